@@ -1,0 +1,32 @@
+# How folders become targets. Sources are found by pattern, so adding a file touches no list.
+
+include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+
+set(jorvel_precompiled_headers
+  <algorithm> <array> <chrono> <cmath> <coroutine> <cstdint> <deque> <filesystem> <functional> <map> <memory> <mutex>
+  <numeric> <optional> <ranges> <set> <span> <stdexcept> <string> <string_view> <unordered_map> <unordered_set>
+  <variant> <vector> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")
+add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
+target_precompile_headers(precompiled PRIVATE ${jorvel_precompiled_headers})
+
+# A layer is every .cpp under a folder but its main.cpp. It is an object library because components and asset kinds
+# register themselves, and a linker would drop them from an archive.
+function(jorvel_layer name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" USES)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} OBJECT ${sources} ${PROJECT_BINARY_DIR}/empty.cpp)
+  target_link_libraries(${name} PUBLIC ${arg_USES})
+  target_precompile_headers(${name} REUSE_FROM precompiled)
+endfunction()
+
+function(jorvel_program name main)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" LAYERS)
+  file(GLOB source CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${main})
+  if(source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${arg_LAYERS})
+  endif()
+endfunction()

@@ -1,0 +1,43 @@
+// The one log of every program. Safe to call from any thread.
+// An error means a fault in the program or its content: tests and the driver fail on one that they did not expect.
+// What the world does to us (no network, a damaged file) is a warning.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string_view>
+
+namespace jorvel::Log {
+
+enum class Level { Error, Warning, Info, Debug };
+
+void Write(Level level, std::string_view message);
+
+// Records less severe than this are not printed. The listener still hears them.
+void SetPrintLevel(Level level);
+
+// Replaces the one listener; an empty function removes it. It must not log.
+void SetListener(std::function<void(Level, std::string_view)> listener);
+
+template <class... Args>
+void Error(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
+void Warning(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
+void Info(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
+
+}  // namespace jorvel::Log

@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/base/log.h"
+#include "support/logged_errors.h"
+
+namespace jorvel {
+namespace {
+
+class ErrorWatch : public testing::EmptyTestEventListener {
+ public:
+  void Expect(std::string text) {
+    std::scoped_lock lock(mMutex);
+    mExpected.push_back({std::move(text)});
+  }
+
+  void Hear(Log::Level level, std::string_view message) {
+    if (level != Log::Level::Error) return;
+    std::scoped_lock lock(mMutex);
+    bool allowed = false;
+    for (Expected& expected : mExpected) {
+      if (message.find(expected.text) != std::string_view::npos) allowed = expected.seen = true;
+    }
+    if (!allowed) ADD_FAILURE() << "Unexpected logged error: " << message;
+  }
+
+  void OnTestEnd(const testing::TestInfo&) override {
+    std::scoped_lock lock(mMutex);
+    for (const Expected& expected : std::exchange(mExpected, {})) {
+      if (!expected.seen) ADD_FAILURE() << "No error was logged that contains: " << expected.text;
+    }
+  }
+
+ private:
+  struct Expected {
+    std::string text;
+    bool seen = false;
+  };
+
+  std::mutex mMutex;
+  std::vector<Expected> mExpected;
+};
+
+ErrorWatch* gWatch = nullptr;
+
+}  // namespace
+
+void ExpectLoggedError(std::string text) { gWatch->Expect(std::move(text)); }
+
+}  // namespace jorvel
+
+int main(int argc, char** argv) {
+  using namespace jorvel;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  testing::InitGoogleMock(&argc, argv);
+  gWatch = new ErrorWatch;
+  testing::UnitTest::GetInstance()->listeners().Append(gWatch);
+  Log::SetListener([](Log::Level level, std::string_view message) { gWatch->Hear(level, message); });
+  const int result = RUN_ALL_TESTS();
+  Log::SetListener({});
+  return result;
+}
