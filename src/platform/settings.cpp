@@ -1,0 +1,175 @@
+#include "platform/settings.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "engine/base/value.h"
+
+namespace jorvel {
+namespace {
+
+using Reader = std::function<void(const Value&)>;
+
+Reader Into(std::string& target) {
+  return [&target](const Value& value) { target = value.AsString(); };
+}
+
+Reader Into(std::filesystem::path& target) {
+  return [&target](const Value& value) { target = value.AsString(); };
+}
+
+Reader Into(bool& target) {
+  return [&target](const Value& value) { target = value.AsBool(); };
+}
+
+Reader IntoRange(int& target, int min, int max) {
+  return [&target, min, max](const Value& value) {
+    if (value.AsInt64() < min || value.AsInt64() > max) value.Fail(fmt::format("must be from {} to {}", min, max));
+    target = value.AsInt();
+  };
+}
+
+Reader IntoKey(std::string& target, size_t size) {
+  return [&target, size](const Value& value) {
+    if (value.AsString().size() != size) value.Fail(fmt::format("must be {} bytes long", size));
+    target = value.AsString();
+  };
+}
+
+Reader IntoUrl(std::string& target) {
+  return [&target](const Value& value) {
+    const std::string& url = value.AsString();
+    if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
+      value.Fail("must start with http:// or https://");
+    }
+    target = url;
+  };
+}
+
+Reader IntoLanguage(std::string& target) {
+  return [&target](const Value& value) {
+    const std::string& code = value.AsString();
+    if (!code.empty() && code != "en" && code != "ja") value.Fail("must be en or ja");
+    target = code;
+  };
+}
+
+Reader Section(std::map<std::string, Reader> members) {
+  return [members = std::move(members)](const Value& section) {
+    for (const auto& [name, value] : section.AsMap()) {
+      const auto member = members.find(name);
+      if (member == members.end()) throw ValueError(fmt::format("unknown setting '{}'", name));
+      try {
+        member->second(value);
+      } catch (const ValueError& error) {
+        throw ValueError(fmt::format("{}: {}", name, error.what()));
+      }
+    }
+  };
+}
+
+Reader Into(KeySettings& keys) {
+  return Section({
+      {"saveKey", IntoKey(keys.saveKey, 16)},
+      {"saveVector", IntoKey(keys.saveVector, 16)},
+      {"textKey", IntoKey(keys.textKey, 32)},
+      {"textVector", IntoKey(keys.textVector, 16)},
+      {"hashKey", Into(keys.hashKey)},
+      {"bundlePassword", Into(keys.bundlePassword)},
+      {"bannerSalt", Into(keys.bannerSalt)},
+      {"photoNameKey", IntoRange(keys.photoNameKey, 10'000'000, 99'999'999)},
+      {"generalPassword", Into(keys.generalPassword)},
+  });
+}
+
+Reader Into(LinkSettings& links) {
+  return Section({
+      {"store", Into(links.store)},
+      {"otherApps", Into(links.otherApps)},
+      {"officialSiteJp", Into(links.officialSiteJp)},
+      {"officialSiteEn", Into(links.officialSiteEn)},
+      {"socialJp", Into(links.socialJp)},
+      {"socialEn", Into(links.socialEn)},
+      {"shareJp", Into(links.shareJp)},
+      {"shareEn", Into(links.shareEn)},
+      {"vipDetailJp", Into(links.vipDetailJp)},
+      {"vipDetailEn", Into(links.vipDetailEn)},
+      {"vipQuestionsJp", Into(links.vipQuestionsJp)},
+      {"vipQuestionsEn", Into(links.vipQuestionsEn)},
+  });
+}
+
+Reader Into(ServiceSettings& services) {
+  return Section({
+      {"packageName", Into(services.packageName)},
+      {"gameServicesClientId", Into(services.gameServicesClientId)},
+      {"gameServicesServerClientId", Into(services.gameServicesServerClientId)},
+      {"adsAppId", Into(services.adsAppId)},
+      {"attributionKey", Into(services.attributionKey)},
+  });
+}
+
+std::string WithoutClosingSlash(std::string url) {
+  while (url.ends_with('/')) url.pop_back();
+  return url;
+}
+
+std::filesystem::path EnvironmentPath(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+Settings& Settings::Current() {
+  static Settings settings;
+  return settings;
+}
+
+std::filesystem::path Settings::DataFolder() const {
+  if (!dataDir.empty()) return std::filesystem::absolute(dataDir);
+  const std::filesystem::path dataHome = EnvironmentPath("XDG_DATA_HOME");
+  if (dataHome.is_absolute()) return dataHome / "jorvel";
+  return std::filesystem::absolute(EnvironmentPath("HOME") / ".local/share/jorvel");
+}
+
+std::string Settings::ApiBase() const { return WithoutClosingSlash(serverUrl); }
+
+std::string Settings::ContentBase() const {
+  return WithoutClosingSlash(contentUrl.empty() ? serverUrl : contentUrl) + "/AppResource";
+}
+
+std::string Settings::WebBase() const { return WithoutClosingSlash(webUrl.empty() ? serverUrl : webUrl); }
+
+std::string Settings::Resolve(std::string_view address) const {
+  return address.starts_with('/') ? WebBase().append(address) : std::string(address);
+}
+
+void Settings::Apply(const Value& config) {
+  constexpr int kLargestWindow = 16384;
+  Section({
+      {"dataDir", Into(dataDir)},
+      {"serverUrl", IntoUrl(serverUrl)},
+      {"contentUrl", IntoUrl(contentUrl)},
+      {"webUrl", IntoUrl(webUrl)},
+      {"caFile", Into(caFile)},
+      {"language", IntoLanguage(language)},
+      {"windowWidth", IntoRange(windowWidth, 0, kLargestWindow)},
+      {"windowHeight", IntoRange(windowHeight, 0, kLargestWindow)},
+      {"mute", Into(mute)},
+      {"keys", Into(keys)},
+      {"links", Into(links)},
+      {"services", Into(services)},
+  })(config);
+}
+
+ScopedSettings::ScopedSettings(Settings settings)
+    : mPrevious(std::exchange(Settings::Current(), std::move(settings))) {}
+
+ScopedSettings::~ScopedSettings() { Settings::Current() = std::move(mPrevious); }
+
+}  // namespace jorvel
