@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace jorvel {
-namespace {
 
 enum class Fruit { Apple, Pear };
+
+namespace {
 
 TEST(FormatTest, WritesValuesByPattern) {
   const struct {
