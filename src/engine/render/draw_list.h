@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/batch.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -23,9 +24,11 @@ class Drawable {
 
  protected:
   ~Drawable() = default;
-};
 
-enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+ private:
+  friend class RenderSystem;
+  int mRenderSlot = -1;
+};
 
 // The texture and the material must live until the list has been drawn.
 struct DrawStyle {
@@ -58,17 +61,44 @@ class DrawList {
 
   // Starts an item, with no clip or mask. What is added until the next one is drawn together, in the order given.
   void BeginItem(int sortingOrder, Vector3 worldPosition);
+  // A mesh that is out of view costs nothing further.
   void Add(const Mesh& mesh, const Matrix4& toWorld, const DrawStyle& style);
 
   // Until the matching pop, only what is inside the rectangle shows (its bounding box on screen, if it is turned).
   void PushClip(const Rect& rect, const Matrix4& toWorld);
   void PopClip();
   // Until the matching pop, only what is behind the shape's opaque pixels shows. The shape itself is not drawn.
+  // Masks nest up to 127 deep.
   void PushMask(const Mesh& shape, const Matrix4& toWorld, const Texture* texture);
   void PopMask();
 
+  // Adds the shape to the area that `MaskInteraction` refers to, for the whole list. Needs no item.
+  void AddSpriteMask(const Mesh& shape, const Matrix4& toWorld, const Texture* texture);
+
+  // Sorts and batches what was added.
+  const BatchList& Finish();
+
  private:
+  struct Item {
+    int sortingOrder;
+    float depth;
+    uint32_t firstRun;
+    uint32_t endRun;
+  };
+
+  // Appends the mesh's vertices. The run is empty when they fall outside `clip`.
+  QuadRun Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, bool additive, const Rect& clip);
+  void AddToItem(const QuadRun& run);
+  void EndItem();
+
   DrawView mView;
+  Matrix4 mWorldToClip{1};
+  std::vector<Item> mItems;
+  std::vector<QuadRun> mRuns;
+  std::vector<QuadRun> mSpriteMasks;
+  std::vector<QuadRun> mOpenMasks;
+  std::vector<Rect> mClips{kWholeView};
+  BatchList mBatches;
 };
 
 }  // namespace jorvel

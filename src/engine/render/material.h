@@ -24,6 +24,8 @@ enum class Shader {
   MaskFade,
   // The texture is a one-channel distance field; see `Vertex::edge`.
   DistanceField,
+  // Spreads each pixel over `amount` texture pixels. Meant for `Camera::imageEffect`.
+  Blur,
 };
 
 class Material {

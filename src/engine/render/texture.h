@@ -17,12 +17,18 @@ struct Sampling {
   bool repeat = false;
   // Keeps reduced copies, so that the picture stays smooth at less than half its size.
   bool mipmaps = false;
+
+  bool operator==(const Sampling&) const = default;
 };
 
 class Texture {
  public:
   explicit Texture(Bitmap pixels, Sampling sampling = {});
+  // From what `Bake` made.
+  explicit Texture(const Value& baked);
   virtual ~Texture();
+
+  static Value Bake(const Bitmap& picture, Sampling sampling);
 
   int width() const { return mWidth; }
   int height() const { return mHeight; }
@@ -38,13 +44,22 @@ class Texture {
   // Overwrites a part, whose top left is (x, y). Only that part is uploaded again.
   void Update(const Bitmap& part, int x, int y);
 
+ protected:
+  // Has no pixels outside the GPU.
+  Texture(int width, int height, Sampling sampling);
+
  private:
   friend class Gpu;
+
+  bool hasPixels() const { return !mPixels.empty() || !mPacked.empty(); }
 
   int mWidth = 0;
   int mHeight = 0;
   Sampling mSampling;
+  // One or the other: baked pixels stay compressed, and are unpacked only on their way to the GPU.
   Bitmap mPixels;
+  Bytes mPacked;
+  mutable std::unique_ptr<GpuTexture> mGpu;
   // What the GPU's copy lacks.
   mutable PixelRect mStale;
 };

@@ -1,0 +1,96 @@
+// The last form of a draw list before the GPU: projected quads, gathered into batches of one draw call each.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/render/material.h"
+
+namespace jorvel {
+
+enum class MaskInteraction : uint8_t { None, VisibleInsideMask, VisibleOutsideMask };
+
+// Rectangles here are in view coordinates, which run from -1 to 1 each way.
+inline constexpr Rect kWholeView{-1, -1, 2, 2};
+
+struct ProjectedVertex {
+  Vector4 position;
+  Vector2 uv;
+  // Premultiplied; with alpha 0 it adds.
+  Color32 color;
+  // `Vertex::edge`, as shares of 65535.
+  uint16_t edge[2];
+};
+
+// All that the quads of one draw call must share.
+struct DrawState {
+  enum class Purpose : uint8_t { Paint, OpenMask, CloseMask, SpriteMask };
+
+  const Texture* texture = nullptr;
+  // Set only where the shader reads its values.
+  const Material* material = nullptr;
+  Rect clip = kWholeView;
+  Shader shader = Shader::Default;
+  Purpose purpose = Purpose::Paint;
+  MaskInteraction maskInteraction = MaskInteraction::None;
+  // How many masks are open around it.
+  uint8_t maskDepth = 0;
+
+  const Texture* sampled() const { return shader == Shader::MaskFade ? material->mask.get() : texture; }
+  bool operator==(const DrawState&) const = default;
+};
+
+struct QuadRun {
+  DrawState state;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+  Vector2 min;
+  Vector2 max;
+};
+
+class BatchList {
+ public:
+  struct Batch {
+    DrawState state;
+    uint32_t vertexCount = 0;
+    Vector2 min;
+    Vector2 max;
+    uint32_t firstLink = 0;
+    uint32_t lastLink = 0;
+  };
+
+  void Clear();
+  // Room for `count` more vertices, valid until the next call; `DropVertices` gives back the last ones.
+  ProjectedVertex* AddVertices(size_t count);
+  void DropVertices(size_t count) { mVertexCount -= count; }
+  uint32_t vertexCount() const { return static_cast<uint32_t>(mVertexCount); }
+
+  // Takes runs in painting order. A run joins an earlier batch of its state when nothing in between overlaps it, so
+  // that a row of buttons with labels is two batches, not two for each button.
+  void Append(const QuadRun& run);
+
+  std::span<const Batch> batches() const { return mBatches; }
+  bool usesStencil() const { return mUsesStencil; }
+  // The vertices of every batch, one batch after another.
+  size_t batchedVertexCount() const { return mBatchedVertexCount; }
+  void CopyBatchedVertices(ProjectedVertex* out) const;
+
+ private:
+  // Neighbouring vertices of one batch.
+  struct Link {
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t next;
+  };
+
+  Batch* FindBatch(const QuadRun& run);
+
+  std::vector<ProjectedVertex> mVertices;
+  size_t mVertexCount = 0;
+  size_t mBatchedVertexCount = 0;
+  std::vector<Link> mLinks;
+  std::vector<Batch> mBatches;
+  bool mUsesStencil = false;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,70 @@
+#include "engine/render/gl/gl_surface.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+namespace jorvel {
+namespace {
+
+constexpr const char* kOffscreenDriver = "offscreen";
+
+bool HasDisplay() {
+  return std::ranges::any_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+  });
+}
+
+bool StartDisplayDriver() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // Always EGL, so that a window and the offscreen driver share one GL library, and its entry points.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  return HasDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool StartOffscreenDriver() {
+  // An interrupt should end a program that has no window, not wait as an event that nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
+}  // namespace
+
+GlSurface::GlSurface(const std::string& title, Vector2Int size, bool onDisplay) {
+  const bool started = (onDisplay && StartDisplayDriver()) || StartOffscreenDriver();
+  if (started && Open(title, size)) return;
+  const std::string reason = SDL_GetError();
+  if (started) Close();
+  throw GraphicsError(fmt::format("cannot draw: OpenGL ES 3.0 is not available ({})", reason));
+}
+
+GlSurface::~GlSurface() { Close(); }
+
+bool GlSurface::Open(const std::string& title, Vector2Int size) {
+  mOnDisplay = std::string_view(SDL_GetCurrentVideoDriver()) != kOffscreenDriver;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  for (SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
+    SDL_GL_SetAttribute(bits, 8);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (mWindow) mContext = SDL_GL_CreateContext(mWindow);
+  return mContext != nullptr;
+}
+
+void GlSurface::Close() {
+  if (mContext) SDL_GL_DeleteContext(mContext);
+  if (mWindow) SDL_DestroyWindow(mWindow);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,248 @@
+#include "engine/render/gl/gpu.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace jorvel {
+namespace {
+
+// The top bit of the stencil is the sprite masks' area; the others count the open masks that cover a pixel.
+constexpr GLuint kSpriteMaskBit = 0x80;
+constexpr GLuint kMaskDepthBits = 0x7F;
+// An atlas's padding keeps its sprites apart down to this level.
+constexpr int kLastMipLevel = 2;
+
+// Never destroyed at exit, where the GL library may already be gone.
+Gpu* gCurrent = nullptr;
+int gContextNumber = 0;
+
+void SetAttribute(GLuint index, int size, GLenum type, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(ProjectedVertex), reinterpret_cast<void*>(offset));
+}
+
+void SetSampling(const Sampling& sampling) {
+  const GLint filter = sampling.smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = sampling.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, sampling.mipmaps ? kLastMipLevel : 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+// Writes `pixels`, whose top left is (x, y), into the bound texture.
+void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
+  pixels.Premultiply();
+  pixels.FlipVertically();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
+                  pixels.format() == PixelFormat::Rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
+  if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void SetScissor(const PixelRect& area) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area.x, area.y, area.width, area.height);
+}
+
+void SetClip(const Rect& clip, const PixelRect& viewport) {
+  if (clip == kWholeView) return glDisable(GL_SCISSOR_TEST);
+  const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
+  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
+  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
+  SetScissor({viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y});
+}
+
+void SetStencil(const DrawState& state) {
+  using Purpose = DrawState::Purpose;
+  const bool paints = state.purpose == Purpose::Paint;
+  glColorMask(paints, paints, paints, paints);
+  const bool heedsSpriteMasks = state.maskInteraction != MaskInteraction::None;
+  if (paints && state.maskDepth == 0 && !heedsSpriteMasks) return glDisable(GL_STENCIL_TEST);
+
+  glEnable(GL_STENCIL_TEST);
+  if (state.purpose == Purpose::SpriteMask) {
+    glStencilMask(kSpriteMaskBit);
+    glStencilFunc(GL_ALWAYS, kSpriteMaskBit, 0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    return;
+  }
+  const GLuint inside = state.maskInteraction == MaskInteraction::VisibleInsideMask ? kSpriteMaskBit : 0;
+  glStencilMask(paints ? 0 : kMaskDepthBits);
+  glStencilFunc(GL_EQUAL, state.maskDepth | inside, kMaskDepthBits | (heedsSpriteMasks ? kSpriteMaskBit : 0));
+  glStencilOp(GL_KEEP, GL_KEEP, paints ? GL_KEEP : state.purpose == Purpose::OpenMask ? GL_INCR : GL_DECR);
+}
+
+void ClearColor(Color color) {
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace
+
+GpuTexture::~GpuTexture() {
+  if (!gCurrent || context != gContextNumber) return;
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &stencil);
+  glDeleteTextures(1, &texture);
+}
+
+Gpu& Gpu::Get() { return gCurrent ? *gCurrent : Open("", {16, 16}, false); }
+
+Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
+  Close();
+  ++gContextNumber;
+  gCurrent = new Gpu(title, size, onDisplay);
+  return *gCurrent;
+}
+
+void Gpu::Close() { delete std::exchange(gCurrent, nullptr); }
+
+Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(title, size, onDisplay) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDisable(GL_DITHER);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  GLuint indexBuffer = 0;
+  glGenBuffers(1, &indexBuffer);
+  glGenBuffers(1, &mVertexBuffer);
+  glGenVertexArrays(1, &mVertexArray);
+  glBindVertexArray(mVertexArray);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  SetAttribute(0, 4, GL_FLOAT, offsetof(ProjectedVertex, position));
+  SetAttribute(1, 2, GL_FLOAT, offsetof(ProjectedVertex, uv));
+  SetAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(ProjectedVertex, color));
+  SetAttribute(3, 2, GL_UNSIGNED_SHORT, offsetof(ProjectedVertex, edge));
+}
+
+void Gpu::CreateTexture(const Texture& texture) {
+  texture.mGpu = std::make_unique<GpuTexture>();
+  texture.mGpu->context = gContextNumber;
+  glGenTextures(1, &texture.mGpu->texture);
+  glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
+  SetSampling(texture.sampling());
+
+  const bool oneChannel = texture.mPixels.format() == PixelFormat::OneChannel;
+  if (oneChannel) {
+    // Read as premultiplied white.
+    for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+      glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, std::max(texture.width(), 1),
+               std::max(texture.height(), 1), 0, oneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  Upload(texture, texture.hasPixels() ? texture.Texture::ReadPixels() : Bitmap(texture.width(), texture.height()), 0,
+         0);
+  texture.mStale = {};
+}
+
+GpuTexture& Gpu::Bind(const Texture& texture) {
+  if (!texture.mGpu || texture.mGpu->context != gContextNumber) CreateTexture(texture);
+  glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
+  if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
+    Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
+  }
+  return *texture.mGpu;
+}
+
+unsigned Gpu::FramebufferOf(const Texture& texture) {
+  GpuTexture& gpu = Bind(texture);
+  if (gpu.framebuffer != 0) return gpu.framebuffer;
+  glGenRenderbuffers(1, &gpu.stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, gpu.stencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, texture.width(), texture.height());
+  glGenFramebuffers(1, &gpu.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu.stencil);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    throw GraphicsError("cannot draw: a render texture was refused");
+  }
+  return gpu.framebuffer;
+}
+
+void Gpu::SetTarget(const Texture* target) {
+  mTarget = target;
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
+}
+
+void Gpu::ClearAll(Color color) { ClearColor(color); }
+
+void Gpu::Clear(const PixelRect& area, Color color) {
+  SetScissor(area);
+  ClearColor(color);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Gpu::UploadVertices(const BatchList& list) {
+  glBindVertexArray(mVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  const size_t quads = list.batchedVertexCount() / 4;
+  if (quads > mQuadCapacity) {
+    mQuadCapacity = quads * 2;
+    std::vector<GLuint> indices;
+    for (GLuint first = 0; first < mQuadCapacity * 4; first += 4) {
+      indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, mQuadCapacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
+  }
+  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, quads * 4 * sizeof(ProjectedVertex),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
+  list.CopyBatchedVertices(static_cast<ProjectedVertex*>(memory));
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
+void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+  if (list.batches().empty()) return;
+  UploadVertices(list);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  if (list.usesStencil()) {
+    glStencilMask(kSpriteMaskBit | kMaskDepthBits);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  size_t nextIndex = 0;
+  for (const BatchList::Batch& batch : list.batches()) {
+    const size_t indexCount = batch.vertexCount / 4 * 6;
+    const size_t firstIndex = std::exchange(nextIndex, nextIndex + indexCount);
+    if (const Texture* texture = batch.state.sampled()) {
+      // A camera may see the very picture that it draws into; GL cannot read and write it at once.
+      if (texture == mTarget) continue;
+      Bind(*texture);
+    }
+    mShaders.Use(batch.state);
+    SetClip(batch.state.clip, viewport);
+    SetStencil(batch.state);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+  }
+  SetClip(kWholeView, viewport);
+  SetStencil({});
+}
+
+void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
+  const GLuint destination = FramebufferOf(copy);
+  SetTarget(mTarget);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+  glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, 0, 0, copy.width(), copy.height(),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  SetTarget(mTarget);
+  Bind(copy);
+  if (copy.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+Bitmap Gpu::ReadPixels(const Texture& texture) {
+  SetTarget(&texture);
+  Bitmap pixels(texture.width(), texture.height());
+  glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.Row(0));
+  pixels.FlipVertically();
+  pixels.Unpremultiply();
+  return pixels;
+}
+
+void Gpu::Finish() { glFinish(); }
+
+}  // namespace jorvel

@@ -1,0 +1,60 @@
+// The process's one GL context, and every call into it. Only the render folder and the benchmarks use this.
+// Unlike a bitmap's, the pixel rectangles here count from the lower left, as GL does.
+#pragma once
+
+#include "engine/render/batch.h"
+#include "engine/render/gl/gl_surface.h"
+#include "engine/render/gl/shaders.h"
+
+namespace jorvel {
+
+// A texture's objects in one context. They die with it, and the next context makes its own.
+struct GpuTexture {
+  ~GpuTexture();
+
+  int context = 0;
+  unsigned texture = 0;
+  unsigned framebuffer = 0;
+  unsigned stencil = 0;
+};
+
+class Gpu {
+ public:
+  // Opens an offscreen context when none is open. Throws GraphicsError.
+  static Gpu& Get();
+  // Replaces the context. Textures are uploaded again; what was drawn into render textures is lost.
+  static Gpu& Open(const std::string& title, Vector2Int size, bool onDisplay);
+  static void Close();
+
+  const GlSurface& surface() const { return mSurface; }
+
+  // Where the calls below draw: a texture, or the window when null.
+  void SetTarget(const Texture* target);
+  void ClearAll(Color color);
+  void Clear(const PixelRect& area, Color color);
+  void Draw(const BatchList& list, const PixelRect& viewport);
+  // Copies a part of the target over all of `copy`.
+  void CopyTarget(const PixelRect& area, const Texture& copy);
+
+  Bitmap ReadPixels(const Texture& texture);
+  // Returns once all that was asked for has been drawn.
+  void Finish();
+
+ private:
+  Gpu(const std::string& title, Vector2Int size, bool onDisplay);
+
+  // Leaves the texture bound, with its pixels up to date.
+  GpuTexture& Bind(const Texture& texture);
+  void CreateTexture(const Texture& texture);
+  unsigned FramebufferOf(const Texture& texture);
+  void UploadVertices(const BatchList& list);
+
+  GlSurface mSurface;
+  Shaders mShaders;
+  const Texture* mTarget = nullptr;
+  unsigned mVertexArray = 0;
+  unsigned mVertexBuffer = 0;
+  size_t mQuadCapacity = 0;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,30 @@
+// The GLSL programs behind `Shader`, each compiled when it is first needed.
+#pragma once
+
+#include <map>
+
+#include "engine/render/batch.h"
+
+namespace jorvel {
+
+// Throws GraphicsError. The sources come without a version line.
+unsigned CompileProgram(std::string_view vertexSource, std::string_view fragmentSource);
+
+class Shaders {
+ public:
+  // Makes the state's program current and hands it the material's values.
+  void Use(const DrawState& state);
+
+ private:
+  struct Program {
+    unsigned id = 0;
+    int color = -1;
+    int amount = -1;
+  };
+
+  const Program& ProgramFor(const char* body, bool textured);
+
+  std::map<std::pair<const char*, bool>, Program> mPrograms;
+};
+
+}  // namespace jorvel
