@@ -123,7 +123,8 @@ unsigned CompileProgram(std::string_view vertexSource, std::string_view fragment
 const Shaders::Program& Shaders::ProgramFor(const char* body, bool textured) {
   Program& program = mPrograms[{body, textured}];
   if (program.id == 0) {
-    const char* texel = textured ? "texture(uTexture, vUv)" : "vec4(1)";
+    // The bias keeps the sharp level until the picture is halved, which is as far as a bilinear filter stays smooth.
+    const char* texel = textured ? "texture(uTexture, vUv, -0.5)" : "vec4(1)";
     program.id = CompileProgram(kVertexShader,
                                 fmt::format("#define TEXEL {}\n{}void main() {{ {} }}", texel, kFragmentInputs, body));
     program.color = glGetUniformLocation(program.id, "uColor");
