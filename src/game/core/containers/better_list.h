@@ -95,9 +95,11 @@ class BetterList {
     return buffer;
   }
 
-  // Stable. `compare(left, right)` is above 0 when `left` belongs after `right`.
+  // Stable, and quadratic. `compare(left, right)` is above 0 when `left` belongs after `right`.
   void Sort(auto compare) {
-    std::ranges::stable_sort(Items(), [&](const T& a, const T& b) { return compare(b, a) > 0; });
+    for (int next = 1; next < mSize; ++next) {
+      for (int i = next; i > 0 && compare(buffer[i - 1], buffer[i]) > 0; --i) std::swap(buffer[i - 1], buffer[i]);
+    }
   }
 
  private:
