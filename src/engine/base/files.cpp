@@ -1,0 +1,106 @@
+#include "engine/base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace jorvel {
+namespace {
+
+constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below.
+constexpr std::string_view kUnfinishedSuffix = ".writing";
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+class OpenFile {
+ public:
+  OpenFile(const std::filesystem::path& path, int flags) : mDescriptor(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (IsOpen()) ::close(mDescriptor);
+  }
+
+  bool IsOpen() const { return mDescriptor >= 0; }
+  int descriptor() const { return mDescriptor; }
+
+ private:
+  int mDescriptor;
+};
+
+std::error_code ReadInto(Bytes& contents, const std::filesystem::path& path, size_t maxSize) {
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  const OpenFile file(path, O_RDONLY | O_NONBLOCK);
+  struct stat status{};
+  if (!file.IsOpen() || ::fstat(file.descriptor(), &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+  if (static_cast<size_t>(status.st_size) > maxSize) return std::make_error_code(std::errc::file_too_large);
+
+  contents.resize(status.st_size);
+  size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t count = ::read(file.descriptor(), contents.data() + done, contents.size() - done);
+    if (count == 0) break;
+    if (count > 0) done += count;
+    if (count < 0 && errno != EINTR) return LastError();
+  }
+  contents.resize(done);
+  return {};
+}
+
+std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan contents) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (!file.IsOpen()) return LastError();
+  while (!contents.empty()) {
+    const ssize_t count = ::write(file.descriptor(), contents.data(), contents.size());
+    if (count > 0) contents = contents.subspan(count);
+    if (count < 0 && errno != EINTR) return LastError();
+  }
+  return ::fsync(file.descriptor()) == 0 ? std::error_code() : LastError();
+}
+
+// Makes a rename last through a power cut. Not every file system can, and the file is whole either way.
+void FlushFolderOf(const std::filesystem::path& path) {
+  const OpenFile folder(path.has_parent_path() ? path.parent_path() : ".", O_RDONLY | O_DIRECTORY);
+  if (folder.IsOpen()) ::fsync(folder.descriptor());
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize, std::error_code* error) {
+  Bytes contents;
+  const std::error_code failure = ReadInto(contents, path, maxSize);
+  if (error) *error = failure;
+  if (failure) return std::nullopt;
+  return contents;
+}
+
+std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents) {
+  std::filesystem::path unfinished = path;
+  unfinished += kUnfinishedSuffix;
+  std::error_code error = WriteAndFlush(unfinished, contents);
+  if (!error) std::filesystem::rename(unfinished, path, error);
+  if (error) {
+    ::unlink(unfinished.c_str());
+    return error;
+  }
+  FlushFolderOf(path);
+  return {};
+}
+
+bool IsSafeFileName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
+  return std::ranges::none_of(name, [](unsigned char c) { return c < ' ' || c == 0x7f || c == '/' || c == '\\'; });
+}
+
+bool IsSafeRelativePath(std::string_view path) {
+  for (size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1)) {
+    if (!IsSafeFileName(path.substr(0, slash))) return false;
+  }
+  return IsSafeFileName(path);
+}
+
+}  // namespace jorvel

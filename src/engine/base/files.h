@@ -1,0 +1,28 @@
+// Whole files, read within a bound and replaced in one step. Nothing here throws or logs: the caller reports.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "engine/base/bytes.h"
+
+namespace jorvel {
+
+inline constexpr size_t kDefaultMaxFileSize = size_t{256} << 20;
+
+// Empty when the file is missing, unreadable, not a regular file or longer than `maxSize`; `error` tells which.
+std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize = kDefaultMaxFileSize,
+                              std::error_code* error = nullptr);
+
+// Writes beside `path`, flushes to the disk and renames, so that the file is always wholly old or wholly new.
+// The folder must exist. Returns the failure, which tests false on success.
+[[nodiscard]] std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents);
+
+// Whether a name from outside may become one step of a path: not empty, "." or "..", no separator, no control code.
+bool IsSafeFileName(std::string_view name);
+// Whether every step of a '/'-separated path is such a name, so that it stays inside the folder it is joined to.
+bool IsSafeRelativePath(std::string_view path);
+
+}  // namespace jorvel

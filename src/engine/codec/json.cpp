@@ -1,0 +1,150 @@
+#include "engine/codec/json.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/codec/byte_text.h"
+#include "engine/codec/message_pack.h"
+
+namespace jorvel {
+namespace {
+
+constexpr size_t kMaxValues = 2'000'000;
+
+class ValueBuilder : public nlohmann::json::json_sax_t {
+ public:
+  Value Take() { return std::move(mRoot); }
+
+  bool null() override { return Add({}); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(int64_t value) override { return Add(value); }
+  bool number_unsigned(uint64_t value) override {
+    return value <= INT64_MAX ? Add(value) : Add(static_cast<double>(value));
+  }
+  bool number_float(double value, const std::string&) override { return Add(value); }
+  bool string(std::string& value) override { return Add(std::move(value)); }
+  bool binary(binary_t&) override { return false; }
+  bool start_array(size_t) override { return Open(Value::Array()); }
+  bool end_array() override { return Close(); }
+  bool start_object(size_t) override { return Open(Value::Map()); }
+  bool end_object() override { return Close(); }
+  bool key(std::string& name) override {
+    mOpen.back().EditMap().push_back({std::move(name), {}});
+    return true;
+  }
+  // The library's own message quotes the text, which may hold a secret.
+  bool parse_error(size_t position, const std::string&, const nlohmann::json::exception&) override {
+    throw ValueError(fmt::format("JSON, byte {}: not valid", position));
+  }
+
+ private:
+  bool Add(Value value) {
+    if (++mCount > kMaxValues) throw ValueError("JSON: too many values");
+    if (mOpen.empty()) {
+      mRoot = std::move(value);
+    } else if (mOpen.back().IsArray()) {
+      mOpen.back().EditArray().push_back(std::move(value));
+    } else {
+      mOpen.back().EditMap().back().value = std::move(value);
+    }
+    return true;
+  }
+
+  bool Open(Value container) {
+    if (mOpen.size() >= kMaxNesting) throw ValueError("JSON: nested too deeply");
+    mOpen.push_back(std::move(container));
+    return true;
+  }
+
+  bool Close() {
+    Value container = std::move(mOpen.back());
+    mOpen.pop_back();
+    return Add(std::move(container));
+  }
+
+  Value mRoot;
+  std::vector<Value> mOpen;
+  size_t mCount = 0;
+};
+
+struct JsonWriter {
+  bool escapesEveryControl = true;
+  std::string text;
+
+  void Write(const Value& value) {
+    switch (value.type()) {
+      case Value::Type::Null: text += "null"; return;
+      case Value::Type::Bool: text += value.AsBool() ? "true" : "false"; return;
+      case Value::Type::Int: text += std::to_string(value.AsInt64()); return;
+      case Value::Type::Real: return WriteReal(value.AsDouble());
+      case Value::Type::String: return WriteString(value.AsString());
+      case Value::Type::Binary: return WriteString(ToBase64(value.AsBinary()));
+      case Value::Type::Array: return WriteArray(value.AsArray());
+      case Value::Type::Map: return WriteObject(value.AsMap());
+    }
+  }
+
+  void WriteReal(double value) { text += std::isfinite(value) ? fmt::format("{:.15G}", value) : "null"; }
+
+  void WriteString(std::string_view value) {
+    constexpr std::string_view kEscaped = "\"\\\b\f\n\r\t";
+    constexpr std::string_view kEscapes = "\"\\bfnrt";
+    text += '"';
+    for (const char c : value) {
+      if (const size_t index = kEscaped.find(c); index != std::string_view::npos) {
+        text += {'\\', kEscapes[index]};
+      } else if (escapesEveryControl && static_cast<unsigned char>(c) < ' ') {
+        text += fmt::format("\\u{:04x}", static_cast<int>(c));
+      } else {
+        text += c;
+      }
+    }
+    text += '"';
+  }
+
+  void WriteArray(const Value::Array& elements) {
+    text += '[';
+    for (const Value& element : elements) {
+      if (&element != elements.data()) text += ',';
+      Write(element);
+    }
+    text += ']';
+  }
+
+  void WriteObject(const Value::Map& entries) {
+    text += '{';
+    for (const Value::Entry& entry : entries) {
+      if (&entry != entries.data()) text += ',';
+      WriteString(entry.key);
+      text += ':';
+      Write(entry.value);
+    }
+    text += '}';
+  }
+};
+
+}  // namespace
+
+Value ParseJson(std::string_view text) {
+  ValueBuilder builder;
+  nlohmann::json::sax_parse(text, &builder);
+  return builder.Take();
+}
+
+std::string WriteJson(const Value& value) {
+  JsonWriter writer;
+  writer.Write(value);
+  return std::move(writer.text);
+}
+
+Bytes JsonToMessagePack(std::string_view text) { return ValueToMessagePack(ParseJson(text)); }
+
+std::string MessagePackToJson(ByteSpan bytes) {
+  JsonWriter writer{.escapesEveryControl = false};
+  if (!bytes.empty()) writer.Write(MessagePackToValue(bytes));
+  return std::move(writer.text);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,21 @@
+// JSON text to and from `Value` and MessagePack. For records, see `ToJson` and `FromJson` in record.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/value.h"
+
+namespace jorvel {
+
+// Numbers written with a point or an exponent become reals. Throws ValueError on bad or too deeply nested text.
+Value ParseJson(std::string_view text);
+
+// Without white space. Reals keep 15 significant digits ("1200", "0.5", "1E+15"); bytes become Base64.
+std::string WriteJson(const Value& value);
+
+Bytes JsonToMessagePack(std::string_view text);
+// No bytes give no text. Control characters that have no short escape are written as they are.
+std::string MessagePackToJson(ByteSpan bytes);
+
+}  // namespace jorvel
