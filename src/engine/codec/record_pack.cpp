@@ -162,6 +162,7 @@ class Unpacker {
     shape.clear(container);
     const ElementFiller fill = Filler(shape);
     for (size_t i = 0; i < count; ++i) shape.add(container, fill);
+    if (shape.key && shape.count(container) != count) mIn.Fail("a key is repeated");
   }
 
   ElementFiller Filler(const Shape& shape) {
