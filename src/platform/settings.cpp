@@ -7,7 +7,8 @@
 #include <map>
 #include <utility>
 
-#include "engine/base/value.h"
+#include "engine/base/files.h"
+#include "engine/codec/json.h"
 
 namespace jorvel {
 namespace {
@@ -165,6 +166,17 @@ void Settings::Apply(const Value& config) {
       {"links", Into(links)},
       {"services", Into(services)},
   })(config);
+}
+
+void Settings::Load(const std::filesystem::path& file) {
+  std::error_code readError;
+  const std::optional<Bytes> text = ReadFile(file, kDefaultMaxFileSize, &readError);
+  if (!text) throw ValueError(fmt::format("{}: {}", file.string(), readError.message()));
+  try {
+    Apply(ParseJson(AsText(*text)));
+  } catch (const ValueError& error) {
+    throw ValueError(fmt::format("{}: {}", file.string(), error.what()));
+  }
 }
 
 ScopedSettings::ScopedSettings(Settings settings)

@@ -90,6 +90,8 @@ struct Settings {
 
   // Replaces the members that the map names. Throws ValueError on an unknown name or an unfit value.
   void Apply(const Value& config);
+  // Applies a JSON file. Throws ValueError with one line that names the file and what is wrong in it.
+  void Load(const std::filesystem::path& file);
 };
 
 // Puts other settings in force for its lifetime.

@@ -5,7 +5,10 @@
 #include <mutex>
 
 #include "engine/base/log.h"
+#include "platform/device/local_device.h"
+#include "platform/settings.h"
 #include "support/logged_errors.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -44,6 +47,20 @@ class ErrorWatch : public testing::EmptyTestEventListener {
   std::vector<Expected> mExpected;
 };
 
+// Gives each test the default settings, an empty data folder and a new device, so that none sees the player's own.
+class FreshPlatform : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    Settings::Current() = {.dataDir = mDataFolder.emplace().path()};
+    Device::Install(std::make_shared<LocalDevice>());
+  }
+
+  void OnTestEnd(const testing::TestInfo&) override { mDataFolder.reset(); }
+
+ private:
+  std::optional<TempDir> mDataFolder;
+};
+
 ErrorWatch* gWatch = nullptr;
 
 }  // namespace
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   gWatch = new ErrorWatch;
   testing::UnitTest::GetInstance()->listeners().Append(gWatch);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshPlatform);
   Log::SetListener([](Log::Level level, std::string_view message) { gWatch->Hear(level, message); });
   const int result = RUN_ALL_TESTS();
   Log::SetListener({});

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/containers/enum_comparer.h"
 #include "keys/addressable_key_enum.h"
 
 namespace jorvel {
@@ -13,6 +14,9 @@ namespace jorvel {
 inline constexpr AddressableKeyEnum kNoKey{};
 
 enum class AddressableLabelEnum : int32_t { dl_ar = 1, dl_city1, dl_other };
+
+using AddressableKeyEnumComparer = EnumComparer<AddressableKeyEnum>;
+using AddressableLabelEnumComparer = EnumComparer<AddressableLabelEnum>;
 
 struct AddressableEntry {
   AddressableKeyEnum key;

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/containers/enum_comparer.h"
 #include "keys/animator_state_name_enum.h"
 
 namespace jorvel {
+
+using AnimatorStateNameEnumComparer = EnumComparer<AnimatorStateNameEnum>;
 
 namespace AnimatorStateNameHelper {
 

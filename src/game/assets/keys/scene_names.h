@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/core/containers/enum_comparer.h"
+
 namespace jorvel {
 
 enum class SceneNameEnum : int32_t {
@@ -19,6 +21,8 @@ enum class SceneNameEnum : int32_t {
   DebugScene,
   DownloadScene,
 };
+
+using SceneNameEnumComparer = EnumComparer<SceneNameEnum>;
 
 namespace SceneNameHelper {
 

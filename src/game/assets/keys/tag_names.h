@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/enum_names.h"
+#include "game/core/containers/enum_comparer.h"
 
 namespace jorvel {
 
@@ -30,6 +31,8 @@ enum class TagNameEnum : int32_t {
 
 template <>
 std::span<const EnumMember> EnumMembers<TagNameEnum>();
+
+using TagNameEnumComparer = EnumComparer<TagNameEnum>;
 
 namespace TagNameHelper {
 

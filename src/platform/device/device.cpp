@@ -1,0 +1,23 @@
+#include "platform/device/device.h"
+
+#include <utility>
+
+#include "platform/device/local_device.h"
+
+namespace jorvel {
+namespace {
+
+std::shared_ptr<Device>& Installed() {
+  static std::shared_ptr<Device> device = std::make_shared<LocalDevice>();
+  return device;
+}
+
+}  // namespace
+
+Device& Device::Current() { return *Installed(); }
+
+std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) {
+  return std::exchange(Installed(), std::move(device));
+}
+
+}  // namespace jorvel

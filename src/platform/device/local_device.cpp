@@ -1,0 +1,147 @@
+#include "platform/device/local_device.h"
+
+#include <algorithm>
+
+#include "engine/base/enum_names.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/codec/crypto.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kUuidLength = 36;
+
+// A folder that cannot be made is reported by whoever then fails to write in it.
+fs::path MadeFolder(const fs::path& folder) {
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  return folder.has_filename() ? folder : folder.parent_path();
+}
+
+fs::path IdFile(const fs::path& dataPath, Device::Id id) { return dataPath / "Device" / EnumName(id); }
+
+std::string NewUuid() {
+  Bytes bytes = SecureRandomBytes(16);
+  // Version 4, variant 1.
+  bytes[6] = (bytes[6] & 0x0F) | 0x40;
+  bytes[8] = (bytes[8] & 0x3F) | 0x80;
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += fmt::format("{:02x}", bytes[i]);
+  }
+  return text;
+}
+
+bool IsUuid(std::string_view text) {
+  return text.size() == kUuidLength && text.find_first_not_of("0123456789abcdef-") == text.npos;
+}
+
+std::string LoadOrCreateUuid(const fs::path& file) {
+  const Bytes stored = ReadFile(file, kUuidLength).value_or(Bytes());
+  if (IsUuid(AsText(stored))) return std::string(AsText(stored));
+
+  const std::string uuid = NewUuid();
+  MadeFolder(file.parent_path());
+  if (const std::error_code error = ReplaceFile(file, AsBytes(uuid))) {
+    Log::Warning("Cannot write {}: {}", file.string(), error.message());
+  }
+  return uuid;
+}
+
+bool IsWebAddress(std::string_view url) {
+  if (!url.starts_with("http://") && !url.starts_with("https://")) return false;
+  const std::string_view rest = url.substr(url.find("://") + 3);
+  return !rest.empty() && rest.find_first_of("/?#") != 0 &&
+         std::ranges::none_of(rest, [](unsigned char c) { return c <= ' ' || c == 0x7F; });
+}
+
+}  // namespace
+
+DeviceInfo LocalDevice::Info() const {
+  DeviceInfo result = info;
+  const std::string& language = Settings::Current().language;
+  // The country picks legal pages and prices, so it follows a language that was asked for in place of the locale's.
+  if (!language.empty() && language != result.language) {
+    result.language = language;
+    if (language == "ja") {
+      result.country = "JP";
+    } else if (result.country == "JP") {
+      result.country = "US";
+    }
+  }
+  return result;
+}
+
+fs::path LocalDevice::DataPath() { return MadeFolder(Settings::Current().DataFolder()); }
+
+fs::path LocalDevice::TempPath() { return MadeFolder(DataPath() / "Cache"); }
+
+std::string LocalDevice::GetId(Id id) {
+  const fs::path file = IdFile(DataPath(), id);
+  if (!mIds.contains(file)) mIds[file] = LoadOrCreateUuid(file);
+  return mIds[file];
+}
+
+void LocalDevice::DeleteId(Id id) {
+  const fs::path file = IdFile(DataPath(), id);
+  mIds.erase(file);
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) Log::Warning("Cannot delete {}: {}", file.string(), error.message());
+}
+
+void LocalDevice::Schedule(LocalNotification notification) {
+  CancelNotification(notification.id);
+  notifications.push_back(std::move(notification));
+}
+
+void LocalDevice::CancelNotification(int id) {
+  std::erase_if(notifications, [id](const LocalNotification& pending) { return pending.id == id; });
+}
+
+bool LocalDevice::Send(Share share) {
+  if (!share.picture.empty()) {
+    share.picture = CopyToAlbum(share.picture);
+    if (share.picture.empty()) return false;
+  }
+  if (!share.message.empty()) SetClipboard(share.message);
+  shares.push_back(std::move(share));
+  return true;
+}
+
+bool LocalDevice::SaveToAlbum(const fs::path& picture) { return !CopyToAlbum(picture).empty(); }
+
+fs::path LocalDevice::CopyToAlbum(const fs::path& picture) {
+  const fs::path album = MadeFolder(DataPath() / "Pictures");
+  std::error_code error;
+  for (int number = 1; !error; ++number) {
+    const fs::path copy = album / fmt::format("Jorvel_{:04}{}", number, picture.extension().string());
+    if (!fs::exists(copy, error) && fs::copy_file(picture, copy, error)) {
+      Log::Info("Saved a picture as {}", copy.string());
+      return copy;
+    }
+  }
+  Log::Warning("Cannot save {} in {}: {}", picture.string(), album.string(), error.message());
+  return {};
+}
+
+bool LocalDevice::OpenUrl(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("Refused to open an address that is not http or https");
+    return false;
+  }
+  openedUrls.push_back(url);
+  return true;
+}
+
+void LocalDevice::Request(const std::string& action) {
+  Log::Debug("Device request: {}", action);
+  requests.push_back(action);
+}
+
+}  // namespace jorvel

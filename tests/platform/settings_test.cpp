@@ -1,0 +1,48 @@
+#include "platform/settings.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "engine/base/value.h"
+#include "support/test_files.h"
+
+namespace jorvel {
+namespace {
+
+Settings Loaded(const std::string& json) {
+  const TempDir folder;
+  std::ofstream(folder / "config.json") << json;
+  Settings settings;
+  settings.Load(folder / "config.json");
+  return settings;
+}
+
+TEST(Settings, AFileReplacesOnlyWhatItNames) {
+  const Settings settings = Loaded(R"({"serverUrl": "https://game.test/", "webUrl": "https://web.test", "mute": true,
+                                       "keys": {"hashKey": "other"}, "links": {"shareEn": "https://short.test/j"}})");
+  EXPECT_TRUE(settings.mute);
+  EXPECT_EQ(settings.keys.hashKey, "other");
+  EXPECT_EQ(settings.keys.saveKey, Settings().keys.saveKey);
+  EXPECT_EQ(settings.ApiBase(), "https://game.test");
+  EXPECT_EQ(settings.ContentBase(), "https://game.test/AppResource");
+  EXPECT_EQ(settings.Resolve(settings.links.shareJp), "https://web.test/Web/site/jp.html");
+  EXPECT_EQ(settings.Resolve(settings.links.shareEn), "https://short.test/j");
+}
+
+TEST(Settings, AnErrorNamesTheFileAndTheSetting) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"sever": 1})", "config.json: unknown setting 'sever'"},
+      {R"({"keys": {"saveKey": "short"}})", "config.json: keys: saveKey: must be 16 bytes long"},
+      {R"({"serverUrl": "ftp://x"})", "serverUrl: must start with http"},
+      {R"({"mute": "yes"})", "config.json: mute: "},
+      {"{", "config.json: "},
+  };
+  for (const auto& [json, message] : cases) {
+    EXPECT_THAT([&] { Loaded(json); }, testing::ThrowsMessage<ValueError>(testing::HasSubstr(message)));
+  }
+  EXPECT_THROW(Settings().Load("/no/such/config.json"), ValueError);
+}
+
+}  // namespace
+}  // namespace jorvel
