@@ -84,6 +84,7 @@ class Value {
   void AllowOnly(std::initializer_list<std::string_view> keys) const;
 
   void SetSource(std::shared_ptr<const std::string> file, int line);
+  void TakeSourceOf(const Value& other) { SetSource(other.mFile, other.mLine); }
   // "file:line", or empty.
   std::string Source() const;
   [[noreturn]] void Fail(std::string_view message) const;

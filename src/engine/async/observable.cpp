@@ -1,0 +1,61 @@
+#include "engine/async/observable.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace jorvel {
+namespace {
+
+// Ends early with the subscription, so that a long timer that nobody hears does not linger.
+Wait WaitOn(Clock clock, float seconds, Subscription subscription) {
+  Wait wait = clock == Clock::Scaled ? WaitSeconds(seconds) : WaitRealSeconds(seconds);
+  wait.until = [elapsed = wait.until, subscription] { return !subscription.IsActive() || elapsed(); };
+  return wait;
+}
+
+Task<> SendEveryFrame(Observer<Unit> out, Phase phase) {
+  while (out.IsActive()) {
+    co_await NextFrame(phase);
+    Guarded(nullptr, [&] { out.Next({}); });
+  }
+}
+
+Task<> SendEveryPeriod(Observer<int64_t> out, Clock clock, float firstDelay, float period) {
+  for (int64_t count = 0; out.IsActive(); ++count) {
+    co_await WaitOn(clock, count == 0 ? firstDelay : period, out.subscription);
+    Guarded(nullptr, [&] { out.Next(count); });
+  }
+}
+
+}  // namespace
+
+Observable<> EveryFrame(Phase phase) {
+  return Observable<>([phase](Observer<Unit> out) { Detach(SendEveryFrame(std::move(out), phase)); });
+}
+
+Observable<> EveryFrameOf(Ref<Component> component, Phase phase) {
+  const auto isActive = [component] { return component->sceneObject().activeInHierarchy(); };
+  return EveryFrame(phase).Where(isActive).TakeUntil(DestructionOf(component));
+}
+
+Observable<> DestructionOf(Ref<Component> component) {
+  return Observable<>([component](Observer<Unit> out) {
+    const auto send = [out] {
+      out.Next({});
+      out.Complete();
+    };
+    if (!component || component->isDestroyed()) return send();
+    component->destroyed().Add(send, out.subscription);
+  });
+}
+
+Observable<> Timer(float seconds, Clock clock) {
+  return Interval(seconds, clock).First().Select([] { return Unit(); });
+}
+
+Observable<int64_t> Interval(float period, Clock clock, std::optional<float> firstDelay) {
+  return Observable<int64_t>([=](Observer<int64_t> out) {
+    Detach(SendEveryPeriod(std::move(out), clock, firstDelay.value_or(period), period));
+  });
+}
+
+}  // namespace jorvel

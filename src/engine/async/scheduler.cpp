@@ -1,0 +1,51 @@
+#include "engine/async/scheduler.h"
+
+#include "engine/scene/time.h"
+
+namespace jorvel {
+
+void Scheduler::ResumeWaiters(Phase phase) {
+  std::vector<Waiter>& waiters = mWaiters[static_cast<int>(phase)];
+  if (waiters.empty()) return;
+  mDue.swap(waiters);
+  std::erase_if(mDue, TryResume);
+  waiters.insert(waiters.begin(), std::make_move_iterator(mDue.begin()), std::make_move_iterator(mDue.end()));
+  mDue.clear();
+}
+
+// Returns whether the wait is over.
+bool Scheduler::TryResume(const Waiter& waiter) {
+  if (!waiter.resumer.IsWaiting()) return true;
+  if (Time::frameCount() < waiter.firstFrame) return false;
+  std::exception_ptr error;
+  try {
+    if (waiter.until && !waiter.until()) return false;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  waiter.resumer.Resume(error);
+  return true;
+}
+
+void Scheduler::Sweep() {
+  // By index, because the destructors of a task's locals may start or stop others.
+  for (size_t i = 0; i < mTasks.size(); ++i) {
+    if (mTasks[i]->IsStopped() && !mTasks[i]->IsFinished()) mTasks[i]->DestroyFrame();
+  }
+  std::erase_if(mTasks, [](const auto& task) { return task->IsFinished(); });
+}
+
+void Scheduler::StopEverything() {
+  while (!mTasks.empty()) {
+    for (const auto& task : std::exchange(mTasks, {})) task->DestroyFrame();
+  }
+  for (auto& waiters : mWaiters) waiters.clear();
+}
+
+std::vector<std::string> Scheduler::ListWaits() const {
+  std::vector<std::string> waits;
+  for (const auto& task : mTasks) task->ListWaits(waits);
+  return waits;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,40 @@
+// Holds the tasks that run on their own, and resumes those that wait for a phase of the frame.
+#pragma once
+
+#include <array>
+
+#include "engine/async/task_state.h"
+#include "engine/scene/engine.h"
+
+namespace jorvel {
+
+class Scheduler : public System {
+ public:
+  struct Waiter {
+    Resumer resumer;
+    int64_t firstFrame = 0;
+    std::function<bool()> until;
+  };
+
+  void Add(Phase phase, Waiter waiter) { mWaiters[static_cast<int>(phase)].push_back(std::move(waiter)); }
+  // Keeps a task alive until it has finished, or has been stopped and swept.
+  void Keep(std::shared_ptr<TaskState> task) { mTasks.push_back(std::move(task)); }
+
+  // In the order in which they began to wait.
+  void ResumeWaiters(Phase phase);
+  // Destroys the tasks that were stopped while they ran. Only between frames.
+  void Sweep();
+  void StopEverything();
+
+  // "file:line" of every wait, to show what a run that is stuck waits for.
+  std::vector<std::string> ListWaits() const;
+
+ private:
+  static bool TryResume(const Waiter& waiter);
+
+  std::array<std::vector<Waiter>, kPhaseCount> mWaiters;
+  std::vector<Waiter> mDue;
+  std::vector<std::shared_ptr<TaskState>> mTasks;
+};
+
+}  // namespace jorvel

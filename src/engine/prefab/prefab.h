@@ -1,0 +1,47 @@
+// A tree of objects written in YAML, from which any number of instances are made. docs/engine/prefabs.md has the
+// syntax. Loading merges in the prefabs that it uses, checks every name, and holds on to the assets that it needs.
+#pragma once
+
+#include "engine/prefab/asset.h"
+#include "engine/scene/scene_object.h"
+
+namespace jorvel {
+
+struct PrefabNode;
+
+class Prefab : public Asset {
+ public:
+  static constexpr std::string_view kKind = "prefab";
+
+  // Needs a running engine, since it builds one dormant instance to check the references.
+  static std::shared_ptr<Prefab> Load(const Value& source, AssetSource& assets);
+
+  // The instance keeps the prefab's local placement, is named as the prefab is without its folder, and wakes inside
+  // this call if it and `parent` are active.
+  Ref<SceneObject> Instantiate(Ref<Transform> parent = nullptr) const;
+  // Gives the component of the instance's root.
+  template <class T>
+  Ref<T> Instantiate(Ref<Transform> parent = nullptr) const {
+    return Instantiate(parent)->template GetComponent<T>();
+  }
+  // An instance whose root is inactive, so that nothing in it has woken.
+  Ref<SceneObject> InstantiateInactive(Ref<Transform> parent = nullptr) const;
+
+  const PrefabNode& root() const { return *mRoot; }
+
+ private:
+  std::shared_ptr<const PrefabNode> mRoot;
+  std::shared_ptr<AssetSource> mAssets;
+};
+
+// A copy of a live object and all under it. Components copy the fields that they describe; references into the
+// subtree point into the copy.
+Ref<SceneObject> Clone(const SceneObject& original, Ref<Transform> parent = nullptr);
+
+// Clones the component's object, and gives the copy of the component.
+template <std::derived_from<Component> T>
+Ref<T> Clone(const T& original, Ref<Transform> parent = nullptr) {
+  return Clone(original.sceneObject(), parent)->template GetComponent<T>();
+}
+
+}  // namespace jorvel

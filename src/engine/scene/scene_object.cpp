@@ -1,0 +1,113 @@
+#include "engine/scene/scene_object.h"
+
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+
+namespace jorvel {
+
+Ref<SceneObject> SceneObject::Create(std::string name, Ref<Transform> parent, bool active) {
+  SceneObject& object =
+      Engine::Get<World>().Keep(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), active)));
+  object.mTransform = object.AddComponent<Transform>().get();
+  object.mTransform->mTransform = object.mTransform;
+  object.mTransform->Link(parent.get(), Scene::Active());
+  object.FollowParentActivity();
+  if (parent) parent->NotifyChildrenChanged();
+  return object;
+}
+
+std::vector<Ref<SceneObject>> SceneObject::AllRoots() {
+  std::vector<Ref<SceneObject>> roots;
+  for (const Ref<Scene>& scene : Scene::All()) {
+    for (Transform* root : scene->roots()) roots.emplace_back(root->sceneObject());
+  }
+  return roots;
+}
+
+Ref<SceneObject> SceneObject::Find(std::string_view path) {
+  const bool fromRoot = path.starts_with('/');
+  if (fromRoot) path.remove_prefix(1);
+  const std::string_view first = path.substr(0, path.find('/'));
+  const std::string_view rest = path.substr(std::min(path.size(), first.size() + 1));
+  for (const Ref<Transform>& start : FindAllOfType<Transform>()) {
+    if (start->name() != first || (fromRoot && start->mParent)) continue;
+    const Ref<Transform> found = start->Find(rest);
+    if (found && found->sceneObject().mActiveInHierarchy) return found->sceneObject();
+  }
+  return nullptr;
+}
+
+std::vector<Ref<SceneObject>> SceneObject::FindAllWithTag(std::string_view tag) {
+  std::vector<Ref<SceneObject>> found;
+  for (const Ref<Transform>& transform : FindAllOfType<Transform>()) {
+    if (transform->sceneObject().mTag == tag) found.emplace_back(transform->sceneObject());
+  }
+  return found;
+}
+
+Ref<SceneObject> SceneObject::FindWithTag(std::string_view tag) {
+  const std::vector<Ref<SceneObject>> found = FindAllWithTag(tag);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::string SceneObject::Path() const {
+  return mTransform->mParent ? mTransform->mParent->Path() + "/" + mName : mName;
+}
+
+void SceneObject::MoveToScene(Scene& scene) {
+  mTransform->SetParent(nullptr);
+  mTransform->Unlink();
+  mTransform->Link(nullptr, scene);
+}
+
+void SceneObject::SetActive(bool active) {
+  mActiveSelf = active;
+  FollowParentActivity();
+}
+
+void SceneObject::ActivateTogether(std::span<const Ref<SceneObject>> objects) {
+  std::vector<Component*> affected;
+  for (const Ref<SceneObject>& object : objects) {
+    object->mActiveSelf = true;
+    object->SpreadActivity(affected);
+  }
+  for (Component* component : affected) component->FollowActivity();
+}
+
+// All flags of the subtree are settled before any hook runs, so a hook sees the tree as it will be.
+void SceneObject::FollowParentActivity() {
+  std::vector<Component*> affected;
+  SpreadActivity(affected);
+  if (!mActiveInHierarchy) {
+    for (Component* component : affected) component->StopAllRoutines();
+  }
+  for (Component* component : affected) component->FollowActivity();
+}
+
+void SceneObject::SpreadActivity(std::vector<Component*>& affected) {
+  const Transform* parent = mTransform->mParent;
+  const bool active = mActiveSelf && !mDestroyed && (!parent || parent->sceneObject().mActiveInHierarchy);
+  if (std::exchange(mActiveInHierarchy, active) == active) return;
+  for (const auto& component : mComponents) affected.push_back(component.get());
+  for (Transform* child : mTransform->children()) child->sceneObject().SpreadActivity(affected);
+}
+
+void SceneObject::Destroy() { Engine::Get<World>().Doom(*this); }
+
+void SceneObject::DiscardDormant() {
+  for (const Ref<Transform>& child : mTransform->CopyChildren()) child->sceneObject().DiscardDormant();
+  mTransform->Unlink();
+  Engine::Get<World>().Free(*this);
+}
+
+Component& SceneObject::AddComponent(ComponentFactory make) {
+  Component& component = *mComponents.emplace_back(make());
+  component.mObject = this;
+  component.mTransform = mTransform;
+  component.mMakeAnother = make;
+  if (mDestroyed) component.mDestroyed = true;
+  component.FollowActivity();
+  return component;
+}
+
+}  // namespace jorvel

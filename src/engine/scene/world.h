@@ -1,0 +1,54 @@
+// Owns the scenes and their objects, calls the components each frame, and frees what was destroyed between frames.
+// Only the scene classes and the engine use it.
+#pragma once
+
+#include <unordered_map>
+
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace jorvel {
+
+class World : public System {
+ public:
+  World();
+
+  void Run(Phase phase) override;
+
+  Scene& AddScene(std::string name);
+  SceneObject& Keep(std::unique_ptr<SceneObject> object);
+  void Free(SceneObject& object) { mObjects.erase(&object); }
+  size_t objectCount() const { return mObjects.size(); }
+
+  // Puts a component that was just enabled on the list of those that are started and updated.
+  void List(Component& component);
+  void Doom(SceneObject& object) { mDoomedObjects.emplace_back(object); }
+  void Doom(Component& component) { mDoomedComponents.emplace_back(component); }
+
+  // Runs every destruction step that is due, and those that they cause, and only then frees the objects.
+  void FinishDestruction();
+  void DestroyEverything();
+
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+
+ private:
+  friend class Scene;
+
+  void StartNewComponents();
+  void CallListed(void (Component::*hook)(), bool Component::* wanted);
+  bool RunDestructionSteps();
+  bool RunDestructionStep(SceneObject& object);
+  void FreeDestroyed();
+
+  std::vector<std::unique_ptr<Scene>> mScenes;
+  Ref<Scene> mActiveScene;
+  std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> mObjects;
+  std::vector<Ref<Component>> mListed;
+  std::vector<Ref<SceneObject>> mDoomedObjects;
+  std::vector<Ref<Component>> mDoomedComponents;
+  std::vector<SceneObject*> mDestroyedObjects;
+};
+
+}  // namespace jorvel

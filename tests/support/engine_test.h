@@ -1,0 +1,51 @@
+// The fixture of every test that needs frames: a deterministic engine on a virtual clock.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "engine/scene/scene_object.h"
+#include "support/logged_errors.h"
+
+namespace jorvel {
+
+class EngineTest : public testing::Test {
+ protected:
+  // 2030-03-04 05:06:07 UTC.
+  static constexpr double kStartOfTest = 1898831167;
+
+  explicit EngineTest(EngineOptions options = DefaultOptions());
+
+  static EngineOptions DefaultOptions() { return {.deterministic = true, .wallClock = kStartOfTest}; }
+
+  void StepFrames(int frames = 1);
+  void StepSeconds(double seconds);
+  // Jumps the real and the wall clock forward, and runs one frame.
+  void SkipSeconds(double seconds);
+  // Runs frames until the condition holds. False when it still does not after that many virtual seconds.
+  [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, double seconds = 30);
+
+  // Runs frames until the task has finished, and gives its result.
+  template <class Work>
+  auto Finish(Work work) {
+    auto task = AsTask(std::move(work));
+    if (!StepUntil([&] { return task.Ready(); })) throw std::runtime_error("The task did not finish");
+    return task.Result();
+  }
+
+  // Ends the engine and starts another with the same options, at the wall clock where this one stopped.
+  void RestartEngine();
+
+  // A component on a new root object.
+  template <class T>
+  static Ref<T> Make(std::string name = "Object") {
+    return SceneObject::Create(std::move(name))->AddComponent<T>();
+  }
+
+  // Reset it in a fixture's destructor when destruction steps use that fixture's members.
+  std::optional<Engine> mEngine;
+
+ private:
+  double mRealTime = 0;
+};
+
+}  // namespace jorvel
