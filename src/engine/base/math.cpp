@@ -11,6 +11,19 @@ float Repeat(float value, float length) {
   return wrapped >= 0 && wrapped < length ? wrapped : 0.0f;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+  const float omega = 2 / std::max(smoothTime, 0.0001f);
+  const float k = omega * deltaTime;
+  const float decay = 1 / (1 + k + 0.48f * k * k + 0.235f * k * k * k);  // close to exp(-k)
+  const float distance = current - target;
+  const float pull = (velocity + omega * distance) * deltaTime;
+  velocity = (velocity - omega * pull) * decay;
+  const float result = target + (distance + pull) * decay;
+  if ((target > current) != (result > target)) return result;
+  velocity = 0;
+  return target;
+}
+
 Quaternion FromEuler(Vector3 degrees) {
   const Vector3 radians = glm::radians(degrees);
   return glm::angleAxis(radians.y, Vector3(0, 1, 0)) * glm::angleAxis(radians.x, Vector3(1, 0, 0)) *

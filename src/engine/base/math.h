@@ -38,6 +38,10 @@ inline float InverseLerp(float from, float to, float value) {
 // Wraps `value` into [0, length).
 float Repeat(float value, float length);
 
+// One step of a critically damped spring that reaches `target` in about `smoothTime` and never passes it.
+// `velocity` carries its state from step to step.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+
 // Turns about Z first, then X, then Y.
 Quaternion FromEuler(Vector3 degrees);
 // Each angle is in [0, 360).
