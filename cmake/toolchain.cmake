@@ -13,7 +13,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 # Designated initialisers may leave members at their defaults. No contraction: the rules must round alike everywhere.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-designated-field-initializers -ffp-contract=off)
-add_link_options(-fuse-ld=lld -Wl,--as-needed)
+add_link_options(-fuse-ld=lld-19 -Wl,--as-needed)
 
 find_program(CCACHE ccache)
 if(CCACHE)

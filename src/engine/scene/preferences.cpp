@@ -1,8 +1,23 @@
 #include "engine/scene/preferences.h"
 
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/codec/json.h"
+
 namespace jorvel {
 
-Preferences::Preferences() = default;
+Preferences::Preferences() {
+  std::error_code error;
+  if (mFile.empty() || !std::filesystem::exists(mFile, error)) return;
+  try {
+    mValues = ParseJson(AsText(ReadFile(mFile).value_or(Bytes()))).AsMap();
+  } catch (const ValueError& damage) {
+    Log::Warning("The preferences cannot be read and are set aside: {}", damage.what());
+    std::filesystem::rename(mFile, mFile.string() + ".damaged", error);
+  }
+}
+
+Preferences::~Preferences() { Write(); }
 
 bool Preferences::HasKey(std::string_view key) { return Self().mValues.Find(key) != nullptr; }
 
@@ -34,9 +49,12 @@ void Preferences::DeleteAll() {
   Self().mChanged = true;
 }
 
-bool Preferences::Flush() {
-  Self().mChanged = false;
-  return true;
+bool Preferences::Write() {
+  if (!mChanged || mFile.empty()) return true;
+  const std::error_code error = ReplaceFile(mFile, AsBytes(WriteJson(mValues)));
+  if (error) Log::Warning("The preferences cannot be written: {}", error.message());
+  mChanged = static_cast<bool>(error);
+  return !error;
 }
 
 }  // namespace jorvel

@@ -1,5 +1,5 @@
-// Small values kept by key between runs. Changes are in memory until `Flush`, which replaces the file whole.
-// A getter gives its fallback for a key that is absent or holds another type.
+// Small values kept by key between runs. Changes are in memory until `Flush` or the engine's end replace the file
+// whole. A getter gives its fallback for a key that is absent or holds another type.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ namespace jorvel {
 class Preferences : public System {
  public:
   Preferences();
+  ~Preferences() override;
 
   static bool HasKey(std::string_view key);
   static int GetInt(std::string_view key, int fallback = 0);
@@ -26,12 +27,14 @@ class Preferences : public System {
   static void DeleteAll();
 
   // False when the file could not be written; the old one is then still whole.
-  static bool Flush();
+  static bool Flush() { return Self().Write(); }
 
  private:
   static Preferences& Self() { return Engine::Get<Preferences>(); }
   static void Set(std::string_view key, Value value);
+  bool Write();
 
+  std::filesystem::path mFile = Engine::Current().options().preferencesFile;
   Value mValues = Value::Map();
   bool mChanged = false;
 };
