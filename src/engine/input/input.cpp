@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/time.h"
+
 namespace jorvel {
 
 void Input::StartTextInput(Rect caret) {
@@ -73,6 +75,8 @@ void Input::Run(Phase phase) {
   }
 }
 
+bool Input::isBlocked() const { return Time::realTime() < mBlockedUntil; }
+
 void Input::BeginFrame() {
   std::erase_if(mTouches, [](const Touch& touch) { return !touch.isDown(); });
   for (Touch& touch : mTouches) {
@@ -87,7 +91,7 @@ void Input::BeginFrame() {
 bool Input::Apply(const Touch& event) {
   const auto touch = std::ranges::find(mTouches, event.fingerId, &Touch::fingerId);
   if (touch == mTouches.end()) {
-    if (event.phase == TouchPhase::Began) mTouches.push_back(event);
+    if (event.phase == TouchPhase::Began && !isBlocked()) mTouches.push_back(event);
     return true;
   }
   const bool movesOn = touch->phase == TouchPhase::Moved && event.phase == TouchPhase::Moved;
@@ -119,7 +123,7 @@ bool Input::Apply(const Wheel& event) {
 }
 
 bool Input::Apply(BackKey event) {
-  if (event.held == mBackKeyHeld) return true;
+  if (event.held == mBackKeyHeld || (event.held && isBlocked())) return true;
   if (mBackKeyChanged) return false;
   mBackKeyHeld = event.held;
   mBackKeyChanged = true;

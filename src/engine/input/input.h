@@ -84,6 +84,10 @@ class Input : public System {
   // The host must clear this before it dies.
   void SetTextInputHost(TextInputHost* host) { mHost = host; }
 
+  // Until that real time, no new touch or back key press begins.
+  void BlockUntil(double realTime) { mBlockedUntil = realTime; }
+  bool isBlocked() const;
+
   // Raw events. A finger does one thing a frame (begin, move or end), as does the back key; what follows waits, so a
   // click within one frame is spread over two. Events for a finger that is not down are dropped.
   void QueueTouchDown(int fingerId, Vector2 position);
@@ -137,6 +141,7 @@ class Input : public System {
   std::vector<TextEvent> mTextEvents;
   Vector2 mWheelDelta{0};
   Vector2 mWheelPosition{0};
+  double mBlockedUntil = 0;
   bool mBackKeyHeld = false;
   bool mBackKeyChanged = false;
   bool mTextInputActive = false;

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
-#include "game/core/not_built_yet.h"
+#include "engine/prefab/resources.h"
 #include "game/native/qtx_native.h"
 
 namespace jorvel {
@@ -110,8 +110,9 @@ QTXMemoryBinaryReader::QTXMemoryBinaryReader(ByteSpan buffer, std::string name) 
 }
 
 QTXResourceBinaryReader::QTXResourceBinaryReader(std::string name) : mName(std::move(name)) {
-  NotBuiltYet("built-in text resources");
-  throw std::ios_base::failure("Could not found resource: " + mName);
+  const std::shared_ptr<TextAsset> asset = Resources::Get().Find<TextAsset>(mName);
+  if (!asset) throw std::ios_base::failure("Could not found resource: " + mName);
+  OpenMemory(asset->bytes());
 }
 
 }  // namespace jorvel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/ref.h"
+
 namespace jorvel {
 
 class SceneObject;
@@ -86,7 +88,7 @@ bool invokeTwitterWithMessage(const std::string& title, const std::string& messa
 bool invokeSMSWithMessage(const std::string& title, const std::string& message, const std::string& imageUrl);
 bool invokeMailWithMessageAndImage(const std::string& title, const std::string& message, const std::string& imageUrl);
 // Answers "true" or "false". Returns false, and does nothing, when the object is missing.
-bool writeToPhotoAlbumAsync(const std::string& url, const SceneObject* sceneObject, const std::string& callback);
+bool writeToPhotoAlbumAsync(const std::string& url, Ref<SceneObject> sceneObject, const std::string& callback);
 
 // The game knows of no package but its own, and starts no other program.
 bool checkInstalledPackage(const std::string& packageName);
@@ -133,12 +135,12 @@ inline std::string getPermanentUUID() { return {}; }
 inline std::string getRemoteNotificationToken() { return {}; }
 inline std::string AmazonADM_GetRegistrationId() { return {}; }
 inline std::string Amazon_getIDFA() { return {}; }
-inline void AmazonADM_Setup(const SceneObject*, const std::string&) {}
+inline void AmazonADM_Setup(Ref<SceneObject>, const std::string&) {}
 inline void enableRemoteNotification(bool) {}
 inline void registerForPushNotifications() {}
 inline void unregisterForPushNotifications() {}
 inline void requestStoreReview() {}
-inline void SetScreenShotCallBack(const SceneObject*, const std::string&) {}
+inline void SetScreenShotCallBack(Ref<SceneObject>, const std::string&) {}
 
 }  // namespace QTXNative
 

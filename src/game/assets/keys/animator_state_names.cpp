@@ -1,9 +1,9 @@
 #include "game/assets/keys/animator_state_names.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <unordered_map>
+
+#include "engine/codec/compression.h"
 
 namespace jorvel {
 namespace {
@@ -60,8 +60,13 @@ std::string_view GetUniqueName(AnimatorStateNameEnum state) {
 }
 
 int32_t GetStateHash(AnimatorStateNameEnum state) {
-  const std::string_view name = GetShortName(state);
-  return static_cast<int32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(name.data()), name.size()));
+  static const auto hashes = [] {
+    std::vector<int32_t> list;
+    for (const StateRow& row : kRows) list.push_back(static_cast<int32_t>(Crc32(AsBytes(row.ShortName()))));
+    return list;
+  }();
+  const StateRow* row = Find(state);
+  return row ? hashes[row - kRows] : 0;
 }
 
 int32_t GetStateLayer(AnimatorStateNameEnum state) { return Find(state) ? 0 : -1; }

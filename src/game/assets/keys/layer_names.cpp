@@ -1,9 +1,17 @@
 #include "game/assets/keys/layer_names.h"
 
+#include "engine/scene/layers.h"
+
 namespace jorvel::LayerNameHelper {
 namespace {
 
 constexpr std::array<int32_t, LayerNames.size()> kEngineLayers = {0, 1, 2, 4, 5, 8, 9, 10, 11, 12, 13, 14};
+
+// Lets content name the game's layers.
+[[maybe_unused]] const bool kLayersDefined = [] {
+  for (size_t i = 0; i < LayerNames.size(); ++i) Layers::Define(LayerNames[i], kEngineLayers[i]);
+  return true;
+}();
 
 }  // namespace
 
