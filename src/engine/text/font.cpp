@@ -1,0 +1,57 @@
+#include "engine/text/font.h"
+
+#include "engine/base/enum_names.h"
+
+namespace jorvel {
+namespace {
+
+std::filesystem::path InstalledFile(const std::string& name) {
+  return std::filesystem::path("/usr/share/fonts/opentype/mplus") / name;
+}
+
+FontFace::Source ReadFace(const Value& face) {
+  if (!face.IsString()) return face.AsBinary();
+  if (face.AsString().find('/') != std::string::npos)
+    face.Fail("expected the name of an installed font file, not a path");
+  return InstalledFile(face.AsString());
+}
+
+}  // namespace
+
+REGISTER_ASSET(Font);
+
+FontWeight Bolder(FontWeight weight) {
+  return weight < FontWeight::SemiBold ? FontWeight::ExtraBold : FontWeight::Black;
+}
+
+std::shared_ptr<Font> Font::Load(const Value& value, AssetSource&) {
+  value.AllowOnly({"faces"});
+  auto font = std::make_shared<Font>();
+  for (const auto& [name, face] : value.At("faces").AsMap()) {
+    const std::optional<FontWeight> weight = EnumFromName<FontWeight>(name);
+    if (!weight) face.Fail(fmt::format("unknown font weight '{}'", name));
+    font->mFaces.try_emplace(*weight, ReadFace(face));
+  }
+  if (font->mFaces.empty()) value.Fail("a font needs at least one face");
+  return font;
+}
+
+const std::shared_ptr<Font>& Font::Default() {
+  static const std::shared_ptr<Font> font = [] {
+    auto installed = std::make_shared<Font>();
+    for (const auto& [weight, name] : EnumMembers<FontWeight>()) {
+      installed->mFaces.try_emplace(static_cast<FontWeight>(weight), InstalledFile(fmt::format("Mplus2-{}.otf", name)));
+    }
+    return installed;
+  }();
+  return font;
+}
+
+FontFace& Font::Face(FontWeight weight) {
+  const auto distance = [&](const auto& face) {
+    return std::abs(static_cast<int>(face.first) - static_cast<int>(weight));
+  };
+  return std::ranges::min_element(mFaces, {}, distance)->second;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,264 @@
+#include "engine/text/text_layout.h"
+
+#include <linebreak.h>
+
+#include "engine/text/unicode.h"
+
+namespace jorvel {
+namespace {
+
+// A line's extent in ems. Tighter than the font's own, and balanced so that capitals, digits and kana sit in the
+// optical middle of a box.
+constexpr float kAscent = 0.99f;
+constexpr float kDescent = 0.26f;
+
+// So that a text always fits a box of its own measured size.
+constexpr float kTolerance = 0.01f;
+constexpr float kLargestFontSize = 1000;
+constexpr float kTabEms = 1;
+constexpr char32_t kEllipsis = U'…';
+
+bool IsLineBreak(char32_t character) { return character == '\n' || character == U'\u2028' || character == U'\u2029'; }
+
+bool IsMark(char32_t character) { return Unicode::CategoryOf(character) == Unicode::Category::NonSpacingMark; }
+
+// Small kana and the long-vowel sign, which older and newer line-breaking tables treat differently.
+bool MustNotStartLine(char32_t character) {
+  return std::u32string_view(U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー～〜").find(character) !=
+         std::u32string_view::npos;
+}
+
+}  // namespace
+
+// Breaks a shaped text into lines for one font size and width, and then places them.
+class ShapedText::Typesetter {
+ public:
+  Typesetter(const ShapedText& shaped, const TextLayoutOptions& options, float fontSize, float width)
+      : mShaped(shaped), mCharacters(shaped.mText.characters), mOptions(options), mFontSize(fontSize) {
+    const int count = static_cast<int>(mCharacters.size());
+    for (int begin = 0; begin < count; begin = mLines.back().end) {
+      AddLine(begin, FindLineEnd(begin, options.wrap ? width + kTolerance : INFINITY));
+    }
+    if (count == 0 || IsLineBreak(mCharacters.back())) AddLine(count, count);
+  }
+
+  bool brokeWord() const { return mBrokeWord; }
+
+  Vector2 size() const { return {std::ranges::max(mLines, {}, &Line::width).width, mLines.back().bottom()}; }
+
+  bool Fits(Vector2 box) const { return size().x <= box.x + kTolerance && size().y <= box.y + kTolerance; }
+
+  TextLayout Place(Rect box) {
+    TextLayout layout{.fontSize = mFontSize, .fits = Fits(box.size())};
+    if (!layout.fits && mOptions.overflow != TextOverflow::Overflow) CutOff(box.size());
+    layout.size = size();
+    for (int i = 0; i < std::ssize(mCharacters); ++i) layout.characters.push_back(Describe(i));
+
+    const int alignment = static_cast<int>(mOptions.alignment);
+    const Vector2 share = Vector2(alignment % 3, alignment / 3) / 2.0f;
+    const float top = box.max().y - (box.height - layout.size.y) * share.y;
+    for (const Line& line : mLines) PlaceLine(line, {box.x + (box.width - line.width) * share.x, top}, layout);
+    return layout;
+  }
+
+ private:
+  struct Line {
+    int begin = 0;
+    int end = 0;
+    float width = 0;
+    float size = 0;      // Of its largest character.
+    float baseline = 0;  // Down from the top of the text.
+    bool endsInEllipsis = false;
+
+    float bottom() const { return baseline + size * kDescent; }
+  };
+
+  float SizeOf(int index) const {
+    const TextAttributes& attributes = mShaped.mText.attributes[index];
+    const float shrink = mOptions.fontSize > 0 ? mFontSize / mOptions.fontSize : 1;
+    return std::clamp(mFontSize * attributes.sizeFactor + attributes.sizeOffset * shrink, 1.0f, kLargestFontSize);
+  }
+
+  float InkAdvanceOf(int index) const { return mShaped.mGlyphs[index].advance * SizeOf(index); }
+
+  float AdvanceOf(int index) const {
+    const float advance = InkAdvanceOf(index);
+    return advance == 0 ? 0 : advance + mOptions.characterSpacing * SizeOf(index);
+  }
+
+  float WidthOf(int begin, int end) const {
+    while (end > begin && Unicode::IsWhiteSpace(mCharacters[end - 1])) --end;
+    float width = 0;
+    for (int i = begin; i < end; ++i) width += i + 1 < end ? AdvanceOf(i) : InkAdvanceOf(i);
+    return width;
+  }
+
+  // Spaces may hang past the edge. A word wider than a whole line is broken where the line is full.
+  int FindLineEnd(int begin, float width) {
+    int lastBreak = begin;
+    float pen = 0;
+    for (int i = begin; i < std::ssize(mCharacters); ++i) {
+      const bool isPastEdge = i > begin && pen + InkAdvanceOf(i) > width;
+      if (isPastEdge && !Unicode::IsWhiteSpace(mCharacters[i]) && !IsMark(mCharacters[i])) {
+        if (lastBreak > begin) return lastBreak;
+        mBrokeWord = true;
+        return i;
+      }
+      pen += AdvanceOf(i);
+      if (mShaped.mBreaks[i] == BreakAfter::Required) return i + 1;
+      if (mShaped.mBreaks[i] == BreakAfter::Allowed) lastBreak = i + 1;
+    }
+    return static_cast<int>(mCharacters.size());
+  }
+
+  void AddLine(int begin, int end) {
+    Line line{.begin = begin, .end = end, .width = WidthOf(begin, end), .size = begin == end ? mFontSize : 0};
+    for (int i = begin; i < end; ++i) line.size = std::max(line.size, SizeOf(i));
+    line.baseline = line.size * kAscent;
+    if (!mLines.empty()) {
+      const Line& above = mLines.back();
+      line.baseline = above.baseline + (above.size * kDescent + line.size * kAscent) * mOptions.lineSpacing;
+    }
+    mLines.push_back(line);
+  }
+
+  void CutOff(Vector2 box) {
+    while (mLines.size() > 1 && mLines.back().bottom() > box.y + kTolerance) mLines.pop_back();
+    const bool lostLines = mLines.back().end < std::ssize(mCharacters);
+    for (Line& line : mLines) {
+      if (line.width > box.x + kTolerance || (lostLines && &line == &mLines.back())) Shorten(line, box.x + kTolerance);
+    }
+  }
+
+  // The ellipsis takes the place of the first character that is lost.
+  void Shorten(Line& line, float width) {
+    line.endsInEllipsis = mOptions.overflow == TextOverflow::Ellipsis;
+    const float reserved = line.endsInEllipsis ? EllipsisGlyph().advance * line.size : 0;
+    int end = line.begin;
+    for (float pen = 0; end < line.end && pen + InkAdvanceOf(end) + reserved <= width; ++end) pen += AdvanceOf(end);
+    while (end > line.begin && Unicode::IsWhiteSpace(mCharacters[end - 1])) --end;
+    line.endsInEllipsis = line.endsInEllipsis && end < std::ssize(mCharacters);
+    line.width = WidthOf(line.begin, end) + reserved;
+    line.end = end + line.endsInEllipsis;
+  }
+
+  ShapedGlyph EllipsisGlyph() const { return mShaped.FaceOf({}).Shape({&kEllipsis, 1}).front(); }
+
+  CharacterInfo Describe(int index) const {
+    const TextAttributes& attributes = mShaped.mText.attributes[index];
+    return {.character = mCharacters[index],
+            .advance = AdvanceOf(index),
+            .size = SizeOf(index),
+            .attributes = attributes,
+            .face = &mShaped.FaceOf(attributes),
+            .glyph = mShaped.mGlyphs[index]};
+  }
+
+  void PlaceLine(const Line& line, Vector2 upperLeft, TextLayout& layout) const {
+    if (line.endsInEllipsis) {
+      CharacterInfo& last = layout.characters[line.end - 1];
+      last.character = kEllipsis;
+      last.face = &mShaped.FaceOf({});
+      last.glyph = EllipsisGlyph();
+      last.size = line.size;
+      last.advance = last.glyph.advance * last.size;
+    }
+    Vector2 pen{upperLeft.x, upperLeft.y - line.baseline};
+    const Rect bounds{pen.x, upperLeft.y - line.bottom(), line.width, line.size * (kAscent + kDescent)};
+    for (int i = line.begin; i < line.end; ++i) {
+      layout.characters[i].line = static_cast<int>(layout.lines.size());
+      layout.characters[i].origin = pen;
+      pen.x += layout.characters[i].advance;
+    }
+    layout.lines.push_back({line.begin, line.end, bounds, pen.y});
+  }
+
+  const ShapedText& mShaped;
+  const std::u32string& mCharacters;
+  const TextLayoutOptions& mOptions;
+  float mFontSize;
+  std::vector<Line> mLines;
+  bool mBrokeWord = false;
+};
+
+ShapedText::ShapedText(RichText text, std::shared_ptr<Font> font, FontWeight weight)
+    : mText(std::move(text)), mFont(std::move(font)), mWeight(weight) {
+  Shape();
+  FindBreaks();
+}
+
+FontFace& ShapedText::FaceOf(const TextAttributes& attributes) const {
+  return mFont->Face(attributes.bold ? Bolder(mWeight) : mWeight);
+}
+
+void ShapedText::Shape() {
+  const std::u32string_view characters = mText.characters;
+  for (size_t begin = 0, end = 0; begin < characters.size(); begin = end) {
+    while (end < characters.size() && mText.attributes[end].bold == mText.attributes[begin].bold) ++end;
+    const std::vector<ShapedGlyph> run = FaceOf(mText.attributes[begin]).Shape(characters.substr(begin, end - begin));
+    mGlyphs.insert(mGlyphs.end(), run.begin(), run.end());
+  }
+  for (size_t i = 0; i < characters.size(); ++i) {
+    if (Unicode::IsControl(characters[i]) || IsLineBreak(characters[i])) {
+      mGlyphs[i] = {.advance = characters[i] == '\t' ? kTabEms : 0};
+    } else if (Unicode::IsWhiteSpace(characters[i])) {
+      mGlyphs[i].id = ShapedGlyph::kNone;
+    }
+  }
+}
+
+void ShapedText::FindBreaks() {
+  [[maybe_unused]] static const bool initialised = (init_linebreak(), true);
+  const std::u32string& characters = mText.characters;
+  if (characters.empty()) return;
+  std::string kinds(characters.size(), LINEBREAK_NOBREAK);
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(characters.data()), characters.size(), "ja", kinds.data());
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const bool allowed = kinds[i] == LINEBREAK_ALLOWBREAK && !MustNotStartLine(characters[i + 1]);
+    mBreaks.push_back(IsLineBreak(characters[i]) ? BreakAfter::Required
+                      : allowed                  ? BreakAfter::Allowed
+                                                 : BreakAfter::Never);
+  }
+}
+
+Vector2 ShapedText::Measure(const TextLayoutOptions& options, float width) const {
+  return Typesetter(*this, options, options.fontSize, width).size();
+}
+
+TextLayout ShapedText::LayOut(const TextLayoutOptions& options, Rect box) const {
+  for (float size = std::min(options.fontSize, kLargestFontSize);; size = std::max(size - 1, options.minFontSize)) {
+    Typesetter typesetter(*this, options, size, box.width);
+    const bool mayShrink = options.bestFit && size > std::max(options.minFontSize, 1.0f);
+    if (!mayShrink || (typesetter.Fits(box.size()) && !typesetter.brokeWord())) return typesetter.Place(box);
+  }
+}
+
+int TextLayout::CharacterAt(Vector2 point) const {
+  for (const LineInfo& line : lines) {
+    for (int i = line.begin; i < line.end; ++i) {
+      const Rect cell{characters[i].origin.x, line.bounds.y, characters[i].advance, line.bounds.height};
+      if (cell.Contains(point)) return i;
+    }
+  }
+  return -1;
+}
+
+Rect TextLayout::CaretRect(int caret) const {
+  const auto found = std::ranges::find_if(lines, [&](const LineInfo& line) { return caret < line.end; });
+  const LineInfo& line = found == lines.end() ? lines.back() : *found;
+  float x = line.bounds.x;
+  for (int i = line.begin; i < std::min(caret, line.end); ++i) x += characters[i].advance;
+  return {x, line.bounds.y, 0, line.bounds.height};
+}
+
+int TextLayout::NearestCaret(Vector2 point) const {
+  const auto line =
+      std::find_if(lines.begin(), lines.end() - 1, [&](const LineInfo& l) { return point.y >= l.bounds.y; });
+  // The caret after a line's last character belongs to the next line.
+  const int last = line == lines.end() - 1 ? line->end : line->end - 1;
+  int caret = line->begin;
+  while (caret < last && point.x > characters[caret].origin.x + characters[caret].advance / 2) ++caret;
+  return caret;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,128 @@
+#include "engine/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/text/text_mesh.h"
+#include "engine/text/unicode.h"
+
+namespace jorvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+ShapedText Shape(std::string_view text) { return {RichText::Parse(text), Font::Default(), FontWeight::ExtraBold}; }
+
+Lines LinesOf(const TextLayout& layout) {
+  Lines lines;
+  for (const LineInfo& line : layout.lines) {
+    lines.emplace_back();
+    for (int i = line.begin; i < line.end; ++i) Unicode::Append(lines.back(), layout.characters[i].character);
+  }
+  return lines;
+}
+
+// At size 10 a Japanese character is 10 wide, and a line 12.5 high.
+TEST(TextLayoutTest, BreaksLines) {
+  const struct {
+    const char* text;
+    float width;
+    Lines lines;
+  } cases[] = {
+      {"", 50, {""}},
+      {"one two three", 45, {"one two ", "three"}},
+      {"a\n\nb\n", 50, {"a\n", "\n", "b\n", ""}},
+      {"WWWWW", 25, {"WW", "WW", "W"}},
+      {"あいう。え", 30, {"あい", "う。え"}},
+      {"あいちょっと", 30, {"あい", "ちょっ", "と"}},
+      {"あステージ", 30, {"あス", "テージ"}},
+      {"あい「う」", 30, {"あい", "「う」"}},
+      {"あい", 0, {"あ", "い"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);
+}
+
+TEST(TextLayoutTest, AlignsInTheBoxAndFitsItsOwnMeasure) {
+  const ShapedText text = Shape("あい \nう");
+  const TextLayoutOptions options{.fontSize = 10, .alignment = TextAlignment::LowerRight};
+  const TextLayout layout = text.LayOut(options, {0, 0, 100, 100});
+  EXPECT_EQ(layout.lines[0].bounds, (Rect{80, 12.5f, 20, 12.5f}));
+  EXPECT_EQ(layout.lines[1].bounds, (Rect{90, 0, 10, 12.5f}));
+
+  const ShapedText words = Shape("Tolby AVoids <size=17>wavy</size> water");
+  const TextLayoutOptions spaced{.fontSize = 23, .characterSpacing = 0.1f};
+  const Vector2 size = words.Measure(spaced, INFINITY);
+  EXPECT_TRUE(words.LayOut(spaced, {0, 0, size.x, size.y}).fits);
+}
+
+TEST(TextLayoutTest, CutsOffWhatDoesNotFit) {
+  const ShapedText text = Shape("あいうえおかきく");
+  const auto cut = [&](TextOverflow overflow, bool wrap, float height) {
+    return LinesOf(text.LayOut({.fontSize = 10, .wrap = wrap, .overflow = overflow}, {0, 0, 30, height}));
+  };
+  EXPECT_EQ(cut(TextOverflow::Truncate, true, 30), (Lines{"あいう", "えおか"}));
+  EXPECT_EQ(cut(TextOverflow::Ellipsis, true, 30), (Lines{"あいう", "えお…"}));
+  EXPECT_EQ(cut(TextOverflow::Ellipsis, false, 1), (Lines{"あい…"}));
+  EXPECT_EQ(cut(TextOverflow::Overflow, true, 1).size(), 3u);
+}
+
+TEST(TextLayoutTest, BestFitShrinksRatherThanBreakAWord) {
+  const TextLayoutOptions options{.fontSize = 40, .bestFit = true, .minFontSize = 12};
+  EXPECT_EQ(Shape("あい").LayOut(options, {0, 0, 200, 100}).fontSize, 40);
+  EXPECT_EQ(Shape("あいうえ").LayOut(options, {0, 0, 100, 40}).fontSize, 25);
+  EXPECT_EQ(Shape("あいうえ").LayOut(options, {0, 0, 5, 5}).fontSize, 12);
+  EXPECT_EQ(Shape("Wonderful").LayOut(options, {0, 0, 100, 500}).lines.size(), 1u);
+}
+
+TEST(TextLayoutTest, SurvivesHostileInput) {
+  const std::string_view pieces[] = {
+      "<size=1e30>", "<size=-5>", "<b>",  "</size>", "<material=-9>", "<material=7>", "<",  ">",      "\xFF",
+      "\r\n",        " ",         "word", "猫",      "\u3099",        "😀",           "\t", {"\0", 1}};
+  const TextStyle style;
+  const TextStyle* styles[] = {&style};
+  GlyphAtlas atlas(512);
+  std::mt19937 random(1);
+  for (int round = 0; round < 300; ++round) {
+    std::string source;
+    for (int i = random() % 20; i > 0; --i) source += pieces[random() % std::size(pieces)];
+    const TextLayout layout = Shape(source).LayOut(
+        {.wrap = round % 2 == 0, .overflow = static_cast<TextOverflow>(round % 3), .bestFit = round % 5 == 0},
+        {0, 0, random() % 200 - 20.0f, random() % 100 - 20.0f});
+    for (const GlyphQuad& quad : MakeGlyphQuads(layout, {styles}, atlas)) {
+      EXPECT_TRUE(std::isfinite(quad.corners[0].position.x)) << source;
+    }
+    EXPECT_LE(layout.NearestCaret({50, 20}), std::ssize(layout.characters));
+  }
+}
+
+TEST(GlyphAtlasTest, AFullAtlasIsReplaced) {
+  const TextStyle style;
+  const TextStyle* styles[] = {&style};
+  GlyphAtlas atlas(180);
+  const auto draw = [&](const char* text) {
+    return MakeGlyphQuads(Shape(text).LayOut({}, {}), {styles}, atlas).size();
+  };
+  EXPECT_EQ(draw("国圏園"), 3u);
+  const std::shared_ptr<Texture> first = atlas.texture();
+  EXPECT_EQ(draw("園国"), 2u);
+  EXPECT_EQ(atlas.texture(), first);
+  EXPECT_EQ(draw("海猫旅"), 3u);
+  EXPECT_NE(atlas.texture(), first);
+}
+
+TEST(DistanceFieldTest, IsSignedWhicheverWayAContourRuns) {
+  for (const bool reversed : {false, true}) {
+    std::vector<OutlineEdge> square{{{4, 4}, {12, 4}}, {{12, 4}, {12, 12}}, {{12, 12}, {4, 12}}, {{4, 12}, {4, 4}}};
+    for (OutlineEdge& edge : square) {
+      if (reversed) std::swap(edge.from, edge.to);
+    }
+    const Bytes field = MakeDistanceField(square, {16, 16}, 4);
+    EXPECT_NEAR(field[8 * 16 + 5], 127.5 + 127.5 * 1.5 / 4, 1);
+    EXPECT_NEAR(field[8 * 16 + 14], 127.5 - 127.5 * 2.5 / 4, 1);
+    EXPECT_EQ(field[0], 0);
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
