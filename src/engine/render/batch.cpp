@@ -16,6 +16,7 @@ void BatchList::Clear() {
   mBatchedVertexCount = 0;
   mLinks.clear();
   mBatches.clear();
+  mCoverage = 0;
   mUsesStencil = false;
 }
 
@@ -37,6 +38,7 @@ BatchList::Batch* BatchList::FindBatch(const QuadRun& run) {
 
 void BatchList::Append(const QuadRun& run) {
   mBatchedVertexCount += run.vertexCount;
+  mCoverage += (run.max.x - run.min.x) * (run.max.y - run.min.y) / (kWholeView.width * kWholeView.height);
   const auto newLink = static_cast<uint32_t>(mLinks.size());
   Batch* batch = FindBatch(run);
   if (!batch) {

@@ -71,6 +71,8 @@ class BatchList {
 
   std::span<const Batch> batches() const { return mBatches; }
   bool usesStencil() const { return mUsesStencil; }
+  // The boxes around the runs, summed, as a multiple of the view.
+  float coverage() const { return mCoverage; }
   // The vertices of every batch, one batch after another.
   size_t batchedVertexCount() const { return mBatchedVertexCount; }
   void CopyBatchedVertices(ProjectedVertex* out) const;
@@ -90,6 +92,7 @@ class BatchList {
   size_t mBatchedVertexCount = 0;
   std::vector<Link> mLinks;
   std::vector<Batch> mBatches;
+  float mCoverage = 0;
   bool mUsesStencil = false;
 };
 

@@ -2,9 +2,19 @@
 
 #include <map>
 
-#include "engine/base/enum_names.h"
+#include "engine/prefab/field_value.h"
 
 namespace jorvel {
+
+std::shared_ptr<Material> Material::Load(const Value& stored, AssetSource& assets) {
+  stored.AllowOnly({"shader", "color", "amount", "mask"});
+  auto material = std::make_shared<Material>(ReadAs<Shader>(stored["shader"]));
+  material->color = ReadAs(stored["color"], material->color);
+  material->amount = ReadAs(stored["amount"], material->amount);
+  if (const Value* mask = stored.Find("mask")) material->mask = assets.Require<Texture>(*mask);
+  return material;
+}
+REGISTER_ASSET(Material);
 
 const std::shared_ptr<Material>& Material::Standard(Shader shader) {
   static const auto materials = [] {
@@ -18,12 +28,6 @@ const std::shared_ptr<Material>& Material::Standard(Shader shader) {
   return materials.at(shader);
 }
 
-std::shared_ptr<Material> Material::Clone() const {
-  auto copy = std::make_shared<Material>(shader);
-  copy->color = color;
-  copy->amount = amount;
-  copy->mask = mask;
-  return copy;
-}
+std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
 
 }  // namespace jorvel

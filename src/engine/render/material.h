@@ -28,8 +28,11 @@ enum class Shader {
   Blur,
 };
 
-class Material {
+class Material : public Asset {
  public:
+  static constexpr std::string_view kKind = "material";
+  static std::shared_ptr<Material> Load(const Value& stored, AssetSource& assets);
+
   explicit Material(Shader shader = Shader::Default) : shader(shader) {}
 
   // The one shared material of a shader, with the values below.

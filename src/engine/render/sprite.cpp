@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/render/sprite_atlas.h"
+
 namespace jorvel {
 namespace {
 
@@ -52,9 +54,18 @@ Rect MapRect(const Rect& inner, const Rect& from, const Rect& to) {
 
 }  // namespace
 
+std::shared_ptr<Sprite> Sprite::Load(const Value& stored, AssetSource& assets) {
+  const Value& name = stored.At("name");
+  std::shared_ptr<Sprite> sprite = assets.Require<SpriteAtlas>(stored.At("atlas"))->GetSprite(name.AsString());
+  if (!sprite) name.Fail("the atlas has no sprite " + name.AsString());
+  return sprite;
+}
+REGISTER_ASSET(Sprite);
+
 Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, const SpriteLayout& layout)
-    : mName(std::move(name)), mTexture(std::move(texture)), mLayout(layout) {
+    : mTexture(std::move(texture)), mLayout(layout) {
   if (!mTexture || !(layout.pixelsPerUnit > 0)) throw std::invalid_argument("a sprite needs a texture and a scale");
+  SetName(std::move(name));
   const Vector2 stored(layout.area.width, layout.area.height);
   if (mLayout.fullSize == Vector2Int(0)) mLayout.fullSize = stored;
   const Vector2 full = glm::max(Vector2(mLayout.fullSize), Vector2(1));

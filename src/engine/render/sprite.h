@@ -34,14 +34,17 @@ struct SpriteLayout {
   float pixelsPerUnit = 1;
 };
 
-class Sprite {
+class Sprite : public Asset {
  public:
+  // Stored as "<atlas>/<name>". Its `name()` is the second half alone.
+  static constexpr std::string_view kKind = "sprite";
+  static std::shared_ptr<Sprite> Load(const Value& stored, AssetSource& assets);
+
   Sprite(std::string name, std::shared_ptr<Texture> texture, const SpriteLayout& layout);
   // All of a texture.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vector2 pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 1);
 
-  const std::string& name() const { return mName; }
   const std::shared_ptr<Texture>& texture() const { return mTexture; }
   const SpriteLayout& layout() const { return mLayout; }
   Vector2 pivot() const { return mLayout.pivot; }
@@ -69,7 +72,6 @@ class Sprite {
  private:
   void AddCells(Mesh& mesh, const Rect& target, Color32 color, bool fillCenter, bool tiled) const;
 
-  std::string mName;
   std::shared_ptr<Texture> mTexture;
   SpriteLayout mLayout;
   Rect mTrimmed;

@@ -7,8 +7,11 @@
 
 namespace jorvel {
 
-class SpriteAtlas {
+class SpriteAtlas : public Asset {
  public:
+  static constexpr std::string_view kKind = "atlas";
+  static std::shared_ptr<SpriteAtlas> Load(const Value& stored, AssetSource& assets);
+
   explicit SpriteAtlas(std::vector<std::shared_ptr<Sprite>> sprites);
 
   // In order of name.

@@ -7,6 +7,9 @@
 
 namespace jorvel {
 
+std::shared_ptr<Texture> Texture::Load(const Value& stored, AssetSource&) { return std::make_shared<Texture>(stored); }
+REGISTER_ASSET(Texture);
+
 Texture::Texture(Bitmap pixels, Sampling sampling) : mSampling(sampling) { SetPixels(std::move(pixels)); }
 
 Texture::Texture(int width, int height, Sampling sampling) : mWidth(width), mHeight(height), mSampling(sampling) {}

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/base/value.h"
+#include "engine/prefab/asset.h"
 #include "engine/render/bitmap.h"
 
 namespace jorvel {
@@ -21,12 +21,15 @@ struct Sampling {
   bool operator==(const Sampling&) const = default;
 };
 
-class Texture {
+class Texture : public Asset {
  public:
+  static constexpr std::string_view kKind = "texture";
+  static std::shared_ptr<Texture> Load(const Value& stored, AssetSource& assets);
+
   explicit Texture(Bitmap pixels, Sampling sampling = {});
   // From what `Bake` made.
   explicit Texture(const Value& baked);
-  virtual ~Texture();
+  ~Texture() override;
 
   static Value Bake(const Bitmap& picture, Sampling sampling);
 

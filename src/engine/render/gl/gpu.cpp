@@ -231,8 +231,13 @@ void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
   glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, 0, 0, copy.width(), copy.height(),
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SetTarget(mTarget);
-  Bind(copy);
-  if (copy.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  UpdateMipmaps(copy);
+}
+
+void Gpu::UpdateMipmaps(const Texture& texture) {
+  if (!texture.sampling().mipmaps) return;
+  Bind(texture);
+  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 Bitmap Gpu::ReadPixels(const Texture& texture) {

@@ -36,6 +36,7 @@ class Gpu {
   // Copies a part of the target over all of `copy`.
   void CopyTarget(const PixelRect& area, const Texture& copy);
 
+  void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
   // Returns once all that was asked for has been drawn.
   void Finish();

@@ -1,0 +1,44 @@
+#include "engine/render/renderer.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/render/render_system.h"
+
+namespace jorvel {
+
+void Renderer::Describe(ComponentFields<Renderer>& f) {
+  f("sortingOrder", &Renderer::mSortingOrder);
+  f("material", &Renderer::mMaterial);
+  f("maskInteraction", &Renderer::mMaskInteraction);
+}
+
+void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+
+void Renderer::OnDisable() { RenderSystem::Get().Remove(this); }
+
+void Renderer::OnDestroy() { ReportVisibility(false); }
+
+void Renderer::Draw(DrawList& list) {
+  if (list.isOverlay() || !list.Sees(sceneObject().layer())) return;
+  list.BeginItem(mSortingOrder, transform().position());
+  AddMeshes(list);
+}
+
+bool Renderer::isVisible() const { return isActiveAndEnabled() && RenderSystem::Get().IsSeenByAnyCamera(*this); }
+
+// Only renderers that somebody listens to are tested in every frame.
+Event<bool>& Renderer::visibilityChanged() {
+  if (!std::exchange(mWatched, true)) RenderSystem::Get().WatchVisibility(*this);
+  if (!mVisibilityChanged.HasHandlers()) mReportedVisible = false;
+  return mVisibilityChanged;
+}
+
+bool Renderer::KeepWatching() {
+  mWatched = mVisibilityChanged.HasHandlers();
+  return mWatched;
+}
+
+void Renderer::ReportVisibility(bool visible) {
+  if (std::exchange(mReportedVisible, visible) != visible) mVisibilityChanged.Emit(visible);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,62 @@
+// The game's window. It shows the engine's screen as large as fits, between black bars, and hands the mouse, fingers
+// and keys to `Input`. There is one at a time; it is made after the `Engine` and destroyed before it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/render/bitmap.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace jorvel {
+
+class Window final : private TextInputHost {
+ public:
+  // Without a size it fits the display. Without a display it exists only in memory.
+  // Throws GraphicsError when there is no GL.
+  explicit Window(const std::string& title, std::optional<Vector2Int> size = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Queues what the player did since the last call, and updates the two states below.
+  void PumpEvents();
+  // Sleeps until there is something to pump, or for that long.
+  void WaitForEvents(float seconds);
+  // Draws the screen and shows it. Waits for the display's refresh where the driver can; does nothing when minimised.
+  void Present();
+
+  bool closeRequested() const { return mCloseRequested; }
+  bool isMinimised() const { return mMinimised; }
+  bool isOnDisplay() const { return mOnDisplay; }
+  void SetIcon(const Bitmap& picture);
+
+ private:
+  void StartTextInput(Rect caret) override;
+  void StopTextInput() override;
+  std::string ReadClipboard() override;
+  void WriteClipboard(const std::string& text) override;
+
+  void FitToDisplay();
+  void Handle(const SDL_Event& event);
+  void HandleWindowEvent(int kind);
+  void HandleMouseButton(const SDL_Event& event);
+  void HandleFinger(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  // In the window's points, which on a high-DPI display are fewer than its pixels.
+  Vector2Int size() const;
+  Vector2 ToScreen(Vector2 windowPoint) const;
+
+  SDL_Window* mWindow = nullptr;
+  bool mOnDisplay = false;
+  bool mCloseRequested = false;
+  bool mMinimised = false;
+  bool mComposing = false;
+  // The system's id of each finger that is down, at its place in the game's numbering.
+  std::vector<std::optional<int64_t>> mFingers;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,60 @@
+#include "tools/bench/benchmark.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace jorvel {
+namespace {
+
+std::vector<Benchmark>& Registered() {
+  static std::vector<Benchmark> benchmarks;
+  return benchmarks;
+}
+
+double TimeOnce(const std::function<void()>& job) {
+  const auto start = std::chrono::steady_clock::now();
+  job();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::string BenchReport::ToJson() const {
+  std::vector<std::string> members;
+  for (const auto& [name, value] : mFigures) members.push_back(fmt::format("\"{}\": {:.6g}", name, value));
+  return fmt::format("{{{}}}\n", fmt::join(members, ", "));
+}
+
+std::string BenchReport::ToText() const {
+  std::string text;
+  for (const auto& [name, value] : mFigures) text += fmt::format("{:<32} {:>12.3f}\n", name, value);
+  return text;
+}
+
+Benchmark::Benchmark(std::string_view name, std::string_view summary, void (*run)(BenchReport&))
+    : name(name), summary(summary), run(run) {
+  Registered().insert(std::ranges::upper_bound(Registered(), name, {}, &Benchmark::name), *this);
+}
+
+std::span<const Benchmark> Benchmark::All() { return Registered(); }
+
+std::vector<double> MedianMilliseconds(int rounds, const std::vector<std::function<void()>>& jobs) {
+  const int warmUpRounds = 1 + rounds / 10;
+  std::vector<std::vector<double>> times(jobs.size());
+  for (int round = -warmUpRounds; round < rounds; ++round) {
+    for (size_t job = 0; job < jobs.size(); ++job) {
+      const double time = TimeOnce(jobs[job]);
+      if (round >= 0) times[job].push_back(time);
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& samples : times) {
+    std::ranges::sort(samples);
+    medians.push_back(samples.at(samples.size() / 2));
+  }
+  return medians;
+}
+
+}  // namespace jorvel

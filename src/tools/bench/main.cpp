@@ -1,0 +1,60 @@
+// jorvel-bench: runs the benchmarks that are named, or all of them, and prints their figures.
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/base/log.h"
+#include "tools/bench/benchmark.h"
+
+namespace jorvel {
+namespace {
+
+std::string ListBenchmarks() {
+  std::string list = "Benchmarks:";
+  for (const Benchmark& benchmark : Benchmark::All()) {
+    list += fmt::format("\n  {:<14}{}", benchmark.name, benchmark.summary);
+  }
+  return list;
+}
+
+std::vector<Benchmark> Choose(const std::vector<std::string>& names) {
+  const std::span<const Benchmark> all = Benchmark::All();
+  for (const std::string& name : names) {
+    if (std::ranges::count(all, name, &Benchmark::name) == 0) {
+      throw CLI::ValidationError(fmt::format("there is no benchmark \"{}\"; --help lists them", name));
+    }
+  }
+  std::vector<Benchmark> chosen;
+  std::ranges::copy_if(all, std::back_inserter(chosen), [&](const Benchmark& benchmark) {
+    return names.empty() || std::ranges::count(names, benchmark.name) > 0;
+  });
+  return chosen;
+}
+
+int Run(int argc, char** argv) {
+  CLI::App app("Measures Jorvel's speed. Only a release build gives figures that mean anything.", "jorvel-bench");
+  bool json = false;
+  std::vector<std::string> names;
+  app.add_flag("--json", json, "Print one JSON object");
+  app.add_option("NAME", names, "The benchmarks to run (default: all)");
+  app.footer(ListBenchmarks());
+  try {
+    app.parse(argc, argv);
+    Log::SetPrintLevel(Log::Level::Warning);
+    BenchReport report;
+    for (const Benchmark& benchmark : Choose(names)) benchmark.run(report);
+    fmt::print("{}", json ? report.ToJson() : report.ToText());
+    return 0;
+  } catch (const CLI::Success& help) {
+    return app.exit(help);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "jorvel-bench: {}\n", error.what());
+    return dynamic_cast<const CLI::ParseError*>(&error) ? 2 : 1;
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
+
+int main(int argc, char** argv) { return jorvel::Run(argc, argv); }
