@@ -1,6 +1,5 @@
 #include "engine/render/render_system.h"
 
-#include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/renderer.h"
@@ -157,12 +156,10 @@ void RenderSystem::DrawCamera(const Camera& camera, const PixelRect& viewport, R
 void RenderSystem::DrawEverything(const DrawView& view, const PixelRect& viewport, RenderStats& stats) {
   mList.Reset(view);
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
-    if (!mDrawables[slot]) continue;
     try {
-      mDrawables[slot]->Draw(mList);
-    } catch (const std::exception& error) {
-      const auto* object = dynamic_cast<const Object*>(mDrawables[slot]);
-      Log::Error("{} cannot be drawn: {}", object ? object->Path() : "Something", error.what());
+      if (mDrawables[slot]) mDrawables[slot]->Draw(mList);
+    } catch (...) {
+      ReportException(std::current_exception(), dynamic_cast<const Object*>(mDrawables[slot]));
     }
   }
   const BatchList& batches = mList.Finish();

@@ -11,7 +11,8 @@ void SpriteRenderer::Describe(ComponentFields<SpriteRenderer>& f) {
   f("flipX", &SpriteRenderer::flipX, &SpriteRenderer::SetFlipX);
   f("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
   f("drawMode", &SpriteRenderer::drawMode, &SpriteRenderer::SetDrawMode);
-  f("size", &SpriteRenderer::mSize, [](SpriteRenderer& self, std::optional<Vector2> size) { self.Change(self.mSize, size); });
+  f("size", &SpriteRenderer::mSize,
+    [](SpriteRenderer& self, std::optional<Vector2> size) { self.Change(self.mSize, size); });
 }
 REGISTER_COMPONENT(SpriteRenderer);
 

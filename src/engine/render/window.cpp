@@ -202,8 +202,8 @@ void Window::StartTextInput(Rect caret) {
   const PixelRect shown = Letterbox(Screen::size(), size());
   const float scale = shown.height / Screen::height();
   SDL_Rect area{shown.x + static_cast<int>(caret.x * scale),
-                shown.y + shown.height - static_cast<int>(caret.max().y * scale),
-                static_cast<int>(caret.width * scale), static_cast<int>(caret.height * scale)};
+                shown.y + shown.height - static_cast<int>(caret.max().y * scale), static_cast<int>(caret.width * scale),
+                static_cast<int>(caret.height * scale)};
   SDL_SetTextInputRect(&area);
   if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
