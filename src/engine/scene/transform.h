@@ -11,6 +11,8 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
+#include "engine/tween/route.h"
+#include "engine/tween/tween.h"
 
 namespace jorvel {
 
@@ -100,6 +102,37 @@ class Transform final : public Component {
 
   // Takes over every local value, those of the rect included.
   void CopyPlacement(const Transform& other);
+
+  // Tweens whose target is this transform; tween/value_tween.h explains jumps, paths, punches and shakes.
+  Tween TweenMove(Vector3 to, float duration);
+  Tween TweenMoveX(float to, float duration);
+  Tween TweenMoveY(float to, float duration);
+  Tween TweenLocalMove(Vector3 to, float duration);
+  Tween TweenLocalMoveX(float to, float duration);
+  Tween TweenLocalMoveY(float to, float duration);
+  Tween TweenAnchoredPosition(Vector2 to, float duration);
+  Tween TweenAnchoredPositionX(float to, float duration);
+  Tween TweenAnchoredPositionY(float to, float duration);
+  Tween TweenSizeDelta(Vector2 to, float duration);
+  Tween TweenScale(Vector3 to, float duration);
+  Tween TweenScale(float to, float duration) { return TweenScale(Vector3(to), duration); }
+  Tween TweenScaleX(float to, float duration);
+  Tween TweenScaleY(float to, float duration);
+  Tween TweenRotate(Vector3 degrees, float duration, RotateMode mode = RotateMode::Shortest);
+  Tween TweenLocalRotate(Vector3 degrees, float duration, RotateMode mode = RotateMode::Shortest);
+  Tween TweenJump(Vector3 to, float height, int jumps, float duration);
+  Tween TweenLocalJump(Vector3 to, float height, int jumps, float duration);
+  Tween TweenPath(std::vector<Vector3> points, float duration, PathType type = PathType::CatmullRom,
+                  int resolution = Route::kDefaultResolution);
+  Tween TweenLocalPath(std::vector<Vector3> points, float duration, PathType type = PathType::CatmullRom,
+                       int resolution = Route::kDefaultResolution);
+  Tween TweenPunchPosition(Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+  Tween TweenPunchRotation(Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+  Tween TweenPunchScale(Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+  Tween TweenShakePosition(Vector3 strength, float duration, int vibrato = 10, float randomness = 90,
+                           bool fadeOut = true);
+  Tween TweenShakeRotation(Vector3 strength, float duration, int vibrato = 10, float randomness = 90,
+                           bool fadeOut = true);
 
  private:
   friend class SceneObject;

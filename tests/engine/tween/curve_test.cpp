@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/enum_names.h"
-#include "engine/tween/path.h"
+#include "engine/tween/route.h"
 #include "tools/bake/yaml.h"
 
 namespace jorvel {
@@ -50,18 +50,18 @@ TEST(Curve, RejectsBadKeys) {
   }
 }
 
-TEST(Path, IsWalkedAtAnEvenPaceThroughItsPoints) {
-  const Path corner({{0, 0, 0}, {30, 0, 0}, {30, 10, 0}}, PathType::Linear);
+TEST(Route, IsWalkedAtAnEvenPaceThroughItsPoints) {
+  const Route corner({{0, 0, 0}, {30, 0, 0}, {30, 10, 0}}, PathType::Linear);
   EXPECT_NEAR(corner.PointAt(0.5f).x, 20, 1e-4f);
 
-  const Path arc({{0, 0, 0}, {50, 80, 0}, {100, 0, 0}}, PathType::CatmullRom);
+  const Route arc({{0, 0, 0}, {50, 80, 0}, {100, 0, 0}}, PathType::CatmullRom);
   EXPECT_NEAR(glm::distance(arc.PointAt(0.5f), Vector3(50, 80, 0)), 0, 1e-2f);
   EXPECT_EQ(arc.PointAt(1), Vector3(100, 0, 0));
   EXPECT_GT(arc.length(), 2 * std::hypot(50, 80));
   for (float share = 0; share < 0.9f; share += 0.05f) {
     EXPECT_NEAR(glm::distance(arc.PointAt(share), arc.PointAt(share + 0.05f)) / arc.length(), 0.05f, 0.005f);
   }
-  EXPECT_EQ(Path({{1, 2, 3}}, PathType::CatmullRom).PointAt(0.5f), Vector3(1, 2, 3));
+  EXPECT_EQ(Route({{1, 2, 3}}, PathType::CatmullRom).PointAt(0.5f), Vector3(1, 2, 3));
 }
 
 }  // namespace

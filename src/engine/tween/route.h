@@ -9,12 +9,12 @@ namespace jorvel {
 
 enum class PathType { Linear, CatmullRom };
 
-class Path {
+class Route {
  public:
   static constexpr int kDefaultResolution = 10;
 
   // `points` is not empty. A smooth path is measured at `resolution` places between each two points.
-  Path(std::vector<Vector3> points, PathType type, int resolution = kDefaultResolution);
+  Route(std::vector<Vector3> points, PathType type, int resolution = kDefaultResolution);
 
   float length() const { return mDistances.back(); }
   // The place after this share of the length, from 0 to 1.

@@ -1,10 +1,10 @@
-#include "engine/tween/path.h"
+#include "engine/tween/route.h"
 
 #include <algorithm>
 
 namespace jorvel {
 
-Path::Path(std::vector<Vector3> points, PathType type, int resolution)
+Route::Route(std::vector<Vector3> points, PathType type, int resolution)
     : mPoints(std::move(points)), mType(type), mResolution(type == PathType::Linear ? 1 : std::max(resolution, 1)) {
   mDistances.push_back(0);
   Vector3 previous = mPoints.at(0);
@@ -16,7 +16,7 @@ Path::Path(std::vector<Vector3> points, PathType type, int resolution)
   }
 }
 
-Vector3 Path::PointAt(float share) const {
+Vector3 Route::PointAt(float share) const {
   const float distance = Clamp01(share) * length();
   const auto next = std::ranges::upper_bound(mDistances, distance);
   if (next == mDistances.end()) return mPoints.back();
@@ -25,7 +25,7 @@ Vector3 Path::PointAt(float share) const {
   return Interpolate(place / static_cast<float>(mResolution));
 }
 
-Vector3 Path::Interpolate(float position) const {
+Vector3 Route::Interpolate(float position) const {
   const size_t index = std::min(static_cast<size_t>(position), mPoints.size() - 2);
   const float t = position - static_cast<float>(index);
   const Vector3 from = mPoints[index];
