@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <regex>
 #include <utility>
 
 #include "engine/base/files.h"
@@ -136,6 +137,11 @@ std::filesystem::path Settings::DataFolder() const {
   const std::filesystem::path dataHome = EnvironmentPath("XDG_DATA_HOME");
   if (dataHome.is_absolute()) return dataHome / "jorvel";
   return std::filesystem::absolute(EnvironmentPath("HOME") / ".local/share/jorvel");
+}
+
+bool Settings::HasLocalServer() const {
+  static const std::regex kLoopback(R"(https?://(localhost|127(\.\d+){3}|\[::1\])(:\d+)?(/.*)?)");
+  return serverUrl.empty() || std::regex_match(serverUrl, kLoopback);
 }
 
 std::string Settings::ApiBase() const { return WithoutClosingSlash(serverUrl); }

@@ -81,6 +81,9 @@ struct Settings {
   // `dataDir`, or "jorvel" in the XDG data folder.
   std::filesystem::path DataFolder() const;
 
+  // Whether the game server runs on this machine, and so needs no network.
+  bool HasLocalServer() const;
+
   // None of the three ends in a slash; the content base ends in "/AppResource".
   std::string ApiBase() const;
   std::string ContentBase() const;

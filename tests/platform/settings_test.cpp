@@ -30,6 +30,13 @@ TEST(Settings, AFileReplacesOnlyWhatItNames) {
   EXPECT_EQ(settings.Resolve(settings.links.shareEn), "https://short.test/j");
 }
 
+TEST(Settings, KnowsAServerOnThisMachine) {
+  for (const char* url : {"", "http://127.0.0.1:8080", "https://localhost/", "http://[::1]:1"}) {
+    EXPECT_TRUE(Settings{.serverUrl = url}.HasLocalServer()) << url;
+  }
+  EXPECT_FALSE(Settings{.serverUrl = "https://127.0.0.1.example.test"}.HasLocalServer());
+}
+
 TEST(Settings, AnErrorNamesTheFileAndTheSetting) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"sever": 1})", "config.json: unknown setting 'sever'"},

@@ -75,7 +75,7 @@ DeviceStatus DesktopDevice::Status() const {
 }
 
 Reachability DesktopDevice::Network() const {
-  const bool reachable = HasNetworkInterface();
+  const bool reachable = Settings::Current().HasLocalServer() || HasNetworkInterface();
   return reachable ? LocalDevice::Network() : Reachability::NotReachable;
 }
 
