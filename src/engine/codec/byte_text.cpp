@@ -40,4 +40,13 @@ std::optional<Bytes> FromBase64(std::string_view text) {
   return bytes;
 }
 
+std::string PercentEncode(std::string_view text) {
+  constexpr std::string_view kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+  std::string encoded;
+  for (const char& c : text) {
+    encoded += kUnreserved.find(c) != kUnreserved.npos ? std::string(1, c) : "%" + ToUpperHex(AsBytes({&c, 1}));
+  }
+  return encoded;
+}
+
 }  // namespace jorvel

@@ -19,4 +19,7 @@ std::string ToBase64(ByteSpan bytes);
 // White space is ignored.
 std::optional<Bytes> FromBase64(std::string_view text);
 
+// For a value in an address: every byte but ASCII letters, digits and "-._~" becomes %XX.
+std::string PercentEncode(std::string_view text);
+
 }  // namespace jorvel

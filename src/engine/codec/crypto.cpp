@@ -75,6 +75,7 @@ Bytes Encrypt(ByteSpan key, std::optional<ByteSpan> iv, ByteSpan plain, AesPaddi
 Bytes Md5(ByteSpan data) { return Digest(EVP_md5(), data); }
 Bytes Sha1(ByteSpan data) { return Digest(EVP_sha1(), data); }
 Bytes Sha256(ByteSpan data) { return Digest(EVP_sha256(), data); }
+Bytes HmacMd5(ByteSpan key, ByteSpan data) { return Hmac(EVP_md5(), key, data); }
 Bytes HmacSha1(ByteSpan key, ByteSpan data) { return Hmac(EVP_sha1(), key, data); }
 Bytes HmacSha256(ByteSpan key, ByteSpan data) { return Hmac(EVP_sha256(), key, data); }
 

@@ -10,6 +10,7 @@ namespace jorvel {
 Bytes Md5(ByteSpan data);
 Bytes Sha1(ByteSpan data);
 Bytes Sha256(ByteSpan data);
+Bytes HmacMd5(ByteSpan key, ByteSpan data);
 Bytes HmacSha1(ByteSpan key, ByteSpan data);
 Bytes HmacSha256(ByteSpan key, ByteSpan data);
 Bytes Pbkdf2Sha1(ByteSpan password, ByteSpan salt, int iterations, size_t length);
