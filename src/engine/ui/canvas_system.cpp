@@ -1,0 +1,272 @@
+#include "engine/ui/canvas_system.h"
+
+#include <ranges>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/components_of.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout/layout.h"
+#include "engine/ui/masks.h"
+#include "engine/ui/rect_utility.h"
+
+namespace jorvel {
+namespace {
+
+// The components of one object that matter to a canvas. The first two are found even when disabled.
+struct Parts {
+  Canvas* canvas = nullptr;
+  GraphicRaycaster* raycaster = nullptr;
+  Graphic* graphic = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask* rectMask = nullptr;
+  Mask* mask = nullptr;
+
+  explicit Parts(Transform& transform) {
+    for (const auto& each : transform.sceneObject().components()) {
+      Component& component = *each;
+      if (Take(canvas, component) || Take(raycaster, component) || !component.enabled()) continue;
+      Take(group, component) || Take(rectMask, component) || Take(mask, component) || Take(graphic, component);
+    }
+  }
+
+  // Whether the walk of the canvas around this object stops here.
+  bool EndsOuterCanvas() const { return canvas && (!canvas->enabled() || canvas->overrideSorting()); }
+  bool Clips() const { return rectMask || (mask && graphic); }
+
+  // All but `Graphic` are final, which makes their casts one comparison.
+  template <class T>
+  static bool Take(T*& slot, Component& component) {
+    T* match = dynamic_cast<T*>(&component);
+    if (match && !slot) slot = match;
+    return match != nullptr;
+  }
+};
+
+Canvas* OuterCanvas(Canvas& canvas) {
+  Transform* parent = canvas.transform().parent().get();
+  return parent ? Canvas::Of(*parent) : nullptr;
+}
+
+bool IsShown(Canvas* canvas) { return !canvas || (canvas->enabled() && IsShown(OuterCanvas(*canvas))); }
+
+// Whether the canvas is sorted among the sprites by itself.
+bool IsDrawnAlone(Canvas& canvas) {
+  Canvas* outer = OuterCanvas(canvas);
+  return !outer || (canvas.overrideSorting() && IsShown(outer));
+}
+
+CanvasGroup::Effect GroupsAbove(Canvas& canvas) {
+  Transform* parent = canvas.transform().parent().get();
+  return parent ? CanvasGroup::EffectOn(*parent) : CanvasGroup::Effect{};
+}
+
+GraphicRaycaster* RaycasterOf(Canvas* canvas) {
+  if (!canvas) return nullptr;
+  GraphicRaycaster* own = Parts(canvas->transform()).raycaster;
+  return own ? own : RaycasterOf(OuterCanvas(*canvas));
+}
+
+bool IsDrawnIn(Canvas& canvas, const DrawList& list) {
+  if (canvas.renderMode() == RenderMode::World) return !list.isOverlay() && list.Sees(canvas.sceneObject().layer());
+  return list.camera() == canvas.eventCamera() && (list.isOverlay() || list.Sees(canvas.sceneObject().layer()));
+}
+
+// Whether the canvas's camera, if it needs one, shows it on the screen.
+bool IsOnScreen(Canvas& canvas) {
+  const Camera* camera = canvas.eventCamera();
+  if (!camera) return canvas.renderMode() != RenderMode::World;
+  return camera->isActiveAndEnabled() && !camera->targetTexture() && canvas.sceneObject().IsInLayerMask(camera->cullingMask());
+}
+
+Rect BoundsOf(const Mesh& mesh) {
+  Vector2 min(mesh.vertices.front().position);
+  Vector2 max = min;
+  for (const Vertex& vertex : mesh.vertices) {
+    min = glm::min(min, Vector2(vertex.position));
+    max = glm::max(max, Vector2(vertex.position));
+  }
+  return Rect::FromCorners(min, max);
+}
+
+// Draws one canvas into a list.
+class Painter {
+ public:
+  Painter(DrawList& list, Canvas& canvas) : mList(list), mCanvas(canvas), mToCanvasAxes(glm::mat4_cast(glm::inverse(canvas.transform().rotation()))) {}
+
+  void Paint() {
+    Transform& root = mCanvas.transform();
+    mList.BeginItem(mCanvas.sortingOrder(), root.position());
+    Paint(root, Parts(root), GroupsAbove(mCanvas), std::nullopt);
+  }
+
+ private:
+  // `clip` bounds the rect masks in force; graphics outside it are skipped.
+  void Paint(Transform& node, const Parts& parts, CanvasGroup::Effect groups, std::optional<Rect> clip) {
+    if (parts.group) groups = parts.group->Combine(groups);
+    const bool masks = parts.mask && parts.graphic;
+    if (parts.graphic && (!masks || parts.mask->showMaskGraphic())) PaintGraphic(*parts.graphic, groups.alpha, clip);
+
+    if (parts.rectMask) {
+      mList.PushClip(node.rect(), node.localToWorld());
+      const Rect bounds = BoundsOnCanvas(node.rect(), node);
+      clip = clip ? clip->Intersection(bounds) : bounds;
+    }
+    if (masks) mList.PushMask(parts.graphic->mesh(), node.localToWorld(), parts.graphic->mainTexture());
+    for (Transform* child : node.children()) {
+      if (!child->sceneObject().activeSelf()) continue;
+      const Parts childParts(*child);
+      if (!childParts.EndsOuterCanvas()) Paint(*child, childParts, groups, clip);
+    }
+    if (masks) mList.PopMask();
+    if (parts.rectMask) mList.PopClip();
+  }
+
+  void PaintGraphic(Graphic& graphic, float alpha, const std::optional<Rect>& clip) {
+    Color tint = graphic.tint();
+    tint.a *= alpha;
+    if (tint.a <= 0 || graphic.mesh().empty()) return;
+    if (clip && !clip->Overlaps(BoundsOnCanvas(BoundsOf(graphic.mesh()), graphic.transform()))) return;
+    graphic.Draw(mList, graphic.transform().localToWorld(), tint);
+  }
+
+  Rect BoundsOnCanvas(const Rect& rect, Transform& node) const {
+    return RectUtility::TransformedBounds(rect, mToCanvasAxes * node.localToWorld());
+  }
+
+  DrawList& mList;
+  Canvas& mCanvas;
+  Matrix4 mToCanvasAxes;
+};
+
+// Finds the frontmost graphic of one canvas at a screen point.
+class Picker {
+ public:
+  Picker(Canvas& canvas, Vector2 point)
+      : mCanvas(canvas), mCamera(canvas.eventCamera()), mPoint(point), mRay(RectUtility::ScreenPointToRay(point, mCamera)) {}
+
+  std::optional<PointerHit> Pick() {
+    if (!IsOnScreen(mCanvas) || (mCamera && !mCamera->pixelRect().Contains(mPoint))) return std::nullopt;
+    Transform& root = mCanvas.transform();
+    Graphic* graphic = Pick(root, Parts(root), GroupsAbove(mCanvas), RaycasterOf(&mCanvas));
+    if (!graphic) return std::nullopt;
+    float distance = root.position().z;
+    if (mCamera) {
+      const Transform& eye = mCamera->transform();
+      distance = glm::dot(root.position() - eye.position(), eye.forward());
+    }
+    return PointerHit{&graphic->sceneObject(), mCamera, mCanvas.sortingOrder(), distance};
+  }
+
+ private:
+  Graphic* Pick(Transform& node, const Parts& parts, CanvasGroup::Effect groups, const GraphicRaycaster* raycaster) {
+    if (parts.group) groups = parts.group->Combine(groups);
+    if (parts.canvas && parts.raycaster) raycaster = parts.raycaster;
+
+    Graphic* found = nullptr;
+    if (!parts.Clips() || Meets(node, node.rect())) {
+      for (Transform* child : node.children() | std::views::reverse) {
+        if (!child->sceneObject().activeSelf()) continue;
+        const Parts childParts(*child);
+        if (!childParts.EndsOuterCanvas()) found = Pick(*child, childParts, groups, raycaster);
+        if (found) break;
+      }
+    }
+    if (!found && parts.graphic && groups.blocksRaycasts && Hits(*parts.graphic, raycaster)) found = parts.graphic;
+    return found && PassesFilters(node) ? found : nullptr;
+  }
+
+  bool Hits(Graphic& graphic, const GraphicRaycaster* raycaster) const {
+    if (!raycaster || !raycaster->enabled() || !graphic.raycastTarget()) return false;
+    if (!Meets(graphic.transform(), graphic.hitRect())) return false;
+    return !raycaster->ignoreReversedGraphics() || glm::dot(graphic.transform().forward(), mRay.direction) > 0;
+  }
+
+  bool Meets(Transform& node, const Rect& rect) const {
+    const std::optional<Vector2> local = RectUtility::RayToLocalPoint(node, mRay);
+    return local && rect.Contains(*local);
+  }
+
+  bool PassesFilters(Transform& node) const {
+    bool passes = true;
+    ForEachEnabled<IRaycastFilter>(node.sceneObject(), [&](IRaycastFilter& filter) {
+      passes = passes && filter.IsRaycastLocationValid(mPoint, mCamera);
+    });
+    return passes;
+  }
+
+  Canvas& mCanvas;
+  Camera* mCamera;
+  Vector2 mPoint;
+  Ray mRay;
+};
+
+}  // namespace
+
+// It lives as long as the two systems do, so it never has to leave them.
+CanvasSystem::CanvasSystem() {
+  RenderSystem::Get().Add(this);
+  EventSystem::Get().AddRaycaster(this);
+}
+
+bool CanvasSystem::IsVisible(Graphic& graphic) {
+  Canvas* canvas = graphic.canvas();
+  if (!graphic.isActiveAndEnabled() || !canvas || !IsShown(canvas) || !IsOnScreen(*canvas)) return false;
+  if (graphic.alpha() * graphic.tint().a * CanvasGroup::EffectOn(graphic.transform()).alpha <= 0 || graphic.mesh().empty()) return false;
+
+  const Camera* camera = canvas->eventCamera();
+  Rect shown = RectUtility::ScreenRect(graphic.transform(), BoundsOf(graphic.mesh()), camera);
+  shown = shown.Intersection(Screen::rect());
+  for (Transform* node = &graphic.transform(); node; node = node->parent().get()) {
+    const Parts parts(*node);
+    if (parts.Clips()) shown = shown.Intersection(RectUtility::ScreenRect(*node, node->rect(), camera));
+    if (parts.EndsOuterCanvas()) break;
+  }
+  return shown.width > 0 && shown.height > 0;
+}
+
+void CanvasSystem::Add(Canvas& canvas) { mCanvases.push_back(&canvas); }
+
+void CanvasSystem::Remove(Canvas& canvas) { std::erase(mCanvases, &canvas); }
+
+void CanvasSystem::QueueRebuild(Graphic& graphic) {
+  if (!std::exchange(graphic.mQueued, true)) mStaleGraphics.emplace_back(&graphic);
+}
+
+void CanvasSystem::Run(Phase phase) {
+  if (phase == Phase::Layout) UpdateCanvases();
+}
+
+void CanvasSystem::UpdateCanvases() {
+  for (Canvas* canvas : mCanvases) canvas->UpdatePlacement();
+  Layout::Flush();
+  // What a rebuild makes stale again waits for the next frame.
+  for (size_t count = mStaleGraphics.size(); count > 0 && !mStaleGraphics.empty(); --count) {
+    const Ref<Graphic> graphic = mStaleGraphics.front();
+    mStaleGraphics.pop_front();
+    if (!graphic) continue;
+    graphic->mQueued = false;
+    if (graphic->isActiveAndEnabled()) Guarded(graphic.get(), [&] { graphic->mesh(); });
+  }
+}
+
+void CanvasSystem::Draw(DrawList& list) {
+  for (Canvas* canvas : mCanvases) {
+    if (IsDrawnAlone(*canvas) && IsDrawnIn(*canvas, list)) Painter(list, *canvas).Paint();
+  }
+}
+
+std::optional<PointerHit> CanvasSystem::Raycast(Vector2 screenPoint) {
+  std::optional<PointerHit> front;
+  for (Canvas* canvas : mCanvases) {
+    if (!IsDrawnAlone(*canvas)) continue;
+    const std::optional<PointerHit> hit = Picker(*canvas, screenPoint).Pick();
+    if (hit && !(front && hit->IsBehind(*front))) front = hit;
+  }
+  return front;
+}
+
+}  // namespace jorvel

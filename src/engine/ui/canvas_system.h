@@ -1,0 +1,41 @@
+// Keeps the enabled canvases: updates them in Phase::Layout, draws them, and finds the graphic under a finger.
+// Drawing and hit-testing walk the hierarchy as it is, so there is no second tree to fall out of step.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/events/raycaster.h"
+
+namespace jorvel {
+
+class Canvas;
+class Graphic;
+
+class CanvasSystem : public System, public Drawable, public Raycaster {
+ public:
+  CanvasSystem();
+
+  static CanvasSystem& Get() { return Engine::Get<CanvasSystem>(); }
+  // Whether any of the graphic is on show: enabled, under enabled canvases, not faded out, and within the screen and
+  // its masks. What is drawn over it does not count.
+  static bool IsVisible(Graphic& graphic);
+
+  void Add(Canvas& canvas);
+  void Remove(Canvas& canvas);
+  void QueueRebuild(Graphic& graphic);
+  // Places the canvases, then rebuilds stale layouts, then stale meshes.
+  void UpdateCanvases();
+
+  void Run(Phase phase) override;
+  void Draw(DrawList& list) override;
+  std::optional<PointerHit> Raycast(Vector2 screenPoint) override;
+
+ private:
+  std::vector<Canvas*> mCanvases;
+  std::deque<Ref<Graphic>> mStaleGraphics;
+};
+
+}  // namespace jorvel

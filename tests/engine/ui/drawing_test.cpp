@@ -1,0 +1,125 @@
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/image.h"
+#include "support/ui_test.h"
+
+namespace jorvel {
+namespace {
+
+// Draws on a small black screen, and reads it back as letters.
+class DrawingTest : public UiTest {
+ protected:
+  static constexpr int kSide = 80;
+
+  DrawingTest() : UiTest({.deterministic = true, .screenSize = {kSide, kSide}}) {
+    Bitmap framed(30, 30, Color32{255, 0, 0, 255});
+    framed.Paste(Bitmap(10, 10, Color32::White()), 10, 10);
+    AddSprite("Framed", framed, {10, 10, 10, 10});
+    Bitmap leftHalf(20, 10);
+    leftHalf.Paste(Bitmap(10, 10, Color32::White()), 0, 0);
+    AddSprite("LeftHalf", leftHalf, {});
+  }
+
+  void AddSprite(const std::string& name, const Bitmap& pixels, Border border) {
+    const auto texture = std::make_shared<Texture>(pixels, Sampling{.smooth = false});
+    mAssets.Add(name, std::make_shared<Sprite>(name, texture, SpriteLayout{.area = pixels.area(), .border = border}));
+  }
+
+  // One letter for each of 4 x 4 cells, row by row: white (#), red, grey (+) or black (.).
+  static std::string Picture() {
+    const Bitmap screen = RenderSystem::Get().CaptureScreen();
+    std::string picture;
+    for (int y = 7; y < kSide; y += kSide / 4) {
+      if (!picture.empty()) picture += ' ';
+      for (int x = 5; x < kSide; x += kSide / 4) {
+        const Color32 pixel = screen.Pixel(x, y);
+        picture += pixel.g > 200 ? '#' : pixel.r > 200 ? 'r' : pixel.g > 50 ? '+' : '.';
+      }
+    }
+    return picture;
+  }
+
+  void ExpectPictures(std::initializer_list<std::pair<std::string, const char*>> cases) {
+    for (const auto& [description, picture] : cases) {
+      const Ref<SceneObject> root = Show("Subject: {" + description + "}");
+      EXPECT_EQ(Picture(), picture) << description;
+      root->SetActive(false);
+    }
+  }
+};
+
+TEST_F(DrawingTest, ImagesOfEachType) {
+  const std::string filled = "size: 80, Image: {type: Filled, ";
+  ExpectPictures({
+      {"size: 40, Image: {color: '#f00'}, scale: [1, 1, 0]", ".... .rr. .rr. ...."},
+      {"size: 80, Image: {sprite: Framed}", "rrrr r### r### r###"},
+      {"size: 80, Image: {sprite: Framed, borderScale: 2}", "rrrr r##r r##r rrrr"},
+      {"size: 80, Image: {sprite: Framed, fillCenter: false}", "rrrr r... r... r..."},
+      {"size: 80, Image: {sprite: LeftHalf}", "##.. ##.. ##.. ##.."},
+      {"size: 80, Image: {sprite: LeftHalf, type: Tiled, borderScale: 2}", "#.#. #.#. #.#. #.#."},
+      {"size: 80, Image: {sprite: LeftHalf, preserveAspect: true}", ".... ##.. ##.. ...."},
+      {"scale: 4, Image: {sprite: LeftHalf, nativeSize: true}", ".... ##.. ##.. ...."},
+      {filled + "fillAmount: 0}", ".... .... .... ...."},
+      {filled + "fillAmount: 0.25}", "#... #... #... #..."},
+      {filled + "fillAmount: 0.75, fillOrigin: Right, sprite: LeftHalf}", ".#.. .#.. .#.. .#.."},
+      {filled + "fillAmount: 0.25, fillMethod: Vertical}", ".... .... .... ####"},
+      {filled + "fillAmount: 0.75, fillMethod: Radial}", "..## ..## #### ####"},
+      {filled + "fillAmount: 0.25, fillMethod: Radial, fillOrigin: Left, fillClockwise: false}", ".... .... ##.. ##.."},
+      {"size: 80, RawImage: {color: '#f00'}", "rrrr rrrr rrrr rrrr"},
+  });
+}
+
+TEST_F(DrawingTest, MasksGroupsAndNestedCanvases) {
+  const std::string red = "Red: {size: 80, Image: {color: '#f00'}";
+  ExpectPictures({
+      {"size: 40, RectMask: {}, children: {" + red + "}}", ".... .rr. .rr. ...."},
+      {"size: 40, RectMask: {}, children: {" + red + ", Canvas: {overrideSorting: true}}}", "rrrr rrrr rrrr rrrr"},
+      {"size: [80, 40], Mask: {showGraphic: false}, Image: {sprite: LeftHalf}, children: {" + red + "}}", ".... rr.. rr.. ...."},
+      {"size: 40, Image: {}, children: {" + red + ", Canvas: {overrideSorting: true, order: -1}}}", "rrrr r##r r##r rrrr"},
+      {"Canvas: {enabled: false}, children: {" + red + ", Canvas: {overrideSorting: true}}}", ".... .... .... ...."},
+      {"CanvasGroup: {alpha: 0.5}, children: {In: {size: 40, Image: {}, Canvas: {overrideSorting: true}}}", ".... .++. .++. ...."},
+  });
+}
+
+TEST_F(DrawingTest, CanvasesInterleaveWithSpritesByOrder) {
+  Build(R"({children: {
+    Eye: {at: [0, 0, -10], Camera: {orthographicSize: 40}},
+    Over: {at: [20, 0], size: 40, Canvas: {mode: World, order: 3}, Image: {color: '#000'}},
+    Sprite: {scale: [8, 4, 1], at: [40, 0], SpriteRenderer: {sprite: LeftHalf, sortingOrder: 2}},
+    Under: {Canvas: {mode: Camera, camera: ../Eye, planeDistance: 1, order: 1}, Image: {color: '#f00'}}}})");
+  StepFrames();
+  EXPECT_EQ(Picture(), "rrrr ##.. ##.. rrrr");
+}
+
+TEST_F(DrawingTest, WhatIsMaskedOrFadedOutIsNotVisible) {
+  Show(R"(List: {size: 20, RectMask: {}, children: {In: {size: 10, Image: {}}, Out: {at: [30, 0], size: 10, Image: {}},
+                                                   Faded: {size: 10, Image: {}, CanvasGroup: {alpha: 0}}}})");
+  EXPECT_TRUE(CanvasSystem::IsVisible(*At<Image>("In")));
+  EXPECT_FALSE(CanvasSystem::IsVisible(*At<Image>("Out")));
+  EXPECT_FALSE(CanvasSystem::IsVisible(*At<Image>("Faded")));
+  Picture();
+  EXPECT_EQ(RenderSystem::Get().stats().quads, 1);
+}
+
+class CountingEffect : public MeshEffect {
+ public:
+  void ModifyMesh(Mesh&) override { ++runs; }
+  int runs = 0;
+};
+
+TEST_F(DrawingTest, MeshIsRebuiltOnlyWhenStaleEvenIfNothingIsDrawn) {
+  Show("Box: {size: 20, Image: {}}");
+  const Ref<CountingEffect> effect = At("Box")->sceneObject().AddComponent<CountingEffect>();
+  At<Image>("Box")->SetAlpha(0.5f);
+  StepFrames(3);
+  EXPECT_EQ(effect->runs, 1);
+  At("Box")->SetAnchoredPosition({5, 5});
+  Picture();
+  EXPECT_EQ(effect->runs, 1);
+  At("Box")->SetSizeDelta({30, 30});
+  Picture();
+  EXPECT_EQ(effect->runs, 2);
+}
+
+}  // namespace
+}  // namespace jorvel
