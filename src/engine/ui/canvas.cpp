@@ -83,7 +83,8 @@ void Canvas::UpdatePlacement() {
   if (!camera) return Place(size, Vector3(pixels / 2.0f, 0), Quaternion(1, 0, 0, 0), mScaleFactor);
 
   const Transform& eye = camera->transform();
-  Place(size, eye.position() + eye.forward() * mPlaneDistance, eye.rotation(), ViewHeightAt(*camera, mPlaneDistance) / size.y);
+  Place(size, eye.position() + eye.forward() * mPlaneDistance, eye.rotation(),
+        ViewHeightAt(*camera, mPlaneDistance) / size.y);
 }
 
 void Canvas::Place(Vector2 size, Vector3 position, Quaternion rotation, float scale) {

@@ -5,7 +5,6 @@
 
 namespace jorvel {
 
-
 class CanvasGroup final : public Component {
  public:
   // What all the groups over an object come to.

@@ -79,7 +79,8 @@ bool IsDrawnIn(Canvas& canvas, const DrawList& list) {
 bool IsOnScreen(Canvas& canvas) {
   const Camera* camera = canvas.eventCamera();
   if (!camera) return canvas.renderMode() != RenderMode::World;
-  return camera->isActiveAndEnabled() && !camera->targetTexture() && canvas.sceneObject().IsInLayerMask(camera->cullingMask());
+  return camera->isActiveAndEnabled() && !camera->targetTexture() &&
+         canvas.sceneObject().IsInLayerMask(camera->cullingMask());
 }
 
 Rect BoundsOf(const Mesh& mesh) {
@@ -95,7 +96,8 @@ Rect BoundsOf(const Mesh& mesh) {
 // Draws one canvas into a list.
 class Painter {
  public:
-  Painter(DrawList& list, Canvas& canvas) : mList(list), mCanvas(canvas), mToCanvasAxes(glm::mat4_cast(glm::inverse(canvas.transform().rotation()))) {}
+  Painter(DrawList& list, Canvas& canvas)
+      : mList(list), mCanvas(canvas), mToCanvasAxes(glm::mat4_cast(glm::inverse(canvas.transform().rotation()))) {}
 
   void Paint() {
     Transform& root = mCanvas.transform();
@@ -146,7 +148,10 @@ class Painter {
 class Picker {
  public:
   Picker(Canvas& canvas, Vector2 point)
-      : mCanvas(canvas), mCamera(canvas.eventCamera()), mPoint(point), mRay(RectUtility::ScreenPointToRay(point, mCamera)) {}
+      : mCanvas(canvas),
+        mCamera(canvas.eventCamera()),
+        mPoint(point),
+        mRay(RectUtility::ScreenPointToRay(point, mCamera)) {}
 
   std::optional<PointerHit> Pick() {
     if (!IsOnScreen(mCanvas) || (mCamera && !mCamera->pixelRect().Contains(mPoint))) return std::nullopt;
@@ -215,7 +220,9 @@ CanvasSystem::CanvasSystem() {
 bool CanvasSystem::IsVisible(Graphic& graphic) {
   Canvas* canvas = graphic.canvas();
   if (!graphic.isActiveAndEnabled() || !canvas || !IsShown(canvas) || !IsOnScreen(*canvas)) return false;
-  if (graphic.alpha() * graphic.tint().a * CanvasGroup::EffectOn(graphic.transform()).alpha <= 0 || graphic.mesh().empty()) return false;
+  if (graphic.alpha() * graphic.tint().a * CanvasGroup::EffectOn(graphic.transform()).alpha <= 0 ||
+      graphic.mesh().empty())
+    return false;
 
   const Camera* camera = canvas->eventCamera();
   Rect shown = RectUtility::ScreenRect(graphic.transform(), BoundsOf(graphic.mesh()), camera);

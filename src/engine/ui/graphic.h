@@ -1,5 +1,5 @@
-// The base of everything that a canvas draws: a rectangle with a colour and a mesh that is rebuilt only when it is stale.
-// By itself it is a plain rectangle of its colour.
+// The base of everything that a canvas draws: a rectangle with a colour and a mesh that is rebuilt only when it is
+// stale. By itself it is a plain rectangle of its colour.
 #pragma once
 
 #include <memory>

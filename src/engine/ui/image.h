@@ -19,7 +19,8 @@ class Image : public Graphic, public ILayoutElement {
     Filled,
   };
   enum class FillMethod { Horizontal, Vertical, Radial };
-  // Where a fill starts. A horizontal one starts at the left and a vertical one at the bottom, unless told the opposite.
+  // Where a fill starts. A horizontal one starts at the left and a vertical one at the bottom, unless told the
+  // opposite.
   enum class FillOrigin { Top, Right, Bottom, Left, Default };
 
   const std::shared_ptr<Sprite>& sprite() const { return mSprite; }

@@ -6,7 +6,6 @@
 
 namespace jorvel {
 
-
 // Clips to the object's rectangle. The cheaper of the two: what is wholly outside is not even drawn.
 class RectMask final : public Component {};
 

@@ -72,7 +72,8 @@ Rect BoundsIn(Transform& space, Transform& rect) {
 }
 
 Rect ScreenRect(Transform& space, const Rect& area, const Camera* camera) {
-  return BoundsOfCorners(area, [&](Vector4 corner) { return WorldToScreenPoint(space.localToWorld() * corner, camera); });
+  return BoundsOfCorners(area,
+                         [&](Vector4 corner) { return WorldToScreenPoint(space.localToWorld() * corner, camera); });
 }
 
 Rect ScreenRect(Transform& rect) {

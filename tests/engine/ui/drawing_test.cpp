@@ -74,10 +74,13 @@ TEST_F(DrawingTest, MasksGroupsAndNestedCanvases) {
   ExpectPictures({
       {"size: 40, RectMask: {}, children: {" + red + "}}", ".... .rr. .rr. ...."},
       {"size: 40, RectMask: {}, children: {" + red + ", Canvas: {overrideSorting: true}}}", "rrrr rrrr rrrr rrrr"},
-      {"size: [80, 40], Mask: {showGraphic: false}, Image: {sprite: LeftHalf}, children: {" + red + "}}", ".... rr.. rr.. ...."},
-      {"size: 40, Image: {}, children: {" + red + ", Canvas: {overrideSorting: true, order: -1}}}", "rrrr r##r r##r rrrr"},
+      {"size: [80, 40], Mask: {showGraphic: false}, Image: {sprite: LeftHalf}, children: {" + red + "}}",
+       ".... rr.. rr.. ...."},
+      {"size: 40, Image: {}, children: {" + red + ", Canvas: {overrideSorting: true, order: -1}}}",
+       "rrrr r##r r##r rrrr"},
       {"Canvas: {enabled: false}, children: {" + red + ", Canvas: {overrideSorting: true}}}", ".... .... .... ...."},
-      {"CanvasGroup: {alpha: 0.5}, children: {In: {size: 40, Image: {}, Canvas: {overrideSorting: true}}}", ".... .++. .++. ...."},
+      {"CanvasGroup: {alpha: 0.5}, children: {In: {size: 40, Image: {}, Canvas: {overrideSorting: true}}}",
+       ".... .++. .++. ...."},
   });
 }
 

@@ -57,8 +57,11 @@ TEST_F(PointerTest, WhatIsHitInTheMiddle) {
       {"at: [60, 0], children: {Inner: {size: 300, Image: {}}}", "Inner"},
       {"at: [60, 0], RectMask: {}, children: {Inner: {size: 300, Image: {}}}", "Back"},
       {"at: [60, 0], Mask: {}, Image: {}, children: {Inner: {size: 300, Image: {}}}", "Back"},
-      {"at: [60, 0], RectMask: {}, children: {Inner: {size: 300, Image: {}, Canvas: {overrideSorting: true}}}", "Inner"},
-      {"CanvasGroup: {blocksRaycasts: false}, children: {Inner: {size: 9, Image: {}, CanvasGroup: {ignoreParentGroups: true}}}", "Inner"},
+      {"at: [60, 0], RectMask: {}, children: {Inner: {size: 300, Image: {}, Canvas: {overrideSorting: true}}}",
+       "Inner"},
+      {"CanvasGroup: {blocksRaycasts: false}, children: {Inner: {size: 9, Image: {}, CanvasGroup: {ignoreParentGroups: "
+       "true}}}",
+       "Inner"},
   };
   for (const auto& [front, expected] : cases) {
     const Ref<SceneObject> root = Show(std::string("Back: {size: 100, Image: {}}, Front: {size: 100, ") + front + "}");
@@ -92,7 +95,8 @@ TEST_F(PointerTest, TapBubblesFromALabelToItsButton) {
   EXPECT_EQ(EventSystem::Get().ClickTargetAt(mMiddle)->name(), "Ok");
   Tap("Label");
   Tap(Vector2(1, 1));
-  EXPECT_THAT(mHeard, testing::ElementsAre("Ok.Enter", "Ok.Select", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit", "Ok.Deselect"));
+  EXPECT_THAT(mHeard,
+              testing::ElementsAre("Ok.Enter", "Ok.Select", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit", "Ok.Deselect"));
 }
 
 TEST_F(PointerTest, ButtonClicksOnlyWhenLiftedOverItAndAllowed) {

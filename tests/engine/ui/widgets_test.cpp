@@ -52,7 +52,8 @@ TEST_F(WidgetsTest, SliderJumpsToATapAndIsDraggedFromWhereItsHandleWasTaken) {
 class ScrollTest : public UiTest {
  protected:
   void ShowList(const std::string& settings = "") {
-    Show("List: {size: 200, Image: {}, RectMask: {}, ScrollRect: {content: Rows, verticalScrollbar: ../Bar, " + settings + R"(},
+    Show("List: {size: 200, Image: {}, RectMask: {}, ScrollRect: {content: Rows, verticalScrollbar: ../Bar, " +
+         settings + R"(},
            children: {Rows: {size: [200, 1000], anchor: top, pivot: top, Image: {}, Button: {}}}},
          Bar: {size: [20, 200], at: [150, 0], Image: {}, Scrollbar: {handle: Thumb}, children: {Thumb: {}}})");
     mList = At<ScrollRect>("List");

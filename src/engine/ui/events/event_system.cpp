@@ -118,9 +118,8 @@ SceneObject* EventSystem::FindHandler(SceneObject* start, Type type) { return Fi
 
 void EventSystem::Send(SceneObject* target, Type type, const PointerEventData& event) {
   if (!target || !target->activeInHierarchy()) return;
-  ForEachEnabled<Component>(*target, [&](Component& component) {
-    Guarded(&component, [&] { Offer(component, type, &event); });
-  });
+  ForEachEnabled<Component>(
+      *target, [&](Component& component) { Guarded(&component, [&] { Offer(component, type, &event); }); });
 }
 
 void EventSystem::Run(Phase phase) {

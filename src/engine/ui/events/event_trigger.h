@@ -1,5 +1,6 @@
 // An object's pointer events as streams, for code that is not a handler itself:
-//   EventTrigger::Of(*mStamp).On(PointerEventType::Drag).Subscribe(this, [this](const PointerEventData& event) { ... });
+//   EventTrigger::Of(*mStamp).On(PointerEventType::Drag).Subscribe(this, [this](const PointerEventData& event) { ...
+//   });
 // It handles only the events whose stream was asked for, so listening for clicks takes no drag from a list.
 #pragma once
 

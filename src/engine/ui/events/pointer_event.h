@@ -11,7 +11,20 @@ namespace jorvel {
 class Camera;
 class SceneObject;
 
-enum class PointerEventType { Enter, Exit, Down, Up, Click, PotentialDrag, BeginDrag, Drag, EndDrag, Scroll, Select, Deselect };
+enum class PointerEventType {
+  Enter,
+  Exit,
+  Down,
+  Up,
+  Click,
+  PotentialDrag,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Scroll,
+  Select,
+  Deselect
+};
 
 // Positions are screen pixels from the lower left. Handlers get the state of that moment, and may keep a copy.
 struct PointerEventData {

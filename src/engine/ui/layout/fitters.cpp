@@ -42,7 +42,8 @@ void AspectRatioFitter::SetLayout(Axis) {
 void AspectRatioFitter::FitToParent() {
   if (!transform().parent()) return;
   const Vector2 room = transform().parent()->rect().size();
-  const float width = mMode == Mode::FitInParent ? std::min(room.x, room.y * mRatio) : std::max(room.x, room.y * mRatio);
+  const float width =
+      mMode == Mode::FitInParent ? std::min(room.x, room.y * mRatio) : std::max(room.x, room.y * mRatio);
   transform().SetAnchors({0, 0}, {1, 1});
   transform().SetAnchoredPosition({0, 0});
   transform().SetSizeDelta(Vector2(width, width / mRatio) - room);

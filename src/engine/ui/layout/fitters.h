@@ -5,7 +5,6 @@
 
 namespace jorvel {
 
-
 // Takes the size that the object's text, image or group asks for.
 class ContentSizeFitter : public LayoutController {
  public:

@@ -64,7 +64,8 @@ class LayoutSystem : public System {
 
   static void Measure(Transform& node, Axis axis) {
     ForEachGroupChild(node, [&](Transform& child) { Measure(child, axis); });
-    ForEachEnabled<LayoutController>(node.sceneObject(), [&](LayoutController& each) { each.CalculateLayoutInput(axis); });
+    ForEachEnabled<LayoutController>(node.sceneObject(),
+                                     [&](LayoutController& each) { each.CalculateLayoutInput(axis); });
     // A group that leaves its children their sizes has to see the fitted ones.
     Fit(node, axis);
   }

@@ -5,7 +5,6 @@
 
 namespace jorvel {
 
-
 class LayoutElement : public Component, public ILayoutElement {
  public:
   // The parent's group leaves such an object alone.

@@ -97,11 +97,14 @@ LayoutSizes LinearLayoutGroup::SizesOf(Transform& child, Axis axis) const {
 
 void LinearLayoutGroup::CalculateLayoutInput(Axis axis) {
   LayoutGroup::CalculateLayoutInput(axis);
-  const auto combine = [&](float total, float size) { return axis == mMainAxis ? total + size : std::max(total, size); };
+  const auto combine = [&](float total, float size) {
+    return axis == mMainAxis ? total + size : std::max(total, size);
+  };
   LayoutSizes total{0, 0, 0};
   for (Transform* child : rectChildren()) {
     const LayoutSizes sizes = SizesOf(*child, axis);
-    total = {combine(total.min, sizes.min), combine(total.preferred, sizes.preferred), combine(total.flexible, sizes.flexible)};
+    total = {combine(total.min, sizes.min), combine(total.preferred, sizes.preferred),
+             combine(total.flexible, sizes.flexible)};
   }
   float fixed = padding().Total(axis);
   if (axis == mMainAxis && !rectChildren().empty()) fixed += mSpacing * static_cast<float>(rectChildren().size() - 1);
@@ -156,7 +159,9 @@ void GridLayoutGroup::Describe(ComponentFields<GridLayoutGroup>& f) {
 }
 
 float GridLayoutGroup::Span(Axis axis, int cells) const {
-  return cells == 0 ? 0 : static_cast<float>(cells) * (Along(mCellSize, axis) + Along(mSpacing, axis)) - Along(mSpacing, axis);
+  return cells == 0
+             ? 0
+             : static_cast<float>(cells) * (Along(mCellSize, axis) + Along(mSpacing, axis)) - Along(mSpacing, axis);
 }
 
 Vector2Int GridLayoutGroup::CountCells() {
@@ -183,7 +188,8 @@ void GridLayoutGroup::SetLayout(Axis axis) {
   const float start = GetStartOffset(axis, Span(axis, cells[static_cast<int>(axis)]));
   int index = 0;
   for (Transform* child : rectChildren()) {
-    const Vector2 cell = FillsColumnsFirst() ? Vector2(index / cells.y, index % cells.y) : Vector2(index % cells.x, index / cells.x);
+    const Vector2 cell =
+        FillsColumnsFirst() ? Vector2(index / cells.y, index % cells.y) : Vector2(index % cells.x, index / cells.x);
     SetChildAlongAxis(*child, axis, start + Along(cell * (mCellSize + mSpacing), axis), Along(mCellSize, axis));
     ++index;
   }

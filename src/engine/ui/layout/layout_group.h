@@ -8,7 +8,6 @@
 
 namespace jorvel {
 
-
 enum class Alignment {
   UpperLeft,
   UpperCenter,
@@ -76,9 +75,13 @@ class LinearLayoutGroup : public LayoutGroup {
   float spacing() const { return mSpacing; }
   void SetSpacing(float spacing) { SetProperty(mSpacing, spacing); }
   // Whether children get the size that their layout elements ask for.
-  void SetControlsChildSize(Axis axis, bool on) { SetProperty(axis == Axis::Horizontal ? mControlWidth : mControlHeight, on); }
+  void SetControlsChildSize(Axis axis, bool on) {
+    SetProperty(axis == Axis::Horizontal ? mControlWidth : mControlHeight, on);
+  }
   // Whether every child takes a share of the room that is left over.
-  void SetExpandsChildren(Axis axis, bool on) { SetProperty(axis == Axis::Horizontal ? mExpandWidth : mExpandHeight, on); }
+  void SetExpandsChildren(Axis axis, bool on) {
+    SetProperty(axis == Axis::Horizontal ? mExpandWidth : mExpandHeight, on);
+  }
 
   void CalculateLayoutInput(Axis axis) override;
   void SetLayout(Axis axis) override;

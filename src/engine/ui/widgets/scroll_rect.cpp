@@ -116,7 +116,8 @@ void ScrollRect::OnPotentialDrag(const PointerEventData&) { StopMovement(); }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& event) {
   if (!mContent || !isActiveAndEnabled()) return;
-  mPointerStart = RectUtility::ScreenPointToLocalPoint(viewport(), event.position, event.pressCamera.get()).value_or(Vector2(0));
+  mPointerStart =
+      RectUtility::ScreenPointToLocalPoint(viewport(), event.position, event.pressCamera.get()).value_or(Vector2(0));
   mContentStart = mContent->anchoredPosition();
   mDragging = true;
 }
@@ -152,7 +153,8 @@ void ScrollRect::LateUpdate() {
   const float deltaTime = Time::unscaledDeltaTime();
   if (deltaTime > 0 && !mDragging) Coast(deltaTime);
   if (deltaTime > 0 && mDragging && mInertia) {
-    mVelocity = Lerp(mVelocity, (mContent->anchoredPosition() - mLastPosition) / deltaTime, deltaTime * kSpeedSmoothing);
+    mVelocity =
+        Lerp(mVelocity, (mContent->anchoredPosition() - mLastPosition) / deltaTime, deltaTime * kSpeedSmoothing);
   }
   mLastPosition = mContent->anchoredPosition();
 

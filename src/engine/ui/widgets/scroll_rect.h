@@ -1,5 +1,5 @@
-// A scroll view: content that is dragged, thrown and wheeled behind a viewport. It moves in LateUpdate, on unscaled time.
-// It does not clip; put a `RectMask` on the viewport.
+// A scroll view: content that is dragged, thrown and wheeled behind a viewport. It moves in LateUpdate, on unscaled
+// time. It does not clip; put a `RectMask` on the viewport.
 #pragma once
 
 #include "engine/prefab/listeners.h"
