@@ -1,0 +1,171 @@
+#include "engine/animation/layer_player.h"
+
+#include "engine/animation/animator.h"
+
+namespace jorvel {
+namespace {
+
+// Steps of 1/60 s do not add up exactly; a time this close to a whole number of loops is taken to have reached it.
+constexpr double kLoopTolerance = 1e-5;
+
+}  // namespace
+
+LayerPlayer::LayerPlayer(Animator& animator, std::shared_ptr<const AnimatorController> controller, int index)
+    : mAnimator(animator),
+      mController(std::move(controller)),
+      mLayer(mController->layers()[static_cast<size_t>(index)]),
+      mIndex(index),
+      mBehaviours(mLayer.states.size()),
+      mState(&mLayer.states.front()) {}
+
+void LayerPlayer::Reset() {
+  Enter(mLayer.states.front(), 0, 0);
+  mJustReset = true;
+  mAnnouncedState = nullptr;
+}
+
+void LayerPlayer::Retire() {
+  ++mRun;
+  mRetired = true;
+}
+
+void LayerPlayer::Play(const AnimatorState& state, float normalizedTime, float fade) {
+  // Skipping to the end is one long step, so that whoever waits for an event on the way still gets it.
+  if (&state == mState && normalizedTime == 1 && mTime < 1) {
+    mTime = 1;
+    mFadeLeft = 0;
+    return;
+  }
+  Enter(state, std::isfinite(normalizedTime) ? normalizedTime : 0, fade);
+}
+
+void LayerPlayer::Enter(const AnimatorState& state, double normalizedTime, float fade) {
+  ++mRun;
+  mState = &state;
+  mTime = mTimeBeforeStep = mEventsSentUpTo = normalizedTime;
+  mAtEntryTime = true;
+  mFadeLength = mFadeLeft = fade;
+  mEntryAnnounced = false;
+  mJustReset = false;
+  mShownTime.reset();
+  if (mPose) mPose->Leave(state.keepPose, fade > 0);
+}
+
+void LayerPlayer::FollowTransitions() {
+  if (mRetired) return;
+  // A state that was asked for by name gets its frame. The first state does not, so that what was requested before the
+  // first frame is not wiped out by that state's behaviours.
+  if (!mEntryAnnounced && !mJustReset) return;
+  const auto follow = [this](const AnimatorTransition& transition) {
+    mAnimator.mParameters.ConsumeTriggers(transition);
+    Enter(mLayer.states[transition.to], 0, mJustReset ? 0 : transition.fade);
+  };
+  for (const AnimatorTransition& transition : mLayer.anyStateTransitions) {
+    // A condition that simply stays true does not restart its own state.
+    const bool stays = transition.to == IndexOf(*mState) && !mAnimator.mParameters.AnyChanged(transition);
+    if (!stays && IsDue(transition)) return follow(transition);
+  }
+  for (const AnimatorTransition& transition : mState->transitions) {
+    if (IsDue(transition)) return follow(transition);
+  }
+}
+
+bool LayerPlayer::IsDue(const AnimatorTransition& transition) const {
+  if (!mAnimator.mParameters.AllHold(transition)) return false;
+  if (!transition.exitTime) return true;
+  const double exit = *transition.exitTime;
+  // Not `mTime`: after a skip to the end, the events on the way are sent first.
+  if (mEventsSentUpTo < exit) return false;
+  const bool eachLoop = mState->clip->isLooping() && exit <= 1 && !transition.conditions.empty();
+  return !eachLoop || std::floor(mTime - exit) > std::floor(mTimeBeforeStep - exit);
+}
+
+void LayerPlayer::Advance(float seconds) {
+  if (mRetired) return;
+  const unsigned run = mRun;
+  AnnounceEntry();
+  if (mRun != run) return;
+
+  mTimeBeforeStep = mTime;
+  mTime += double{seconds} * mState->speed / mState->clip->length();
+  if (std::abs(mTime - std::round(mTime)) < kLoopTolerance) mTime = std::round(mTime);
+  if (isFading()) {
+    mFadeLeft -= std::abs(seconds);
+    mShownTime.reset();
+  }
+  ShowPose();
+  if (mRun == run) SendEvents();
+
+  for (const auto& behaviour : BehavioursOf(*mState)) {
+    if (mRun == run) behaviour->OnStateUpdate(mAnimator, info());
+  }
+  if (mRun != run) return;
+  mAnnouncedInfo = info();
+  mAnimator.onStateUpdate.Emit(info());
+}
+
+void LayerPlayer::AnnounceEntry() {
+  if (std::exchange(mEntryAnnounced, true)) return;
+  mJustReset = false;
+  const AnimatorState& entered = *mState;
+  const AnimatorStateInfo enteredInfo = info();
+  const AnimatorStateInfo leftInfo = std::exchange(mAnnouncedInfo, enteredInfo);
+  if (const AnimatorState* left = std::exchange(mAnnouncedState, &entered)) {
+    for (const auto& behaviour : BehavioursOf(*left)) behaviour->OnStateExit(mAnimator, leftInfo);
+    mAnimator.onStateExit.Emit(leftInfo);
+  }
+  for (const auto& behaviour : BehavioursOf(entered)) behaviour->OnStateEnter(mAnimator, enteredInfo);
+  mAnimator.onStateEnter.Emit(enteredInfo);
+}
+
+void LayerPlayer::SendEvents() {
+  const double from = std::exchange(mEventsSentUpTo, mTime);
+  if (mTime <= from) return;
+  const bool includesFrom = std::exchange(mAtEntryTime, false);
+
+  // Gathered first, since a handler may add events to the clip.
+  const AnimationClip& clip = *mState->clip;
+  std::vector<std::pair<double, AnimationEvent>> due;
+  const auto loopAt = [&](double time) { return clip.isLooping() ? static_cast<int64_t>(std::min(time, 1e15)) : 0; };
+  for (int64_t loop = loopAt(std::max(from, 0.0)); loop <= loopAt(mTime); ++loop) {
+    for (const AnimationEvent& event : clip.events()) {
+      const double time = static_cast<double>(loop) + event.time / clip.length();
+      if ((time > from || (includesFrom && time == from)) && time <= mTime) due.emplace_back(time, event);
+    }
+  }
+
+  const unsigned run = mRun;
+  for (size_t i = 0; i < due.size(); ++i) {
+    // Once a handler has left the state, its later events do not come, just as if the step had been short.
+    if (mRun != run && due[i].first > due[i - 1].first) return;
+    mAnimator.Send(due[i].second);
+  }
+}
+
+void LayerPlayer::ShowPose() {
+  const float time = ClipTime();
+  if (mRetired || mShownTime == time) return;
+  mShownTime = time;
+  if (!mPose) mPose.emplace(mAnimator.sceneObject(), mLayer);
+  mPose->Show(IndexOf(*mState), time, isFading() ? EvaluateEase(Ease::InOutSine, 1 - mFadeLeft / mFadeLength) : 1);
+}
+
+float LayerPlayer::ClipTime() const {
+  const double share = mState->clip->isLooping() ? mTime - std::floor(mTime) : std::clamp(mTime, 0.0, 1.0);
+  return static_cast<float>(share * mState->clip->length());
+}
+
+LayerPlayer::Behaviours& LayerPlayer::BehavioursOf(const AnimatorState& state) {
+  Behaviours& behaviours = mBehaviours[IndexOf(state)];
+  if (behaviours.empty()) {
+    for (const auto& [name, settings] : state.behaviours) behaviours.push_back(StateBehaviour::Create(name, settings));
+  }
+  return behaviours;
+}
+
+AnimatorStateInfo LayerPlayer::info() const {
+  return {mState->shortNameHash,     mState->fullPathHash,   mIndex,
+          static_cast<float>(mTime), mState->clip->length(), mState->clip->isLooping()};
+}
+
+}  // namespace jorvel

@@ -1,0 +1,71 @@
+// Plays one layer of an animator: the current state, its time, its events and its behaviours.
+// Any handler that it calls may play another state or reset the animator.
+#pragma once
+
+#include "engine/animation/animator_pose.h"
+#include "engine/animation/state_behaviour.h"
+
+namespace jorvel {
+
+class LayerPlayer {
+ public:
+  LayerPlayer(Animator& animator, std::shared_ptr<const AnimatorController> controller, int index);
+
+  // Back to the first state, telling nobody.
+  void Reset();
+  // For when the animator has taken another controller while this one was calling out.
+  void Retire();
+  void Play(const AnimatorState& state, float normalizedTime, float fade);
+
+  // A frame is these two, in this order.
+  void FollowTransitions();
+  void Advance(float seconds);
+  // Does nothing when the pose is as it was last shown.
+  void ShowPose();
+  void ForgetShownPose() { mShownTime.reset(); }
+
+  const AnimatorLayer& layer() const { return mLayer; }
+  const AnimatorState& state() const { return *mState; }
+  AnimatorStateInfo info() const;
+  bool isFading() const { return mFadeLeft > 0; }
+  // Changes with every state entry.
+  unsigned run() const { return mRun; }
+
+ private:
+  using Behaviours = std::vector<std::unique_ptr<StateBehaviour>>;
+
+  void Enter(const AnimatorState& state, double normalizedTime, float fade);
+  bool IsDue(const AnimatorTransition& transition) const;
+  void AnnounceEntry();
+  void SendEvents();
+  Behaviours& BehavioursOf(const AnimatorState& state);
+  size_t IndexOf(const AnimatorState& state) const { return static_cast<size_t>(&state - mLayer.states.data()); }
+  float ClipTime() const;
+
+  Animator& mAnimator;
+  std::shared_ptr<const AnimatorController> mController;
+  const AnimatorLayer& mLayer;
+  int mIndex;
+  std::optional<AnimatorPose> mPose;  // Bound when first shown, after the object's maker has placed it.
+  std::vector<Behaviours> mBehaviours;
+
+  const AnimatorState* mState;
+  unsigned mRun = 0;
+  bool mRetired = false;
+  // Times are normalised.
+  double mTime = 0;
+  double mTimeBeforeStep = 0;
+  double mEventsSentUpTo = 0;
+  bool mAtEntryTime = true;  // Events at exactly `mEventsSentUpTo` are still to be sent.
+  std::optional<float> mShownTime;
+  float mFadeLength = 0;
+  float mFadeLeft = 0;
+
+  bool mEntryAnnounced = false;
+  bool mJustReset = true;
+  // The state whose entry was told last, and whose exit is still to be told.
+  const AnimatorState* mAnnouncedState = nullptr;
+  AnimatorStateInfo mAnnouncedInfo;
+};
+
+}  // namespace jorvel

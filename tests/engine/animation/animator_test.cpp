@@ -1,0 +1,241 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/animator_check.h"
+#include "engine/prefab/fields.h"
+#include "support/prefab_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ClipListener : public Component {
+ public:
+  static void Describe(ComponentFields<ClipListener>& f) { f.ClipEvent("Hear", &ClipListener::Hear); }
+
+  void Hear(std::string what) {
+    heard.push_back(what);
+    onHeard(what);
+  }
+
+  std::vector<std::string> heard;
+  Callback<std::string> onHeard;
+};
+REGISTER_COMPONENT(ClipListener);
+
+// Takes a request as the animation that now plays.
+class TakeRequest : public StateBehaviour {
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+    animator.SetInteger("Playing", animator.GetInteger("Request"));
+    animator.SetInteger("Request", 0);
+  }
+};
+REGISTER_STATE_BEHAVIOUR(TakeRequest);
+
+class AnimatorTest : public PrefabTest {
+ protected:
+  void Start(const std::string& controller) {
+    Define(AnimatorController::kKind, "Controller", controller);
+    const Ref<SceneObject> root = Build(R"(
+      Animator: {controller: Controller}
+      ClipListener: {}
+      children: {Arm: {at: [10, 20], scale: 2, size: [30, 40], children: {Hand: {}}}})");
+    mAnimator = root->GetComponent<Animator>();
+    mListener = root->GetComponent<ClipListener>();
+    mArm = root->transform().Find("Arm");
+  }
+  void LongStep(float seconds) { mEngine->Step(seconds, Time::realTime() + seconds); }
+  bool IsIn(std::string_view state) const { return mAnimator->GetCurrentStateInfo().IsName(state); }
+  float ArmX() const { return mArm->anchoredPosition().x; }
+
+  Ref<Animator> mAnimator;
+  Ref<ClipListener> mListener;
+  Ref<Transform> mArm;
+};
+
+static_assert(AnimatorHash("123456789") == static_cast<int32_t>(0xCBF43926));
+
+TEST_F(AnimatorTest, TracksDriveOnlyWhatTheyName) {
+  Start(R"(
+    states:
+      Wave:
+        length: 60f
+        tracks:
+          Arm: {move.x: {0: 0, end: 100}, grow: {0: 1, 1 InQuad: 5}, width: 7, rotation: {0: 0, 100%: 180}}
+          Arm/Hand, Hat?: {active: {0: true, 0.4: false}})");
+  StepFrames(1);
+  mArm->SetAnchoredPosition({0, -5});
+  StepFrames(29);
+  EXPECT_NEAR(ArmX(), 60, 0.01f);
+  EXPECT_EQ(mArm->anchoredPosition().y, -5);
+  EXPECT_NEAR(mArm->localScale().y, 4, 0.01f);
+  EXPECT_EQ(mArm->sizeDelta(), Vector2(7, 40));
+  EXPECT_NEAR(mArm->localEulerAngles().z, 90, 0.01f);
+  EXPECT_FALSE(mArm->Find("Hand")->sceneObject().activeSelf());
+
+  StepFrames(90);
+  EXPECT_EQ(ArmX(), 110);
+  EXPECT_FLOAT_EQ(mAnimator->GetCurrentStateInfo().normalizedTime, 2);
+}
+
+TEST_F(AnimatorTest, WhatAStateDoesNotDriveFadesBackToRestUnlessItIsKept) {
+  Start("states: {Out: {tracks: {Arm: {x: 110}}}, Rest: {}, Hold: {keepPose: true}}");
+  StepFrames();
+  mAnimator->Play("Hold");
+  StepFrames(2);
+  EXPECT_EQ(ArmX(), 110);
+  mAnimator->CrossFade("Base Layer.Rest", 1);
+  StepFrames(30);
+  EXPECT_NEAR(ArmX(), 60, 0.01f);
+  EXPECT_TRUE(mAnimator->IsInTransition());
+  StepFrames(31);
+  EXPECT_EQ(ArmX(), 10);
+}
+
+TEST_F(AnimatorTest, NoEventIsMissedOrRepeated) {
+  Start(R"(
+    states:
+      Loop: {length: 1, loop: true, events: {0: Hear start, 0.5: Hear half}}
+      Once: {length: 1, events: {0.5: Hear half, end: Hear end}, next: Done}
+      Done: {})");
+  for (int i = 0; i < 2; ++i) mAnimator->GetCurrentClip()->AddEvent({1, "Hear", "added"});
+  LongStep(1.7f);
+  LongStep(0.1f);
+  EXPECT_THAT(std::exchange(mListener->heard, {}), ElementsAre("start", "half", "added", "start", "half"));
+
+  mAnimator->Play("Once");
+  LongStep(50);
+  EXPECT_THAT(std::exchange(mListener->heard, {}), ElementsAre("half", "end"));
+  EXPECT_TRUE(IsIn("Once"));
+  StepFrames();
+  EXPECT_TRUE(IsIn("Done"));
+
+  mAnimator->Play("Once");
+  StepFrames();
+  mAnimator->Play(mAnimator->GetCurrentStateInfo().fullPathHash, 0, 1);
+  StepFrames(5);
+  EXPECT_THAT(mListener->heard, ElementsAre("half", "end"));
+}
+
+TEST_F(AnimatorTest, ARequestIsTakenBeforeTheFirstFrameAndMayBeRepeated) {
+  Start(R"(
+    parameters: {Request: 0, Playing: 0}
+    behaviours: TakeRequest
+    states:
+      Idle: {when: Request == 1}
+      Hit: {when: Request == 2, length: 1, next: Idle})");
+  mAnimator->SetInteger("Request", 2);
+  StepFrames(50);
+  EXPECT_EQ(mAnimator->GetInteger(AnimatorHash("Playing")), 2);
+  mAnimator->SetInteger("Request", 2);
+  StepFrames(50);
+  EXPECT_TRUE(IsIn("Hit"));
+  StepFrames(11);
+  EXPECT_TRUE(IsIn("Idle"));
+  EXPECT_EQ(mAnimator->GetInteger("Playing"), 0);
+}
+
+TEST_F(AnimatorTest, TransitionsWaitForTheirConditionsAndTellObservers) {
+  Start(R"(
+    parameters: {Tired: false}
+    states:
+      Walk: {length: 1, loop: true, to: {Stop: {when: Halt, after: 1}}}
+      Stop: {}
+      Doze: {when: Tired, length: 1, to: {Walk: not Tired}})");
+  std::vector<std::string> told;
+  mAnimator->onStateEnter.Add([&](AnimatorStateInfo) { told.push_back("+" + mAnimator->GetCurrentClip()->name()); });
+  mAnimator->onStateExit.Add([&](AnimatorStateInfo state) { told.emplace_back(state.IsName("Walk") ? "-Walk" : "-"); });
+  StepFrames(90);
+  mAnimator->SetTrigger("Halt");
+  StepFrames(25);
+  EXPECT_TRUE(IsIn("Walk"));
+  StepFrames(10);
+  EXPECT_FALSE(mAnimator->GetBool("Halt"));
+  mAnimator->SetBool("Tired", true);
+  StepFrames(10);
+  mAnimator->SetBool("Tired", false);
+  StepFrames(100);
+  EXPECT_THAT(told, ElementsAre("+Walk", "-Walk", "+Stop", "-", "+Doze", "-", "+Walk"));
+}
+
+TEST_F(AnimatorTest, DisablingPausesAndDeactivatingResets) {
+  Start("states: {Rest: {}, Move: {tracks: {Arm: {x: {0: 0, 1: 60}}}}}");
+  mAnimator->SetSpeed(0);
+  mAnimator->Play("Move", 0, 0.5f);
+  StepFrames(5);
+  EXPECT_EQ(ArmX(), 30);
+  mAnimator->SetSpeed(2);
+  mAnimator->SetEnabled(false);
+  StepFrames(5);
+  mAnimator->SetEnabled(true);
+  StepFrames(5);
+  EXPECT_NEAR(ArmX(), 40, 0.01f);
+
+  const Task<> playing = mAnimator->PlayUntilFinished("Move");
+  mAnimator->sceneObject().SetActive(false);
+  mAnimator->sceneObject().SetActive(true);
+  StepFrames(2);
+  EXPECT_TRUE(playing.Ready());
+  EXPECT_EQ(ArmX(), 10);
+
+  Time::SetTimeScale(0);
+  mAnimator->SetUnscaledTime(true);
+  Finish(mAnimator->PlayUntilFinished("Move"));
+  EXPECT_EQ(ArmX(), 60);
+}
+
+TEST_F(AnimatorTest, AHandlerMayLeaveTheStateSwapTheControllerOrDestroyTheObject) {
+  const Callback<> reactions[] = {[this] { mAnimator->Play("Other"); }, [this] { mAnimator->SetController(nullptr); },
+                                  [this] { mAnimator->sceneObject().SetActive(false); }};
+  for (const Callback<>& react : reactions) {
+    Start("states: {First: {length: 1, events: {0.1: [Hear a, Hear b], 0.2: Hear late}}, Other: {}}");
+    std::vector<std::string> heard;
+    mListener->onHeard = [&](std::string what) {
+      heard.push_back(what);
+      react();
+      mAnimator->sceneObject().Destroy();
+    };
+    LongStep(1);
+    EXPECT_THAT(heard, ElementsAre("a", "b"));
+  }
+}
+
+TEST_F(AnimatorTest, ALaterLayerDrawsOverAnEarlierOneAndOneClipNeedsNoController) {
+  Start(R"(
+    states: {Slide: {tracks: {Arm: {position: {0: [0, 0], 1: [60, 60]}}}}}
+    layers: {Pin: {states: {Pinned: {tracks: {Arm: {x: 5}}}}}})");
+  StepFrames(60);
+  EXPECT_EQ(mArm->anchoredPosition(), Vector2(5, 60));
+
+  Define(AnimationClip::kKind, "kit/Bob", "tracks: {.: {y: 9}}");
+  const Ref<SceneObject> copy = Clone(*Build("Animator: {clip: kit/Bob}"));
+  StepFrames();
+  EXPECT_EQ(copy->transform().localPosition().y, 9);
+  EXPECT_TRUE(copy->GetComponent<Animator>()->HasState("Bob"));
+}
+
+TEST_F(AnimatorTest, BadContentIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {{"{next: Nowhere}", "unknown state 'Nowhere'"},
+                                                       {"{when: Count > 2}", "unknown parameter 'Count'"},
+                                                       {"{behaviours: Dance}", "unknown state behaviour"},
+                                                       {"{clip: Missing}", "unknown clip"},
+                                                       {"{lenght: 1}", "lenght"},
+                                                       {"{tracks: {.: {colour: 1}}}", "'colour' is not a property"},
+                                                       {"{tracks: {.: {x: {end: 1}}}}", "needs a 'length'"},
+                                                       {"{tracks: {.: {scale: {0: 1, 1: [1, 1, 1]}}}}", "same axes"},
+                                                       {"{length: 1, events: {2: Hear}}", "after the clip's end"}};
+  for (const auto& [state, message] : cases) {
+    const Value source = ParseYaml(fmt::format("states: {{Only: {}}}", state));
+    EXPECT_THAT([&] { AnimatorController::Load(source, mAssets); },
+                testing::ThrowsMessage<ValueError>(HasSubstr(message)));
+  }
+
+  Start("states: {Only: {tracks: {'Arm, Leg, Hat?': {x: 1}}, events: {0: Shout}}}");
+  EXPECT_THAT(FindAnimatorFaults(mAnimator->sceneObject()),
+              ElementsAre("Controller.yaml:1: Root has no child 'Leg'", HasSubstr("no handler for the event 'Shout'"),
+                          HasSubstr("waits for the event 'Hear'")));
+}
+
+}  // namespace
+}  // namespace jorvel
