@@ -13,7 +13,6 @@ void Image::Describe(ComponentFields<Image>& f) {
   f("sprite", &Image::sprite, &Image::SetSprite);
   f("type", &Image::mType);
   f("preserveAspect", &Image::mPreserveAspect);
-  f("nativeSize", &Image::mStartsAtNativeSize);
   f("fillCenter", &Image::mFillCenter);
   f("borderScale", &Image::mBorderScale);
   f("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
@@ -23,8 +22,7 @@ void Image::Describe(ComponentFields<Image>& f) {
 }
 
 void Image::Awake() {
-  // Cleared, so that a clone keeps the size that this one has by then.
-  if (std::exchange(mStartsAtNativeSize, false)) SetNativeSize();
+  if (transform().sizeDelta() == Vector2(0) && transform().anchorMin() == transform().anchorMax()) SetNativeSize();
 }
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {

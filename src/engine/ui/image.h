@@ -7,7 +7,7 @@
 
 namespace jorvel {
 
-// Shows a sprite; without one, a plain rectangle of its colour.
+// Shows a sprite; without one, a plain rectangle of its colour. Given no size, it wakes with the sprite's.
 class Image : public Graphic, public ILayoutElement {
  public:
   enum class Type {
@@ -65,7 +65,6 @@ class Image : public Graphic, public ILayoutElement {
   bool mPreserveAspect = false;
   bool mFillCenter = true;
   float mBorderScale = 1;
-  bool mStartsAtNativeSize = false;
   float mFillAmount = 1;
   FillMethod mFillMethod = FillMethod::Horizontal;
   FillOrigin mFillOrigin = FillOrigin::Default;

@@ -58,7 +58,7 @@ TEST_F(DrawingTest, ImagesOfEachType) {
       {"size: 80, Image: {sprite: LeftHalf}", "##.. ##.. ##.. ##.."},
       {"size: 80, Image: {sprite: LeftHalf, type: Tiled, borderScale: 2}", "#.#. #.#. #.#. #.#."},
       {"size: 80, Image: {sprite: LeftHalf, preserveAspect: true}", ".... ##.. ##.. ...."},
-      {"scale: 4, Image: {sprite: LeftHalf, nativeSize: true}", ".... ##.. ##.. ...."},
+      {"scale: 4, Image: {sprite: LeftHalf}", ".... ##.. ##.. ...."},
       {filled + "fillAmount: 0}", ".... .... .... ...."},
       {filled + "fillAmount: 0.25}", "#... #... #... #..."},
       {filled + "fillAmount: 0.75, fillOrigin: Right, sprite: LeftHalf}", ".#.. .#.. .#.. .#.."},
