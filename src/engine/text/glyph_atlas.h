@@ -21,7 +21,7 @@ class GlyphAtlas {
   // How far beyond the ink the field reaches, in ems. Outlines and soft shadows must stay within it.
   static constexpr float kSpread = 11 / kPixelsPerEm;
 
-  // The default side holds some 750 kanji.
+  // The default side holds some 570 kanji.
   explicit GlyphAtlas(int side = 2048) : mSide(side) {}
 
   // Null when there is no room left.
