@@ -19,7 +19,8 @@ void BoxCollider2D::Describe(ComponentFields<BoxCollider2D>& f) {
 
 std::optional<float> BoxCollider2D::Raycast(const Ray& ray) {
   const std::optional<Vector2> point = RectUtility::RayToLocalPoint(transform(), ray);
-  if (!point || !Rect::FromCorners(mOffset - mSize / 2.0f, mOffset + mSize / 2.0f).Contains(*point)) return std::nullopt;
+  if (!point || !Rect::FromCorners(mOffset - mSize / 2.0f, mOffset + mSize / 2.0f).Contains(*point))
+    return std::nullopt;
   const float distance = glm::dot(transform().TransformPoint(Vector3(*point, 0)) - ray.origin, ray.direction);
   if (distance < 0) return std::nullopt;
   return distance;

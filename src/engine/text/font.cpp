@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include "engine/base/enum_names.h"
+#include "engine/text/unicode.h"
 
 namespace jorvel {
 namespace {
@@ -14,6 +15,11 @@ FontFace::Source ReadFace(const Value& face) {
   if (face.AsString().find('/') != std::string::npos)
     face.Fail("expected the name of an installed font file, not a path");
   return InstalledFile(face.AsString());
+}
+
+FontFace& FallbackFace() {
+  static FontFace face(std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+  return face;
 }
 
 }  // namespace
@@ -52,6 +58,15 @@ FontFace& Font::Face(FontWeight weight) {
     return std::abs(static_cast<int>(face.first) - static_cast<int>(weight));
   };
   return std::ranges::min_element(mFaces, {}, distance)->second;
+}
+
+std::vector<ShapedGlyph> Font::Shape(std::u32string_view characters, FontWeight weight) {
+  std::vector<ShapedGlyph> glyphs = Face(weight).Shape(characters);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i].id != ShapedGlyph::kMissing || Unicode::IsControl(characters[i])) continue;
+    glyphs[i] = FallbackFace().Shape(characters.substr(i, 1)).front();
+  }
+  return glyphs;
 }
 
 }  // namespace jorvel

@@ -143,6 +143,7 @@ std::vector<ShapedGlyph> FontFace::Shape(std::u32string_view characters) {
     ShapedGlyph& glyph = glyphs[infos[i].cluster];
     glyph.advance += positions[i].x_advance / unitsPerEm;
     if (glyph.id != ShapedGlyph::kNone) continue;
+    glyph.face = this;
     glyph.id = static_cast<int>(infos[i].codepoint);
     glyph.offset = Vector2(positions[i].x_offset, positions[i].y_offset) / unitsPerEm;
   }

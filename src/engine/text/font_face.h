@@ -12,10 +12,15 @@
 
 namespace jorvel {
 
+class FontFace;
+
 // What is drawn for one character. Ligatures are off, so that text can be revealed and edited by the character.
 struct ShapedGlyph {
   static constexpr int kNone = -1;
+  // The box that a font draws for a character it lacks.
+  static constexpr int kMissing = 0;
 
+  FontFace* face = nullptr;
   int id = kNone;  // None for a mark that was merged into the character before it.
   float advance = 0;
   Vector2 offset{0};

@@ -142,7 +142,7 @@ class ShapedText::Typesetter {
     line.end = end + line.endsInEllipsis;
   }
 
-  ShapedGlyph EllipsisGlyph() const { return mShaped.FaceOf({}).Shape({&kEllipsis, 1}).front(); }
+  ShapedGlyph EllipsisGlyph() const { return mShaped.mFont->Shape({&kEllipsis, 1}, mShaped.mWeight).front(); }
 
   CharacterInfo Describe(int index) const {
     const TextAttributes& attributes = mShaped.mText.attributes[index];
@@ -150,7 +150,6 @@ class ShapedText::Typesetter {
             .advance = AdvanceOf(index),
             .size = SizeOf(index),
             .attributes = attributes,
-            .face = &mShaped.FaceOf(attributes),
             .glyph = mShaped.mGlyphs[index]};
   }
 
@@ -158,7 +157,6 @@ class ShapedText::Typesetter {
     if (line.endsInEllipsis) {
       CharacterInfo& last = layout.characters[line.end - 1];
       last.character = kEllipsis;
-      last.face = &mShaped.FaceOf({});
       last.glyph = EllipsisGlyph();
       last.size = line.size;
       last.advance = last.glyph.advance * last.size;
@@ -187,15 +185,12 @@ ShapedText::ShapedText(RichText text, std::shared_ptr<Font> font, FontWeight wei
   FindBreaks();
 }
 
-FontFace& ShapedText::FaceOf(const TextAttributes& attributes) const {
-  return mFont->Face(attributes.bold ? Bolder(mWeight) : mWeight);
-}
-
 void ShapedText::Shape() {
   const std::u32string_view characters = mText.characters;
   for (size_t begin = 0, end = 0; begin < characters.size(); begin = end) {
     while (end < characters.size() && mText.attributes[end].bold == mText.attributes[begin].bold) ++end;
-    const std::vector<ShapedGlyph> run = FaceOf(mText.attributes[begin]).Shape(characters.substr(begin, end - begin));
+    const FontWeight weight = mText.attributes[begin].bold ? Bolder(mWeight) : mWeight;
+    const std::vector<ShapedGlyph> run = mFont->Shape(characters.substr(begin, end - begin), weight);
     mGlyphs.insert(mGlyphs.end(), run.begin(), run.end());
   }
   for (size_t i = 0; i < characters.size(); ++i) {

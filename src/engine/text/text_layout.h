@@ -50,7 +50,6 @@ struct CharacterInfo {
   float advance = 0;
   float size = 0;
   TextAttributes attributes;
-  FontFace* face = nullptr;
   ShapedGlyph glyph;  // None for what leaves no ink.
 
   bool isVisible() const { return line >= 0 && glyph.id != ShapedGlyph::kNone; }
@@ -93,7 +92,6 @@ class ShapedText {
   class Typesetter;
   enum class BreakAfter : uint8_t { Never, Allowed, Required };
 
-  FontFace& FaceOf(const TextAttributes& attributes) const;
   void Shape();
   void FindBreaks();
 

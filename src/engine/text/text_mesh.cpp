@@ -40,7 +40,7 @@ bool AddQuads(std::vector<GlyphQuad>& quads, const TextLayout& layout, const Tex
   for (int i = 0; i < std::ssize(layout.characters); ++i) {
     const CharacterInfo& character = layout.characters[i];
     if (!character.isVisible()) continue;
-    const AtlasGlyph* glyph = atlas.FindOrAdd(*character.face, character.glyph.id);
+    const AtlasGlyph* glyph = atlas.FindOrAdd(*character.glyph.face, character.glyph.id);
     if (glyph && glyph->bounds.width > 0) quads.push_back(MakeQuad(i, character, *glyph, paint));
     complete = complete && glyph;
   }

@@ -38,12 +38,12 @@ class TextSystem : public System {
   friend class Text;
   friend struct WordingKey;
 
-// The type of a component's field that names a wording, so that the bake can check it.
-struct WordingKey {
-  std::string key;
+  // The type of a component's field that names a wording, so that the bake can check it.
+  struct WordingKey {
+    std::string key;
 
-  static WordingKey FromValue(const Value& value);
-};
+    static WordingKey FromValue(const Value& value);
+  };
 
   WordingLookup mLookup;
   std::function<bool(const std::string&)> mExists;

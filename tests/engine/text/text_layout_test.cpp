@@ -75,6 +75,12 @@ TEST(TextLayoutTest, BestFitShrinksRatherThanBreakAWord) {
   EXPECT_EQ(Shape("Wonderful").LayOut(options, {0, 0, 100, 500}).lines.size(), 1u);
 }
 
+TEST(TextLayoutTest, SymbolsThatTheFontLacksAreStillDrawn) {
+  for (const ShapedGlyph& glyph : Font::Default()->Shape(U"★♪→♥", FontWeight::Bold)) {
+    EXPECT_GT(glyph.id, ShapedGlyph::kMissing);
+  }
+}
+
 TEST(TextLayoutTest, SurvivesHostileInput) {
   const std::string_view pieces[] = {
       "<size=1e30>", "<size=-5>", "<b>",  "</size>", "<material=-9>", "<material=7>", "<",  ">",      "\xFF",

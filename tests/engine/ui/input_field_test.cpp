@@ -7,9 +7,12 @@ namespace {
 
 class InputFieldTest : public UiTest {
  protected:
+  ~InputFieldTest() override { mEngine.reset(); }
+
   // Ten Japanese characters wide, and focused.
   void Open(const std::string& fields) {
-    Show(R"(Field: {size: [200, 60], Image: {}, InputField: {textComponent: Typed, placeholder: Hint, )" + fields + R"(},
+    Show(R"(Field: {size: [200, 60], Image: {}, InputField: {textComponent: Typed, placeholder: Hint, )" + fields +
+         R"(},
                children: {Hint: {stretch: both, Text: {text: Name}},
                           Typed: {stretch: both, Text: {fontSize: 20, alignment: MiddleLeft}}}})");
     mField = At<InputField>("Field");

@@ -44,7 +44,9 @@ void HangFromTop(Transform& rect, float depth, float height) {
   rect.SetAnchoredPosition({rect.anchoredPosition().x, -depth - height * (1 - rect.pivot().y)});
 }
 
-void MoveUp(Transform& rect, float distance) { rect.SetAnchoredPosition(rect.anchoredPosition() + Vector2(0, distance)); }
+void MoveUp(Transform& rect, float distance) {
+  rect.SetAnchoredPosition(rect.anchoredPosition() + Vector2(0, distance));
+}
 
 }  // namespace
 
@@ -164,14 +166,21 @@ void Dropdown::FillList(Ref<DropdownItem> itemTemplate) {
   HangFromTop(content, -std::max(0.0f, scroll), contentHeight);
 }
 
-// A list that would run off the bottom opens upwards instead, if there is room there.
+// A list that would run off the bottom opens upwards instead, if more of it shows there.
 void Dropdown::KeepListOnScreen() {
   Canvas* canvas = Canvas::Of(transform());
   if (!canvas) return;
-  const Rect screen = RectUtility::BoundsIn(transform(), canvas->rootCanvas().transform());
+  Transform& screen = canvas->rootCanvas().transform();
+  const auto margin = [&] {
+    const Rect list = RectUtility::BoundsIn(screen, mList->transform());
+    return std::min(list.y - screen.rect().y, screen.rect().max().y - list.max().y);
+  };
+  const float marginBelow = margin();
+  if (marginBelow >= 0) return;
   const Rect list = RectUtility::BoundsIn(transform(), mList->transform());
   const float flip = 2 * (transform().rect().center().y - list.center().y);
-  if (list.y < screen.y && list.max().y + flip <= screen.max().y) MoveUp(mList->transform(), flip);
+  MoveUp(mList->transform(), flip);
+  if (margin() < marginBelow) MoveUp(mList->transform(), -flip);
 }
 
 }  // namespace jorvel

@@ -56,6 +56,8 @@ void InputField::Focus() {
   if (mFocused || !AcceptsInput()) return;
   Select();
   mFocused = true;
+  // What was typed in this frame was meant for whatever had the keyboard before.
+  mLastTypingFrame = Time::frameCount();
   mHighlight = AddMarker("Highlight", mSelectionColor);
   mCaret = AddMarker("Caret", mTextComponent->color() * mTextComponent->faceColor());
   Redraw();
@@ -82,6 +84,12 @@ void InputField::OnPointerDown(const PointerEventData& event) {
 
 void InputField::OnDrag(const PointerEventData& event) { PointAt(event.position, true); }
 
+void InputField::OnDeselect() {
+  // An input method commits its text in the very frame of the tap that ends the editing.
+  TakeTyping();
+  EndEdit();
+}
+
 void InputField::Awake() {
   mEditor.SetText(mText, rules());
   mText = mEditor.text();
@@ -100,12 +108,17 @@ void InputField::OnDisable() {
 void InputField::Update() {
   if (!mFocused) return;
   if (!IsInteractable()) return EndEdit();
-  for (const TextEvent& event : Input::Get().textEvents()) {
-    if (mFocused) Handle(event);
-  }
+  TakeTyping();
   if (!mFocused) return;
   mBlinkTime += Time::unscaledDeltaTime();
   mCaret->SetEnabled(!mEditor.hasSelection() && Repeat(mBlinkTime, kBlinkPeriod) < kBlinkPeriod / 2);
+}
+
+void InputField::TakeTyping() {
+  if (std::exchange(mLastTypingFrame, Time::frameCount()) == Time::frameCount()) return;
+  for (const TextEvent& event : Input::Get().textEvents()) {
+    if (mFocused) Handle(event);
+  }
 }
 
 void InputField::Handle(const TextEvent& event) {
@@ -128,31 +141,22 @@ void InputField::Handle(const TextEvent& event) {
 
 void InputField::HandleKey(const TextEvent& event) {
   switch (event.key) {
-    case EditKey::Enter:
-      return EndEdit();
-    case EditKey::Backspace:
-      return mEditor.Erase(-1);
-    case EditKey::Delete:
-      return mEditor.Erase(1);
-    case EditKey::Left:
-      return mEditor.Step(-1, event.shift);
-    case EditKey::Right:
-      return mEditor.Step(1, event.shift);
+    case EditKey::Enter: return EndEdit();
+    case EditKey::Backspace: return mEditor.Erase(-1);
+    case EditKey::Delete: return mEditor.Erase(1);
+    case EditKey::Left: return mEditor.Step(-1, event.shift);
+    case EditKey::Right: return mEditor.Step(1, event.shift);
     case EditKey::Up:
-    case EditKey::Home:
-      return mEditor.MoveTo(0, event.shift);
+    case EditKey::Home: return mEditor.MoveTo(0, event.shift);
     case EditKey::Down:
-    case EditKey::End:
-      return mEditor.MoveTo(static_cast<int>(mEditor.characters().size()), event.shift);
-    case EditKey::SelectAll:
-      return mEditor.SelectAll();
+    case EditKey::End: return mEditor.MoveTo(static_cast<int>(mEditor.characters().size()), event.shift);
+    case EditKey::SelectAll: return mEditor.SelectAll();
     case EditKey::Copy:
     case EditKey::Cut:
       if (mEditor.hasSelection()) Input::Get().SetClipboard(mEditor.selectedText());
       if (event.key == EditKey::Cut) mEditor.EraseSelection();
       return;
-    case EditKey::Paste:
-      return mEditor.Insert(Input::Get().clipboard(), rules());
+    case EditKey::Paste: return mEditor.Insert(Input::Get().clipboard(), rules());
   }
 }
 

@@ -36,7 +36,7 @@ class InputField : public Selectable, public IDragHandler {
 
   void OnPointerDown(const PointerEventData& event) override;
   void OnDrag(const PointerEventData& event) override;
-  void OnDeselect() override { EndEdit(); }
+  void OnDeselect() override;
 
   static void Describe(ComponentFields<InputField>& f);
 
@@ -48,6 +48,7 @@ class InputField : public Selectable, public IDragHandler {
 
  private:
   TextRules rules() const { return {mContent, mCharacterLimit}; }
+  void TakeTyping();
   void Handle(const TextEvent& event);
   void HandleKey(const TextEvent& event);
   void PointAt(Vector2 screenPoint, bool select);
@@ -70,6 +71,7 @@ class InputField : public Selectable, public IDragHandler {
   LineEditor mEditor;
   std::string mComposition;
   bool mFocused = false;
+  int64_t mLastTypingFrame = -1;
   int mFirstShown = 0;
   float mBlinkTime = 0;
   // Children of the text, while the field is focused.
