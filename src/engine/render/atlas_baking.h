@@ -12,7 +12,7 @@ struct SpriteSource {
   std::string name;
   Bitmap picture;
   Vector2 pivot{0.5f, 0.5f};
-  Border border;
+  Border border{};
   float pixelsPerUnit = 1;
 };
 

@@ -1,0 +1,336 @@
+// Scenes are drawn on a screen of 100 x 100, whose centre is the world's origin, and their pixels are read back.
+
+#include "engine/render/atlas_baking.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gpu.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/tilemap.h"
+#include "support/prefab_test.h"
+
+namespace jorvel {
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kWhite = Color32::White();
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+
+MATCHER_P(IsAbout, want, fmt::format("is about ({}, {}, {}, {})", want.r, want.g, want.b, want.a)) {
+  return std::abs(arg.r - want.r) <= 3 && std::abs(arg.g - want.g) <= 3 && std::abs(arg.b - want.b) <= 3 &&
+         std::abs(arg.a - want.a) <= 3;
+}
+
+// Draws on the overlay whatever a test tells it to.
+class Sketch final : public Drawable {
+ public:
+  explicit Sketch(std::function<void(DrawList&)> draw) : mDraw(std::move(draw)) { RenderSystem::Get().Add(this); }
+  ~Sketch() { RenderSystem::Get().Remove(this); }
+
+  void Draw(DrawList& list) override {
+    if (!list.isOverlay()) return;
+    list.BeginItem(0, {});
+    mDraw(list);
+  }
+
+ private:
+  std::function<void(DrawList&)> mDraw;
+};
+
+Mesh Box(const Rect& rect, Color32 color = kWhite) {
+  Mesh mesh;
+  mesh.AddRect(rect, {0, 0, 1, 1}, color);
+  return mesh;
+}
+
+class Drawing : public PrefabTest {
+ protected:
+  Drawing() : PrefabTest({.deterministic = true, .screenSize = {100, 100}}) {
+    // A red patch near the top left of a transparent picture, and a white square in a red frame.
+    Bitmap corner(40, 40);
+    corner.Paste(Bitmap(10, 10, kRed), 5, 5);
+    Bitmap frame(24, 24, kRed);
+    frame.Paste(Bitmap(8, 8, kWhite), 8, 8);
+    const std::vector<SpriteSource> sprites{
+        {"White", Bitmap(20, 20, kWhite)}, {"Corner", corner}, {"Frame", frame, {0.5f, 0.5f}, {4, 4, 4, 4}, 2}};
+    mAssets.AddStored("atlas", "a", BakeAtlas(sprites));
+    for (const SpriteSource& each : sprites) mAssets.AddStored("sprite", "a/" + each.name, BakeSprite("a", each.name));
+    mAssets.Add("Other", Sprite::Create(std::make_shared<Texture>(Bitmap(20, 20, kGreen))));
+  }
+
+  // The camera, followed by these objects.
+  void Show(const std::string& children) {
+    Build("children:\n    Camera: {tag: MainCamera, at: [0, 0, -10], Camera: {orthographicSize: 50}}" + children);
+  }
+
+  static Color32 PixelAt(int x, int y) {
+    return RenderSystem::Get().ReadScreen({x + 50.0f, y + 50.0f, 1, 1}).Pixel(0, 0);
+  }
+
+  const Matrix4 mFlat{1};
+};
+
+TEST_F(Drawing, TrimmedSpritesKeepTheirPlaceWhenFlippedOrSeenFromBehind) {
+  Show(R"(
+    Sprite: {scale: [1, 1, 0], SpriteRenderer: {sprite: a/Corner}})");
+  EXPECT_EQ(PixelAt(-15, 14), kRed);
+  EXPECT_EQ(PixelAt(-6, 5), kRed);
+  EXPECT_EQ(PixelAt(-16, 14), kBlack);
+  EXPECT_EQ(PixelAt(-6, 4), kBlack);
+
+  At<SpriteRenderer>("Sprite")->SetFlipY(true);
+  EXPECT_EQ(PixelAt(-10, -10), kRed);
+  At("Sprite")->SetLocalEulerAngles({0, 180, 0});
+  EXPECT_EQ(PixelAt(10, -10), kRed);
+}
+
+TEST_F(Drawing, SlicedBordersKeepTheirSizeAndTilesRepeat) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/Frame, drawMode: Sliced, size: [80, 40]}})");
+  EXPECT_EQ(PixelAt(37, 0), kRed);
+  EXPECT_EQ(PixelAt(28, 0), kWhite);
+  EXPECT_EQ(PixelAt(0, 17), kRed);
+  EXPECT_EQ(PixelAt(41, 0), kBlack);
+
+  At<SpriteRenderer>("Sprite")->SetDrawMode(SpriteDrawMode::Tiled);
+  RenderSystem::Get().CaptureScreen();
+  EXPECT_EQ(RenderSystem::Get().stats().quads, (2 + 18) * (2 + 8));
+}
+
+TEST_F(Drawing, SortsByOrderThenDepth) {
+  Show(R"(
+    Near: {SpriteRenderer: {sprite: a/White, color: "#F00"}}
+    Far: {at: [0, 0, 5], SpriteRenderer: {sprite: Other}})");
+  EXPECT_EQ(PixelAt(0, 0), kRed);
+  At<SpriteRenderer>("Far")->SetSortingOrder(1);
+  EXPECT_EQ(PixelAt(0, 0), kGreen);
+  At("Far")->sceneObject().SetActive(false);
+  StepFrames();
+  EXPECT_EQ(PixelAt(0, 0), kRed);
+}
+
+TEST_F(Drawing, BatchesAcrossTexturesOnlyWhereNothingOverlaps) {
+  Show(R"(
+    A: {at: [-30, 0], SpriteRenderer: {sprite: a/White}}
+    LabelA: {at: [-30, 0], SpriteRenderer: {sprite: Other}}
+    B: {at: [30, 0], SpriteRenderer: {sprite: a/White, material: {shader: Additive}}}
+    LabelB: {at: [30, 0], SpriteRenderer: {sprite: Other}}
+    Outside: {at: [300, 0], SpriteRenderer: {sprite: a/White, material: {shader: Greyscale}}})");
+  EXPECT_EQ(PixelAt(30, 0), kGreen);
+  EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 2);
+  At("B")->SetLocalPosition({-30, 0, 0});
+  EXPECT_EQ(PixelAt(-30, 0), kWhite);
+  EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 3);
+}
+
+TEST_F(Drawing, MaterialsOverABlueGround) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/Corner}})");
+  Camera::Main()->SetBackgroundColor(kBlue.ToColor());
+  const struct {
+    const char* material;
+    float alpha;
+    Color32 onPatch;
+  } cases[] = {
+      {"{}", 0.5f, {128, 0, 127, 255}},
+      {"{shader: Additive}", 0.5f, {128, 0, 255, 255}},
+      {"{shader: Greyscale}", 1, {76, 76, 76, 255}},
+      {"{shader: Greyscale, amount: 0}", 1, kRed},
+      {"{shader: SolidColor, color: '#0F0'}", 1, kGreen},
+      {"{shader: Backed, color: '#0F0'}", 1, kRed},
+      {"{shader: MaskFade, color: '#0F0', amount: 0.5}", 1, {0, 128, 127, 255}},
+  };
+  for (const auto& each : cases) {
+    At<SpriteRenderer>("Sprite")->SetMaterial(Material::Load(ParseYaml(each.material, "m.yaml"), mAssets));
+    At<SpriteRenderer>("Sprite")->SetAlpha(each.alpha);
+    EXPECT_THAT(PixelAt(-10, 10), IsAbout(each.onPatch)) << each.material;
+  }
+}
+
+TEST_F(Drawing, MaskFadeRunsFromAllToNothingInTheMasksOrder) {
+  Material fade(Shader::MaskFade);
+  fade.mask = std::make_shared<Texture>(Bitmap(2, 1, PixelFormat::OneChannel, {0, 255}));
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {.material = &fade}); });
+  for (const auto& [amount, left, right] :
+       {std::tuple{0.0f, kWhite, kWhite}, {0.5f, kBlack, kWhite}, {1, kBlack, kBlack}}) {
+    fade.amount = amount;
+    EXPECT_EQ(PixelAt(-45, 0), left) << amount;
+    EXPECT_EQ(PixelAt(45, 0), right) << amount;
+  }
+}
+
+TEST_F(Drawing, DistanceFieldsAreCutAtTheirEdgeAndFollowUpdates) {
+  Texture field(Bitmap(2, 2, PixelFormat::OneChannel, {0, 255, 0, 255}));
+  Mesh mesh = Box(Screen::rect(), kRed);
+  Sketch sketch(
+      [&](DrawList& list) { list.Add(mesh, mFlat, {&field, Material::Standard(Shader::DistanceField).get()}); });
+  EXPECT_EQ(PixelAt(-3, 0), kBlack);
+  EXPECT_EQ(PixelAt(3, 0), kRed);
+  for (Vertex& vertex : mesh.vertices) vertex.edge.x = 0.3f;
+  EXPECT_EQ(PixelAt(-3, 0), kRed);
+
+  field.Update(Bitmap(1, 1, PixelFormat::OneChannel, {255}), 0, 0);
+  EXPECT_EQ(PixelAt(-45, 45), kRed);
+  EXPECT_EQ(PixelAt(-45, -45), kBlack);
+}
+
+TEST_F(Drawing, MasksAndClipsNestAndEnd) {
+  const Texture rightHalf(Bitmap(2, 1, PixelFormat::OneChannel, {0, 255}));
+  Sketch sketch([&](DrawList& list) {
+    list.PushMask(Box(Screen::rect()), mFlat, &rightHalf);
+    list.PushMask(Box({0, 50, 100, 50}), mFlat, nullptr);
+    list.Add(Box(Screen::rect(), kRed), mFlat, {});
+    list.PopMask();
+    list.PushClip({0, 0, 100, 20}, mFlat);
+    list.Add(Box(Screen::rect(), kGreen), mFlat, {});
+    list.BeginItem(1, {});
+    list.PushMask(Box({0, 40, 100, 20}), mFlat, nullptr);
+    list.Add(Box(Screen::rect(), kBlue), mFlat, {});
+  });
+  const std::pair<Vector2Int, Color32> expected[] = {{{25, 25}, kRed},    {{-25, 25}, kBlack},  {{25, -20}, kBlack},
+                                                     {{25, -40}, kGreen}, {{-25, -40}, kBlack}, {{25, 0}, kBlue},
+                                                     {{-25, 0}, kBlue}};
+  for (const auto& [at, color] : expected) EXPECT_EQ(PixelAt(at.x, at.y), color) << at.x << ", " << at.y;
+}
+
+TEST_F(Drawing, SpriteMasksShowTheInsideOrTheOutside) {
+  Show(R"(
+    Sprite: {scale: 4, SpriteRenderer: {sprite: a/White, maskInteraction: VisibleInsideMask}}
+    Mask: {SpriteMask: {sprite: a/Corner}})");
+  EXPECT_EQ(PixelAt(-10, 10), kWhite);
+  EXPECT_EQ(PixelAt(-4, 10), kBlack);
+  At<SpriteRenderer>("Sprite")->SetMaskInteraction(MaskInteraction::VisibleOutsideMask);
+  EXPECT_EQ(PixelAt(-10, 10), kBlack);
+  EXPECT_EQ(PixelAt(-4, 10), kWhite);
+  At("Mask")->sceneObject().SetActive(false);
+  EXPECT_EQ(PixelAt(-10, 10), kWhite);
+}
+
+TEST_F(Drawing, TilesMeetWithoutSeamsAtAnyScale) {
+  Show(R"(
+    Map: {Tilemap: {cellSize: 20, tiles: [{cell: [-1, -1], sprite: a/White}, {cell: [0, -1], sprite: a/White}]}})");
+  const Ref<Tilemap> map = At<Tilemap>("Map");
+  EXPECT_EQ(map->LocalToCell({-0.5f, -20, 0}), Vector2Int(-1, -1));
+  for (float scale : {0.27f, 0.6f, 1.73f}) {
+    map->transform().SetLocalScale(scale);
+    map->transform().SetLocalPosition({0.4f, 0, 0});
+    for (int x : {-1, 0, 1}) EXPECT_EQ(PixelAt(x, -2), kWhite) << scale;
+  }
+  map->SetTile({0, -1}, nullptr);
+  EXPECT_EQ(PixelAt(9, -9), kBlack);
+}
+
+TEST_F(Drawing, CamerasStackByDepthInsideTheLetterbox) {
+  Show(R"(
+    Inset: {at: [0, 0, -10], Camera: {depth: 1, rect: [0.5, 0.5, 0.5, 0.5], cullingMask: [UI], backgroundColor: "#00F",
+                                      orthographicSize: 50}}
+    Ground: {scale: 9, SpriteRenderer: {sprite: Other}}
+    Sign: {layer: UI, at: [0, 0, 1], SpriteRenderer: {sprite: a/White}})");
+  const Bitmap wide = RenderSystem::Get().CaptureScreen(Vector2Int(300, 100));
+  EXPECT_EQ(wide.Pixel(99, 50), kBlack);
+  EXPECT_EQ(wide.Pixel(100, 50), kGreen);
+  EXPECT_EQ(wide.Pixel(199, 0), kBlue);
+  EXPECT_EQ(wide.Pixel(175, 25), kWhite);
+  EXPECT_EQ(wide.Pixel(200, 0), kBlack);
+  At<Camera>("Inset")->SetClearMode(ClearMode::Nothing);
+  EXPECT_EQ(PixelAt(49, 49), kGreen);
+  At<Camera>("Inset")->SetDepth(-1);
+  EXPECT_EQ(PixelAt(25, 25), kGreen);
+}
+
+TEST_F(Drawing, PerspectivePicturesConversionsAndRaysAgree) {
+  Build(R"(children:
+    Eye: {at: [0, 60, -90], rotation: [30, 5, 0], Camera: {orthographic: false, rect: [0.2, 0, 0.8, 1]}}
+    Floor: {rotation: [90, 0, 0], scale: 50, SpriteRenderer: {sprite: Other}}
+    Post: {at: [25, 10, 20], scale: 0.5, SpriteRenderer: {sprite: a/White, sortingOrder: 1}})");
+  const Ref<Camera> eye = At<Camera>("Eye");
+  const Vector3 post = At("Post")->position();
+  const Vector3 onScreen = eye->WorldToScreenPoint(post);
+  EXPECT_EQ(PixelAt(onScreen.x - 50, onScreen.y - 50), kWhite);
+  EXPECT_EQ(PixelAt(0, -49), kGreen) << "the floor reaches behind the eye";
+  EXPECT_LT(glm::distance(eye->ScreenToWorldPoint(onScreen), post), 0.01f);
+  const Ray ray = eye->ScreenPointToRay(onScreen);
+  EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, post)), post), 0.01f);
+}
+
+TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/Corner, color: [1, 1, 1, 0.5]}})");
+  const Ref<Camera> camera = Camera::Main();
+  const auto photo = std::make_shared<RenderTexture>(100, 100);
+  camera->SetTargetTexture(photo);
+  camera->SetBackgroundColor(Color::Clear());
+  camera->SetEnabled(false);
+  camera->Render();
+  const ReadBack request = photo->RequestReadBack();
+  EXPECT_FALSE(request.done());
+
+  camera->SetEnabled(true);
+  At<SpriteRenderer>("Sprite")->SetAlpha(1);
+  StepFrames();
+  EXPECT_THAT(request.pixels().Pixel(40, 40), IsAbout(Color32{255, 0, 0, 128}));
+  EXPECT_EQ(photo->ReadPixels().Pixel(40, 40), kRed);
+  EXPECT_EQ(PixelAt(-10, 10), kBlack);
+
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {photo.get()}); });
+  EXPECT_EQ(PixelAt(-10, 10), kRed);
+}
+
+TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {
+  Show(R"(
+    Sprite: {at: [0, 20], scale: 2, SpriteRenderer: {sprite: a/White}})");
+  Camera::Main()->SetImageEffect(Material::Load(ParseYaml("{shader: Blur, amount: 12}", "m.yaml"), mAssets));
+  EXPECT_THAT(PixelAt(0, 20), IsAbout(kWhite));
+  EXPECT_THAT(PixelAt(21, 20).r, testing::AllOf(testing::Gt(30), testing::Lt(128)));
+  EXPECT_EQ(PixelAt(0, -30), kBlack);
+}
+
+TEST_F(Drawing, TexturesOutliveTheirContext) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/White}})");
+  EXPECT_EQ(PixelAt(0, 0), kWhite);
+  Gpu::Close();
+  EXPECT_EQ(PixelAt(0, 0), kWhite);
+}
+
+TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/White}})");
+  const Ref<SpriteRenderer> sprite = At<SpriteRenderer>("Sprite");
+  std::vector<bool> heard;
+  sprite->visibilityChanged().Add(Camera::Main(), [&](bool visible) { heard.push_back(visible); });
+  const auto expectAfterAFrame = [&](std::vector<bool> events) {
+    StepFrames();
+    EXPECT_EQ(std::exchange(heard, {}), events);
+  };
+  expectAfterAFrame({true});
+  sprite->transform().SetLocalPosition({59, 0, 0});
+  expectAfterAFrame({});
+  sprite->transform().SetLocalPosition({61, 0, 0});
+  expectAfterAFrame({false});
+  sprite->transform().SetLocalPosition({});
+  Camera::Main()->SetCullingMask(2);
+  expectAfterAFrame({});
+  sprite->sceneObject().SetLayer(1);
+  expectAfterAFrame({true});
+  sprite->Destroy();
+  expectAfterAFrame({false});
+}
+
+TEST_F(Drawing, AnAtlasSpillsOverPagesAndKeepsEverySpriteWhole) {
+  std::vector<SpriteSource> sources;
+  for (const Vector2Int& size : {Vector2Int(1040, 2075), {1100, 1100}, {1100, 1100}, {1, 1}, {37, 5}}) {
+    const auto shade = static_cast<uint8_t>(sources.size() + 1);
+    sources.push_back({std::to_string(shade), Bitmap(size.x, size.y, Color32{shade, 0, 0, 255})});
+  }
+  mAssets.AddStored("atlas", "big", BakeAtlas(sources));
+  for (const SpriteSource& source : sources) {
+    const auto sprite = mAssets.Require<Sprite>(BakeSprite("big", source.name));
+    EXPECT_TRUE(sprite->texture()->ReadPixels().Cropped(sprite->layout().area) == source.picture) << source.name;
+  }
+  EXPECT_THROW(mAssets.Require<Sprite>(BakeSprite("big", "Missing")), ValueError);
+}
+
+}  // namespace
+}  // namespace jorvel
