@@ -17,6 +17,14 @@ FontFace::Source ReadFace(const Value& face) {
   return InstalledFile(face.AsString());
 }
 
+// M PLUS 2 lacks most full-width and half-width forms, and a few common signs.
+char32_t LookAlike(char32_t character) {
+  constexpr std::u32string_view kLacking = U"～【】〔〕《》〇〝〟";
+  constexpr std::u32string_view kShownAs = U"〜[][]〈〉○“”";
+  const size_t index = kLacking.find(character);
+  return index == std::u32string_view::npos ? Unicode::ToUsualWidth(character) : kShownAs[index];
+}
+
 FontFace& FallbackFace() {
   static FontFace face(std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
   return face;
@@ -64,7 +72,9 @@ std::vector<ShapedGlyph> Font::Shape(std::u32string_view characters, FontWeight 
   std::vector<ShapedGlyph> glyphs = Face(weight).Shape(characters);
   for (size_t i = 0; i < glyphs.size(); ++i) {
     if (glyphs[i].id != ShapedGlyph::kMissing || Unicode::IsControl(characters[i])) continue;
-    glyphs[i] = FallbackFace().Shape(characters.substr(i, 1)).front();
+    const std::u32string standIn(1, LookAlike(characters[i]));
+    glyphs[i] = Face(weight).Shape(standIn).front();
+    if (glyphs[i].id == ShapedGlyph::kMissing) glyphs[i] = FallbackFace().Shape(standIn).front();
   }
   return glyphs;
 }

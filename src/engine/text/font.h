@@ -25,7 +25,8 @@ class Font : public Asset {
 
   // The nearest weight that the font has.
   FontFace& Face(FontWeight weight);
-  // One glyph for each character. What the font lacks (stars, notes, arrows) comes from DejaVu Sans, if that has it.
+  // One glyph for each character. What the font lacks is drawn as a look-alike or, like stars and arrows, from DejaVu
+  // Sans; failing both it is `ShapedGlyph::kMissing`.
   std::vector<ShapedGlyph> Shape(std::u32string_view characters, FontWeight weight);
 
  private:

@@ -10,11 +10,6 @@ namespace {
 // Keeps a paste of any size from bringing a field without a limit to a crawl.
 constexpr int kLongestLine = 1000;
 
-// Japanese input methods type full-width letters and digits unless told otherwise.
-char32_t ToHalfWidth(char32_t character) {
-  return character >= U'！' && character <= U'～' ? character - U'！' + U'!' : character;
-}
-
 bool Allows(TextContent content, char32_t character) {
   using Unicode::Category;
   const Category category = Unicode::CategoryOf(character);
@@ -61,7 +56,8 @@ void LineEditor::SelectAll() {
 void LineEditor::Insert(std::string_view typed, TextRules rules) {
   std::u32string allowed;
   for (char32_t character : Unicode::Decode(typed)) {
-    if (rules.content != TextContent::Standard) character = ToHalfWidth(character);
+    // Japanese input methods type full-width letters and digits unless told otherwise.
+    if (rules.content != TextContent::Standard) character = Unicode::ToUsualWidth(character);
     if (Allows(rules.content, character)) allowed += character;
   }
   if (allowed.empty()) return;

@@ -129,6 +129,15 @@ char32_t ToLower(char32_t codePoint) { return utf8proc_tolower(static_cast<utf8p
 std::string ToUpper(std::string_view text) { return MapCodePoints(text, ToUpper); }
 std::string ToLower(std::string_view text) { return MapCodePoints(text, ToLower); }
 
+char32_t ToUsualWidth(char32_t codePoint) {
+  const auto wide = static_cast<utf8proc_int32_t>(codePoint);
+  const int type = utf8proc_get_property(wide)->decomp_type;
+  if (type != UTF8PROC_DECOMP_TYPE_WIDE && type != UTF8PROC_DECOMP_TYPE_NARROW) return codePoint;
+  utf8proc_int32_t usual = 0;
+  const auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT);
+  return utf8proc_decompose_char(wide, &usual, 1, options, nullptr) == 1 ? static_cast<char32_t>(usual) : codePoint;
+}
+
 std::string_view Trim(std::string_view text) {
   size_t begin = text.size();
   size_t end = text.size();

@@ -73,6 +73,9 @@ char32_t ToLower(char32_t codePoint);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
 
+// The ordinary width of a full-width letter, digit or sign, or of a half-width kana. Anything else stays as it is.
+char32_t ToUsualWidth(char32_t codePoint);
+
 // Without white space at either end, the ideographic space included.
 std::string_view Trim(std::string_view text);
 

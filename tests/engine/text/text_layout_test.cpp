@@ -76,7 +76,7 @@ TEST(TextLayoutTest, BestFitShrinksRatherThanBreakAWord) {
 }
 
 TEST(TextLayoutTest, SymbolsThatTheFontLacksAreStillDrawn) {
-  for (const ShapedGlyph& glyph : Font::Default()->Shape(U"★♪→♥", FontWeight::Bold)) {
+  for (const ShapedGlyph& glyph : Font::Default()->Shape(U"★♪→♥～＋Ａ％ｶ【《〇", FontWeight::Bold)) {
     EXPECT_GT(glyph.id, ShapedGlyph::kMissing);
   }
 }
