@@ -18,7 +18,7 @@ void Renderer::OnDisable() { RenderSystem::Get().Remove(this); }
 void Renderer::OnDestroy() { ReportVisibility(false); }
 
 void Renderer::Draw(DrawList& list) {
-  if (list.isOverlay() || !list.Sees(sceneObject().layer())) return;
+  if (!IsDrawnIn(list)) return;
   list.BeginItem(mSortingOrder, transform().position());
   AddMeshes(list);
 }

@@ -33,7 +33,9 @@ class Renderer : public Component, public Drawable {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Adds the meshes to an item that has been begun, for a camera that sees this layer.
+  // By default: by the cameras that see its layer.
+  virtual bool IsDrawnIn(const DrawList& list) const { return !list.isOverlay() && list.Sees(sceneObject().layer()); }
+  // Adds the meshes to an item that has been begun.
   virtual void AddMeshes(DrawList& list) = 0;
   DrawStyle Style(const Texture* texture, Color tint = Color::White()) const {
     return {texture, mMaterial.get(), tint, mMaskInteraction};

@@ -16,7 +16,10 @@ class SpriteRenderer : public Renderer {
   void SetSprite(std::shared_ptr<Sprite> sprite) { Change(mSprite, std::move(sprite)); }
   Color color() const { return mColor; }
   void SetColor(Color color) { mColor = color; }
+  float alpha() const { return mColor.a; }
   void SetAlpha(float alpha) { mColor.a = alpha; }
+  Tween TweenColor(Color to, float duration);
+  Tween TweenFade(float alpha, float duration);
   // Mirrored about the pivot.
   bool flipX() const { return mFlipX; }
   void SetFlipX(bool flip) { Change(mFlipX, flip); }

@@ -72,6 +72,11 @@ Camera* Canvas::eventCamera() {
   return (root.mCamera || root.mRenderMode == RenderMode::Camera ? root.mCamera : Camera::Main()).get();
 }
 
+bool Canvas::IsDrawnIn(const DrawList& list) {
+  if (renderMode() == RenderMode::World) return !list.isOverlay() && list.Sees(sceneObject().layer());
+  return list.camera() == eventCamera() && (list.isOverlay() || list.Sees(sceneObject().layer()));
+}
+
 void Canvas::UpdatePlacement() {
   if (mRenderMode == RenderMode::World || !isRootCanvas()) return;
   Camera* camera = eventCamera();

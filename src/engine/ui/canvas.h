@@ -10,6 +10,7 @@
 namespace jorvel {
 
 class Camera;
+class DrawList;
 
 enum class RenderMode {
   // Covers the screen, over every camera.
@@ -40,6 +41,8 @@ class Canvas final : public Component {
   // The camera for converting between this canvas and the screen: null for an overlay, and the main camera for a
   // world canvas that names none.
   Camera* eventCamera();
+  // Whether the list is that of a camera, or the overlay, that shows this canvas.
+  bool IsDrawnIn(const DrawList& list);
 
   bool overrideSorting() const { return mOverrideSorting; }
   void SetOverrideSorting(bool on) { mOverrideSorting = on; }

@@ -20,6 +20,7 @@ class CanvasGroup final : public Component {
   // Alpha 0 hides, but fingers still hit.
   float alpha() const { return mAlpha; }
   void SetAlpha(float alpha) { mAlpha = Clamp01(alpha); }
+  Tween TweenFade(float alpha, float duration);
   bool interactable() const { return mInteractable; }
   void SetInteractable(bool interactable);
   bool blocksRaycasts() const { return mBlocksRaycasts; }

@@ -70,11 +70,6 @@ GraphicRaycaster* RaycasterOf(Canvas* canvas) {
   return own ? own : RaycasterOf(OuterCanvas(*canvas));
 }
 
-bool IsDrawnIn(Canvas& canvas, const DrawList& list) {
-  if (canvas.renderMode() == RenderMode::World) return !list.isOverlay() && list.Sees(canvas.sceneObject().layer());
-  return list.camera() == canvas.eventCamera() && (list.isOverlay() || list.Sees(canvas.sceneObject().layer()));
-}
-
 // Whether the canvas's camera, if it needs one, shows it on the screen.
 bool IsOnScreen(Canvas& canvas) {
   const Camera* camera = canvas.eventCamera();
@@ -262,7 +257,7 @@ void CanvasSystem::UpdateCanvases() {
 
 void CanvasSystem::Draw(DrawList& list) {
   for (Canvas* canvas : mCanvases) {
-    if (IsDrawnAlone(*canvas) && IsDrawnIn(*canvas, list)) Painter(list, *canvas).Paint();
+    if (IsDrawnAlone(*canvas) && canvas->IsDrawnIn(list)) Painter(list, *canvas).Paint();
   }
 }
 

@@ -18,6 +18,8 @@ class Graphic : public Component {
   void SetColor(Color color);
   float alpha() const { return mColor.a; }
   void SetAlpha(float alpha) { SetColor(mColor.WithAlpha(alpha)); }
+  Tween TweenColor(Color to, float duration);
+  Tween TweenFade(float alpha, float duration);
 
   // A second colour that multiplies the first. Controls use it to show their state.
   Color tint() const;

@@ -36,6 +36,7 @@ class Image : public Graphic, public ILayoutElement {
 
   float fillAmount() const { return mFillAmount; }
   void SetFillAmount(float amount) { SetMeshProperty(mFillAmount, Clamp01(amount)); }
+  Tween TweenFillAmount(float to, float duration);
   void SetFillMethod(FillMethod method) { SetMeshProperty(mFillMethod, method); }
   void SetFillOrigin(FillOrigin origin) { SetMeshProperty(mFillOrigin, origin); }
   void SetFillClockwise(bool clockwise) { SetMeshProperty(mFillClockwise, clockwise); }

@@ -2,6 +2,9 @@
 
 #include "engine/animation/animator_check.h"
 #include "engine/prefab/fields.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -77,6 +80,26 @@ TEST_F(AnimatorTest, TracksDriveOnlyWhatTheyName) {
   StepFrames(90);
   EXPECT_EQ(ArmX(), 110);
   EXPECT_FLOAT_EQ(mAnimator->GetCurrentStateInfo().normalizedTime, 2);
+}
+
+TEST_F(AnimatorTest, DrivesColoursSpritesAndFills) {
+  for (const char* name : {"One", "Two"}) mAssets.Add(name, Sprite::Create(std::make_shared<Texture>(Bitmap(2, 2))));
+  Build(R"(
+    Animator:
+      clip:
+        length: 1
+        tracks:
+          Icon, Piece: {color: {0: "#000", end: "#F00"}, alpha: 0.5, sprite: [One, Two]}
+          Icon: {fillAmount: {0: 0, end: 1}}
+    children: {Icon: {Image: {}, CanvasGroup: {}}, Piece: {SpriteRenderer: {}}})");
+  StepFrames(15);
+  EXPECT_EQ(At<Image>("Icon")->sprite(), mAssets.Find<Sprite>("One"));
+  EXPECT_NEAR(At<Image>("Icon")->fillAmount(), 0.25f, 0.001f);
+  StepFrames(45);
+  EXPECT_EQ(At<SpriteRenderer>("Piece")->sprite(), mAssets.Find<Sprite>("Two"));
+  EXPECT_EQ(At<SpriteRenderer>("Piece")->color(), (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(At<Image>("Icon")->color(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(At<CanvasGroup>("Icon")->alpha(), 0.5f);
 }
 
 TEST_F(AnimatorTest, WhatAStateDoesNotDriveFadesBackToRestUnlessItIsKept) {

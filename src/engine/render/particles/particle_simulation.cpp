@@ -96,14 +96,19 @@ void ParticleSimulation::EmitBursts(const Step& step) {
     for (const auto& [offset, count] : mSettings.burst.bursts) {
       const double time = static_cast<double>(loop) * period + offset;
       if (time >= step.from && time < step.to) {
-        for (int i = 0; i < count; ++i) Emit(step, time, number + static_cast<uint64_t>(i));
+        // Each has its own slice of the fan: purely random headings would clump and leave gaps.
+        const float slice = 1 / static_cast<float>(count);
+        for (int i = 0; i < count; ++i) {
+          const float start = slice * static_cast<float>(i);
+          Emit(step, time, number + static_cast<uint64_t>(i), {start, start + slice});
+        }
       }
       number += static_cast<uint64_t>(count);
     }
   }
 }
 
-void ParticleSimulation::Emit(const Step& step, double time, uint64_t number) {
+void ParticleSimulation::Emit(const Step& step, double time, uint64_t number, ParticleRange fan) {
   ParticleDice dice(mSeed, number);
   Particle particle{.pose = step.pose, .birthTime = time + EmissionStart(), .lifetime = dice.In(mSettings.lifetime)};
   if (AgeOf(particle) >= particle.lifetime || std::ssize(mParticles) >= mSettings.maxParticles) return;
@@ -111,7 +116,7 @@ void ParticleSimulation::Emit(const Step& step, double time, uint64_t number) {
   // Spread along the way that the emitter came, so that a fast trail has no gaps.
   const auto shareOfStep = static_cast<float>((time - step.from) / (step.to - step.from));
   particle.pose.origin = Lerp(mLastOrigin.value_or(step.pose.origin), step.pose.origin, shareOfStep);
-  const Vector2 heading = Heading(mSettings.direction + mSettings.spread * dice.Centered());
+  const Vector2 heading = Heading(mSettings.direction + mSettings.spread * (dice.In(fan) - 0.5f));
   particle.start = StartPoint(mSettings, heading, dice);
   particle.velocity = heading * dice.In(mSettings.speed);
   particle.size = dice.In(mSettings.size);

@@ -64,8 +64,8 @@ class ParticleSimulation {
 
   void EmitSteadily(const Step& step);
   void EmitBursts(const Step& step);
-  // `number` picks the particle's random values.
-  void Emit(const Step& step, double time, uint64_t number);
+  // `number` picks the particle's random values; `fan` is the part of the spread, from 0 to 1, that it heads into.
+  void Emit(const Step& step, double time, uint64_t number, ParticleRange fan = {0, 1});
   double EmissionStart() const;
   float AgeOf(const Particle& particle) const { return static_cast<float>(mTime - particle.birthTime); }
   Vector2 VelocityOf(const Particle& particle) const;
