@@ -144,6 +144,10 @@ bool Settings::HasLocalServer() const {
   return serverUrl.empty() || std::regex_match(serverUrl, kLoopback);
 }
 
+std::filesystem::path Settings::ContentFolder() const {
+  return contentDir.empty() ? ProgramFolder().parent_path() / "content" : contentDir;
+}
+
 std::string Settings::ApiBase() const { return WithoutClosingSlash(serverUrl); }
 
 std::string Settings::ContentBase() const {
@@ -160,6 +164,7 @@ void Settings::Apply(const Value& config) {
   constexpr int kLargestWindow = 16384;
   Section({
       {"dataDir", Into(dataDir)},
+      {"contentDir", Into(contentDir)},
       {"serverUrl", IntoUrl(serverUrl)},
       {"contentUrl", IntoUrl(contentUrl)},
       {"webUrl", IntoUrl(webUrl)},

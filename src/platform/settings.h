@@ -57,6 +57,8 @@ struct ServiceSettings {
 struct Settings {
   // Empty means the user's data folder; see DataFolder().
   std::filesystem::path dataDir;
+  // The baked content. Empty means that of the build; see ContentFolder().
+  std::filesystem::path contentDir;
   // Scheme and host. Empty until the stand-in server has started, unless another server was named.
   std::string serverUrl;
   // Hosts of their own for bundles and for web pages. Empty means the game server.
@@ -80,6 +82,8 @@ struct Settings {
 
   // `dataDir`, or "jorvel" in the XDG data folder.
   std::filesystem::path DataFolder() const;
+  // `contentDir`, or "content" beside the folder of the running program.
+  std::filesystem::path ContentFolder() const;
 
   // Whether the game server runs on this machine, and so needs no network.
   bool HasLocalServer() const;

@@ -20,6 +20,9 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 // The folder must exist. Returns the failure, which tests false on success.
 [[nodiscard]] std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents);
 
+// The folder of the running program; empty when the system does not tell.
+std::filesystem::path ProgramFolder();
+
 // Whether a name from outside may become one step of a path: not empty, "." or "..", no separator, no control code.
 bool IsSafeFileName(std::string_view name);
 // Whether every step of a '/'-separated path is such a name, so that it stays inside the folder it is joined to.
