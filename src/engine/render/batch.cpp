@@ -44,11 +44,12 @@ void BatchList::Append(const QuadRun& run) {
   if (!batch) {
     mUsesStencil |=
         run.state.purpose != DrawState::Purpose::Paint || run.state.maskInteraction != MaskInteraction::None;
-    mBatches.push_back({run.state, run.vertexCount, run.min, run.max, newLink, newLink});
+    mBatches.push_back({run.state, run.vertexCount, run.min, run.max, run.tinted, newLink, newLink});
     mLinks.push_back({run.firstVertex, run.vertexCount, 0});
     return;
   }
   batch->vertexCount += run.vertexCount;
+  batch->tinted |= run.tinted;
   batch->min = glm::min(batch->min, run.min);
   batch->max = glm::max(batch->max, run.max);
   Link& last = mLinks[batch->lastLink];

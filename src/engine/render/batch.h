@@ -46,6 +46,8 @@ struct QuadRun {
   uint32_t vertexCount = 0;
   Vector2 min;
   Vector2 max;
+  // Some vertex is not opaque white.
+  bool tinted = false;
 };
 
 class BatchList {
@@ -55,6 +57,7 @@ class BatchList {
     uint32_t vertexCount = 0;
     Vector2 min;
     Vector2 max;
+    bool tinted = false;
     uint32_t firstLink = 0;
     uint32_t lastLink = 0;
   };

@@ -36,6 +36,7 @@ struct ViewBox {
 };
 
 Color32 Premultiplied(Color32 color, const Color& tint, bool additive) {
+  if (tint == Color::White() && color.a == 255 && !additive) return color;
   const Color straight = color.ToColor() * tint;
   const float alpha = Clamp01(straight.a);
   return Color32::From((straight * alpha).WithAlpha(additive ? 0 : alpha));
@@ -90,8 +91,10 @@ QuadRun DrawList::Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, 
   ViewBox box;
   Color32 lastColor = mesh.vertices[0].color;
   Color32 shade = Premultiplied(lastColor, tint, additive);
+  bool tinted = shade != Color32::White();
   for (const Vertex& vertex : std::span(mesh.vertices).first(count)) {
     if (vertex.color != lastColor) {
+      tinted = true;
       lastColor = vertex.color;
       shade = Premultiplied(lastColor, tint, additive);
     }
@@ -104,7 +107,7 @@ QuadRun DrawList::Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, 
     mBatches.DropVertices(count);
     return {};
   }
-  return {{.clip = clip}, first, count, box.min, box.max};
+  return {{.clip = clip}, first, count, box.min, box.max, tinted};
 }
 
 void DrawList::Add(const Mesh& mesh, const Matrix4& toWorld, const DrawStyle& style) {

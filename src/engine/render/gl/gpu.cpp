@@ -215,7 +215,7 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
       if (texture == mTarget) continue;
       Bind(*texture);
     }
-    mShaders.Use(batch.state);
+    mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);
     SetStencil(batch.state);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));

@@ -35,7 +35,9 @@ in vec2 vEdge;
 out vec4 oColor;
 )";
 
-constexpr const char* kPlain = "oColor = TEXEL * vColor;";
+constexpr const char* kPlain = "oColor = TEXEL;";
+
+constexpr const char* kTinted = "oColor = TEXEL * vColor;";
 
 constexpr const char* kMaskShape = "if (TEXEL.a < 0.5) discard; oColor = vec4(0);";
 
@@ -74,11 +76,11 @@ constexpr const char* kBlur = R"(
   }
   oColor = sum / 81.0 * vColor;)";
 
-const char* BodyFor(const DrawState& state) {
+const char* BodyFor(const DrawState& state, bool tinted) {
   if (state.purpose != DrawState::Purpose::Paint) return kMaskShape;
   switch (state.shader) {
     case Shader::Default:
-    case Shader::Additive: return kPlain;
+    case Shader::Additive: return tinted ? kTinted : kPlain;
     case Shader::Greyscale: return kGreyscale;
     case Shader::SolidColor: return kSolidColor;
     case Shader::Backed: return kBacked;
@@ -133,8 +135,9 @@ const Shaders::Program& Shaders::ProgramFor(const char* body, bool textured) {
   return program;
 }
 
-void Shaders::Use(const DrawState& state) {
-  const Program& program = ProgramFor(BodyFor(state), state.sampled() != nullptr);
+void Shaders::Use(const BatchList::Batch& batch) {
+  const DrawState& state = batch.state;
+  const Program& program = ProgramFor(BodyFor(state, batch.tinted), state.sampled() != nullptr);
   glUseProgram(program.id);
   if (const Material* material = state.material) {
     glUniform4f(program.color, material->color.r, material->color.g, material->color.b, material->color.a);

@@ -12,8 +12,8 @@ unsigned CompileProgram(std::string_view vertexSource, std::string_view fragment
 
 class Shaders {
  public:
-  // Makes the state's program current and hands it the material's values.
-  void Use(const DrawState& state);
+  // Makes the batch's program current and hands it the material's values.
+  void Use(const BatchList::Batch& batch);
 
  private:
   struct Program {
