@@ -13,6 +13,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 # Designated initialisers may leave members at their defaults. No contraction: the rules must round alike everywhere.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-designated-field-initializers -ffp-contract=off)
+# std::stable_sort in libstdc++ 12 calls a function that it deprecates itself, and clang 19 reports that.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=lld-19 -Wl,--as-needed)
 
 find_program(CCACHE ccache)

@@ -204,7 +204,10 @@ struct Access {
     fill(&key, &element);
     Edit(container).insert_or_assign(key, std::move(element));
   }
-  static void AddOptional(void* container, const ElementFiller& fill) { fill(nullptr, &Edit(container).emplace()); }
+  // Not emplace(): inside its outer class, the compiler decides that a nested record has no default constructor.
+  static void AddOptional(void* container, const ElementFiller& fill) {
+    fill(nullptr, &Edit(container).emplace(typename C::value_type{}));
+  }
   static void AddShared(void* container, const ElementFiller& fill) {
     const auto element = std::make_shared<std::remove_const_t<typename C::element_type>>();
     fill(nullptr, element.get());

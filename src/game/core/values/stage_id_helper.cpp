@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/core/not_built_yet.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
 
 namespace jorvel::StageIDHelper {
 namespace {
 
 // In the order of the table.
 std::vector<DisplayRange> LoadedCities() {
-  NotBuiltYet("GameMain::mStageOptionDatas, for the display numbers of stages");
-  return {};
+  std::vector<DisplayRange> cities;
+  if (const auto& table = Masters().mStageOptionDatas) {
+    for (const auto& [cityId, option] : table->cityoptions) {
+      cities.push_back({cityId, option.displayid_min, option.displayid_max});
+    }
+  }
+  return cities;
 }
 
 }  // namespace
