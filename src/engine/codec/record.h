@@ -127,7 +127,7 @@ Bytes ToMessagePack(const T& record) {
 // Nil in place of the whole record fails, unless T is an optional or a shared_ptr.
 template <class T>
 T FromMessagePack(ByteSpan bytes) {
-  T record{};
+  T record = T();
   detail::Unpack(detail::ShapeOf<T>(), &record, bytes);
   return record;
 }
@@ -151,7 +151,7 @@ std::string ToJson(const T& record) {
 // Unknown keys are ignored; an absent or null member keeps its default.
 template <class T>
 T FromJson(std::string_view text) {
-  T record{};
+  T record = T();
   detail::Import(detail::ShapeOf<T>(), &record, ParseJson(text), detail::Dialect::Json);
   return record;
 }
@@ -171,7 +171,7 @@ void ReadValue(const Value& value, T& record) {
 
 template <class T>
 T FromValue(const Value& value) {
-  T record{};
+  T record = T();
   ReadValue(value, record);
   return record;
 }
