@@ -1,0 +1,71 @@
+#include "tools/bake/convert/converters.h"
+
+#include <fmt/format.h>
+
+#include "game/assets/catalog/asset_files.h"
+#include "tools/bake/support/parallel.h"
+#include "tools/bake/yaml.h"
+
+namespace jorvel {
+namespace {
+
+using Converter = std::function<void(Baking&, std::string_view folder)>;
+
+// Each YAML file is one asset, whose stored form is the YAML itself.
+Converter Documents(std::function<std::string(Value&)> kindOf) {
+  return [kindOf](Baking& baking, std::string_view folder) {
+    baking.ForEachFile(folder, ".yaml", [&](const SourceFile& file) {
+      Value document = ReadYamlFile(file.path);
+      const std::string kind = kindOf(document);
+      baking.Add(kind, file.name, std::move(document), file.path);
+    });
+  };
+}
+
+Converter Documents(std::string kind) {
+  return Documents([kind](Value&) { return kind; });
+}
+
+std::string ClipOrController(Value& document) {
+  return document.Find("states") || document.Find("layers") ? "controller" : "clip";
+}
+
+std::string TakeStatedKind(Value& document) {
+  std::string kind = document.At("kind").AsString();
+  document.Remove("kind");
+  return kind;
+}
+
+void CopyWebPages(Baking& baking, std::string_view folder) {
+  baking.ForEachFile(folder, "", [&](const SourceFile& file) {
+    baking.AddLooseFile(fmt::format("{}/Web/{}", AssetFiles::kServedFolder, file.name), ToBytes(file.ReadText()));
+  });
+}
+
+}  // namespace
+
+void ConvertSources(Baking& baking) {
+  const std::pair<std::string_view, Converter> folders[] = {
+      {"art", ConvertAtlases},
+      {"pictures", ConvertPictures},
+      {"textures", ConvertTextures},
+      {"prefabs", Documents("prefab")},
+      {"scenes", Documents("scene")},
+      {"animations", Documents(ClipOrController)},
+      {"materials", Documents("material")},
+      {"styles", Documents("text_style")},
+      {"fonts", Documents("font")},
+      {"data", Documents(TakeStatedKind)},
+      {"tables", ConvertTables},
+      {"stages", ConvertTables},
+      {"stories", ConvertTables},
+      {"wording", ConvertWording},
+      {"web", CopyWebPages},
+  };
+  ParallelFor(std::size(folders), [&](size_t i) {
+    const auto& [folder, convert] = folders[i];
+    baking.Try(folder, [&] { convert(baking, folder); });
+  });
+}
+
+}  // namespace jorvel

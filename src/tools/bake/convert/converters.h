@@ -1,0 +1,19 @@
+// Each converter turns one folder of the sources into assets. converters.cpp has the table of them.
+#pragma once
+
+#include "tools/bake/baking.h"
+
+namespace jorvel {
+
+void ConvertSources(Baking& baking);
+
+// An atlas for each subfolder, and a sprite for each SVG file in it.
+void ConvertAtlases(Baking& baking, std::string_view folder);
+// A sprite for each SVG file, alone in an atlas that is named as the file is and then "Atlas".
+void ConvertPictures(Baking& baking, std::string_view folder);
+void ConvertTextures(Baking& baking, std::string_view folder);
+// Master tables, stages and stories: a file's base name says which record it holds.
+void ConvertTables(Baking& baking, std::string_view folder);
+void ConvertWording(Baking& baking, std::string_view folder);
+
+}  // namespace jorvel

@@ -1,0 +1,126 @@
+// Wording is written with both languages side by side, and baked into one table for each group and language.
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "engine/text/format.h"
+#include "game/assets/wording_data.h"
+#include "tools/bake/convert/converters.h"
+#include "tools/bake/support/parallel.h"
+#include "tools/bake/yaml.h"
+
+namespace jorvel {
+namespace {
+
+struct Language {
+  std::string_view inSource;
+  std::string_view inAddress;
+};
+
+constexpr Language kLanguages[] = {{"en", "EN"}, {"ja", "JP"}};
+// The file that lists pictures where the others list texts.
+constexpr std::string_view kSpriteGroup = "SPRITE";
+constexpr std::string_view kAtlasSuffix = "Atlas";
+
+std::string TableAddress(std::string_view group, const Language& language) {
+  return fmt::format("Wording{}{}_{}", group == kSpriteGroup ? "Sprite" : "", language.inAddress, group);
+}
+
+// The arguments that a text takes.
+std::set<int> Placeholders(std::string_view text) {
+  std::set<int> indices;
+  for (size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+    if (text.substr(at).starts_with("{{")) {
+      ++at;
+    } else if (int index = 0;
+               std::from_chars(text.data() + at + 1, text.data() + text.size(), index).ec == std::errc()) {
+      indices.insert(index);
+    }
+  }
+  return indices;
+}
+
+Value ReadText(const Value& text) {
+  constexpr size_t kMostArguments = 16;
+  const std::vector<FormatArg> arguments(kMostArguments, 0);
+  if (!Placeholders(text.AsString()).empty() && !TryFormatList(text.AsString(), arguments)) {
+    text.Fail("a placeholder is malformed");
+  }
+  return text;
+}
+
+// From "ShopEnAtlas/Sale".
+Value ReadSprite(const Value& name) {
+  const std::string& text = name.AsString();
+  const size_t end = text.find(fmt::format("{}/", kAtlasSuffix));
+  if (end == std::string::npos) name.Fail("expected a sprite of an atlas whose name ends in Atlas");
+  Value sprite = Value::Map{{"mAtlas", text.substr(0, end)}, {"mFile", text.substr(end + kAtlasSuffix.size() + 1)}};
+  sprite.TakeSourceOf(name);
+  return sprite;
+}
+
+// The tables of one group, in the order of kLanguages.
+class GroupTables {
+ public:
+  explicit GroupTables(std::string group) : mGroup(std::move(group)) {}
+
+  void Add(const std::string& key, const Value& entry) {
+    const bool isSprite = mGroup == kSpriteGroup;
+    if (!isSprite && key.substr(0, key.find('_')) != mGroup) {
+      entry.Fail(fmt::format("'{}' does not start with its group, {}_", key, mGroup));
+    }
+    if (const auto [first, isNew] = mSources.emplace(key, entry.Source()); !isNew) {
+      entry.Fail(fmt::format("'{}' is also given at {}", key, first->second));
+    }
+    entry.AllowOnly({"en", "ja"});
+    for (size_t i = 0; i < mTables.size(); ++i) {
+      const Value& written = entry[kLanguages[i].inSource];
+      if (written.IsNull()) entry.Fail(fmt::format("'{}' has no '{}' text", key, kLanguages[i].inSource));
+      mTables[i].push_back({key, isSprite ? ReadSprite(written) : ReadText(written)});
+    }
+    if (Placeholders(entry["en"].AsString()) != Placeholders(entry["ja"].AsString())) {
+      entry.Fail(fmt::format("the two texts of '{}' have different placeholders", key));
+    }
+  }
+
+  void MoveInto(Baking& baking, const std::string& source) {
+    for (size_t i = 0; i < mTables.size(); ++i) {
+      baking.Add(mGroup == kSpriteGroup ? WordingSpriteData::kKind : WordingData::kKind,
+                 TableAddress(mGroup, kLanguages[i]), std::move(mTables[i]), source);
+    }
+  }
+
+ private:
+  std::string mGroup;
+  std::map<std::string, std::string> mSources;
+  std::array<Value::Map, std::size(kLanguages)> mTables;
+};
+
+void ConvertGroup(Baking& baking, const std::string& group, std::span<const SourceFile> files) {
+  if (AddressableKeyHelper::ConvertFromAddress(TableAddress(group, kLanguages[0])) == kNoKey) {
+    return baking.Report(files.front().path.native(), fmt::format("there is no wording group {}", group));
+  }
+  GroupTables tables(group);
+  for (const SourceFile& file : files) {
+    baking.Try(file.path.native(), [&] {
+      const Value document = ReadYamlFile(file.path);
+      for (const auto& [key, entry] : document.AsMap()) baking.Try(entry.Source(), [&] { tables.Add(key, entry); });
+    });
+  }
+  tables.MoveInto(baking, files.front().path);
+}
+
+}  // namespace
+
+void ConvertWording(Baking& baking, std::string_view folder) {
+  std::map<std::string, std::vector<SourceFile>> byGroup;
+  for (const SourceFile& file : baking.List(folder, ".yaml")) {
+    byGroup[file.name.substr(0, file.name.find('/'))].push_back(file);
+  }
+  ParallelFor(byGroup.size(), [&](size_t i) {
+    const auto& [group, files] = *std::next(byGroup.begin(), i);
+    ConvertGroup(baking, group, files);
+  });
+}
+
+}  // namespace jorvel
