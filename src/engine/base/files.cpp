@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 namespace jorvel {
 namespace {
@@ -62,9 +63,18 @@ std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan conten
   return ::fsync(file.descriptor()) == 0 ? std::error_code() : LastError();
 }
 
+std::filesystem::path Unfinished(std::filesystem::path path) { return path += kUnfinishedSuffix; }
+
+// Puts the unfinished file in its place, or removes it after an error.
+std::error_code FinishReplacing(const std::filesystem::path& path, std::error_code error) {
+  if (!error) std::filesystem::rename(Unfinished(path), path, error);
+  if (error) ::unlink(Unfinished(path).c_str());
+  return error;
+}
+
 // Makes a rename last through a power cut. Not every file system can, and the file is whole either way.
-void FlushFolderOf(const std::filesystem::path& path) {
-  const OpenFile folder(path.has_parent_path() ? path.parent_path() : ".", O_RDONLY | O_DIRECTORY);
+void FlushFolder(const std::filesystem::path& path) {
+  const OpenFile folder(path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
   if (folder.IsOpen()) ::fsync(folder.descriptor());
 }
 
@@ -79,16 +89,25 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize,
 }
 
 std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents) {
-  std::filesystem::path unfinished = path;
-  unfinished += kUnfinishedSuffix;
-  std::error_code error = WriteAndFlush(unfinished, contents);
-  if (!error) std::filesystem::rename(unfinished, path, error);
-  if (error) {
-    ::unlink(unfinished.c_str());
-    return error;
+  const std::error_code error = FinishReplacing(path, WriteAndFlush(Unfinished(path), contents));
+  if (!error) FlushFolder(path.parent_path());
+  return error;
+}
+
+std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std::filesystem::path, Bytes>& files) {
+  std::error_code writeError;
+  for (const auto& [path, contents] : files) {
+    if (!writeError) writeError = WriteAndFlush(Unfinished(path), contents);
   }
-  FlushFolderOf(path);
-  return {};
+
+  std::map<std::filesystem::path, std::error_code> failures;
+  std::set<std::filesystem::path> folders;
+  for (const auto& [path, contents] : files) {
+    if (const std::error_code error = FinishReplacing(path, writeError)) failures.emplace(path, error);
+    folders.insert(path.parent_path());
+  }
+  std::ranges::for_each(folders, FlushFolder);
+  return failures;
 }
 
 std::filesystem::path ProgramFolder() {

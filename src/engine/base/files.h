@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -22,6 +23,11 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();
+
+// The same for files that belong together: none is replaced unless all could be written, so a full disk leaves them
+// all as they were. Returns the files that were not replaced, each with the reason.
+[[nodiscard]] std::map<std::filesystem::path, std::error_code> ReplaceFiles(
+    const std::map<std::filesystem::path, Bytes>& files);
 
 // Whether a name from outside may become one step of a path: not empty, "." or "..", no separator, no control code.
 bool IsSafeFileName(std::string_view name);

@@ -3,6 +3,44 @@
 
 namespace jorvel::Define {
 
+// The player's `TutorialFlag`: the tutorials that have been shown.
+namespace TutorialFlag {
+enum class Id {
+  PUZZLE_PIECE = 1 << 0,
+  PUZZLE_MISSILE = 1 << 1,
+  PUZZLE_BOMB = 1 << 2,
+  PUZZLE_RIRIVOBALL = 1 << 3,
+  PUZZLE_UNITED = 1 << 4,
+  PUZZLE_GRAVITY = 1 << 5,
+  PUZZLE_WARP = 1 << 6,
+  PUZZLE_FENNICK = 1 << 7,
+  MAP_DEADLINE1 = 1 << 8,
+  MAP_DEADLINE2 = 1 << 9,
+  PUZZLE_SP = 1 << 10,
+  MAP_HFRIEND = 1 << 11,
+  MAP_PHOTOMODE = 1 << 12,
+  MAP_HIDDEN = 1 << 13,
+  MAP_HAPPENING = 1 << 14,
+  MAP_SOUVENIR = 1 << 15,
+  MAP_TODO = 1 << 16,
+  MAP_NIGHTMODE1 = 1 << 17,
+  MAP_NIGHTMODE2 = 1 << 18,
+  MAP_JORVELMODE1 = 1 << 19,
+  MAP_JORVELMODE2 = 1 << 20,
+  MAP_JORVELMODE3 = 1 << 21,
+  MAP_JORVELMODE4 = 1 << 22,
+  MAP_FRIEND = 1 << 23,
+  PUZZLE_BOOSTER = 1 << 24,
+  MAP_PARTNER = 1 << 25,
+  PRESENTCARNIVAL = 1 << 26,
+  PUZZLE_FIRST_TAP = 1 << 27,
+  PUZZLE_POINTCRASH = 1 << 28,
+  CONTINUE = 1 << 29,
+  DailySale = 1 << 30,
+  LOGIN_BONUS_7DAYS = 1 << 31,
+};
+}  // namespace TutorialFlag
+
 // The player's `OtherFlag`.
 namespace OtherFlag {
 enum class Id {

@@ -4,8 +4,9 @@
 #include "engine/text/format.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
 
 namespace jorvel::Define::Jorvel {
 namespace {
@@ -15,8 +16,8 @@ std::string TwoDigits(int number) { return FormatValue(number, "00"); }
 }  // namespace
 
 std::string HelpURL() {
-  NotBuiltYet("Data::User::Player, for the identity in the help address");
-  return HelpURL({});
+  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  return HelpURL({player.SupportID, player.CountryCode(), player.UserName});
 }
 
 std::string HelpURL(const HelpIdentity& player) {

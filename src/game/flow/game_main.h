@@ -1,0 +1,160 @@
+// The application's main object, and the state that the whole game shares. The master tables are in `Masters()`.
+#pragma once
+
+#include "engine/async/observable.h"
+#include "engine/base/date_time.h"
+#include "engine/base/ordered_map.h"
+#include "game/city/time_zone.h"
+#include "game/core/lifetime/singleton_component.h"
+#include "game/core/time/status_manager.h"
+
+namespace jorvel {
+
+class CustomCurves;
+class PuzzleObjectDatas;
+class PuzzleObjectExchangeDatas;
+struct PresentCarnivalData;
+struct PuzzleStage;
+struct PuzzleStageData;
+struct SettingManifest;
+struct Stage;
+struct StageDatas;
+
+namespace Jorvel_App_API {
+struct GetLoginBonusResponse;
+struct Schedule;
+}  // namespace Jorvel_App_API
+
+namespace Define::Ad {
+enum class PUZZLE_PRE_MOVIE_BONUSKIND : int32_t;
+}
+namespace Define::Item {
+enum class BoosterId : int32_t;
+enum class Id : int32_t;
+}  // namespace Define::Item
+namespace Define::Puzzle {
+enum class TIMESCALE : int32_t;
+}
+
+// The device's advertising id, and whether the player allows tracking by it.
+struct AdInfo {
+  bool Enabled = false;
+  std::string Id;
+};
+
+class GameMain : public SingletonComponent<GameMain> {
+ public:
+  enum class CONNECT_STATE { Init, Login, Wait, Finish };
+  enum class LOCALIZE { JP, EN };
+  enum class SNS_FLAG {
+    None = 0,
+    Startup = 1 << 0,
+    Auto = 1 << 1,
+    Option = 1 << 2,
+    Invite = 1 << 3,
+    Post = 1 << 4,
+    Screenshot = 1 << 5,
+    MyPage = 1 << 6,
+    FriendSearch = 1 << 7,
+    Nickname = 1 << 8,
+    MyIcon = 1 << 9,
+    Achievement = 1 << 10,
+    All = 0xFFFF,
+  };
+
+  struct NetWorkErrorTargetSetting {
+    int responsecode = 403;
+    int code = 0;
+  };
+
+  // What outlives this object in a soft reboot. Each pointer is null until it has been loaded or chosen.
+  struct StaticData {
+    bool IsLoaded = false;
+    bool InitGameFinished = false;
+    int init_step = 0;
+    bool load_step_wait = false;
+    bool SocialPluginInitialized = false;
+    bool IsQuitting = false;
+    bool IsWaitForQuit = false;
+    bool IsTerminated = false;
+
+    // The server says that this build is under review.
+    bool IsReview = false;
+    jorvel::AdInfo AdInfo;
+    std::string UseCultureInfo = "ja-JP";
+    // The last frame's length in thirtieths of a second, for motion that is stated per frame.
+    float frameDeltaMul = 1;
+
+    std::shared_ptr<CustomCurves> mCustomCurves;
+    std::shared_ptr<PuzzleObjectDatas> mPuzzleObjectDatas;
+    std::shared_ptr<PuzzleObjectExchangeDatas> mPuzzleObjectExchangeDatas;
+    std::shared_ptr<PresentCarnivalData> mPresentCarnivalData;
+    std::shared_ptr<SettingManifest> mSettingManifest;
+    std::shared_ptr<StageDatas> mCurrentCityStageDatas;
+
+    // The stage that is being entered or played.
+    std::shared_ptr<Stage> mStage;
+    std::shared_ptr<PuzzleStage> mPuzzleStage;
+    std::shared_ptr<PuzzleStageData> mPuzzleStageParData;
+    Define::City::TimeZone mPuzzleTimeZone{};
+
+    std::shared_ptr<Jorvel_App_API::GetLoginBonusResponse> mGetLoginBonusResponse;
+    DateTime mLastLoginBonusConnectionTime;
+
+    // For trying a stage out. The game itself never sets them.
+    bool StageEditorTestPlay = false;
+    bool StageEditorPresentCarnivalTestPlay = false;
+    bool StageEditorTestParameterSeted = false;
+  };
+
+  // After how many seconds away each reminder comes: 1, 2, 3, 5, 7 and 10 days.
+  static constexpr std::array DailyNotDayTbl{86400, 172800, 259200, 432000, 604800, 864000};
+
+  static StaticData& Statics() { return GameStatic<StaticData>(); }
+
+  // Whether the player is in the special mode's city.
+  bool PuzzleJorvelMode() const;
+
+  Observable<bool> OnApplicationPauseAsObservable() const { return m_OnAppPause; }
+  Observable<bool> OnApplicationFocusAsObservable() const { return m_OnAppFocus; }
+
+  bool mInputEnable = false;
+
+  // The game runs without a server session.
+  bool OfflineMode = false;
+  bool IsSupportVersion = true;
+  DateTime LastVersionCheckTime;
+  // What the title must show next.
+  bool RequestAppUpdatePopup = false;
+  bool RequestMaintenancePopup = false;
+  // One text for each language, with vertical bars between them.
+  std::string MaintenanceMessage;
+
+  // The puzzle's pace. While it skips, pieces play no effects.
+  bool PuzzleSkip = false;
+  float PuzzleDeltaTime = 0;
+  float PuzzleFrameDeltaMul = 1;
+  Define::Puzzle::TIMESCALE PuzzleTimeScale{};
+
+  // What the player takes into the next stage.
+  bool PuzzleNextShowOpenStagePlayPopup = false;
+  // Each booster chosen, with the item that is spent for it.
+  OrderedMap<Define::Item::BoosterId, Define::Item::Id> mUsePuzzlePreBoosters;
+  bool mWatchedPuzzlePreMovie = false;
+  Define::Ad::PUZZLE_PRE_MOVIE_BONUSKIND mPuzzlePreMovieBonusKind{};
+  std::shared_ptr<Jorvel_App_API::Schedule> mBoostRushSchedule;
+  bool mPuzzleBoostRushValidStage = false;
+  int mPuzzleBoostRushWinCount = 0;
+  bool mPuzzlePresentCarnivalValidStage = false;
+  bool mPuzzlePresentCarnivalFirstBonus = false;
+
+  StatusManager<CONNECT_STATE> mConnectState{CONNECT_STATE::Init};
+
+ private:
+  void LateAwake() override;
+
+  Subject<bool> m_OnAppFocus;
+  Subject<bool> m_OnAppPause;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,62 @@
+// Takes save files to the disk without holding up a frame.
+//
+// What is saved in one frame goes to a worker together at the frame's end, one batch at a time; a file that is saved
+// again while it waits is written only once. Each file is always wholly old or wholly new. What the disk refuses is
+// kept and tried again, and whatever waits when the engine ends is written then.
+#pragma once
+
+#include <filesystem>
+#include <future>
+#include <map>
+
+#include "engine/async/event.h"
+#include "engine/base/bytes.h"
+#include "engine/scene/engine.h"
+
+namespace jorvel {
+
+class SaveWriter : public System {
+ public:
+  static constexpr double kRetrySeconds = 5;
+
+  ~SaveWriter() override;
+
+  static SaveWriter& Get() { return Engine::Get<SaveWriter>(); }
+
+  // Missing folders are made.
+  void Write(const std::filesystem::path& path, Bytes contents);
+  // Blocks until all has been tried. True when nothing is left unwritten.
+  bool Flush();
+
+  // These two are for just after a `Flush`: what the disk refused, or null; and giving up on all of that.
+  const Bytes* Unwritten(const std::filesystem::path& path) const;
+  void DropUnwritten();
+
+  // From a batch that failed until one succeeds.
+  bool IsFailing() const { return static_cast<bool>(mError); }
+  // Raised at the frame's end, once for each spell of failures.
+  Event<std::error_code> failed;
+
+ private:
+  using Files = std::map<std::filesystem::path, Bytes>;
+
+  struct Outcome {
+    Files refused;
+    std::error_code error;
+  };
+
+  static Outcome WriteBatch(Files files);
+
+  void Run(Phase phase) override;
+  void BeginBatch();
+  void Settle(Outcome outcome);
+
+  Files mWaiting;
+  // Valid while a worker has a batch.
+  std::future<Outcome> mBatch;
+  std::error_code mError;
+  bool mAnnounced = false;
+  double mRetryTime = 0;
+};
+
+}  // namespace jorvel

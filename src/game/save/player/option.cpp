@@ -1,0 +1,77 @@
+#include "game/save/player/option.h"
+
+#include "game/core/not_built_yet.h"
+#include "game/core/text/string_utils.h"
+#include "game/core/time/date_time_util.h"
+#include "game/native/qtx_native.h"
+
+namespace jorvel::Data::User {
+namespace {
+
+using Define::Jorvel::MixerGroups;
+using Setting = Define::LocalSettingFlag::Id;
+
+void SwitchMixerGroup(MixerGroups group, bool on) {
+  constexpr float kSilentDecibels = -80;
+  NotBuiltYet(fmt::format("SoundManager::SetMixerGroupVolume({}, {})", EnumName(group), on ? 0 : kSilentDecibels));
+}
+
+}  // namespace
+
+void Option::InitWork() {
+  FollowDeviceNotifications();
+  SettingFlag.On(Setting::UseBGM, Setting::UseSE);
+}
+
+Bytes Option::Serialize(Option& option) {
+  option.mSaveTimeStamp = DateTimeUtil::Now();
+  return ToLz4MessagePack(option);
+}
+
+Option Option::Deserialize(ByteSpan bytes) {
+  Option option = FromLz4MessagePack<Option>(bytes);
+  option.FollowDeviceNotifications();
+  SwitchMixerGroup(MixerGroups::BGM, option.SettingFlag.IsOn(Setting::UseBGM));
+  SwitchMixerGroup(MixerGroups::SE, option.SettingFlag.IsOn(Setting::UseSE));
+  return option;
+}
+
+void Option::SetGpgsName(std::string_view name) { mGpgsName = StringUtils::ReplaceEmojiToAsterisk(name); }
+
+void Option::FollowDeviceNotifications() {
+  SettingFlag.Set(Setting::Notification, QTXNative::isEnableRemoteNotification());
+}
+
+bool Option::UseNotifcation() {
+  FollowDeviceNotifications();
+  return SettingFlag.IsOn(Setting::Notification);
+}
+
+void Option::SetUseNotifcation(bool use) {
+  if (SettingFlag.IsOn(Setting::Notification) == use) return;
+  SettingFlag.Set(Setting::Notification, use);
+  QTXNative::enableRemoteNotification(use);
+}
+
+int Option::GetBadgeValue(Define::Jorvel::BadgeType badge) const {
+  return Badges.contains(badge) ? Badges.at(badge) : 0;
+}
+
+void Option::SetBadgeValue(Define::Jorvel::BadgeType badge, int value) {
+  constexpr int kNeverSet = -1;
+  if ((Badges.contains(badge) ? Badges.at(badge) : kNeverSet) == value) return;
+  Badges[badge] = value;
+  OnChangeBadgesEvent.Emit();
+}
+
+void Option::Describe(MapFields<Option>& f) {
+  f("Gpgsid", &Option::Gpgsid);
+  f("version", &Option::version);
+  f("mSaveTimeStamp", &Option::mSaveTimeStamp);
+  f("mGpgsName", &Option::mGpgsName);
+  f("mReviewCheckVersion", &Option::mReviewCheckVersion);
+  f("mReviewCheckCount", &Option::mReviewCheckCount);
+  f("SettingFlag", &Option::SettingFlag);
+}
+
+}  // namespace jorvel::Data::User

@@ -1,0 +1,203 @@
+// Loading, saving and wiping. The counts and repairs are in user_data_progress.cpp.
+#include "game/save/user_data.h"
+
+#include "engine/base/enum_names.h"
+#include "engine/base/files.h"
+#include "engine/scene/preferences.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/not_built_yet.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/files/kept_copy.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/player/option.h"
+#include "game/save/player/player.h"
+#include "game/save/save_files.h"
+
+namespace jorvel::Data {
+namespace {
+
+constexpr size_t kMaxSaveFileSize = size_t{16} << 20;
+
+std::string CrushKey(UserData::IMPORTANTSAVES id) {
+  return fmt::format("{}{}", UserData::PPKEY_CRUSHFLAG_KEY_HEADER, EnumName(id));
+}
+
+// What a full disk has not taken yet is newer than the file.
+std::optional<Bytes> ReadBody(const SaveFile& file) {
+  const Bytes* unwritten = SaveWriter::Get().Unwritten(file.Path());
+  const std::optional<Bytes> cipher = unwritten ? *unwritten : ReadFile(file.Path(), kMaxSaveFileSize);
+  return cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+}
+
+}  // namespace
+
+UserData::UserData() { StartFresh(); }
+
+void UserData::StartFresh() {
+  for (const SaveFile& file : SaveFile::All()) file.makeFresh(*this);
+}
+
+void UserData::Load(bool newUser) {
+  SaveWriter::Get().Flush();
+  mSaveDataExist = Preferences::GetInt(PPKEY_SAVEEXIST_KEY) > 0;
+  newUser = newUser || !mSaveDataExist;
+
+  if (RecallCrushFlags(newUser)) {
+    StartFresh();
+  } else if (!LoadFiles(newUser)) {
+    CrushLog();
+    KeepCopy();
+    StartFresh();
+  }
+  mLoaded = true;
+
+  NotBuiltYet("the repairs of the stage saves");
+  NotBuiltYet("ActionLogManager::SetInitialDatas");
+
+  for (const SaveFile& file : SaveFile::All()) SetPPCrushFlag(file.id);
+  Preferences::Flush();
+  mOnLoadFinished.OnNext();
+}
+
+// Whether an earlier run found damage that has not been dealt with.
+bool UserData::RecallCrushFlags(bool newUser) {
+  bool found = false;
+  for (const SaveFile& file : SaveFile::All()) {
+    if (newUser) Preferences::DeleteKey(CrushKey(file.id));
+    if (Preferences::GetInt(CrushKey(file.id)) > 0) found = CrushFlag(file.id) = true;
+  }
+  return found;
+}
+
+// False when the save as a whole is damaged.
+bool UserData::LoadFiles(bool newUser) {
+  for (const SaveFile& file : SaveFile::All()) {
+    if (!LoadFile(file) && !newUser) CrushFlag(file.id) = true;
+  }
+  return !IsCrush();
+}
+
+// Leaves a fresh record in place of one that cannot be read. False when that counts as damage.
+bool UserData::LoadFile(const SaveFile& file) {
+  const std::optional<Bytes> body = ReadBody(file);
+  try {
+    if (body) {
+      file.deserialize(*this, *body);
+      return true;
+    }
+  } catch (const ValueError& error) {
+    Log::Warning("{} does not decode: {}", file.name, error.what());
+  }
+  KeptCopy::OfDamagedFile(file.Path());
+  file.makeFresh(*this);
+  return body && file.worth == SaveFile::Worth::Replaceable;
+}
+
+bool UserData::IsCrush() const { return std::ranges::count(mCrushFlags, true) > 0; }
+
+std::vector<UserData::IMPORTANTSAVES> UserData::GetCrushSaves() const {
+  std::vector<IMPORTANTSAVES> damaged;
+  for (const SaveFile& file : SaveFile::All()) {
+    if (mCrushFlags.at(static_cast<size_t>(file.id))) damaged.push_back(file.id);
+  }
+  return damaged;
+}
+
+void UserData::CrushLog() const {
+  for (const IMPORTANTSAVES id : GetCrushSaves()) Log::Warning("{} is damaged or missing", SaveFile::Of(id).name);
+}
+
+void UserData::CheckAndClearCrushFlag(File id, bool flushPreferences) {
+  if (!std::exchange(CrushFlag(id), false)) return;
+  SetPPCrushFlag(id);
+  if (flushPreferences) Preferences::Flush();
+}
+
+void UserData::SetPPCrushFlag(File id) { Preferences::SetInt(CrushKey(id), CrushFlag(id) ? 1 : 0); }
+
+void UserData::Enqueue(const SaveFile& file) {
+  SaveWriter::Get().Write(file.Path(), CryptUtils::EncryptRJ128(file.serialize(*this)));
+}
+
+bool UserData::Save(File id, bool force, bool singleCall) {
+  if (!MaySave(force)) return false;
+  const SaveFile& file = SaveFile::Of(id);
+  Enqueue(file);
+  SaveWriter& writer = SaveWriter::Get();
+  if (!force) return !writer.IsFailing();
+
+  writer.Flush();
+  if (writer.Unwritten(file.Path())) return false;
+  CheckAndClearCrushFlag(id, singleCall);
+  return true;
+}
+
+bool UserData::SaveAll(bool force) {
+  if (!MaySave(force)) {
+    CrushLog();
+    return false;
+  }
+  for (const SaveFile& file : SaveFile::All()) Enqueue(file);
+
+  // The preferences may say that the files are there and sound only once they are.
+  SaveWriter& writer = SaveWriter::Get();
+  if ((force || !mSaveDataExist) && writer.Flush()) {
+    for (const SaveFile& file : SaveFile::All()) CheckAndClearCrushFlag(file.id, false);
+    mSaveDataExist = true;
+    Preferences::SetInt(PPKEY_SAVEEXIST_KEY, 1);
+  }
+  return Preferences::Flush() && !writer.IsFailing();
+}
+
+bool UserData::UpdateSNS(std::optional<SNS> service, const std::string& id, std::string_view name) {
+  if (!service) return false;
+  if (service == SNS::GooglePlayGameServices) {
+    mOption->Gpgsid = id;
+    mOption->SetGpgsName(name);
+  }
+  SaveOptions();
+  constexpr std::array kWithAccounts{SNS::GooglePlayGameServices, SNS::Facebook, SNS::GameCenter, SNS::GooglePlus,
+                                     SNS::Twitter};
+  return std::ranges::count(kWithAccounts, *service) > 0;
+}
+
+// One wipe often follows another. The blank save between them must not push out the copy of the real one.
+bool UserData::ShouldBeKept() const { return !KeptCopy::Exists() || IsCrush() || mPlayer->mTotalPlayNum > 0; }
+
+bool UserData::KeepCopy() {
+  SaveWriter::Get().Flush();
+  return !ShouldBeKept() || KeptCopy::CopySaveFolder();
+}
+
+void UserData::ClearAllSave(bool quit) {
+  SaveWriter::Get().Flush();
+  SaveWriter::Get().DropUnwritten();
+  if (!ShouldBeKept() || KeptCopy::MoveSaveFolder()) DeleteDirectry(InDataFolder(Define::Jorvel::SAVE_DIR), false);
+  if (quit) NotBuiltYet("GameMain::ApplicationQuit");
+  ClearSaveExistFlag();
+}
+
+void UserData::ClearSaveExistFlag() {
+  mSaveDataExist = false;
+  Preferences::SetInt(PPKEY_SAVEEXIST_KEY, 0);
+}
+
+void UserData::DeleteDirectry(const std::filesystem::path& folder, bool deleteFolderToo) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::filesystem::remove_all(entry.path(), error);
+    if (error) Log::Warning("{} cannot be deleted: {}", entry.path().string(), error.message());
+  }
+  if (deleteFolderToo) std::filesystem::remove(folder, error);
+}
+
+void UserData::DeleteSave(std::string_view name) {
+  if (!IsSafeRelativePath(name)) return Log::Warning("\"{}\" is no file of the save", name);
+  SaveWriter::Get().Flush();
+  std::error_code error;
+  std::filesystem::remove(InDataFolder(name), error);
+  if (error) Log::Warning("{} cannot be deleted: {}", name, error.message());
+}
+
+}  // namespace jorvel::Data
