@@ -5,7 +5,7 @@ namespace jorvel {
 EngineTest::EngineTest(EngineOptions options) : mEngine(std::in_place, std::move(options)) {}
 
 void EngineTest::StepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) mEngine->Step(Engine::kFixedStep, mRealTime += Engine::kFixedStep);
+  for (int i = 0; i < frames; ++i) mEngine->Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep);
 }
 
 void EngineTest::StepSeconds(double seconds) {
@@ -13,13 +13,12 @@ void EngineTest::StepSeconds(double seconds) {
 }
 
 void EngineTest::SkipSeconds(double seconds) {
-  mRealTime += seconds;
-  StepFrames();
+  mEngine->Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
 }
 
 bool EngineTest::StepUntil(const std::function<bool()>& condition, double seconds) {
-  for (const double end = mRealTime + seconds; !condition(); StepFrames()) {
-    if (mRealTime >= end) return false;
+  for (const double end = Time::realTime() + seconds; !condition(); StepFrames()) {
+    if (Time::realTime() >= end) return false;
   }
   return true;
 }
@@ -28,7 +27,6 @@ void EngineTest::RestartEngine() {
   EngineOptions options = mEngine->options();
   options.wallClock = Time::wallClock();
   mEngine.emplace(std::move(options));
-  mRealTime = 0;
 }
 
 }  // namespace jorvel

@@ -43,9 +43,6 @@ class EngineTest : public testing::Test {
 
   // Reset it in a fixture's destructor when destruction steps use that fixture's members.
   std::optional<Engine> mEngine;
-
- private:
-  double mRealTime = 0;
 };
 
 }  // namespace jorvel

@@ -71,7 +71,7 @@ void ExpectLoggedError(std::string text) { gWatch->Expect(std::move(text)); }
 
 int main(int argc, char** argv) {
   using namespace jorvel;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 1);
   testing::InitGoogleMock(&argc, argv);
   gWatch = new ErrorWatch;

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace jorvel::Log {
 
@@ -19,6 +21,9 @@ void SetPrintLevel(Level level);
 
 // Replaces the one listener; an empty function removes it. It must not log.
 void SetListener(std::function<void(Level, std::string_view)> listener);
+
+// The errors logged since the last call; only the first few are kept.
+std::vector<std::string> TakeErrors();
 
 template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {

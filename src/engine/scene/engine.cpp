@@ -53,8 +53,10 @@ void Engine::RunPhase(Phase phase) {
   Get<Scheduler>().ResumeWaiters(phase);
 }
 
-void Engine::SetPaused(bool paused) {
-  if (std::exchange(mPaused, paused) != paused) Get<World>().NotifyPause(paused);
+void Engine::SetPaused(bool paused, std::optional<double> realTime) {
+  if (std::exchange(mPaused, paused) == paused) return;
+  if (realTime) Get<Time>().mRealTime = *realTime;
+  Get<World>().NotifyPause(paused);
 }
 
 void Engine::NotifyQuit() {

@@ -82,7 +82,8 @@ class Engine {
   void Step(float deltaTime, double realTime);
 
   // Tells every active component that the application was minimised or restored.
-  void SetPaused(bool paused);
+  // `realTime` lets them see how long it was away.
+  void SetPaused(bool paused, std::optional<double> realTime = {});
   bool paused() const { return mPaused; }
 
   // Asks whoever runs the loop to stop; that one then calls NotifyQuit.

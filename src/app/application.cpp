@@ -1,0 +1,34 @@
+#include "app/application.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/files.h"
+#include "game/core/not_built_yet.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+void PrepareDataFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path probe = folder / ".writable";
+  if (!error) error = ReplaceFile(probe, {});
+  if (error) throw std::runtime_error(fmt::format("cannot write to {}: {}", folder.string(), error.message()));
+  std::filesystem::remove(probe, error);
+}
+
+}  // namespace
+
+Application::Application(EngineOptions options) {
+  const std::filesystem::path folder = Settings::Current().DataFolder();
+  PrepareDataFolder(folder);
+  options.preferencesFile = folder / "preferences.json";
+  mEngine = std::make_unique<Engine>(std::move(options));
+}
+
+Application::~Application() { mEngine->NotifyQuit(); }
+
+void Application::StartGame() { NotBuiltYet("the start-up scene"); }
+
+}  // namespace jorvel

@@ -1,0 +1,22 @@
+// One run of the game on the current settings: the data folder, the engine, and the game's first scene.
+// It has no window and no clock of its own; `jorvel` and `jorvel-drive` each step it in their way.
+#pragma once
+
+#include "engine/scene/engine.h"
+
+namespace jorvel {
+
+class Application {
+ public:
+  // Throws, with one line for the player, when the data folder cannot be used.
+  explicit Application(EngineOptions options);
+  ~Application();
+
+  Engine& engine() { return *mEngine; }
+  void StartGame();
+
+ private:
+  std::unique_ptr<Engine> mEngine;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,39 @@
+// jorvel: the game.
+
+#include <CLI/CLI.hpp>
+#include <random>
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/window.h"
+#include "platform/device/desktop_device.h"
+
+namespace jorvel {
+namespace {
+
+int Play(const GameOptions& options) {
+  const Settings& settings = Settings::Current() = options.ToSettings();
+  Device::Install(std::make_shared<DesktopDevice>());
+  Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
+
+  const Vector2Int size(settings.windowWidth, settings.windowHeight);
+  Window window("Jorvel", size.x > 0 ? std::optional(size) : std::nullopt);
+  if (!window.isOnDisplay()) throw std::runtime_error("there is no display to open a window on");
+  if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
+
+  application.StartGame();
+  RunMainLoop(application.engine(), window);
+  return 0;
+}
+
+}  // namespace
+}  // namespace jorvel
+
+int main(int argc, char** argv) {
+  CLI::App app("Jorvel, a tap-to-crush puzzle trip round the world.", "jorvel");
+  jorvel::GameOptions options;
+  options.AddTo(app);
+  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Play(options); });
+}

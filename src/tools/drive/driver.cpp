@@ -1,0 +1,159 @@
+#include "tools/drive/driver.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/async/scheduler.h"
+#include "engine/base/log.h"
+#include "engine/codec/json.h"
+#include "engine/input/input.h"
+#include "engine/scene/time.h"
+#include "tools/drive/screen_reader.h"
+
+namespace jorvel {
+namespace {
+
+constexpr size_t kMaxIncludeDepth = 16;
+// The game's buttons ignore a tap that follows another sooner than a finger would.
+constexpr double kRestAfterTap = 0.25;
+
+std::vector<DriveCommand> AllCommands() {
+  std::vector<DriveCommand> commands(ScreenCommands().begin(), ScreenCommands().end());
+  commands.insert(commands.end(), GameCommands().begin(), GameCommands().end());
+  return commands;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  return first == std::string_view::npos ? ""
+                                         : std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+std::string WithoutComment(const std::string& line) {
+  const std::string text = Trimmed(line);
+  return text.starts_with('#') ? "" : Trimmed(text.substr(0, text.find(" #")));
+}
+
+}  // namespace
+
+Driver::Driver(std::ostream& answers) : mAnswers(answers) { Log::TakeErrors(); }
+
+std::string Driver::Usage() {
+  std::string usage = "Commands:";
+  for (const DriveCommand& command : AllCommands()) usage += fmt::format("\n  {} {}", command.name, command.usage);
+  return usage;
+}
+
+bool Driver::RunScript(std::istream& script, const std::filesystem::path& folder) {
+  return Report([&] { RunLines(script, folder); });
+}
+
+bool Driver::RunFile(const std::filesystem::path& file) {
+  return Report([&] { Include(file); });
+}
+
+bool Driver::Report(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& error) {
+    mFolders.clear();
+    Value answer = Value::Map{{"ok", false}, {"command", mLine}, {"error", error.what()}};
+    DescribeGame(answer);
+    const std::vector<std::string> waits = Engine::Get<Scheduler>().ListWaits();
+    answer.Set("waiting", Value::Array(waits.begin(), waits.end()));
+    mAnswers << WriteJson(answer) << std::endl;
+    return false;
+  }
+}
+
+void Driver::Include(const std::filesystem::path& file) {
+  const std::filesystem::path path = mFolders.empty() ? file : mFolders.back() / file;
+  std::ifstream script(path);
+  if (!script) throw DriveError("cannot read " + path.string());
+  RunLines(script, path.parent_path());
+}
+
+void Driver::RunLines(std::istream& script, const std::filesystem::path& folder) {
+  if (mFolders.size() >= kMaxIncludeDepth) throw DriveError("the scripts include each other");
+  mFolders.push_back(folder);
+  for (std::string line; std::getline(script, line);) {
+    if (const std::string command = WithoutComment(line); !command.empty()) RunLine(command);
+  }
+  mFolders.pop_back();
+}
+
+void Driver::RunLine(const std::string& line) {
+  mLine = line;
+  for (const DriveCommand& command : AllCommands()) {
+    if (!(line + " ").starts_with(fmt::format("{} ", command.name))) continue;
+    Value answer = Value::Map{{"ok", true}, {"command", line}};
+    command.run(*this, Trimmed(line.substr(command.name.size())), answer);
+    CheckLog();
+    mAnswers << WriteJson(answer) << std::endl;
+    return;
+  }
+  throw DriveError("unknown command; --help lists them");
+}
+
+void Driver::CheckLog() {
+  for (const std::string& error : Log::TakeErrors()) {
+    const auto matches = [&](const std::string& text) { return error.find(text) != std::string::npos; };
+    if (std::ranges::none_of(mExpectedErrors, matches)) throw DriveError("an error was logged: " + error);
+  }
+}
+
+void Driver::Step() { Skip(0); }
+
+void Driver::Skip(double seconds) {
+  Engine::Current().Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
+  CheckLog();
+}
+
+void Driver::Wait(double seconds) {
+  for (long frames = std::lround(seconds / Engine::kFixedStep); frames > 0; --frames) Step();
+}
+
+void Driver::Until(const std::function<bool()>& condition, const std::string& what, double seconds) {
+  for (const double end = Time::realTime() + seconds; !condition(); Step()) {
+    if (Time::realTime() >= end) throw DriveError(fmt::format("waited {} s for {}", seconds, what));
+  }
+}
+
+void Driver::PlayInput() {
+  Until([] { return Input::Get().isIdle(); }, "the input to be taken");
+}
+
+void Driver::Tap(Vector2 point) {
+  Input::Get().QueueTap(point);
+  PlayInput();
+  Wait(kRestAfterTap);
+}
+
+void Driver::Tap(const std::string& pathEnding) {
+  std::vector<ScreenReader::TapTarget> reachable;
+  const auto findsSome = [&] {
+    for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(pathEnding)) {
+      if (const auto point = ScreenReader::FindTapPoint(*object)) reachable.push_back({object, *point});
+    }
+    return !reachable.empty();
+  };
+  Until(findsSome, fmt::format("a tap to reach '{}'", pathEnding));
+  if (reachable.size() > 1) {
+    throw DriveError(fmt::format("it could be {} or {}", reachable[0].object->Path(), reachable[1].object->Path()));
+  }
+  Tap(reachable.front().point);
+}
+
+std::vector<double> Driver::Numbers(const std::string& argument, size_t count) {
+  std::istringstream words(argument);
+  std::vector<double> numbers;
+  for (double number = 0; words >> number && number >= 0;) numbers.push_back(number);
+  if (!words.eof() || numbers.size() != count)
+    throw DriveError(fmt::format("expected {} number(s), none negative", count));
+  return numbers;
+}
+
+}  // namespace jorvel

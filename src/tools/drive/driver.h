@@ -1,0 +1,78 @@
+// Plays the running engine from a script, on a virtual clock: one command a line, each answered by a line of JSON.
+// The commands are rows of two tables: screen_commands.cpp needs only the engine, game_commands.cpp knows the game.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/base/value.h"
+
+namespace jorvel {
+
+class Driver;
+
+// A command could not do what it was asked.
+class DriveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DriveCommand {
+  // One word or two, such as "until text".
+  std::string_view name;
+  std::string_view usage;
+  // Gets the rest of the line. May add to the answer.
+  void (*run)(Driver& driver, const std::string& argument, Value& answer);
+};
+
+std::span<const DriveCommand> ScreenCommands();
+std::span<const DriveCommand> GameCommands();
+// The "state" and the "popups", for `look` and for the report of a failure.
+void DescribeGame(Value& answer);
+
+class Driver {
+ public:
+  static constexpr double kPatienceSeconds = 120;
+
+  explicit Driver(std::ostream& answers);
+
+  static std::string Usage();
+
+  // Both stop at the first failure, answer it, and return false.
+  bool RunScript(std::istream& script, const std::filesystem::path& folder = ".");
+  bool RunFile(const std::filesystem::path& file);
+
+  // For commands. Each throws DriveError when it fails, and when an error is logged that was not expected.
+  void Step();
+  void Wait(double seconds);
+  void Skip(double seconds);
+  void Until(const std::function<bool()>& condition, const std::string& what, double seconds = kPatienceSeconds);
+  // Runs frames until the queued input has been played.
+  void PlayInput();
+  void Tap(Vector2 point);
+  // Waits until a tap can reach the one object whose path ends so.
+  void Tap(const std::string& pathEnding);
+  void Include(const std::filesystem::path& file);
+  // From now on, logged errors that contain the text are no failure.
+  void ExpectError(std::string text) { mExpectedErrors.push_back(std::move(text)); }
+
+  // Exactly `count` numbers.
+  static std::vector<double> Numbers(const std::string& argument, size_t count);
+
+ private:
+  void RunLines(std::istream& script, const std::filesystem::path& folder);
+  void RunLine(const std::string& line);
+  void CheckLog();
+  bool Report(const std::function<void()>& work);
+
+  std::ostream& mAnswers;
+  std::vector<std::filesystem::path> mFolders;
+  std::string mLine;
+  std::vector<std::string> mExpectedErrors;
+};
+
+}  // namespace jorvel

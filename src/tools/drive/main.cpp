@@ -1,0 +1,69 @@
+// jorvel-drive: the real game without a window, played by a script on a virtual clock.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "engine/base/date_time.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+namespace {
+
+constexpr char kFirstMoment[] = "2030-03-04T03:00:00Z";
+
+struct DriveOptions {
+  GameOptions game;
+  uint32_t seed = 1;
+  std::string now;
+  std::string script;
+};
+
+std::filesystem::path ClockFile() { return Settings::Current().DataFolder() / "driver_clock.txt"; }
+
+double StartOfClock(const DriveOptions& options) {
+  if (options.now.empty()) {
+    if (!Settings::Current().serverUrl.empty()) return SystemWallClock();
+    if (const std::optional<Bytes> stopped = ReadFile(ClockFile()))
+      return std::atof(std::string(AsText(*stopped)).c_str());
+  }
+  const std::optional<DateTime> time = DateTime::ParseIso(options.now.empty() ? kFirstMoment : options.now);
+  if (!time) throw ValueError(fmt::format("--now takes a time such as {}", kFirstMoment));
+  return static_cast<double>(time->ToUnixSeconds());
+}
+
+int Drive(const DriveOptions& options) {
+  Settings::Current() = options.game.ToSettings();
+  Log::SetPrintLevel(Log::Level::Warning);
+  Application application({.seed = options.seed, .deterministic = true, .wallClock = StartOfClock(options)});
+  Driver driver(std::cout);
+  application.StartGame();
+  const bool passed = options.script == "-" ? driver.RunScript(std::cin) : driver.RunFile(options.script);
+  if (const std::error_code error =
+          ReplaceFile(ClockFile(), AsBytes(fmt::format("{}\n", std::ceil(Time::wallClock()))))) {
+    Log::Warning("The clock cannot be kept for the next run: {}", error.message());
+  }
+  return passed ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace jorvel
+
+int main(int argc, char** argv) {
+  CLI::App app("Plays Jorvel from a script, without a window and on a virtual clock.", "jorvel-drive");
+  jorvel::DriveOptions options;
+  options.game.AddTo(app);
+  app.add_option("--seed", options.seed, "Seeds the game and the monkey");
+  app.add_option("--now", options.now, "When the clock starts (default: where the last run stopped)")
+      ->type_name("TIME");
+  app.add_option("SCRIPT", options.script, "A file of commands, or - for standard input")
+      ->required()
+      ->check(CLI::ExistingFile | CLI::IsMember({"-"}));
+  app.footer(jorvel::Driver::Usage());
+  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Drive(options); });
+}

@@ -1,0 +1,145 @@
+// The commands that work on any screen.
+
+#include <fmt/format.h>
+
+#include <random>
+
+#include "engine/base/files.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/events/event_system.h"
+#include "platform/settings.h"
+#include "tools/drive/driver.h"
+#include "tools/drive/screen_reader.h"
+
+namespace jorvel {
+namespace {
+
+// Scripts count from the top left, as a picture does.
+Vector2 FromTopLeft(double x, double y) { return {x, Screen::height() - y}; }
+
+void RunFrames(Driver& driver, const std::string& seconds, Value&) { driver.Wait(Driver::Numbers(seconds, 1)[0]); }
+
+void SkipTime(Driver& driver, const std::string& seconds, Value&) { driver.Skip(Driver::Numbers(seconds, 1)[0]); }
+
+void UntilText(Driver& driver, const std::string& wanted, Value&) {
+  const auto holdsIt = [&](const std::string& text) { return text.find(wanted) != std::string::npos; };
+  driver.Until([&] { return std::ranges::any_of(ScreenReader::Texts(), holdsIt); },
+               fmt::format("the text '{}'", wanted));
+}
+
+void UntilNode(Driver& driver, const std::string& path, Value&) {
+  driver.Until([&] { return !ScreenReader::FindByEnding(path).empty(); }, fmt::format("the object '{}'", path));
+}
+
+void UntilGone(Driver& driver, const std::string& path, Value&) {
+  driver.Until([&] { return ScreenReader::FindByEnding(path).empty(); }, fmt::format("'{}' to go", path));
+}
+
+void Tap(Driver& driver, const std::string& target, Value&) {
+  const bool isPoint =
+      target.find(' ') != std::string::npos && target.find_first_not_of("0123456789. ") == std::string::npos;
+  if (!isPoint) return driver.Tap(target);
+  const std::vector<double> at = Driver::Numbers(target, 2);
+  driver.Tap(FromTopLeft(at[0], at[1]));
+}
+
+void Drag(Driver& driver, const std::string& points, Value&) {
+  const std::vector<double> at = Driver::Numbers(points, 4);
+  Input::Get().QueueDrag(FromTopLeft(at[0], at[1]), FromTopLeft(at[2], at[3]));
+  driver.PlayInput();
+}
+
+void Back(Driver& driver, const std::string&, Value&) {
+  Input::Get().QueueBackKeyPress();
+  driver.PlayInput();
+}
+
+void Type(Driver& driver, const std::string& text, Value&) {
+  if (!Input::Get().textInputActive()) throw DriveError("no input field has the focus");
+  Input::Get().QueueText(text);
+  driver.PlayInput();
+}
+
+void Look(Driver&, const std::string&, Value& answer) {
+  DescribeGame(answer);
+  const std::vector<std::string> texts = ScreenReader::Texts();
+  answer.Set("texts", Value::Array(texts.begin(), texts.end()));
+  Value::Array buttons;
+  for (const ScreenReader::TapTarget& button : ScreenReader::Buttons()) buttons.emplace_back(button.object->Path());
+  answer.Set("buttons", std::move(buttons));
+}
+
+void Shot(Driver&, const std::string& file, Value& answer) {
+  const Vector2Int size(Settings::Current().windowWidth, Settings::Current().windowHeight);
+  const Bitmap picture = RenderSystem::Get().CaptureScreen(size.x > 0 ? size : Screen::size());
+  if (const std::error_code error = ReplaceFile(std::filesystem::absolute(file), picture.EncodePng())) {
+    throw DriveError(fmt::format("cannot write {}: {}", file, error.message()));
+  }
+  answer.Set("draw_calls", RenderSystem::Get().stats().drawCalls);
+}
+
+// Has a generator of its own, so that it takes no numbers away from the game.
+class Monkey {
+ public:
+  explicit Monkey(Driver& driver) : mDriver(driver) {}
+
+  void Act() {
+    std::vector<ScreenReader::TapTarget> buttons;
+    mDriver.Until([&] { return !(buttons = ScreenReader::Buttons()).empty(); }, "anything that takes a tap");
+    const int roll = Below(100);
+    if (roll < 75) {
+      Input::Get().QueueTap(buttons[Below(static_cast<int>(buttons.size()))].point);
+    } else if (roll < 85) {
+      Input::Get().QueueTap(AnyPoint());
+    } else if (roll < 95) {
+      const Vector2 from = AnyPoint();
+      Input::Get().QueueDrag(from, AnyPoint());
+    } else {
+      Input::Get().QueueBackKeyPress();
+    }
+    Input::Get().QueuePause(Below(kLongestPauseFrames));
+    mDriver.PlayInput();
+  }
+
+ private:
+  static constexpr int kLongestPauseFrames = 30;
+
+  int Below(int limit) { return static_cast<int>(mRandom() % limit); }
+  Vector2 AnyPoint() { return {Below(Screen::width()), Below(Screen::height())}; }
+
+  Driver& mDriver;
+  std::mt19937 mRandom{Engine::Current().options().seed + static_cast<uint32_t>(Time::frameCount())};
+};
+
+void RunMonkey(Driver& driver, const std::string& count, Value&) {
+  Monkey monkey(driver);
+  for (auto left = static_cast<int64_t>(Driver::Numbers(count, 1)[0]); left > 0; --left) monkey.Act();
+}
+
+void Include(Driver& driver, const std::string& file, Value&) { driver.Include(file); }
+
+void ExpectError(Driver& driver, const std::string& text, Value&) { driver.ExpectError(text); }
+
+constexpr DriveCommand kCommands[] = {
+    {"wait", "SECONDS", RunFrames},
+    {"skip", "SECONDS", SkipTime},
+    {"until text", "TEXT", UntilText},
+    {"until node", "PATH", UntilNode},
+    {"until gone", "PATH", UntilGone},
+    {"tap", "PATH | X Y", Tap},
+    {"drag", "X Y X Y", Drag},
+    {"back", "", Back},
+    {"type", "TEXT", Type},
+    {"look", "", Look},
+    {"shot", "FILE", Shot},
+    {"monkey", "N", RunMonkey},
+    {"include", "FILE", Include},
+    {"expect-error", "TEXT", ExpectError},
+};
+
+}  // namespace
+
+std::span<const DriveCommand> ScreenCommands() { return kCommands; }
+
+}  // namespace jorvel

@@ -1,0 +1,72 @@
+#include "tools/drive/screen_reader.h"
+
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_utility.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/selectable.h"
+
+namespace jorvel::ScreenReader {
+namespace {
+
+// The middle first, then nearer the edges, for what is partly covered.
+std::optional<Vector2> FindPoint(const Rect& area, const std::function<bool(Vector2)>& reaches) {
+  constexpr float kFractions[] = {0.5f, 0.25f, 0.75f, 0.05f, 0.95f};
+  for (const float y : kFractions) {
+    for (const float x : kFractions) {
+      const Vector2 point = area.min() + area.size() * Vector2(x, y);
+      if (Screen::rect().Contains(point) && reaches(point)) return point;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Vector2> FindClickPoint(SceneObject& object) {
+  return FindPoint(RectUtility::ScreenRect(object.transform()),
+                   [&](Vector2 point) { return EventSystem::Get().ClickTargetAt(point) == &object; });
+}
+
+}  // namespace
+
+std::vector<Ref<SceneObject>> FindByEnding(std::string_view ending) {
+  const std::string suffix = "/" + std::string(ending);
+  std::vector<Ref<SceneObject>> found;
+  for (const Ref<Transform>& transform : SceneObject::FindAllOfType<Transform>()) {
+    if (suffix.ends_with(transform->name()) && ("/" + transform->Path()).ends_with(suffix)) {
+      found.emplace_back(transform->sceneObject());
+    }
+  }
+  return found;
+}
+
+std::optional<Vector2> FindTapPoint(SceneObject& object) {
+  if (const std::optional<Vector2> point = FindClickPoint(object)) return point;
+  const SceneObject* handler = EventSystem::FindHandler(&object, PointerEventType::Click);
+  return FindPoint(RectUtility::ScreenRect(object.transform()), [&](Vector2 point) {
+    const std::optional<PointerHit> hit = EventSystem::Get().Raycast(point);
+    if (hit && hit->object->transform().IsChildOf(object.transform())) return true;
+    return handler && EventSystem::Get().ClickTargetAt(point) == handler;
+  });
+}
+
+std::vector<TapTarget> Buttons() {
+  std::vector<TapTarget> buttons;
+  for (const Ref<Transform>& transform : SceneObject::FindAllOfType<Transform>()) {
+    SceneObject& object = transform->sceneObject();
+    if (EventSystem::FindHandler(&object, PointerEventType::Click) != &object) continue;
+    const Ref<Selectable> control = object.GetComponent<Selectable>();
+    if (control && !control->IsInteractable()) continue;
+    if (const std::optional<Vector2> point = FindClickPoint(object)) buttons.push_back({object, *point});
+  }
+  return buttons;
+}
+
+std::vector<std::string> Texts() {
+  std::vector<std::string> texts;
+  for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
+    if (!text->text().empty() && CanvasSystem::IsVisible(*text)) texts.push_back(text->plainText());
+  }
+  return texts;
+}
+
+}  // namespace jorvel::ScreenReader
