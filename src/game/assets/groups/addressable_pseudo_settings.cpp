@@ -41,9 +41,7 @@ std::vector<std::string> AddressablePseudoSettings::GetMissingEntryGroupNames() 
 
 void AddressablePseudoSettings::OrderBy(Define::Jorvel::Order order) {
   DetachMissingGroups();
-  // Keeps equal groups in their order.
-  const std::multiset<Group, decltype(&ListedBefore)> sorted(m_Groups.begin(), m_Groups.end(), ListedBefore);
-  m_Groups.assign(sorted.begin(), sorted.end());
+  std::ranges::stable_sort(m_Groups, ListedBefore);
   if (order == Define::Jorvel::Order::Descending) std::ranges::reverse(m_Groups);
 }
 

@@ -14,6 +14,8 @@ void ConvertPictures(Baking& baking, std::string_view folder);
 void ConvertTextures(Baking& baking, std::string_view folder);
 // Master tables, stages and stories: a file's base name says which record it holds.
 void ConvertTables(Baking& baking, std::string_view folder);
+// Encodes one record as the key of that address holds it; also for converters with a source format of their own.
+void AddTable(Baking& baking, const std::string& address, const Value& record, const SourceFile& file);
 void ConvertWording(Baking& baking, std::string_view folder);
 
 }  // namespace jorvel

@@ -1,0 +1,78 @@
+#include "engine/bundle/bundle.h"
+
+#include "engine/codec/compression.h"
+#include "engine/prefab/prefab.h"
+#include "engine/prefab/resources.h"
+#include "support/engine_test.h"
+
+namespace jorvel {
+namespace {
+
+using BundleTest = EngineTest;
+
+std::shared_ptr<Bundle> Open(const Bytes& file) {
+  return Bundle::Open(std::make_shared<MemoryStream>(file), Crc32(file));
+}
+
+Bytes OnePrefab(const std::string& name, const Value& stored) {
+  BundleWriter writer;
+  writer.Add("prefab", name, name + "Key", stored);
+  return writer.Finish();
+}
+
+TEST_F(BundleTest, AssetsFindEachOtherAcrossBundlesAndOutliveThem) {
+  const auto base = Open(OnePrefab("Base", Value::Map{{"children", Value::Map{{"Arm", Value()}}}}));
+  const auto user = Open(OnePrefab("User", Value::Map{{"use", "Base"}}));
+  BundleSet bundles;
+  bundles.Add(user);
+  EXPECT_THROW(bundles.LoadAddress(*user, "UserKey"), ValueError);
+
+  bundles.Add(base);
+  const auto prefab = std::dynamic_pointer_cast<Prefab>(bundles.LoadAddress(*user, "UserKey"));
+  ASSERT_TRUE(prefab);
+  EXPECT_EQ(bundles.Find<Prefab>("User"), prefab);
+  EXPECT_FALSE(bundles.LoadAddress(*user, "BaseKey"));
+
+  user->Unload();
+  base->Unload();
+  EXPECT_FALSE(bundles.Find<Prefab>("User"));
+  EXPECT_EQ(prefab->Instantiate()->transform().children().size(), 1u);
+}
+
+TEST_F(BundleTest, RefusesCyclesAndEndlessChains) {
+  BundleWriter writer;
+  writer.Add("prefab", "Loop", "", Value::Map{{"use", "Loop"}});
+  for (int i = 0; i < 5000; ++i)
+    writer.Add("prefab", std::to_string(i), "", Value::Map{{"use", std::to_string(i + 1)}});
+  const auto bundle = Open(writer.Finish());
+  BundleSet bundles;
+  bundles.Add(bundle);
+  EXPECT_THROW(bundles.Find<Prefab>("Loop"), ValueError);
+  EXPECT_THROW(bundles.Find<Prefab>("0"), ValueError);
+}
+
+TEST_F(BundleTest, DamageIsRefusedOrContained) {
+  BundleWriter writer;
+  writer.Add("bytes", "Note", "Note", "hello");
+  const Bytes file = writer.Finish();
+  EXPECT_FALSE(Bundle::Open(std::make_shared<MemoryStream>(file), Crc32(file) + 1));
+
+  // With a CRC that fits, as a hostile server would send.
+  for (size_t i = 0; i < file.size(); ++i) {
+    EXPECT_FALSE(Open(Bytes(file.begin(), file.begin() + i))) << "cut at " << i;
+    for (const uint8_t byte : {0x00, 0x7F, 0xC6, 0xD3, 0xDD, 0xFF}) {
+      Bytes damaged = file;
+      damaged[i] = byte;
+      const auto bundle = Open(damaged);
+      BundleSet none;
+      try {
+        if (bundle) none.LoadAddress(*bundle, "Note");
+      } catch (const ValueError&) {
+        // The one way in which it may fail.
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
