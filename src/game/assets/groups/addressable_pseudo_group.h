@@ -33,6 +33,13 @@ class AddressablePseudoGroup : public Asset {
     std::string m_ParentGroup;
     bool m_CanBundle = true;
 
+    const std::string& Address() const { return m_Address; }
+    void SetAddress(std::string address) { m_Address = std::move(address); }
+    const std::string& parentGroup() const { return m_ParentGroup; }
+    void SetParentGroup(std::string group) { m_ParentGroup = std::move(group); }
+    bool CanBundle() const { return m_CanBundle; }
+    void SetCanBundle(bool canBundle) { m_CanBundle = canBundle; }
+
     bool IsMissingReference() const;
     // No labels give one empty label.
     std::vector<std::string> Labels() const;

@@ -60,6 +60,7 @@ void ConvertSources(Baking& baking) {
       {"stages", ConvertTables},
       {"stories", ConvertTables},
       {"wording", ConvertWording},
+      {"sound", ConvertSounds},
       {"web", CopyWebPages},
   };
   ParallelFor(std::size(folders), [&](size_t i) {

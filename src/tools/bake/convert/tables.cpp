@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include "engine/codec/crypto.h"
 #include "engine/prefab/resources.h"
 #include "game/master/collection/ar_decoration_datas.h"
 #include "game/master/collection/character_datas.h"
@@ -17,7 +16,7 @@
 #include "game/master/stages/stage_datas.h"
 #include "game/master/story_datas.h"
 #include "game/puzzle/board_parameter_data.h"
-#include "platform/settings.h"
+#include "game/save/files/crypt_utils.h"
 #include "tools/bake/convert/converters.h"
 #include "tools/bake/yaml.h"
 
@@ -31,8 +30,7 @@ Bytes Plain(const Value& source) {
 
 template <class Record>
 Bytes Enciphered(const Value& source) {
-  const KeySettings& keys = Settings::Current().keys;
-  return AesCbcEncrypt(AsBytes(keys.saveKey), AsBytes(keys.saveVector), ToLz4MessagePack(FromValue<Record>(source)));
+  return CryptUtils::EncryptRJ128(ToLz4MessagePack(FromValue<Record>(source)));
 }
 
 struct TableKind {
