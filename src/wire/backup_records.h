@@ -1,7 +1,7 @@
-// What the save sends to the game server: backups and best scores.
+// Backups of the save, and moving one to another device.
 #pragma once
 
-#include "engine/codec/record.h"
+#include "wire/response.h"
 
 namespace jorvel::Jorvel_App_API {
 
@@ -63,19 +63,57 @@ struct FinishGameDataTransactionRequest {
   static void Describe(MapFields<FinishGameDataTransactionRequest>& f);
 };
 
-struct StageScore {
-  int32_t StageID = 0;
-  // The time zone.
-  int32_t StageMode = 0;
-  int32_t Score = 0;
+struct DebugSaveGameDataRequest {
+  std::vector<GameData> Data;
 
-  static void Describe(MapFields<StageScore>& f);
+  static void Describe(MapFields<DebugSaveGameDataRequest>& f);
 };
 
-struct PutStageScoreRequest {
-  std::vector<StageScore> StageScores;
+struct VerifyGameDataResponse : ResponseBase {
+  // Whether the counts are those that came with the last backup.
+  bool IsVerify = false;
 
-  static void Describe(MapFields<PutStageScoreRequest>& f);
+  static void Describe(MapFields<VerifyGameDataResponse>& f);
+};
+
+struct LoadGameDataResponse : ResponseBase {
+  std::vector<GameData> Data;
+
+  static void Describe(MapFields<LoadGameDataResponse>& f);
+};
+
+struct StartGameDataTransactionResponse : ResponseBase {
+  std::string TransactionID;
+
+  static void Describe(MapFields<StartGameDataTransactionResponse>& f);
+};
+
+struct BackupCodeResponse : ResponseBase {
+  std::string BackupCode;
+
+  static void Describe(MapFields<BackupCodeResponse>& f);
+};
+
+struct RestoreStartRequest {
+  std::string SupportID;
+  std::string BackupCode;
+
+  static void Describe(MapFields<RestoreStartRequest>& f);
+};
+
+struct RestoreStartResponse : ResponseBase {
+  std::string TransactionID;
+  std::vector<std::string> DataTags;
+
+  static void Describe(MapFields<RestoreStartResponse>& f);
+};
+
+struct RestoreFinishRequest {
+  std::string TransactionID;
+  std::string SupportID;
+  std::string BackupCode;
+
+  static void Describe(MapFields<RestoreFinishRequest>& f);
 };
 
 }  // namespace jorvel::Jorvel_App_API

@@ -1,4 +1,4 @@
-#include "game/net/records/backup_records.h"
+#include "wire/backup_records.h"
 
 namespace jorvel::Jorvel_App_API {
 
@@ -44,14 +44,45 @@ void FinishGameDataTransactionRequest::Describe(MapFields<FinishGameDataTransact
   f("DataTags", &FinishGameDataTransactionRequest::DataTags);
 }
 
-void StageScore::Describe(MapFields<StageScore>& f) {
-  f("StageID", &StageScore::StageID);
-  f("StageMode", &StageScore::StageMode);
-  f("Score", &StageScore::Score);
+void DebugSaveGameDataRequest::Describe(MapFields<DebugSaveGameDataRequest>& f) {
+  f("Data", &DebugSaveGameDataRequest::Data);
 }
 
-void PutStageScoreRequest::Describe(MapFields<PutStageScoreRequest>& f) {
-  f("StageScores", &PutStageScoreRequest::StageScores);
+void VerifyGameDataResponse::Describe(MapFields<VerifyGameDataResponse>& f) {
+  f.Inherit<ResponseBase>();
+  f("IsVerify", &VerifyGameDataResponse::IsVerify);
+}
+
+void LoadGameDataResponse::Describe(MapFields<LoadGameDataResponse>& f) {
+  f.Inherit<ResponseBase>();
+  f("Data", &LoadGameDataResponse::Data);
+}
+
+void StartGameDataTransactionResponse::Describe(MapFields<StartGameDataTransactionResponse>& f) {
+  f.Inherit<ResponseBase>();
+  f("TransactionID", &StartGameDataTransactionResponse::TransactionID);
+}
+
+void BackupCodeResponse::Describe(MapFields<BackupCodeResponse>& f) {
+  f.Inherit<ResponseBase>();
+  f("BackupCode", &BackupCodeResponse::BackupCode);
+}
+
+void RestoreStartRequest::Describe(MapFields<RestoreStartRequest>& f) {
+  f("SupportID", &RestoreStartRequest::SupportID);
+  f("BackupCode", &RestoreStartRequest::BackupCode);
+}
+
+void RestoreStartResponse::Describe(MapFields<RestoreStartResponse>& f) {
+  f.Inherit<ResponseBase>();
+  f("TransactionID", &RestoreStartResponse::TransactionID);
+  f("DataTags", &RestoreStartResponse::DataTags);
+}
+
+void RestoreFinishRequest::Describe(MapFields<RestoreFinishRequest>& f) {
+  f("TransactionID", &RestoreFinishRequest::TransactionID);
+  f("SupportID", &RestoreFinishRequest::SupportID);
+  f("BackupCode", &RestoreFinishRequest::BackupCode);
 }
 
 }  // namespace jorvel::Jorvel_App_API
