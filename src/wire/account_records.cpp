@@ -49,9 +49,7 @@ void UserInfoUpdateRequest::Describe(MapFields<UserInfoUpdateRequest>& f) {
   f("BestShotHash", &UserInfoUpdateRequest::BestShotHash);
 }
 
-void IdfaUpdateRequest::Describe(MapFields<IdfaUpdateRequest>& f) {
-  f("IDFA", &IdfaUpdateRequest::IDFA);
-}
+void IdfaUpdateRequest::Describe(MapFields<IdfaUpdateRequest>& f) { f("IDFA", &IdfaUpdateRequest::IDFA); }
 
 void CountryUpdateRequest::Describe(MapFields<CountryUpdateRequest>& f) {
   f("CountryID", &CountryUpdateRequest::CountryID);

@@ -2,9 +2,7 @@
 
 namespace jorvel::Jorvel_App_API {
 
-void ResponseBase::Describe(MapFields<ResponseBase>& f) {
-  f("ServerTime", &ResponseBase::ServerTime);
-}
+void ResponseBase::Describe(MapFields<ResponseBase>& f) { f("ServerTime", &ResponseBase::ServerTime); }
 
 void ErrorResponse::Describe(MapFields<ErrorResponse>& f) {
   f.Inherit<ResponseBase>();

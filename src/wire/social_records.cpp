@@ -74,9 +74,7 @@ void GetMailsResponse::Describe(MapFields<GetMailsResponse>& f) {
   f("Mails", &GetMailsResponse::Mails);
 }
 
-void PostGiftsRequest::Describe(MapFields<PostGiftsRequest>& f) {
-  f("Friends", &PostGiftsRequest::Friends);
-}
+void PostGiftsRequest::Describe(MapFields<PostGiftsRequest>& f) { f("Friends", &PostGiftsRequest::Friends); }
 
 void PostGiftsResponse::Describe(MapFields<PostGiftsResponse>& f) {
   f.Inherit<ResponseBase>();
