@@ -1,0 +1,98 @@
+// The stand-in game and content server (see docs/server.md). It answers on threads of its own from its construction to
+// its destruction, and all its operations are safe to call from any thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jorvel {
+struct HttpFault;
+struct HttpRequest;
+}  // namespace jorvel
+
+namespace jorvel::server {
+
+struct Options {
+  // Where the database lies. Made if need be.
+  std::filesystem::path dataFolder;
+  // The baked tree.
+  std::filesystem::path contentFolder;
+  // Unix seconds; called on the server's threads. Empty reads the system's clock.
+  std::function<int64_t()> clock;
+  bool computerPlayers = false;
+  // Makes friend codes and support ids repeatable. Secrets never are.
+  std::optional<uint32_t> seed;
+
+  // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
+  std::string address = "127.0.0.1";
+  // 0 takes a free one.
+  int port = 0;
+  std::filesystem::path certificateFile;
+  std::filesystem::path keyFile;
+};
+
+// Trouble for tests and the driver to switch on. Nothing that arrives over the network reaches these.
+struct Switches {
+  enum class Update { None, Offered, Required };
+
+  bool maintenance = false;
+  Update update = Update::None;
+  // Every endpoint answers 500.
+  bool failing = false;
+  // These two act through FaultFor. A dropped request is carried out, but its answer is lost.
+  double delaySeconds = 0;
+  bool dropConnections = false;
+};
+
+// A player whom the database has lost, as their save remembers them.
+struct FormerAccount {
+  std::string installationId;
+  std::string friendId;
+  std::string supportId;
+  std::string name;
+};
+
+struct LoggedAction {
+  std::string friendId;
+  std::string name;
+  std::string body;
+};
+
+class Server {
+ public:
+  static constexpr std::string_view kDatabaseFile = "server.sqlite3";
+
+  // Throws std::runtime_error, with one clear line, when the database is damaged, the content is missing or the
+  // address cannot be served.
+  explicit Server(Options options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Scheme, host and port.
+  const std::string& url() const;
+
+  // Makes the account, acknowledged, so that its next login does not wipe the save. Does nothing when any of its ids
+  // is known.
+  void Recreate(const FormerAccount& account);
+
+  Switches switches() const;
+  void SetSwitches(const Switches& switches);
+  // For Http::SetFaultInjector, so that a delay passes in the engine's virtual time.
+  HttpFault FaultFor(const HttpRequest& request) const;
+  void ExpireSessions();
+  // A ban also ends the player's sessions. False when there is no such player.
+  bool SetBanned(const std::string& friendId, bool banned);
+  // The stored action-log records, oldest first.
+  std::vector<LoggedAction> LoggedActions() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> mState;
+};
+
+}  // namespace jorvel::server
