@@ -89,7 +89,7 @@ struct NgWordCheckResponse : ResponseBase {
 
 struct ActionLog {
   std::string FlagName;
-  // The record's JSON text; empty for one that was queued in an earlier run.
+  // The record's JSON text; empty for one from a file that kept only its kind.
   std::string FlagBody;
 
   static void Describe(MapFields<ActionLog>& f);

@@ -47,6 +47,12 @@ class Fields {
     mLayout.Inherit(LayoutOf<Base>(), OffsetOf<char>(std::bit_cast<char Base::*>(std::ptrdiff_t{0})));
   }
 
+  // The members of a record held by value, at this place in the order, as if they were this record's own.
+  template <class Group>
+  void Flatten(Group T::* member) {
+    mLayout.Inherit(LayoutOf<Group>(), OffsetOf<Group>(member));
+  }
+
   // Hooks run for nested records too. The first may change the record, though the writers take it as const.
   void BeforeWrite(void (T::*hook)()) { mLayout.beforeWrite.push_back(Erase(hook)); }
   void AfterRead(void (T::*hook)()) { mLayout.afterRead.push_back(Erase(hook)); }

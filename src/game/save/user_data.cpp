@@ -4,6 +4,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
 #include "engine/scene/preferences.h"
+#include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/save/files/crypt_utils.h"
@@ -53,7 +54,7 @@ void UserData::Load(bool newUser) {
   mLoaded = true;
 
   NotBuiltYet("the repairs of the stage saves");
-  NotBuiltYet("ActionLogManager::SetInitialDatas");
+  ActionLogManager::SetInitialDatas();
 
   for (const SaveFile& file : SaveFile::All()) SetPPCrushFlag(file.id);
   Preferences::Flush();

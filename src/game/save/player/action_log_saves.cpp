@@ -1,6 +1,7 @@
 #include "game/save/player/action_log_saves.h"
 
 #include "game/core/time/date_time_util.h"
+#include "game/save/user_data.h"
 
 namespace jorvel::Data::User {
 
@@ -14,6 +15,26 @@ void ActiionLogSaves::InitWork() {
   mBuckupFlagsJson.clear();
 }
 
+void ActiionLogSaves::CountPlayTime() {
+  using namespace DateTimeUtil;
+  const DateTime now = Now();
+  const int64_t days = BetweenDays0(GetNextDayChangeTime(mLastSettionTime), GetNextDayChangeTime(now));
+  if (days > 0) {
+    ++mTotalPlayDays;
+    mContinuousDays = days == 1 ? mContinuousDays + 1 : 1;
+    mIntervalDays = static_cast<int32_t>(days);
+  }
+  mTotalPlayTime += BetweenSeconds(mLastSettionTime, now);
+  mLastSettionTime = now;
+}
+
+void ActiionLogSaves::UpdatePlayTime() {
+  CountPlayTime();
+  UserData::Instance().SaveActionLogs();
+}
+
+void ActiionLogSaves::InitLastSessionTime() { mLastSettionTime = DateTimeUtil::Now(); }
+
 Bytes ActiionLogSaves::Serialize(ActiionLogSaves& saves) {
   saves.mSaveTimeStamp = DateTimeUtil::Now();
   return ToLz4MessagePack(saves);
@@ -22,7 +43,7 @@ Bytes ActiionLogSaves::Serialize(ActiionLogSaves& saves) {
 ActiionLogSaves ActiionLogSaves::Deserialize(ByteSpan bytes) {
   ActiionLogSaves saves = FromLz4MessagePack<ActiionLogSaves>(bytes);
   // The time for which the game was closed is not play time.
-  saves.mLastSettionTime = DateTimeUtil::Now();
+  saves.InitLastSessionTime();
   return saves;
 }
 

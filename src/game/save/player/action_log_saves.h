@@ -2,6 +2,11 @@
 #pragma once
 
 #include "engine/codec/record.h"
+#include "game/actionlog/records/kinds.h"
+
+namespace jorvel::Jorvel_App_API {
+struct PostActionLogRequest;
+}
 
 namespace jorvel::Data::User {
 
@@ -12,8 +17,7 @@ class ActiionLogSaves {
   enum class ResourceDLType : int32_t { None, Compact, Full, Other };
 
   struct ActiionLogSave {
-    // A `Define::ActionLog::KIND`.
-    int32_t kind = 0;
+    Define::ActionLog::KIND kind{};
     // The record's members by name, as `ToValue` gives them. Older files hold an empty list here.
     Value log;
 
@@ -22,8 +26,24 @@ class ActiionLogSaves {
   // Oldest first. No entry is null.
   using Queue = std::vector<std::shared_ptr<ActiionLogSave>>;
 
+  // Starts a request, or refuses with false. It calls `accepted`, on a later frame, only if the server took the batch.
+  using Post = std::function<bool(const Jorvel_App_API::PostActionLogRequest&, std::function<void()> accepted)>;
+
   ActiionLogSaves() { InitWork(); }
   void InitWork();
+
+  // The queue and its post are in actionlog/action_log_queue.cpp.
+  // A full ordinary queue loses its oldest entry.
+  void Stack(Define::ActionLog::KIND kind, Value record, bool certain);
+  // Posts all that is queued, if the device is registered and online. Entries stay until the server has accepted them.
+  void Send();
+  void Send(const Post& post);
+
+  // Adds the time since the last count, and any change of the game day in it. The second also saves.
+  void CountPlayTime();
+  void UpdatePlayTime();
+  // The time until now was not play time.
+  void InitLastSessionTime();
 
   static Bytes Serialize(ActiionLogSaves& saves);
   static ActiionLogSaves Deserialize(ByteSpan bytes);
@@ -87,6 +107,8 @@ class ActiionLogSaves {
   Queue mReqList;
 
  private:
+  void PostBatch(const Post& post);
+  void RemovePosted();
   void DropNullEntries();
 };
 

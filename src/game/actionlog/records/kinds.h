@@ -1,0 +1,98 @@
+// The vocabulary of the action log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace jorvel::Define::ActionLog {
+
+// The numbers are stored in the save, and the names go to the server: neither may change.
+enum class KIND : int32_t {
+  installs = 0,
+  tutorials = 1,
+  play_sessions = 2,
+  device = 3,
+  login_bonuses = 4,
+  ad_todo = 5,
+  full_todo = 6,
+  split_todo = 7,
+  clear_todo = 8,
+  trunk_open = 9,
+  souvenir_open = 10,
+  currency_spends = 11,
+  currency_charges = 12,
+  ad_night = 13,
+  ad_jorvel = 14,
+  puzzle_starts = 15,
+  puzzle_finishes = 16,
+  puzzle_starts_r = 17,
+  puzzle_finishes_r = 18,
+  puzzle_starts_ev = 19,
+  puzzle_finishes_ev = 20,
+  continues = 21,
+  use_boosters = 22,
+  change_profiles = 23,
+  sns_posts = 24,
+  comeback_users = 25,
+  new_users = 26,
+  restores = 27,
+  advert_offers = 28,
+  advert_watches = 29,
+  photo_mode = 30,
+  charge_vip = 31,
+  mail_send = 32,
+  mail_lost = 33,
+  friend_req = 34,
+  friend_app = 35,
+  offer_dialog = 36,
+  ar_load = 37,
+  start_up = 38,
+  reward_gets_carnival = 39,
+  point_gets_carnival = 40,
+  jorvel_ranking = 41,
+  age_dialog = 42,
+  limit_charges = 43,
+  souvenir_gets = 44,
+  star_gets = 46,
+  star_uses = 47,
+  dau = 48,
+  vip_state = 49,
+  item_get_boosters = 50,
+  item_get_coins = 51,
+  item_get_hearts = 52,
+  item_get_others = 53,
+  item_use_boosters = 54,
+  item_use_coins = 55,
+  item_use_hearts = 56,
+  item_use_others = 57,
+  campnotice_dialog = 58,
+  deeplink = 59,
+  step_15 = 60,
+  ar_open = 61,
+  ar_menu = 62,
+  ar_snap_step = 63,
+  ar_snap_finish = 64,
+  download_start = 65,
+  download_error = 66,
+  download_finish = 67,
+  load_map_start = 68,
+  load_map_finish = 69,
+  load_puzzle_start = 70,
+  load_puzzle_finish = 71,
+  support_data = 72,
+  step_6 = 73,
+  item_get_infiniteheart = 74,
+  item_end_infiniteheart = 75,
+  backup_pop = 76,
+  backup_select = 77,
+  enter = 78,
+  step_new = 79,
+  point_up = 80,
+};
+
+enum class EVENT_KIND : int32_t { BoostRush, PresentCarnival };
+// By EVENT_KIND.
+inline constexpr std::array<std::string_view, 2> EventNames{"BoostRush", "PresentCarnival"};
+
+}  // namespace jorvel::Define::ActionLog
