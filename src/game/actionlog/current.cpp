@@ -27,7 +27,10 @@ std::string CampCategories() { return ActionLogManager::CreateParamterCampCatego
 int64_t BoostRushWinCount() { return GameMain::Instance().mPuzzleBoostRushWinCount; }
 
 int64_t Started() { return DateTimeUtil::BetweenDays0(DateTimeUtil::Now(), ToDateTime(Player().StartTime)); }
-int64_t TotalStars() { return Player().GetTotalGetStar(); }
+int64_t TotalStars() {
+  NotBuiltYet("Player::GetTotalGetStar");
+  return 0;
+}
 
 int64_t ChargeRank() {
   NotBuiltYet("ShopManager::GetMySegment");
