@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/files.h"
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/not_built_yet.h"
 #include "platform/settings.h"
 
@@ -29,6 +30,9 @@ Application::Application(EngineOptions options) {
 
 Application::~Application() { mEngine->NotifyQuit(); }
 
-void Application::StartGame() { NotBuiltYet("the start-up scene"); }
+void Application::StartGame() {
+  NotBuiltYet("the start-up scene, whose GameMain starts the asset system");
+  Detach(AddressablePseudo::Instance().Init());
+}
 
 }  // namespace jorvel

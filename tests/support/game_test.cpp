@@ -1,5 +1,6 @@
 #include "support/game_test.h"
 
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/stages/city_datas.h"
@@ -59,6 +60,7 @@ void GameTest::RestartGame(const std::function<void()>& whileClosed) {
 }
 
 void GameTest::StartGame() {
+  AddressablePseudo::Instance().UseBakedTree();
   FillMasterTables(kCities, kStagesPerCity);
   game().mInputEnable = true;
   GameMain::Statics().IsLoaded = GameMain::Statics().InitGameFinished = true;

@@ -2,7 +2,7 @@
 // start-up leaves them in the city, and small master tables.
 //
 // The tables hold cities 1 to 4 of 60 stages each, by day and by night; the player may enter the first three. The other
-// tables are left for the test that needs one to put into `Masters()`.
+// tables are left for the test that needs one to put into `Masters()`. `ResManager` loads the real baked content.
 #pragma once
 
 #include "game/flow/game_main.h"

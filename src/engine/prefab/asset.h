@@ -63,6 +63,7 @@ class AssetTable : public AssetSource {
  public:
   // Names that the table lacks are looked up in `fallback`.
   explicit AssetTable(AssetSource* fallback = nullptr) : mFallback(fallback) {}
+  void SetFallback(AssetSource* fallback) { mFallback = fallback; }
 
   template <std::derived_from<Asset> T>
   void Add(std::string name, std::shared_ptr<T> asset) {

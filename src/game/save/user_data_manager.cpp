@@ -1,6 +1,6 @@
 #include "game/save/user_data_manager.h"
 
-#include "game/core/not_built_yet.h"
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {
@@ -8,9 +8,11 @@ namespace jorvel {
 using Data::UserData;
 
 void UserDataManager::Start() {
-  NotBuiltYet("AddressablePseudo::IsInitialised, to wait for before the save is loaded");
-  UserData::Instance().Load(false);
-  IsInitilized = true;
+  StartTask([this]() -> Task<> {
+    co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
+    UserData::Instance().Load(false);
+    IsInitilized = true;
+  });
 }
 
 void UserDataManager::OnApplicationPause(bool) {}

@@ -1,0 +1,95 @@
+// Keeping the downloaded catalog current.
+
+#include "engine/base/log.h"
+#include "engine/http/http.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/bundles/asset_store.h"
+#include "game/assets/bundles/game_links.h"
+#include "game/core/text/text_extensions.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+using namespace AssetFiles;
+using AssetStore::DataPath;
+
+// Nothing when the request fails; an error page is no answer.
+Task<std::optional<std::string>> FetchFile(std::string folder, std::string_view name) {
+  const HttpResponse response = co_await Http::Fetch({.url = fmt::format("{}/{}", folder, name)});
+  if (response.IsSuccess()) co_return std::string(response.text());
+  Log::Warning("The content server's {} did not come: status {} {}", name, response.status, response.error);
+  co_return std::nullopt;
+}
+
+std::optional<std::string> SavedDigest() { return AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)); }
+
+}  // namespace
+
+std::string AddressablePseudo::GetDomainURL() const {
+  const std::optional<int> version = AssetGameLinks::ResourceVersion();
+  return version ? Settings::Current().ContentBase() + ResourceVersionDir(*version) : "";
+}
+
+bool AddressablePseudo::NeedsNoDownload() const {
+  const Catalog& builtIn = catalog(CatalogType::BuiltIn);
+  return mUsesBakedTree || (builtIn && builtIn->IsBuiltInOnly);
+}
+
+bool AddressablePseudo::HasCurrentCatalog() const { return NeedsNoDownload() || mCatalogConfirmed; }
+
+bool AddressablePseudo::MayAskServer() const {
+  return AssetGameLinks::ResourceVersion() && catalog(CatalogType::BuiltIn) && !NeedsNoDownload() &&
+         !AssetGameLinks::IsOffline();
+}
+
+Task<> AddressablePseudo::LoadRemoteCatalog(bool checkInit) {
+  if (checkInit) co_await Init();
+  if (!MayAskServer()) co_return;
+  const BusyScope busy(*this, State::LoadRemoteCatalog);
+  const std::string folder = GetDomainURL();
+
+  const std::optional<std::string> digest = co_await FetchFile(folder, CATALOG_HASH_FILENAME);
+  if (digest) {
+    mCatalogConfirmed = HasExternalCatalog() && SavedDigest() == WithoutByteOrderMark(*digest);
+    if (mCatalogConfirmed) co_return;
+  }
+  if (const std::optional<std::string> file = co_await FetchFile(folder, CATALOG_DATA_FILENAME)) {
+    InstallCatalog(AsBytes(*file), digest.value_or(SavedDigest().value_or("")));
+  }
+}
+
+void AddressablePseudo::InstallCatalog(ByteSpan file, const std::string& digest) {
+  const Catalog fetched = DecodeCatalog(file);
+  if (!fetched) return Log::Warning("The content server's catalog is damaged or unsafe");
+  m_PrevExternalCatalog = std::exchange(catalog(CatalogType::External), fetched);
+  mCatalogConfirmed = true;
+  ClearDownloadSize();
+  const int version = AssetGameLinks::ResourceVersion().value_or(ServerResourceVersion);
+  if (std::exchange(ServerResourceVersion, version) != version) AssetGameLinks::RequestCityVerification();
+
+  try {
+    // In this order an old catalog never lies beside the new digest.
+    AssetStore::Write(DataPath(SAVED_CATALOG_DATA_PATH), file);
+    AssetStore::Write(DataPath(SAVED_CATALOG_HASH_PATH), AsBytes(digest));
+  } catch (const std::system_error& error) {
+    Log::Warning("The catalog could not be saved: {}", error.what());
+  }
+}
+
+Task<bool> AddressablePseudo::EqualsRemoteCatalog() {
+  co_await Init();
+  if (!MayAskServer()) co_return !mHasUpdatableCatalog;
+  const BusyScope busy(*this, State::LoadRemoteCatalog);
+
+  const std::optional<std::string> saved = SavedDigest();
+  if (!saved) mHasUpdatableCatalog = true;
+  if (const std::optional<std::string> digest = co_await FetchFile(GetDomainURL(), CATALOG_HASH_FILENAME)) {
+    mCatalogConfirmed = HasExternalCatalog() && saved == WithoutByteOrderMark(*digest);
+    if (!mCatalogConfirmed && saved && !IsNullOrWhitespace(*saved)) mHasUpdatableCatalog = true;
+  }
+  if (mHasUpdatableCatalog) ClearDownloadSize();
+  co_return !mHasUpdatableCatalog;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,78 @@
+#include "game/assets/bundles/asset_store.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "game/core/time/date_time_util.h"
+#include "game/native/qtx_native.h"
+#include "platform/settings.h"
+
+namespace jorvel::AssetStore {
+
+using namespace AssetFiles;
+
+Path DataPath(std::string_view relative) { return Path(QTXNative::getDataPath()) / relative; }
+
+Path SavedBundle(CatalogType type, std::string_view bundle, std::string_view hash) {
+  return DataPath(SavedBundlePath(type, bundle, hash));
+}
+
+Path BakedFile(CatalogType type, std::string_view fileName) {
+  const Path folder = type == CatalogType::BuiltIn ? Path(kPackageFolder) / kPackagedBundleDir : Path(ServedDir());
+  return Settings::Current().ContentFolder() / folder / fileName;
+}
+
+bool Exists(const Path& file) {
+  std::error_code unreachable;
+  return std::filesystem::exists(file, unreachable);
+}
+
+std::optional<int64_t> FileLength(const Path& file) {
+  std::error_code error;
+  const auto length = static_cast<int64_t>(std::filesystem::file_size(file, error));
+  return error ? std::nullopt : std::optional(length);
+}
+
+std::optional<std::string> ReadText(const Path& file) {
+  const std::optional<Bytes> bytes = ReadFile(file);
+  if (!bytes) return std::nullopt;
+  return std::string(WithoutByteOrderMark(AsText(*bytes)));
+}
+
+void Write(const Path& file, ByteSpan contents) {
+  // A load and the download may bring the same file at the same time.
+  static std::array<std::mutex, 16> locks;
+  const std::scoped_lock lock(locks[std::filesystem::hash_value(file) % locks.size()]);
+  std::filesystem::create_directories(file.parent_path());
+  if (const std::error_code error = ReplaceFile(file, contents)) throw std::system_error(error, file.string());
+}
+
+DownloadedList ReadDownloadedList() { return ParseDownloadedList(ReadText(DataPath(DOWNLOADED_LIST_PATH)).value_or("")); }
+
+void WriteDownloadedList(const DownloadedList& list) {
+  Write(DataPath(DOWNLOADED_LIST_PATH), AsBytes(FormatDownloadedList(list)));
+}
+
+void AppendDownloadedList(const DownloadedList& list) {
+  const Path file = DataPath(DOWNLOADED_LIST_PATH);
+  std::ofstream lines(file, std::ios::app | std::ios::binary);
+  if (!(lines << FormatDownloadedList(list) << std::flush)) {
+    throw std::system_error(std::make_error_code(std::errc::io_error), file.string());
+  }
+}
+
+void MarkUpkeepDue() {
+  const auto create = [](std::string_view marker, const std::string& text) {
+    if (!Exists(DataPath(marker))) Write(DataPath(marker), AsBytes(text));
+  };
+  try {
+    create(RESOURCE_VERIFIED_PATH, "");
+    create(RESOURCE_CLEANUP_PATH, std::to_string(DateTimeUtil::NowSeconds()));
+  } catch (const std::system_error& error) {
+    Log::Warning("The upkeep of the downloads could not be noted: {}", error.what());
+  }
+}
+
+}  // namespace jorvel::AssetStore

@@ -1,0 +1,14 @@
+// `show KEY [HALF_HEIGHT]` puts one asset before a plain sky, in place of the one shown last.
+//
+// KEY is a key, an address, or the name of an asset without one, such as kit/Dialog. Interface goes on a canvas.
+// Anything else stands before a camera that frames it, or that sees HALF_HEIGHT units above and below the origin.
+// A scene is opened, and an atlas is laid out as a sheet.
+#pragma once
+
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+
+void Show(Driver& driver, const std::string& argument, Value& answer);
+
+}  // namespace jorvel
