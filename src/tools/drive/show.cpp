@@ -80,8 +80,8 @@ void ShowPrefab(Driver& driver, const Prefab& prefab, Scene& scene, Camera& came
   const Ref<SceneObject> instance = prefab.InstantiateInactive();
   instance->MoveToScene(scene);
   const bool hasCanvas = static_cast<bool>(instance->GetComponent<Canvas>());
-  const bool isInterface = instance->transform().isRect() ||
-                           (instance->GetComponentInChildren<Graphic>(true) && !instance->GetComponentInChildren<Canvas>(true));
+  const bool isInterface = instance->transform().isRect() || (instance->GetComponentInChildren<Graphic>(true) &&
+                                                              !instance->GetComponentInChildren<Canvas>(true));
   if (isInterface || hasCanvas) instance->transform().SetParent(MakeCanvas(scene, camera), false);
   if (hasCanvas && instance->transform().sizeDelta() == Vector2(0)) instance->transform().SetAnchors({0, 0}, {1, 1});
   instance->SetActive(true);

@@ -24,7 +24,9 @@ bool IsSound(const std::pair<std::string, Types::AddressManifest>& bundle) {
          manifest.FileSize <= static_cast<int64_t>(kDefaultMaxFileSize);
 }
 
-std::filesystem::path BuiltInCatalogFile() { return AssetStore::BakedFile(CatalogType::BuiltIn, CATALOG_DATA_FILENAME); }
+std::filesystem::path BuiltInCatalogFile() {
+  return AssetStore::BakedFile(CatalogType::BuiltIn, CATALOG_DATA_FILENAME);
+}
 
 // The copies of the old package's bundles, and their lines.
 void DropPackageCopies(const Types::AddressCatalog& builtIn) {
@@ -110,7 +112,8 @@ void AddressablePseudo::SetupLocalHashifNeeds() {
   const std::filesystem::path file = DataPath(SAVED_LOCAL_HASH_PATH);
   if (AssetStore::Exists(file)) return;
   try {
-    if (const auto builtIn = ReadFile(BuiltInCatalogFile())) AssetStore::Write(file, AsBytes(Util::GenerateHash(*builtIn)));
+    if (const auto builtIn = ReadFile(BuiltInCatalogFile()))
+      AssetStore::Write(file, AsBytes(Util::GenerateHash(*builtIn)));
   } catch (const std::system_error& error) {
     Log::Warning("The catalog's digest could not be written: {}", error.what());
   }

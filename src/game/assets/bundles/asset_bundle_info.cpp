@@ -45,7 +45,8 @@ Task<> AssetBundleInfo::loadAssetBundleAsync([[maybe_unused]] std::shared_ptr<As
   }
   if (!bundle && m_Loading && mSource == CatalogType::BuiltIn) {
     // A full disk must not keep the game from what it ships with.
-    bundle = co_await OpenOnWorker(AssetStore::BakedFile(mSource, AssetFiles::BundleFileName(mName, Hash())), mManifest);
+    bundle =
+        co_await OpenOnWorker(AssetStore::BakedFile(mSource, AssetFiles::BundleFileName(mName, Hash())), mManifest);
   }
   if (m_Loading) Finish(std::move(bundle));
 }

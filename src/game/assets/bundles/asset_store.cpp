@@ -49,7 +49,9 @@ void Write(const Path& file, ByteSpan contents) {
   if (const std::error_code error = ReplaceFile(file, contents)) throw std::system_error(error, file.string());
 }
 
-DownloadedList ReadDownloadedList() { return ParseDownloadedList(ReadText(DataPath(DOWNLOADED_LIST_PATH)).value_or("")); }
+DownloadedList ReadDownloadedList() {
+  return ParseDownloadedList(ReadText(DataPath(DOWNLOADED_LIST_PATH)).value_or(""));
+}
 
 void WriteDownloadedList(const DownloadedList& list) {
   Write(DataPath(DOWNLOADED_LIST_PATH), AsBytes(FormatDownloadedList(list)));

@@ -56,7 +56,9 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
  private:
   using BundleRef = AddressablePseudo::BundleRef;
 
-  std::vector<BundleRef> Missing() const { return mAssets.MissingBundles(mLabels, AddressablePseudo::LostFiles::Count); }
+  std::vector<BundleRef> Missing() const {
+    return mAssets.MissingBundles(mLabels, AddressablePseudo::LostFiles::Count);
+  }
 
   Task<> waitComplete() {
     if (!mLabels.empty() && !mAssets.HasExternalCatalog() && !mAssets.NeedsNoDownload()) {
