@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "engine/codec/byte_text.h"
 #include "engine/scene/engine.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/backup/block_text.h"
 
 namespace jorvel {
 
@@ -35,17 +35,12 @@ std::shared_ptr<CityTransformData> CityTransformData::Deserialize(ByteSpan bytes
 
 std::string CityTransformDataSaveBlock::SerializeString(CityTransformDataSaveBlock& block) {
   block.SaveTimeStamp = DateTimeUtil::Now();
-  return ToUpperHex(ToLz4MessagePack(block));
+  return ToBlockText(block);
 }
 
 std::optional<CityTransformDataSaveBlock> CityTransformDataSaveBlock::DeserializeFromString(std::string_view text) {
-  text.remove_suffix(text.size() % 2);
-  try {
-    return FromLz4MessagePack<CityTransformDataSaveBlock>(FromHex(text).value_or(Bytes()));
-  } catch (const ValueError& error) {
-    Log::Warning("A block of photo snapshots is damaged: {}", error.what());
-    return std::nullopt;
-  }
+  const auto block = FromBlockText<CityTransformDataSaveBlock>(text);
+  return block ? std::optional(std::move(*block)) : std::nullopt;
 }
 
 void CityTransformData::DataBase::DescribeKinds(UnionKinds<DataBase>& kinds) {

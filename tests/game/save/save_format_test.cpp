@@ -1,0 +1,98 @@
+// The bytes of the save, against files that were put together with Python's msgpack and lz4 and the openssl command.
+#include "engine/base/files.h"
+#include "engine/codec/byte_text.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/connection_saves.h"
+#include "support/game_test.h"
+
+namespace jorvel {
+namespace {
+
+using namespace Data::User;
+using SaveFormatTest = GameTest;
+
+constexpr std::string_view kPlayerFile =
+    "tPKprAdcAIV9mFQb4qm/gZa7cm2R9C+hs4AO+35TD9CUlLILDe1cGnrRxcrg4QW/8UgvHhNS3eR+SXDQ7xI+8IjErFP5RP+E4EYAHJNyjDP1Rfq6"
+    "CAauH2AybN1w102B1A8DHWzsChZYbLTyJEl0c0ngx5VScUViduWB425pbV4GPIGgKj1UwEsNm5rZTNLdsaLB7ZQJ5WOh/EPAJAEa6hz/sVMVBNOw"
+    "mGn9IoLLzFJMJNtbXzFW8mhh8zHPYbmYmUzMgwCG7kMxLVFusVbyczDrYRazjGb/A3uUnauFW5vXGN00tQ4cBINYhhEQqPSe8JPeG07Yk9HWkkp8"
+    "0gV191S7otIWBleYRrez0zPpUCd1/QG0Pbh94oNa74VsNUOY2SfpFg5xAqLQAZN2iAQAYLqPpE7UndVyYqyGpmPvKp5hOnybZhSDOXHTg9rmiXQZ"
+    "ILIHfaBWYiHxUu7hvX+/ZV4RrYdU/TuHIL66OXMrKwDzNXZ4AjtNrDPNHw4G4zjr2czduNG+Ye+Q8FnaMulh7x70TYOWNOdR9uqUwskKjqBSEcZa"
+    "TcTRYfDFx2QXpBF6k6HyL36EuyXa8KHKPdG6N2dNF0OSZeptohBNqgRhGzM2ewVQf2D84kJ1Axv943pMFkoBB/tX17hsbiZLgvyelpT9B+iVKUMI"
+    "eubbGKPnLbYgeOYY8znRU5o3bCD+WBdM7aobYhacfF5QK1hgMf28IYUt+YhXVHH3TbwQfYt9Y7Nj5+6aJx7BDIFXMTnUZncfZdvTcDkZj9VadSD5"
+    "r3zJdDGcEgg5Jq6YYpAgIM9xGWtqEqqY3QvxN8+uFTP+2ZXlLeBPMm1IKDyhQrqOg57zCHSku+DXPG/g2o+Whcoq4ePSE9cY5V/ZjE5pNuIiJ6J+"
+    "EVJyI8CxrYRZdeoPTDNPCi7ndgoGaMBVY6R9thN+zm7VAyLW+M3xALARY3EEbcQQPRy1y18/ia+BS2TREusR3kg+Qz25eUGoAoJaWvBLo9v9JZ1B"
+    "QnGEEPieDSWxk34+u1y/x7rAR9EK36JPNAgrmkP9/MxXDh6g4OPFXxnAUIQ=";
+constexpr std::string_view kConnectionFile = "EJ7wqDOxl7Qtgyefe9nxZs8YFUPyflXvRgd3SpO9D2w=";
+
+Bytes MessagePackOf(ByteSpan file) { return UnwrapLz4(CryptUtils::DecryptRJ128(file)); }
+
+std::shared_ptr<MailData::ReceiveShow> GiftFromPip() {
+  const auto pip = std::make_shared<UserInfoHollin>();
+  pip->UserName = "Pip";
+  pip->ListItemImageID = pip->DetailImageID = 4;
+  pip->FriendFrameID = 2;
+  pip->CrayonColorHex = 0xFF8000;
+
+  MailData::ReceiveHide mail;
+  mail.PrefabID = MailData::PrefabType::Gift;
+  mail.User = pip;
+  mail.MailID = "m1";
+  mail.Title = "Gift";
+  mail.Item = {{{static_cast<Define::Item::Id>(2), 50}}};
+  mail.ReceiveTimeStamp = 86400;
+  return mail.ConvertShowData(TimeSpan::FromMinutes(1));
+}
+
+TEST_F(SaveFormatTest, WritesWhatPublicToolsMake) {
+  player().UserName = "Mika";
+  player().mUsePlayerIconID = 30003;
+  player().TutorialFlag.On(Define::TutorialFlag::Id::LOGIN_BONUS_7DAYS);
+  player().MailReceiveShowData.push_back(GiftFromPip());
+  save().mConnectionSaves->AddNeedScoreSave(1001005, Define::City::TimeZone::Night);
+  save().mConnectionSaves->mUploadBackupTimer = 900;
+  ASSERT_TRUE(save().SaveAll());
+
+  // Two LZ4 encoders need not agree on the block, only on what it holds.
+  EXPECT_EQ(ToHex(MessagePackOf(*ReadFile(InDataFolder("Save/d1050.dat")))),
+            ToHex(MessagePackOf(*FromBase64(kPlayerFile))));
+  EXPECT_EQ(ToBase64(*ReadFile(InDataFolder("Save/d1120.dat"))), kConnectionFile);
+}
+
+TEST_F(SaveFormatTest, ReadsWhatPublicToolsMake) {
+  ASSERT_TRUE(save().SaveAll());
+  RestartGame([] { ASSERT_FALSE(ReplaceFile(InDataFolder("Save/d1050.dat"), *FromBase64(kPlayerFile))); });
+
+  EXPECT_EQ(player().UserName, "Mika");
+  ASSERT_EQ(player().MailReceiveShowData.size(), 1);
+  EXPECT_TRUE(GiftFromPip()->User->Equals(player().MailReceiveShowData[0]->User.get()));
+}
+
+TEST_F(SaveFormatTest, AbsentKeysAreZeroButFlagWordsAndListsStayUsable) {
+  const Value stored = Value::Map{{"MailReceiveHideData", Value::Array{Value()}}, {"Unknown", 1}};
+  const Player loaded = Player::Deserialize(ToMessagePack(stored));
+  EXPECT_EQ(loaded.FriendMaxNum, 0);
+  EXPECT_EQ(loaded.Country, 0);
+  EXPECT_EQ(loaded.RenounceFlag, BitFlag(3));
+  EXPECT_TRUE(loaded.MailReceiveHideData.empty());
+}
+
+TEST_F(SaveFormatTest, QueuedLogRecordsKeepTheirMembersAcrossARestart) {
+  using Entry = ActiionLogSaves::ActiionLogSave;
+  const Value members = Value::Map{{"price", 480}, {"product", "coins_5"}};
+  save().mActionLogSaves->mActionLogCertaintySendList.push_back(
+      std::make_shared<Entry>(Entry{Define::ActionLog::KIND{7}, members}));
+  save().SaveActionLogs();
+  SkipSeconds(100);
+  RestartGame();
+
+  ASSERT_EQ(save().mActionLogSaves->mActionLogCertaintySendList.size(), 1);
+  EXPECT_EQ(save().mActionLogSaves->mActionLogCertaintySendList[0]->log, members);
+  EXPECT_EQ(save().mActionLogSaves->mLastSettionTime, DateTimeUtil::Now());
+  EXPECT_EQ(FromMessagePack<Entry>(*FromHex("920790")).kind, Define::ActionLog::KIND{7});
+}
+
+}  // namespace
+}  // namespace jorvel
