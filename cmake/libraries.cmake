@@ -17,6 +17,6 @@ jorvel_library_group(jorvel_libraries
   sdl2 epoxy freetype2 harfbuzz libunibreak libutf8proc openal sndfile liblz4 libcrypto zlib libpng stb libcurl fmt
   spdlog)
 jorvel_library_group(jorvel_server_libraries cpp-httplib libssl sqlite3)
-jorvel_library_group(jorvel_bake_libraries yaml-cpp librsvg-2.0 cairo fluidsynth)
+jorvel_library_group(jorvel_bake_libraries yaml-cpp librsvg-2.0 cairo fluidsynth vorbisenc vorbis ogg)
 
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED GLM_FORCE_XYZW_ONLY MSGPACK_NO_BOOST)
