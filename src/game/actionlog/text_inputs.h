@@ -3,30 +3,9 @@
 
 #include <span>
 
-#include "engine/base/ordered_map.h"
+#include "game/puzzle/puzzle_log.h"
 
 namespace jorvel {
-
-namespace Define::Item {
-enum class Id : int32_t;
-}
-
-// The bonuses and boosters of one play.
-struct PuzzleLog {
-  int engine_id = 0;
-  int boostrush_level = 0;
-  bool puzzleitem_doubleup = false;
-  int puzzleitem_doubleup_addnum = 0;
-  bool moviebonus = false;
-  bool infinyty_ririvoball = false;
-  bool infinyty_fennickdouble = false;
-  int64_t infinyty_heart = 0;
-  bool bonus_skip = false;
-  // In the order of their first use.
-  OrderedMap<Define::Item::Id, int> useItems;
-
-  void AddUseItem(Define::Item::Id item, int count) { useItems[item] += count; }
-};
 
 // A view of the counters that the puzzle keeps under the same names.
 struct PuzzleCounters {

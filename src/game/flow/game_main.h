@@ -11,8 +11,8 @@
 namespace jorvel {
 
 class CustomCurves;
-class PuzzleObjectDatas;
-class PuzzleObjectExchangeDatas;
+struct PuzzleObjectDatas;
+struct PuzzleObjectExchangeDatas;
 struct PresentCarnivalData;
 struct PuzzleStage;
 struct PuzzleStageData;

@@ -147,6 +147,28 @@ enum class PO_PICFORM : int32_t { NORMAL, STRIPE_H, STRIPE_V, BOMB, MIRRORBALL, 
 enum class PO_PLACABLE_KIND : int32_t { NORMAL, OVERLAY, WARP, GRAVITY };
 enum class PO_SPAWN_KIND : int32_t { RATIO, LIMIT };
 enum class BG_KIND : int32_t { NONE, NORMAL, SPAWNPOINT, EDGE, FALLPOINT, NUM };
+enum class PO_LAYER : int32_t { NORMAL, OVERLAY, OVERLAY2, NUM };
+enum class GRAVITY_DIR : int32_t { D, L, R, U, NUM };
+enum class WARP_KIND : int32_t { NONE, IN, OUT, NUM };
+enum class MBCRUSH_BONUS_KIND : int32_t { NORMAL, STRIPE_SIDE, STRIPE_VERTICAL };
+enum class TIMESCALE : int32_t { TS_1, TS_2, TS_3, TS_5, TS_10, TS_20 };
+enum class RESULT : int32_t { NONE, WIN, LOSE, GIVEUP, SHUFFLELOSE, NUM };
+
+// Why a piece is hit or changed. A "RIRIVOBALL" is a mirror ball.
+enum class CRUSHREASON : int32_t {
+  NONE,
+  NORMAL,
+  SIDECRUSH,
+  OVERLAY,
+  SPECIALPIECE_CLICK,
+  SPECIALPIECE_EFFECT,
+  SPECIALPIECE_EFFECT_RIRIVOBALL,
+  RIRIVOBALL_EFFECT_CHANGE,
+  PREBOOSTER,
+  FENNICKPOWER,
+  REMAINDMOVEBONUS,
+  DEBUG,
+};
 
 // The combinations of special pieces.
 enum class PO_SPMIXKIND : int32_t {
