@@ -60,7 +60,15 @@ struct LoopbackServer::State {
     }
     const ServerReply reply = handler(simple);
     response.status = reply.status;
-    response.set_content(reply.body, "application/octet-stream");
+    constexpr const char* kType = "application/octet-stream";
+    if (reply.cutAfter) {
+      response.set_content_provider(reply.body.size(), kType, [reply](size_t, size_t, httplib::DataSink& sink) {
+        sink.write(reply.body.data(), std::min(*reply.cutAfter, reply.body.size()));
+        return false;
+      });
+    } else {
+      response.set_content(reply.body, kType);
+    }
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
   }
 };

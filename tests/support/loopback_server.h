@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct ServerReply {
   int status = 200;
   std::string body;
   std::map<std::string, std::string> headers;
+  // The whole body is announced, but the connection is cut after this many bytes of it.
+  std::optional<size_t> cutAfter;
 };
 
 class LoopbackServer {

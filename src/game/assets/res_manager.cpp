@@ -38,14 +38,9 @@ bool ResManager::Request(const std::string& address, Waiter waiter) {
     running->second->push_back(std::move(waiter));
     return false;
   }
-  const auto delivered = std::make_shared<bool>(false);
-  waiter.finished = [delivered, finished = waiter.finished](std::shared_ptr<Asset> asset) {
-    *delivered = asset != nullptr;
-    finished(std::move(asset));
-  };
   const auto waiters = loadingProcesses[address] = std::make_shared<Waiters>(1, std::move(waiter));
   StartTask(RunLoad(address, waiters));
-  return *delivered;
+  return false;
 }
 
 Task<> ResManager::RunLoad(std::string address, std::shared_ptr<Waiters> waiters) {

@@ -51,9 +51,9 @@ class ResManager : public SingletonComponent<ResManager> {
   bool IsReady() const { return mIsReady; }
   Task<> Initialize();
 
-  // Calls back exactly once: inside this call when the asset is cached, otherwise usually later; with null when the
-  // load fails. True when the callback has already had the asset. Throws std::bad_cast when the cache holds an asset
-  // of another kind under that address.
+  // Calls back exactly once, with null when the load fails. A cached asset comes inside this call, and only then is the
+  // result true; any other comes on a later frame. An address that no catalog has fails at once.
+  // Throws std::bad_cast when the cache holds an asset of another kind under that address.
   template <std::derived_from<Asset> T>
   bool AddressableLoadAsset(const AssetAddress& address, Callback<std::shared_ptr<T>> finished = {},
                             CachePriority priority = CachePriority::Scene) {

@@ -89,14 +89,10 @@ void AssetBundleInfo::Finish(std::shared_ptr<Bundle> bundle) {
 }
 
 void AssetBundleInfo::RegistIncludeSpriteAtlas() {
-  for (const std::string& address : mManifest.SpriteAtlasName) {
-    if (mSpriteAtlases.contains(address)) continue;
-    if (const std::shared_ptr<Asset> atlas = LoadAddress(address)) mSpriteAtlases.emplace(address, atlas);
-  }
+  for (const std::string& address : mManifest.SpriteAtlasName) LoadAddress(address);
 }
 
 Task<std::shared_ptr<Asset>> AssetBundleInfo::LoadAssetAsync(std::string address) {
-  if (const auto atlas = mSpriteAtlases.find(address); atlas != mSpriteAtlases.end()) co_return atlas->second;
   co_await WaitWhile([this] { return m_Loading; });
   co_await NextFrame();
   co_return LoadAddress(address);
@@ -115,7 +111,6 @@ std::shared_ptr<Asset> AssetBundleInfo::LoadAddress(const std::string& address, 
 
 void AssetBundleInfo::Dispose() {
   m_Loading = false;
-  mSpriteAtlases.clear();
   if (m_Data) std::exchange(m_Data, nullptr)->Unload();
 }
 

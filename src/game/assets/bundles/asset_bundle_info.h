@@ -26,9 +26,9 @@ class AssetBundleInfo : public std::enable_shared_from_this<AssetBundleInfo> {
   bool IsLoaded() const { return !m_Loading; }
   bool IsOpen() const { return m_Data != nullptr; }
 
-  // Makes the atlases that the manifest names, which are then handed out without a wait.
+  // Makes the atlases that the manifest names, ahead of their use. The bundle keeps each asset that it has made.
   void RegistIncludeSpriteAtlas();
-  // Null when there is no bundle, no such asset, or it is malformed.
+  // Always on a later frame. Null when there is no bundle, no such asset, or it is malformed.
   Task<std::shared_ptr<Asset>> LoadAssetAsync(std::string address);
   // The same at once. With a kind, an asset of any other is null too.
   std::shared_ptr<Asset> LoadAddress(const std::string& address, std::string_view kind = {});
@@ -52,7 +52,6 @@ class AssetBundleInfo : public std::enable_shared_from_this<AssetBundleInfo> {
 
   bool m_Loading = true;
   std::shared_ptr<Bundle> m_Data;
-  std::map<std::string, std::shared_ptr<Asset>> mSpriteAtlases;
 };
 
 }  // namespace jorvel

@@ -1,0 +1,199 @@
+#include "game/assets/asset_system_test.h"
+#include "game/assets/bundles/asset_store.h"
+#include "platform/device/local_device.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace AssetFiles;
+using AssetStore::DataPath;
+using DownloadTest = AssetSystemTest;
+
+void NotFound(ServerReply& reply) { reply = {.status = 404, .body = "no such page"}; }
+void Damage(ServerReply& reply) { reply.body.back() ^= 1; }
+
+TEST_F(DownloadTest, FirstDownloadThenAnUpdateOfOneBundle) {
+  Start();
+  EXPECT_THAT(assets().GetAllLabels(), testing::ElementsAre("", "dl_city1", "dl_ar"));
+  EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui", "ui_common", "sub/city"}));
+  EXPECT_FALSE(IsDownloadComplete());
+
+  const DownloadResult first = DownloadFirst();
+  EXPECT_EQ(first.end, "completed");
+  EXPECT_TRUE(std::ranges::is_sorted(first.progress));
+  EXPECT_NEAR(first.progress.end()[-2], 0.998f, 0.001f);
+  EXPECT_EQ(first.progress.back(), 1);
+  EXPECT_TRUE(IsDownloadComplete());
+  EXPECT_EQ(FirstDownloadSize(), 0);
+  EXPECT_EQ(LoadText("sub/city"), "first");
+  EXPECT_EQ(RequestsFor(".bundle"), 3);
+
+  Start();
+  EXPECT_EQ(RequestsFor("catalog.bytes"), 1);
+  EXPECT_TRUE(Finish(assets().EqualsRemoteCatalog()));
+
+  mServed[0].text = "second";
+  Publish(CatalogType::External, mServed);
+  EXPECT_FALSE(Finish(assets().EqualsRemoteCatalog()));
+  Finish(assets().LoadRemoteCatalog());
+  EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
+  EXPECT_EQ(DownloadFirst().end, "completed");
+  EXPECT_EQ(LoadText("ui"), "second");
+  EXPECT_EQ(RequestsFor(".bundle"), 4);
+}
+
+TEST_F(DownloadTest, ABadAnswerIsTriedAgainInUpToFivePasses) {
+  const std::pair<const char*, Tampering> troubles[] = {
+      {"cut", [](ServerReply& reply) { reply.cutAfter = 10; }},
+      {"short", [](ServerReply& reply) { reply.body.pop_back(); }},
+      {"long", [](ServerReply& reply) { reply.body += 'x'; }},
+      {"404", NotFound},
+  };
+  for (const auto& [name, trouble] : troubles) {
+    SCOPED_TRACE(name);
+    fs::remove_all(DataPath(ADDRESSABLE_DIR));
+    Start();
+    const int before = RequestsFor("ui_common");
+    Tamper("ui_common", 6, trouble);
+    EXPECT_EQ(DownloadFirst().end, "FileDownloadException LimitOverOfRetry");
+    EXPECT_EQ(RequestsFor("ui_common") - before, 5);
+    EXPECT_FALSE(fs::exists(SavedFile("ui_common")));
+    EXPECT_FALSE(IsDownloadComplete());
+    EXPECT_EQ(DownloadFirst().end, "completed");
+    EXPECT_EQ(RequestsFor("ui_common") - before, 7);
+  }
+}
+
+TEST_F(DownloadTest, ADamagedFileIsFetchedOnceMoreWhenItIsLoaded) {
+  Start();
+  Tamper("ui_common", 2, Damage);
+  EXPECT_EQ(DownloadFirst().end, "completed");
+  EXPECT_EQ(LoadText("ui_common"), "null");
+  EXPECT_EQ(RequestsFor("ui_common"), 2);
+  EXPECT_EQ(assets().ReferenceCount("ui_common"), 0);
+  EXPECT_EQ(LoadText("ui_common"), "first");
+}
+
+TEST_F(DownloadTest, AHostileCatalogIsRefused) {
+  const std::string hash(32, 'a');
+  const std::pair<std::string, std::string> bundles[] = {
+      {"../../../../escaped", hash}, {(mTree / "escaped").string(), hash}, {"a;b", hash},
+      {"a\nb", hash},                {"ui", "/../../../../escaped"},
+  };
+  for (const auto& [name, badHash] : bundles) {
+    SCOPED_TRACE(name);
+    Publish(CatalogType::External, mServed, [&](Types::AddressCatalog& catalog) {
+      catalog.Manifest[name] = {badHash, 0, 1};
+      catalog.LabelMap["dl_city1"].push_back(name);
+    });
+    Start();
+    EXPECT_TRUE(assets().IsInitialised());
+    EXPECT_EQ(FirstDownloadSize(), 0);
+    EXPECT_EQ(DownloadFirst().end, "FileDownloadException NoCatalog");
+    EXPECT_FALSE(IsDownloadComplete());
+    EXPECT_FALSE(fs::exists(DataPath(SAVED_CATALOG_DATA_PATH)));
+  }
+  EXPECT_EQ(RequestsFor(".bundle"), 0);
+}
+
+TEST_F(DownloadTest, AnErrorPageIsNeitherDigestNorCatalog) {
+  Start();
+  const auto digest = AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH));
+  Tamper("catalog.", 3, NotFound);
+  EXPECT_TRUE(Finish(assets().EqualsRemoteCatalog()));
+  Finish(assets().LoadRemoteCatalog());
+  EXPECT_TRUE(assets().HasExternalCatalog());
+  EXPECT_EQ(AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)), digest);
+}
+
+TEST_F(DownloadTest, ACancelledQueryLeavesTheSystemIdle) {
+  Start();
+  const CancellationSource source;
+  Detach(WithCancellation(source.token(), assets().LoadRemoteCatalog()));
+  EXPECT_TRUE(assets().IsBusy());
+  source.Cancel();
+  EXPECT_GT(FirstDownloadSize(), 0);
+}
+
+TEST_F(DownloadTest, FailsWithoutANetworkOrADiskOrWhileAnotherBegins) {
+  Start();
+  LocalDevice::Current().reachability = Reachability::NotReachable;
+  const double began = Time::time();
+  EXPECT_EQ(DownloadFirst().end, "ConnectionException NotReachableError");
+  EXPECT_NEAR(Time::time() - began, 5, 0.1);
+  LocalDevice::Current().reachability = Reachability::LocalArea;
+
+  AssetStore::Write(DataPath(SavedBundleDir(CatalogType::External)), {});
+  EXPECT_EQ(DownloadFirst().end, "FileException fileWriteError");
+
+  std::string refusal;
+  assets().DownloadDependenciesAsObservable({"dl_ar"}).Subscribe({});
+  assets().DownloadDependenciesAsObservable({"dl_ar"}).Subscribe(
+      {.failed = [&](const DownloadError& error) { refusal = error.what(); }});
+  EXPECT_EQ(refusal, "[AAP] download is execute.");
+}
+
+TEST_F(DownloadTest, AnUpdateOfTheGameDropsItsCopiesAndNeedsNoNewDownload) {
+  Start();
+  DownloadFirst();
+  LoadText("title");
+  const Path copy = SavedFile("title", CatalogType::BuiltIn);
+  Start();
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(IsDownloadComplete());
+
+  Publish(CatalogType::BuiltIn, {{"kit/base"}, {"title", "second"}});
+  Start();
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(AssetStore::ReadDownloadedList().size(), 3u);
+  EXPECT_FALSE(IsDownloadComplete());
+  EXPECT_EQ(FirstDownloadSize(), 0);
+  EXPECT_TRUE(IsDownloadComplete());
+  EXPECT_EQ(LoadText("title"), "second");
+}
+
+TEST_F(DownloadTest, UpkeepDeletesShortAndOutdatedFilesOnly) {
+  Start();
+  DownloadFirst();
+  const Path outdated = SavedFile("ui");
+  fs::resize_file(SavedFile("sub/city"), 5);
+  mServed[0].text = "second";
+  Publish(CatalogType::External, mServed);
+
+  Start();
+  EXPECT_FALSE(assets().HasCleanUpResource());
+  EXPECT_TRUE(Finish(assets().VerifyDamagedResources()));
+  EXPECT_FALSE(fs::exists(SavedFile("sub/city")));
+  EXPECT_TRUE(fs::exists(outdated));
+
+  SkipSeconds(30 * 86400 + 2);
+  Start();
+  EXPECT_FALSE(assets().HasVerifyDamagedResource());
+  Finish(assets().CleanUpResources());
+  EXPECT_FALSE(fs::exists(outdated));
+  EXPECT_TRUE(fs::exists(SavedFile("ui_common")));
+  EXPECT_EQ(AssetStore::ReadDownloadedList().size(), 1u);
+  EXPECT_FALSE(fs::exists(DataPath(RESOURCE_CLEANUP_PATH)));
+}
+
+TEST_F(DownloadTest, TheBakedContentDownloadsAndEveryBundleOpens) {
+  Settings::Current().contentDir.clear();
+  Start();
+  EXPECT_EQ(Download(assets().GetAllLabels()).end, "completed");
+  const int requests = RequestsFor(".bundle");
+  std::map<std::string, Completion<std::shared_ptr<Asset>>> loadByBundle;
+  for (const AddressableEntry& key : AddressableKeyHelper::Entries()) {
+    const std::string address(key.address);
+    const auto catalog = assets().GetCatalogByAddress(address);
+    if (!catalog || loadByBundle.contains(catalog->AddressMap.at(address))) continue;
+    loadByBundle[catalog->AddressMap.at(address)] = res().Load<Asset>(address);
+  }
+  EXPECT_FALSE(loadByBundle.empty());
+  for (const auto& [bundle, load] : loadByBundle) EXPECT_TRUE(Finish(load)) << bundle;
+  EXPECT_EQ(RequestsFor(".bundle"), requests);
+}
+
+}  // namespace
+}  // namespace jorvel
