@@ -30,7 +30,9 @@ Task<std::shared_ptr<SpriteContainer::AtlasRef>> SpriteContainer::GetOrCreateRef
     }
   }
 
-  const auto current = [self = Ref(this), key] { return self && self->Holds(key) ? self->m_CacheData.at(key) : nullptr; };
+  const auto current = [self = Ref(this), key] {
+    return self && self->Holds(key) ? self->m_CacheData.at(key) : nullptr;
+  };
   co_await WaitUntil([current] { return !current() || !current()->loading; });
   if (!current()) throw std::runtime_error(fmt::format("The atlas {} was dropped while it loaded", address));
   co_return current();

@@ -33,7 +33,8 @@ void AssetSystemTest::Publish(CatalogType where, const std::vector<TestBundle>& 
     const Types::AddressManifest manifest(ToHex(Md5(plain)), Crc32(plain), std::ssize(plain), bundle.dependencies, {7});
     const auto file = std::make_shared<MemoryStream>();
     Types::SeekableAesStream(file, Settings::Current().keys.bundlePassword, manifest.Salt).Write(plain);
-    AssetStore::Write(AssetStore::BakedFile(where, AssetFiles::BundleFileName(bundle.name, manifest.Hash)), file->bytes());
+    AssetStore::Write(AssetStore::BakedFile(where, AssetFiles::BundleFileName(bundle.name, manifest.Hash)),
+                      file->bytes());
     catalog.Manifest[bundle.name] = manifest;
     catalog.AddressMap[bundle.name] = bundle.name;
     if (where == CatalogType::External) catalog.LabelMap[bundle.label].push_back(bundle.name);
@@ -45,7 +46,8 @@ void AssetSystemTest::Publish(CatalogType where, const std::vector<TestBundle>& 
 }
 
 ServerReply AssetSystemTest::Answer(const ServerRequest& request) {
-  const auto file = ReadFile(Settings::Current().ContentFolder() / AssetFiles::kServedFolder / request.target.substr(1));
+  const auto file =
+      ReadFile(Settings::Current().ContentFolder() / AssetFiles::kServedFolder / request.target.substr(1));
   ServerReply reply = file ? ServerReply{.body = std::string(AsText(*file))} : ServerReply{.status = 404};
   const std::scoped_lock lock(mLock);
   for (auto& [target, tampering] : mTamperings) {
@@ -60,8 +62,9 @@ void AssetSystemTest::Tamper(std::string target, int times, Tampering change) {
 }
 
 int AssetSystemTest::RequestsFor(std::string_view target) const {
-  return static_cast<int>(std::ranges::count_if(
-      mServer.requests(), [&](const ServerRequest& request) { return request.target.find(target) != std::string::npos; }));
+  return static_cast<int>(std::ranges::count_if(mServer.requests(), [&](const ServerRequest& request) {
+    return request.target.find(target) != std::string::npos;
+  }));
 }
 
 void AssetSystemTest::Start() {

@@ -79,8 +79,8 @@ TEST_F(DownloadTest, ADamagedFileIsFetchedOnceMoreWhenItIsLoaded) {
 TEST_F(DownloadTest, AHostileCatalogIsRefused) {
   const std::string hash(32, 'a');
   const std::pair<std::string, std::string> bundles[] = {
-      {"../../../../escaped", hash}, {(mTree / "escaped").string(), hash}, {"a;b", hash},
-      {"a\nb", hash},                {"ui", "/../../../../escaped"},
+      {"../../../../escaped", hash},  {(mTree / "escaped").string(), hash}, {"a;b", hash}, {"a\nb", hash},
+      {"ui", "/../../../../escaped"},
   };
   for (const auto& [name, badHash] : bundles) {
     SCOPED_TRACE(name);
