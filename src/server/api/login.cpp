@@ -1,0 +1,74 @@
+// The version check, the login and its acknowledgement.
+
+#include "server/accounts.h"
+#include "server/identifiers.h"
+#include "wire/account_records.h"
+
+namespace jorvel::server {
+namespace {
+
+constexpr size_t kMaxInstallationIdSize = 128;
+// Requests that were under way during a new login keep their session.
+constexpr int kSessionsKept = 4;
+constexpr int64_t kAbsenceForWelcome = 14 * kSecondsPerDay;
+
+VersionCheckResponse GetVersionCheck(Call& call) {
+  VersionCheckResponse response;
+  response.Status = VersionCheckResponse::kCurrent;
+  if (call.switches.update == Switches::Update::Offered) response.Status = VersionCheckResponse::kUpdateOffered;
+  if (call.switches.update == Switches::Update::Required) response.Status = VersionCheckResponse::kUpdateRequired;
+  return response;
+}
+
+std::string OpenSession(Database& db, AccountId account) {
+  std::string session = MakeToken();
+  db.Run("INSERT INTO sessions(session_hash, account) VALUES(?1, ?2)", {HashOf(session), account});
+  db.Run("DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE account = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)",
+         {account, kSessionsKept});
+  return session;
+}
+
+void WelcomeBack(Call& call, AccountId account) {
+  if (call.content.welcomeBackItems.empty()) return;
+  SendMail(call, account,
+           {.Title = "おかえりなさい！|Welcome back!", .MailType = Mail::kWelcomeBack, .Items = call.content.welcomeBackItems});
+}
+
+LoginDevicesResponse PostLogin(Call& call) {
+  const auto request = call.Body<LoginDevicesRequest>();
+  Require(!request.Uuid.empty() && request.Uuid.size() <= kMaxInstallationIdSize, "Uuid is missing or too long");
+  AccountId account = AccountOfInstallation(call.db, request.Uuid);
+  if (!account) account = CreateAccount(call, {.installationId = request.Uuid});
+
+  const Value row = call.db.Row("SELECT * FROM accounts JOIN profiles ON account = id WHERE id = ?1", {account});
+  if (row["banned"].AsInt()) throw Refusal{ErrorCode::kBanned, "this account is suspended", 403};
+
+  LoginDevicesResponse response;
+  response.IsNew = !row["acknowledged"].AsInt();
+  response.FriendID = row["friend_id"].AsString();
+  response.SupportID = row["support_id"].AsString();
+  response.SessionID = OpenSession(call.db, account);
+  response.IsPrivacyDelete = row["refuses_data"].AsInt();
+  response.IsComeback = !response.IsNew && call.now - row["LastLogin"].AsInt64() >= kAbsenceForWelcome;
+  if (response.IsComeback) WelcomeBack(call, account);
+  call.db.Run("UPDATE profiles SET LastLogin = ?2 WHERE account = ?1", {account, call.now});
+  return response;
+}
+
+ResponseBase PutLoginAck(Call& call) {
+  const auto request = call.Body<LoginDevicesAckRequest>();
+  Require(AccountOfInstallation(call.db, request.Uuid) == call.account, "Uuid is not this session's");
+  call.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {call.account});
+  return {};
+}
+
+}  // namespace
+
+std::vector<Route> LoginRoutes() {
+  using enum wire::API;
+  return {{GETVERSIONCHECK, GetVersionCheck, Route::Access::Anyone},
+          {POSTLOGIN, PostLogin, Route::Access::Anyone},
+          {PUTLOGINACK, PutLoginAck}};
+}
+
+}  // namespace jorvel::server

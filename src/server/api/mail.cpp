@@ -1,0 +1,56 @@
+// The mail box, and gifts between friends.
+
+#include "server/accounts.h"
+#include "server/computer_players.h"
+
+namespace jorvel::server {
+namespace {
+
+GetMailsResponse GetMails(Call& call) {
+  call.db.Run("DELETE FROM mails WHERE account = ?1 AND expires <= ?2", {call.account, call.now});
+  call.db.Run("UPDATE mails SET fetched = 1 WHERE account = ?1 AND NOT fetched", {call.account});
+  GetMailsResponse response;
+  for (const Value& mail : call.db.Column("SELECT mail FROM mails WHERE account = ?1 ORDER BY id", {call.account})) {
+    response.Mails.push_back(FromJson<Mail>(mail.AsString()));
+  }
+  return response;
+}
+
+// What has come since the fetch stays.
+ResponseBase PostMailsACK(Call& call) {
+  call.db.Run("DELETE FROM mails WHERE account = ?1 AND fetched", {call.account});
+  return {};
+}
+
+// One a game day, and only to a friend.
+bool SendGift(Call& call, AccountId sender, AccountId receiver) {
+  if (!AreFriends(call.db, sender, receiver)) return false;
+  if (!call.db.Run("INSERT INTO gifts VALUES(?1, ?2, ?3) ON CONFLICT DO UPDATE SET day = ?3 WHERE day < ?3",
+                   {sender, receiver, call.GameDay()})) {
+    return false;
+  }
+  if (ComputerPlayer::Find(call, receiver)) {
+    SendGift(call, receiver, sender);
+  } else {
+    SendMail(call, receiver,
+             {.Title = "フレンドからのギフト|A gift from a friend", .SenderID = ProfileOf(call, sender).FriendID, .MailType = Mail::kGift});
+  }
+  return true;
+}
+
+PostGiftsResponse PostGifts(Call& call) {
+  PostGiftsResponse response;
+  for (const std::string& friendId : call.Body<PostGiftsRequest>().Friends) {
+    if (!SendGift(call, call.account, AccountOfFriendId(call.db, friendId))) response.CouldntSendIDList.push_back(friendId);
+  }
+  return response;
+}
+
+}  // namespace
+
+std::vector<Route> MailRoutes() {
+  using enum wire::API;
+  return {{GETMAILS, GetMails}, {POSTMAILSACK, PostMailsACK}, {POSTGIFTS, PostGifts}};
+}
+
+}  // namespace jorvel::server

@@ -1,0 +1,117 @@
+#include "server/api/transfers.h"
+
+#include "server/identifiers.h"
+#include "wire/backup_records.h"
+
+namespace jorvel::server {
+namespace {
+
+constexpr int64_t kAttemptWindow = kSecondsPerHour;
+constexpr int kWrongCodesPerCaller = 5;
+// Accounts cost nothing, so the account under attack has a limit too.
+constexpr int kWrongCodesPerTarget = 20;
+constexpr int64_t kRestoreLifetime = kSecondsPerDay;
+
+// The same for an unknown support id, a wrong code and too many attempts, so that it tells a guesser nothing.
+Refusal WrongCode() { return {ErrorCode::kWrongTransferCode, "wrong support id or code, or too many attempts"}; }
+
+Refusal CountedWrongCode(const Call& call, const Value& target) {
+  Refusal refusal = WrongCode();
+  refusal.note = [account = call.account, target, now = call.now](Database& db) {
+    db.Run("DELETE FROM wrong_codes WHERE time <= ?1", {now - kAttemptWindow});
+    db.Run("INSERT INTO wrong_codes VALUES(?1, ?2, ?3)", {account, target, now});
+  };
+  return refusal;
+}
+
+void LimitAttempts(Call& call, const Value& target) {
+  const Value wrong = call.db.Row(
+      "SELECT count(*) FILTER (WHERE account = ?1) AS own, count(*) FILTER (WHERE target = ?2) AS aimed"
+      " FROM wrong_codes WHERE time > ?3",
+      {call.account, target, call.now - kAttemptWindow});
+  if (wrong["own"].AsInt() >= kWrongCodesPerCaller || wrong["aimed"].AsInt() >= kWrongCodesPerTarget) throw WrongCode();
+}
+
+// With the support id in it, one guess at a stolen table fits only one account.
+std::string CodeHash(std::string_view supportId, std::string_view code) {
+  return HashOf(AsIssued(supportId) + ":" + AsIssued(code));
+}
+
+bool CodeHolds(Database& db, const Value& source, const Value& codeHash) {
+  return db.Exists("SELECT 1 FROM accounts WHERE id = ?1 AND transfer_code_hash = ?2 AND NOT banned", {source, codeHash});
+}
+
+Value RestoreOf(Call& call) {
+  return call.db.Row("SELECT * FROM restores WHERE receiver = ?1 AND started > ?2", {call.account, call.now - kRestoreLifetime});
+}
+
+BackupCodeResponse PostTerminalBackupCode(Call& call) {
+  const Value supportId = call.db.Scalar("SELECT support_id FROM accounts WHERE id = ?1", {call.account});
+  BackupCodeResponse response;
+  response.BackupCode = MakeTransferCode();
+  call.db.Run("UPDATE accounts SET transfer_code_hash = ?2 WHERE id = ?1",
+              {call.account, CodeHash(supportId.AsString(), response.BackupCode)});
+  return response;
+}
+
+RestoreStartResponse PostTerminalRestoreStart(Call& call) {
+  const auto request = call.Body<RestoreStartRequest>();
+  const Value source = call.db.Scalar("SELECT id FROM accounts WHERE support_id = ?1", {AsIssued(request.SupportID)});
+  if (source == call.account) throw Refusal{ErrorCode::kTransferToSelf, "this device already has that account"};
+  LimitAttempts(call, source);
+  const std::string codeHash = CodeHash(request.SupportID, request.BackupCode);
+  if (!CodeHolds(call.db, source, codeHash)) throw CountedWrongCode(call, source);
+
+  RestoreStartResponse response;
+  response.TransactionID = MakeToken();
+  for (const Value& tag : call.db.Column("SELECT DataTag FROM blocks WHERE account = ?1 AND NOT staged ORDER BY rowid", {source})) {
+    response.DataTags.push_back(tag.AsString());
+  }
+  call.db.Run("REPLACE INTO restores VALUES(?1, ?2, ?3, ?4, ?5)",
+              {call.account, source, response.TransactionID, codeHash, call.now});
+  return response;
+}
+
+// The receiver's former account stays, without a device.
+void HandOver(Call& call, const Value& source) {
+  Database& db = call.db;
+  const Value installation = db.Scalar("SELECT installation_hash FROM accounts WHERE id = ?1", {call.account});
+  db.Run("UPDATE accounts SET installation_hash = NULL WHERE id = ?1", {call.account});
+  db.Run("UPDATE accounts SET installation_hash = ?2, acknowledged = 1, transfer_code_hash = NULL WHERE id = ?1",
+         {source, installation});
+  db.Run("DELETE FROM sessions WHERE account = ?1", {source});
+  db.Run("UPDATE sessions SET account = ?2 WHERE account = ?1", {call.account, source});
+  db.Run("UPDATE OR REPLACE restores SET receiver = source WHERE receiver = ?1", {call.account});
+}
+
+// Only the code that opened the restore fits here, so there is nothing to guess and nothing to count.
+ResponseBase PostTerminalRestoreFinish(Call& call) {
+  const auto request = call.Body<RestoreFinishRequest>();
+  const Value restore = RestoreOf(call);
+  if (restore["transaction_id"] != request.TransactionID ||
+      restore["code_hash"] != CodeHash(request.SupportID, request.BackupCode)) {
+    throw WrongCode();
+  }
+  const bool finished = restore["source"] == call.account;
+  if (finished) return {};
+  if (!CodeHolds(call.db, restore["source"], restore["code_hash"])) throw WrongCode();
+  HandOver(call, restore["source"]);
+  return {};
+}
+
+}  // namespace
+
+AccountId AccountBeingRestored(Call& call) {
+  const Value restore = RestoreOf(call);
+  if (restore.IsNull() || restore["source"] == call.account) return call.account;
+  if (!CodeHolds(call.db, restore["source"], restore["code_hash"])) throw WrongCode();
+  return restore["source"].AsInt64();
+}
+
+std::vector<Route> TransferRoutes() {
+  using enum wire::API;
+  return {{POSTTERMINALBACKUPCODE, PostTerminalBackupCode}, {POSTTERMINALRESTORESTART, PostTerminalRestoreStart},
+          {POSTTERMINALRESTOREFINISH, PostTerminalRestoreFinish}};
+}
+
+}  // namespace jorvel::server

@@ -1,0 +1,135 @@
+#include "server/database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "server/schema.h"
+
+namespace jorvel::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyMilliseconds = 2000;
+
+int Bind(sqlite3_stmt* statement, int index, const Value& value) {
+  if (value.IsNull()) return sqlite3_bind_null(statement, index);
+  if (value.IsInt()) return sqlite3_bind_int64(statement, index, value.AsInt64());
+  const std::string& text = value.AsString();
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+Value ReadColumn(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(statement, column);
+    default:
+      const uint8_t* text = sqlite3_column_text(statement, column);
+      return AsText({text, static_cast<size_t>(sqlite3_column_bytes(statement, column))});
+  }
+}
+
+}  // namespace
+
+Database::Database(const fs::path& file) {
+  const bool exists = fs::exists(file);
+  try {
+    if (!exists) Create(file);
+    Open(file);
+    Check();
+  } catch (const DatabaseError& error) {
+    if (!exists) throw DatabaseError(fmt::format("cannot make the database {}: {}", file.string(), error.what()));
+    throw DatabaseError(
+        fmt::format("the database {} is damaged or unreadable ({}); put back a copy, or move it away to start anew",
+                    file.string(), error.what()));
+  }
+}
+
+void Database::Open(const fs::path& file) {
+  sqlite3* connection = nullptr;
+  const int result = sqlite3_open(file.c_str(), &connection);
+  mConnection.reset(connection, sqlite3_close);
+  if (result != SQLITE_OK) Fail();
+  sqlite3_busy_timeout(connection, kBusyMilliseconds);
+  RunScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+}
+
+// The file gets its name only when it is whole, so an empty one can be told from a new one: it has lost its players.
+void Database::Create(const fs::path& file) {
+  const std::string draft = file.string() + ".new";
+  fs::create_directories(file.parent_path());
+  for (const std::string& leftover : {draft, draft + "-journal", file.string() + "-journal"}) fs::remove(leftover);
+  Open(draft);
+  fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+  RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion).c_str());
+  mConnection.reset();
+  fs::rename(draft, file);
+}
+
+void Database::Check() {
+  if (Scalar("PRAGMA user_version").AsInt64() != kSchemaVersion) throw DatabaseError("it lacks this server's tables");
+  if (Scalar("PRAGMA integrity_check(1)").AsString() != "ok") throw DatabaseError("its integrity check failed");
+}
+
+void Database::RunScript(const char* script) {
+  if (sqlite3_exec(mConnection.get(), script, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+}
+
+void Database::Fail() const { throw DatabaseError(sqlite3_errmsg(mConnection.get())); }
+
+std::vector<Value> Database::Rows(Sql sql, Parameters parameters) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(mConnection.get(), sql.text, -1, &statement, nullptr) != SQLITE_OK) Fail();
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, sqlite3_finalize);
+  for (int index = 1; const Value& parameter : parameters) {
+    if (Bind(statement, index++, parameter) != SQLITE_OK) Fail();
+  }
+
+  std::vector<Value> rows;
+  int result = 0;
+  while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+    Value& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+      row.Set(sqlite3_column_name(statement, column), ReadColumn(statement, column));
+    }
+  }
+  if (result != SQLITE_DONE) Fail();
+  return rows;
+}
+
+int Database::Run(Sql sql, Parameters parameters) {
+  Rows(sql, parameters);
+  return sqlite3_changes(mConnection.get());
+}
+
+Value Database::Row(Sql sql, Parameters parameters) {
+  std::vector<Value> rows = Rows(sql, parameters);
+  return rows.empty() ? Value() : std::move(rows.front());
+}
+
+std::vector<Value> Database::Column(Sql sql, Parameters parameters) {
+  std::vector<Value> rows = Rows(sql, parameters);
+  for (Value& row : rows) row = std::move(row.EditMap().front().value);
+  return rows;
+}
+
+Value Database::Scalar(Sql sql, Parameters parameters) {
+  std::vector<Value> column = Column(sql, parameters);
+  return column.empty() ? Value() : std::move(column.front());
+}
+
+void Database::Transact(const std::function<void()>& work) {
+  RunScript("BEGIN IMMEDIATE");
+  try {
+    work();
+    RunScript("COMMIT");
+  } catch (...) {
+    // Fails when SQLite has rolled back by itself.
+    sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+}  // namespace jorvel::server

@@ -1,0 +1,62 @@
+// The server's one SQLite file. Statements are literals and values are always bound. Not for several threads at once.
+#pragma once
+
+#include <filesystem>
+#include "engine/codec/record.h"
+
+struct sqlite3;
+
+namespace jorvel::server {
+
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Only a constant converts to this, so no text from outside can become part of a statement.
+struct Sql {
+  consteval Sql(const char* literal) : text(literal) {}
+  const char* text;
+};
+
+// Every failure throws DatabaseError.
+class Database {
+ public:
+  // Integers, texts and nulls, for ?1, ?2 and so on.
+  using Parameters = std::initializer_list<Value>;
+
+  // Makes the file when there is none. One that is there but damaged is never replaced.
+  explicit Database(const std::filesystem::path& file);
+
+  // Returns the number of rows changed.
+  int Run(Sql sql, Parameters parameters = {});
+  // Each row is a map by column name.
+  std::vector<Value> Rows(Sql sql, Parameters parameters = {});
+  // The first row, or null.
+  Value Row(Sql sql, Parameters parameters = {});
+  // The first column of every row.
+  std::vector<Value> Column(Sql sql, Parameters parameters = {});
+  // The first column of the first row, or null.
+  Value Scalar(Sql sql, Parameters parameters = {});
+  bool Exists(Sql sql, Parameters parameters = {}) { return !Rows(sql, parameters).empty(); }
+
+  // The columns must be named as the record's members are.
+  template <class Record>
+  std::vector<Record> Records(Sql sql, Parameters parameters = {}) {
+    return FromValue<std::vector<Record>>(Rows(sql, parameters));
+  }
+
+  // What `work` changes is on the disk when this returns, and is undone if it throws.
+  void Transact(const std::function<void()>& work);
+
+ private:
+  void Open(const std::filesystem::path& file);
+  void Create(const std::filesystem::path& file);
+  void Check();
+  void RunScript(const char* script);
+  [[noreturn]] void Fail() const;
+
+  std::shared_ptr<sqlite3> mConnection;
+};
+
+}  // namespace jorvel::server

@@ -1,0 +1,103 @@
+// The tables of the server's database. Times are Unix seconds; a column that ends in _hash holds the digest of a secret.
+// Columns in PascalCase are read straight into the wire records whose members they name.
+#pragma once
+
+
+namespace jorvel::server {
+
+inline constexpr int kSchemaVersion = 1;
+
+inline constexpr char kSchema[] = R"sql(
+CREATE TABLE accounts(
+  id INTEGER PRIMARY KEY,
+  friend_id TEXT NOT NULL UNIQUE,
+  support_id TEXT NOT NULL UNIQUE,
+  installation_hash TEXT UNIQUE,  -- null for a computer player, and once its device has taken over another account
+  transfer_code_hash TEXT,
+  created INTEGER NOT NULL,
+  acknowledged INTEGER NOT NULL DEFAULT 0,
+  banned INTEGER NOT NULL DEFAULT 0,
+  computer INTEGER UNIQUE,        -- its place in the content's list; null for a person
+  country INTEGER NOT NULL DEFAULT -1,
+  refuses_data INTEGER NOT NULL DEFAULT 0);
+
+CREATE TABLE profiles(
+  account INTEGER PRIMARY KEY REFERENCES accounts,
+  Name TEXT NOT NULL,
+  IconID INTEGER NOT NULL,
+  PartnerID INTEGER NOT NULL,
+  BestShotHash TEXT NOT NULL DEFAULT '',
+  LastLogin INTEGER NOT NULL,
+  LatestClearStageID INTEGER NOT NULL DEFAULT 0,
+  JorvelClearNum INTEGER NOT NULL DEFAULT 0,
+  LatestNightModeStageID INTEGER NOT NULL DEFAULT 0,
+  StarNum INTEGER NOT NULL DEFAULT 0,
+  PartnerNum INTEGER NOT NULL DEFAULT 0,
+  PhotoNum INTEGER NOT NULL DEFAULT 0);
+
+-- Those whom other players can come across.
+CREATE VIEW players AS SELECT * FROM accounts JOIN profiles ON account = id
+  WHERE NOT banned AND (installation_hash IS NOT NULL OR computer IS NOT NULL);
+
+CREATE TABLE best_shots(account INTEGER PRIMARY KEY REFERENCES accounts, shot TEXT NOT NULL);
+
+CREATE TABLE sessions(
+  id INTEGER PRIMARY KEY, session_hash TEXT NOT NULL UNIQUE, account INTEGER NOT NULL REFERENCES accounts);
+CREATE INDEX sessions_by_account ON sessions(account);
+
+-- The blocks with staged = 0 are the account's backup; the others wait for their upload's finish.
+CREATE TABLE blocks(
+  account INTEGER NOT NULL REFERENCES accounts, staged INTEGER NOT NULL, DataTag TEXT NOT NULL, DataBody TEXT NOT NULL,
+  UNIQUE(account, staged, DataTag));
+CREATE TABLE uploads(
+  account INTEGER PRIMARY KEY REFERENCES accounts, transaction_id TEXT NOT NULL, progress TEXT NOT NULL DEFAULT '{}',
+  finished INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE backup_counts(account INTEGER PRIMARY KEY REFERENCES accounts, counts TEXT NOT NULL);
+
+-- A finished restore has the source as its receiver, since the two have become one.
+CREATE TABLE restores(
+  receiver INTEGER PRIMARY KEY REFERENCES accounts, source INTEGER NOT NULL REFERENCES accounts,
+  transaction_id TEXT NOT NULL, code_hash TEXT NOT NULL, started INTEGER NOT NULL);
+CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target INTEGER, time INTEGER NOT NULL);
+
+-- A friendship is two rows, one from each side.
+CREATE TABLE friends(
+  account INTEGER NOT NULL REFERENCES accounts, friend INTEGER NOT NULL REFERENCES accounts, UNIQUE(account, friend));
+CREATE TABLE friend_requests(
+  sender INTEGER NOT NULL REFERENCES accounts, receiver INTEGER NOT NULL REFERENCES accounts, time INTEGER NOT NULL,
+  UNIQUE(sender, receiver));
+CREATE INDEX friend_requests_by_receiver ON friend_requests(receiver);
+
+CREATE TABLE gifts(
+  sender INTEGER NOT NULL REFERENCES accounts, receiver INTEGER NOT NULL REFERENCES accounts, day INTEGER NOT NULL,
+  PRIMARY KEY(sender, receiver));
+CREATE TABLE mails(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL REFERENCES accounts, mail TEXT NOT NULL,
+  expires INTEGER NOT NULL, fetched INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX mails_by_account ON mails(account);
+CREATE TABLE login_bonuses(
+  account INTEGER NOT NULL REFERENCES accounts, group_id INTEGER NOT NULL, valid_at INTEGER NOT NULL,
+  granted INTEGER NOT NULL, day INTEGER NOT NULL, PRIMARY KEY(account, group_id));
+
+CREATE TABLE scores(
+  account INTEGER NOT NULL REFERENCES accounts, stage INTEGER NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL,
+  PRIMARY KEY(account, stage, mode));
+-- Points are filed under the win that earned them, so that a request which is sent again counts once.
+CREATE TABLE ranking_points(
+  account INTEGER NOT NULL REFERENCES accounts, version INTEGER NOT NULL, win INTEGER NOT NULL, points INTEGER NOT NULL,
+  PRIMARY KEY(account, version, win));
+CREATE TABLE event_points(
+  account INTEGER NOT NULL REFERENCES accounts, schedule TEXT NOT NULL, mode INTEGER NOT NULL, stage INTEGER NOT NULL,
+  points INTEGER NOT NULL, PRIMARY KEY(account, schedule, mode, stage));
+CREATE TABLE opponents(
+  account INTEGER NOT NULL REFERENCES accounts, version INTEGER NOT NULL, period INTEGER NOT NULL,
+  opponent INTEGER NOT NULL REFERENCES accounts, start_points INTEGER NOT NULL,
+  UNIQUE(account, version, period, opponent));
+
+CREATE TABLE action_logs(
+  id INTEGER PRIMARY KEY, account INTEGER NOT NULL REFERENCES accounts, time INTEGER NOT NULL, name TEXT NOT NULL,
+  body TEXT NOT NULL);
+CREATE INDEX action_logs_by_account ON action_logs(account);
+)sql";
+
+}  // namespace jorvel::server

@@ -1,0 +1,69 @@
+#include "server/server.h"
+
+#include "engine/http/http.h"
+#include "server/accounts.h"
+#include "server/http_front.h"
+
+namespace jorvel::server {
+
+struct Server::State {
+  explicit State(const Options& options) : service(options), front(options, service) {}
+
+  Service service;
+  HttpFront front;
+};
+
+Server::Server(Options options) : mState(std::make_unique<State>(options)) {}
+
+Server::~Server() = default;
+
+const std::string& Server::url() const { return mState->front.url(); }
+
+void Server::Recreate(const FormerAccount& account) {
+  mState->service.Transact([&](Context& context) {
+    Database& db = context.db;
+    if (AccountOfInstallation(db, account.installationId) || AccountOfFriendId(db, account.friendId) ||
+        db.Exists("SELECT 1 FROM accounts WHERE support_id = ?1", {account.supportId})) {
+      return;
+    }
+    db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {CreateAccount(context, account)});
+  });
+}
+
+Switches Server::switches() const { return mState->service.switches(); }
+
+void Server::SetSwitches(const Switches& switches) { mState->service.SetSwitches(switches); }
+
+HttpFault Server::FaultFor(const HttpRequest& request) const {
+  if (!request.url.starts_with(url() + "/")) return {};
+  const Switches current = switches();
+  if (!current.dropConnections) return {.delay = current.delaySeconds};
+  return {.delay = current.delaySeconds, .outcome = HttpOutcome::Error, .reachesServer = true};
+}
+
+void Server::ExpireSessions() {
+  mState->service.Transact([](Context& context) { context.db.Run("DELETE FROM sessions"); });
+}
+
+bool Server::SetBanned(const std::string& friendId, bool banned) {
+  AccountId account = 0;
+  mState->service.Transact([&](Context& context) {
+    account = AccountOfFriendId(context.db, friendId);
+    context.db.Run("UPDATE accounts SET banned = ?2 WHERE id = ?1", {account, int{banned}});
+    if (banned) context.db.Run("DELETE FROM sessions WHERE account = ?1", {account});
+  });
+  return account != 0;
+}
+
+std::vector<LoggedAction> Server::LoggedActions() const {
+  std::vector<LoggedAction> actions;
+  mState->service.Transact([&](Context& context) {
+    for (const Value& row : context.db.Rows(
+             "SELECT friend_id, name, body FROM action_logs l JOIN accounts a ON a.id = l.account ORDER BY l.id")) {
+      actions.push_back({row["friend_id"].AsString(), row["name"].AsString(), row["body"].AsString()});
+    }
+  });
+  return actions;
+}
+
+}  // namespace jorvel::server

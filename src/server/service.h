@@ -1,0 +1,44 @@
+// The game's API without HTTP: finds a request's endpoint, checks its session and runs its handler, one request at a
+// time and each in a transaction.
+#pragma once
+
+#include <mutex>
+#include "server/call.h"
+
+namespace jorvel::server {
+
+struct Reply {
+  int status = 200;
+  // JSON.
+  std::string body;
+};
+
+class Service {
+ public:
+  static constexpr size_t kMaxBodySize = size_t{16} << 20;
+
+  explicit Service(const Options& options);
+
+  Reply Answer(const Request& request);
+  Reply Refuse(const Refusal& refusal) const;
+
+  // Runs `work` as a request would run.
+  void Transact(const std::function<void(Context&)>& work);
+
+  Switches switches() const;
+  void SetSwitches(const Switches& switches);
+
+ private:
+  Reply Dispatch(const Request& request, Context& context) const;
+
+  const std::function<int64_t()> mClock;
+  const int64_t mSeed;
+  const Content mContent;
+  const std::vector<Route> mRoutes;
+
+  mutable std::mutex mMutex;
+  Database mDatabase;
+  Switches mSwitches;
+};
+
+}  // namespace jorvel::server
