@@ -19,7 +19,7 @@ struct Refusal {
   std::string message;
   int status = 400;
   // Runs after the undoing, for what must be remembered of the attempt.
-  std::function<void(Database&)> note;
+  std::function<void(Database&)> note = {};
 };
 
 // Refuses the request as malformed unless the condition holds.

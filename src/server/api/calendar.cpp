@@ -38,7 +38,7 @@ ScheduleResponse GetSchedules(Call& call) {
   ScheduleResponse response;
   for (const ScheduleSource& source : call.content.schedules) {
     for (const Occurrence& run : source.when.Around(call.now, kPublishedAhead)) {
-      Schedule schedule{source.IdOf(run), source.category, source.type, run.validAt, run.invalidAt, run.bufferedAt};
+      Schedule schedule{source.IdOf(run), source.category, source.type, run.validAt, run.invalidAt, run.bufferedAt, ""};
       Value manifest = source.manifest;
       FillIn(call, schedule, manifest);
       schedule.Manifest = WriteJson(manifest);

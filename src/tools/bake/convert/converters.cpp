@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/assets/catalog/asset_files.h"
+#include "server/content.h"
 #include "tools/bake/support/parallel.h"
 #include "tools/bake/yaml.h"
 
@@ -42,6 +43,19 @@ void CopyWebPages(Baking& baking, std::string_view folder) {
   });
 }
 
+// The files are parts of one record, which the server reads without a bundle.
+void ConvertServerContent(Baking& baking, std::string_view folder) {
+  const std::vector<SourceFile> files = baking.List(folder, ".yaml");
+  if (files.empty()) return;
+  server::Content content;
+  bool whole = true;
+  for (const SourceFile& file : files) {
+    whole &= baking.Try(file.path.native(), [&] { content.Add(ReadYamlFile(file.path)); });
+  }
+  if (whole) content.CheckComplete();
+  baking.AddLooseFile(std::string(server::Content::kFile), ToMessagePack(content));
+}
+
 }  // namespace
 
 void ConvertSources(Baking& baking) {
@@ -62,6 +76,7 @@ void ConvertSources(Baking& baking) {
       {"wording", ConvertWording},
       {"sound", ConvertSounds},
       {"web", CopyWebPages},
+      {"server", ConvertServerContent},
   };
   ParallelFor(std::size(folders), [&](size_t i) {
     const auto& [folder, convert] = folders[i];
