@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "app/local_server.h"
 #include "engine/base/files.h"
+#include "engine/http/http.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/not_built_yet.h"
 #include "platform/settings.h"
@@ -24,8 +26,11 @@ void PrepareDataFolder(const std::filesystem::path& folder) {
 Application::Application(EngineOptions options) {
   const std::filesystem::path folder = Settings::Current().DataFolder();
   PrepareDataFolder(folder);
+  mLock.emplace(folder);
   options.preferencesFile = folder / "preferences.json";
   mEngine = std::make_unique<Engine>(std::move(options));
+  Http::SetCaFile(Settings::Current().caFile);
+  if (Settings::Current().serverUrl.empty()) Engine::Get<LocalServer>();
 }
 
 Application::~Application() { mEngine->NotifyQuit(); }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/scene/engine.h"
+#include "game/save/files/data_folder_lock.h"
 
 namespace jorvel {
 
 class Application {
  public:
-  // Throws, with one line for the player, when the data folder cannot be used.
+  // Throws, with one line for the player, when the data folder cannot be used or the built-in server cannot start.
   explicit Application(EngineOptions options);
   ~Application();
 
@@ -16,6 +17,7 @@ class Application {
   void StartGame();
 
  private:
+  std::optional<DataFolderLock> mLock;
   std::unique_ptr<Engine> mEngine;
 };
 

@@ -39,6 +39,14 @@ AccountId CreateAccount(Context& context, FormerAccount known) {
   return account.AsInt64();
 }
 
+void RecreateAccount(Context& context, const FormerAccount& former) {
+  if (context.db.Exists("SELECT 1 FROM accounts WHERE installation_hash = ?1 OR friend_id = ?2 OR support_id = ?3",
+                        {HashOf(former.installationId), former.friendId, former.supportId})) {
+    return;
+  }
+  context.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {CreateAccount(context, former)});
+}
+
 AccountId AccountOfInstallation(Database& db, std::string_view installationId) {
   return IdOrZero(db.Scalar("SELECT id FROM accounts WHERE installation_hash = ?1", {HashOf(installationId)}));
 }

@@ -7,6 +7,8 @@ namespace jorvel::server {
 
 // The ids that `known` leaves empty are drawn.
 AccountId CreateAccount(Context& context, FormerAccount known = {});
+// Makes the account, acknowledged, unless any of its ids is known.
+void RecreateAccount(Context& context, const FormerAccount& former);
 
 // Each is 0 when there is none.
 AccountId AccountOfInstallation(Database& db, std::string_view installationId);

@@ -21,10 +21,8 @@ int Bind(sqlite3_stmt* statement, int index, const Value& value) {
 
 Value ReadColumn(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-      return {};
-    case SQLITE_INTEGER:
-      return sqlite3_column_int64(statement, column);
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
     default:
       const uint8_t* text = sqlite3_column_text(statement, column);
       return AsText({text, static_cast<size_t>(sqlite3_column_bytes(statement, column))});

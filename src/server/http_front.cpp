@@ -142,7 +142,9 @@ void HttpFront::ServeFile(const std::string& path, httplib::Response& response) 
 // The bound address may be one that no client can use, such as 0.0.0.0.
 std::string HttpFront::OriginOf(const httplib::Request& request) const {
   const std::string host = request.get_header_value("Host");
-  const auto fitsHost = [](unsigned char c) { return std::isalnum(c) || std::string_view(".-:[]").find(c) != std::string_view::npos; };
+  const auto fitsHost = [](unsigned char c) {
+    return std::isalnum(c) || std::string_view(".-:[]").find(c) != std::string_view::npos;
+  };
   return !host.empty() && std::ranges::all_of(host, fitsHost) ? mScheme + "://" + host : mUrl;
 }
 

@@ -1,7 +1,6 @@
-// The tables of the server's database. Times are Unix seconds; a column that ends in _hash holds the digest of a secret.
-// Columns in PascalCase are read straight into the wire records whose members they name.
+// The tables of the server's database. Times are Unix seconds; a column that ends in _hash holds the digest of a
+// secret. Columns in PascalCase are read straight into the wire records whose members they name.
 #pragma once
-
 
 namespace jorvel::server {
 

@@ -19,17 +19,6 @@ Server::~Server() = default;
 
 const std::string& Server::url() const { return mState->front.url(); }
 
-void Server::Recreate(const FormerAccount& account) {
-  mState->service.Transact([&](Context& context) {
-    Database& db = context.db;
-    if (AccountOfInstallation(db, account.installationId) || AccountOfFriendId(db, account.friendId) ||
-        db.Exists("SELECT 1 FROM accounts WHERE support_id = ?1", {account.supportId})) {
-      return;
-    }
-    db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {CreateAccount(context, account)});
-  });
-}
-
 Switches Server::switches() const { return mState->service.switches(); }
 
 void Server::SetSwitches(const Switches& switches) { mState->service.SetSwitches(switches); }

@@ -16,6 +16,14 @@ struct HttpRequest;
 
 namespace jorvel::server {
 
+// A player whom the database may have lost, as their save remembers them.
+struct FormerAccount {
+  std::string installationId;
+  std::string friendId;
+  std::string supportId;
+  std::string name;
+};
+
 struct Options {
   // Where the database lies. Made if need be.
   std::filesystem::path dataFolder;
@@ -26,6 +34,8 @@ struct Options {
   bool computerPlayers = false;
   // Makes friend codes and support ids repeatable. Secrets never are.
   std::optional<uint32_t> seed;
+  // Made at the start, acknowledged, so that its next login does not wipe the save; unless any of its ids is known.
+  std::optional<FormerAccount> formerAccount;
 
   // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
   std::string address = "127.0.0.1";
@@ -48,14 +58,6 @@ struct Switches {
   bool dropConnections = false;
 };
 
-// A player whom the database has lost, as their save remembers them.
-struct FormerAccount {
-  std::string installationId;
-  std::string friendId;
-  std::string supportId;
-  std::string name;
-};
-
 struct LoggedAction {
   std::string friendId;
   std::string name;
@@ -75,10 +77,6 @@ class Server {
 
   // Scheme, host and port.
   const std::string& url() const;
-
-  // Makes the account, acknowledged, so that its next login does not wipe the save. Does nothing when any of its ids
-  // is known.
-  void Recreate(const FormerAccount& account);
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);

@@ -80,7 +80,11 @@ Service::Service(const Options& options)
       mContent(Content::Load(options.contentFolder)),
       mRoutes(AllRoutes()),
       mDatabase(options.dataFolder / Server::kDatabaseFile) {
-  if (options.computerPlayers) Transact(ComputerPlayer::EnrolAll);
+  Transact([&](Context& context) {
+    // First, so that no computer player draws its ids.
+    if (options.formerAccount) RecreateAccount(context, *options.formerAccount);
+    if (options.computerPlayers) ComputerPlayer::EnrolAll(context);
+  });
 }
 
 Reply Service::Answer(const Request& request) {

@@ -16,7 +16,8 @@ std::string WithoutSecrets(std::string_view body, const std::string& installatio
   try {
     Value record = ParseJson(body);
     std::erase_if(record.EditMap(), [&](const Value::Entry& member) {
-      return member.key == "restore_code" || member.key == "UUID" || member.key == "uuid" || member.value == installationId;
+      return member.key == "restore_code" || member.key == "UUID" || member.key == "uuid" ||
+             member.value == installationId;
     });
     return WriteJson(record);
   } catch (const ValueError&) {
@@ -34,9 +35,10 @@ ResponseBase PostActionLog(Call& call) {
     call.db.Run("INSERT INTO action_logs(account, time, name, body) VALUES(?1, ?2, ?3, ?4)",
                 {account, call.now, log.FlagName, WithoutSecrets(log.FlagBody, request.UUID)});
   }
-  call.db.Run("DELETE FROM action_logs WHERE id IN"
-              " (SELECT id FROM action_logs WHERE account = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)",
-              {account, kRecordsKept});
+  call.db.Run(
+      "DELETE FROM action_logs WHERE id IN"
+      " (SELECT id FROM action_logs WHERE account = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)",
+      {account, kRecordsKept});
   return {};
 }
 

@@ -13,7 +13,8 @@ constexpr int64_t kMaxBlocks = 500;
 constexpr int64_t kMaxBackupSize = int64_t{32} << 20;
 
 bool IsTag(std::string_view tag) {
-  return !tag.empty() && tag.size() <= kMaxTagSize && std::ranges::all_of(tag, [](unsigned char c) { return std::isalnum(c); });
+  return !tag.empty() && tag.size() <= kMaxTagSize &&
+         std::ranges::all_of(tag, [](unsigned char c) { return std::isalnum(c); });
 }
 
 std::set<std::string> SplitTags(std::string_view joined) {
@@ -35,19 +36,22 @@ void Stage(Call& call, const std::vector<GameData>& blocks) {
                 {call.account, block.DataTag, block.DataBody});
   }
   const Value staged = call.db.Row(
-      "SELECT count(*) AS blocks, sum(length(CAST(DataBody AS BLOB))) AS size FROM blocks WHERE account = ?1 AND staged",
+      "SELECT count(*) AS blocks, sum(length(CAST(DataBody AS BLOB))) AS size FROM blocks WHERE account = ?1 AND "
+      "staged",
       {call.account});
-  Require(staged["blocks"].AsInt64() <= kMaxBlocks && staged["size"].AsInt64() <= kMaxBackupSize, "the backup is too large");
+  Require(staged["blocks"].AsInt64() <= kMaxBlocks && staged["size"].AsInt64() <= kMaxBackupSize,
+          "the backup is too large");
 }
 
 void Publish(Call& call, const ProgressParam& progress) {
   call.db.Run("DELETE FROM blocks WHERE account = ?1 AND NOT staged", {call.account});
   call.db.Run("UPDATE blocks SET staged = 0 WHERE account = ?1", {call.account});
   call.db.Run("DELETE FROM backup_counts WHERE account = ?1", {call.account});
-  call.db.Run("UPDATE profiles SET LatestClearStageID = ?2, JorvelClearNum = ?3, LatestNightModeStageID = ?4,"
-              " StarNum = ?5, PartnerNum = ?6, PhotoNum = ?7 WHERE account = ?1",
-              {call.account, progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID,
-               progress.StarNum, progress.PartnerNum, progress.PhotoNum});
+  call.db.Run(
+      "UPDATE profiles SET LatestClearStageID = ?2, JorvelClearNum = ?3, LatestNightModeStageID = ?4,"
+      " StarNum = ?5, PartnerNum = ?6, PhotoNum = ?7 WHERE account = ?1",
+      {call.account, progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID,
+       progress.StarNum, progress.PartnerNum, progress.PhotoNum});
 }
 
 ResponseBase PutGamedataBackup(Call& call) {
@@ -111,8 +115,8 @@ LoadGameDataResponse GetGamedataBackup(Call& call) {
 
 VerifyGameDataResponse GetGamedataVerify(Call& call) {
   const auto count = [&](const char* key) { return Call::Number(call.Query(key)); };
-  const GameDataVerifyParam counts{count("StarNum"), count("JorvelClearNum"), count("PartnerNum"), count("TodoClearNum"),
-                                   count("TotalStageClearNum")};
+  const GameDataVerifyParam counts{count("StarNum"), count("JorvelClearNum"), count("PartnerNum"),
+                                   count("TodoClearNum"), count("TotalStageClearNum")};
   VerifyGameDataResponse response;
   response.IsVerify =
       call.db.Exists("SELECT 1 FROM backup_counts WHERE account = ?1 AND counts = ?2", {call.account, ToJson(counts)});
@@ -123,10 +127,13 @@ VerifyGameDataResponse GetGamedataVerify(Call& call) {
 
 std::vector<Route> BackupRoutes() {
   using enum wire::API;
-  return {{PUTGAMEDATABACKUP, PutGamedataBackup}, {POSTGAMEDATATRANSACTIONSTART, PostGamedataTransactionStart},
+  return {{PUTGAMEDATABACKUP, PutGamedataBackup},
+          {POSTGAMEDATATRANSACTIONSTART, PostGamedataTransactionStart},
           {PUTGAMEDATATRANSACTIONBACKUP, PutGamedataTransactionBackup},
-          {POSTGAMEDATATRANSACTIONFINISH, PostGamedataTransactionFinish}, {GETGAMEDATARECOVER, GetGamedataRecover},
-          {GETGAMEDATABACKUP, GetGamedataBackup}, {GETGAMEDATAVERIFY, GetGamedataVerify}};
+          {POSTGAMEDATATRANSACTIONFINISH, PostGamedataTransactionFinish},
+          {GETGAMEDATARECOVER, GetGamedataRecover},
+          {GETGAMEDATABACKUP, GetGamedataBackup},
+          {GETGAMEDATAVERIFY, GetGamedataVerify}};
 }
 
 }  // namespace jorvel::server

@@ -81,8 +81,10 @@ ResponseBase PutFriendRequestsToMeAccept(Call& call) {
   // The game sends a request again when its answer was lost.
   if (AreFriends(call.db, call.account, other)) return {};
   DropRequest(call.db, other, call.account);
-  if (!HasRoomForFriend(call.db, call.account)) throw Refusal{ErrorCode::kOwnFriendsFull, "you have no room for a friend"};
-  if (!HasRoomForFriend(call.db, other)) throw Refusal{ErrorCode::kOtherFriendsFull, "this player has no room for a friend"};
+  if (!HasRoomForFriend(call.db, call.account))
+    throw Refusal{ErrorCode::kOwnFriendsFull, "you have no room for a friend"};
+  if (!HasRoomForFriend(call.db, other))
+    throw Refusal{ErrorCode::kOtherFriendsFull, "this player has no room for a friend"};
   MakeFriends(call.db, call.account, other);
   return {};
 }
@@ -104,8 +106,10 @@ ResponseBase PutFriendsCancel(Call& call) {
 
 std::vector<Route> FriendRoutes() {
   using enum wire::API;
-  return {{GETFRIENDS, GetFriends}, {PUTFRIENDSCANCEL, PutFriendsCancel},
-          {GETFRIENDREQUESTSFROMME, GetFriendRequestsFromMe}, {GETFRIENDREQUESTSTOME, GetFriendRequestsToMe},
+  return {{GETFRIENDS, GetFriends},
+          {PUTFRIENDSCANCEL, PutFriendsCancel},
+          {GETFRIENDREQUESTSFROMME, GetFriendRequestsFromMe},
+          {GETFRIENDREQUESTSTOME, GetFriendRequestsToMe},
           {POSTFRIENDREQUESTSFROMMESEND, PostFriendRequestsFromMeSend},
           {PUTFRIENDREQUESTSFROMMECANCEL, PutFriendRequestsFromMeCancel},
           {PUTFRIENDREQUESTSTOMEACCEPT, PutFriendRequestsToMeAccept},

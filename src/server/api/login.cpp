@@ -23,15 +23,19 @@ VersionCheckResponse GetVersionCheck(Call& call) {
 std::string OpenSession(Database& db, AccountId account) {
   std::string session = MakeToken();
   db.Run("INSERT INTO sessions(session_hash, account) VALUES(?1, ?2)", {HashOf(session), account});
-  db.Run("DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE account = ?1 ORDER BY id DESC LIMIT -1 OFFSET ?2)",
-         {account, kSessionsKept});
+  db.Run(
+      "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE account = ?1 ORDER BY id DESC LIMIT -1 OFFSET "
+      "?2)",
+      {account, kSessionsKept});
   return session;
 }
 
 void WelcomeBack(Call& call, AccountId account) {
   if (call.content.welcomeBackItems.empty()) return;
   SendMail(call, account,
-           {.Title = "おかえりなさい！|Welcome back!", .MailType = Mail::kWelcomeBack, .Items = call.content.welcomeBackItems});
+           {.Title = "おかえりなさい！|Welcome back!",
+            .MailType = Mail::kWelcomeBack,
+            .Items = call.content.welcomeBackItems});
 }
 
 LoginDevicesResponse PostLogin(Call& call) {

@@ -33,7 +33,9 @@ bool SendGift(Call& call, AccountId sender, AccountId receiver) {
     SendGift(call, receiver, sender);
   } else {
     SendMail(call, receiver,
-             {.Title = "フレンドからのギフト|A gift from a friend", .SenderID = ProfileOf(call, sender).FriendID, .MailType = Mail::kGift});
+             {.Title = "フレンドからのギフト|A gift from a friend",
+              .SenderID = ProfileOf(call, sender).FriendID,
+              .MailType = Mail::kGift});
   }
   return true;
 }
@@ -41,7 +43,8 @@ bool SendGift(Call& call, AccountId sender, AccountId receiver) {
 PostGiftsResponse PostGifts(Call& call) {
   PostGiftsResponse response;
   for (const std::string& friendId : call.Body<PostGiftsRequest>().Friends) {
-    if (!SendGift(call, call.account, AccountOfFriendId(call.db, friendId))) response.CouldntSendIDList.push_back(friendId);
+    if (!SendGift(call, call.account, AccountOfFriendId(call.db, friendId)))
+      response.CouldntSendIDList.push_back(friendId);
   }
   return response;
 }

@@ -74,8 +74,8 @@ UserInfoResponse GetUsersSearch(Call& call) {
 }
 
 BestShotDataResponse GetUsersBestShot(Call& call) {
-  const Value shot = call.db.Scalar("SELECT shot FROM best_shots WHERE account = ?1",
-                                    {AccountOfFriendId(call.db, call.arguments[0])});
+  const Value shot =
+      call.db.Scalar("SELECT shot FROM best_shots WHERE account = ?1", {AccountOfFriendId(call.db, call.arguments[0])});
   BestShotDataResponse response;
   if (!shot.IsNull()) response.BestShot = shot.AsString();
   return response;
@@ -99,13 +99,14 @@ UserListResponse GetUsersRecommend(Call& call) {
 // The game fills every city's map from one reply, so this has a few players of each, the nearest cities first.
 std::vector<UserInfoResponse> Stayers(Call& call, int32_t city, bool night) {
   return ProfilesOf(
-      call, call.db.Column(
-                "WITH placed AS (SELECT id, LastLogin, iif(?2, LatestNightModeStageID, LatestClearStageID) / 1000 % 1000"
-                "  AS city, id IN (SELECT friend FROM friends WHERE account = ?1) AS known FROM players WHERE id != ?1),"
-                " ranked AS (SELECT id, city, row_number() OVER (PARTITION BY city ORDER BY known DESC, LastLogin DESC, id)"
-                "  AS place FROM placed WHERE city > 0)"
-                " SELECT id FROM ranked WHERE place <= ?4 ORDER BY abs(city - ?3), city, place LIMIT ?5",
-                {call.account, int{night}, city, kStayersPerCity, kMaxStayers}));
+      call,
+      call.db.Column(
+          "WITH placed AS (SELECT id, LastLogin, iif(?2, LatestNightModeStageID, LatestClearStageID) / 1000 % 1000"
+          "  AS city, id IN (SELECT friend FROM friends WHERE account = ?1) AS known FROM players WHERE id != ?1),"
+          " ranked AS (SELECT id, city, row_number() OVER (PARTITION BY city ORDER BY known DESC, LastLogin DESC, id)"
+          "  AS place FROM placed WHERE city > 0)"
+          " SELECT id FROM ranked WHERE place <= ?4 ORDER BY abs(city - ?3), city, place LIMIT ?5",
+          {call.account, int{night}, city, kStayersPerCity, kMaxStayers}));
 }
 
 MapStayerListResponse GetMapsStayers(Call& call) {
@@ -123,10 +124,16 @@ ResponseBase GetMapsLatest(Call&) { return {}; }
 
 std::vector<Route> ProfileRoutes() {
   using enum wire::API;
-  return {{GETWORDSCHECK, GetWordsCheck}, {PUTMEPROFILE, PutMeProfile}, {PUTMEIDFA, PutMeIdfa},
-          {POSTAGREEMENTCOLLECTDATAREFUSE, PostAgreementCollectDataRefuse}, {PUTMECOUNTRY, PutMeCountry},
-          {GETUSERSSEARCH, GetUsersSearch}, {GETUSERSBESTSHOT, GetUsersBestShot}, {GETUSERSRECOMMEND, GetUsersRecommend},
-          {GETMAPSSTAYERS, GetMapsStayers}, {GETMAPSLATEST, GetMapsLatest}};
+  return {{GETWORDSCHECK, GetWordsCheck},
+          {PUTMEPROFILE, PutMeProfile},
+          {PUTMEIDFA, PutMeIdfa},
+          {POSTAGREEMENTCOLLECTDATAREFUSE, PostAgreementCollectDataRefuse},
+          {PUTMECOUNTRY, PutMeCountry},
+          {GETUSERSSEARCH, GetUsersSearch},
+          {GETUSERSBESTSHOT, GetUsersBestShot},
+          {GETUSERSRECOMMEND, GetUsersRecommend},
+          {GETMAPSSTAYERS, GetMapsStayers},
+          {GETMAPSLATEST, GetMapsLatest}};
 }
 
 }  // namespace jorvel::server

@@ -25,10 +25,11 @@ ResponseBase PutStagesScores(Call& call) {
   return {};
 }
 
-std::optional<int32_t> ScoreOf(Call& call, AccountId account, const PublicProfile& profile, int32_t stage, int32_t mode) {
+std::optional<int32_t> ScoreOf(Call& call, AccountId account, const PublicProfile& profile, int32_t stage,
+                               int32_t mode) {
   if (const auto computer = ComputerPlayer::Find(call, account)) return computer->Score(profile, stage, mode);
-  const Value score =
-      call.db.Scalar("SELECT score FROM scores WHERE account = ?1 AND stage = ?2 AND mode = ?3", {account, stage, mode});
+  const Value score = call.db.Scalar("SELECT score FROM scores WHERE account = ?1 AND stage = ?2 AND mode = ?3",
+                                     {account, stage, mode});
   return score.IsNull() ? std::nullopt : std::optional(score.AsInt());
 }
 
@@ -48,7 +49,8 @@ RankingResponse GetStagesRanking(Call& call) {
 
 // The player's own count of rankings, within one version of the mode.
 struct Period {
-  explicit Period(const Call& call) : version(Call::Number(call.arguments[0])), count(Call::Number(call.arguments[1])) {}
+  explicit Period(const Call& call)
+      : version(Call::Number(call.arguments[0])), count(Call::Number(call.arguments[1])) {}
 
   int32_t version;
   int32_t count;
@@ -56,8 +58,11 @@ struct Period {
 
 int32_t RankingPointsOf(Call& call, AccountId account, Period period) {
   if (const auto computer = ComputerPlayer::Find(call, account)) return WirePoints(computer->RankingPoints());
-  return WirePoints(call.db.Scalar("SELECT coalesce(sum(points), 0) FROM ranking_points WHERE account = ?1 AND version = ?2",
-                                   {account, period.version}).AsInt64());
+  return WirePoints(
+      call.db
+          .Scalar("SELECT coalesce(sum(points), 0) FROM ranking_points WHERE account = ?1 AND version = ?2",
+                  {account, period.version})
+          .AsInt64());
 }
 
 std::vector<Value> OpponentsIn(Call& call, Period period) {
@@ -74,8 +79,9 @@ void MatchOpponents(Call& call, Period period) {
       " (SELECT count(*) FROM opponents WHERE account = ?1 AND opponent = id), LastLogin DESC, id LIMIT ?3",
       {call.account, period.version, kOpponents});
   for (const Value& opponent : chosen) {
-    call.db.Run("INSERT INTO opponents VALUES(?1, ?2, ?3, ?4, ?5)",
-                {call.account, period.version, period.count, opponent, RankingPointsOf(call, opponent.AsInt64(), period)});
+    call.db.Run(
+        "INSERT INTO opponents VALUES(?1, ?2, ?3, ?4, ?5)",
+        {call.account, period.version, period.count, opponent, RankingPointsOf(call, opponent.AsInt64(), period)});
   }
 }
 
@@ -116,8 +122,11 @@ int32_t EventPointsOf(Call& call, AccountId account, const std::string& schedule
       }
     }
   }
-  return WirePoints(call.db.Scalar("SELECT coalesce(sum(points), 0) FROM event_points WHERE account = ?1 AND schedule = ?2",
-                                   {account, scheduleId}).AsInt64());
+  return WirePoints(
+      call.db
+          .Scalar("SELECT coalesce(sum(points), 0) FROM event_points WHERE account = ?1 AND schedule = ?2",
+                  {account, scheduleId})
+          .AsInt64());
 }
 
 GetPresentCarnivalPointsResponse GetEventsPresentCarnivalPoints(Call& call) {
@@ -141,8 +150,10 @@ ResponseBase PostEventsPresentCarnivalPoints(Call& call) {
 
 std::vector<Route> RankingRoutes() {
   using enum wire::API;
-  return {{PUTSTAGESSCORES, PutStagesScores}, {GETSTAGESRANKING, GetStagesRanking},
-          {POSTJORVELRANKINGMATCHING, PostJorvelRankingMatching}, {GETJORVELRANKINGPOINTS, GetJorvelRankingPoints},
+  return {{PUTSTAGESSCORES, PutStagesScores},
+          {GETSTAGESRANKING, GetStagesRanking},
+          {POSTJORVELRANKINGMATCHING, PostJorvelRankingMatching},
+          {GETJORVELRANKINGPOINTS, GetJorvelRankingPoints},
           {POSTJORVELRANKINGPOINTS, PostJorvelRankingPoints},
           {GETEVENTSPRESENTCARNIVALPOINTS, GetEventsPresentCarnivalPoints},
           {POSTEVENTSPRESENTCARNIVALPOINTS, PostEventsPresentCarnivalPoints}};

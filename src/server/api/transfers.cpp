@@ -38,11 +38,13 @@ std::string CodeHash(std::string_view supportId, std::string_view code) {
 }
 
 bool CodeHolds(Database& db, const Value& source, const Value& codeHash) {
-  return db.Exists("SELECT 1 FROM accounts WHERE id = ?1 AND transfer_code_hash = ?2 AND NOT banned", {source, codeHash});
+  return db.Exists("SELECT 1 FROM accounts WHERE id = ?1 AND transfer_code_hash = ?2 AND NOT banned",
+                   {source, codeHash});
 }
 
 Value RestoreOf(Call& call) {
-  return call.db.Row("SELECT * FROM restores WHERE receiver = ?1 AND started > ?2", {call.account, call.now - kRestoreLifetime});
+  return call.db.Row("SELECT * FROM restores WHERE receiver = ?1 AND started > ?2",
+                     {call.account, call.now - kRestoreLifetime});
 }
 
 BackupCodeResponse PostTerminalBackupCode(Call& call) {
@@ -64,7 +66,8 @@ RestoreStartResponse PostTerminalRestoreStart(Call& call) {
 
   RestoreStartResponse response;
   response.TransactionID = MakeToken();
-  for (const Value& tag : call.db.Column("SELECT DataTag FROM blocks WHERE account = ?1 AND NOT staged ORDER BY rowid", {source})) {
+  for (const Value& tag :
+       call.db.Column("SELECT DataTag FROM blocks WHERE account = ?1 AND NOT staged ORDER BY rowid", {source})) {
     response.DataTags.push_back(tag.AsString());
   }
   call.db.Run("REPLACE INTO restores VALUES(?1, ?2, ?3, ?4, ?5)",
@@ -110,7 +113,8 @@ AccountId AccountBeingRestored(Call& call) {
 
 std::vector<Route> TransferRoutes() {
   using enum wire::API;
-  return {{POSTTERMINALBACKUPCODE, PostTerminalBackupCode}, {POSTTERMINALRESTORESTART, PostTerminalRestoreStart},
+  return {{POSTTERMINALBACKUPCODE, PostTerminalBackupCode},
+          {POSTTERMINALRESTORESTART, PostTerminalRestoreStart},
           {POSTTERMINALRESTOREFINISH, PostTerminalRestoreFinish}};
 }
 

@@ -1,6 +1,7 @@
 // The commands that know the game.
 
 #include "tools/drive/driver.h"
+#include "tools/drive/server_commands.h"
 #include "tools/drive/show.h"
 
 namespace jorvel {
@@ -8,6 +9,7 @@ namespace jorvel {
 std::span<const DriveCommand> GameCommands() {
   static constexpr DriveCommand kCommands[] = {
       {"show", "KEY [HALF_HEIGHT]", Show},
+      {"server", kServerCommandUsage, SwitchServer},
   };
   return kCommands;
 }

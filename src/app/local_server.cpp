@@ -1,0 +1,65 @@
+#include "app/local_server.h"
+
+#include "engine/base/files.h"
+#include "engine/http/http.h"
+#include "engine/scene/time.h"
+#include "game/core/define/flags.h"
+#include "game/native/qtx_native.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/player/player.h"
+#include "game/save/save_files.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+int64_t WallClockSeconds() { return static_cast<int64_t>(Time::wallClock()); }
+
+// Reads the player's file by itself: the save is not loaded yet, and a damaged one is start-up's to deal with.
+std::optional<server::FormerAccount> AccountInSave() {
+  const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path());
+  const std::optional<Bytes> body = cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+  if (!body) return std::nullopt;
+  try {
+    const auto player = FromLz4MessagePack<Data::User::Player>(*body);
+    if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined) || player.FriendCode.empty()) return std::nullopt;
+    // The id that the next login will send, which is the save's own unless the save was carried here by hand.
+    return server::FormerAccount{QTXNative::getInstallationUUID(), player.FriendCode, player.SupportID,
+                                 player.UserName};
+  } catch (const ValueError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LocalServer::LocalServer() : mNow(WallClockSeconds()), mServer(MakeOptions()) {
+  Settings::Current().serverUrl = mServer.url();
+  Http::SetFaultInjector([](const HttpRequest& request) {
+    LocalServer* self = Engine::Find<LocalServer>();
+    if (!self) return HttpFault();
+    // A request may leave between frames, as it does when the window is restored.
+    self->ShareClock();
+    return self->mServer.FaultFor(request);
+  });
+}
+
+LocalServer::~LocalServer() { Settings::Current().serverUrl.clear(); }
+
+server::Options LocalServer::MakeOptions() {
+  const Settings& settings = Settings::Current();
+  return {.dataFolder = settings.DataFolder() / "Server",
+          .contentFolder = settings.ContentFolder(),
+          .clock = [this] { return mNow.load(); },
+          .computerPlayers = true,
+          .seed = Engine::Current().options().seed,
+          .formerAccount = AccountInSave()};
+}
+
+void LocalServer::Run(Phase phase) {
+  if (phase == Phase::Completions) ShareClock();
+}
+
+void LocalServer::ShareClock() { mNow = WallClockSeconds(); }
+
+}  // namespace jorvel

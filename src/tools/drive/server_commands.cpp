@@ -1,0 +1,62 @@
+#include "tools/drive/server_commands.h"
+
+#include <fmt/format.h>
+
+#include "app/local_server.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+
+namespace jorvel {
+namespace {
+
+using Update = server::Switches::Update;
+
+[[noreturn]] void FailUsage() { throw DriveError(fmt::format("server takes {}", kServerCommandUsage)); }
+
+bool OnOrOff(const std::string& word) {
+  if (word != "on" && word != "off") FailUsage();
+  return word == "on";
+}
+
+Update UpdateNamed(const std::string& word) {
+  if (word == "none") return Update::None;
+  if (word == "offered") return Update::Offered;
+  if (word == "required") return Update::Required;
+  FailUsage();
+}
+
+void BanPlayer(server::Server& server, bool banned) {
+  if (!server.SetBanned(Data::UserData::Instance().mPlayer->FriendCode, banned)) {
+    throw DriveError("the player has not logged in yet");
+  }
+}
+
+}  // namespace
+
+void SwitchServer(Driver&, const std::string& argument, Value&) {
+  LocalServer* local = Engine::Find<LocalServer>();
+  if (!local) throw DriveError("only the built-in server has switches");
+  server::Server& server = local->server();
+  const std::string name = argument.substr(0, argument.find(' '));
+  const std::string value = argument.substr(argument.rfind(' ') + 1);
+  if (argument == "expire") return server.ExpireSessions();
+  if (name == "ban") return BanPlayer(server, OnOrOff(value));
+
+  server::Switches switches = server.switches();
+  if (name == "maintenance") {
+    switches.maintenance = OnOrOff(value);
+  } else if (name == "fail") {
+    switches.failing = OnOrOff(value);
+  } else if (name == "drop") {
+    switches.dropConnections = OnOrOff(value);
+  } else if (name == "update") {
+    switches.update = UpdateNamed(value);
+  } else if (name == "delay") {
+    switches.delaySeconds = Driver::Numbers(value, 1).front();
+  } else {
+    FailUsage();
+  }
+  server.SetSwitches(switches);
+}
+
+}  // namespace jorvel

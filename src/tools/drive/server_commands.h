@@ -1,0 +1,13 @@
+// The driver's `server` command, which works the built-in server's switches.
+#pragma once
+
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+
+inline constexpr std::string_view kServerCommandUsage =
+    "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire";
+
+void SwitchServer(Driver& driver, const std::string& argument, Value& answer);
+
+}  // namespace jorvel
