@@ -39,6 +39,9 @@ enum class Id {
   DailySale = 1 << 30,
   LOGIN_BONUS_7DAYS = 1 << 31,
 };
+
+// MAP_DEADLINE2 is due once a booster has no more seconds than this left.
+inline constexpr int THR_DEADLINE2_REMAINTIME = 86400;
 }  // namespace TutorialFlag
 
 // The player's `OtherFlag`.

@@ -1,0 +1,30 @@
+// The offers through which videos are shown, and what the save remembers of them.
+#pragma once
+
+#include <cstdint>
+
+namespace jorvel::Define {
+
+namespace Ad {
+
+inline constexpr int FREEHEART_SHOPID = 1050;
+inline constexpr int PRESENT_SHOPID = 1500;
+inline constexpr int PREMOVIE_SHOPID = 1510;
+inline constexpr int DOUBLEUP_SHOPID = 1520;
+inline constexpr int FORCE_SHOPID = 1530;
+
+// What the video before a stage grants.
+enum class PUZZLE_PRE_MOVIE_BONUSKIND : int32_t { MISSILE, BOMB, NUM };
+
+}  // namespace Ad
+
+// The ad record's `mFlags`.
+namespace AdFlag {
+enum class Id : int32_t {
+  PuzzlePreMovieRequest = 1 << 0,
+  PuzzlePreMovieEffectWatched = 1 << 1,
+  FreeHeartLimitOver = 1 << 2,  // The day's videos for a life are used up.
+};
+}  // namespace AdFlag
+
+}  // namespace jorvel::Define

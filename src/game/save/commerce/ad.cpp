@@ -1,0 +1,75 @@
+#include "game/save/commerce/ad.h"
+
+#include "engine/scene/random.h"
+#include "game/core/time/date_time_util.h"
+
+namespace jorvel::Data::User {
+
+using Define::Ad::PUZZLE_PRE_MOVIE_BONUSKIND;
+using enum Define::AdFlag::Id;
+
+Bytes Ad::Serialize(Ad& ad) { return ToMessagePack(ad); }
+
+Ad Ad::Deserialize(ByteSpan bytes) { return FromMessagePack<Ad>(bytes); }
+
+void Ad::Describe(ArrayFields<Ad>& f) {
+  f("mVideoAdViewCount", &Ad::mVideoAdViewCount);
+  f("mVideoAdOfferCount", &Ad::mVideoAdOfferCount);
+  f("mPresentCountDay", &Ad::mPresentCountDay);
+  f("mPresentLastTime", &Ad::mPresentLastTime);
+  f("mFreeHeartCountDay", &Ad::mFreeHeartCountDay);
+  f("mFreeHeartLastTime", &Ad::mFreeHeartLastTime);
+  f("mFlags", &Ad::mFlags);
+  f("mPuzzlePreMovieBonusKind", &Ad::mPuzzlePreMovieBonusKind);
+  f("mPuzzleForceCountDay", &Ad::mPuzzleForceCountDay);
+  f("mPuzzleForceLastTime", &Ad::mPuzzleForceLastTime);
+  f("mPreMovieCountDay", &Ad::mPreMovieCountDay);
+  f("mPreMovieLastTime", &Ad::mPreMovieLastTime);
+  f("mCoinDoubleUpCountDay", &Ad::mCoinDoubleUpCountDay);
+  f("mCoinDoubleUpLastTime", &Ad::mCoinDoubleUpLastTime);
+}
+
+void Ad::Count(int32_t& count, DateTime& lastTime) {
+  ++count;
+  lastTime = DateTimeUtil::Now();
+}
+
+void Ad::Clear(int32_t& count, DateTime& lastTime) {
+  count = 0;
+  lastTime = {};
+}
+
+int Ad::Today(int32_t count, DateTime lastTime) {
+  return DateTimeUtil::GetNextDayChangeTime(lastTime) == DateTimeUtil::GetNextDayChangeTime() ? count : 0;
+}
+
+void Ad::UpdateViewCountDay() {
+  const auto isPast = [now = DateTimeUtil::Now()](DateTime time) { return DateTimeUtil::IsNextDayJorvel(time, now); };
+  if (isPast(mPresentLastTime)) mPresentCountDay = 0;
+  if (isPast(mPuzzleForceLastTime)) mPuzzleForceCountDay = 0;
+  if (isPast(mPreMovieLastTime)) mPreMovieCountDay = 0;
+  if (isPast(mCoinDoubleUpLastTime)) mCoinDoubleUpCountDay = 0;
+  if (isPast(mFreeHeartLastTime)) {
+    mFreeHeartCountDay = 0;
+    mFlags.Off(FreeHeartLimitOver);
+  }
+}
+
+void Ad::GotFreeHeart(int dailyLimit) {
+  Count(mFreeHeartCountDay, mFreeHeartLastTime);
+  if (mFreeHeartCountDay >= dailyLimit) mFlags.On(FreeHeartLimitOver);
+}
+
+int Ad::GetViewCountDay() const {
+  return GetViewCountDay_Present() + GetViewCountDay_FreeHeart() + GetViewCountDay_PuzzleForce() + GetViewCountDay_PreMovie() + GetViewCountDay_CoinDoubleUp();
+}
+
+void Ad::PuzzlePreMovieNextSet(bool hit) {
+  mFlags.Set(PuzzlePreMovieRequest, hit);
+  if (!hit) return;
+  const int drawn = EngineRandom::Range(0, static_cast<int>(PUZZLE_PRE_MOVIE_BONUSKIND::NUM));
+  mPuzzlePreMovieBonusKind = static_cast<PUZZLE_PRE_MOVIE_BONUSKIND>(drawn);
+  mFlags.Off(PuzzlePreMovieEffectWatched);
+}
+
+}  // namespace jorvel::Data::User

@@ -1,0 +1,143 @@
+#include "game/save/commerce/shop.h"
+
+#include "game/core/containers/collection_extensions.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/record_helpers.h"
+
+namespace jorvel::Data::User {
+namespace {
+
+constexpr int kMonthlyLimitUnder15 = 5000;
+constexpr int kMonthlyLimitUnder19 = 20000;
+
+int ThisMonth() {
+  const DateTime now = DateTimeUtil::Now(true);
+  return now.year() * 100 + now.month();
+}
+
+}  // namespace
+
+void Shop::SaleInfo::Describe(MapFields<SaleInfo>& f) {
+  f("offerid", &SaleInfo::offerid);
+  f("resaleid", &SaleInfo::resaleid);
+  f("starttime", &SaleInfo::starttime);
+  f("endtime", &SaleInfo::endtime);
+  f("buycount", &SaleInfo::buycount);
+  f("popcount", &SaleInfo::popcount);
+  f("poptime", &SaleInfo::poptime);
+  f("cancelnum", &SaleInfo::cancelnum);
+  f("restricttime", &SaleInfo::restricttime);
+  f("excludeid", &SaleInfo::excludeid);
+}
+
+void Shop::DailyInfo::Describe(MapFields<DailyInfo>& f) {
+  f("num", &DailyInfo::num);
+  f("index", &DailyInfo::index);
+  f("offerid", &DailyInfo::offerid);
+}
+
+void Shop::CampaignInfo::Describe(MapFields<CampaignInfo>& f) {
+  f("id", &CampaignInfo::id);
+  f("poped", &CampaignInfo::poped);
+}
+
+Bytes Shop::Serialize(Shop& shop) {
+  shop.mSaveTimeStamp = DateTimeUtil::Now();
+  return ToLz4MessagePack(shop);
+}
+
+Shop Shop::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<Shop>(bytes); }
+
+void Shop::Describe(MapFields<Shop>& f) {
+  f("version", &Shop::version);
+  f("mSaveTimeStamp", &Shop::mSaveTimeStamp);
+  f("age", &Shop::age);
+  f("ageselectmonth", &Shop::ageselectmonth);
+  f("currentmonth", &Shop::currentmonth);
+  f("monthpurchase", &Shop::monthpurchase);
+  f("mSaleInfoDict", &Shop::mSaleInfoDict);
+  f("mPoppedTime", &Shop::mPoppedTime);
+  f("mDailyInfo", &Shop::mDailyInfo);
+  f("mPartnerBadgeList", &Shop::mPartnerBadgeList);
+  f("mCampaignDict", &Shop::mCampaignDict);
+  f.AfterRead(&Shop::InitWork);
+}
+
+void Shop::InitWork() {
+  DropNulls(mSaleInfoDict);
+  DropNulls(mCampaignDict);
+}
+
+void Shop::SetAge(AGE selected) {
+  age = selected;
+  ageselectmonth = ThisMonth();
+}
+
+void Shop::CheckNewMonth() {
+  const int month = ThisMonth();
+  if (std::exchange(currentmonth, month) != month) monthpurchase = 0;
+}
+
+void Shop::AddPurchase(int price) { monthpurchase = SaturatedSum(GetMonthPurchase(), price); }
+
+int Shop::GetMonthPurchase() {
+  CheckNewMonth();
+  return monthpurchase;
+}
+
+int Shop::GetPurchaseLimit() const {
+  if (age == AGE::AGE_OVER20) return kNoLimit;
+  return age == AGE::AGE_UNDER19 ? kMonthlyLimitUnder19 : kMonthlyLimitUnder15;
+}
+
+int Shop::CheckPurchaseLimit(int price) {
+  const int limit = GetPurchaseLimit();
+  if (limit == kNoLimit) return kAllowed;
+  const int total = SaturatedSum(GetMonthPurchase(), price);
+  return total < limit ? kAllowed : total;
+}
+
+void Shop::SetSaleInfo(const std::shared_ptr<SaleInfo>& info) {
+  if (info) mSaleInfoDict.insert_or_assign(info->offerid, info);
+}
+
+void Shop::RemoveSaleInfo(const std::shared_ptr<SaleInfo>& info) {
+  if (info) RemoveSaleInfo(info->offerid);
+}
+
+std::shared_ptr<Shop::SaleInfo> Shop::GetSaleInfo(int offerId) const { return ValueOrDefault(mSaleInfoDict, offerId); }
+
+std::vector<std::shared_ptr<Shop::SaleInfo>> Shop::GetSaleInfoByExcludeId(int excludeId) const {
+  std::vector<std::shared_ptr<SaleInfo>> group;
+  if (excludeId < 1) return group;
+  for (const auto& [offerId, info] : mSaleInfoDict) {
+    if (info->excludeid == excludeId) group.push_back(info);
+  }
+  return group;
+}
+
+void Shop::PartnerBadgeAdd(int partnerId) { AddIfNeed(mPartnerBadgeList, static_cast<int16_t>(partnerId)); }
+
+void Shop::PartnerBadgeAdd(const std::vector<int>& partnerIds) {
+  for (const int partnerId : partnerIds) PartnerBadgeAdd(partnerId);
+}
+
+void Shop::PartnerBadgeRemove(int partnerId) { std::erase(mPartnerBadgeList, static_cast<int16_t>(partnerId)); }
+
+bool Shop::IsPartnerBadgeAttached(int partnerId) const { return std::ranges::count(mPartnerBadgeList, static_cast<int16_t>(partnerId)) > 0; }
+
+std::shared_ptr<Shop::CampaignInfo> Shop::GetCampaignInfo(int id, bool create) {
+  if (create && !mCampaignDict.contains(id)) SetCampaignInfo(std::make_shared<CampaignInfo>(CampaignInfo{.id = id}));
+  return ValueOrDefault(mCampaignDict, id);
+}
+
+void Shop::SetCampaignInfo(const std::shared_ptr<CampaignInfo>& info) {
+  if (info) mCampaignDict.insert_or_assign(info->id, info);
+}
+
+bool Shop::IsCampaignPoped(int id) const {
+  const auto info = ValueOrDefault(mCampaignDict, id);
+  return info && info->poped;
+}
+
+}  // namespace jorvel::Data::User

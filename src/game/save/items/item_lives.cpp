@@ -1,0 +1,88 @@
+#include "game/save/items/item.h"
+#include "engine/scene/time.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/record_helpers.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/item_helper.h"
+
+namespace jorvel::Data::User {
+namespace {
+
+// How far the clock's end of infinite life may lie beyond the play time that is left, in seconds.
+constexpr double kInfiniteLifeSlack = 60;
+
+}  // namespace
+
+int Item::LifeCount() const { return SaturatedSum(NormalLifeCount, ExtendLifeCount); }
+
+void Item::AddLifeCount(int count) {
+  NormalLifeCount = SaturatedSum(NormalLifeCount, count);
+  if (NormalLifeCount <= MaxNormalLifeCount) return;
+  const int64_t excess = int64_t{NormalLifeCount} - MaxNormalLifeCount;
+  ExtendLifeCount = std::min(SaturatedSum(ExtendLifeCount, excess), MaxExtendLifeCount);
+  NormalLifeCount = MaxNormalLifeCount;
+}
+
+bool Item::SubLifeCount(int count) {
+  ExtendLifeCount = SaturatedSum(ExtendLifeCount, -count);
+  if (ExtendLifeCount >= 0) return true;
+
+  if (IsNormalLifeFull()) OldestLifeUseTime = std::max(OldestLifeUseTime, DateTimeUtil::Now());
+  NormalLifeCount = std::max(SaturatedSum(NormalLifeCount, ExtendLifeCount), 0);
+  ExtendLifeCount = 0;
+  return false;
+}
+
+int64_t Item::GetLifeRecoverSec() const {
+  return DateTimeUtil::BetweenSeconds(DateTimeUtil::Now(), OldestLifeUseTime.AddSeconds(LifeRecoverSec));
+}
+
+DateTime Item::GetFullRecoverDateTime() const {
+  if (IsNormalLifeFull()) return DateTimeUtil::UnitTimeEpoch;
+  return OldestLifeUseTime.AddSeconds((static_cast<double>(MaxNormalLifeCount) - NormalLifeCount) * LifeRecoverSec);
+}
+
+void Item::UpdateLifeCount() {
+  if (IsNormalLifeFull()) return;
+  const int64_t untilNext = GetLifeRecoverSec();
+  if (untilNext > 0) return;
+
+  const int64_t periods = 1 + -untilNext / LifeRecoverSec;
+  NormalLifeCount = std::min(SaturatedSum(NormalLifeCount, periods), MaxNormalLifeCount);
+  OldestLifeUseTime = OldestLifeUseTime.AddSeconds(static_cast<double>(periods * LifeRecoverSec));
+  LastPlayTime = DateTimeUtil::Now();
+  if (UserDataManager::HasInstance()) UserDataManager::Instance().Save();
+}
+
+void Item::AddInfinityLifeTime(int64_t seconds) {
+  if (const DateTime now = DateTimeUtil::Now(); mInfilintyLifeExpireDate < now) {
+    mInfilintyLifeExpireDate = now;
+    mInfilintyLifeReminingPlayTime = 0;
+  }
+  const auto more = static_cast<double>(seconds);
+  mInfilintyLifeExpireDate = mInfilintyLifeExpireDate.AddSeconds(more);
+  mInfilintyLifeReminingPlayTime = std::max(0.0, mInfilintyLifeReminingPlayTime + more);
+  if (seconds > 0) mIsInfinityLifeState = true;
+}
+
+int64_t Item::GetInfinityLifeRemineSec() const {
+  const auto byClock = static_cast<double>(DateTimeUtil::BetweenSeconds(DateTimeUtil::Now(), mInfilintyLifeExpireDate));
+  return static_cast<int64_t>(std::max(0.0, std::min(byClock, mInfilintyLifeReminingPlayTime)));
+}
+
+void Item::UpdateInfinityLifeReminingPlayTime() {
+  double& playTime = mInfilintyLifeReminingPlayTime;
+  playTime = std::max(0.0, playTime - Time::unscaledDeltaTime());
+
+  const DateTime now = DateTimeUtil::Now();
+  const auto byClock = static_cast<double>(DateTimeUtil::BetweenSeconds(now, mInfilintyLifeExpireDate));
+  if (byClock - playTime >= kInfiniteLifeSlack) mInfilintyLifeExpireDate = now.AddSeconds(std::trunc(playTime));
+  if (now > mInfilintyLifeExpireDate) playTime = 0;
+}
+
+int64_t Item::GetInfinityLifeTime(AnyId item, int count) {
+  return int64_t{count} * ItemHelper::InfinityHeartSecond(item) * Define::Jorvel::MINUTES_TO_SECOND;
+}
+
+}  // namespace jorvel::Data::User

@@ -1,0 +1,78 @@
+#include <fmt/format.h>
+
+#include "game/save/items/item.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/master/master_tables.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
+
+namespace jorvel::Data::User {
+namespace {
+
+// How the action log names this way of gaining an item.
+constexpr int kSouvenirBoxSource = 11;
+
+}  // namespace
+
+void Item::AddLockSouvenirBox(int boxId) {
+  const LockSourvenirBox box{.mOpenTime = DateTimeUtil::NowSeconds() + LockSourvenirBox::kLockSeconds, .mId = boxId};
+  mLockSouvenirBoxList.push_back(std::make_shared<LockSourvenirBox>(box));
+}
+
+bool Item::HasSouvenirBox(int boxId) const {
+  return std::ranges::any_of(mLockSouvenirBoxList, [boxId](const auto& box) { return box->mId == boxId; });
+}
+
+std::shared_ptr<LockSourvenirBox> Item::GetNearSouvenirBox() const {
+  return HasSouvenirBox() ? mLockSouvenirBoxList.front() : nullptr;
+}
+
+int Item::GetCanOpenSouvenirBoxCount() const {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  return static_cast<int>(std::ranges::count_if(mLockSouvenirBoxList, [now](const auto& box) { return box->CanOpen(now); }));
+}
+
+OrderedSet<int64_t> Item::GetSouvenirBoxNotificationTimes() const {
+  OrderedSet<int64_t> times;
+  for (const auto& box : mLockSouvenirBoxList) times.insert(box->mOpenTime);
+  return times;
+}
+
+std::optional<Item::OpenedSouvenirBox> Item::OpenLockSouvenirBox(std::shared_ptr<LockSourvenirBox> box) {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  if (std::ranges::count(mLockSouvenirBoxList, box) == 0 || !box->CanOpen(now)) return std::nullopt;
+  const auto& table = Masters().mRootBoxDatas;
+  const RootBoxDatas::RootBoxData* contents = table ? table->datas.Find(box->mId) : nullptr;
+  if (!contents) return std::nullopt;
+
+  OpenedSouvenirBox opened{.box = *contents};
+  for (const RewardData& reward : opened.box.rewarddatas) {
+    const auto [itemId, count] =
+        ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
+    opened.itemIds.push_back(itemId);
+    opened.counts.push_back(count);
+    GrantSouvenir(*box, itemId, count, now);
+  }
+  NotBuiltYet("ActionLogManager::SendStack()");
+  std::erase(mLockSouvenirBoxList, box);
+  return opened;
+}
+
+// The box is still held.
+void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int64_t now) {
+  NotBuiltYet(fmt::format("UserDataManager::CheckAndAddEffectCoinHeart({}, {})", itemId, count));
+  const int before = GetItemNum(itemId);
+  const int after = AddItem(itemId, count, now);
+
+  const std::string stageId = std::to_string(UserData::Instance().mPlayer->mCurrentStageID);
+  NotBuiltYet(fmt::format("ActionLogManager::Send_item_gets({}, {}, {}, {}, {}, {}, 0, {}, GetNowStageTypeForToDo(), 0, {}, false)",
+                          itemId, count, before, after, kSouvenirBoxSource, std::to_string(box.mId), now, stageId));
+  const int64_t givenAt = box.mOpenTime - LockSourvenirBox::kLockSeconds;
+  const int held = GetSouvenirBoxCount();
+  NotBuiltYet(fmt::format("ActionLogManager::Send_souvenir_open({}, {}, {}, {}, {}, {}, false)", box.mId, itemId, givenAt,
+                          box.mOpenTime, held, held - 1));
+}
+
+}  // namespace jorvel::Data::User
