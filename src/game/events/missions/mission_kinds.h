@@ -17,7 +17,7 @@ enum class UNLOCKID : int32_t { NORMAL, RESERVE1, FIRST_NIGHTMODE_OPEND };
 enum class KIND : int32_t {
   STAGE_PLAY = 100,
   STAGE_CLEAR = 101,
-  STAGE_CLEAR_MOVE = 102,  // The least moves left at the clear.
+  STAGE_CLEAR_MOVE = 102,   // The least moves left at the clear.
   STAGE_CLEAR_SCORE = 103,  // The least score at the clear.
   CITY_STAR = 200,
   DAILY_STAR = 201,

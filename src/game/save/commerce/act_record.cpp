@@ -15,7 +15,8 @@ DateTime Today() { return DateTimeUtil::Now().date(); }
 
 // The start of the window, in Unix seconds.
 int64_t GetLogLimit(int days) {
-  return (days % kDaysPerMonth == 0 ? Today().AddMonths(-days / kDaysPerMonth) : Today().AddDays(1 - days)).ToUnixSeconds();
+  return (days % kDaysPerMonth == 0 ? Today().AddMonths(-days / kDaysPerMonth) : Today().AddDays(1 - days))
+      .ToUnixSeconds();
 }
 
 int64_t TimeOf(const auto& entry) { return entry.mTime; }
@@ -26,7 +27,8 @@ template <class Entry>
 std::vector<Entry> Window(const std::deque<Entry>& log, int days) {
   if (days == ActRecord::kAllTime) return {};
   const int64_t limit = GetLogLimit(days);
-  return {log.rbegin(), std::find_if(log.rbegin(), log.rend(), [limit](const Entry& entry) { return TimeOf(entry) < limit; })};
+  return {log.rbegin(),
+          std::find_if(log.rbegin(), log.rend(), [limit](const Entry& entry) { return TimeOf(entry) < limit; })};
 }
 
 template <class Entry>
@@ -146,7 +148,8 @@ void ActRecord::AddItemConsumeLog(int itemId, int16_t count) {
 }
 
 void ActRecord::AddStagePlayLog(int stageId, int mode, bool win, int stars) {
-  Append(mStagePlayLog, mStagePlayLogMax, {DateTimeUtil::NowSeconds(), stageId, static_cast<uint8_t>(mode), win, static_cast<uint8_t>(stars)});
+  Append(mStagePlayLog, mStagePlayLogMax,
+         {DateTimeUtil::NowSeconds(), stageId, static_cast<uint8_t>(mode), win, static_cast<uint8_t>(stars)});
 }
 
 void ActRecord::AddProgressLog(bool win, bool newClear, int newStars) {
@@ -159,7 +162,9 @@ void ActRecord::AddProgressLog(bool win, bool newClear, int newStars) {
   progress.mStarNum += newStars;
 }
 
-void ActRecord::AddGetPartnerLog(int partnerId) { Append(mGetPartnerLog, mGetPartnerLogMax, {DateTimeUtil::NowSeconds(), partnerId}); }
+void ActRecord::AddGetPartnerLog(int partnerId) {
+  Append(mGetPartnerLog, mGetPartnerLogMax, {DateTimeUtil::NowSeconds(), partnerId});
+}
 
 void ActRecord::ClearShopRecord() {
   mBuyDict.clear();
@@ -185,19 +190,29 @@ int ActRecord::GetCoinConsumeAmount(int days) const {
   return amount;
 }
 
-int ActRecord::GetPurchaseCount(int days) const { return days == kAllTime ? mPurchaseCount : static_cast<int>(Window(mPurchaseLog, days).size()); }
+int ActRecord::GetPurchaseCount(int days) const {
+  return days == kAllTime ? mPurchaseCount : static_cast<int>(Window(mPurchaseLog, days).size());
+}
 
-int ActRecord::GetPurchaseCount(int shopId, int days) const { return days == kAllTime ? GetBuyCount(shopId) : CountOfProduct(mPurchaseLog, shopId, days); }
+int ActRecord::GetPurchaseCount(int shopId, int days) const {
+  return days == kAllTime ? GetBuyCount(shopId) : CountOfProduct(mPurchaseLog, shopId, days);
+}
 
 float ActRecord::GetPurchaseARPPU(int days) const { return Average(GetPurchaseAmount(days), GetPurchaseCount(days)); }
 
 float ActRecord::GetPurchaseMax(int days) const { return HighestPrice(mPurchaseLog, days); }
 
-int ActRecord::GetCoinConsumeCount(int days) const { return days == kAllTime ? mCoinConsumeCount : static_cast<int>(Window(mCoinConsumeLog, days).size()); }
+int ActRecord::GetCoinConsumeCount(int days) const {
+  return days == kAllTime ? mCoinConsumeCount : static_cast<int>(Window(mCoinConsumeLog, days).size());
+}
 
-int ActRecord::GetCoinConsumeCount(int shopId, int days) const { return days == kAllTime ? GetBuyCount(shopId) : CountOfProduct(mCoinConsumeLog, shopId, days); }
+int ActRecord::GetCoinConsumeCount(int shopId, int days) const {
+  return days == kAllTime ? GetBuyCount(shopId) : CountOfProduct(mCoinConsumeLog, shopId, days);
+}
 
-float ActRecord::GetCoinConsumeARPPU(int days) const { return Average(static_cast<float>(GetCoinConsumeAmount(days)), GetCoinConsumeCount(days)); }
+float ActRecord::GetCoinConsumeARPPU(int days) const {
+  return Average(static_cast<float>(GetCoinConsumeAmount(days)), GetCoinConsumeCount(days));
+}
 
 int ActRecord::GetCoinConsumeMax(int days) const { return HighestPrice(mCoinConsumeLog, days); }
 

@@ -61,7 +61,8 @@ void Ad::GotFreeHeart(int dailyLimit) {
 }
 
 int Ad::GetViewCountDay() const {
-  return GetViewCountDay_Present() + GetViewCountDay_FreeHeart() + GetViewCountDay_PuzzleForce() + GetViewCountDay_PreMovie() + GetViewCountDay_CoinDoubleUp();
+  return GetViewCountDay_Present() + GetViewCountDay_FreeHeart() + GetViewCountDay_PuzzleForce() +
+         GetViewCountDay_PreMovie() + GetViewCountDay_CoinDoubleUp();
 }
 
 void Ad::PuzzlePreMovieNextSet(bool hit) {

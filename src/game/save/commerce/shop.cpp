@@ -124,7 +124,9 @@ void Shop::PartnerBadgeAdd(const std::vector<int>& partnerIds) {
 
 void Shop::PartnerBadgeRemove(int partnerId) { std::erase(mPartnerBadgeList, static_cast<int16_t>(partnerId)); }
 
-bool Shop::IsPartnerBadgeAttached(int partnerId) const { return std::ranges::count(mPartnerBadgeList, static_cast<int16_t>(partnerId)) > 0; }
+bool Shop::IsPartnerBadgeAttached(int partnerId) const {
+  return std::ranges::count(mPartnerBadgeList, static_cast<int16_t>(partnerId)) > 0;
+}
 
 std::shared_ptr<Shop::CampaignInfo> Shop::GetCampaignInfo(int id, bool create) {
   if (create && !mCampaignDict.contains(id)) SetCampaignInfo(std::make_shared<CampaignInfo>(CampaignInfo{.id = id}));

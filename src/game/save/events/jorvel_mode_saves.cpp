@@ -68,7 +68,8 @@ void JorvelModeSaves::EnqueLastStages(int stageId) {
   while (mLastStages.size() > MAX_LASTSTAGE_NUM) mLastStages.pop_front();
 }
 
-void JorvelModeSaves::StartNewRanking(int rankingVersion, int rewardId, const Jorvel_App_API::JorvelRankingMatchingResponse& matching) {
+void JorvelModeSaves::StartNewRanking(int rankingVersion, int rewardId,
+                                      const Jorvel_App_API::JorvelRankingMatchingResponse& matching) {
   mRankingStarted = true;
   mFlag.Off(FlagId::WatchedStartPopup);
   mRankingRewardID = rewardId;
@@ -95,7 +96,8 @@ void JorvelModeSaves::UpdateOpponentPoints(const Jorvel_App_API::GetJorvelRankin
 
 std::vector<Row> JorvelModeSaves::CalRanking() const {
   const Player& player = *UserData::Instance().mPlayer;
-  std::vector<Row> rows{{player.mUsePlayerIconID, player.UserName, mTotalGetStarCount - mRankingStartPoint, player.FriendCode, true}};
+  std::vector<Row> rows{
+      {player.mUsePlayerIconID, player.UserName, mTotalGetStarCount - mRankingStartPoint, player.FriendCode, true}};
   for (const auto& [code, rival] : mOpponents) {
     const int stars = SaturatedSum(rival.mNowPoint, -int64_t{rival.mStartPoint});
     rows.push_back({rival.mIconID, rival.mName, stars, rival.mFriendID, false});

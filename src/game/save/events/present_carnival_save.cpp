@@ -22,15 +22,17 @@ struct BitPlace {
 
 // Nothing for a stage that has no bit.
 std::optional<BitPlace> PlaceOf(int cityId, int orderId, Define::City::TimeZone zone) {
-  if (cityId == Define::City::CITY_ID_JORVEL || orderId < 1 || orderId >= StageIDHelper::kPerCity || IndexOf(zone) > 1) return std::nullopt;
+  if (cityId == Define::City::CITY_ID_JORVEL || orderId < 1 || orderId >= StageIDHelper::kPerCity || IndexOf(zone) > 1)
+    return std::nullopt;
   const size_t bit = static_cast<size_t>(orderId - 1) * 2 + IndexOf(zone);
   return BitPlace{bit / 8, static_cast<uint8_t>(1 << bit % 8)};
 }
 
 void LogFriendPoints(const std::string& eventId, const std::string& friendCode, int gained, int before) {
   const int stageId = UserData::Instance().mPlayer->mCurrentStageID;
-  NotBuiltYet(fmt::format("ActionLogManager::Send_point_gets_carnival({}, {}, {}, {}, {}, {}, GetNowStageType(), {}, false)",
-                          kFriendPoints, gained, before, SaturatedSum(before, gained), friendCode, eventId, stageId));
+  NotBuiltYet(
+      fmt::format("ActionLogManager::Send_point_gets_carnival({}, {}, {}, {}, {}, {}, GetNowStageType(), {}, false)",
+                  kFriendPoints, gained, before, SaturatedSum(before, gained), friendCode, eventId, stageId));
 }
 
 }  // namespace
@@ -57,7 +59,9 @@ void PresentCarnivalSave::Describe(ArrayFields<PresentCarnivalSave>& f) {
 
 void PresentCarnivalSave::AddPoint(int points, int max) { mPoint = std::min(SaturatedSum(mPoint, points), max); }
 
-void PresentCarnivalSave::AddFriendPoint(int points, int max) { mFriendPoint = std::min(SaturatedSum(mFriendPoint, points), max); }
+void PresentCarnivalSave::AddFriendPoint(int points, int max) {
+  mFriendPoint = std::min(SaturatedSum(mFriendPoint, points), max);
+}
 
 int PresentCarnivalSave::UpdateFirneds(const Jorvel_App_API::GetPresentCarnivalPointsResponse& response) {
   int gained = 0;
@@ -76,7 +80,9 @@ int PresentCarnivalSave::UpdateFirneds(const Jorvel_App_API::GetPresentCarnivalP
   return gained;
 }
 
-void PresentCarnivalSave::SetPlayedStage(int stageId, TimeZone zone) { _mPlayedStageId[stageId] |= static_cast<int32_t>(zone); }
+void PresentCarnivalSave::SetPlayedStage(int stageId, TimeZone zone) {
+  _mPlayedStageId[stageId] |= static_cast<int32_t>(zone);
+}
 
 bool PresentCarnivalSave::IsPlayedStage(int stageId, TimeZone zone) const {
   return ValueOrDefault(_mPlayedStageId, stageId) & static_cast<int32_t>(zone);

@@ -174,20 +174,26 @@ void Item::AddPlayerIcon(AnyId item) {
   if (IsFromTo(item, Id::PlayerIcon, Id::PlayerIcon_Max)) AddUnique(item, OnGetPlayerIcon);
 }
 
-bool Item::HasPlayerIcon(AnyId item) const { return IsFromTo(item, Id::PlayerIcon, Id::PlayerIcon_Max) && GetItemNum(item) > 0; }
+bool Item::HasPlayerIcon(AnyId item) const {
+  return IsFromTo(item, Id::PlayerIcon, Id::PlayerIcon_Max) && GetItemNum(item) > 0;
+}
 
 void Item::AddPhotoFrame(AnyId item) {
   if (IsFromTo(item, Id::Photoframe, Id::Photoframe_Max)) AddUnique(item, OnGetPhotoFrame);
 }
 
-bool Item::HasPhotoFrame(AnyId item) const { return IsFromTo(item, Id::Photoframe, Id::Photoframe_Max) && GetItemNum(item) > 0; }
+bool Item::HasPhotoFrame(AnyId item) const {
+  return IsFromTo(item, Id::Photoframe, Id::Photoframe_Max) && GetItemNum(item) > 0;
+}
 
 std::vector<int> Item::NotOwned(std::vector<int> ids) const {
   std::erase_if(ids, [this](int id) { return CheckHaveUniqueItem(id); });
   return ids;
 }
 
-int Item::BoxGachzAdidevPlayerIcon(AnyId box) const { return DrawOne(NotOwned(ItemsOfBox(Masters().mPlayerIconDatas, box))); }
+int Item::BoxGachzAdidevPlayerIcon(AnyId box) const {
+  return DrawOne(NotOwned(ItemsOfBox(Masters().mPlayerIconDatas, box)));
+}
 
 int Item::BoxGachaPhotoframe(AnyId box) const { return DrawOne(NotOwned(ItemsOfBox(Masters().mPhotoFrameDatas, box))); }
 

@@ -1,5 +1,5 @@
-#include "game/save/items/item.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/items/item.h"
 #include "game/save/record_helpers.h"
 
 namespace jorvel::Data::User {

@@ -1,7 +1,7 @@
-#include "game/save/items/item.h"
 #include "engine/scene/time.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/items/item.h"
 #include "game/save/record_helpers.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"

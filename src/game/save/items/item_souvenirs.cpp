@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 
-#include "game/save/items/item.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/master_tables.h"
+#include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
@@ -31,7 +31,8 @@ std::shared_ptr<LockSourvenirBox> Item::GetNearSouvenirBox() const {
 
 int Item::GetCanOpenSouvenirBoxCount() const {
   const int64_t now = DateTimeUtil::NowSeconds();
-  return static_cast<int>(std::ranges::count_if(mLockSouvenirBoxList, [now](const auto& box) { return box->CanOpen(now); }));
+  return static_cast<int>(
+      std::ranges::count_if(mLockSouvenirBoxList, [now](const auto& box) { return box->CanOpen(now); }));
 }
 
 OrderedSet<int64_t> Item::GetSouvenirBoxNotificationTimes() const {
@@ -67,12 +68,13 @@ void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int
   const int after = AddItem(itemId, count, now);
 
   const std::string stageId = std::to_string(UserData::Instance().mPlayer->mCurrentStageID);
-  NotBuiltYet(fmt::format("ActionLogManager::Send_item_gets({}, {}, {}, {}, {}, {}, 0, {}, GetNowStageTypeForToDo(), 0, {}, false)",
-                          itemId, count, before, after, kSouvenirBoxSource, std::to_string(box.mId), now, stageId));
+  NotBuiltYet(fmt::format(
+      "ActionLogManager::Send_item_gets({}, {}, {}, {}, {}, {}, 0, {}, GetNowStageTypeForToDo(), 0, {}, false)", itemId,
+      count, before, after, kSouvenirBoxSource, std::to_string(box.mId), now, stageId));
   const int64_t givenAt = box.mOpenTime - LockSourvenirBox::kLockSeconds;
   const int held = GetSouvenirBoxCount();
-  NotBuiltYet(fmt::format("ActionLogManager::Send_souvenir_open({}, {}, {}, {}, {}, {}, false)", box.mId, itemId, givenAt,
-                          box.mOpenTime, held, held - 1));
+  NotBuiltYet(fmt::format("ActionLogManager::Send_souvenir_open({}, {}, {}, {}, {}, {}, false)", box.mId, itemId,
+                          givenAt, box.mOpenTime, held, held - 1));
 }
 
 }  // namespace jorvel::Data::User

@@ -2,6 +2,8 @@
 
 #include "engine/scene/time.h"
 #include "game/city/city_constants.h"
+#include "game/core/define/flags.h"
+#include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
@@ -12,8 +14,6 @@
 #include "game/save/progress/stage_saves.h"
 #include "game/save/record_helpers.h"
 #include "game/save/user_data.h"
-#include "game/core/define/flags.h"
-#include "game/core/define/jorvel.h"
 
 namespace jorvel::Data::User {
 namespace {
@@ -49,8 +49,8 @@ std::vector<int> OrdinaryCityIds() {
 
 bool HasAnotherCity(int cityId) {
   return Masters().mCityDatas && std::ranges::any_of(Masters().mCityDatas->datas, [cityId](const auto& row) {
-    return row.first != cityId && row.second.orderid != CITY_ID_JORVEL;
-  });
+           return row.first != cityId && row.second.orderid != CITY_ID_JORVEL;
+         });
 }
 
 int LastReleasedCity(TimeZone zone) {
@@ -78,8 +78,17 @@ void CitySave::Describe(ArrayFields<CitySave>& f) {
 }
 
 std::array<bool*, kFirstStepBit> CitySave::StoredFlags() {
-  return {&IsWatchLandingEffect, &IsWatchTakeOffEffect, &IsGiveSouvenirBox[0], &IsGiveSouvenirBox[1], &IsClear[0], &IsClear[1],
-          &IsOpen[0], &IsOpen[1], &IsComplete[0], &IsComplete[1], &IsWatchCityNameCurtain};
+  return {&IsWatchLandingEffect,
+          &IsWatchTakeOffEffect,
+          &IsGiveSouvenirBox[0],
+          &IsGiveSouvenirBox[1],
+          &IsClear[0],
+          &IsClear[1],
+          &IsOpen[0],
+          &IsOpen[1],
+          &IsComplete[0],
+          &IsComplete[1],
+          &IsWatchCityNameCurtain};
 }
 
 void CitySave::PackFlags() {
@@ -105,7 +114,9 @@ void CitySave::SetStayOrderStageInCurrentTimeZone(int order) { SetStayOrderStage
 
 void CitySave::SetWatchGiveSouvenirBoxInCurrentTimeZone(bool given) { SetWatchGiveSouvenirBox(given, CurrentZone()); }
 
-bool CitySave::IsGiveSouvenirBoxInCurrentTimeZone() const { return !InSpecialMode() && IsGivedSouvenirBox(CurrentZone()); }
+bool CitySave::IsGiveSouvenirBoxInCurrentTimeZone() const {
+  return !InSpecialMode() && IsGivedSouvenirBox(CurrentZone());
+}
 
 bool CitySave::CanWatchGiveSouvenirBox() const {
   if (InSpecialMode() || IsGivedSouvenirBox(CurrentZone())) return false;
@@ -126,7 +137,8 @@ bool CitySave::CanWatchTakeOffEffect(int openStageCount) const {
 
   const auto& table = GameMain::Statics().mCurrentCityStageDatas;
   const int stageCount = table && !table->stages.empty() ? static_cast<int>(table->stages.size()) : kStagesPerCity;
-  return openStageCount == stageCount && player.mCurrentCityID < player.mMaxCityID && HasAnotherCity(player.mCurrentCityID);
+  return openStageCount == stageCount && player.mCurrentCityID < player.mMaxCityID &&
+         HasAnotherCity(player.mCurrentCityID);
 }
 
 bool CitySave::CanUpdateMapUser() const {
@@ -136,11 +148,13 @@ bool CitySave::CanUpdateMapUser() const {
 
 bool CitySave::CanShowStageButtonStep() const {
   const int cleared = StageIDHelper::StageIDToOrderID(ThePlayer().mLatestClearStageID);
-  return CurrentZone() == TimeZone::Day && cleared != kStagesPerCity && cleared >= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
+  return CurrentZone() == TimeZone::Day && cleared != kStagesPerCity &&
+         cleared >= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
 }
 
 bool CitySave::CanShowStageButton(int order) const {
-  return order == STEP_SHOW_STAGE_BUTTON_FIRST || CurrentZone() != TimeZone::Day || order <= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
+  return order == STEP_SHOW_STAGE_BUTTON_FIRST || CurrentZone() != TimeZone::Day ||
+         order <= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
 }
 
 void CitySave::StepShowStageButton() {
@@ -178,7 +192,9 @@ void CitySaves::InitWork() { DropNulls(mCitySaveDict); }
 
 std::shared_ptr<CitySave> CitySaves::GetCitySaveData(int cityId) { return GetOrMake(mCitySaveDict, cityId); }
 
-std::shared_ptr<CitySave> CitySaves::GetCitySaveDataIfExists(int cityId) const { return ValueOrDefault(mCitySaveDict, cityId); }
+std::shared_ptr<CitySave> CitySaves::GetCitySaveDataIfExists(int cityId) const {
+  return ValueOrDefault(mCitySaveDict, cityId);
+}
 
 void CitySaves::SetCitySave(int cityId, std::shared_ptr<CitySave> save) { mCitySaveDict[cityId] = std::move(save); }
 
@@ -199,7 +215,8 @@ bool CitySaves::CanGoToCity(int cityId, TimeZone zone) {
   if (!city) return false;
   const Player& player = ThePlayer();
   if (zone == TimeZone::Night) {
-    return player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode) && city->IsCleared(TimeZone::Day) && cityId <= player.mMaxCityIDNight;
+    return player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode) && city->IsCleared(TimeZone::Day) &&
+           cityId <= player.mMaxCityIDNight;
   }
   if (zone != TimeZone::Day) return false;
   if (cityId == CITY_ID_FIRST) return true;
@@ -217,7 +234,8 @@ bool CitySaves::CanGotoJorvelMode() {
   return Masters().mCityDatas != nullptr;
 }
 
-CitySaves::Place CitySaves::GetNonClearedFirstCityAndStageOrderID(TimeZone zone, const std::vector<int>& ignoredCityIds) {
+CitySaves::Place CitySaves::GetNonClearedFirstCityAndStageOrderID(TimeZone zone,
+                                                                  const std::vector<int>& ignoredCityIds) {
   for (const int cityId : OrdinaryCityIds()) {
     if (cityId > LastReleasedCity(zone) || std::ranges::count(ignoredCityIds, cityId) > 0) continue;
     const auto city = GetCitySaveData(cityId);

@@ -8,7 +8,9 @@
 namespace jorvel::Data::User {
 namespace {
 
-bool IsEventMission(int missionId) { return MissionIDHelper::GetMissionType(missionId) == Define::Mission::TYPE::EVENTMISSION; }
+bool IsEventMission(int missionId) {
+  return MissionIDHelper::GetMissionType(missionId) == Define::Mission::TYPE::EVENTMISSION;
+}
 
 void RestoreIds(MissionSaves::MissionSaveDict& saves) {
   DropNulls(saves);
@@ -107,20 +109,28 @@ std::shared_ptr<MissionSave> MissionSaves::GetMissionSave(int missionId) {
   return save;
 }
 
-void MissionSaves::SetMissionSave(int missionId, std::shared_ptr<MissionSave> save) { DictOf(missionId)[missionId] = std::move(save); }
+void MissionSaves::SetMissionSave(int missionId, std::shared_ptr<MissionSave> save) {
+  DictOf(missionId)[missionId] = std::move(save);
+}
 
 int MissionSaves::GetMissionClearCount(const MissionDatas& group) {
-  return static_cast<int>(std::ranges::count_if(group.datas, [this](const auto& row) { return IsMissionClear(row.first); }));
+  return static_cast<int>(
+      std::ranges::count_if(group.datas, [this](const auto& row) { return IsMissionClear(row.first); }));
 }
 
 int MissionSaves::GetMissionCloseCount(const MissionDatas& group) {
-  return static_cast<int>(std::ranges::count_if(group.datas, [this](const auto& row) { return IsMissionClosed(row.first); }));
+  return static_cast<int>(
+      std::ranges::count_if(group.datas, [this](const auto& row) { return IsMissionClosed(row.first); }));
 }
 
-bool MissionSaves::IsNeedCityMissionBadge(int cityId) const { return ValueOrDefault(mNeedCityMissionBadgeDict, cityId); }
+bool MissionSaves::IsNeedCityMissionBadge(int cityId) const {
+  return ValueOrDefault(mNeedCityMissionBadgeDict, cityId);
+}
 
 bool MissionSaves::IsAllCityMissionBadge(int ignoredCityId) const {
-  return std::ranges::any_of(mNeedCityMissionBadgeDict, [ignoredCityId](const auto& badge) { return badge.first != ignoredCityId && badge.second; });
+  return std::ranges::any_of(mNeedCityMissionBadgeDict, [ignoredCityId](const auto& badge) {
+    return badge.first != ignoredCityId && badge.second;
+  });
 }
 
 }  // namespace jorvel::Data::User

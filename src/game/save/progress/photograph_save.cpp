@@ -29,7 +29,9 @@ void PhotographSave::Describe(ArrayFields<PhotographSave>& f) {
 
 void PhotographSave::OnBeforeSerialize() { m_SaveTimeStamp = static_cast<double>(DateTimeUtil::NowSeconds()); }
 
-void PhotographSave::OnAfterDeserialize() { SaveTimeStamp = DateTimeUtil::UnixTimeStampToDateTime(m_SaveTimeStamp, true); }
+void PhotographSave::OnAfterDeserialize() {
+  SaveTimeStamp = DateTimeUtil::UnixTimeStampToDateTime(m_SaveTimeStamp, true);
+}
 
 void PhotographSave::SyncSchedules() {
   const auto& settings = GameMain::Statics().mSettingManifest;
@@ -39,7 +41,9 @@ void PhotographSave::SyncSchedules() {
   MaxPhotographStep = settings->photo_max_step;
 }
 
-void PhotographSave::RegisterLimitedPhotograph(const std::string& id, DateTime taken) { m_StoredLimitedPhotograph[id] = ToTimeStamp(taken); }
+void PhotographSave::RegisterLimitedPhotograph(const std::string& id, DateTime taken) {
+  m_StoredLimitedPhotograph[id] = ToTimeStamp(taken);
+}
 
 int PhotographSave::CompareStoredLimitedPhotograph(const std::string& id, int64_t unixSeconds) const {
   const int64_t* stored = m_StoredLimitedPhotograph.Find(id);

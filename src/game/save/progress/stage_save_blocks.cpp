@@ -14,7 +14,9 @@
 namespace jorvel::Data::User {
 namespace {
 
-std::string TagOfCity(int cityId) { return Format(Define::Jorvel::SERVERSAVETAG_STAGESFORMAT, cityId / ServerStageSaveBlock::CITYNUM); }
+std::string TagOfCity(int cityId) {
+  return Format(Define::Jorvel::SERVERSAVETAG_STAGESFORMAT, cityId / ServerStageSaveBlock::CITYNUM);
+}
 
 }  // namespace
 

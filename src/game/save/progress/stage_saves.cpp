@@ -106,7 +106,9 @@ std::shared_ptr<PuzzleStageSave> StageSaves::GetPuzzleStageSave(int stageId, Tim
   return GetStageSave(stageId)->mPuzzleStages.at(IndexOf(timeZone));
 }
 
-void StageSaves::SetStageSave(int stageId, std::shared_ptr<StageSave> save) { mStageSaveDict[stageId] = std::move(save); }
+void StageSaves::SetStageSave(int stageId, std::shared_ptr<StageSave> save) {
+  mStageSaveDict[stageId] = std::move(save);
+}
 
 void StageSaves::SetPuzzleStageSave(int stageId, TimeZone timeZone, std::shared_ptr<PuzzleStageSave> save) {
   GetStageSave(stageId)->mPuzzleStages.at(IndexOf(timeZone)) = std::move(save);

@@ -29,7 +29,8 @@ const OrderedMap<int32_t, SceneRow>& Scenes() {
 }
 
 StoryPosition PlaceOf(const SceneRow& scene) {
-  return {scene.cityid, scene.stageorderid, static_cast<TimeZone>(scene.timezone), static_cast<Direction2>(scene.timing)};
+  return {scene.cityid, scene.stageorderid, static_cast<TimeZone>(scene.timezone),
+          static_cast<Direction2>(scene.timing)};
 }
 
 const SceneRow* SceneAt(const StoryPosition& position) {
@@ -51,7 +52,10 @@ std::shared_ptr<StoryDemoSave> MakeUnread(const SceneRow& scene) {
 
 // Calls one of the two, when the scene has been played or skipped, or could not be.
 void RunScene(const StoryDemoSaves::ReserveData& scene, const Callback<>& finished, const Callback<>& /*failed*/) {
-  NotBuiltYet(fmt::format("StoryDemoManager::Play({}, finished, failed), while its OnCommand calls OnStart for UI_IN and OnFinish for UI_OUT", scene.PlayID));
+  NotBuiltYet(
+      fmt::format("StoryDemoManager::Play({}, finished, failed), while its OnCommand calls OnStart for UI_IN and "
+                  "OnFinish for UI_OUT",
+                  scene.PlayID));
   scene.OnStart();
   scene.OnFinish();
   finished();
@@ -82,9 +86,13 @@ void StoryDemoSaves::ReserveData::Describe(ArrayFields<ReserveData>& f) {
   f.AfterRead(&ReserveData::UnpackFlags);
 }
 
-void StoryDemoSaves::ReserveData::PackFlags() { m_Flags = PackBits(std::array{&CanStep, &CanBeforeMoveTargetStage, &CanResumeRetry}); }
+void StoryDemoSaves::ReserveData::PackFlags() {
+  m_Flags = PackBits(std::array{&CanStep, &CanBeforeMoveTargetStage, &CanResumeRetry});
+}
 
-void StoryDemoSaves::ReserveData::UnpackFlags() { UnpackBits(m_Flags, std::array{&CanStep, &CanBeforeMoveTargetStage, &CanResumeRetry}); }
+void StoryDemoSaves::ReserveData::UnpackFlags() {
+  UnpackBits(m_Flags, std::array{&CanStep, &CanBeforeMoveTargetStage, &CanResumeRetry});
+}
 
 StoryDemoSaves::StoryDemoSaves()
     : m_SaveTimeStamp(Time::wallClock()), SaveTimeStamp(DateTimeUtil::UnixTimeStampToDateTime(m_SaveTimeStamp)) {}
@@ -155,7 +163,9 @@ Completion<> StoryDemoSaves::Play(Callback<int> played) {
     self->EndScene();
     done();
   };
-  const auto failed = [done] { done.Fail(std::make_exception_ptr(std::runtime_error("The story could not be played"))); };
+  const auto failed = [done] {
+    done.Fail(std::make_exception_ptr(std::runtime_error("The story could not be played")));
+  };
   RunScene(BeginNextScene(), finished, failed);
   return done;
 }

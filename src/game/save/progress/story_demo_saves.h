@@ -6,8 +6,8 @@
 #include <queue>
 #include <stack>
 
-#include "engine/async/completion.h"
 #include "engine/async/callback.h"
+#include "engine/async/completion.h"
 #include "engine/codec/record.h"
 #include "game/city/time_zone.h"
 #include "game/core/define/jorvel_enums.h"

@@ -23,8 +23,10 @@ class TimedRecordsTest : public EngineTest {
 TEST_F(TimedRecordsTest, RunningEventsGetSavesThatKeepTheirKinds) {
   const auto now = static_cast<int32_t>(DateTimeUtil::NowSeconds());
   ScheduleResponse response;
-  response.Schedules = {{"1", "Event", "PresentCarnival", now, now + 1}, {"2", "Event", "EventMission", 5, now + 1},
-                        {"3", "Event", "BoostRush", 0, now}, {"4", "Sale", "BoostRush", 0, now + 1}};
+  response.Schedules = {{"1", "Event", "PresentCarnival", now, now + 1},
+                        {"2", "Event", "EventMission", 5, now + 1},
+                        {"3", "Event", "BoostRush", 0, now},
+                        {"4", "Sale", "BoostRush", 0, now + 1}};
   EventSaves events;
   events.SyncSchedules(response);
   const auto carnival = events.GetSave<PresentCarnivalSave>("1");
@@ -37,7 +39,10 @@ TEST_F(TimedRecordsTest, RunningEventsGetSavesThatKeepTheirKinds) {
   EXPECT_EQ(loaded.GetSave<EventToDoSave>("2")->ValidAt, 5);
   const std::string bytes = ToHex(ToMessagePack(*loaded.GetSave<PresentCarnivalSave>("1")));
   EXPECT_THAT(bytes, testing::StartsWith("9d00"));
-  EXPECT_THAT(bytes, testing::EndsWith("a13101" "6400000000" "8103920002" "800080"));
+  EXPECT_THAT(bytes, testing::EndsWith("a13101"
+                                       "6400000000"
+                                       "8103920002"
+                                       "800080"));
 }
 
 TEST_F(TimedRecordsTest, OnlyARiseInAFriendsTotalIsGained) {
@@ -97,7 +102,8 @@ TEST_F(TimedRecordsTest, VideosAreCountedByTheGameDay) {
 TEST_F(TimedRecordsTest, ActivityWindowsGoByUtcDatesAndCalendarMonths) {
   ActRecord record;
   float price = 1;
-  for (const DateTime time : {DateTime(2031, 2, 27, 23), {2031, 2, 28}, {2031, 3, 24, 23}, {2031, 3, 25}, {2031, 3, 31, 9}}) {
+  for (const DateTime time :
+       {DateTime(2031, 2, 27, 23), {2031, 2, 28}, {2031, 3, 24, 23}, {2031, 3, 25}, {2031, 3, 31, 9}}) {
     SetClock(time);
     record.AddPurchaseLog(1, std::exchange(price, price * 2));
   }

@@ -33,12 +33,15 @@ TEST_F(ItemTest, SpendsFreeCoinsAndThenTheOldestPaidOnes) {
   EXPECT_EQ(FromMessagePack<Item>(ToMessagePack(mItems)).PaidCoin(), 30);
 }
 
-TEST_F(ItemTest, ARecordWithoutCoinBalancesIsUnreadable) { EXPECT_THROW(FromMessagePack<Item>(Bytes{0x80}), ValueError); }
+TEST_F(ItemTest, ARecordWithoutCoinBalancesIsUnreadable) {
+  EXPECT_THROW(FromMessagePack<Item>(Bytes{0x80}), ValueError);
+}
 
 TEST_F(ItemTest, GrantsEachItemInTheWayOfItsKind) {
   std::vector<int> partners;
   mItems.OnGetPartner.Add([&](int id) { partners.push_back(id); });
-  const std::tuple<int, int> kCountsAfterThree[] = {{1, 0}, {2, 3}, {4, 3}, {10, 8}, {20001, 1}, {20002, 1}, {29999, 3}, {10203, 3}};
+  const std::tuple<int, int> kCountsAfterThree[] = {{1, 0},     {2, 3},     {4, 3},     {10, 8},
+                                                    {20001, 1}, {20002, 1}, {29999, 3}, {10203, 3}};
   for (const auto& [id, count] : kCountsAfterThree) EXPECT_EQ(mItems.AddItem(id, 3, 0), count) << id;
   EXPECT_THAT(partners, ElementsAre(20002));
 
@@ -93,7 +96,8 @@ TEST_F(ItemTest, BoostersAreSpentFromTheFreeStocksFirstAndExpireOnTheirDeadline)
 
 TEST_F(ItemTest, ASouvenirBoxOpensOnceAfterTwelveHoursAndReplacesWhatIsOwned) {
   Masters().mPlayerIconDatas = std::make_shared<PlayerIconDatas>();
-  Masters().mPlayerIconDatas->datas = {{30001, {.id = 30001, .boxgachaid = 1001}}, {30050, {.id = 30050, .boxgachaid = 1001}}};
+  Masters().mPlayerIconDatas->datas = {{30001, {.id = 30001, .boxgachaid = 1001}},
+                                       {30050, {.id = 30050, .boxgachaid = 1001}}};
   Masters().mRootBoxDatas = std::make_shared<RootBoxDatas>();
   Masters().mRootBoxDatas->datas[7].rewarddatas = {{1001, 5, 2, 100}, {1001, 5, 2, 100}, {20001, 1, 10, 2}};
   mItems.AddLockSouvenirBox(7);

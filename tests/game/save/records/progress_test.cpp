@@ -24,7 +24,10 @@ TEST_F(ProgressRecordsTest, AStageKeepsItsBestScoreAndStars) {
   EXPECT_FALSE(stages.SetPuzzleStageClear(1001001, Night, 90, 5));
   stages.SetPuzzleStagePlay(1001001, Night);
   stages.SetPuzzleStageClear(1001001, Night, 80, 1);
-  EXPECT_EQ(ToHex(ToMessagePack(*stages.GetStageSave(1001001))), "9192" "93000000" "93640237");
+  EXPECT_EQ(ToHex(ToMessagePack(*stages.GetStageSave(1001001))),
+            "9192"
+            "93000000"
+            "93640237");
   EXPECT_FALSE(FromMessagePack<StageSave>(Bytes{0x91, 0x91, 0xc0}).NeedServerSave());
 }
 
@@ -50,7 +53,13 @@ TEST_F(ProgressRecordsTest, ACitysFlagsShareOneWord) {
   city.SetClear(Night);
   city.IsWatchCityNameCurtain = true;
   city.WatchShowStageButtonStep = 3;
-  EXPECT_EQ(ToHex(ToMessagePack(city)), "9691cd3c20" "920000" "920101" "90" "cb0000000000000000" "80");
+  EXPECT_EQ(ToHex(ToMessagePack(city)),
+            "9691cd3c20"
+            "920000"
+            "920101"
+            "90"
+            "cb0000000000000000"
+            "80");
 
   const auto sparse = FromMessagePack<CitySave>(Bytes{0x91, 0x91, 0xcd, 0x10, 0x40});
   EXPECT_EQ(sparse.WatchShowStageButtonStep, 2);
