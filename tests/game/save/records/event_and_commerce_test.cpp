@@ -23,10 +23,10 @@ class TimedRecordsTest : public EngineTest {
 TEST_F(TimedRecordsTest, RunningEventsGetSavesThatKeepTheirKinds) {
   const auto now = static_cast<int32_t>(DateTimeUtil::NowSeconds());
   ScheduleResponse response;
-  response.Schedules = {{"1", "Event", "PresentCarnival", now, now + 1},
-                        {"2", "Event", "EventMission", 5, now + 1},
-                        {"3", "Event", "BoostRush", 0, now},
-                        {"4", "Sale", "BoostRush", 0, now + 1}};
+  response.Schedules = {{"1", "Event", "PresentCarnival", now, now + 1, 0, ""},
+                        {"2", "Event", "EventMission", 5, now + 1, 0, ""},
+                        {"3", "Event", "BoostRush", 0, now, 0, ""},
+                        {"4", "Sale", "BoostRush", 0, now + 1, 0, ""}};
   EventSaves events;
   events.SyncSchedules(response);
   const auto carnival = events.GetSave<PresentCarnivalSave>("1");
