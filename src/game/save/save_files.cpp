@@ -1,12 +1,8 @@
 #include "game/save/save_files.h"
 
 #include "game/core/define/jorvel.h"
+#include "game/save/all_records.h"
 #include "game/save/files/encrypted_files.h"
-#include "game/save/player/action_log_saves.h"
-#include "game/save/player/connection_saves.h"
-#include "game/save/player/option.h"
-#include "game/save/player/orvo_engine_saves.h"
-#include "game/save/player/player.h"
 
 namespace jorvel::Data {
 namespace {
@@ -31,11 +27,23 @@ constexpr SaveFile Row(UserData::IMPORTANTSAVES id, std::string_view name, SaveF
 
 constexpr SaveFile kFiles[] = {
     Row<&UserData::mPlayer>(PLAYER, PLAYER_SAVE_FILE, Progress),
+    Row<&UserData::mItem>(ITEM, ITEM_SAVE_FILE, Progress),
+    Row<&UserData::mMissions>(MISSION, MISSION_SAVE_FILE, Progress),
+    Row<&UserData::mCitys>(CITY, CITY_SAVE_FILE, Progress),
+    Row<&UserData::mStages>(STAGE, STAGE_SAVE_FILE, Progress),
+    Row<&UserData::mStoryDemos>(STORYDEMO, STORY_DEMO_SAVE_FILE, Progress),
+    Row<&UserData::mPhotograph>(PHOTO, PHOTOGRAPH_SAVE_FILE, Progress),
+    Row<&UserData::mShop>(SHOP, SHOP_SAVE_FILE, Progress),
+    Row<&UserData::mJorvelModeSaves>(JORVELMODE, JORVELMODE_SAVE_FILE, Progress),
+    Row<&UserData::mEventSaves>(EVENT, EVENT_SAVE_FILE, Progress),
+    Row<&UserData::mActRecord>(ACTRECORD, ACTRECORD_SAVE_FILE, Progress),
     Row<&UserData::mActionLogSaves>(ACTIONLOG, ACTIONLOG_SAVE_FILE, Replaceable),
     Row<&UserData::mOption>(OPTION, OPTION_SAVE_FILE, Replaceable),
     Row<&UserData::mConnectionSaves>(CONNECTION, CONNECTION_SAVE_FILE, Replaceable),
+    Row<&UserData::mAd>(AD, AD_SAVE_FILE, Replaceable),
     Row<&UserData::mOrvoEngineSaves>(ORVOENGINE, ORVOENGINE_SAVE_FILE, Replaceable),
 };
+static_assert(std::size(kFiles) == static_cast<size_t>(LENGTH) && std::ranges::is_sorted(kFiles, {}, &SaveFile::id));
 
 }  // namespace
 
@@ -43,9 +51,6 @@ std::filesystem::path SaveFile::Path() const { return InDataFolder(name); }
 
 std::span<const SaveFile> SaveFile::All() { return kFiles; }
 
-const SaveFile& SaveFile::Of(UserData::IMPORTANTSAVES id) {
-  const auto file = std::ranges::find(kFiles, id, &SaveFile::id);
-  return file == std::end(kFiles) ? kFiles[0] : *file;
-}
+const SaveFile& SaveFile::Of(UserData::IMPORTANTSAVES id) { return kFiles[static_cast<size_t>(id)]; }
 
 }  // namespace jorvel::Data

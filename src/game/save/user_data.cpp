@@ -7,6 +7,7 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
+#include "game/save/commerce/ad.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/kept_copy.h"
@@ -40,6 +41,7 @@ void UserData::StartFresh() {
 }
 
 void UserData::Load(bool newUser) {
+  mLoaded = false;
   SaveWriter::Get().Flush();
   mSaveDataExist = Preferences::GetInt(PPKEY_SAVEEXIST_KEY) > 0;
   newUser = newUser || !mSaveDataExist;
@@ -53,7 +55,8 @@ void UserData::Load(bool newUser) {
   }
   mLoaded = true;
 
-  NotBuiltYet("the repairs of the stage saves");
+  BeforeV1010_StarBugFix();
+  FlagMissMatchRecovery();
   ActionLogManager::SetInitialDatas();
 
   for (const SaveFile& file : SaveFile::All()) SetPPCrushFlag(file.id);
@@ -149,6 +152,12 @@ bool UserData::SaveAll(bool force) {
     Preferences::SetInt(PPKEY_SAVEEXIST_KEY, 1);
   }
   return Preferences::Flush() && !writer.IsFailing();
+}
+
+void UserData::ResetViewedAdCount() {
+  mAd->mVideoAdViewCount = 0;
+  Log::Debug("Ad Count reset");
+  SaveViewedAdCount();
 }
 
 bool UserData::UpdateSNS(std::optional<SNS> service, const std::string& id, std::string_view name) {

@@ -1,21 +1,81 @@
 #include "game/save/user_data_manager.h"
 
+#include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/backup/backup_upload.h"
+#include "game/save/challenge_stage.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/player/connection_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/items/item.h"
+#include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {
+namespace {
 
 using Data::UserData;
 
-void UserDataManager::Start() {
-  StartTask([this]() -> Task<> {
-    co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
-    UserData::Instance().Load(false);
-    IsInitilized = true;
-  });
+constexpr float kLifeCheckSeconds = 0.2f;
+constexpr int kBackupTimerStepSeconds = 10;
+constexpr int kBoosterTutorialStageID = 1001006;
+
+Task<> UpdateLifeCoroutine() {
+  while (true) {
+    UserData::Instance().mItem->UpdateLifeCount();
+    co_await WaitSeconds(kLifeCheckSeconds);
+  }
 }
 
-void UserDataManager::OnApplicationPause(bool) {}
+Task<> UpdateInfinityLifeReminingPlayTime() {
+  while (true) {
+    UserData::Instance().mItem->UpdateInfinityLifeReminingPlayTime();
+    co_await NextFrame();
+  }
+}
+
+Task<> UpdateBackupTimerCoroutine() {
+  while (true) {
+    co_await WaitRealSeconds(kBackupTimerStepSeconds);
+    int32_t& secondsLeft = UserData::Instance().mConnectionSaves->mUploadBackupTimer;
+    secondsLeft = std::max(secondsLeft, kBackupTimerStepSeconds) - kBackupTimerStepSeconds;
+  }
+}
+
+Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options) {
+  if (!co_await UploadBackup(options)) co_return failed();
+  UserData::Instance().mConnectionSaves->mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
+  UserData::Instance().SaveConnection();
+  succeeded();
+}
+
+}  // namespace
+
+void UserDataManager::Start() {
+  SaveWriter::Get().failed.Add(this, [](std::error_code) {
+    NotBuiltYet("CommonPopup, to tell the player that the game cannot be saved");
+  });
+  StartTask(LoadWhenReady());
+}
+
+Task<> UserDataManager::LoadWhenReady() {
+  co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
+  UserData::Instance().Load(false);
+  StartRoutine(UpdateLifeCoroutine());
+  StartRoutine(UpdateInfinityLifeReminingPlayTime());
+  StartRoutine(UpdateBackupTimerCoroutine());
+  IsInitilized = true;
+}
+
+void UserDataManager::OnApplicationPause(bool paused) {
+  if (!paused || !IsInitilized) return;
+  UserData::Instance().mItem->LastPlayTime = DateTimeUtil::Now();
+  // No frame may come to send off what was saved last.
+  SaveWriter::Get().Flush();
+}
 
 bool UserDataManager::Save(bool force) { return IsInitilized && UserData::Instance().SaveAll(force); }
 
@@ -24,5 +84,24 @@ bool UserDataManager::IsCrush() const { return IsInitilized && UserData::Instanc
 void UserDataManager::CrushLog() const {
   if (IsInitilized) UserData::Instance().CrushLog();
 }
+
+void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
+  if (!IsInitilized || mUploadSaveCoroutine.IsRunning()) return failed();
+  if (!force && UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0) return failed();
+  mUploadSaveCoroutine = StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
+}
+
+void UserDataManager::RandomJorvelModeChallengeStageID(Callback<int> finished) {
+  StartRoutine([finished]() -> Task<> { finished(co_await DrawChallengeStage()); });
+}
+
+bool UserDataManager::IsPuzzleItemOpen() const {
+  const UserData& save = UserData::Instance();
+  return save.mPlayer->TutorialFlag.IsOn(Define::TutorialFlag::Id::PUZZLE_BOOSTER) ||
+         save.mPlayer->mCurrentStageID == kBoosterTutorialStageID ||
+         save.mStages->GetPuzzleStageSave(kBoosterTutorialStageID, Define::City::TimeZone::Day)->IsClear();
+}
+
+REGISTER_COMPONENT(UserDataManager);
 
 }  // namespace jorvel

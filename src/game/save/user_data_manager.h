@@ -30,6 +30,7 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
  private:
   void Start() override;
   void OnApplicationPause(bool paused) override;
+  Task<> LoadWhenReady();
 
   Routine mUploadSaveCoroutine;
 };

@@ -2,10 +2,7 @@
 #pragma once
 
 #include "game/save/player/user_info.h"
-
-namespace jorvel::Define::Item {
-enum class Id : int32_t;
-}
+#include "game/shop/item_ids.h"
 
 namespace jorvel::MailData {
 

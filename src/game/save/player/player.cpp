@@ -8,6 +8,7 @@
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/master_tables.h"
+#include "game/save/progress/stage_saves.h"
 
 namespace jorvel::Data::User {
 namespace {
@@ -54,7 +55,7 @@ Player Player::Deserialize(ByteSpan bytes) {
 }
 
 void Player::DeserializeInitWork(bool myData) {
-  if (myData) NotBuiltYet("StageSaves::StageStarCheckRequest");
+  if (myData && version < StageSaves::kStarRepairVersion) StageSaves::StageStarCheckRequest() = true;
 }
 
 void Player::DropNullMails() {

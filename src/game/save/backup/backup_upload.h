@@ -1,0 +1,15 @@
+// Sends the save to the server as tagged blocks: in one request when they fit, and otherwise in a transaction.
+#pragma once
+
+#include "engine/async/task.h"
+#include "game/save/backup/save_server.h"
+
+namespace jorvel {
+
+// Whether the server has stored the whole backup. It stops at the first request that fails.
+Task<bool> UploadBackup(SaveServer::Options options);
+
+// Also sent to ask the server whether the save matches its backup.
+Jorvel_App_API::GameDataVerifyParam CurrentVerifyParam();
+
+}  // namespace jorvel

@@ -1,0 +1,80 @@
+#include "game/save/backup/transfer_save.h"
+
+#include "game/actionlog/action_log_manager.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/all_records.h"
+#include "game/save/backup/block_text.h"
+
+namespace jorvel::Data::User {
+namespace {
+
+// Calls `visit` with the key of each record, in the block's order, and its member in the block and in the live save.
+template <class Visit>
+void ForEachRecord(Visit visit) {
+  visit("mAd", &TransferSave::mAd, &UserData::mAd);
+  visit("mCitySaves", &TransferSave::mCitySaves, &UserData::mCitys);
+  visit("mItem", &TransferSave::mItem, &UserData::mItem);
+  visit("mMissionSaves", &TransferSave::mMissionSaves, &UserData::mMissions);
+  visit("mOption", &TransferSave::mOption, &UserData::mOption);
+  visit("mPlayer", &TransferSave::mPlayer, &UserData::mPlayer);
+  visit("mPhotographSave", &TransferSave::mPhotographSave, &UserData::mPhotograph);
+  visit("mJorvelModeSaves", &TransferSave::mJorvelModeSaves, &UserData::mJorvelModeSaves);
+  visit("mShop", &TransferSave::mShop, &UserData::mShop);
+  visit("mStoryDemo", &TransferSave::mStoryDemo, &UserData::mStoryDemos);
+  visit("mNeedUploadSaves", &TransferSave::mNeedUploadSaves, &UserData::mConnectionSaves);
+  visit("mEventSaves", &TransferSave::mEventSaves, &UserData::mEventSaves);
+  visit("mActRecord", &TransferSave::mActRecord, &UserData::mActRecord);
+  visit("mOrvoEngineSaves", &TransferSave::mOrvoEngineSaves, &UserData::mOrvoEngineSaves);
+  visit("mActionLogSaves", &TransferSave::mActionLogSaves, &UserData::mActionLogSaves);
+}
+
+bool IsComplete(const TransferSave& block) {
+  bool complete = true;
+  ForEachRecord([&](std::string_view key, auto inBlock, auto) {
+    if (block.*inBlock) return;
+    Log::Warning("The backup lacks {}", key);
+    complete = false;
+  });
+  return complete;
+}
+
+}  // namespace
+
+std::string TransferSave::SerializeNowSaves() {
+  TransferSave block;
+  ForEachRecord([&](std::string_view, auto inBlock, auto live) { block.*inBlock = UserData::Instance().*live; });
+  return SerializeString(block);
+}
+
+std::string TransferSave::SerializeString(TransferSave& block) {
+  block.mSaveTimeStamp = DateTimeUtil::Now();
+  return ToBlockText(block);
+}
+
+std::shared_ptr<TransferSave> TransferSave::DeserializeFromString(std::string_view text) {
+  return FromBlockText<TransferSave>(text);
+}
+
+std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_view text) {
+  const std::shared_ptr<TransferSave> block = DeserializeFromString(text);
+  if (!block || !IsComplete(*block)) return nullptr;
+
+  UserData& save = UserData::Instance();
+  save.KeepCopy();
+  ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
+  return block;
+}
+
+bool TransferSave::DeserializeToNowSaves(std::string_view text) {
+  if (!DeserializeToSaveDatas(text)) return false;
+  ActionLogManager::SetInitialDatas();
+  return true;
+}
+
+void TransferSave::Describe(MapFields<TransferSave>& f) {
+  f("version", &TransferSave::version);
+  f("mSaveTimeStamp", &TransferSave::mSaveTimeStamp);
+  ForEachRecord([&](std::string_view key, auto inBlock, auto) { f(key, inBlock); });
+}
+
+}  // namespace jorvel::Data::User

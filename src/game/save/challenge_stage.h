@@ -1,0 +1,15 @@
+// The special mode replays the night stages of the cities that the player has reached, in random order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/async/task.h"
+#include "game/master/master_tables.h"
+
+namespace jorvel {
+
+// Draws a city, and then one of its stages that was not played lately and whose record loads. 0 when there is none.
+Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch = FetchMasterBytes);
+
+}  // namespace jorvel

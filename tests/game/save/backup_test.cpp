@@ -1,0 +1,166 @@
+#include "game/save/all_records.h"
+#include "game/save/backup/block_text.h"
+#include "game/save/backup/save_server.h"
+#include "game/save/backup/transfer_save.h"
+#include "game/save/files/kept_copy.h"
+#include "support/game_test.h"
+
+namespace jorvel {
+namespace {
+
+using namespace Data::User;
+using namespace Jorvel_App_API;
+using testing::ElementsAre;
+using enum Define::City::TimeZone;
+
+// Notes each request, and leaves it open until the test answers.
+struct FakeServer : SaveServer {
+  std::vector<std::string> requests;
+  SaveGameDataRequest backup;
+  std::vector<StageScore> scores;
+  Done open;
+
+  void Answer(bool success) { std::exchange(open, {})(success); }
+  void Take(std::string request, Done done) {
+    requests.push_back(std::move(request));
+    open = std::move(done);
+  }
+
+  void PutGamedataBackup(const SaveGameDataRequest& request, Options, Done done) override {
+    backup = request;
+    Take(fmt::format("backup {}", request.Data.size()), done);
+  }
+  void PostGamedataTransactionStart(Options, Callback<std::string> done) override {
+    Take("start", [done](bool success) { done(success ? "T1" : ""); });
+  }
+  void PutGamedataTransactionBackup(const TransactionSaveGameDataRequest& request, Options, Done done) override {
+    Take(fmt::format("{} chunk {}", request.TransactionID, request.Data.size()), done);
+  }
+  void PostGamedataTransactionFinish(const FinishGameDataTransactionRequest& request, Options, Done done) override {
+    Take(fmt::format("{} finish {}", request.TransactionID, request.DataTags), done);
+  }
+  void PutStagesScoresMe(const PutStageScoreRequest& request, Done done) override {
+    scores = request.StageScores;
+    Take("scores", done);
+  }
+};
+
+class BackupTest : public GameTest {
+ protected:
+  BackupTest() { SaveServer::Install(mServer); }
+
+  static CoonectionSaves& connection() { return *save().mConnectionSaves; }
+  Callback<> Note(std::string outcome) {
+    return [this, outcome] { mOutcomes.push_back(outcome); };
+  }
+  void Upload(bool force) { UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, force); }
+
+  static void FillStageBlocks(int blocks) {
+    for (int i = 0; i < blocks; ++i) save().mStages->SetPuzzleStageClear(1001001 + i * 5000, Day, 100, 2);
+  }
+  static void NewBest(int stageId, Define::City::TimeZone timeZone, int score) {
+    save().mStages->SetPuzzleStageClear(stageId, timeZone, score, 1);
+    connection().AddNeedScoreSave(stageId, timeZone);
+  }
+
+  std::shared_ptr<FakeServer> mServer = std::make_shared<FakeServer>();
+  std::vector<std::string> mOutcomes;
+};
+
+TEST_F(BackupTest, TenBlocksGoInOneRequestAndStartTheSpan) {
+  FillStageBlocks(9);
+  save().mJorvelModeSaves->mTotalGetStarCount = 5;
+  Upload(false);
+  Upload(true);
+  EXPECT_THAT(mOutcomes, ElementsAre("failed"));
+  mServer->Answer(true);
+  EXPECT_THAT(mServer->requests, ElementsAre("backup 10"));
+  EXPECT_EQ(mServer->backup.Progress.StarNum, 23);
+  EXPECT_EQ(mServer->backup.VerifyParam.StarNum, 18);
+
+  Upload(false);
+  Upload(true);
+  mServer->Answer(true);
+  EXPECT_THAT(mOutcomes, ElementsAre("failed", "ok", "failed", "ok"));
+  RestartGame();
+  EXPECT_EQ(connection().mUploadBackupTimer, 900);
+}
+
+TEST_F(BackupTest, ElevenGoInATransactionThatEndsAtTheFirstFailure) {
+  FillStageBlocks(10);
+  for (size_t successes = 0; successes <= 4; ++successes) {
+    EXPECT_EQ(connection().mUploadBackupTimer, 0);
+    mServer->requests.clear();
+    Upload(false);
+    for (size_t i = 0; mServer->open; ++i) mServer->Answer(i < successes);
+    EXPECT_EQ(mServer->requests.size(), std::min<size_t>(successes + 1, 4));
+  }
+  EXPECT_THAT(mOutcomes, ElementsAre("failed", "failed", "failed", "failed", "ok"));
+  EXPECT_THAT(mServer->requests, ElementsAre("start", "T1 chunk 10", "T1 chunk 1",
+                          "T1 finish MAIN,STAGES000,STAGES001,STAGES002,STAGES003,STAGES004,STAGES005,STAGES006,"
+                          "STAGES007,STAGES008,STAGES009"));
+}
+
+TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
+  player().UserName = "Mika";
+  save().SaveAll();
+  save().mItem->AddFreeCoin(777);
+  std::string text = TransferSave::SerializeNowSaves();
+  EXPECT_THAT(text, testing::MatchesRegex("([0-9A-F]{2})+"));
+
+  player().UserName = "Other";
+  save().mItem->SubCoin(700);
+  FillStageBlocks(1);
+  for (char& digit : text) digit = static_cast<char>(std::tolower(digit));
+  ASSERT_TRUE(TransferSave::DeserializeToNowSaves(text + "f"));
+  EXPECT_EQ(player().UserName, "Mika");
+  EXPECT_EQ(save().mItem->FreeCoin(), 777);
+  EXPECT_EQ(save().mStages->GetTotalStarNum(), 2);
+  EXPECT_TRUE(KeptCopy::Exists());
+}
+
+TEST_F(BackupTest, ABadMainBlockChangesNothing) {
+  const std::string sound = TransferSave::SerializeNowSaves();
+  const auto incomplete = TransferSave::DeserializeFromString(sound);
+  incomplete->mShop = nullptr;
+  player().UserName = "Mika";
+  for (const std::string& text : {std::string(), "XY" + sound, sound.substr(0, 200), ToBlockText(*incomplete)}) {
+    EXPECT_FALSE(TransferSave::DeserializeToNowSaves(text));
+    EXPECT_EQ(player().UserName, "Mika");
+  }
+}
+
+TEST_F(BackupTest, ScoresGoTenAtATimeAndStayMarkedUntilStored) {
+  NewBest(1001001, Day, 50);
+  for (int stageId = 1001002; stageId <= 1001007; ++stageId) {
+    for (const auto timeZone : {Day, Night}) NewBest(stageId, timeZone, 70);
+  }
+  connection().ScoreUpload(Note("ok"), Note("failed"));
+  connection().ScoreUpload(Note("ok"), Note("busy"));
+  mServer->Answer(false);
+  EXPECT_EQ(connection().mNeedScoreSaves.size(), 7);
+
+  connection().ScoreUpload(Note("ok"), Note("failed"));
+  mServer->Answer(true);
+  ASSERT_EQ(mServer->scores.size(), 10);
+  EXPECT_EQ(ToJson(mServer->scores[2]), R"({"StageID":1001002,"StageMode":2,"Score":70})");
+  EXPECT_EQ(connection().mNeedScoreSaves.size(), 2);
+  EXPECT_THAT(connection().mNeedScoreSaves.at(1001006), ElementsAre(false, true));
+
+  game().OfflineMode = true;
+  connection().ScoreUpload(Note("offline"), Note("failed"));
+  EXPECT_THAT(mOutcomes, ElementsAre("busy", "failed", "ok", "offline"));
+  EXPECT_EQ(mServer->requests.size(), 2);
+}
+
+TEST_F(BackupTest, AScoreBeatenDuringItsUploadIsSentAgain) {
+  NewBest(1001001, Day, 50);
+  connection().ScoreUpload();
+  NewBest(1001001, Day, 80);
+  mServer->Answer(true);
+  connection().ScoreUpload();
+  EXPECT_EQ(mServer->scores.at(0).Score, 80);
+}
+
+}  // namespace
+}  // namespace jorvel

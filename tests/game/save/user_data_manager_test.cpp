@@ -1,0 +1,66 @@
+#include "game/master/stages/puzzle_stage_data.h"
+#include "game/save/all_records.h"
+#include "game/save/challenge_stage.h"
+#include "game/save/files/crypt_utils.h"
+#include "support/game_test.h"
+
+namespace jorvel {
+namespace {
+
+using UserDataManagerTest = GameTest;
+
+TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
+  save().mConnectionSaves->mUploadBackupTimer = 27;
+  StepSeconds(1);
+  for (const int left : {17, 7, 0}) {
+    StepSeconds(10);
+    EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, left);
+  }
+}
+
+TEST_F(UserDataManagerTest, ALifeThatComesBackIsSaved) {
+  save().mItem->SubLifeCount(1);
+  save().SaveAll();
+  const int lives = save().mItem->LifeCount();
+  player().UserName = "Saved with the life";
+  SkipSeconds(86400);
+  StepSeconds(0.25);
+  EXPECT_EQ(save().mItem->LifeCount(), lives + 1);
+  RestartGame();
+  EXPECT_EQ(player().UserName, "Saved with the life");
+}
+
+TEST_F(UserDataManagerTest, BoostersOpenWithTheSixthStage) {
+  const UserDataManager& manager = UserDataManager::Instance();
+  EXPECT_FALSE(manager.IsPuzzleItemOpen());
+  player().SetCurrentStageID(1001006);
+  EXPECT_TRUE(manager.IsPuzzleItemOpen());
+  player().SetCurrentStageID(1001002);
+  save().mStages->SetPuzzleStageClear(1001006, Define::City::TimeZone::Day, 100, 1);
+  EXPECT_TRUE(manager.IsPuzzleItemOpen());
+}
+
+TEST_F(UserDataManagerTest, TheChallengeIsAReachedNightStageThatLoadsAndWasNotPlayedLately) {
+  // The fifth stage of each city loads by night; the sixth of the second is damaged.
+  const auto fetch = [](const std::string& address, const std::function<void(std::optional<ByteSpan>)>& done) {
+    const std::set<std::string> sound{"StageData001005", "StageData001065", "StageData001125", "StageData001185"};
+    if (sound.contains(address)) return done(CryptUtils::EncryptRJ128(ToLz4MessagePack(PuzzleStageData())));
+    done(address == "StageData001066" ? std::optional(AsBytes("rubbish")) : std::nullopt);
+  };
+  const auto drawMany = [&] {
+    std::set<int> drawn;
+    for (int i = 0; i < 20; ++i) drawn.insert(Finish(DrawChallengeStage(fetch)));
+    return drawn;
+  };
+  EXPECT_THAT(drawMany(), testing::ElementsAre(1002005, 1003005));
+  save().mJorvelModeSaves->mLastStages.push_back(1003005);
+  EXPECT_THAT(drawMany(), testing::ElementsAre(1002005));
+
+  player().mMaxCityIDNight = 1;
+  int drawn = -1;
+  UserDataManager::Instance().RandomJorvelModeChallengeStageID([&](int stageId) { drawn = stageId; });
+  EXPECT_EQ(drawn, 0);
+}
+
+}  // namespace
+}  // namespace jorvel

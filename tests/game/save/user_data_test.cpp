@@ -1,0 +1,262 @@
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "engine/base/files.h"
+#include "engine/codec/byte_text.h"
+#include "engine/scene/preferences.h"
+#include "game/save/all_records.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/save_files.h"
+#include "support/game_test.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using Data::SaveFile;
+using testing::ElementsAre;
+using enum Data::UserData::IMPORTANTSAVES;
+
+fs::path PathOf(Data::UserData::IMPORTANTSAVES id) { return SaveFile::Of(id).Path(); }
+
+std::map<std::string, Bytes> FilesIn(std::string_view folder) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : fs::directory_iterator(InDataFolder(folder))) {
+    if (entry.path().extension() != ".damaged") files[entry.path().filename()] = *ReadFile(entry);
+  }
+  return files;
+}
+
+// While it lives, no file can grow past a size that only the save's smaller files keep within.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &mBefore);
+    const rlimit small{600, mBefore.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &mBefore);
+    std::signal(SIGXFSZ, mHandler);
+  }
+
+ private:
+  rlimit mBefore{};
+  sighandler_t mHandler = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+class UserDataTest : public GameTest {
+ protected:
+  void SaveAPlayer() {
+    player().UserName = "Mika";
+    player().mTotalPlayNum = 1;
+    ASSERT_TRUE(save().SaveAll(true));
+  }
+
+  void RestartWith(Data::UserData::IMPORTANTSAVES id, const Bytes& file) {
+    RestartGame([&] { ASSERT_FALSE(ReplaceFile(PathOf(id), file)); });
+  }
+
+  static std::string NameOnDisk() {
+    return Data::User::Player::Deserialize(QTXEncryptDataReader("Save/d1050.dat").ReadAll()).UserName;
+  }
+};
+
+TEST_F(UserDataTest, ANewPlayersFirstSaveWritesSixteenFilesAndOnlyThenTheMark) {
+  EXPECT_FALSE(save().IsCrush());
+  EXPECT_EQ(Preferences::GetInt("SAVES_ORVOENGINE", -1), 0);
+  {
+    const FullDisk full;
+    EXPECT_FALSE(save().SaveAll());
+    EXPECT_FALSE(Preferences::HasKey("SAVE_EXIST"));
+  }
+  EXPECT_TRUE(save().SaveAll());
+  EXPECT_EQ(FilesIn("Save").size(), 16);
+
+  RestartGame();
+  EXPECT_TRUE(save().mSaveDataExist);
+  EXPECT_FALSE(save().IsCrush());
+}
+
+TEST_F(UserDataTest, BlankRecordsAreNeverSavedBeforeALoad) {
+  SaveAPlayer();
+  Data::UserData::DeleteInstance();
+  EXPECT_FALSE(save().SaveAll(true));
+  EXPECT_FALSE(save().SavePlayerData(true));
+  EXPECT_EQ(NameOnDisk(), "Mika");
+}
+
+TEST_F(UserDataTest, LaterSavesReachTheDiskBehindTheFrameAndAtExit) {
+  SaveAPlayer();
+  for (const char* name : {"One", "Two"}) {
+    player().UserName = name;
+    EXPECT_TRUE(save().SaveAll());
+  }
+  EXPECT_EQ(NameOnDisk(), "Mika");
+  StepFrames(2);
+  EXPECT_EQ(NameOnDisk(), "Two");
+
+  // One batch is with the worker when the game ends, and another waits.
+  save().SaveAll();
+  StepFrames();
+  player().UserName = "Three";
+  save().SavePlayerData();
+  RestartGame();
+  EXPECT_EQ(player().UserName, "Three");
+}
+
+TEST_F(UserDataTest, AFullDiskIsReportedOnceAndLosesNothing) {
+  SaveAPlayer();
+  const auto before = FilesIn("Save");
+  int reports = 0;
+  SaveWriter::Get().failed.Add([&](std::error_code) { ++reports; });
+  {
+    const FullDisk full;
+    SkipSeconds(2);
+    player().UserName = "Later";
+    save().SaveAll();
+    StepSeconds(2.5 * SaveWriter::kRetrySeconds);
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(save().SaveItemData());
+    EXPECT_FALSE(save().SaveAll(true));
+    EXPECT_EQ(FilesIn("Save"), before);
+
+    save().Load(false);  // As a return to the title does.
+    EXPECT_EQ(player().UserName, "Later");
+  }
+  StepSeconds(SaveWriter::kRetrySeconds + 1);
+  EXPECT_EQ(NameOnDisk(), "Later");
+  EXPECT_TRUE(save().SaveItemData());
+}
+
+TEST_F(UserDataTest, AProcessKilledWhileSavingLeavesAWholeSave) {
+  SaveAPlayer();
+  for (int microseconds = 50; microseconds < 50'000; microseconds += microseconds / 3) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const itimerval death{.it_value = {.tv_usec = microseconds}};
+      setitimer(ITIMER_REAL, &death, nullptr);
+      for (;; ++player().mTotalPlayNum) save().SaveAll(true);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM);
+
+    save().Load(false);
+    ASSERT_EQ(player().UserName, "Mika") << "killed after " << microseconds << " us";
+    for (const SaveFile& file : SaveFile::All()) ASSERT_FALSE(fs::exists(file.Path() += ".damaged"));
+  }
+}
+
+TEST_F(UserDataTest, AMissingFileLocksTheSaveUntilAForcedOne) {
+  SaveAPlayer();
+  RestartGame([] { fs::remove(PathOf(SHOP)); });
+  const auto files = FilesIn("Save");
+  EXPECT_THAT(save().GetCrushSaves(), ElementsAre(SHOP));
+  EXPECT_EQ(player().UserName, "");
+  EXPECT_FALSE(save().SaveItemData());
+  EXPECT_FALSE(save().SaveAll());
+
+  RestartGame();
+  EXPECT_TRUE(UserDataManager::Instance().IsCrush());
+  EXPECT_EQ(FilesIn("Save"), files);
+  {
+    const FullDisk full;
+    EXPECT_FALSE(save().SaveAll(true));
+    EXPECT_TRUE(save().IsCrush());
+  }
+  EXPECT_TRUE(save().SaveAll(true));
+  RestartGame();
+  EXPECT_FALSE(save().IsCrush());
+  EXPECT_EQ(FilesIn("Save.old"), files);
+}
+
+TEST_F(UserDataTest, AForcedSingleSaveClearsOnlyItsOwnFlag) {
+  SaveAPlayer();
+  RestartGame([] { fs::remove(PathOf(ITEM)), fs::remove(PathOf(SHOP)); });
+  EXPECT_TRUE(save().SaveItemData(true));
+  RestartGame();
+  EXPECT_THAT(save().GetCrushSaves(), ElementsAre(SHOP));
+}
+
+TEST_F(UserDataTest, BrokenAndHostileFilesCountAsDamageAndAreKept) {
+  SaveAPlayer();
+  const Bytes sound = *ReadFile(PathOf(PLAYER));
+  Bytes flipped = sound;
+  flipped[3] ^= 0x10;
+  const auto holding = [](const std::string& hex) { return CryptUtils::EncryptRJ128(*FromHex(hex)); };
+  std::string deep = "81a178";
+  for (int i = 0; i < 100'000; ++i) deep += "91";
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"cut inside a block", {sound.begin(), sound.end() - 5}},
+      {"cut between blocks", {sound.begin(), sound.begin() + 320}},
+      {"flipped", flipped},
+      {"no body", holding("")},
+      {"nil", holding("c0")},
+      {"2 GiB when unpacked", holding("c90000000663d27fffffff00")},
+      {"four billion keys", holding("dfffffffff")},
+      {"nested without end", holding(deep)},
+  };
+  for (const auto& [what, file] : cases) {
+    SCOPED_TRACE(what);
+    RestartWith(PLAYER, file);
+    EXPECT_THAT(save().GetCrushSaves(), ElementsAre(PLAYER));
+    SaveAPlayer();
+    EXPECT_EQ(ReadFile(PathOf(PLAYER) += ".damaged"), file);
+  }
+}
+
+TEST_F(UserDataTest, OnlyFilesWithoutProgressStartFreshWhenTheyDoNotDecode) {
+  for (const SaveFile& file : SaveFile::All()) {
+    SCOPED_TRACE(file.name);
+    SaveAPlayer();
+    RestartWith(file.id, CryptUtils::EncryptRJ128(AsBytes("rubbish")));
+    const bool harmless = file.id >= ACTIONLOG;
+    EXPECT_EQ(save().IsCrush(), !harmless);
+    EXPECT_EQ(player().UserName, harmless ? "Mika" : "");
+  }
+}
+
+TEST_F(UserDataTest, AWipeKeepsTheOldFilesEvenWhenAnotherFollows) {
+  SaveAPlayer();
+  const auto files = FilesIn("Save");
+  for (int wipe = 0; wipe < 2; ++wipe) {
+    save().SaveActionLogs();
+    save().ClearAllSave(false);
+    StepFrames(2);
+    EXPECT_TRUE(fs::is_empty(InDataFolder("Save")));
+    EXPECT_EQ(Preferences::GetInt("SAVE_EXIST"), 0);
+    save().Load(true);
+    EXPECT_EQ(player().UserName, "");
+    EXPECT_TRUE(save().SaveAll());
+    EXPECT_EQ(FilesIn("Save.old"), files);
+  }
+}
+
+TEST_F(UserDataTest, DeleteSaveStaysInsideTheDataFolder) {
+  SaveAPlayer();
+  Data::UserData::DeleteSave(PathOf(ITEM).string());
+  Data::UserData::DeleteSave("Save/../Save/d1010.dat");
+  EXPECT_TRUE(fs::exists(PathOf(ITEM)));
+  Data::UserData::DeleteSave("Save/d1010.dat");
+  EXPECT_FALSE(fs::exists(PathOf(ITEM)));
+}
+
+TEST_F(UserDataTest, ASignInIsSavedWithoutEmoji) {
+  EXPECT_FALSE(save().UpdateSNS(SNS::LINE, "other", "Other"));
+  EXPECT_TRUE(save().UpdateSNS(SNS::GooglePlayGameServices, "g1", "Mika\U0001F600"));
+  RestartGame();
+  EXPECT_EQ(save().mOption->Gpgsid, "g1");
+  EXPECT_EQ(save().mOption->GpgsName(), "Mika*");
+}
+
+}  // namespace
+}  // namespace jorvel
