@@ -8,9 +8,9 @@
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"
-#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {
@@ -20,7 +20,8 @@ using Data::UserData;
 
 std::vector<int> Shuffled(const std::vector<int>& ids) {
   NotBuiltYet("PuzzleUtil::Shuffle, to draw with the puzzle's generator");
-  return Types::Random().Shuffle(ids); }
+  return Types::Random().Shuffle(ids);
+}
 
 // The first city, which teaches the game, is left out.
 std::vector<int> EligibleCities() {
@@ -67,7 +68,8 @@ Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
     for (const int stageId : Shuffled(EligibleStages(*table))) {
       const int dataId = table->GetPuzzleStage(stageId, Define::City::TimeZone::Night)->stagedataid;
       const Completion<bool> playable;
-      fetch(Format("StageData{0:D6}", dataId), [playable](std::optional<ByteSpan> file) { playable.Set(file && IsStageRecord(*file)); });
+      fetch(Format("StageData{0:D6}", dataId),
+            [playable](std::optional<ByteSpan> file) { playable.Set(file && IsStageRecord(*file)); });
       if (co_await playable) co_return stageId;
     }
   }

@@ -8,9 +8,9 @@
 #include "game/save/backup/backup_upload.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/files/save_writer.h"
+#include "game/save/items/item.h"
 #include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
-#include "game/save/items/item.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
 
@@ -55,9 +55,8 @@ Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::
 }  // namespace
 
 void UserDataManager::Start() {
-  SaveWriter::Get().failed.Add(this, [](std::error_code) {
-    NotBuiltYet("CommonPopup, to tell the player that the game cannot be saved");
-  });
+  SaveWriter::Get().failed.Add(
+      this, [](std::error_code) { NotBuiltYet("CommonPopup, to tell the player that the game cannot be saved"); });
   StartTask(LoadWhenReady());
 }
 
@@ -88,7 +87,8 @@ void UserDataManager::CrushLog() const {
 void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
   if (!IsInitilized || mUploadSaveCoroutine.IsRunning()) return failed();
   if (!force && UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0) return failed();
-  mUploadSaveCoroutine = StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
+  mUploadSaveCoroutine =
+      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
 }
 
 void UserDataManager::RandomJorvelModeChallengeStageID(Callback<int> finished) {

@@ -22,7 +22,8 @@ void PlayForLong(Data::UserData& save) {
     }
   }
   for (size_t i = 0; i < ActiionLogSaves::MAX_STACK_COUNT; ++i) {
-    const auto entry = save.mActionLogSaves->mActionLogList.emplace_back(std::make_shared<ActiionLogSaves::ActiionLogSave>());
+    const auto entry =
+        save.mActionLogSaves->mActionLogList.emplace_back(std::make_shared<ActiionLogSaves::ActiionLogSave>());
     entry->log = Value::Map();
     for (size_t member = 0; member < 30; ++member) entry->log.Set(fmt::format("member_{}", member), i * member);
   }

@@ -96,7 +96,8 @@ TEST_F(BackupTest, ElevenGoInATransactionThatEndsAtTheFirstFailure) {
     EXPECT_EQ(mServer->requests.size(), std::min<size_t>(successes + 1, 4));
   }
   EXPECT_THAT(mOutcomes, ElementsAre("failed", "failed", "failed", "failed", "ok"));
-  EXPECT_THAT(mServer->requests, ElementsAre("start", "T1 chunk 10", "T1 chunk 1",
+  EXPECT_THAT(mServer->requests,
+              ElementsAre("start", "T1 chunk 10", "T1 chunk 1",
                           "T1 finish MAIN,STAGES000,STAGES001,STAGES002,STAGES003,STAGES004,STAGES005,STAGES006,"
                           "STAGES007,STAGES008,STAGES009"));
 }

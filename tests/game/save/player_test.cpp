@@ -32,7 +32,8 @@ TEST_F(PlayerTest, ChangesAreAnnouncedOnceTheyHold) {
 TEST_F(PlayerTest, TheNextDayChallengeStopsAtTheLastOpenCity) {
   const struct {
     int cleared, maxCity, next;
-  } cases[] = {{0, 3, 1001001}, {1001059, 3, 1001060}, {1001060, 3, 1002001}, {1003060, 3, -1}, {1003060, 4, 1004001}, {1004060, 9, -1}};
+  } cases[] = {{0, 3, 1001001},  {1001059, 3, 1001060}, {1001060, 3, 1002001},
+               {1003060, 3, -1}, {1003060, 4, 1004001}, {1004060, 9, -1}};
   for (const auto& [cleared, maxCity, next] : cases) {
     player().mLatestClearStageID = cleared;
     player().mMaxCityID = maxCity;
@@ -102,7 +103,8 @@ TEST_F(PlayerTest, LoadingOpensWhatClearedStagesShouldHaveOpened) {
 
 struct Profile {
   std::string FriendID = "F1", Name = "Ren", BestShotHash;
-  int32_t IconID = 30002, PartnerID = 20002, LastLogin = -1, LatestClearStageID = 1002001, LatestNightModeStageID = 1001009;
+  int32_t IconID = 30002, PartnerID = 20002, LastLogin = -1, LatestClearStageID = 1002001,
+          LatestNightModeStageID = 1001009;
   int32_t JorvelClearNum = 0, StarNum = 0, PartnerNum = 0, PhotoNum = 0;
 };
 

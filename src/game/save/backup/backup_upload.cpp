@@ -4,8 +4,8 @@
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/save/backup/transfer_save.h"
-#include "game/save/player/player.h"
 #include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/player/player.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/save/progress/stage_saves.h"
@@ -40,7 +40,8 @@ ProgressParam CurrentProgress() {
 std::vector<GameData> MakeBlocks() {
   std::vector<GameData> blocks;
   blocks.push_back({std::string(Define::Jorvel::SERVERSAVETAG_MAIN), Data::User::TransferSave::SerializeNowSaves()});
-  for (const auto& [tag, body] : Data::User::StageSaves::MakeServerStageSaveBlocks(*UserData::Instance().mStages, false)) {
+  for (const auto& [tag, body] :
+       Data::User::StageSaves::MakeServerStageSaveBlocks(*UserData::Instance().mStages, false)) {
     blocks.push_back({tag, body});
   }
   NotBuiltYet("PhotographManager::MakeServerPhotogramTransformDataBlocks, whose blocks come last in a backup");
@@ -64,7 +65,8 @@ Task<bool> UploadInTransaction(std::vector<GameData> blocks, SaveServer::Options
     rest = rest.subspan(chunk.size());
     const Completion<bool> sent;
     SaveServer::Current().PutGamedataTransactionBackup(
-        {.Data = {chunk.begin(), chunk.end()}, .TransactionID = transactionId, .Progress = CurrentProgress()}, options, sent);
+        {.Data = {chunk.begin(), chunk.end()}, .TransactionID = transactionId, .Progress = CurrentProgress()}, options,
+        sent);
     if (!co_await sent) co_return false;
   }
 
@@ -88,10 +90,12 @@ GameDataVerifyParam CurrentVerifyParam() {
 
 Task<bool> UploadBackup(SaveServer::Options options) {
   std::vector<GameData> blocks = MakeBlocks();
-  if (blocks.size() > SaveServer::GAMEDATA_BACKUP_MAX_TAG) co_return co_await UploadInTransaction(std::move(blocks), options);
+  if (blocks.size() > SaveServer::GAMEDATA_BACKUP_MAX_TAG)
+    co_return co_await UploadInTransaction(std::move(blocks), options);
 
   const Completion<bool> stored;
-  SaveServer::Current().PutGamedataBackup({std::move(blocks), CurrentProgress(), CurrentVerifyParam()}, options, stored);
+  SaveServer::Current().PutGamedataBackup({std::move(blocks), CurrentProgress(), CurrentVerifyParam()}, options,
+                                          stored);
   co_return co_await stored;
 }
 

@@ -11,7 +11,9 @@ namespace {
 using Jorvel_App_API::PutStageScoreRequest;
 
 int BestScore(int stageId, int stageMode) {
-  return UserData::Instance().mStages->GetPuzzleStageSave(stageId, static_cast<Define::City::TimeZone>(stageMode))->Score();
+  return UserData::Instance()
+      .mStages->GetPuzzleStageSave(stageId, static_cast<Define::City::TimeZone>(stageMode))
+      ->Score();
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
-#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
 
