@@ -1,10 +1,10 @@
 #include "game/assets/bundles/game_links.h"
 
 #include "game/core/define/flags.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
 #include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::AssetGameLinks {
@@ -40,6 +40,8 @@ void ForgetDownloadOnNextLoad() {
   });
 }
 
-void RequestCityVerification() { NotBuiltYet("CitySaves::CanVeiryResourceInInit"); }
+void RequestCityVerification() {
+  if (const auto cities = Save().mCitys) cities->CanVeiryResourceInInit = true;
+}
 
 }  // namespace jorvel::AssetGameLinks
