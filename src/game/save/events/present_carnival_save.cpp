@@ -1,9 +1,7 @@
 #include "game/save/events/present_carnival_save.h"
 
-#include <fmt/format.h>
-
+#include "game/actionlog/action_log_manager.h"
 #include "game/city/city_constants.h"
-#include "game/core/not_built_yet.h"
 #include "game/save/player/player.h"
 #include "game/save/record_helpers.h"
 #include "game/save/user_data.h"
@@ -75,7 +73,7 @@ int PresentCarnivalSave::UpdateFirneds(const Jorvel_App_API::GetPresentCarnivalP
       LogFriendPoints(mID, report.FriendID, increase, SaturatedSum(mFriendPoint, gained));
       gained = SaturatedSum(gained, increase);
     }
-    NotBuiltYet("ActionLogManager::SendStack()");
+    ActionLogManager::SendStack();
   }
   return gained;
 }

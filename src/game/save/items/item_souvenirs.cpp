@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "game/actionlog/action_log_manager.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/master_tables.h"
@@ -9,12 +10,6 @@
 #include "game/shop/item_helper.h"
 
 namespace jorvel::Data::User {
-namespace {
-
-// How the action log names this way of gaining an item.
-constexpr int kSouvenirBoxSource = 11;
-
-}  // namespace
 
 void Item::AddLockSouvenirBox(int boxId) {
   const LockSourvenirBox box{.mOpenTime = DateTimeUtil::NowSeconds() + LockSourvenirBox::kLockSeconds, .mId = boxId};
@@ -56,7 +51,7 @@ std::optional<Item::OpenedSouvenirBox> Item::OpenLockSouvenirBox(std::shared_ptr
     opened.counts.push_back(count);
     GrantSouvenir(*box, itemId, count, now);
   }
-  NotBuiltYet("ActionLogManager::SendStack()");
+  ActionLogManager::SendStack();
   std::erase(mLockSouvenirBoxList, box);
   return opened;
 }
@@ -67,14 +62,24 @@ void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int
   const int before = GetItemNum(itemId);
   const int after = AddItem(itemId, count, now);
 
-  const std::string stageId = std::to_string(UserData::Instance().mPlayer->mCurrentStageID);
-  NotBuiltYet(fmt::format(
-      "ActionLogManager::Send_item_gets({}, {}, {}, {}, {}, {}, 0, {}, GetNowStageTypeForToDo(), 0, {}, false)", itemId,
-      count, before, after, kSouvenirBoxSource, std::to_string(box.mId), now, stageId));
-  const int64_t givenAt = box.mOpenTime - LockSourvenirBox::kLockSeconds;
-  const int held = GetSouvenirBoxCount();
-  NotBuiltYet(fmt::format("ActionLogManager::Send_souvenir_open({}, {}, {}, {}, {}, {}, false)", box.mId, itemId,
-                          givenAt, box.mOpenTime, held, held - 1));
+  ActionLogManager::Send_item_gets(
+      {.item_id = itemId,
+       .item_num = count,
+       .num_before = before,
+       .num_after = after,
+       .source = ActionLog::GainSource::SouvenirBox,
+       .source_id1 = std::to_string(box.mId),
+       .get_id = now,
+       .stage = {.stage_type = ActionLogManager::GetNowStageTypeForToDo(),
+                 .stage_id = std::to_string(UserData::Instance().mPlayer->mCurrentStageID)}},
+      false);
+  ActionLogManager::Send_souvenir_open({.souvenir_id = box.mId,
+                                        .reward_id = itemId,
+                                        .get_time = box.mOpenTime - LockSourvenirBox::kLockSeconds,
+                                        .take_time = box.mOpenTime,
+                                        .num_before = GetSouvenirBoxCount(),
+                                        .num_after = GetSouvenirBoxCount() - 1},
+                                       false);
 }
 
 }  // namespace jorvel::Data::User
