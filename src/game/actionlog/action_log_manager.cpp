@@ -10,6 +10,8 @@
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -24,6 +26,11 @@ constexpr int kSpecialModeStageType = 4;
 bool IsTestPlay() { return GameMain::Statics().StageEditorTestPlay; }
 
 int DateKey(DateTime time) { return time.year() * 10000 + time.month() * 100 + time.day(); }
+
+int MembershipPurchases() {
+  NotBuiltYet("Shop::mVipInfo.purchase.count");
+  return 0;
+}
 
 Value WithCommonMembers(Value record) {
   Value common = ToValue(ActionLogManager::Instance().BaseSet_full());
@@ -83,10 +90,11 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
   Data::User::ActiionLogSaves& saves = *save.mActionLogSaves;
   saves.CountPlayTime();
   mUnsaved = save.mActionLogSaves;
-  NotBuiltYet("the coins, special-mode clears and membership in a log record");
   return {
       .version = Define::Jorvel::Ver,
-      .paid_ccy_detail = "[]",
+      .paid_ccy = save.mItem->PaidCoin(),
+.free_ccy = save.mItem->FreeCoin(),
+.paid_ccy_detail = save.mItem->GetPaidCoinDetail(),
       .cc = player.CountryCode(),
       .device_cc = QTXNative::getCountryCode(),
       .store_country_code = "",
@@ -102,6 +110,8 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
       .total_time = static_cast<int32_t>(saves.mTotalPlayTime),
       .cleard_stage_day = player.mLatestClearStageID,
       .cleard_stage_night = player.mLatestNightClearStageID,
+.cleard_stage_jorvel = save.mJorvelModeSaves->mClearCount,
+.vip = MembershipPurchases(),
   };
 }
 

@@ -56,9 +56,15 @@ int64_t MirrorBalls(std::span<const int> counts) {
   return Sum(counts, MIRRORBALL_R, MIRRORBALL_G, MIRRORBALL_B, MIRRORBALL_Y, MIRRORBALL_O, MIRRORBALL_P);
 }
 
+// The name of the item's enumerator, which for a booster is that of its series and its kind; else its number.
 std::string ItemName(Define::Item::Id item) {
-  NotBuiltYet("the names of items");
-  return std::to_string(static_cast<int>(item));
+  using Define::Item::Id;
+  if (const auto kind = Define::Item::ItemIdToBoosterIdTbl(item)) {
+    const char* series = item < Id::PaidBooster_Max ? "Paid" : item < Id::FreeBooster_Max ? "Free" : "FreeUnlimited";
+    return fmt::format("{}{}", series, EnumName(*kind));
+  }
+  const std::string_view name = EnumName(item);
+  return name.empty() ? std::to_string(static_cast<int>(item)) : std::string(name);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/save/commerce/act_record.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -27,10 +28,7 @@ std::string CampCategories() { return ActionLogManager::CreateParamterCampCatego
 int64_t BoostRushWinCount() { return GameMain::Instance().mPuzzleBoostRushWinCount; }
 
 int64_t Started() { return DateTimeUtil::BetweenDays0(DateTimeUtil::Now(), ToDateTime(Player().StartTime)); }
-int64_t TotalStars() {
-  NotBuiltYet("Player::GetTotalGetStar");
-  return 0;
-}
+int64_t TotalStars() { return Player().GetTotalGetStar(); }
 
 int64_t ChargeRank() {
   NotBuiltYet("ShopManager::GetMySegment");
@@ -43,8 +41,8 @@ int64_t ArppuRank() {
 }
 
 double ChargeValue() {
-  NotBuiltYet("ActRecord::GetPurchaseAmount");
-  return 0;
+  constexpr int kDays = 30;
+  return Data::UserData::Instance().mActRecord->GetPurchaseAmount(kDays);
 }
 
 std::string DeviceModel() { return QTXNative::getDeviceModel(); }

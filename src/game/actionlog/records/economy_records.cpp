@@ -2,8 +2,10 @@
 
 namespace jorvel::ActionLog {
 
+void LoggedItem::Describe(MapFields<LoggedItem>& f) { f("item_id", &LoggedItem::id); }
+
 void ItemGain::Describe(MapFields<ItemGain>& f) {
-  f("item_id", &ItemGain::item_id);
+  f.Flatten(&ItemGain::item_id);
   f("item_num", &ItemGain::item_num);
   f("num_before", &ItemGain::num_before);
   f("num_after", &ItemGain::num_after);
@@ -15,7 +17,7 @@ void ItemGain::Describe(MapFields<ItemGain>& f) {
 }
 
 void ItemUse::Describe(MapFields<ItemUse>& f) {
-  f("item_id", &ItemUse::item_id);
+  f.Flatten(&ItemUse::item_id);
   f("item_num", &ItemUse::item_num);
   f("num_before", &ItemUse::num_before);
   f("num_after", &ItemUse::num_after);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/actionlog/records/groups.h"
+#include "game/shop/item_ids.h"
 
 namespace jorvel::ActionLog {
 
@@ -29,8 +30,19 @@ enum class GainSource : int64_t {
 
 enum class UseSource : int64_t { Elsewhere, StageStart, Play, AfterPlay, Lives, PhotoMode, City = 7 };
 
+// An item, given by its name or by the plain number that a table holds.
+struct LoggedItem {
+  LoggedItem(Define::Item::Id item = {}) : id(item) {}
+  LoggedItem(int32_t number) : id(static_cast<Define::Item::Id>(number)) {}
+  LoggedItem(Define::Item::AnyId item) : id(item.id()) {}
+
+  Define::Item::Id id;
+
+  static void Describe(MapFields<LoggedItem>& f);
+};
+
 struct ItemGain {
-  int64_t item_id = 0;
+  LoggedItem item_id;
   int64_t item_num = 0;
   int64_t num_before = 0;
   int64_t num_after = 0;
@@ -49,7 +61,7 @@ using ActionLog_item_get_others = ItemGain;
 using ActionLog_item_get_infiniteheart = ItemGain;
 
 struct ItemUse {
-  int64_t item_id = 0;
+  LoggedItem item_id;
   int64_t item_num = 0;
   int64_t num_before = 0;
   int64_t num_after = 0;

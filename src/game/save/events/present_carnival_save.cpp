@@ -27,14 +27,12 @@ std::optional<BitPlace> PlaceOf(int cityId, int orderId, Define::City::TimeZone 
 }
 
 void LogFriendPoints(const std::string& eventId, const std::string& friendCode, int gained, int before) {
-  const int stageId = UserData::Instance().mPlayer->mCurrentStageID;
   ActionLogManager::Send_point_gets_carnival({.type = kFriendPoints,
                                               .points_get = gained,
                                               .points_before = before,
                                               .points_after = SaturatedSum(before, gained),
                                               ._friend_id = friendCode,
-                                              .pc_ev_id = eventId,
-                                              .stage_id = stageId},
+                                              .pc_ev_id = eventId},
                                              false);
 }
 

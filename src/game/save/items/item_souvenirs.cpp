@@ -69,9 +69,7 @@ void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int
        .num_after = after,
        .source = ActionLog::GainSource::SouvenirBox,
        .source_id1 = std::to_string(box.mId),
-       .get_id = now,
-       .stage = {.stage_type = ActionLogManager::GetNowStageTypeForToDo(),
-                 .stage_id = std::to_string(UserData::Instance().mPlayer->mCurrentStageID)}},
+       .get_id = now},
       false);
   ActionLogManager::Send_souvenir_open({.souvenir_id = box.mId,
                                         .reward_id = itemId,
