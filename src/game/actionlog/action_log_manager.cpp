@@ -93,8 +93,8 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
   return {
       .version = Define::Jorvel::Ver,
       .paid_ccy = save.mItem->PaidCoin(),
-.free_ccy = save.mItem->FreeCoin(),
-.paid_ccy_detail = save.mItem->GetPaidCoinDetail(),
+      .free_ccy = save.mItem->FreeCoin(),
+      .paid_ccy_detail = save.mItem->GetPaidCoinDetail(),
       .cc = player.CountryCode(),
       .device_cc = QTXNative::getCountryCode(),
       .store_country_code = "",
@@ -110,8 +110,8 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
       .total_time = static_cast<int32_t>(saves.mTotalPlayTime),
       .cleard_stage_day = player.mLatestClearStageID,
       .cleard_stage_night = player.mLatestNightClearStageID,
-.cleard_stage_jorvel = save.mJorvelModeSaves->mClearCount,
-.vip = MembershipPurchases(),
+      .cleard_stage_jorvel = save.mJorvelModeSaves->mClearCount,
+      .vip = MembershipPurchases(),
   };
 }
 

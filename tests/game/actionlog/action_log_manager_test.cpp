@@ -212,7 +212,8 @@ TEST_F(ActionLogTest, CampaignsAreInForceByTheirScheduleOrForTheStageThatWasStar
 TEST_F(ActionLogTest, APlaysTextsListItsBoostersBonusesAndPieces) {
   PuzzleLog log{.moviebonus = true};
   EXPECT_EQ(Manager::CreateParamterPuzzleUseItems(log), "[]");
-  for (const Id item : {Id::FreeUnlimitedBoosterShuffle, Id::PaidBoosterAllCrush, Id::FreeUnlimitedBoosterShuffle, Id{10050}}) {
+  for (const Id item :
+       {Id::FreeUnlimitedBoosterShuffle, Id::PaidBoosterAllCrush, Id::FreeUnlimitedBoosterShuffle, Id{10050}}) {
     log.AddUseItem(item, 1);
   }
   EXPECT_EQ(Manager::CreateParamterPuzzleUseItems(log),
@@ -226,7 +227,8 @@ TEST_F(ActionLogTest, APlaysTextsListItsBoostersBonusesAndPieces) {
   const Value act = ParseJson(Manager::CreateParamterPuzzleAct({bits, bits, bits, bits, bits, bits, 5, 9}));
   std::vector<int> values;
   for (const Value& element : act.AsArray()) values.push_back(element["value"].AsInt());
-  EXPECT_THAT(values, testing::ElementsAre(1, 2, 4, 8, 16, 32, 2, 0xC0, 0x100, 0x7E00, 2, 0xC0, 0x100, 0x7E00, 5, 0x6, 0x18, 0xE0, 0x100, 0x400, 0xA00, 0x1000, 9));
+  EXPECT_THAT(values, testing::ElementsAre(1, 2, 4, 8, 16, 32, 2, 0xC0, 0x100, 0x7E00, 2, 0xC0, 0x100, 0x7E00, 5, 0x6,
+                                           0x18, 0xE0, 0x100, 0x400, 0xA00, 0x1000, 9));
 }
 
 TEST_F(ActionLogTest, TheDamageReportNamesEachFileAndIsKept) {

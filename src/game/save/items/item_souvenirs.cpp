@@ -62,15 +62,14 @@ void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int
   const int before = GetItemNum(itemId);
   const int after = AddItem(itemId, count, now);
 
-  ActionLogManager::Send_item_gets(
-      {.item_id = itemId,
-       .item_num = count,
-       .num_before = before,
-       .num_after = after,
-       .source = ActionLog::GainSource::SouvenirBox,
-       .source_id1 = std::to_string(box.mId),
-       .get_id = now},
-      false);
+  ActionLogManager::Send_item_gets({.item_id = itemId,
+                                    .item_num = count,
+                                    .num_before = before,
+                                    .num_after = after,
+                                    .source = ActionLog::GainSource::SouvenirBox,
+                                    .source_id1 = std::to_string(box.mId),
+                                    .get_id = now},
+                                   false);
   ActionLogManager::Send_souvenir_open({.souvenir_id = box.mId,
                                         .reward_id = itemId,
                                         .get_time = box.mOpenTime - LockSourvenirBox::kLockSeconds,
