@@ -6,7 +6,12 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/scenes.h"
 #include "game/core/not_built_yet.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_state_manager.h"
+#include "game/native/qtx_native.h"
+#include "game/ui/wording/localize_manager.h"
 #include "platform/settings.h"
 
 namespace jorvel {
@@ -36,8 +41,15 @@ Application::Application(EngineOptions options) {
 Application::~Application() { mEngine->NotifyQuit(); }
 
 void Application::StartGame() {
-  NotBuiltYet("the start-up scene, whose GameMain starts the asset system");
-  Detach(AddressablePseudo::Instance().Init());
+  LoadSceneFile("GameStateMain")->Open();
+  NotBuiltYet("the start-up routines of GameMain and GameStateManager, in place of the rest of StartGame");
+  Detach([]() -> Task<> {
+    co_await AddressablePseudo::Instance().Init();
+    GameMain::Instance().mInputEnable = true;
+    GameStateManager::Instance().state.Reset(GameStateManager::StateStep::Main);
+    LocalizeManager::SetLanguage(QTXNative::getLanguageCode());
+    LocalizeManager::LoadWording();
+  });
 }
 
 }  // namespace jorvel

@@ -17,8 +17,12 @@ void ReadIfGiven(T& field, const Value& value) {
 REGISTER_ASSET(TextStyle);
 
 std::shared_ptr<TextStyle> TextStyle::Load(const Value& stored, AssetSource& assets) {
-  stored.AllowOnly({"font", "weight", "italic", "faceColor", "gradient", "outline", "shadow"});
+  stored.AllowOnly({"use", "font", "weight", "italic", "faceColor", "gradient", "outline", "shadow"});
   auto style = std::make_shared<TextStyle>();
+  if (const Value* base = stored.Find("use")) {
+    *style = *assets.Require<TextStyle>(*base);
+    style->SetName("");
+  }
   if (const Value* font = stored.Find("font")) style->font = assets.Require<Font>(*font);
   ReadIfGiven(style->weight, stored["weight"]);
   ReadIfGiven(style->italic, stored["italic"]);

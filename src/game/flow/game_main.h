@@ -19,6 +19,7 @@ struct PuzzleStageData;
 struct SettingManifest;
 struct Stage;
 struct StageDatas;
+struct Touch;
 
 namespace Jorvel_App_API {
 struct GetLoginBonusResponse;
@@ -118,7 +119,26 @@ class GameMain : public SingletonComponent<GameMain> {
   Observable<bool> OnApplicationPauseAsObservable() const { return m_OnAppPause; }
   Observable<bool> OnApplicationFocusAsObservable() const { return m_OnAppFocus; }
 
+  // The back key went down. While the state changes, only a connection-error popup hears of it.
+  bool BackKeyTrg() const;
+  bool BackKeyTrgStoryDemo() const { return mBackKeyTrg; }
+
+  // The first finger and the back key, sampled once a frame (game_main_input.cpp). A "Trg" holds for one frame.
   bool mInputEnable = false;
+  // Nothing is sampled for this many more seconds.
+  float mTouchDisableTimer = 0;
+  bool mTouchCnd = false;
+  bool mTouchDownTrg = false;
+  bool mTouchUpTrg = false;
+  bool mTouchWasDrag = false;
+  // How long the finger has rested.
+  float mTouchTimeSec = 0;
+  Vector2 mTouchPos{0};
+  Vector2 mTouchPosOld{0};
+  // Opposite to the finger's motion.
+  Vector2 mTouchDragDeltaPos{0};
+  bool BackKeyCnd = false;
+  bool mBackKeyTrg = false;
 
   // The game runs without a server session.
   bool OfflineMode = false;
@@ -152,6 +172,8 @@ class GameMain : public SingletonComponent<GameMain> {
 
  private:
   void LateAwake() override;
+  void Update() override;
+  void SampleTouch(const Touch* touch);
 
   Subject<bool> m_OnAppFocus;
   Subject<bool> m_OnAppPause;

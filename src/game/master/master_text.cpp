@@ -1,15 +1,12 @@
 #include "game/master/master_text.h"
 
 #include "game/core/define/language.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel::MasterText {
 
-std::string Wording(std::string_view key) {
-  NotBuiltYet(fmt::format("LocalizeManager::GetWording, for {}", key));
-  return {};
-}
+std::string Wording(std::string_view key) { return LocalizeManager::GetWording(key); }
 
 bool IsJapanese() { return CurrentLanguage() == LANGUAGE::JAPANESE; }
 

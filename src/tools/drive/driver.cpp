@@ -136,6 +136,7 @@ void Driver::Tap(const std::string& pathEnding) {
   std::vector<ScreenReader::TapTarget> reachable;
   const auto findsSome = [&] {
     for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(pathEnding)) {
+      if (!GameTakesTap(*object)) continue;
       if (const auto point = ScreenReader::FindTapPoint(*object)) reachable.push_back({object, *point});
     }
     return !reachable.empty();

@@ -14,6 +14,7 @@
 namespace jorvel {
 
 class Driver;
+class SceneObject;
 
 // A command could not do what it was asked.
 class DriveError : public std::runtime_error {
@@ -33,6 +34,8 @@ std::span<const DriveCommand> ScreenCommands();
 std::span<const DriveCommand> GameCommands();
 // The "state" and the "popups", for `look` and for the report of a failure.
 void DescribeGame(Value& answer);
+// False while the game would ignore a tap on the object: its popup is moving, or its button is locked or cooling down.
+bool GameTakesTap(const SceneObject& object);
 
 class Driver {
  public:

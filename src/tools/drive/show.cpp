@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
@@ -23,11 +25,24 @@ struct ShownScenes {
   std::vector<Ref<Scene>> scenes;
 };
 
+AssetAddress AddressOf(const std::string& name) {
+  const std::optional<AddressableKeyEnum> key = EnumFromName<AddressableKeyEnum>(name);
+  return key ? AssetAddress(*key) : name;
+}
+
+void LoadAllWording(Driver& driver) {
+  // Until the game has loaded its own, it has not settled on a language.
+  if (PopupManager::HasInstance()) driver.Until(LocalizeManager::IsLoaded, "the game's wording");
+  LocalizeManager::SetDownlodedFlag(true);
+  LocalizeManager::LoadWording();
+  driver.Until(LocalizeManager::IsLoaded, "the wording");
+}
+
 std::shared_ptr<Asset> LoadShown(Driver& driver, const std::string& name) {
   // The game's own bundles may not have been downloaded.
   AddressablePseudo::Instance().UseBakedTree();
-  const std::optional<AddressableKeyEnum> key = EnumFromName<AddressableKeyEnum>(name);
-  const auto loading = ResManager::Instance().Load<Asset>(key ? AssetAddress(*key) : name, CachePriority::Manual);
+  LoadAllWording(driver);
+  const auto loading = ResManager::Instance().Load<Asset>(AddressOf(name), CachePriority::Manual);
   driver.Until([&] { return loading.Ready(); }, name);
   if (!loading.Result()) throw DriveError(fmt::format("the content has no usable '{}'", name));
   return loading.Result();
@@ -74,6 +89,20 @@ void Frame(Camera& camera, const SceneObject& subject) {
   const Vector2 half = (max - min) / 2.0f;
   camera.transform().SetPosition({min + half, -kCameraDistance});
   camera.SetOrthographicSize(kFramingMargin * std::max(half.y, half.x / camera.aspect()));
+}
+
+bool IsPopup(const Prefab& prefab) {
+  const Ref<SceneObject> instance = prefab.InstantiateInactive();
+  const bool isPopup = static_cast<bool>(instance->GetComponent<PopupBase>());
+  instance->DiscardDormant();
+  return isPopup;
+}
+
+void ShowPopup(Driver& driver, const std::string& name) {
+  const PopupManager::Handle shown = PopupManager::Instance().Show(AddressOf(name), PopupManager::CloseType::Close);
+  driver.Until([&] { return shown->IsDone() && !shown->Asset()->IsTweenig(); }, name + " to open");
+  // The filter takes longer to fade in than most popups to open.
+  driver.Wait(0.25);
 }
 
 void ShowPrefab(Driver& driver, const Prefab& prefab, Scene& scene, Camera& camera, std::optional<float> halfHeight) {
@@ -123,13 +152,15 @@ void Show(Driver& driver, const std::string& argument, Value&) {
   for (const Ref<Scene>& old : std::exchange(shown, {})) {
     if (old) old->Unload();
   }
+  if (PopupManager::HasInstance()) PopupManager::Instance().CloseAll();
   driver.Step();
   Scene& scene = *shown.emplace_back(Scene::Create("Show"));
   Camera& camera = MakeCamera(scene);
 
   if (const auto texture = std::dynamic_pointer_cast<Texture>(asset)) asset = Sprite::Create(texture);
   if (const auto prefab = std::dynamic_pointer_cast<Prefab>(asset)) {
-    ShowPrefab(driver, *prefab, scene, camera, halfHeight);
+    const bool asPopup = PopupManager::HasInstance() && IsPopup(*prefab);
+    asPopup ? ShowPopup(driver, name) : ShowPrefab(driver, *prefab, scene, camera, halfHeight);
   } else if (const auto file = std::dynamic_pointer_cast<SceneFile>(asset)) {
     camera.SetDepth(std::numeric_limits<float>::lowest());
     camera.SetCullingMask(0);

@@ -2,7 +2,8 @@
 //
 // KEY is a key, an address, or the name of an asset without one, such as kit/Dialog. Interface goes on a canvas.
 // Anything else stands before a camera that frames it, or that sees HALF_HEIGHT units above and below the origin.
-// A scene is opened, and an atlas is laid out as a sheet.
+// A popup is opened by the popup manager, without its `InitPopup`. A scene is opened, and an atlas is laid out as a
+// sheet.
 #pragma once
 
 #include "tools/drive/driver.h"

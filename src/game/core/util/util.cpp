@@ -4,19 +4,10 @@
 #include "engine/codec/byte_text.h"
 #include "engine/codec/crypto.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel::Util {
-namespace {
-
-std::string Wording(std::string_view key) {
-  NotBuiltYet("LocalizeManager::GetWording, for the time since a login");
-  return std::string(key);
-}
-
-}  // namespace
-
 Ref<SceneObject> CreateGameObject(std::string name, SceneNode parent) {
   const Ref<SceneObject> object = SceneObject::Create(std::move(name), parent ? &parent.transform() : nullptr);
   if (parent) object->SetLayer(parent->layer());
@@ -57,10 +48,11 @@ std::string GenerateHash(ByteSpan data) {
 }
 
 std::string GenerateLoginTimeText(DateTime utc) {
+  using LocalizeManager::GetWording;
   const int days = LoginDaysStep(utc);
-  return Wording("COMMON_FRIEND_LOGIN_HEADER") + (days == 0
-                                                      ? Wording("COMMON_FRIEND_LOGIN_TODAY")
-                                                      : std::to_string(days) + Wording("COMMON_FRIEND_LOGIN_DAYS"));
+  return GetWording("COMMON_FRIEND_LOGIN_HEADER") +
+         (days == 0 ? GetWording("COMMON_FRIEND_LOGIN_TODAY")
+                    : std::to_string(days) + GetWording("COMMON_FRIEND_LOGIN_DAYS"));
 }
 
 int LoginDaysStep(DateTime utc) {

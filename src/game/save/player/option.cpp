@@ -1,9 +1,10 @@
 #include "game/save/player/option.h"
 
-#include "game/core/not_built_yet.h"
+#include "engine/audio/audio_system.h"
 #include "game/core/text/string_utils.h"
 #include "game/core/time/date_time_util.h"
 #include "game/native/qtx_native.h"
+#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel::Data::User {
 namespace {
@@ -12,8 +13,7 @@ using Define::Jorvel::MixerGroups;
 using Setting = Define::LocalSettingFlag::Id;
 
 void SwitchMixerGroup(MixerGroups group, bool on) {
-  constexpr float kSilentDecibels = -80;
-  NotBuiltYet(fmt::format("SoundManager::SetMixerGroupVolume({}, {})", EnumName(group), on ? 0 : kSilentDecibels));
+  SoundManager::Instance().SetMixerGroupVolume(group, on ? 0 : AudioSystem::kSilentDecibels);
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+#include "game/ui/popups/popup_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/prefab/fields.h"
+#include "engine/prefab/prefab.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/widgets/button.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/flow/game_main.h"
+#include "game/ui/popups/popup_base.h"
+
+namespace jorvel {
+namespace {
+
+bool IsConnectionError(std::string_view id) {
+  using enum AddressableKeyEnum;
+  const AddressableKeyEnum key = AddressableKeyHelper::ConvertFromAddress(id);
+  return key == AppUpdatePopup || key == GotoTitleMaintenancePopup || key == NetworkErrorPopup ||
+         key == NetworkErrorRebootPopup;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PopupManager);
+
+void PopupManager::Start() { StartTask(LoadBlackFilter()); }
+
+void PopupManager::Update() {
+  mIsReady = true;
+  if (GameMain::HasInstance() && GameMain::Instance().BackKeyTrg()) Back();
+}
+
+PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType closeType, Loaded loaded) {
+  const auto request = std::make_shared<LoadHandle<PopupBase>>();
+  request->option = id;
+  // Listed from the start, so that a popup which closes at once does not take the filter with it.
+  popupLoadList.push_back(request);
+  EnableBlackFilter(true);
+  if (const Ref<PopupBase> current = mCurrentPopup) {
+    if (closeType == CloseType::Close) current->Close();
+    // Hiding one that is on its way out would cut its close short, and bring it back later.
+    if (closeType == CloseType::Hide && !current->mIsClosing) current->Hide(nullptr);
+  }
+
+  if (const Ref<PopupBase> popup = FindReusable(id)) {
+    std::erase(popupLoadList, request);
+    request->SetAsset(popup);
+    popup->EventInitialize();
+    OpenPopup(*popup, id, loaded);
+  } else {
+    const auto arrived = [this, request, loaded](const std::shared_ptr<Prefab>& prefab) {
+      OnPrefabLoaded(request, prefab.get(), loaded);
+    };
+    ResManager::Instance().AddressableLoadAsset<Prefab>(id, Bind(this, arrived), ResManager::CachePriority::Scene);
+  }
+  return request;
+}
+
+Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded) {
+  struct Outcome {
+    PopupResult choice = PopupResult::Closed;
+    bool closed = false;
+  };
+  const auto outcome = std::make_shared<Outcome>();
+  const Handle request = ShowPopup(id, closeType, [outcome, loaded](PopupBase& popup) {
+    popup.OnOK.Add(popup, [outcome] { outcome->choice = PopupResult::OK; });
+    popup.OnCancel.Add(popup, [outcome] { outcome->choice = PopupResult::Cancel; });
+    popup.OnClose.Add(popup, [outcome] { outcome->closed = true; });
+    loaded(popup);
+  });
+  co_await WaitUntil([outcome, request, self = Ref(*this)] {
+    if (outcome->closed || !self) return true;
+    // Without a popup and no longer loading: it failed to load, or has been destroyed.
+    return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;
+  });
+  co_return outcome->closed ? outcome->choice : PopupResult::Failed;
+}
+
+Ref<PopupBase> PopupManager::FindReusable(const std::string& id) const {
+  if (!loadedPopup.contains(id)) return nullptr;
+  // One that is off the stack but still showing is in the middle of closing.
+  for (const Ref<PopupBase>& popup : loadedPopup.at(id)) {
+    if (popup && !popup->IsShowing() && std::ranges::count(mActivePopup, popup) == 0) return popup;
+  }
+  return nullptr;
+}
+
+void PopupManager::OnPrefabLoaded(const Handle& request, const Prefab* prefab, const Loaded& loaded) {
+  const Ref<PopupBase> popup = MakePopup(request->option, prefab);
+  Guarded(this, [&] {
+    request->SetAsset(popup);
+    if (popup) OpenPopup(*popup, request->option, loaded);
+  });
+  std::erase(popupLoadList, request);
+  LiftFilterIfIdle();
+  // A popup that was hidden to make way must come back.
+  if (!popup && mCurrentPopup) ReopenOnceHidden(*mCurrentPopup);
+}
+
+void PopupManager::ReopenOnceHidden(PopupBase& popup) {
+  StartTask([this, popup = Ref(popup)]() -> Task<> {
+    co_await WaitWhile([popup] { return popup && popup->IsTweenig(); });
+    if (popup && popup == mCurrentPopup && !popup->IsShowing() && !IsBusy()) OpenPopup(*popup, popup->Id(), {});
+  });
+}
+
+Ref<PopupBase> PopupManager::MakePopup(const std::string& id, const Prefab* prefab) {
+  if (!prefab) return nullptr;
+  const Ref<SceneObject> object = prefab->Instantiate(transform());
+  const Ref<PopupBase> popup = object->GetComponent<PopupBase>();
+  if (!popup) {
+    Log::Error("{} is not a popup", id);
+    object->Destroy();
+    return nullptr;
+  }
+  popup->ScaleFit();
+  popup->EventInitialize();
+  loadedPopup[id].push_back(popup);
+  return popup;
+}
+
+void PopupManager::OpenPopup(PopupBase& popup, const std::string& id, const Loaded& loaded) {
+  mCurrentPopup = popup;
+  popup.SetActive();
+  std::erase(mActivePopup, Ref(popup));
+  mActivePopup.push_back(popup);
+  if (blackFilter) blackFilter->transform().SetAsLastSibling();
+  popup.transform().SetAsLastSibling();
+  if (popup.IsShowing()) return loaded(popup);
+
+  popup.Initialize(id);
+  popup.ForceShow();
+  // A caller's mistake must not leave the player behind the filter with a popup that never opens.
+  Guarded(&popup, [&] { loaded(popup); });
+  if (!std::exchange(popup.mManagerHearsClose, true)) {
+    popup.OnClose.Add(this, [this](PopupBase& closed) { onClosePopup(closed); });
+  }
+  popup.Open(true);
+}
+
+void PopupManager::onClosePopup(PopupBase& popup) {
+  std::erase_if(mActivePopup, [&](const Ref<PopupBase>& entry) { return !entry || entry.get() == &popup; });
+  if (mActivePopup.empty()) {
+    mCurrentPopup = nullptr;
+    LiftFilterIfIdle();
+  } else if (mCurrentPopup.get() == &popup) {
+    PopupBase& below = *mActivePopup.back();
+    OpenPopup(below, below.Id(), {});
+    if (below.IsTweenig()) ReopenOnceHidden(below);
+  }
+}
+
+void PopupManager::LiftFilterIfIdle() {
+  if (mActivePopup.empty() && !IsBusy()) EnableBlackFilter(false);
+}
+
+void PopupManager::Back() {
+  if (mCurrentPopup && mCurrentPopup->IsPlayable()) mCurrentPopup->PushBackKey();
+}
+
+void PopupManager::PushBlackFilter() {
+  if (mCurrentPopup && mCurrentPopup->IsEnableBackFilterButton) Back();
+}
+
+void PopupManager::Close() {
+  if (mCurrentPopup && mCurrentPopup->IsPlayable()) mCurrentPopup->Close();
+}
+
+void PopupManager::CloseAll() {
+  for (const Ref<PopupBase>& popup : std::exchange(mActivePopup, {})) {
+    if (popup) popup->IsShowing() ? popup->Close() : popup->OnClose.Emit(*popup);
+  }
+}
+
+void PopupManager::DeletePopups(const AssetAddress& id) {
+  for (const Ref<PopupBase>& popup : std::vector(mActivePopup)) {
+    if (!popup || popup->Id() != id.text) continue;
+    if (!popup->IsShowing()) {
+      popup->OnClose.Emit(*popup);
+    } else if (!popup->mIsTellingClose) {
+      popup->OnClose.Add(this, [this, id] { DeletePopups(id); });
+      return popup->Close();
+    }
+  }
+  if (!loadedPopup.contains(id.text)) return;
+  for (const Ref<PopupBase>& popup : loadedPopup.at(id.text)) {
+    if (popup) popup->sceneObject().Destroy();
+  }
+  loadedPopup.erase(id.text);
+}
+
+void PopupManager::DeleteAll() {
+  std::vector<std::string> ids;
+  for (const auto& [id, instances] : loadedPopup) ids.push_back(id);
+  for (const std::string& id : ids) DeletePopups(id);
+}
+
+bool PopupManager::IsCurrentPopupConnectionError() const {
+  return mCurrentPopup && IsConnectionError(mCurrentPopup->Id());
+}
+
+bool PopupManager::IsDisplayConnectionErrorPopup() const {
+  return IsCurrentPopupConnectionError() ||
+         std::ranges::any_of(popupLoadList, IsConnectionError, &LoadHandle<PopupBase>::option);
+}
+
+Task<> PopupManager::LoadBlackFilter() {
+  co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
+  const auto arrived = [this](const std::shared_ptr<Prefab>& prefab) {
+    if (prefab) MakeBlackFilter(*prefab);
+  };
+  ResManager::Instance().AddressableLoadAsset<Prefab>(AddressableKeyEnum::BlackFilter, Bind(this, arrived),
+                                                      ResManager::CachePriority::None);
+}
+
+void PopupManager::MakeBlackFilter(const Prefab& prefab) {
+  blackFilter = prefab.InstantiateInactive(transform());
+  blackFilter->GetComponent<Button>()->onClick.Add(this, [this] { PushBlackFilter(); });
+  // A popup may have been quicker than the filter.
+  if (mCurrentPopup) mCurrentPopup->transform().SetAsLastSibling();
+  EnableBlackFilter(mCurrentPopup || IsBusy());
+}
+
+void PopupManager::EnableBlackFilter(bool enable, float seconds) {
+  if (!blackFilter || blackFilter->activeSelf() == enable) return;
+  blackFilter->SetActive(enable);
+  const Ref<CanvasGroup> group = blackFilter->GetComponent<CanvasGroup>();
+  Tweens::Of(group).Kill();
+  group->SetAlpha(0);
+  group->SetBlocksRaycasts(enable);
+  if (enable) group->TweenFade(1, seconds).Unscaled();
+}
+
+void PopupManager::SetBlackFilterColor(Color color) {
+  if (blackFilter) blackFilter->GetComponent<Graphic>()->SetColor(color);
+}
+
+bool PopupManager::ChangeCanvas(std::string_view canvasName, int siblingIndex) {
+  const Ref<SceneObject> found = SceneObject::Find(canvasName);
+  if (!found || !found->GetComponent<Canvas>()) return false;
+  ChangeCanvas(found->transform(), siblingIndex);
+  return true;
+}
+
+void PopupManager::ChangeCanvas(Transform& canvas, int siblingIndex) {
+  m_PreChangeCanvas.OnNext(canvas);
+  mLastCanvasTransform = transform().parent();
+  mLastSiblingIndex = transform().siblingIndex();
+  // The layer and the filter are stretched, so they cover the new canvas by themselves.
+  transform().SetParent(canvas, false);
+  transform().SetSiblingIndex(siblingIndex);
+}
+
+void PopupManager::ChangeLastCanvas() {
+  if (mLastCanvasTransform && mLastCanvasTransform->GetComponent<Canvas>()) {
+    ChangeCanvas(*mLastCanvasTransform, mLastSiblingIndex);
+  }
+}
+
+}  // namespace jorvel

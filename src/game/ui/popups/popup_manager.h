@@ -1,0 +1,121 @@
+// The popup layer. It loads popups and keeps them for reuse, stacks them, dims what lies under the top one and gives
+// that one the back key. It lives in the persistent scene, and moves from canvas to canvas with the game's states.
+//
+//   PopupManager::Instance().Show<CommonPopup>(key, CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+//     popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, title, body);
+//     popup.OnOK.Add(this, [this] { Delete(); });
+//   }));
+#pragma once
+
+#include "engine/async/observable.h"
+#include "engine/base/ordered_map.h"
+#include "game/assets/res_manager.h"
+#include "game/core/lifetime/singleton_component.h"
+
+namespace jorvel {
+
+class PopupBase;
+
+// How a popup ended. `Failed` means that it never opened, or was destroyed while open.
+enum class PopupResult { OK, Cancel, Closed, Failed };
+
+class PopupManager : public SingletonComponent<PopupManager> {
+ public:
+  // What `Show` does with the current popup: closes it, hides it until the new one closes, or leaves it underneath.
+  enum class CloseType { Close, Hide, Back };
+  enum class TweenType { Scale, Drop, None, Fade, Slide, Immediate };
+  // A popup that is shown at time scale 0 needs `RealTime`.
+  enum class UpdateMode { Normal, RealTime };
+  enum class SEType { All, OpenOnly, CloseOnly, None };
+
+  // Its `option` is the popup's id, which is its address. When the prefab cannot be loaded the handle ends empty,
+  // nothing opens, and the callback of `Show` is not called.
+  using Handle = std::shared_ptr<LoadHandle<PopupBase>>;
+
+  static constexpr Color DefaultFilterColor{0, 0, 0, 0.5f};
+  // The sibling index that puts the layer in front of all else on a canvas.
+  static constexpr int kFrontmost = 100;
+
+  // `loaded` runs before the popup opens, inside this call if the prefab is at hand. Call `InitPopup` and add the
+  // handlers there; those of the popup's last use are gone. T is the class on the prefab's root.
+  template <class T = PopupBase>
+  Handle Show(const AssetAddress& id, CloseType closeType, std::type_identity_t<Callback<T&>> loaded = {}) {
+    return ShowPopup(id.text, closeType, Downcast(std::move(loaded)));
+  }
+  // The same, and ends once the popup has closed.
+  template <class T = PopupBase>
+  Task<PopupResult> ShowAndWait(const AssetAddress& id, CloseType closeType,
+                                std::type_identity_t<Callback<T&>> loaded = {}) {
+    return ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded)));
+  }
+
+  // These three act on the current popup, and only while it takes input.
+  void Back();
+  void PushBlackFilter();
+  void Close();
+  void CloseAll();
+  // Destroys every instance; one that is showing is closed first.
+  void DeletePopups(const AssetAddress& id);
+  void DeleteAll();
+
+  bool IsReady() const { return mIsReady; }
+  // A prefab is loading.
+  bool IsBusy() const { return !popupLoadList.empty(); }
+  Ref<PopupBase> CurrentPopup() const { return mCurrentPopup; }
+  // The stack, bottom first, hidden popups included.
+  const std::vector<Ref<PopupBase>>& ActivePopup() const { return mActivePopup; }
+  int GetActivePopupCount() const { return static_cast<int>(mActivePopup.size()); }
+  bool IsCurrentPopupConnectionError() const;
+  // Also true while one is loading.
+  bool IsDisplayConnectionErrorPopup() const;
+
+  bool BlackFilterActive() const { return blackFilter && blackFilter->activeSelf(); }
+  // It fades in over `seconds`, and goes at once.
+  void EnableBlackFilter(bool enable, float seconds = 0.5f);
+  void SetBlackFilterColor(Color color);
+  void SetBlackFilterColorDefault() { SetBlackFilterColor(DefaultFilterColor); }
+
+  // False, with nothing changed, when no canvas has that name or path.
+  bool ChangeCanvas(std::string_view canvasName, int siblingIndex = kFrontmost);
+  void ChangeCanvas(Transform& canvas, int siblingIndex = kFrontmost);
+  void ChangeLastCanvas();
+  // Sends the new canvas just before the layer moves.
+  Observable<Ref<Transform>> PreChangeCanvas() const { return m_PreChangeCanvas; }
+
+ private:
+  using Loaded = Callback<PopupBase&>;
+
+  template <class T>
+  static Loaded Downcast(Callback<T&> loaded) {
+    return [loaded = std::move(loaded)](auto& popup) { loaded(dynamic_cast<T&>(popup)); };
+  }
+
+  void Start() override;
+  void Update() override;
+  Task<> LoadBlackFilter();
+  void MakeBlackFilter(const Prefab& prefab);
+
+  Handle ShowPopup(const std::string& id, CloseType closeType, Loaded loaded);
+  Task<PopupResult> ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded);
+  Ref<PopupBase> FindReusable(const std::string& id) const;
+  Ref<PopupBase> MakePopup(const std::string& id, const Prefab* prefab);
+  void OnPrefabLoaded(const Handle& request, const Prefab* prefab, const Loaded& loaded);
+  void OpenPopup(PopupBase& popup, const std::string& id, const Loaded& loaded);
+  void ReopenOnceHidden(PopupBase& popup);
+  void onClosePopup(PopupBase& popup);
+  void LiftFilterIfIdle();
+
+  bool mIsReady = false;
+  std::vector<Handle> popupLoadList;
+  Ref<PopupBase> mCurrentPopup;
+  std::vector<Ref<PopupBase>> mActivePopup;
+  // Every instance of each id, oldest first.
+  OrderedMap<std::string, std::vector<Ref<PopupBase>>> loadedPopup;
+  Ref<SceneObject> blackFilter;
+
+  Subject<Ref<Transform>> m_PreChangeCanvas;
+  Ref<Transform> mLastCanvasTransform;
+  int mLastSiblingIndex = kFrontmost;
+};
+
+}  // namespace jorvel

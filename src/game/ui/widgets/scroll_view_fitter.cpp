@@ -1,0 +1,22 @@
+#include "game/ui/widgets/scroll_view_fitter.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/ui/layout/layout.h"
+#include "engine/ui/widgets/scroll_rect.h"
+
+namespace jorvel {
+
+REGISTER_COMPONENT(ScrollViewFitter);
+
+void ScrollViewFitter::Describe(ComponentFields<ScrollViewFitter>& f) { f("maxHeight", &ScrollViewFitter::mMaxHeight); }
+
+void ScrollViewFitter::Awake() { mView = GetComponent<ScrollRect>(); }
+
+void ScrollViewFitter::LateUpdate() {
+  Layout::Flush();
+  const float contentHeight = mView->content()->rect().height;
+  Layout::SetSize(transform(), Axis::Vertical, std::min(contentHeight, mMaxHeight));
+  mView->SetVertical(contentHeight > mMaxHeight);
+}
+
+}  // namespace jorvel

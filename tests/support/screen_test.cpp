@@ -1,0 +1,110 @@
+#include "support/screen_test.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/files.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
+#include "tools/drive/driver.h"
+#include "tools/drive/screen_reader.h"
+
+namespace jorvel {
+
+ScreenTest::ScreenTest() { OpenMainScene(); }
+
+void ScreenTest::OpenMainScene() {
+  // The managers that `GameTest` made stay; their twins in the scene remove themselves.
+  OpenScene("GameStateMain");
+  LocalizeManager::SetDownlodedFlag(true);
+  UseLanguage(LANGUAGE::ENGLISH);
+  StepFrames(2);
+}
+
+void ScreenTest::UseLanguage(LANGUAGE language) {
+  LocalizeManager::SetLanguage(language);
+  LocalizeManager::ReloadWordingDict();
+  Await(LocalizeManager::IsLoaded, "the wording");
+}
+
+void ScreenTest::Await(const std::function<bool()>& condition, std::string_view what) {
+  if (!StepUntil(condition)) throw std::runtime_error(fmt::format("Waited in vain for {}", what));
+}
+
+Ref<PopupBase> ScreenTest::AwaitPopup(const std::string& id) {
+  const auto takesInput = [&] {
+    const Ref<PopupBase> current = popups().CurrentPopup();
+    return current && current->Id() == id && current->IsPlayable();
+  };
+  Await(takesInput, "the popup " + id);
+  return popups().CurrentPopup();
+}
+
+void ScreenTest::Settle() {
+  const auto moves = [](const Ref<PopupBase>& popup) { return popup->IsTweenig(); };
+  const auto atRest = [&] {
+    return Input::Get().isIdle() && !popups().IsBusy() &&
+           std::ranges::none_of(popups().GetComponentsInChildren<PopupBase>(), moves);
+  };
+  Await(atRest, "the popups to settle");
+}
+
+std::vector<std::string> ScreenTest::OpenPopups() {
+  std::vector<std::string> ids;
+  for (const Ref<PopupBase>& popup : popups().ActivePopup()) ids.push_back(popup->Id());
+  return ids;
+}
+
+Ref<SceneObject> ScreenTest::Place(const AssetAddress& prefab) {
+  const Ref<SceneObject> object = Instantiate(prefab, Find("UI Root/NormalCanvas")->transform());
+  popups().transform().SetAsLastSibling();
+  StepFrames();
+  return object;
+}
+
+void ScreenTest::Tap(std::string_view path) {
+  std::vector<Vector2> points;
+  const auto reaches = [&] {
+    for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(path)) {
+      if (!GameTakesTap(*object)) continue;
+      if (const auto point = ScreenReader::FindTapPoint(*object)) points.push_back(*point);
+    }
+    return !points.empty();
+  };
+  Await(reaches, fmt::format("a tap to reach {}", path));
+  if (points.size() > 1) throw std::runtime_error(fmt::format("A tap reaches more than one {}", path));
+  Tap(points.front());
+}
+
+void ScreenTest::Tap(Vector2 point) {
+  Settle();
+  Input::Get().QueueTap(point);
+  Settle();
+}
+
+void ScreenTest::PressBack() {
+  Settle();
+  Input::Get().QueueBackKeyPress();
+  Settle();
+}
+
+Ref<SceneObject> ScreenTest::Find(std::string_view path) {
+  const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding(path);
+  if (found.size() != 1) throw std::runtime_error(fmt::format("{} active objects are at {}", found.size(), path));
+  return found.front();
+}
+
+bool ScreenTest::IsShown(std::string_view path) { return !ScreenReader::FindByEnding(path).empty(); }
+
+std::string ScreenTest::TextAt(std::string_view path) { return Find<Text>(path)->plainText(); }
+
+std::vector<std::string> ScreenTest::Texts() { return ScreenReader::Texts(); }
+
+void ScreenTest::Shot(std::string_view name) {
+  const char* folder = std::getenv("JORVEL_SHOTS");
+  if (!folder) return;
+  const std::filesystem::path file = std::filesystem::path(folder) / fmt::format("{}.png", name);
+  EXPECT_FALSE(ReplaceFile(file, RenderSystem::Get().CaptureScreen().EncodePng()));
+}
+
+}  // namespace jorvel
