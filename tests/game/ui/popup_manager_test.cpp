@@ -1,0 +1,157 @@
+#include "engine/audio/audio_system.h"
+#include "game/ui/popups/common_popup.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class PopupManagerTest : public ScreenTest {
+ protected:
+  // Opens a dialog whose notifications go into `mHeard`.
+  Ref<CommonPopup> Show(const std::string& name, CloseType closeType = CloseType::Back, Key key = Key::CommonPopup) {
+    const auto handle = popups().Show<CommonPopup>(key, closeType, [=, this](CommonPopup& popup) {
+      popup.InitPopup(CommonPopup::ButtonType::Ok, name, name);
+      popup.OnActive.Add(popup, [=, this] { mHeard.push_back(name + " active"); });
+      popup.OnOpend.Add(popup, [=, this] { mHeard.push_back(name + " open"); });
+      popup.OnClose.Add(popup, [=, this] { mHeard.push_back(name + " closed"); });
+      popup.OnHide.Add(popup, [=, this] { mHeard.push_back(name + " hidden"); });
+    });
+    Settle();
+    return handle->Asset().As<CommonPopup>();
+  }
+
+  std::vector<std::string> Heard() { return std::exchange(mHeard, {}); }
+
+ private:
+  std::vector<std::string> mHeard;
+};
+
+TEST_F(PopupManagerTest, ThePopupUnderneathWaitsHidesOrGoes) {
+  const Ref<CommonPopup> first = Show("A");
+  EXPECT_THAT(Heard(), ElementsAre("A open"));
+
+  Show("B", CloseType::Back);
+  EXPECT_EQ(Find("BlackFilter")->transform().siblingIndex(), first->transform().siblingIndex() + 1);
+  Tap("BtnOK");
+  EXPECT_THAT(Heard(), ElementsAre("B open", "B closed", "A active", "B hidden"));
+
+  Show("C", CloseType::Hide);
+  PressBack();
+  EXPECT_THAT(Heard(), ElementsAre("A hidden", "C open", "C closed", "A active", "C hidden", "A open"));
+
+  Show("D", CloseType::Close);
+  EXPECT_THAT(Heard(), ElementsAre("A closed", "A hidden", "D open"));
+  TapBesidePopup();
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+  EXPECT_FALSE(popups().BlackFilterActive());
+
+  Heard();
+  EXPECT_EQ(Show("E"), first);
+  Tap("BtnOK");
+  EXPECT_THAT(Heard(), ElementsAre("E open", "E closed", "E hidden"));
+}
+
+TEST_F(PopupManagerTest, EveryEntranceEndsInPlaceEvenWhileTimeStandsStill) {
+  Time::SetTimeScale(0);
+  for (const auto& [value, name] : EnumMembers<PopupManager::TweenType>()) {
+    SCOPED_TRACE(name);
+    for (int use = 0; use < 2; ++use) {
+      const auto popup = Open<CommonPopup>(Key::CommonPopup, [&](CommonPopup& loaded) {
+        loaded.InitPopup(CommonPopup::ButtonType::Ok, "Title", "Body");
+        loaded.TweenType = static_cast<PopupManager::TweenType>(value);
+      });
+      StepFrames();
+      EXPECT_THAT(Texts(), testing::Contains("Body"));
+      Tap("BtnOK");
+      EXPECT_FALSE(popup->sceneObject().activeSelf());
+    }
+    popups().DeleteAll();
+  }
+}
+
+TEST_F(PopupManagerTest, TakesNoInputUntilItHasOpenedAndSoundsBothWays) {
+  const auto handle = popups().Show(Key::CommonPopup, CloseType::Back, [](PopupBase& popup) { popup.SetOpenDelay(1); });
+  StepSeconds(1.1);
+  popups().Back();
+  popups().Close();
+  Settle();
+  EXPECT_TRUE(handle->Asset()->IsPlayable());
+  popups().Close();
+  Settle();
+  EXPECT_THAT(AudioSystem::Get().history(), ElementsAre(testing::Field(&PlayedSound::clip, "JV_SE_003"),
+                                                        testing::Field(&PlayedSound::clip, "JV_SE_004")));
+}
+
+TEST_F(PopupManagerTest, APrefabThatFailsToLoadLeavesNobodyWaiting) {
+  EXPECT_EQ(Finish(popups().ShowAndWait("NoSuchPopup", CloseType::Back)), PopupResult::Failed);
+  EXPECT_FALSE(popups().IsBusy());
+  EXPECT_FALSE(popups().BlackFilterActive());
+
+  const Ref<CommonPopup> below = Show("A");
+  popups().Show("NoSuchPopup", CloseType::Hide);
+  StepSeconds(1);
+  EXPECT_TRUE(below->IsPlayable());
+}
+
+TEST_F(PopupManagerTest, ShowAndWaitTellsTheChoice) {
+  for (const auto& [button, result] : {std::pair("BtnOK", PopupResult::OK), {"BtnCancel", PopupResult::Cancel}}) {
+    auto asking = popups().ShowAndWait<CommonPopup>(Key::CommonPopupS, CloseType::Back, [](CommonPopup& popup) {
+      popup.InitPopup(CommonPopup::ButtonType::OkAndCancel);
+    });
+    Tap(button);
+    EXPECT_EQ(Finish(std::move(asking)), result);
+  }
+}
+
+TEST_F(PopupManagerTest, DeletingClosesFirstAndWorksFromAPopupsOwnHandler) {
+  const Ref<CommonPopup> own = Show("A");
+  own->OnClose.Add(own, [] { popups().DeletePopups(Key::CommonPopup); });
+  Tap("BtnOK");
+  EXPECT_FALSE(own);
+
+  const std::vector<Ref<CommonPopup>> stack{Show("B"), Show("C", CloseType::Hide),
+                                            Show("D", CloseType::Back, Key::CommonPopupS), Show("E")};
+  popups().DeleteAll();
+  EXPECT_TRUE(stack.back());
+  StepSeconds(2);
+  for (const Ref<CommonPopup>& popup : stack) EXPECT_FALSE(popup);
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+  EXPECT_FALSE(popups().BlackFilterActive());
+}
+
+TEST_F(PopupManagerTest, CloseAllAlsoClosesWhatIsHidden) {
+  Show("A");
+  Show("B", CloseType::Hide);
+  Heard();
+  popups().CloseAll();
+  Settle();
+  EXPECT_THAT(Heard(), ElementsAre("A closed", "B closed", "B hidden"));
+  EXPECT_FALSE(popups().CurrentPopup());
+  EXPECT_FALSE(popups().BlackFilterActive());
+}
+
+TEST_F(PopupManagerTest, MovesBetweenCanvasesWithItsPopups) {
+  Show("A");
+  EXPECT_FALSE(popups().ChangeCanvas("DefaultCanvas"));
+  EXPECT_TRUE(popups().ChangeCanvas("UI Root/FrontCanvas"));
+  EXPECT_TRUE(IsShown("FrontCanvas/PopupManager/CommonPopup"));
+  TapBesidePopup();
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+  popups().ChangeLastCanvas();
+  EXPECT_TRUE(IsShown("NormalCanvas/PopupManager"));
+}
+
+TEST_F(PopupManagerTest, WhileTheStateChangesNeitherTapsNorTheBackKeyGetThrough) {
+  Show("A");
+  const Vector2 button = Find("BtnOK")->transform().position();
+  GameStateManager::Instance().state.Reset(GameStateManager::StateStep::FadeOut);
+  PressBack();
+  Tap(button);
+  EXPECT_THAT(OpenPopups(), ElementsAre("CommonPopup"));
+}
+
+}  // namespace
+}  // namespace jorvel
