@@ -28,6 +28,7 @@ std::unique_ptr<httplib::Server> MakeHttpsServer(const std::filesystem::path& ce
 
   const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(certificateFile.c_str(), "w"), BIO_free);
   PEM_write_bio_X509(file.get(), certificate.get());
+  PEM_write_bio_PrivateKey(file.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
   return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
 }
 

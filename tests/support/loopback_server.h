@@ -45,7 +45,7 @@ class LoopbackServer {
   std::string Url(std::string_view target = "") const;
   // In the order of their arrival.
   std::vector<ServerRequest> requests() const;
-  // For Https: the server's own certificate, which nobody trusts until told to.
+  // For Https: the server's own certificate, which nobody trusts until told to, followed by its key.
   std::filesystem::path certificateFile() const;
 
  private:

@@ -1,0 +1,72 @@
+#include "support/stand_in_test.h"
+
+namespace jorvel::server {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+using ServerCalendarTest = StandInTest;
+
+TEST_F(ServerCalendarTest, ARecurringScheduleIsListedFromADayAheadToTheEndOfItsGrace) {
+  Start(R"(
+schedules:
+  - {id: 12, category: Event, type: BoostRush, when: {from: 2030-03-06, days: 4, everyDays: 7, graceDays: 2.5},
+     manifest: {banner: "/Web/jp.png|/Web/en.png", title: "a/Web/b|/5", period: [$ValidAt]}})");
+  const Caller player = Join("player");
+  const std::pair<double, std::vector<Value>> cases[] = {
+      {0.9, {}}, {1, {"120000"}}, {7.9, {"120000"}}, {8, {"120000", "120001"}}, {8.5, {"120001"}}, {703, {"120100"}}};
+  for (const auto& [day, ids] : cases) {
+    mNow = kStart + std::llround(day * kSecondsPerDay);
+    EXPECT_EQ(player.Get("/schedules").Each("Schedules", "ScheduleID"), ids) << day;
+  }
+  EXPECT_EQ(player.Get("/schedules").Each("Schedules", "Manifest").at(0).AsString(),
+            fmt::format(R"({{"banner":"{0}/Web/jp.png|{0}/Web/en.png","title":"a/Web/b|/5","period":[{1}]}})",
+                        player.url, kStart + 702 * kSecondsPerDay));
+}
+
+TEST_F(ServerCalendarTest, ALoginBonusIsMailedOnceAGameDay) {
+  Start(R"(
+loginBonuses:
+  - {repeats: true, table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}]}}
+  - {table: {GroupID: 2, Items: [{Idx: 1, ItemID: 10, ItemNum: 1}]}})");
+  const Caller player = Join("player");
+  const struct {
+    int hour;
+    std::vector<Value> days;
+    size_t mails;
+  } cases[] = {{0, {1, 1}, 2}, {14, {1, 1}, 0}, {15, {2}, 1}, {1, {2, 1}, 0}, {38, {2}, 0}, {200, {1}, 1}};
+  for (const auto& [hour, days, mails] : cases) {
+    mNow = kStart + hour * kSecondsPerHour;
+    const Answer answer = player.Get("/login/bonuses");
+    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), days) << hour;
+    EXPECT_THAT(answer.Each("LoginBonus", "NowGranted"), testing::Each(Value(mails > 0))) << hour;
+    EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>(mails, 5)) << hour;
+    player.Post("/mails/ack");
+  }
+}
+
+TEST_F(ServerCalendarTest, APlayerIsWelcomedBackOnceAfterTwoWeeks) {
+  Start("welcomeBackItems: [{ItemID: 2, Num: 9}]");
+  Caller player = Join("player");
+  mNow += 14 * kSecondsPerDay;
+  EXPECT_EQ(player.Login()["IsComeback"], true);
+  EXPECT_EQ(player.Login()["IsComeback"], false);
+  EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(4));
+}
+
+TEST_F(ServerCalendarTest, ContentThatTheGameCouldNotUseIsRefusedWithItsLine) {
+  for (const char* content : {
+           "schedules: [{id: 1, category: Event, type: Boostrush, manifest: {a: 1}}]",
+           "schedules: [{id: 9000, category: Sale, type: Sale, manifest: {a: 1}}]",
+           "schedules: [{id: 1, category: Sale, type: Sale, when: {everyDays: 7}, manifest: {a: 1}}]",
+           "loginBonuses: [{table: {Items: [{Idx: 1}, {Idx: 3}]}}]",
+           "forbiddenWords: ['-']",
+       }) {
+    EXPECT_THAT([&] { Start(content); }, ThrowsMessage<ValueError>(HasSubstr("content.yaml:1"))) << content;
+  }
+}
+
+}  // namespace
+}  // namespace jorvel::server

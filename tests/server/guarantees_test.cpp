@@ -1,0 +1,216 @@
+#include <csignal>
+#include "engine/base/files.h"
+#include "engine/http/http.h"
+#include "support/engine_test.h"
+#include "support/loopback_server.h"
+#include "support/stand_in_test.h"
+#include "wire/endpoints.h"
+
+namespace jorvel::server {
+namespace {
+
+using testing::AllOf;
+using testing::AnyOf;
+using testing::AnyOfArray;
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::SizeIs;
+using testing::ThrowsMessage;
+using namespace Jorvel_App_API::ErrorCode;
+
+using ServerGuaranteesTest = StandInTest;
+
+std::string MethodName(const wire::Endpoint& endpoint) {
+  return std::array{"GET", "POST", "PUT"}[static_cast<int>(endpoint.method)];
+}
+
+Answer CallEndpoint(const Caller& caller, const wire::Endpoint& endpoint, const std::string& body) {
+  const std::string base = endpoint.base == wire::Base::Versioned ? "/api/v1040" : "/api";
+  return Exchange(caller.url, MethodName(endpoint), base + fmt::format(fmt::runtime(endpoint.path), 1, 1),
+                  endpoint.method == wire::Method::Get ? "" : body,
+                  {{std::string(wire::kSessionHeader), caller.session}});
+}
+
+bool IsDebug(const wire::Endpoint& endpoint) { return endpoint.path.starts_with("/debugs"); }
+
+TEST_F(ServerGuaranteesTest, EveryEndpointAnswersInAStatusThatItsClientReads) {
+  const Caller player = Join("player");
+  ASSERT_EQ(wire::Endpoints().size(), 47u);
+  for (const bool maintenance : {false, true}) {
+    mServer->SetSwitches({.maintenance = maintenance});
+    for (const wire::Endpoint& endpoint : wire::Endpoints()) {
+      const Answer answer = CallEndpoint(player, endpoint, "{}");
+      if (IsDebug(endpoint)) {
+        EXPECT_EQ(answer.status, 404);
+        continue;
+      }
+      EXPECT_THAT(answer.status, AnyOf(AnyOfArray(endpoint.recordStatuses), AnyOfArray(endpoint.errorStatuses)))
+          << endpoint.name;
+      EXPECT_EQ(answer["ServerTime"], kStart) << endpoint.name;
+      EXPECT_EQ(answer.code() == kMaintenance, maintenance && endpoint.api != wire::API::POSTACTIONLOG)
+          << endpoint.name;
+    }
+  }
+}
+
+TEST_F(ServerGuaranteesTest, RefusesUnknownSessionsAndMalformedBodies) {
+  using enum wire::API;
+  const Caller player = Join("player");
+  const Caller stranger{mServer->url(), "stranger", "made-up"};
+  for (const wire::Endpoint& endpoint : wire::Endpoints()) {
+    if (IsDebug(endpoint)) continue;
+    if (endpoint.api != POSTLOGIN && endpoint.api != GETVERSIONCHECK && endpoint.api != POSTACTIONLOG) {
+      EXPECT_EQ(CallEndpoint(stranger, endpoint, "{}").status, 401) << endpoint.name;
+    }
+    if (endpoint.method == wire::Method::Get) continue;
+    for (const std::string& body :
+         {std::string("{\"a\":"), std::string("[]"), std::string("\xff"), std::string(9999, '[')}) {
+      EXPECT_EQ(CallEndpoint(player, endpoint, body).status, 400) << endpoint.name;
+    }
+  }
+  EXPECT_EQ(player.Put("/stages/scores", R"({"StageScores":[{"Score":"high"}]})").status, 400);
+  EXPECT_EQ(player.Get("/stages/ranking/1/99999999999").status, 400);
+}
+
+TEST_F(ServerGuaranteesTest, BoundsBodies) {
+  const Caller player = Join("player");
+  const auto padded = [](size_t size) { return R"({"Uuid":"x","pad":")" + std::string(size, 'x') + "\"}"; };
+  EXPECT_EQ(player.Post("/login", padded(100'000)).code(), kMalformed);
+  EXPECT_EQ(player.Backup({"MAIN"}, std::string(1'000'000, 'A')).code(), 0);
+  EXPECT_EQ(player.Backup({"MAIN"}, std::string(17 << 20, 'A')).status, 400);
+  for (const char* header : {"Content-Encoding", "Transfer-Encoding"}) {
+    EXPECT_EQ(Exchange(player.url, "POST", "/api/v1040/login", "", {{header, "gzip"}}).code(), kMalformed);
+  }
+}
+
+TEST_F(ServerGuaranteesTest, ServesOnlyTheServedFolder) {
+  WriteFile(mFolder / "tree/served/Web/help/en.html", "help");
+  WriteFile(mFolder / "tree/secret", "secret");
+  const std::string& url = mServer->url();
+  EXPECT_EQ(Exchange(url, "GET", "/Web/help/en.html?id=1").text, "help");
+  EXPECT_EQ(Exchange(url, "GET", "/Web/help/en.html", "", {{"Range", "bytes=0-1,900-999"}}).text, "help");
+  for (const char* target : {"/Web/../../secret", "/Web/%2e%2e/%2e%2e/secret", "/AppResource/..%2f..%2fsecret",
+                             "/Web//etc/passwd", "/Web/help", "/Web/help/en.html%00", "/server/content.bytes"}) {
+    EXPECT_EQ(Exchange(url, "GET", target).status, 404) << target;
+  }
+}
+
+TEST_F(ServerGuaranteesTest, APlayerIsNewUntilTheirOwnAcknowledgement) {
+  Caller player{mServer->url(), "player"};
+  EXPECT_EQ(player.Login()["IsNew"], true);
+  const std::string friendId = player.friendId;
+  EXPECT_THAT(friendId, SizeIs(12));
+
+  Caller other = Join("other");
+  other.installation = "player";
+  EXPECT_EQ(other.Acknowledge().status, 400);
+  EXPECT_EQ(player.Login()["IsNew"], true);
+
+  player.Acknowledge();
+  Start();
+  player.url = mServer->url();
+  EXPECT_EQ(player.Login()["IsNew"], false);
+  EXPECT_EQ(player.friendId, friendId);
+}
+
+TEST_F(ServerGuaranteesTest, ABanEndsTheSessionAndRefusesTheLogin) {
+  Caller player = Join("player");
+  ASSERT_TRUE(mServer->SetBanned(player.friendId, true));
+  EXPECT_EQ(player.Get("/friends").status, 401);
+  EXPECT_EQ(player.Login().code(), kBanned);
+  mServer->SetBanned(player.friendId, false);
+  EXPECT_EQ(player.Login()["IsNew"], false);
+}
+
+TEST_F(ServerGuaranteesTest, KeepsNoSecretInTheClear) {
+  const Caller player = Join("installation-secret");
+  const std::string code = player.Post("/terminal/backup-code")["BackupCode"].AsString();
+  const std::string record =
+      WriteJson(Value::Map{{"restore_code", code}, {"device", player.installation}, {"stage", 7}});
+  const Value batch = Value::Map{{"UUID", player.installation},
+                                 {"Logs", Value::Array{Value::Map{{"FlagName", "restores"}, {"FlagBody", record}}}}};
+  EXPECT_EQ(Exchange(player.url, "POST", "/api/action-log/v1040", WriteJson(batch)).code(), 0);
+  EXPECT_THAT(mServer->LoggedActions(), ElementsAre(FieldsAre(player.friendId, "restores", R"({"stage":7})")));
+
+  const std::string stored(AsText(*ReadFile(DatabaseFile())));
+  for (const std::string& secret : {player.installation, player.session, code})
+    EXPECT_EQ(stored.find(secret), stored.npos);
+}
+
+TEST_F(ServerGuaranteesTest, ADamagedDatabaseStopsItAndIsLeftAlone) {
+  Join("player");
+  mServer.reset();
+  const std::string sound(AsText(*ReadFile(DatabaseFile())));
+  const std::string scribbled = std::string(sound).replace(4096, 8192, 8192, 'x');
+  for (const std::string& damaged :
+       {std::string(), std::string("not a database"), sound.substr(0, sound.size() / 2), scribbled}) {
+    WriteFile(DatabaseFile(), damaged);
+    EXPECT_THAT([&] { Start(); },
+                ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("is damaged"), Not(HasSubstr("\n")))));
+    EXPECT_TRUE(ReadFile(DatabaseFile()) == ToBytes(damaged));
+  }
+}
+
+// The real program, which is killed when this goes.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const Options& options)
+      : mOutput(popen(fmt::format("echo $$; exec '{}/bin/jorvel-server' --data-dir '{}' --content '{}'",
+                                  BuildDir().string(), options.dataFolder.string(), options.contentFolder.string())
+                          .c_str(),
+                      "r")) {
+    char url[100] = "";
+    EXPECT_EQ(std::fscanf(mOutput, "%d listening on %99s", &mProcess, url), 2);
+    mUrl = url;
+  }
+  ~ServerProcess() {
+    if (mProcess > 0) kill(mProcess, SIGKILL);
+    pclose(mOutput);
+  }
+
+  const std::string& url() const { return mUrl; }
+
+ private:
+  FILE* mOutput;
+  pid_t mProcess = 0;
+  std::string mUrl;
+};
+
+TEST_F(ServerGuaranteesTest, AKilledServerKeepsAllThatItAcknowledged) {
+  mServer.reset();
+  std::optional<ServerProcess> process(mOptions);
+  Caller player{process->url(), "player"};
+  player.Login();
+  player.Acknowledge();
+  ASSERT_EQ(player.Backup({"MAIN"}, "1").code(), 0);
+
+  player.url = process.emplace(mOptions).url();
+  EXPECT_THAT(player.RecoveredBodies(), ElementsAre("MAIN1"));
+  EXPECT_EQ(player.Login()["IsNew"], false);
+}
+
+TEST_F(ServerGuaranteesTest, DoesNotShareItsPort) {
+  mOptions.port = std::stoi(mServer->url().substr(mServer->url().rfind(':') + 1));
+  EXPECT_THAT([&] { Server second(mOptions); }, ThrowsMessage<std::runtime_error>(HasSubstr("cannot listen")));
+}
+
+using ServerTlsTest = EngineTest;
+
+TEST_F(ServerTlsTest, BeyondLoopbackOnlyTlsIsServed) {
+  const TempDir folder;
+  Options options{.dataFolder = folder.path(), .contentFolder = BuildDir() / "content", .address = "0.0.0.0"};
+  EXPECT_THAT([&] { Server plain(options); }, ThrowsMessage<std::runtime_error>(HasSubstr("needs a certificate")));
+
+  const LoopbackServer issuer({}, LoopbackServer::Protocol::Https);
+  options.certificateFile = options.keyFile = issuer.certificateFile();
+  const Server server(options);
+  const std::string place = "://127.0.0.1" + server.url().substr(server.url().rfind(':')) + "/api/version-check/v1040";
+  Http::SetCaFile(options.certificateFile);
+  EXPECT_EQ(Finish(Http::Fetch({.url = "https" + place})).status, 200);
+  EXPECT_EQ(Finish(Http::Fetch({.url = "http" + place})).outcome, HttpOutcome::Error);
+}
+
+}  // namespace
+}  // namespace jorvel::server
