@@ -1,9 +1,9 @@
 #include "server/http_front.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
 
 #include "engine/base/files.h"
+#include "server/bounded_http_server.h"
 
 namespace jorvel::server {
 namespace {
@@ -19,17 +19,13 @@ bool IsLoopback(const std::string& address) {
 }
 
 std::unique_ptr<httplib::Server> MakeHttpServer(const Options& options) {
-  if (options.certificateFile.empty()) {
-    if (IsLoopback(options.address)) return std::make_unique<httplib::Server>();
+  auto server = std::make_unique<BoundedHttpServer>();
+  if (!options.certificateFile.empty()) {
+    server->UseTls(options.certificateFile, options.keyFile);
+  } else if (!IsLoopback(options.address)) {
     throw std::runtime_error(
         fmt::format("{} lies beyond this machine, so it needs a certificate and its key", options.address));
   }
-  auto server = std::make_unique<httplib::SSLServer>(options.certificateFile.c_str(), options.keyFile.c_str());
-  if (!server->is_valid()) {
-    throw std::runtime_error(fmt::format("cannot use the certificate {} with the key {}",
-                                         options.certificateFile.string(), options.keyFile.string()));
-  }
-  SSL_CTX_set_min_proto_version(server->ssl_context(), TLS1_2_VERSION);
   return server;
 }
 
@@ -73,8 +69,6 @@ HttpFront::HttpFront(const Options& options, Service& service)
       mScheme(options.certificateFile.empty() ? "http" : "https"),
       mHttp(MakeHttpServer(options)) {
   mHttp->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-  // An idle connection would hold one of the threads, and delay the stop by seconds.
-  mHttp->set_keep_alive_max_count(1);
   mHttp->set_tcp_nodelay(true);
   mHttp->set_socket_options(AllowQuickRestart);
   mHttp->set_payload_max_length(Service::kMaxBodySize);

@@ -85,6 +85,12 @@ TEST_F(ServerGuaranteesTest, BoundsBodies) {
   }
 }
 
+TEST_F(ServerGuaranteesTest, BoundsTheHeadOfARequest) {
+  std::map<std::string, std::string> headers;
+  for (int i = 0; i < 10; ++i) headers[fmt::format("Padding-{}", i)] = std::string(2000, 'x');
+  EXPECT_NE(Exchange(mServer->url(), "GET", "/api/version-check/v1040", "", headers).status, 200);
+}
+
 TEST_F(ServerGuaranteesTest, ServesOnlyTheServedFolder) {
   WriteFile(mFolder / "tree/served/Web/help/en.html", "help");
   WriteFile(mFolder / "tree/secret", "secret");
