@@ -154,6 +154,8 @@ class PuzzleGame : public Types::ComponentEx {
 
   // ---- Taps: rules/puzzle_game_tap.cpp
 
+  // The start of a new action at that cell, with numbers of its own.
+  static PuzzleObject::CrushInfo NewCause(Vector2Int cell, CRUSHREASON reason);
   void OnClickPuzzleObject(PuzzleObject& piece);
   void ClickPuzzleObject(Vector2Int cell, PO_LAYER layer = PO_LAYER::NORMAL);
   void DecMoveNum(int moves);
@@ -216,6 +218,9 @@ class PuzzleGame : public Types::ComponentEx {
   bool IsNeedDandeLionSeed() const { return mCounters.mDandeLionNeedNum > 0; }
   void AddDandeLionSeed(int adder);
   void AddEventPoint(int adder) { mEventPoint += adder; }
+  // What the present carnival multiplies a box's points by on this stage.
+  float EventPointRate() const;
+  bool HasGoal(PO_CONDITION_KIND goal) const;
   // Whether crushed pieces of the kind fly to a goal that is still open.
   bool IsInhaled(PO_KIND kind) const;
   // Each keeps a change off the HUD for that long, while something flies to its counter.
@@ -285,26 +290,32 @@ class PuzzleGame : public Types::ComponentEx {
   void StateInit();
   void EnterReloadStage();
   void EnterCreateStage();
-  void OnStageShown();
+  Task<> OfferStage();
   void EnterStartStage();
   void BeginPlay();
   void StateNormal(float deltaTime);
+  void PlayTurn(float deltaTime);
   bool StartWaitingTutorial();
   void ClinchWin();
   void TurnProcess();
   void UpdateAppeal(float deltaTime);
   void UpdateGravityEffect(float deltaTime, bool force);
   void MakeGravityEffects();
-  void EnterShuffle();
+  void StateShuffle();
 
   // rules/puzzle_game_ending.cpp
+  bool IsInBonus() const { return mState >= STATE::WIN_FENNICKPOWER && mState <= STATE::WIN_BONUS; }
   void StateWin();
   void EnterWinFennickPower();
+  void StateWinSPPOWait(float deltaTime);
+  void EnterWinBonus();
   void StateWinBonus(float deltaTime);
   void EnterResult();
   void DescribeNextStage(PuzzlePresenter::WinDialog& dialog);
+  void OnPointUp(int points, bool bought);
   void GoToNextStage(std::optional<PuzzlePresenter::Progress> progress);
   void EnterContinueConfirm();
+  void EnterContinue();
   Task<> PlayContinue();
   void EnterLose();
   void EnterRetry();
@@ -312,6 +323,7 @@ class PuzzleGame : public Types::ComponentEx {
   void EnterGotoMap();
 
   // rules/puzzle_game_move_bonus.cpp
+  void RemindSPPOWaitStart() { mRemindSPPOWaitTime = 0; }
   bool RemindSPPOWait(float deltaTime);
   bool RemindMoveNumBonusWaitStart();
   bool RemindMoveNumBonusWait(float deltaTime);
@@ -320,6 +332,7 @@ class PuzzleGame : public Types::ComponentEx {
   // rules/puzzle_game_build.cpp
   void StartAssist();
   void ResetPlay();
+  void ResetTurnState();
   void InitPORatio();
   std::optional<PO_KIND> ChooseFavoredColor() const;
   void CreateBoard_Step1();
@@ -336,6 +349,10 @@ class PuzzleGame : public Types::ComponentEx {
   void ReleasePiece(PuzzleObject& piece);
   void FillPuzzleObjectCheck();
   RefillPlan PlanRefill() const;
+  void IgnoreKindsAtTheirLimit(RefillPlan& plan) const;
+  int CountTowardLimit(PO_KIND kind) const;
+  bool IsSpawnedOut(const PuzzleStageData::SPSpawnData& rule) const;
+  PO_KIND ChooseSpawn(const PuzzleBgObject& point, RefillPlan& plan) const;
   void Spawn(const PuzzleBgObject& point, RefillPlan& plan);
 
   // rules/puzzle_game_tap.cpp
@@ -345,7 +362,7 @@ class PuzzleGame : public Types::ComponentEx {
   void CrushPOLink(PuzzleObject& tapped, const PieceList& link);
   bool MakeSPMix(PuzzleObject& tapped, const PieceList& link);
   void FireSpecial(PuzzleObject& special, bool textEffect);
-  void Wobble(const PieceList& pieces);
+  void Wobble(PuzzleObject& piece);
   void SpendMove();
 
   // rules/puzzle_game_blasts.cpp
@@ -385,6 +402,7 @@ class PuzzleGame : public Types::ComponentEx {
   void CheckOrvoEngineNo1();
   void PlayProcess();
   void WinProcess();
+  // Acts once a win, however often it is called.
   void WinPostProcess();
   void LoseProcess(Define::Puzzle::RESULT result);
 
@@ -422,6 +440,7 @@ class PuzzleGame : public Types::ComponentEx {
   // It came to rest in this step.
   bool mIsAllStopTrg = false;
   bool mIsAllStayState = false;
+  bool mShuffleStarted = false;
   bool mShuffling = false;
   bool mShuffleLose = false;
   int mOldMoveNum = 0;
@@ -431,7 +450,7 @@ class PuzzleGame : public Types::ComponentEx {
   float mInputSpanTime = 0;
   int mSPMixEffectCounter = 0;
   float mSafeTimerSPMixEffect = 0;
-  float mAppealTimer = 0;
+  float mAppealTimer = 6;
   float mBoundSoundTimer = 0;
   std::vector<GravityLine> mGravityLines;
   int mTravellingLights = 0;

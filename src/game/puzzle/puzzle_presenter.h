@@ -56,6 +56,8 @@ class PuzzlePresenter {
     int jorvelClearCount = 0;
   };
 
+  enum class Destination { City, Title };
+
   virtual ~PuzzlePresenter() = default;
 
   // Sound.
@@ -124,6 +126,7 @@ class PuzzlePresenter {
   virtual void SetScreenButton(Done /*tapped*/) {}
   virtual void PlayStartEffect(Done done) { done(); }
   virtual void PlayWinEffect(Done done) { done(); }
+  // Lifts the popups' dimming too.
   // `gain` is the moment at which the moves and items come.
   virtual void PlayContinueEffect(Done gain, Done done) {
     gain();
@@ -149,6 +152,9 @@ class PuzzlePresenter {
     cancel();
   }
   virtual void OpenWinPopup(const WinDialog& dialog) { dialog.cancel(); }
+
+  // Fades out behind a tip, and changes the game state.
+  virtual void LeaveFor(Destination) {}
 };
 
 }  // namespace jorvel

@@ -239,6 +239,7 @@ class PuzzleObject {
   void CrushPresentBox();
   void CrushPlainPiece();
   void CountOnePart();
+  void FinishPart(bool partsLeft);
   void Degrade();
   void Vanish(float after);
   Blast NewBlast(float delay, float fallWait) const;
