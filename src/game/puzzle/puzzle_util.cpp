@@ -1,6 +1,8 @@
 #include "game/puzzle/puzzle_util.h"
 
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/time.h"
+#include "game/assets/res_manager.h"
 #include "game/core/lifetime/game_static.h"
 
 namespace jorvel {
@@ -96,6 +98,11 @@ std::optional<PO_CONDITION_KIND> GetPointablePOConditionKind(PO_KIND kind) {
 
 const KindList& GetPOKindFromPOConditionKinds(PO_CONDITION_KIND condition) {
   return POConditionKindExcnageTable[condition];
+}
+
+std::shared_ptr<Sprite> GetPuzzleSprite(std::string_view name) {
+  const auto atlas = ResManager::Instance().GetAddressableCacheAsset<SpriteAtlas>(AddressableKeyEnum::PuzzleBoardAtlas);
+  return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
 }  // namespace PuzzleUtil

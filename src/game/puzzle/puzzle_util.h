@@ -2,12 +2,15 @@
 // tie the hits of one action together, and the score tables. What is only for show uses the engine's generator.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "game/puzzle/puzzle_define.h"
 
 namespace jorvel {
+
+class Sprite;
 
 class Xorshift {
  public:
@@ -71,6 +74,9 @@ PO_CONDITION_KIND GetPOConditionKind(PO_KIND kind);
 // The goal that crushing this very kind counts for.
 std::optional<PO_CONDITION_KIND> GetPointablePOConditionKind(PO_KIND kind);
 const Define::Puzzle::KindList& GetPOKindFromPOConditionKinds(PO_CONDITION_KIND condition);
+
+// A sprite of the board's atlas. Null when there is no such sprite, or the atlas is not loaded.
+std::shared_ptr<Sprite> GetPuzzleSprite(std::string_view name);
 
 // Higher pieces lie behind lower ones.
 constexpr float CalPuzzleObjectZ(float x, float y) { return x * 0.0001f + y * 0.002f; }

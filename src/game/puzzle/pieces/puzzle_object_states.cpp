@@ -312,7 +312,9 @@ void PuzzleObject::MovePiece(Vector3 target, void (PuzzleObject::*arrived)()) {
 void PuzzleObject::UpdateGlide(float deltaTime) {
   mGlide.elapsed += deltaTime;
   localPosition = LerpUnclamped(mGlide.from, mGlide.to, EvaluateEase(Ease::InOutBack, mGlide.elapsed / kGlideTime));
-  if (mGlide.elapsed >= kGlideTime) (this->*mGlide.arrived)();
+  if (mGlide.elapsed < kGlideTime) return;
+  localPosition = mGlide.to;
+  (this->*mGlide.arrived)();
 }
 
 // What a form gives when the piece goes, or loses it.

@@ -147,6 +147,7 @@ void PuzzleGame::Spawn(const PuzzleBgObject& point, RefillPlan& plan) {
   if (piece.GO()) piece.GO()->UpdatePosition();
   piece.SetFirstMoveInfo({.startpos = point.mBoardPos, .distpos = EntryCell(point), .grvdir = point.mGravityDir});
   mCounters.AddSpawnNum(chosen, kind);
+  ClearStopFlag();
 
   const auto rule = mSPSpawnDicts.find(chosen);
   if (rule == mSPSpawnDicts.end()) return;
