@@ -1,0 +1,75 @@
+#include "game/flow/web/web_view.h"
+
+#include "app/local_server.h"
+#include "engine/ui/rect_utility.h"
+#include "engine/ui/text.h"
+#include "game/core/define/jorvel_settings.h"
+#include "platform/device/local_device.h"
+#include "platform/settings.h"
+#include "support/loopback_server.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Kind = WebPageContent::Kind;
+using testing::Contains;
+using testing::ElementsAre;
+
+TEST(WebPage, KeepsTheStructureAndLetsNoMarkupThrough) {
+  const auto page = WebPageContent::Parse(
+      "<html><title>Hidden</title><script>x</script><H1>A  &amp;\n B</H1><ul><li>&lt;size=99&gt;big</ul>"
+      "<p>See <a href=\"/x?a=1&amp;b=2\">this</p><p>cut <off");
+  EXPECT_THAT(
+      page.blocks,
+      ElementsAre(WebPageContent::Block{Kind::Title, "A & B"}, WebPageContent::Block{Kind::ListItem, "＜size=99>big"},
+                  WebPageContent::Block{Kind::Paragraph, "See <link=\"0\"><color=#2A6FCB>this</color></link>"},
+                  WebPageContent::Block{Kind::Paragraph, "cut"}));
+  EXPECT_THAT(page.links, ElementsAre("/x?a=1&b=2"));
+}
+
+class WebViewTest : public ScreenTest {
+ protected:
+  void OpenPage(const std::string& url) {
+    WebViewDialog::Show(url, "Help");
+    UntilPopup(Key::FullScreenWebViewPopup);
+    StepFrames(3);
+  }
+
+  // The page's blocks are each one link, at the left.
+  void TapBlock(int index) {
+    const Rect block = RectUtility::ScreenRect(*Find("Page/Viewport/Content")->transform().GetChild(index));
+    Tap(Vector2(block.x + 20, block.center().y));
+    StepFrames(3);
+  }
+};
+
+TEST_F(WebViewTest, FollowsOwnLinksInPlaceAndHandsOnlyWebAddressesToTheBrowser) {
+  std::atomic<bool> failing = true;
+  const LoopbackServer server([&](const ServerRequest& request) -> ServerReply {
+    if (request.target == "/Web/next.html") return {.status = failing ? 500 : 200, .body = "<p>Next page</p>"};
+    return {.body = R"(<p><a href="file:///etc/passwd">File</a><p><a href="https://example.org/">Away</a>
+                       <p><a href="/Web/next.html">Next</a>)"};
+  });
+  Settings::Current().webUrl = server.Url();
+  OpenPage(server.Url("/Web/first.html"));
+  for (int block = 0; block < 3; ++block) TapBlock(block);
+  EXPECT_THAT(LocalDevice::Current().openedUrls, ElementsAre("https://example.org/"));
+
+  failing = false;
+  Tap("BtnRetry");
+  StepFrames(3);
+  EXPECT_THAT(Texts(), testing::UnorderedElementsAre("Help", "Next page"));
+  PressBack();
+  EXPECT_TRUE(OpenPopups().empty());
+}
+
+TEST_F(WebViewTest, ShowsTheServersOwnPages) {
+  Engine::Get<LocalServer>();
+  OpenPage(Define::Jorvel::HELP_URL_JP());
+  EXPECT_THAT(Texts(), Contains("ヘルプ"));
+  Shot("help");
+}
+
+}  // namespace
+}  // namespace jorvel
