@@ -3,6 +3,7 @@
 #include "engine/async/completion.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
+#include "game/photo/photograph_manager.h"
 #include "game/save/backup/transfer_save.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
@@ -44,7 +45,9 @@ std::vector<GameData> MakeBlocks() {
        Data::User::StageSaves::MakeServerStageSaveBlocks(*UserData::Instance().mStages, false)) {
     blocks.push_back({tag, body});
   }
-  NotBuiltYet("PhotographManager::MakeServerPhotogramTransformDataBlocks, whose blocks come last in a backup");
+  for (const auto& [tag, body] : PhotographManager::Instance().MakeServerPhotogramTransformDataBlocks()) {
+    blocks.push_back({tag, body});
+  }
   return blocks;
 }
 

@@ -4,6 +4,10 @@
 #include "game/save/player/user_info.h"
 #include "game/shop/item_ids.h"
 
+namespace jorvel::Jorvel_App_API {
+struct Mail;
+}
+
 namespace jorvel::MailData {
 
 enum class PrefabType : int32_t { Support, Gift, Message, Send, Pending, WelcomeBack, LoginBonus, ForceInfiniteHeart };
@@ -17,6 +21,9 @@ struct InfoBase {
 
   virtual ~InfoBase() = default;
 
+  // Looks `User` up among the players met in this run, if there is a `FriendID`. True when one was found.
+  bool SyncUserByID();
+
   static void Describe(ArrayFields<InfoBase>& f);
 };
 
@@ -25,6 +32,8 @@ struct ReceiveShow;
 // A mail that has come, but is not listed yet.
 struct ReceiveHide : InfoBase {
   static constexpr int32_t kNoStoryDemo = -1;
+
+  enum class ServerMailType : int32_t { Support = 1, Present, FriendGift, WelcomeBack, LoginBonus, Compensation = 99 };
 
   struct ItemData {
     Define::Item::Id ID{};
@@ -45,6 +54,12 @@ struct ReceiveHide : InfoBase {
   DateTime ReceiveTimeUTC() const;
   DateTime ExpireTimeUTC() const;
   bool IsNoExpire() const { return Expire == 0; }
+  // Empty when there is no `Item`.
+  std::span<const ItemData> Items() const { return Item ? std::span(*Item) : std::span<const ItemData>(); }
+  bool HasAnyItem(std::span<const Define::Item::Id> ids) const;
+
+  // A friend's gift is left without contents.
+  static std::shared_ptr<ReceiveHide> Create(const Jorvel_App_API::Mail& mail);
 
   // A copy, with a sender of its own, that stays listed for `span` from now.
   std::shared_ptr<ReceiveShow> ConvertShowData(TimeSpan span) const;

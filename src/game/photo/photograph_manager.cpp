@@ -1,0 +1,178 @@
+#include "game/photo/photograph_manager.h"
+
+#include "engine/prefab/fields.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/flow/game_main.h"
+#include "game/master/manifests.h"
+#include "game/photo/photograph_names.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/photograph_save.h"
+#include "game/save/progress/story_demo_saves.h"
+#include "game/save/user_data.h"
+#include "game/social/sharing/share_util.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using Data::UserData;
+
+// Null for a file that is empty or cannot be read. It stays on the disk.
+std::shared_ptr<CityTransformData> ReadRecord(const fs::path& file) {
+  try {
+    return CityTransformData::Deserialize(QTXAssetEncryptDataReader(file).ReadAll());
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
+// Oldest first; the later name first among equals.
+std::vector<std::shared_ptr<PhotographData>> ReadAlbum() {
+  const fs::path folder = InDataFolder(PhotographData::kRecordFolder);
+  std::error_code error;
+  fs::create_directories(folder, error);
+
+  std::vector<std::shared_ptr<PhotographData>> album;
+  for (const fs::path& file : fs::directory_iterator(folder, error)) {
+    if (file.extension() != PhotographData::kRecordExtension) continue;
+    const std::shared_ptr<CityTransformData> record = ReadRecord(file);
+    if (record) album.push_back(std::make_shared<PhotographData>(file.stem(), record));
+  }
+  std::ranges::sort(album, [](const auto& a, const auto& b) {
+    const std::strong_ordering age = std::strong_order(a->TransformData->CreateTime, b->TransformData->CreateTime);
+    return age != 0 ? age < 0 : a->FileName > b->FileName;
+  });
+  return album;
+}
+
+Task<std::shared_ptr<Texture>> MainTextureOf(std::shared_ptr<PhotographData> /*photograph*/) {
+  NotBuiltYet("PhotographData::GetMainTexture");
+  co_return nullptr;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PhotographManager);
+
+void PhotographManager::Setup() {
+  m_Photos = {{PhotographType::Story, {}}, {PhotographType::Manual, {}}};
+  for (const std::shared_ptr<PhotographData>& photograph : ReadAlbum()) {
+    Photographs& list = m_Photos[photograph->TransformData->IsStory ? PhotographType::Story : PhotographType::Manual];
+    list.emplace(list.size(), photograph);
+  }
+  FindBestShot();
+}
+
+void PhotographManager::SetupIfNeeded() {
+  if (m_Photos.empty()) Setup();
+}
+
+void PhotographManager::FindBestShot() {
+  mRecommendIndex.reset();
+  std::optional<PhotographType> firstType;
+  for (const auto& [type, list] : m_Photos) {
+    if (!firstType && !list.empty()) firstType = type;
+    for (const auto& [index, photograph] : list) {
+      if (UserData::Instance().mPlayer->mRecommendPhotographID == photograph->FileName) mRecommendIndex = {type, index};
+    }
+  }
+  if (mRecommendIndex || !firstType) return;
+  Recommend(*firstType, 0);
+  NotBuiltYet("CollectionScreen::Network_PutMeProfile(change kind 512, muted), to upload the best shot");
+}
+
+int PhotographManager::Count(PhotographType type) const {
+  return m_Photos.contains(type) ? static_cast<int>(m_Photos.at(type).size()) : 0;
+}
+
+std::shared_ptr<PhotographData> PhotographManager::Find(PhotographType type, int index) const {
+  return m_Photos.contains(type) && m_Photos.at(type).contains(index) ? m_Photos.at(type).at(index) : nullptr;
+}
+
+const PhotographData& PhotographManager::At(PhotographType type, int index) {
+  SetupIfNeeded();
+  if (const auto photograph = Find(type, index)) return *photograph;
+  throw std::out_of_range(fmt::format("{} is not found in indices list.", index));
+}
+
+bool PhotographManager::Remove(PhotographType type, int index, bool force) {
+  SetupIfNeeded();
+  const std::shared_ptr<PhotographData> photograph = Find(type, index);
+  if (!photograph || (!force && mRecommendIndex == PhotographKey{type, index})) return false;
+  return photograph->TryTrush() && m_Photos.at(type).erase(index) > 0;
+}
+
+void PhotographManager::Recommend(PhotographType type, int index) {
+  UserData::Instance().mPlayer->mRecommendPhotographID = At(type, index).FileName;
+  UserData::Instance().SavePlayerData();
+  mRecommendIndex = {type, index};
+}
+
+void PhotographManager::SetManualPhotographLockFlag(int index, bool locked) {
+  const std::string& name = At(PhotographType::Manual, index).FileName;
+  std::vector<std::string>& locks = UserData::Instance().mPhotograph->m_LockedPhotograph;
+  std::erase(locks, name);
+  if (locked) locks.push_back(name);
+  UserData::Instance().SavePhotographData();
+}
+
+bool PhotographManager::CanEdit(int index) {
+  const std::string& name = At(PhotographType::Manual, index).FileName;
+  return std::ranges::count(UserData::Instance().mPhotograph->m_LockedPhotograph, name) > 0;
+}
+
+bool PhotographManager::TryAppendAlbumStorage() {
+  Data::User::PhotographSave& album = *UserData::Instance().mPhotograph;
+  // Offline there is no manifest, and the save has its last value.
+  const std::shared_ptr<SettingManifest>& manifest = GameMain::Statics().mSettingManifest;
+  if (album.AppendAlbumStep >= (manifest ? manifest->photo_max_step : album.MaxPhotographStep)) return false;
+  ++album.AppendAlbumStep;
+  UserData::Instance().SavePhotographData();
+  return true;
+}
+
+std::string PhotographManager::StoryPhotographName(int storyId, int photographIndex) {
+  return Define::City::ConvertPhotographFileName(
+      fmt::format("{}{:03}{:02}", STORY_PHOTOGRAPH_PREFIX_FILENAME, storyId, photographIndex));
+}
+
+bool PhotographManager::CreateStoryPhoto(int storyId, int photographIndex) {
+  SetupIfNeeded();
+  const std::string name = StoryPhotographName(storyId, photographIndex);
+  const auto isThatOne = [&](const auto& entry) { return entry.second->FileName == name; };
+  if (std::ranges::any_of(m_Photos.at(PhotographType::Story), isThatOne)) return true;
+
+  Data::User::StoryDemoSaves& stories = *UserData::Instance().mStoryDemos;
+  const int sceneId = stories.ConvertIdFromStoryID(storyId);
+  if (sceneId == stories.STORY_ID_NONE) return false;
+
+  const CityTransformData record{
+      .CityID = stories.GetCityID(sceneId),
+      .TimeZone = stories.GetTimeZone(sceneId),
+      .CreateTime = DateTimeUtil::LoacalDateTimeToUnixTimeStamp(DateTimeUtil::Now()),
+      .IsStory = true,
+      .StoryPhotographID = storyId * 100 + photographIndex,
+      .ScreenSize = Screen::size(),
+  };
+  QTXEncryptDataWriter writer(
+      fmt::format("{}/{}{}", PhotographData::kRecordFolder, name, PhotographData::kRecordExtension));
+  writer.WriteAll(CityTransformData::Serialize(record));
+  writer.Close();
+  Setup();
+  return true;
+}
+
+bool PhotographManager::Post(const Texture* picture) {
+  return picture && ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_06"), picture, "Save/ScreenShot/share.png");
+}
+
+Task<bool> PhotographManager::PostAsync(PhotographType type, int index) {
+  const std::shared_ptr<PhotographData> photograph = Find(type, index);
+  if (!photograph) co_return false;
+  const std::shared_ptr<Texture> picture = co_await MainTextureOf(photograph);
+  co_return Post(picture.get());
+}
+
+}  // namespace jorvel

@@ -1,0 +1,93 @@
+// The album: the player's photographs of the city, each a snapshot record and a picture on disk (see docs/album.md).
+// Whoever writes a new record file calls `Setup`.
+//
+// A photograph is named by its type and its `index`: a key that stays its own until the next `Setup`, whatever is
+// removed meanwhile.
+#pragma once
+
+#include <map>
+
+#include "engine/async/observable.h"
+#include "game/core/lifetime/singleton_component.h"
+#include "game/photo/photograph_data.h"
+
+namespace jorvel {
+
+namespace Jorvel_App_API {
+struct GameData;
+}
+
+class PhotographManager : public SingletonComponent<PhotographManager> {
+ public:
+  using PhotographData = jorvel::PhotographData;
+
+  // Taken by a story scene, or by the player.
+  enum class PhotographType : int32_t { Story = 1, Manual = 2 };
+
+  struct PhotographKey {
+    PhotographType type{};
+    int index = 0;
+
+    bool operator==(const PhotographKey&) const = default;
+  };
+
+  static constexpr std::string_view STORY_PHOTOGRAPH_PREFIX_FILENAME = "story";
+
+  // Rebuilds the album from the record files, and numbers each type from 0, oldest first. An album without a best shot
+  // gets one.
+  void Setup();
+  // 0 before the first `Setup`.
+  int Count(PhotographType type) const;
+  // Null for an unknown key.
+  std::shared_ptr<PhotographData> Find(PhotographType type, int index) const;
+  // Deletes its files. False for an unknown key and, unless forced, for the best shot.
+  bool Remove(PhotographType type, int index, bool force = false);
+  // Adds one extension's places to the album. False when it has them all.
+  bool TryAppendAlbumStorage();
+
+  // The best shot, which the player's profile shows.
+  const std::optional<PhotographKey>& RecommendIndex() const { return mRecommendIndex; }
+  // These three throw std::out_of_range for an unknown key.
+  void Recommend(PhotographType type, int index);
+  void SetManualPhotographLockFlag(int index, bool locked);
+  // Despite its name: whether that manual photograph is LOCKED.
+  bool CanEdit(int index);
+
+  // How a photograph is rendered anew from its record.
+  void SetMainTextureSize(Vector2Int size) { m_MainTextureSize = size; }
+  void SetCameraDepthOffset(int depth) { m_CameraDepthOffset = depth; }
+
+  // The records as the server's backup keeps them: the text of each block, by its tag.
+  OrderedMap<std::string, std::string> MakeServerPhotogramTransformDataBlocks();
+  // Writes the blocks' records back, and skips a block that is damaged. False when the disk refused them; the album is
+  // then as it was.
+  bool LoadServerPhotogramTransformDataBlocksToMemory(const std::vector<Jorvel_App_API::GameData>& blocks,
+                                                      bool clearAlreadyFiles);
+  static std::vector<std::string> MekeTransformDataTags();
+  // The record, for the profile. Nothing for an unknown key, and while there is no best shot.
+  std::optional<Bytes> GetTransformBinary(PhotographType type, int index) const;
+
+  // Makes sure that a story's photograph has a record. False for an unknown story; throws when the disk refuses.
+  bool CreateStoryPhoto(int storyId, int photographIndex);
+  static std::string StoryPhotographName(int storyId, int photographIndex);
+
+  // Share a picture. False when there is none.
+  static bool Post(const Texture* picture);
+  Task<bool> PostAsync(PhotographType type, int index);
+
+ private:
+  // By key, which is also oldest first.
+  using Photographs = std::map<int, std::shared_ptr<PhotographData>>;
+
+  void SetupIfNeeded();
+  void FindBestShot();
+  const PhotographData& At(PhotographType type, int index);
+
+  // Empty until the first `Setup`, and then has both types.
+  std::map<PhotographType, Photographs> m_Photos;
+  std::optional<PhotographKey> mRecommendIndex;
+  Vector2Int m_MainTextureSize = PhotographData::kDefaultTextureSize;
+  int m_CameraDepthOffset = -10;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,99 @@
+#include "game/social/services/achievements_popup.h"
+#include "game/social/services/gpgs_plugin.h"
+#include "game/social/services/social_manager.h"
+#include "platform/game_services/achievements.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Response = QTXSNS::Response;
+
+class GameServicesTest : public ScreenTest {
+ protected:
+  GameServicesTest() { StartServices(); }
+
+  void StartServices() {
+    SocialManager::Instance();
+    StepFrames();
+  }
+  static QTXSNS& services() { return SocialManager::Instance().Item(SNS::GooglePlayGameServices); }
+
+  QTXSNS::Handler Note() {
+    return [this](const Response& response, const std::any&) { mAnswers.push_back(response); };
+  }
+  Response NextAnswer() {
+    if (!StepUntil([this] { return !mAnswers.empty(); })) throw std::runtime_error("No answer came");
+    const Response first = mAnswers.front();
+    mAnswers.pop_front();
+    return first;
+  }
+
+  std::deque<Response> mAnswers;
+};
+
+TEST_F(GameServicesTest, ServesQueuedRequestsInOrderEachWithItsOwnAnswer) {
+  services().GetUserInfo("", Note());
+  EXPECT_EQ(NextAnswer().ToString(), "#0 Result:[1] Google Play Game Services must logged in");
+
+  services().Login([this](const Response&, const std::any&) {
+    services().GetUserInfo("somebody else", Note());
+    services().GetUserInfo("", Note());
+  });
+  EXPECT_EQ(NextAnswer().result, QTXSNS::RESULT_ERORR);
+  const Response own = NextAnswer();
+  EXPECT_EQ(own.reqseq, 3);
+  EXPECT_FALSE(std::get<QTXSNSUser>(own.detail).ID.empty());
+  StepSeconds(1);
+  EXPECT_TRUE(mAnswers.empty());
+  EXPECT_FALSE(SocialManager::Instance().IsNetworking());
+}
+
+TEST_F(GameServicesTest, AnswersWhatItCannotDo) {
+  SocialManager::Instance().Item(SNS::Twitter).Login(Note());
+  EXPECT_EQ(NextAnswer().message, "Login not immplemented");
+  services().UnlockAchievement(Achievement::kStageWon, Note());
+  EXPECT_EQ(NextAnswer().message, "Google+ failed unlock achievement: stage_won");
+
+  GPGSPlugin::PluginIF().setup("id", true);
+  services().GetUserInfo("", Note());
+  services().ShowAchievements(Note());
+  services().Logout();
+  EXPECT_EQ(NextAnswer().message, "Google+ load person failed: ");
+  EXPECT_EQ(NextAnswer().message, "Google Play Game Services failed to invoke achievements.");
+
+  SocialManager::Instance().Stop();
+  services().Login(Note());
+  EXPECT_EQ(NextAnswer().message, "Google Play Game Services not requested");
+}
+
+TEST_F(GameServicesTest, KeepsAchievementsAcrossARestartAndShowsThem) {
+  GPGSPlugin::PluginIF().setup("id", true);
+  services().UnlockAchievement(Achievement::kStageWon);
+  services().IncrementAchievement(Achievement::kGiftSent, 1);
+  RestartGame();
+  OpenMainScene();
+  StartServices();
+  services().Login(Note());
+  ASSERT_EQ(NextAnswer().result, QTXSNS::RESULT_SUCCESS);
+
+  services().ShowAchievements(Note());
+  UntilPopup(AchievementsPopup::kAddress);
+  EXPECT_TRUE(IsShown("stage_won/Unlocked"));
+  EXPECT_TRUE(IsShown("gift_sent/Unlocked"));
+  EXPECT_FALSE(IsShown("city_cleared/Unlocked"));
+  Shot("achievements_en");
+  UseLanguage(LANGUAGE::JAPANESE);
+  Shot("achievements_ja");
+  EXPECT_TRUE(mAnswers.empty());
+  PressBack();
+  EXPECT_FALSE(std::get<QTXSNSLogout>(NextAnswer().detail).Logout);
+}
+
+TEST(SnsDump, WritesNestedValues) {
+  EXPECT_EQ(QTXSNSDataExtensions::ToDump(Value::Map{{"a", Value::Array{1, true}}, {"b", Value::Array()}, {"c", {}}}),
+            "{a=[1,true],b=[],c=null}");
+}
+
+}  // namespace
+}  // namespace jorvel
