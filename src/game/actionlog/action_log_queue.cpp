@@ -3,8 +3,9 @@
 
 #include "engine/base/enum_names.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/native/qtx_native.h"
+#include "game/net/api_request.h"
+#include "game/net/login_steps.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -16,13 +17,9 @@ namespace {
 using Jorvel_App_API::PostActionLogRequest;
 
 // An `ActiionLogSaves::Post`: muted, and without the connecting panel.
-bool PostToServer(const PostActionLogRequest& /*request*/, std::function<void()> /*accepted*/) {
-  NotBuiltYet("ApiRequest::PostActionLog");
-  return false;
+bool PostToServer(const PostActionLogRequest& request, std::function<void()> accepted) {
+  return ApiRequest::PostActionLog(request, [accepted](const auto&) { accepted(); }, {}, true, false);
 }
-
-// Calls `known` once the server has recognised the transferred player. One that it takes for new is started afresh.
-void LogInAfterTransfer(std::function<void()> /*known*/) { NotBuiltYet("the action log's login after a transfer"); }
 
 // A file from a later version may hold a kind that has no name here.
 std::string FlagName(Define::ActionLog::KIND kind) {
@@ -50,7 +47,7 @@ void ActiionLogSaves::Send(const Post& post) {
   if (!registered || empty || !QTXNative::IsInternetReachable()) return;
 
   if (ActionLogManager::Instance().NeedLoginRequest) {
-    LogInAfterTransfer([post] { Live().PostBatch(post); });
+    Jorvel_App_API::LogInAfterTransfer([post] { Live().PostBatch(post); });
   } else {
     PostBatch(post);
   }

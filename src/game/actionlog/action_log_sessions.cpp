@@ -4,6 +4,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/net/api_request.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -41,7 +42,7 @@ void ReportDevice() {
 }
 
 // Muted, without the connecting panel, and whatever the answer.
-void PutAdvertisingID(const std::string& /*id*/) { NotBuiltYet("ApiRequest::PutMeIdfa"); }
+void PutAdvertisingID(const std::string& id) { ApiRequest::PutMeIdfa({id}, {}, {}, true, false); }
 
 }  // namespace
 

@@ -1,0 +1,67 @@
+#include "game/net/connecting_panel.h"
+
+#include "engine/async/wait.h"
+#include "engine/ui/text.h"
+#include "game/net/api_request.h"
+
+namespace jorvel {
+namespace {
+
+constexpr float kBlockerLingers = 0.1f;
+// Long enough for a run of requests to look like one.
+constexpr float kSpinnerLingers = 1;
+
+}  // namespace
+
+void ConnectingPanel::Show(ConnectType type) {
+  if (std::ranges::count(busyList, type) == 0) {
+    busyList.push_back(type);
+    connectingObject->SetActive(m_Visible);
+    blockBackObject->SetActive(true);
+    transform().SetAsLastSibling();
+    hideObjectCoroutine.Stop();
+  }
+  if (type == ConnectType::Manual) manualFlag = true;
+  if (type == ConnectType::ABDownload) connectSize->SetText("0KB");
+}
+
+void ConnectingPanel::ShowManual(bool show) {
+  if (show) return Show(ConnectType::Manual);
+  manualFlag = false;
+}
+
+void ConnectingPanel::EnableShow() {
+  if (std::exchange(m_Visible, true)) return;
+  if (IsConnecting()) connectingObject->SetActive(true);
+}
+
+bool ConnectingPanel::HasFinished(ConnectType type) const {
+  if (type == ConnectType::ApiRequest) return ApiRequest::ConnectionCount() == 0;
+  return type == ConnectType::ABDownload || !manualFlag;
+}
+
+void ConnectingPanel::LateUpdate() {
+  if (!IsConnecting()) return;
+  const ConnectType oldest = busyList.front();
+  if (std::ranges::count(busyList, ConnectType::ABDownload) > 0) connectSize->SetText("");
+  std::erase_if(busyList, [this](ConnectType type) { return HasFinished(type); });
+  if (!IsConnecting())
+    hideObjectCoroutine = StartRoutine(HideAfter(oldest == ConnectType::Manual ? 0 : kSpinnerLingers));
+}
+
+Task<> ConnectingPanel::HideAfter(float seconds) {
+  co_await WaitRealSeconds(kBlockerLingers);
+  blockBackObject->SetActive(false);
+  if (seconds > kBlockerLingers) co_await WaitRealSeconds(seconds - kBlockerLingers);
+  connectingObject->SetActive(false);
+}
+
+void ConnectingPanel::Describe(ComponentFields<ConnectingPanel>& f) {
+  f("blockBackObject", &ConnectingPanel::blockBackObject);
+  f("connectingObject", &ConnectingPanel::connectingObject);
+  f("connectSize", &ConnectingPanel::connectSize);
+}
+
+REGISTER_COMPONENT(ConnectingPanel);
+
+}  // namespace jorvel
