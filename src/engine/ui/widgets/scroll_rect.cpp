@@ -20,14 +20,13 @@ constexpr float kRestingSpeed = 1;
 // The speed of a drag is averaged over about a tenth of a second.
 constexpr float kSpeedSmoothing = 10;
 
-// How far content follows a finger that has pulled it `stretch` past its end: less and less, and never a whole view.
-float RubberBand(float stretch, float viewSize) {
+}  // namespace
+
+float GetRubberDelta(float stretch, float viewSize) {
   constexpr float kStiffness = 0.55f;
   if (viewSize <= 0) return 0;
   return std::copysign((1 - 1 / (std::abs(stretch) * kStiffness / viewSize + 1)) * viewSize, stretch);
 }
-
-}  // namespace
 
 void ScrollRect::Describe(ComponentFields<ScrollRect>& f) {
   f("content", &ScrollRect::mContent);
@@ -131,7 +130,7 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
   const Vector2 overrun = Overrun(extent, move);
   move += overrun;
   if (mMovementType == MovementType::Elastic) {
-    move -= Vector2(RubberBand(overrun.x, extent.view.width), RubberBand(overrun.y, extent.view.height));
+    move -= Vector2(GetRubberDelta(overrun.x, extent.view.width), GetRubberDelta(overrun.y, extent.view.height));
   }
   MoveContent(move);
 }

@@ -9,6 +9,9 @@
 
 namespace jorvel {
 
+// How far content follows a finger that has pulled it `stretch` past its end: less and less, and never a whole view.
+float GetRubberDelta(float stretch, float viewSize);
+
 // Subclasses that override Awake, OnDisable or LateUpdate must call these.
 class ScrollRect : public Component,
                    public IPotentialDragHandler,
