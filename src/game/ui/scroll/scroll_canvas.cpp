@@ -87,7 +87,9 @@ ScrollCanvasBase::AnyCell ScrollCanvasBase::CreateCell() {
     cell->SetVisible(false);
     cell->OnCreated();
     if (object->GetComponent<Selectable>()) {
-      EventTrigger::Of(*object).On(PointerEventType::Click).Subscribe(this, [this, cell] { m_OnClickCell.OnNext(cell); });
+      EventTrigger::Of(*object).On(PointerEventType::Click).Subscribe(this, [this, cell] {
+        m_OnClickCell.OnNext(cell);
+      });
     }
   } else {
     object->SetActive(false);

@@ -44,7 +44,8 @@ void ScrollPositionController::Describe(ComponentFields<ScrollPositionController
 
 void ScrollPositionController::ScrollTo(float index, float duration, Ease ease) {
   const float end = CalculateDestinationIndex(index);
-  m_AutoScrollState = {.Enable = true, .Duration = duration, .StartTime = Time::unscaledTime(), .EndScrollPosition = end, .Ease = ease};
+  m_AutoScrollState = {
+      .Enable = true, .Duration = duration, .StartTime = Time::unscaledTime(), .EndScrollPosition = end, .Ease = ease};
   mVelocity = 0;
   m_DragStartScrollPosition = m_CurrentScrollPosition;
   m_OnItemSelected.OnNext(static_cast<int>(std::rint(GetCircularPosition(std::rint(end)))));
@@ -193,7 +194,8 @@ float ScrollPositionController::CalculateOffset(float position) const {
 }
 
 float ScrollPositionController::CalculateDestinationIndex(float index) const {
-  return m_MovementType == MovementType::Unrestricted ? CalculateClosestPosition(index) : std::clamp(index, 0.0f, LastIndex());
+  return m_MovementType == MovementType::Unrestricted ? CalculateClosestPosition(index)
+                                                      : std::clamp(index, 0.0f, LastIndex());
 }
 
 float ScrollPositionController::CalculateClosestPosition(float index) const {

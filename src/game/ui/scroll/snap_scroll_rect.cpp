@@ -37,7 +37,8 @@ void ExclusionScrollRect::AddExclusionScrollRect(Ref<ExclusionScrollRect> scroll
 void ExclusionScrollRect::OnDrag(const PointerEventData& event) {
   if (exclusion) return;
   sumdelta += event.delta;
-  const bool farEnough = (horizontal() && std::abs(sumdelta.x) > deltaThrX) || (vertical() && std::abs(sumdelta.y) > deltaThrY);
+  const bool farEnough =
+      (horizontal() && std::abs(sumdelta.x) > deltaThrX) || (vertical() && std::abs(sumdelta.y) > deltaThrY);
   if (farEnough) SetDragTaken(true);
   if (isDragging) ScrollRect::OnDrag(event);
 }

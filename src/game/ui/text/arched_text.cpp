@@ -56,7 +56,8 @@ void ArchedText::ModifyGlyphs(std::span<GlyphQuad> quads, const TextLayout& layo
   }
 
   Vector3 shift{0};
-  if (hAlignment != TextHAlignment::Left) shift.x = (unbent.x - bent.x) / (hAlignment == TextHAlignment::Center ? 2 : 1);
+  if (hAlignment != TextHAlignment::Left)
+    shift.x = (unbent.x - bent.x) / (hAlignment == TextHAlignment::Center ? 2 : 1);
   if (vAlignment != TextVAlignment::Base) shift.y = first.y - (vAlignment == TextVAlignment::Top ? highest : lowest);
   for (GlyphQuad& quad : quads) {
     for (Vertex& corner : quad.corners) corner.position += shift;

@@ -151,7 +151,8 @@ Task<> TypeSdfText::Reveal() {
   std::optional<uint32_t> revision;
   float timer = 0;
   while (!mIsRevealed) {
-    const bool hasTextChanged = std::exchange(revision, m_TextComponent->textRevision()) != m_TextComponent->textRevision();
+    const bool hasTextChanged =
+        std::exchange(revision, m_TextComponent->textRevision()) != m_TextComponent->textRevision();
     if (hasTextChanged) mHeights.assign(m_TextComponent->characterCount(), 0);
     if (mHeights.empty()) {
       co_await WaitSeconds(kEmptyTextPollSeconds);

@@ -50,8 +50,8 @@ void DLTextureLoader::LoadTexture() {
   mConnectingCheck.Stop();
   if (connectingObject) mConnectingCheck = StartRoutine(ConnectingCheck());
   mWww = Http::Send({.url = mImageUrl}, Bind(this, [this, url = mImageUrl](const HttpResponse& response) {
-    if (url == mImageUrl && !isLoaded) OnResponse(response);
-  }));
+                      if (url == mImageUrl && !isLoaded) OnResponse(response);
+                    }));
 }
 
 void DLTextureLoader::Abandon() {
