@@ -5,13 +5,8 @@
 #include "app/local_server.h"
 #include "engine/base/files.h"
 #include "engine/http/http.h"
-#include "game/assets/bundles/addressable_pseudo.h"
-#include "game/assets/scenes.h"
-#include "game/core/not_built_yet.h"
-#include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
-#include "game/native/qtx_native.h"
-#include "game/ui/wording/localize_manager.h"
+#include "game/flow/state_navigator.h"
 #include "platform/settings.h"
 
 namespace jorvel {
@@ -40,16 +35,6 @@ Application::Application(EngineOptions options) {
 
 Application::~Application() { mEngine->NotifyQuit(); }
 
-void Application::StartGame() {
-  LoadSceneFile("GameStateMain")->Open();
-  NotBuiltYet("the start-up routines of GameMain and GameStateManager, in place of the rest of StartGame");
-  Detach([]() -> Task<> {
-    co_await AddressablePseudo::Instance().Init();
-    GameMain::Instance().mInputEnable = true;
-    GameStateManager::Instance().state.Reset(GameStateManager::StateStep::Main);
-    LocalizeManager::SetLanguage(QTXNative::getLanguageCode());
-    LocalizeManager::LoadWording();
-  });
-}
+void Application::StartGame() { RuntimeInitializer::OpenFirstScene(kMainScene); }
 
 }  // namespace jorvel

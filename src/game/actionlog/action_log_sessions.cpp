@@ -96,7 +96,7 @@ void ActionLogManager::OnApplicationPause(bool paused) {
 // The player may have changed it while away.
 void ActionLogManager::RefreshAdvertisingID() {
   if (!UserDataManager::Instance().IsInitilized || !HasFlag(OtherFlag::GDPR_Advertisement)) return;
-  NotBuiltYet("GameMain::StartGetAdInfoWait, with OnAdvertisingID as its callback");
+  GameMain::Instance().StartGetAdInfoWait(Bind(this, [this](bool succeeded) { OnAdvertisingID(succeeded); }));
 }
 
 void ActionLogManager::OnAdvertisingID(bool succeeded) {

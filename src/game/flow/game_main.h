@@ -1,4 +1,7 @@
 // The application's main object, and the state that the whole game shares. The master tables are in `Masters()`.
+//
+// The one in the main scene prepares the process, relays pauses and runs the quit. One that `Instance()` had to make, as
+// in a test, only holds the state and samples input.
 #pragma once
 
 #include "engine/async/observable.h"
@@ -7,11 +10,13 @@
 #include "game/city/time_zone.h"
 #include "game/core/lifetime/singleton_component.h"
 #include "game/core/time/status_manager.h"
+#include "game/master/stages/puzzle_object_datas.h"
+#include "game/social/services/qtx_sns.h"
 
 namespace jorvel {
 
 class CustomCurves;
-struct PuzzleObjectDatas;
+class GameStateManager;
 struct PuzzleObjectExchangeDatas;
 struct PresentCarnivalData;
 struct PuzzleStage;
@@ -72,8 +77,8 @@ class GameMain : public SingletonComponent<GameMain> {
   struct StaticData {
     bool IsLoaded = false;
     bool InitGameFinished = false;
-    int init_step = 0;
-    bool load_step_wait = false;
+    // What is done once for each process has been.
+    bool InitStepsFinished = false;
     bool SocialPluginInitialized = false;
     bool IsQuitting = false;
     bool IsWaitForQuit = false;
@@ -88,6 +93,8 @@ class GameMain : public SingletonComponent<GameMain> {
 
     std::shared_ptr<CustomCurves> mCustomCurves;
     std::shared_ptr<PuzzleObjectDatas> mPuzzleObjectDatas;
+    // Its rows by kind; null for a kind without one.
+    std::array<const PuzzleObjectDatas::PuzzleObjectData*, static_cast<size_t>(Define::Puzzle::PO_KIND::NUM)> mPuzzleObjectDataArray{};
     std::shared_ptr<PuzzleObjectExchangeDatas> mPuzzleObjectExchangeDatas;
     std::shared_ptr<PresentCarnivalData> mPresentCarnivalData;
     std::shared_ptr<SettingManifest> mSettingManifest;
@@ -112,6 +119,31 @@ class GameMain : public SingletonComponent<GameMain> {
   static constexpr std::array DailyNotDayTbl{86400, 172800, 259200, 432000, 604800, 864000};
 
   static StaticData& Statics() { return GameStatic<StaticData>(); }
+
+  static void Describe(ComponentFields<GameMain>& f);
+
+  static GameStateManager& StateManager();
+  static void SetPuzzleObjectDatas(std::shared_ptr<PuzzleObjectDatas> pieces);
+  void InitGame() { Statics().InitGameFinished = true; }
+  // Asks the device for `AdInfo` again. `finished` gets true once it is there.
+  void StartGetAdInfoWait(Callback<bool> finished = {});
+
+  // Ends the play session, gives its log half a second to leave, opens the page if there is one, and quits.
+  static void ApplicationQuit(const std::string& openURL = "");
+  // The system's pages for this game.
+  static void ApplicationSetting();
+  static void ApplicationNotificationSetting();
+
+  // The game services (services/game_main_game_services.cpp).
+  // Once for each process. It signs in on a device's first run, and later if the player has signed in before.
+  void InitSocialPlugin();
+  // Each is false, and does nothing, during start-up and on a service that does not offer it.
+  static bool GPGSUnlockAchievement(std::string_view id);
+  static bool UnlockAchievement(QTXSNS& service, std::string_view id);
+  static bool IncrementAchievement(QTXSNS& service, std::string_view id, int step);
+  static bool ShowAchievements(QTXSNS& service, QTXSNS::Handler handler = {}, std::any userdata = {});
+  // No feature is switched off in this build.
+  static constexpr bool IsSNSFunctionEnabled(SNS_FLAG, std::optional<SNS> = {}) { return true; }
 
   // Whether the player is in the special mode's city.
   bool PuzzleJorvelMode() const;
@@ -168,13 +200,24 @@ class GameMain : public SingletonComponent<GameMain> {
   bool mPuzzlePresentCarnivalValidStage = false;
   bool mPuzzlePresentCarnivalFirstBonus = false;
 
+  // Finish once the process is prepared.
   StatusManager<CONNECT_STATE> mConnectState{CONNECT_STATE::Init};
 
  private:
   void LateAwake() override;
+  void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+  Task<> PrepareProcess();
+  void QTXNative_callback();
+  void TookScreenShotCallback() {}
   void SampleTouch(const Touch* touch);
 
+  bool mRunsGame = false;
+  Routine mGetAdInfoWait;
   Subject<bool> m_OnAppFocus;
   Subject<bool> m_OnAppPause;
 };

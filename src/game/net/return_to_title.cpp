@@ -1,19 +1,17 @@
 #include "game/net/return_to_title.h"
 
-#include "game/core/not_built_yet.h"
 #include "game/net/api_request.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/flow/game_state_manager.h"
+#include "game/flow/states/game_state_transition.h"
 
 namespace jorvel {
 
-void ReturnToTitle() {
-  NotBuiltYet(
-      "ReturnTitleFromAnywhere: SetFadeParam(black, 0.5, NONE, NORMAL, PuzzleOther), SetNextGameState(Transition)");
-}
+void ReturnToTitle() { GameStateTransition::ReturnToTitle(); }
 
 void AbandonStateForTitle() {
   ApiRequest::RemoveAllConnection();
-  NotBuiltYet("unloading the running game state");
+  if (const Ref<GameState> state = GameStateManager::Instance().GameState) state->Unload(false);
   if (PopupManager::HasInstance()) PopupManager::Instance().ChangeCanvas("UI Root/NormalCanvas");
   ReturnToTitle();
 }

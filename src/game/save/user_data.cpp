@@ -6,7 +6,6 @@
 #include "engine/scene/preferences.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
@@ -15,6 +14,7 @@
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
+#include "game/flow/game_main.h"
 
 namespace jorvel::Data {
 namespace {
@@ -184,7 +184,7 @@ void UserData::ClearAllSave(bool quit) {
   SaveWriter::Get().Flush();
   SaveWriter::Get().DropUnwritten();
   if (!ShouldBeKept() || KeptCopy::MoveSaveFolder()) DeleteDirectry(InDataFolder(Define::Jorvel::SAVE_DIR), false);
-  if (quit) NotBuiltYet("GameMain::ApplicationQuit");
+  if (quit) GameMain::ApplicationQuit();
   ClearSaveExistFlag();
 }
 

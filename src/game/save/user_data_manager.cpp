@@ -3,7 +3,6 @@
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/challenge_stage.h"
@@ -55,8 +54,6 @@ Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::
 }  // namespace
 
 void UserDataManager::Start() {
-  SaveWriter::Get().failed.Add(
-      this, [](std::error_code) { NotBuiltYet("CommonPopup, to tell the player that the game cannot be saved"); });
   StartTask(LoadWhenReady());
 }
 

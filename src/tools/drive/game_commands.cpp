@@ -7,6 +7,9 @@
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/show.h"
+#include "engine/base/enum_names.h"
+#include "game/flow/game_state_manager.h"
+#include "game/flow/game_state.h"
 
 namespace jorvel {
 namespace {
@@ -19,7 +22,36 @@ void UntilPopup(Driver& driver, const std::string& id, Value&) {
   driver.Until(takesInput, fmt::format("the popup '{}'", id));
 }
 
+// Empty until start-up has chosen the first.
+std::string StateName() {
+  const Ref<GameState> state = GameStateManager::HasInstance() ? GameStateManager::Instance().GameState : nullptr;
+  return state ? state->GameStateKey : "";
+}
+
+GameStateManager::GameStateType StateNamed(const std::string& name) {
+  const auto state = EnumFromName<GameStateManager::GameStateType>(name);
+  if (!state) throw DriveError(fmt::format("there is no state '{}'", name));
+  return *state;
+}
+
+void UntilState(Driver& driver, const std::string& name, Value&) {
+  StateNamed(name);
+  driver.Until([&] { return StateName() == name && !GameStateManager::Instance().IsBusy(); },
+               fmt::format("the state '{}'", name));
+}
+
+// Ends when the old state has gone.
+void GoToState(Driver& driver, const std::string& name, Value&) {
+  const GameStateManager::GameStateType next = StateNamed(name);
+  driver.Until([] { return !StateName().empty() && !GameStateManager::Instance().IsBusy(); }, "any state");
+  const Ref<GameState> old = GameStateManager::Instance().GameState;
+  GameStateManager::Instance().SetNextGameState(next);
+  driver.Until([&] { return !old; }, "the state to be left");
+}
+
 constexpr DriveCommand kCommands[] = {
+    {"until state", "NAME", UntilState},
+    {"goto", "STATE", GoToState},
     {"until popup", "ID", UntilPopup},
     {"show", "KEY [HALF_HEIGHT]", Show},
     {"server", kServerCommandUsage, SwitchServer},
@@ -30,7 +62,7 @@ constexpr DriveCommand kCommands[] = {
 std::span<const DriveCommand> GameCommands() { return kCommands; }
 
 void DescribeGame(Value& answer) {
-  answer.Set("state", "");
+  answer.Set("state", StateName());
   Value::Array popups;
   if (PopupManager::HasInstance()) {
     for (const Ref<PopupBase>& popup : PopupManager::Instance().ActivePopup()) {

@@ -13,6 +13,7 @@
 #include "game/assets/res_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/flow/game_state_manager.h"
 
 namespace jorvel {
 namespace {
@@ -30,18 +31,26 @@ AssetAddress AddressOf(const std::string& name) {
   return key ? AssetAddress(*key) : name;
 }
 
-void LoadAllWording(Driver& driver) {
-  // Until the game has loaded its own, it has not settled on a language.
-  if (PopupManager::HasInstance()) driver.Until(LocalizeManager::IsLoaded, "the game's wording");
+// Lets start-up load the save and settle on a language, and then has the game stand aside.
+void TakeOverFromGame(Driver& driver) {
+  const Ref<GameStateManager> states = GameStateManager::Instance();
+  driver.Until([&] { return states->IsInitilized; }, "start-up");
+  states->StandAside();
+  // The game's own bundles may not have been downloaded.
+  AddressablePseudo::Instance().UseBakedTree();
+  if (!states->IsRemoteDataLoaded) states->StartLoadRemoteMasterDatas();
+  driver.Until([&] { return states->IsRemoteDataLoaded; }, "the master data");
+}
+
+void LoadWordingAlone(Driver& driver) {
+  AddressablePseudo::Instance().UseBakedTree();
   LocalizeManager::SetDownlodedFlag(true);
   LocalizeManager::LoadWording();
   driver.Until(LocalizeManager::IsLoaded, "the wording");
 }
 
 std::shared_ptr<Asset> LoadShown(Driver& driver, const std::string& name) {
-  // The game's own bundles may not have been downloaded.
-  AddressablePseudo::Instance().UseBakedTree();
-  LoadAllWording(driver);
+  PopupManager::HasInstance() ? TakeOverFromGame(driver) : LoadWordingAlone(driver);
   const auto loading = ResManager::Instance().Load<Asset>(AddressOf(name), CachePriority::Manual);
   driver.Until([&] { return loading.Ready(); }, name);
   if (!loading.Result()) throw DriveError(fmt::format("the content has no usable '{}'", name));

@@ -1,4 +1,5 @@
-// `show KEY [HALF_HEIGHT]` puts one asset before a plain sky, in place of the one shown last.
+// `show KEY [HALF_HEIGHT]` puts one asset before a plain sky, in place of the one shown last. The game
+// stops for good, with its save, wording and master tables loaded.
 //
 // KEY is a key, an address, or the name of an asset without one, such as kit/Dialog. Interface goes on a canvas.
 // Anything else stands before a camera that frames it, or that sees HALF_HEIGHT units above and below the origin.

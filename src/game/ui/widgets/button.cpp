@@ -7,12 +7,12 @@
 #include "engine/ui/rect_utility.h"
 #include "engine/ui/widgets/toggle.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/sound/sound_manager.h"
+#include "game/flow/state_navigator.h"
 
 namespace jorvel {
 
@@ -142,7 +142,7 @@ void Button::SetAction(ActionType action, std::string name) {
 void Button::OnClickAction() {
   if (!CanClickAction) return;
   if (actionIndex == ActionType::ShowPopup) ShowActionPopup();
-  if (actionIndex == ActionType::SceneChagne) NotBuiltYet("StateNavigator::LoadState(actionName)");
+  if (actionIndex == ActionType::SceneChagne) StateNavigator::LoadState(actionName);
   if (usePunchAction) Punch();
   EventSystem::Get().SetSelected(nullptr);
 }

@@ -1,0 +1,60 @@
+// The base of the game's states. `GameStateManager` finds a state's class by its name, "GameState" and then the state's,
+// so a new one needs only `REGISTER_COMPONENT`. Its scene is opened first, and must hold a "DefaultCanvas" and a camera.
+#pragma once
+
+#include "engine/scene/scene_object.h"
+#include "game/core/time/status_manager.h"
+
+namespace jorvel {
+
+class GameState : public Component {
+ public:
+  bool IsReady() const { return loadFinished; }
+  bool IsFinish() const { return unloadFinished; }
+  bool IsLoadGameStateFinished() const { return loadFinished; }
+  bool IsUnloadFinished() const { return unloadFinished; }
+  std::string SceneName() const { return GameStateKey + "Scene"; }
+
+  // An override calls this first. It is called twice when a reboot has begun the unload early.
+  virtual void Unload();
+  // With `waitForConnections` the unload begins once no request to the server is open.
+  void Unload(bool waitForConnections);
+
+  std::string GameStateKey;
+  // Empty until a change is asked for.
+  std::string mNextGameStateKey;
+
+ protected:
+  void Start() override;
+  // Runs a frame after the scene has opened. The screen stays covered until it calls `LoadGameStateFinished`.
+  virtual Task<> LoadGameState() { co_return; }
+  virtual Task<> UnloadGameState() { co_return; }
+  void LoadGameStateFinished();
+
+  // Drops what was cached for this state's screen.
+  static void ReleaseSceneCaches();
+
+  // The frame's step of a state whose statuses follow one another up to `last`, holding at FadeInWait for the fade.
+  template <class State>
+  void StepTowards(State last, StatusManager<State>& holder) const {
+    if (!loadFinished) return;
+    const State now = holder.GetStatus();
+    if (now < last && (now != State::FadeInWait || IsScreenRevealed())) {
+      holder.Change(static_cast<State>(static_cast<int>(now) + 1));
+    }
+    holder.Update();
+  }
+
+ private:
+  static bool IsScreenRevealed();
+  Task<> Load();
+  Task<> RunUnload();
+
+  bool loadFinished = false;
+  bool unloadFinished = false;
+  bool connectWait = false;
+  Routine mLoading;
+  Routine mUnloading;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,200 @@
+// Start-up from the country to the hand-over. It chooses between two roads: a player who is known and has all that the
+// game needs is logged in and goes straight on; anyone else goes to the title, which sorts the rest out.
+#include "engine/ui/canvas_group.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/core/define/flags.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_state_manager.h"
+#include "game/master/collection/country_datas.h"
+#include "game/master/master_tables.h"
+#include "game/native/qtx_native.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/ui/wording/localize_manager.h"
+#include "game/net/api_request.h"
+#include "game/net/connecting_panel.h"
+#include "game/net/login_steps.h"
+#include "game/flow/download/download_screen.h"
+#include "game/flow/download/need_dl_popup.h"
+#include "game/master/manifests.h"
+#include "game/save/progress/stage_saves.h"
+
+namespace jorvel {
+namespace {
+
+using Define::Jorvel::DownloadResourceMode;
+using GameStateType = GameStateManager::GameStateType;
+using OtherFlag = Define::OtherFlag::Id;
+
+constexpr int kFirstStage = 1001001;
+
+enum class Login { Failed, NewPlayer, KnownPlayer };
+
+Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
+
+Task<> AskForCountry() {
+  NotBuiltYet("PlayerCountryPopup on the front canvas: store the chosen row's id, and log installs and step_new 1001");
+  co_return;
+}
+
+bool SaveNeedsTitle() {
+  return UserDataManager::Instance().IsCrush() || Player().mTermsOfServiceVersion < 1 || Player().mGDPRAdVersion < 1;
+}
+
+// What the player has chosen to keep downloaded.
+AddressablePseudo::Labels WantedLabels() {
+  const AddressablePseudo& assets = AddressablePseudo::Instance();
+  return Player().DLResMode == DownloadResourceMode::Full ? assets.GetAllLabels() : assets.FirstDownloadLabels();
+}
+
+Task<bool> DownloadNeedsTitle() {
+  AddressablePseudo& assets = AddressablePseudo::Instance();
+  if (Player().DLResMode == DownloadResourceMode::Yet || !assets.HasExternalCatalog()) co_return true;
+  const int64_t size = co_await assets.GetDownloadSizeAsync(WantedLabels());
+  co_return Player().AutoTitleResCheck = size > 0;
+}
+
+Task<Login> LogIn() {
+  const int64_t previousLogin = Player().LatestLoginTime;
+  const auto answer = co_await ApiRequest::PostLogin({}, {}, /*mute=*/true);
+  if (!answer) co_return Login::Failed;
+  Jorvel_App_API::NoteComeback(*answer.record, previousLogin);
+  if (answer->IsNew) {
+    Jorvel_App_API::StartAsNewPlayer(*answer.record);
+    const auto acknowledged = co_await ApiRequest::PutLoginAck();
+    co_return acknowledged ? Login::NewPlayer : Login::Failed;
+  }
+  Player().OtherFlag.On(OtherFlag::NormalNoticeMode);
+  UserDataManager::Instance().Save();
+  co_return Login::KnownPlayer;
+}
+
+Task<> FetchLoginBonuses() {
+  const auto first = Data::UserData::Instance().mStages->GetPuzzleStageSave(kFirstStage, Define::City::TimeZone::Day);
+  if (!first || !first->IsClear()) co_return;
+  const auto bonuses = co_await ApiRequest::GetLoginBonuses();
+  if (!bonuses) co_return;
+  GameMain::Statics().mGetLoginBonusResponse = bonuses.record;
+  GameMain::Statics().mLastLoginBonusConnectionTime = DateTimeUtil::Now();
+  NotBuiltYet("LoginBonuses::AppendDisplayRequests and LoginBonusActionLog");
+}
+
+// False when they needed no fetching.
+Task<bool> RefreshSchedules() {
+  NotBuiltYet("ScheduleManager, at start-up");
+  co_return false;
+}
+
+bool HasNewTerms() {
+  const auto settings = GameMain::Statics().mSettingManifest;
+  return settings && (Player().mTermsOfServiceVersion < settings->terms_of_service_version ||
+                      Player().mGDPRAdVersion < settings->gdpr_ad_version);
+}
+
+Wait AssetsIdle() {
+  return WaitWhile([] { return AddressablePseudo::Instance().IsBusy(); });
+}
+
+Task<bool> HasNewCatalog() {
+  co_await AssetsIdle();
+  if (!co_await AddressablePseudo::Instance().EqualsRemoteCatalog()) co_return true;
+  Player().OtherFlag.On(OtherFlag::CompleteDownloadResource);
+  co_return false;
+}
+
+}  // namespace
+
+void GameStateManager::StartInitialCoroutine(Callback<bool> finished) {
+  mInitialCoroutine.Stop();
+  mInitialCoroutine = StartRoutine(InitialCoroutine(std::move(finished)));
+}
+
+Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
+  co_await Prepare();
+  co_await WaitUntil([] { return UserDataManager::Instance().IsInitilized; });
+  const bool firstRun = Player().Country == Data::User::Player::kNoCountry;
+  co_await SettleCountryAndLanguage();
+
+  IsInitilized = true;
+  ActionLogManager::Instance().SetPlaySessionsTime(false);
+  Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
+
+  // The check leaves its notice in `GameMain`, for the title to show.
+  const bool hasNotice = co_await ApiRequest::VersionCheck() != ApiRequest::VERSIONCHECKRESULT::NONE;
+  GameMain::Instance().LastVersionCheckTime = DateTimeUtil::Now();
+  const bool needsTitle = firstRun || hasNotice || SaveNeedsTitle() || co_await DownloadNeedsTitle();
+  Login login = Login::Failed;
+  if (!needsTitle) login = co_await LogIn();
+  // The save has been replaced by a fresh one.
+  if (login == Login::NewPlayer) co_return StartInitialCoroutine(finished);
+
+  GameMain::Instance().OfflineMode = login == Login::Failed;
+  GameStateType firstState = GameStateType::Title;
+  if (login == Login::KnownPlayer) firstState = co_await ChooseFirstStateOnline();
+  HandOver(firstState);
+  finished(true);
+}
+
+Task<> GameStateManager::SettleCountryAndLanguage() {
+  LocalizeManager::SetLanguage(QTXNative::getLanguageCode());
+  LocalizeManager::LoadWording();
+  co_await WaitUntil(LocalizeManager::IsLoaded);
+  if (Player().Country == Data::User::Player::kNoCountry) {
+    mFirstLoadingGaugeGO->SetActive(false);
+    const auto countries = Masters().mPlayerCountryDatas;
+    Player().Country =
+        countries ? countries->GetIndexFromCountryCode(QTXNative::getCountryCode()) : PlayerCountryDatas::INDEX_OTHER;
+    if (countries && Player().Country == PlayerCountryDatas::INDEX_OTHER) co_await AskForCountry();
+  }
+  UserDataManager::Instance().Save();
+}
+
+Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
+  NotBuiltYet("CollectionScreen::Network_PutMeProfile_OnLogIn");
+  co_await FetchLoginBonuses();
+  if (co_await RefreshSchedules()) {
+    if (HasNewTerms() || co_await HasNewCatalog()) co_return GameStateType::Title;
+  }
+  co_await AssetsIdle();
+  const Completion<int64_t> size;
+  ResManager::Instance().GetDownloadSizeAsync(WantedLabels(), size);
+  if (const int64_t bytes = co_await size; bytes > 0) co_return co_await OfferDownload(WantedLabels(), bytes);
+
+  co_await LoadRemoteMasterDatas();
+  co_return Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle) ? GameStateType::City : GameStateType::Puzzle;
+}
+
+Task<GameStateType> GameStateManager::OfferDownload(std::vector<std::string> labels, int64_t bytes) {
+  PopupManager::Instance().ChangeCanvas(kFrontCanvas);
+  mFirstLoadingGaugeGO->SetActive(false);
+  const Completion<NeedDLPopup::SelectedItem> choice;
+  NeedDLPopup::Show(bytes, choice);
+  if (co_await choice != NeedDLPopup::SelectedItem::OK) co_return GameStateType::Title;
+  DownloadScreen::SetDownloadInfo(std::move(labels), GameStateType::Transition);
+  co_return GameStateType::Download;
+}
+
+void GameStateManager::HandOver(GameStateType firstState) {
+  PrevState = Statics().hookState.value_or(firstState);
+  GameMain::Instance().InitSocialPlugin();
+  IsFadeout = IsFadeFinished = true;
+  if (PrevState == GameStateType::Title) {
+    SetFadeParam(Color::Black());
+    FadeOut(Color::Black(), 0);
+  } else if (PrevState != GameStateType::Download) {
+    SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, kFadeSeconds, Mask::NONE, FadeType::TIPS);
+    FadeOut();
+  }
+  StartRoutine([this]() -> Task<> {
+    co_await mFirstLoadingGaugeGO->GetComponent<CanvasGroup>()->TweenFade(0, kFadeSeconds);
+    mFirstLoadingGaugeGO->SetActive(false);
+    ApiRequest::ConnectingPanel()->EnableShow();
+  });
+}
+
+}  // namespace jorvel

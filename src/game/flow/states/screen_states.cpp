@@ -1,0 +1,68 @@
+#include "game/flow/states/screen_states.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/render/sprite_atlas.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/assets/res_manager.h"
+#include "game/core/define/flags.h"
+#include "game/core/not_built_yet.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+
+namespace jorvel {
+
+REGISTER_COMPONENT(GameStateCity);
+REGISTER_COMPONENT(GameStatePuzzle);
+REGISTER_COMPONENT(GameStateCollection);
+REGISTER_COMPONENT(GameStateDebug);
+
+Task<> GameStateCity::LoadGameState() {
+  NotBuiltYet("CitySceneController, to keep as SceneCtrl and to wait for until it IsInit");
+  LoadGameStateFinished();
+  ActionLogManager::Instance().SetPlaySessionsTimeMap(false);
+  co_return;
+}
+
+void GameStateCity::Unload() {
+  GameState::Unload();
+  ReleaseSceneCaches();
+  ActionLogManager::Instance().SetPlaySessionsTimeMap(true);
+}
+
+Task<> GameStatePuzzle::LoadGameState() {
+  NotBuiltYet("PuzzleGame::mLoadingOk, and the wait while it IsLoading");
+  LoadGameStateFinished();
+  ActionLogManager::Instance().SetPlaySessionsTimePuzzle(false);
+  co_return;
+}
+
+void GameStatePuzzle::Unload() {
+  GameState::Unload();
+  NotBuiltYet("PuzzleGame::Unload");
+  Time::SetTimeScale(1);
+  ReleaseSceneCaches();
+  Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);
+  ActionLogManager::Instance().SetPlaySessionsTimePuzzle(true);
+}
+
+Task<> GameStateCollection::LoadGameState() {
+  co_await ResManager::Instance().Load<SpriteAtlas>(AddressableKeyEnum::MyRoomAtlas);
+  LoadGameStateFinished();
+}
+
+void GameStateCollection::Unload() {
+  GameState::Unload();
+  ReleaseSceneCaches();
+}
+
+Task<> GameStateDebug::LoadGameState() {
+  LoadGameStateFinished();
+  co_return;
+}
+
+void GameStateDebug::Unload() {
+  GameState::Unload();
+  ReleaseSceneCaches();
+}
+
+}  // namespace jorvel
