@@ -41,7 +41,8 @@ void Play(const fs::path& script, const TempDir& scratch) {
   const std::string command =
       fmt::format("cd '{}' && '{}/bin/jorvel-drive' --data-dir data {} '{}' > output 2>&1", scratch.path().string(),
                   BuildDir().string(), Heading(script, "options"), script.string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << script << "\n" << AsText(ReadFile(scratch / "output").value_or(Bytes()));
+  ASSERT_EQ(std::system(command.c_str()), 0) << script << "\n"
+                                             << AsText(ReadFile(scratch / "output").value_or(Bytes()));
 }
 
 class Playthrough : public testing::TestWithParam<fs::path> {};

@@ -8,14 +8,14 @@
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_state_manager.h"
 #include "game/native/qtx_native.h"
+#include "game/net/app_server.h"
 #include "game/puzzle/puzzle_util.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
+#include "game/social/services/social_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "platform/device/device.h"
-#include "game/social/services/social_manager.h"
-#include "game/net/app_server.h"
 
 namespace jorvel {
 namespace {

@@ -1,7 +1,7 @@
 // The application's main object, and the state that the whole game shares. The master tables are in `Masters()`.
 //
-// The one in the main scene prepares the process, relays pauses and runs the quit. One that `Instance()` had to make, as
-// in a test, only holds the state and samples input.
+// The one in the main scene prepares the process, relays pauses and runs the quit. One that `Instance()` had to make,
+// as in a test, only holds the state and samples input.
 #pragma once
 
 #include "engine/async/observable.h"
@@ -94,7 +94,8 @@ class GameMain : public SingletonComponent<GameMain> {
     std::shared_ptr<CustomCurves> mCustomCurves;
     std::shared_ptr<PuzzleObjectDatas> mPuzzleObjectDatas;
     // Its rows by kind; null for a kind without one.
-    std::array<const PuzzleObjectDatas::PuzzleObjectData*, static_cast<size_t>(Define::Puzzle::PO_KIND::NUM)> mPuzzleObjectDataArray{};
+    std::array<const PuzzleObjectDatas::PuzzleObjectData*, static_cast<size_t>(Define::Puzzle::PO_KIND::NUM)>
+        mPuzzleObjectDataArray{};
     std::shared_ptr<PuzzleObjectExchangeDatas> mPuzzleObjectExchangeDatas;
     std::shared_ptr<PresentCarnivalData> mPresentCarnivalData;
     std::shared_ptr<SettingManifest> mSettingManifest;

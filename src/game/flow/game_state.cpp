@@ -5,9 +5,9 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_state_manager.h"
+#include "game/net/api_request.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/wording/localize_manager.h"
-#include "game/net/api_request.h"
 
 namespace jorvel {
 

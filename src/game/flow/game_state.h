@@ -1,5 +1,6 @@
-// The base of the game's states. `GameStateManager` finds a state's class by its name, "GameState" and then the state's,
-// so a new one needs only `REGISTER_COMPONENT`. Its scene is opened first, and must hold a "DefaultCanvas" and a camera.
+// The base of the game's states. `GameStateManager` finds a state's class by its name, "GameState" and then the
+// state's, so a new one needs only `REGISTER_COMPONENT`. Its scene is opened first, and must hold a "DefaultCanvas" and
+// a camera.
 #pragma once
 
 #include "engine/scene/scene_object.h"

@@ -13,8 +13,8 @@
 #include "game/flow/fade/fade.h"
 #include "game/flow/game_main.h"
 #include "game/flow/states/screen_states.h"
-#include "game/ui/popups/popup_manager.h"
 #include "game/net/api_request.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
 

@@ -1,9 +1,9 @@
 #include "game/net/return_to_title.h"
 
-#include "game/net/api_request.h"
-#include "game/ui/popups/popup_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/states/game_state_transition.h"
+#include "game/net/api_request.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
 

@@ -6,6 +6,7 @@
 #include "engine/scene/preferences.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
+#include "game/flow/game_main.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
@@ -14,7 +15,6 @@
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
-#include "game/flow/game_main.h"
 
 namespace jorvel::Data {
 namespace {

@@ -53,9 +53,7 @@ Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::
 
 }  // namespace
 
-void UserDataManager::Start() {
-  StartTask(LoadWhenReady());
-}
+void UserDataManager::Start() { StartTask(LoadWhenReady()); }
 
 Task<> UserDataManager::LoadWhenReady() {
   co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });

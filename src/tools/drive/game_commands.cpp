@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/enum_names.h"
+#include "game/flow/game_state.h"
+#include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/show.h"
-#include "engine/base/enum_names.h"
-#include "game/flow/game_state_manager.h"
-#include "game/flow/game_state.h"
 
 namespace jorvel {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/ui/image.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
+#include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/wording/localize_manager.h"
-#include "game/flow/game_state_manager.h"
 
 namespace jorvel {
 namespace {

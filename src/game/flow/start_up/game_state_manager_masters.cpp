@@ -58,7 +58,8 @@ Task<bool> LoadRemoteTables() {
 
   bool complete = true;
   ForEachRemoteTable([&](Key key, auto place) {
-    if (!(masters.*place) && AddressablePseudo::Instance().GetCatalogByAddress(AssetAddress(key).text)) complete = false;
+    if (!(masters.*place) && AddressablePseudo::Instance().GetCatalogByAddress(AssetAddress(key).text))
+      complete = false;
   });
   co_return complete;
 }

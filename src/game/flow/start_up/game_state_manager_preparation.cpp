@@ -15,10 +15,10 @@
 #include "game/master/network_error_datas.h"
 #include "game/master/stages/puzzle_object_datas.h"
 #include "game/native/qtx_native.h"
-#include "game/save/user_data_manager.h"
-#include "game/ui/sound/sound_manager.h"
 #include "game/net/api_request.h"
 #include "game/net/connecting_panel.h"
+#include "game/save/user_data_manager.h"
+#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
 namespace {
@@ -52,7 +52,8 @@ Task<> Upkeep(Task<T> job) {
 Task<> KeepLoaded(Key key) { co_await ResManager::Instance().Load<Asset>(key, CachePriority::Permanent); }
 
 Task<> LoadCurves() {
-  const auto curves = co_await ResManager::Instance().Load<CustomCurves>(Key::CustomCurveData, CachePriority::Permanent);
+  const auto curves =
+      co_await ResManager::Instance().Load<CustomCurves>(Key::CustomCurveData, CachePriority::Permanent);
   GameMain::Statics().mCustomCurves = curves;
 }
 

@@ -4,14 +4,14 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/scenes.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/native/qtx_native.h"
+#include "game/net/api_request.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
-#include "game/net/api_request.h"
-#include "game/flow/menus/menu_clear_cache_popup.h"
 
 namespace jorvel {
 namespace {

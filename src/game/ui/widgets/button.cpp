@@ -10,9 +10,9 @@
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/state_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/sound/sound_manager.h"
-#include "game/flow/state_navigator.h"
 
 namespace jorvel {
 
