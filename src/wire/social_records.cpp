@@ -1,6 +1,19 @@
 #include "wire/social_records.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace jorvel::Jorvel_App_API {
+
+bool IsPlainBestShotHash(std::string_view hash) {
+  constexpr size_t kMaxSize = 64;
+  const auto isPlain = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == '+'; };
+  return hash.size() <= kMaxSize && !hash.starts_with('.') && std::ranges::all_of(hash, isPlain);
+}
+
+void PublicProfile::DropUnsafeBestShotHash() {
+  if (!IsPlainBestShotHash(BestShotHash)) BestShotHash.clear();
+}
 
 void PublicProfile::Describe(MapFields<PublicProfile>& f) {
   f("FriendID", &PublicProfile::FriendID);
@@ -15,6 +28,7 @@ void PublicProfile::Describe(MapFields<PublicProfile>& f) {
   f("StarNum", &PublicProfile::StarNum);
   f("PartnerNum", &PublicProfile::PartnerNum);
   f("PhotoNum", &PublicProfile::PhotoNum);
+  f.AfterRead(&PublicProfile::DropUnsafeBestShotHash);
 }
 
 void UserInfoResponse::Describe(MapFields<UserInfoResponse>& f) {

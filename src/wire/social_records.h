@@ -5,13 +5,16 @@
 
 namespace jorvel::Jorvel_App_API {
 
+// Games keep another player's best shot in a file that is named by its hash, so the hash must be a plain name.
+bool IsPlainBestShotHash(std::string_view hash);
+
 // A player as others see them.
 struct PublicProfile {
   std::string FriendID;
   std::string Name;
   int32_t IconID = 0;
   int32_t PartnerID = 0;
-  // Changes with the best shot; empty without one.
+  // Changes with the best shot; empty without one. One that is not plain is read as empty.
   std::string BestShotHash;
   int32_t LastLogin = 0;
   int32_t LatestClearStageID = 0;
@@ -22,6 +25,8 @@ struct PublicProfile {
   int32_t PhotoNum = 0;
 
   static void Describe(MapFields<PublicProfile>& f);
+
+  void DropUnsafeBestShotHash();
 };
 
 // Without a FriendID when a search found nobody.

@@ -12,6 +12,7 @@
 #include "engine/async/callback.h"
 #include "game/city/time_zone.h"
 #include "game/net/api_call.h"
+#include "game/save/backup/save_server.h"
 #include "wire/account_records.h"
 #include "wire/backup_records.h"
 #include "wire/ranking_records.h"
@@ -44,8 +45,8 @@ class ApiRequest {
   using Plain = ApiCall<ResponseBase>;
 
   static constexpr int ShowRebootRetryCount = 5;
-  static constexpr size_t PUTSCOREDATA_MAX_NUM = 10;
-  static constexpr size_t GAMEDATA_BACKUP_MAX_TAG = 10;
+  static constexpr size_t PUTSCOREDATA_MAX_NUM = SaveServer::PUTSCOREDATA_MAX_NUM;
+  static constexpr size_t GAMEDATA_BACKUP_MAX_TAG = SaveServer::GAMEDATA_BACKUP_MAX_TAG;
   static constexpr std::string_view MUTE_STRING = "Mute";
   static constexpr std::string_view POSTLOGIN_METHODNAME = "PostLogin";
   static constexpr std::string_view POSTACTIONLOG_METHODNAME = "PostActionLog";

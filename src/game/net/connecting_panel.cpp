@@ -2,7 +2,7 @@
 
 #include "engine/async/wait.h"
 #include "engine/ui/text.h"
-#include "game/net/api_request.h"
+#include "game/net/failure_flow.h"
 
 namespace jorvel {
 namespace {
@@ -18,7 +18,8 @@ void ConnectingPanel::Show(ConnectType type) {
     busyList.push_back(type);
     connectingObject->SetActive(m_Visible);
     blockBackObject->SetActive(true);
-    transform().SetAsLastSibling();
+    // Never over that dialog: the panel stays until it has been answered.
+    if (!Jorvel_App_API::IsFailureDialogShowing()) transform().SetAsLastSibling();
     hideObjectCoroutine.Stop();
   }
   if (type == ConnectType::Manual) manualFlag = true;

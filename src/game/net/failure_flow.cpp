@@ -79,11 +79,6 @@ Verdict Judge(const AppServer::RequestHandle& handle) {
   return verdict;
 }
 
-bool IsDialogShowing() {
-  return std::ranges::count(Calls(), Recovery::Dialog, &Call::recovery) > 0 ||
-         (PopupManager::HasInstance() && PopupManager::Instance().IsDisplayConnectionErrorPopup());
-}
-
 Key NetworkErrorDialog(int retries) {
   const bool known = Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined);
   if (!known) return Key::NetworkErrorFirstPopup;
@@ -122,7 +117,7 @@ Task<Kind> ShowNetworkError(AppServer::Handle handle, Verdict verdict) {
 
 // Gives what is to be done now that the dialog has gone.
 Task<Kind> AskPlayer(CallPtr call, Verdict verdict) {
-  co_await WaitWhile(IsDialogShowing);
+  co_await WaitWhile(IsFailureDialogShowing);
   call->recovery = Recovery::Dialog;
   call->silentLogins = 0;
 
@@ -229,7 +224,7 @@ Task<> closeFailedPopup(CallPtr call, Verdict verdict) {
 Task<> Recover(CallPtr call, bool nextFrame) {
   call->recovery = Recovery::Waiting;
   if (nextFrame) co_await NextFrame();
-  co_await WaitWhile(IsDialogShowing);
+  co_await WaitWhile(IsFailureDialogShowing);
   OpenCalls& open = OpenCalls::Get();
   if (open.Rebooting) co_return open.Close(call);
 
@@ -245,6 +240,11 @@ Task<> Recover(CallPtr call, bool nextFrame) {
 }
 
 }  // namespace
+
+bool IsFailureDialogShowing() {
+  return std::ranges::count(Calls(), Recovery::Dialog, &Call::recovery) > 0 ||
+         (PopupManager::HasInstance() && PopupManager::Instance().IsDisplayConnectionErrorPopup());
+}
 
 void showFailedPopup(const CallPtr& call) { call->routine = GameMain::Instance().StartRoutine(Recover(call, false)); }
 

@@ -6,6 +6,9 @@
 
 namespace jorvel::Jorvel_App_API {
 
+// Also while it loads.
+bool IsFailureDialogShowing();
+
 // Starts the recovery from the call's last failure.
 void showFailedPopup(const CallPtr& call);
 // The same a frame later, for a call that failed before its caller had it back.

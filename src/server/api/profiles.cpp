@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kMaxNameSize = 96;
 constexpr size_t kMaxBestShotSize = size_t{2} << 20;
-constexpr size_t kMaxBestShotHashSize = 64;
 constexpr int kRecommendedPlayers = 10;
 constexpr int kStayersPerCity = 10;
 constexpr int kMaxStayers = 100;
@@ -29,8 +28,7 @@ NgWordCheckResponse GetWordsCheck(Call& call) {
 
 // Other players' games keep the photo in a file of this name, so it must be plain, and nobody else's.
 bool IsOwnBestShotHash(std::string_view hash, std::string_view friendId) {
-  const auto isPlain = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == '+'; };
-  return hash.starts_with(friendId) && hash.size() <= kMaxBestShotHashSize && std::ranges::all_of(hash, isPlain);
+  return hash.starts_with(friendId) && IsPlainBestShotHash(hash);
 }
 
 ResponseBase PutMeProfile(Call& call) {

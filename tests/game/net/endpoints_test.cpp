@@ -1,14 +1,20 @@
 // Every endpoint, through the real client to the real server.
+#include "game/actionlog/action_log_manager.h"
 #include "game/net/app_server.h"
+#include "game/save/backup/backup_upload.h"
+#include "game/save/backup/transfer_save.h"
 #include "support/online_test.h"
+#include "support/queued_logs.h"
 
 namespace jorvel {
 namespace {
 
 using namespace Jorvel_App_API;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
+using testing::Not;
 
 using EndpointsTest = OnlineTest;
 
@@ -38,6 +44,101 @@ TEST_F(EndpointsTest, TwoPlayersBefriendGiftAndPart) {
   Answer(ApiRequest::PutFriendsCancel(anna.friendId));
   EXPECT_THAT(Answer(ApiRequest::GetFriends()).Users, IsEmpty());
   EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+TEST_F(EndpointsTest, FriendsSeeEachOthersScoresPointsAndBestShots) {
+  const auto night = Define::City::TimeZone::Night;
+  const OtherPlayer anna = AddPlayer("Anna");
+  Befriend(anna);
+  As(anna, [&] {
+    Answer(ApiRequest::PutStagesScoresMe({{{1001005, 2, 4200}, {1001005, 1, 7}}}));
+    Answer(ApiRequest::PostEventsPresentCarnivalPoints("12", {.Point = 30, .Mode = 1, .StageID = 1001005}));
+    Answer(ApiRequest::PutMeProfile({.Name = "Anna", .BestShot = "C0FFEE", .BestShotHash = anna.friendId + "_1.5+2"}));
+  });
+  EXPECT_THAT(Answer(ApiRequest::GetStagesRanking(1001005, night)).UserScores,
+              ElementsAre(Field(&UserScore::Score, 4200)));
+  EXPECT_THAT(Answer(ApiRequest::GetEventsPresentCarnivalPoints("12")).FriendPointList,
+              ElementsAre(Field(&PresentCarnivalPoint::CumulatePoint, 30)));
+  EXPECT_EQ(Answer(ApiRequest::GetUsersSearch(anna.friendId)).BestShotHash, anna.friendId + "_1.5+2");
+
+  // The second waits for the first.
+  const auto own = ApiRequest::GetUsersBestShot(player().FriendCode);
+  EXPECT_EQ(Answer(ApiRequest::GetUsersBestShot(anna.friendId)).BestShot, "C0FFEE");
+  EXPECT_EQ(Answer(own).BestShot, "");
+
+  const size_t opponents = Answer(ApiRequest::PostJorvelRankingMatching(1, 1)).Opponents.size();
+  EXPECT_GT(opponents, 0u);
+  Answer(ApiRequest::PostJorvelRankingPoints(1, 1, {.Point = 3, .StageCount = 1}));
+  EXPECT_EQ(Answer(ApiRequest::GetJorvelRankingPoints(1, 1)).Points.size(), opponents);
+}
+
+TEST_F(EndpointsTest, TheHousekeepingCallsAreAnswered) {
+  EXPECT_THAT(Answer(ApiRequest::GetSchedules()).Schedules, Contains(Field(&Schedule::ScheduleType, "Setting")));
+  EXPECT_THAT(Answer(ApiRequest::GetLoginBonuses()).LoginBonus, Contains(Field(&LoginBonusTables::NowGranted, true)));
+  EXPECT_TRUE(Answer(ApiRequest::GetWordsCheck("さくら B")).IsOk);
+  EXPECT_THAT(Answer(ApiRequest::GetUsersRecommend()).Users, Not(IsEmpty()));
+  EXPECT_THAT(Answer(ApiRequest::GetMapsStayers("1")).DayModeUsers, Not(IsEmpty()));
+  Answer(ApiRequest::PostLoginBonusesACK());
+  Answer(ApiRequest::PutMeIdfa({"an-id"}));
+  Answer(ApiRequest::PutMeCountry());
+  Answer(ApiRequest::GetMapsLatest());
+  const AppServer::Handle refusal = AppServer::PostAgreementCollectDataRefuse("1");
+  EXPECT_TRUE(StepUntil([&] { return refusal->IsSuccess(); }));
+}
+
+TEST_F(EndpointsTest, ASaveIsBackedUpAndMovesToAnotherDevice) {
+  player().UserName = "Traveller";
+  EXPECT_TRUE(Finish(UploadBackup({})));
+  EXPECT_TRUE(Answer(ApiRequest::GetGamedataVerify()).IsVerify);
+  const std::string code = Answer(ApiRequest::PostTerminalBackupCode()).BackupCode;
+  const std::string supportId = player().SupportID;
+
+  player().UserName = "Nobody";
+  As(AddPlayer("NewPhone"), [&] {
+    EXPECT_EQ(Finish(ApiRequest::PostTerminalRestoreStart({supportId, "wrong"})).error.Code,
+              ErrorCode::kWrongTransferCode);
+    const RestoreStartResponse start = Answer(ApiRequest::PostTerminalRestoreStart({supportId, code}));
+    const std::vector<GameData> blocks = Answer(ApiRequest::GetGamedataBackup(start.DataTags)).Data;
+    ASSERT_EQ(blocks.size(), start.DataTags.size());
+    EXPECT_TRUE(Data::User::TransferSave::DeserializeToNowSaves(blocks.at(0).DataBody));
+    Answer(ApiRequest::PostTerminalRestoreFinish({start.TransactionID, supportId, code}));
+  });
+  EXPECT_EQ(player().UserName, "Traveller");
+
+  // The old device has lost its session, and the silent login finds it a new player.
+  const auto mails = ApiRequest::GetMails();
+  ASSERT_TRUE(StepUntil(ApiRequest::Rebooting));
+  EXPECT_FALSE(mails.Ready());
+  EXPECT_NE(player().SupportID, supportId);
+  EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
+}
+
+TEST_F(EndpointsTest, EachChunkOfATransactionMayFollowFromTheLastOnesCallback) {
+  const std::string id = Answer(ApiRequest::PostGamedataTransactionStart()).TransactionID;
+  bool followed = false;
+  Answer(ApiRequest::PutGamedataTransactionBackup({.Data = {{"MAIN", "AA"}}, .TransactionID = id}, [&](auto&) {
+    followed = ApiRequest::PutGamedataTransactionBackup({.Data = {{"STAGES000", "BB"}}, .TransactionID = id});
+  }));
+  ASSERT_TRUE(followed);
+  Answer(ApiRequest::PostGamedataTransactionFinish({id, "MAIN,STAGES000"}));
+  EXPECT_EQ(Answer(ApiRequest::GetGamedataRecover()).Data.size(), 2u);
+}
+
+TEST_F(EndpointsTest, RecordsLoggedOfflineReachTheServerAfterARestart) {
+  SetOnline(false);
+  ActionLogManager::Send_sns_posts({}, true);
+  save().SaveAll(true);
+  RestartGameAndServer();
+  SetOnline(true);
+  EXPECT_THAT(server().LoggedActions(), IsEmpty());
+
+  // As after a transfer, the post logs in first.
+  ActionLogManager::Instance().NeedLoginRequest = true;
+  ActionLogManager::SendStack();
+  EXPECT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::sns_posts).empty(); }));
+  EXPECT_FALSE(ActionLogManager::Instance().NeedLoginRequest);
+  EXPECT_THAT(server().LoggedActions(), Contains(testing::AllOf(Field(&server::LoggedAction::name, "sns_posts"),
+                                                                Field(&server::LoggedAction::body, Not(IsEmpty())))));
 }
 
 }  // namespace

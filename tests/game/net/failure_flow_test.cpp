@@ -1,0 +1,262 @@
+#include <atomic>
+
+#include "game/net/app_server.h"
+#include "game/net/connecting_panel.h"
+#include "game/net/popups/server_state_popups.h"
+#include "platform/device/local_device.h"
+#include "platform/settings.h"
+#include "support/loopback_server.h"
+#include "support/online_test.h"
+
+namespace jorvel {
+namespace {
+
+using namespace Jorvel_App_API;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using CheckResult = ApiRequest::VERSIONCHECKRESULT;
+
+class FailureFlowTest : public OnlineTest {
+ protected:
+  // Callbacks that write down what they hear.
+  auto Succeeds(std::string name) {
+    return [this, name](const ResponseBase&) { mHeard.push_back(name + " ok"); };
+  }
+  auto Fails(std::string name) {
+    return [this, name](const ErrorResponse& error) { mHeard.push_back(name + " " + std::to_string(error.Code)); };
+  }
+  // All that was heard since the last time, once no call is open.
+  std::vector<std::string> Outcomes() {
+    EXPECT_TRUE(StepUntil([] { return ApiRequest::ConnectionCount() == 0; }));
+    StepSeconds(0.3);
+    EXPECT_THAT(OpenPopups(), IsEmpty());
+    return std::exchange(mHeard, {});
+  }
+
+  // From now on the test gives the answers.
+  void Impersonate(LoopbackServer::Handler handler) {
+    Settings::Current().serverUrl = mImpostor.emplace(std::move(handler)).Url();
+  }
+
+  std::vector<std::string> mHeard;
+  std::optional<LoopbackServer> mImpostor;
+};
+
+TEST_F(FailureFlowTest, EveryCallHasOneOutcomeWhateverTheTrouble) {
+  const std::pair<std::string, std::function<void(bool)>> troubles[] = {
+      {"-4", [](bool on) { Switch({.delaySeconds = on ? 60.0 : 0}); }},
+      {"3", [](bool on) { Switch({.failing = on}); }},
+      {"-1", [](bool on) { Switch({.dropConnections = on}); }},
+      {"-6", [](bool on) { SetOnline(!on); }},
+  };
+  for (const auto& [code, trouble] : troubles) {
+    SCOPED_TRACE(code);
+    trouble(true);
+    ApiRequest::GetSchedules(Succeeds("muted"), Fails("muted"), true);
+    EXPECT_THAT(Outcomes(), ElementsAre("muted " + code));
+
+    // One dialog, and one retry, serve all three.
+    ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+    ApiRequest::GetFriends(Succeeds("friends"), Fails("friends"));
+    ApiRequest::GetUsersRecommend(Succeeds("users"), Fails("users"));
+    EXPECT_FALSE(ApiRequest::GetMails(Succeeds("twice"), Fails("twice")));
+    UntilPopup(Key::NetworkErrorPopup);
+    EXPECT_THAT(TextAt("Content/Warning"), HasSubstr("Error code: " + code));
+    Shot("network_error" + code);
+    trouble(false);
+    Tap("BtnRetry");
+    EXPECT_THAT(Outcomes(), ElementsAre("mails ok", "friends ok", "users ok"));
+    EXPECT_EQ(popups().transform().parent()->sceneObject().name(), "NormalCanvas");
+  }
+}
+
+TEST_F(FailureFlowTest, ALaterCallsPanelDoesNotCoverTheDialog) {
+  Switch({.failing = true});
+  ApiRequest::PutMeIdfa({}, Succeeds("id"), Fails("id"), false, false);
+  UntilPopup(Key::NetworkErrorPopup);
+  Switch({});
+  Answer(ApiRequest::GetMails());
+  Tap("BtnRetry");
+  EXPECT_THAT(Outcomes(), ElementsAre("id ok"));
+}
+
+TEST_F(FailureFlowTest, AQuietFailureResendsWhatItAborted) {
+  Http::SetFaultInjector([](const HttpRequest& request) {
+    return request.url.ends_with("/schedules") ? HttpFault{.outcome = HttpOutcome::Error} : HttpFault{.delay = 1};
+  });
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  ApiRequest::GetSchedules(Succeeds("muted"), Fails("muted"), true);
+  EXPECT_THAT(Outcomes(), ElementsAre("mails ok", "muted -1"));
+}
+
+TEST_F(FailureFlowTest, AnExpiredSessionIsRenewedUnseen) {
+  server().ExpireSessions();
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  ApiRequest::GetSchedules(Succeeds("muted"), Fails("muted"), true);
+  EXPECT_THAT(Outcomes(), testing::UnorderedElementsAre("mails ok", "muted ok"));
+}
+
+TEST_F(FailureFlowTest, SilentLoginsThatDoNotHelpEndInTheDialog) {
+  const auto loginStatus = std::make_shared<std::atomic<int>>(500);
+  Impersonate([=](const ServerRequest& request) {
+    return ServerReply{.status = request.target.ends_with("/login") ? loginStatus->load() : 401, .body = "{}"};
+  });
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  UntilPopup(Key::NetworkErrorPopup);
+  EXPECT_EQ(mImpostor->requests().size(), 4u);
+
+  // Now the logins succeed, but their sessions are refused too.
+  *loginStatus = 200;
+  Tap("BtnRetry");
+  UntilPopup(Key::NetworkErrorPopup);
+  EXPECT_THAT(mHeard, IsEmpty());
+}
+
+TEST_F(FailureFlowTest, AfterFiveRetriesOnlyTheTitleIsLeft) {
+  Switch({.failing = true});
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  for (int retries = 0; retries < 5; ++retries) {
+    UntilPopup(Key::NetworkErrorPopup);
+    EXPECT_EQ(TextAt("RetryCount"), "Retries: " + std::to_string(retries) + " of 5");
+    Tap("BtnRetry");
+  }
+  UntilPopup(Key::NetworkErrorRebootPopup);
+  Shot("network_reboot");
+  EXPECT_FALSE(IsShown("BtnRetry"));
+  Tap("BtnReboot");
+  EXPECT_TRUE(StepUntil(ApiRequest::Rebooting));
+  EXPECT_EQ(ApiRequest::ConnectionCount(), 0);
+  EXPECT_THAT(mHeard, IsEmpty());
+  EXPECT_FALSE(ApiRequest::GetMails());
+  EXPECT_EQ(Finish(ApiRequest::VersionCheck()), CheckResult::NONE);
+}
+
+TEST_F(FailureFlowTest, RemovedCallsNeitherCountNorCallBack) {
+  Switch({.delaySeconds = 1});
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  ApiRequest::PostLogin(Succeeds("login"), Fails("login"));
+  ApiRequest::RemoveAllConnection();
+  EXPECT_EQ(ApiRequest::ConnectionCount(), 1);
+  EXPECT_THAT(Outcomes(), ElementsAre("login ok"));
+}
+
+TEST_F(FailureFlowTest, WhatIsNoRecordIsAFailure) {
+  const ServerReply replies[] = {{.status = 200, .body = ""},     {.status = 200, .body = "<html>{"},
+                                 {.status = 200, .body = "null"}, {.status = 200, .body = R"({"Schedules":7})"},
+                                 {.status = 404, .body = "{}"},   {.status = 202, .body = "{}"}};
+  Impersonate([&, next = std::make_shared<std::atomic<int>>()](auto&) { return replies[(*next)++]; });
+  for (const ServerReply& reply : replies) {
+    EXPECT_EQ(Finish(ApiRequest::GetSchedules({}, {}, true)).error.Code, -7) << reply.status << reply.body;
+  }
+}
+
+TEST_F(FailureFlowTest, AResendDoesNotKeepTheLastAnswer) {
+  Impersonate([next = std::make_shared<std::atomic<int>>()](auto&) {
+    return (*next)++ == 0 ? ServerReply{.status = 503, .body = R"({"Code":5})"}
+                          : ServerReply{.status = 202, .body = "{}"};
+  });
+  player().OtherFlag.Off(Define::OtherFlag::Id::FirstLogined);
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  UntilPopup(Key::NetworkErrorFirstPopup);
+  Shot("network_first");
+  Tap("BtnRetry");
+  UntilPopup(Key::NetworkErrorFirstPopup);
+  EXPECT_THAT(TextAt("Content/Warning"), HasSubstr("-7"));
+  EXPECT_THAT(mHeard, IsEmpty());
+}
+
+TEST_F(FailureFlowTest, NamesFromOutsideStayInTheirPlace) {
+  Impersonate([](auto&) { return ServerReply{.body = R"({"FriendID":"x","BestShotHash":"../../d1050.dat"})"}; });
+  EXPECT_EQ(Answer(ApiRequest::GetUsersSearch("a b&c=é")).BestShotHash, "");
+  Answer(ApiRequest::PutFriendsCancel("a/b c{1}"));
+  const std::vector<ServerRequest> requests = mImpostor->requests();
+  EXPECT_EQ(requests.at(0).target, "/api/v1040/users/search?FriendID=a+b%26c%3D%C3%A9");
+  EXPECT_EQ(requests.at(1).target, "/api/v1040/friends/a%2Fb%20c%7B1%7D/cancel");
+  EXPECT_EQ(requests.at(1).body, "{}");
+}
+
+TEST_F(FailureFlowTest, MaintenanceShowsTheServersWordsAndLeadsToTheTitle) {
+  Switch({.maintenance = true});
+  EXPECT_EQ(Finish(ApiRequest::VersionCheck()), CheckResult::MAINTENANCE);
+  EXPECT_TRUE(game().RequestMaintenancePopup);
+
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  UntilPopup(Key::GotoTitleMaintenancePopup);
+  Shot("maintenance");
+  EXPECT_THAT(TextAt("Message/Text"), testing::StartsWith("The\u00A0server"));
+  Tap("BtnSite");
+  EXPECT_THAT(LocalDevice::Current().openedUrls, ElementsAre(testing::EndsWith("/en.html")));
+  Tap("BtnReboot");
+  EXPECT_TRUE(StepUntil(ApiRequest::Rebooting));
+  EXPECT_THAT(mHeard, IsEmpty());
+}
+
+TEST_F(FailureFlowTest, ABanIsNotedByAMutedLoginAndExplainedByAnother) {
+  server().SetBanned(player().FriendCode, true);
+  EXPECT_FALSE(Finish(ApiRequest::PostLogin({}, {}, true)));
+  EXPECT_TRUE(player().OtherFlag.IsOn(Define::OtherFlag::Id::BAN));
+
+  ApiRequest::PostLogin();
+  UntilPopup(Key::NetworkErrorPopup);
+  EXPECT_THAT(TextAt("Content/Warning"), HasSubstr("suspended"));
+  Tap("BtnRetry");
+  EXPECT_TRUE(StepUntil(ApiRequest::Rebooting));
+}
+
+TEST_F(FailureFlowTest, TheVersionCheckLeavesItsFindingForTheTitle) {
+  using enum server::Switches::Update;
+  for (const auto update : {Offered, Required}) {
+    Switch({.update = update});
+    EXPECT_EQ(Finish(ApiRequest::VersionCheck()), CheckResult::NEED_VERSIONUP);
+    EXPECT_TRUE(game().RequestAppUpdatePopup);
+    StepSeconds(0.2);
+    Open<AppUpdatePopup>(Key::AppUpdatePopup, [](auto& popup) { popup.InitPopup(game().IsSupportVersion, {}); });
+    Shot("update");
+    EXPECT_EQ(IsShown("Content/Required"), update == Required);
+    PressBack();
+  }
+  SetOnline(false);
+  EXPECT_EQ(Finish(ApiRequest::VersionCheck()), CheckResult::NONE);
+  EXPECT_FALSE(game().RequestAppUpdatePopup);
+}
+
+TEST_F(FailureFlowTest, TheOfflineWarningForADownloadCannotBeDismissed) {
+  using enum OfflineWarningPopup::MODE;
+  UseLanguage(LANGUAGE::JAPANESE);
+  int cancels = 0;
+  for (const auto mode : {NORMAL, TITLE, RESOURCE_DL}) {
+    Open<OfflineWarningPopup>(Key::OfflineWarningPopup,
+                              [&](auto& popup) { popup.InitPopup([&] { ++cancels; }, mode); });
+    Shot("offline" + std::to_string(cancels));
+    PressBack();
+  }
+  EXPECT_EQ(cancels, 2);
+  EXPECT_EQ(OpenPopups().size(), 1u);
+}
+
+TEST_F(FailureFlowTest, ThePanelBlocksTapsAtOnceAndItsSpinnerLingers) {
+  const auto shown = [] {
+    return std::pair(IsShown("ConnectingPanel/Blocker"), IsShown("ConnectingPanel/Connecting"));
+  };
+  const auto mails = ApiRequest::GetMails();
+  EXPECT_EQ(shown(), std::pair(true, false));
+  ApiRequest::ConnectingPanel()->EnableShow();
+  EXPECT_EQ(shown(), std::pair(true, true));
+  Answer(mails);
+  Shot("connecting");
+  StepSeconds(0.2);
+  EXPECT_EQ(shown(), std::pair(false, true));
+  StepSeconds(1);
+  EXPECT_EQ(shown(), std::pair(false, false));
+
+  ApiRequest::ConnectingPanel()->ShowManual(true);
+  StepSeconds(2);
+  EXPECT_EQ(shown(), std::pair(true, true));
+  ApiRequest::ConnectingPanel()->ShowManual(false);
+  StepSeconds(0.2);
+  EXPECT_EQ(shown(), std::pair(false, false));
+}
+
+}  // namespace
+}  // namespace jorvel
