@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/core/extensions.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
@@ -30,6 +31,14 @@ void CommonPopup::Describe(ComponentFields<CommonPopup>& f) {
   f("ImageObject", &CommonPopup::ImageObject).Optional();
   f("messageImage", &CommonPopup::messageImage).Optional();
   f.Handler("BackKey", &CommonPopup::BackKey);
+}
+
+Task<> CommonPopup::Tell(AddressableKeyEnum prefab, std::string titleKey, std::string bodyKey) {
+  const auto wording = [](const std::string& key) { return key.empty() ? key : LocalizeManager::GetWording(key); };
+  const auto init = [title = wording(titleKey), body = wording(bodyKey)](CommonPopup& popup) {
+    popup.InitPopup(ButtonType::Ok, title, body);
+  };
+  co_await PopupManager::Instance().ShowAndWait<CommonPopup>(prefab, PopupManager::CloseType::Back, init);
 }
 
 void CommonPopup::Awake() {

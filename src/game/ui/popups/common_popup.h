@@ -13,6 +13,9 @@ class CommonPopup : public PopupBase {
  public:
   enum class ButtonType { Ok, OkAndClose, OkAndCancel, CloseOnly, NoButton };
 
+  // Shows a message with an OK button over the current popup, until it is closed. These two are wording keys, or empty.
+  static Task<> Tell(AddressableKeyEnum prefab, std::string titleKey, std::string bodyKey);
+
   // The texts are shown as they are: pass wordings, not keys. An empty title hides the ribbon, and an empty body shows
   // the prefab's own.
   void InitPopup(ButtonType type, const std::string& title = "", const std::string& body = "");

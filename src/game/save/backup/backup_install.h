@@ -1,0 +1,19 @@
+// Makes a backup from the server the live save: the MAIN block, the stage blocks and the album's.
+#pragma once
+
+#include "wire/backup_records.h"
+
+namespace jorvel {
+
+enum class BackupInstall {
+  // There is no MAIN block, or it or a stage block cannot be read. Nothing has changed.
+  Unusable,
+  // The disk refused the photos.
+  WithoutAlbum,
+  Whole,
+};
+
+// The old files are kept as a copy. A forced save then makes the new records final.
+BackupInstall InstallBackup(const std::vector<Jorvel_App_API::GameData>& blocks);
+
+}  // namespace jorvel
