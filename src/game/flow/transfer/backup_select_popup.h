@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/date_time.h"
-#include "game/city/define_city.h"
+#include "game/city/time_zone.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {

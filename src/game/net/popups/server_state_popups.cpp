@@ -71,6 +71,14 @@ void MaintenancePopup::Describe(ComponentFields<MaintenancePopup>& f) {
   f.Handler("OnClick_Reboot", &MaintenancePopup::OnClick_Reboot);
 }
 
+bool OfflineWarningPopup::ShowIfOffline() {
+  if (!GameMain::Instance().OfflineMode) return false;
+  PopupManager::Instance().Show<OfflineWarningPopup>(AddressableKeyEnum::OfflineWarningPopup,
+                                                     PopupManager::CloseType::Back,
+                                                     [](OfflineWarningPopup& popup) { popup.InitPopup({}); });
+  return true;
+}
+
 void OfflineWarningPopup::InitPopup(Callback<> cancel, MODE mode) {
   mCancelCallback = std::move(cancel);
   const auto [title, body] = TitleAndBodyKeys(mode);

@@ -47,6 +47,9 @@ class OfflineWarningPopup : public PopupBase {
   // RESOURCE_DL cannot be closed: it leads only to the title.
   enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL };
 
+  // For a button that needs the server. False, with nothing shown, while the game is online.
+  static bool ShowIfOffline();
+
   void InitPopup(Callback<> cancel, MODE mode = MODE::NORMAL);
 
   void OnClick_Cancel();
