@@ -1,10 +1,10 @@
 #include "game/flow/transfer/migrate_input_popup.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/text/unicode.h"
 #include "engine/ui/widgets/input_field.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/extensions.h"
-#include "game/events/missions/mission_manager.h"
+#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
@@ -25,8 +25,10 @@ Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 Task<> ShowRefusal(int code) {
   namespace ErrorCode = Jorvel_App_API::ErrorCode;
   switch (code) {
-    case ErrorCode::kTransferToSelf: return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY2");
-    case ErrorCode::kWrongTransferCode: return CommonPopup::Tell(Key::CommonPopupSS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY3");
+    case ErrorCode::kTransferToSelf:
+      return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY2");
+    case ErrorCode::kWrongTransferCode:
+      return CommonPopup::Tell(Key::CommonPopupSS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY3");
     default: return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_RESTORE");
   }
 }
@@ -64,7 +66,7 @@ void MigrateInputPopup::OnClickOK() {
 }
 
 Task<bool> MigrateInputPopup::Restore(std::string supportId, std::string passCode) {
-  if (IsNullOrWhiteSpace(supportId) || IsNullOrWhiteSpace(passCode)) {
+  if (Unicode::Trim(supportId).empty() || Unicode::Trim(passCode).empty()) {
     co_await ShowRefusal(Jorvel_App_API::ErrorCode::kWrongTransferCode);
     co_return false;
   }
@@ -75,12 +77,12 @@ Task<bool> MigrateInputPopup::Restore(std::string supportId, std::string passCod
   }
 
   // After a transfer they stay paused, until the game has started afresh from the title.
-  MissionManager::Instance().PauseCheckMissions();
+  NotBuiltYet("MissionManager::PauseCheckMissions");
   const std::string ownSupportId = ThePlayer().SupportID;
   const bool finished = co_await DownloadAndInstall(start->DataTags) &&
                         co_await ApiRequest::PostTerminalRestoreFinish({start->TransactionID, supportId, passCode});
   if (!finished) {
-    MissionManager::Instance().ResumeCheckMissions();
+    NotBuiltYet("MissionManager::ResumeCheckMissions");
     co_await ShowRefusal(0);
     co_return false;
   }

@@ -1,10 +1,10 @@
 #include "game/flow/transfer/migrate_note_popup.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/text/unicode.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/extensions.h"
 #include "game/flow/game_main.h"
 #include "game/flow/transfer/migrate_input_popup.h"
 #include "game/flow/web/web_view.h"
@@ -58,7 +58,7 @@ void MigrateNotePopup::InitPopup(bool canSucceedAutoClose) {
 }
 
 void MigrateNotePopup::ActivePageLayout() {
-  const Mode shown = IsNullOrWhiteSpace(ThePlayer().MigratePassCode) ? Mode::NewGenerate : Mode::Already;
+  const Mode shown = Unicode::Trim(ThePlayer().MigratePassCode).empty() ? Mode::NewGenerate : Mode::Already;
   for (const auto& [mode, page] : mPages) page->SetActive(mode == shown);
   StartTask([view = m_ScrollRect.at(shown)]() -> Task<> {
     co_await NextFrame();
@@ -127,10 +127,11 @@ Task<> MigrateNotePopup::MigrateHere() {
       dialog.Open(Define::Jorvel::TRANSFER_URL(LocalizeManager::Language()));
     });
   }
-  const PopupResult entry = co_await ShowOver<MigrateInputPopup>(Key::MigrateInputPopup, Bind(this, [this](auto& popup) {
-    popup.InitPopup();
-    popup.OnOK.Add(this, [this] { m_OnMigrate.OnNext(); });
-  }));
+  const PopupResult entry =
+      co_await ShowOver<MigrateInputPopup>(Key::MigrateInputPopup, Bind(this, [this](auto& popup) {
+                                             popup.InitPopup();
+                                             popup.OnOK.Add(this, [this] { m_OnMigrate.OnNext(); });
+                                           }));
   if (entry == PopupResult::OK && m_CanSucceedAutoClose) execClose();
 }
 

@@ -1,0 +1,119 @@
+#include "engine/ui/widgets/input_field.h"
+#include "game/flow/transfer/backup_select_popup.h"
+#include "game/flow/transfer/migrate_note_popup.h"
+#include "game/save/backup/backup_install.h"
+#include "game/save/backup/save_server.h"
+#include "game/save/backup/transfer_save.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/user_data.h"
+#include "platform/device/local_device.h"
+#include "support/online_test.h"
+
+namespace jorvel {
+namespace {
+
+using Define::City::TimeZone;
+using testing::Contains;
+using testing::HasSubstr;
+
+class TransferTest : public OnlineTest {
+ protected:
+  Ref<MigrateNotePopup> OpenScreen() {
+    return Open<MigrateNotePopup>(Key::MigratePopup, [](MigrateNotePopup& popup) { popup.InitPopup(true); });
+  }
+
+  void Enter(const std::string& supportId, const std::string& code) {
+    Find<InputField>("InputSupportId")->SetText(supportId);
+    Find<InputField>("InputPassword")->SetText(code);
+    Tap("MigrateInputPopup/Window/Buttons/BtnOK");
+  }
+
+  void Dismiss(Key popup, const std::string& expectedText) {
+    UntilPopup(popup);
+    EXPECT_THAT(Texts(), Contains(HasSubstr(expectedText)));
+    PressBack();
+  }
+};
+
+TEST_F(TransferTest, AGameMovesToAnotherDeviceByTaps) {
+  player().UserName = "Traveller";
+  save().mStages->SetPuzzleStageClear(1001001, TimeZone::Day, 4321, 3);
+  const std::string supportId = player().SupportID;
+  OpenScreen();
+  Tap("BtnIssue");
+  Dismiss(Key::MigrateIssueDonePopup, supportId);
+  const std::string code = player().MigratePassCode;
+  Shot("transfer_code");
+  Tap("Already/Info/Password/BtnCopy");
+  EXPECT_EQ(Device::Current().Clipboard(), code);
+
+  save().ClearAllSave(false);
+  save().ClearSaveExistFlag();
+  Device::Current().DeleteId(Device::Id::Installation);
+  RestartGameAndServer();
+  LogIn();
+  ASSERT_NE(player().SupportID, supportId);
+  bool migrated = false;
+  OpenScreen()->OnMigrate().Subscribe([&] { migrated = true; });
+  Tap("BtnMigrate");
+  Tap("BtnSkip");
+  UntilPopup(Key::MigrateInputPopup);
+  Shot("transfer_entry");
+  Enter(supportId, "  ");
+  Dismiss(Key::CommonPopupSS, "is not right");
+  Enter(supportId, "WRONG");
+  Dismiss(Key::CommonPopupSS, "is not right");
+  Enter(supportId, code);
+  Dismiss(Key::CommonPopupSS, "has arrived");
+  ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+
+  EXPECT_TRUE(migrated);
+  RestartGameAndServer();
+  EXPECT_EQ(player().UserName, "Traveller");
+  EXPECT_EQ(player().MigratePassCode, "");
+  EXPECT_EQ(save().GetTotalCityStar(1), 3);
+}
+
+TEST_F(TransferTest, NoCodeIsIssuedWhenTheUploadFails) {
+  struct Refusing : SaveServer {
+    void PutGamedataBackup(const Jorvel_App_API::SaveGameDataRequest&, Options, Done done) override { done(false); }
+    void PostGamedataTransactionStart(Options, Callback<std::string> done) override { done(""); }
+    void PutGamedataTransactionBackup(const Jorvel_App_API::TransactionSaveGameDataRequest&, Options, Done) override {}
+    void PostGamedataTransactionFinish(const Jorvel_App_API::FinishGameDataTransactionRequest&, Options,
+                                       Done) override {}
+    void PutStagesScoresMe(const Jorvel_App_API::PutStageScoreRequest&, Done) override {}
+  };
+  SaveServer::Install(std::make_shared<Refusing>());
+  const Ref<MigrateNotePopup> screen = OpenScreen();
+  Tap("BtnIssue");
+  Dismiss(Key::CommonPopupS, "No pass code");
+  EXPECT_EQ(player().MigratePassCode, "");
+  EXPECT_TRUE(StepUntil([&] { return !screen->IsBusy(); }));
+}
+
+TEST_F(TransferTest, ABackupWithABadOrMissingBlockChangesNothing) {
+  player().UserName = "Backed up";
+  const std::string main = Data::User::TransferSave::SerializeNowSaves();
+  player().UserName = "Live";
+  using Blocks = std::vector<Jorvel_App_API::GameData>;
+  for (const Blocks& blocks : {Blocks{}, Blocks{{"MAIN", "00"}}, Blocks{{"MAIN", main}, {"STAGES001", "zz"}}}) {
+    EXPECT_EQ(InstallBackup(blocks), BackupInstall::Unusable);
+    EXPECT_EQ(player().UserName, "Live");
+  }
+}
+
+TEST_F(TransferTest, TheBackupIsSummarisedAndCanOnlyBeTaken) {
+  bool taken = false;
+  Open<BackupSelectPopup>(Key::BackupSelectPopup, [&](BackupSelectPopup& popup) {
+    popup.InitPopup({.totalplaytime = 25 * 3600 + 61, .playername = "<b>Ann", .coinnum = 1200}, [&] { taken = true; });
+  });
+  PressBack();
+  Shot("backup");
+  EXPECT_THAT(Texts(), testing::IsSupersetOf({"Play time: 25:01:01", "Name: <b>Ann", "Coins: 1,200"}));
+  Tap("BtnBackup");
+  EXPECT_TRUE(taken);
+}
+
+}  // namespace
+}  // namespace jorvel
