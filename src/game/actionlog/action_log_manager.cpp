@@ -1,11 +1,11 @@
 // Making records whole and queueing them. Sessions, texts and items have files of their own.
 #include "game/actionlog/action_log_manager.h"
+#include "game/save/commerce/shop.h"
 
 #include "engine/codec/message_pack.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/random.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_main.h"
@@ -27,10 +27,7 @@ bool IsTestPlay() { return GameMain::Statics().StageEditorTestPlay; }
 
 int DateKey(DateTime time) { return time.year() * 10000 + time.month() * 100 + time.day(); }
 
-int MembershipPurchases() {
-  NotBuiltYet("Shop::mVipInfo.purchase.count");
-  return 0;
-}
+int MembershipPurchases() { return UserData::Instance().mShop->mVipInfo.purchase.count; }
 
 Value WithCommonMembers(Value record) {
   Value common = ToValue(ActionLogManager::Instance().BaseSet_full());

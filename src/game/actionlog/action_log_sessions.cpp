@@ -1,5 +1,6 @@
 // Play sessions, and what the log does when the game is paused and resumed.
 #include "game/actionlog/action_log_manager.h"
+#include "game/ads/apps_flyer_manager.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
@@ -37,7 +38,7 @@ void ReportDevice() {
   const bool due = DateTimeUtil::BetweenHours(saves->mLastTimeSuspendResumeLogSent, now) >= kHoursBetweenDeviceRecords;
   if (!due && !HasFlag(OtherFlag::FirstLogined)) return;
   ActionLogManager::Send_device({.os = QTXNative::getOSName() + " " + QTXNative::getOSVersion()}, true);
-  NotBuiltYet("the attribution event \"device\"");
+  AppsFlyerManager::SendEvent_device();
   saves->mLastTimeSuspendResumeLogSent = now;
 }
 

@@ -1,7 +1,6 @@
 #include "game/actionlog/records/current.h"
 
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
@@ -9,6 +8,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
 
 namespace jorvel::ActionLog::Current {
 namespace {
@@ -30,15 +30,9 @@ int64_t BoostRushWinCount() { return GameMain::Instance().mPuzzleBoostRushWinCou
 int64_t Started() { return DateTimeUtil::BetweenDays0(DateTimeUtil::Now(), ToDateTime(Player().StartTime)); }
 int64_t TotalStars() { return Player().GetTotalGetStar(); }
 
-int64_t ChargeRank() {
-  NotBuiltYet("ShopManager::GetMySegment");
-  return 0;
-}
+int64_t ChargeRank() { return ShopManager::GetMySegment(); }
 
-int64_t ArppuRank() {
-  NotBuiltYet("ShopManager::GetMySegmentARPPU");
-  return 0;
-}
+int64_t ArppuRank() { return ShopManager::GetMySegmentARPPU(); }
 
 double ChargeValue() {
   constexpr int kDays = 30;

@@ -1,7 +1,8 @@
 // The version check and the login.
+#include "game/ads/apps_flyer_manager.h"
+#include "game/ads/notification_manager.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/open_calls.h"
@@ -29,12 +30,12 @@ std::string Shortened(std::string text, size_t characters) {
 LoginDevicesRequest MakeLoginRequest() {
   std::string commonMembers = ActionLogManager::MakeJson_BaseSet_full();
   const Data::User::Player& player = ThePlayer();
-  NotBuiltYet("NotificationManager::NotificationToken and AppsFlyerManager::GetAppsFlyerID, for the login");
   return {.Uuid = QTXNative::getInstallationUUID(),
           .DeviceName = QTXNative::getDeviceModel(),
           .OS = std::string(ApiRequest::osName),
           .OSVersion = Shortened(QTXNative::getOSVersion(), kLongestOSVersion),
           .ApplicationVersion = Define::Jorvel::SrvVersion,
+          .NotificationToken = NotificationManager::NotificationToken(),
           .CountryID = player.Country,
           .Cc = player.CountryCode(),
           .DeviceCc = QTXNative::getCountryCode(),
@@ -43,7 +44,8 @@ LoginDevicesRequest MakeLoginRequest() {
           .DeviceLanguage = QTXNative::getLanguageCode(),
           .StoreCurrencyCode = Data::UserData::Instance().mActionLogSaves->m_Store_CurrencyCode_Google,
           .DauFlagBody = std::move(commonMembers),
-          .IDFA = player.OtherFlag.IsOn(Flag::GDPR_Advertisement) ? GameMain::Statics().AdInfo.Id : ""};
+          .IDFA = player.OtherFlag.IsOn(Flag::GDPR_Advertisement) ? GameMain::Statics().AdInfo.Id : "",
+          .AppsFlyerID = AppsFlyerManager::Instance().GetAppsFlyerID()};
 }
 
 void OnLoggedIn(const AppServer::RequestHandle& handle) {

@@ -1,5 +1,6 @@
 #include "game/net/login_steps.h"
 
+#include "game/ads/apps_flyer_manager.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
@@ -23,7 +24,7 @@ void StartAsNewPlayer(const LoginDevicesResponse& answer) {
   save.Load(true);
   save.mPlayer->FriendCode = answer.FriendID;
   save.mPlayer->SupportID = answer.SupportID;
-  NotBuiltYet("the support id for attribution and analytics, and the events of a login and a completed registration");
+  AppsFlyerManager::ReportRegistration();
   save.mPlayer->UserName = "PL" + answer.FriendID;
   GameMain::Statics().mLastLoginBonusConnectionTime = {};
 }

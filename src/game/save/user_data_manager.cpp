@@ -99,4 +99,19 @@ bool UserDataManager::IsPuzzleItemOpen() const {
 
 REGISTER_COMPONENT(UserDataManager);
 
+void UserDataManager::CheckAndAddEffectCoinHeart(int itemId, int count) {
+  using Define::Item::Id;
+  const auto item = static_cast<Id>(itemId);
+  if (item == Id::PaidCoin || item == Id::FreeCoin) mGainCoinRemain += count;
+  if (item == Id::Life) mGainHeartRemain += count;
+  SetNeedEffectInfiniteHeart(item);
+}
+
+void UserDataManager::SetNeedEffectInfiniteHeart(Define::Item::Id item) {
+  const auto seconds = static_cast<int>(Data::User::Item::GetInfinityLifeTime(item, 1));
+  if (seconds == 0) return;
+  mGainInfiniteHeartRemain += seconds;
+  mGainAddInfiniteHeart = Data::UserData::Instance().mItem->IsInfinityLifeEnable();
+}
+
 }  // namespace jorvel

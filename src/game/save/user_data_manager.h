@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/lifetime/singleton_component.h"
+#include "game/shop/item_ids.h"
 
 namespace jorvel {
 
@@ -23,6 +24,17 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
 
   // Whether boosters may be used during a stage.
   bool IsPuzzleItemOpen() const;
+
+  // Notes a gain of coins, lives or infinite life for its effect. Call it before the grant.
+  void CheckAndAddEffectCoinHeart(int itemId, int count);
+  void SetNeedEffectInfiniteHeart(Define::Item::Id item);
+
+  // Gained, but yet to fly into the header's counters. Infinite life is in seconds.
+  int mGainCoinRemain = 0;
+  int mGainHeartRemain = 0;
+  int mGainInfiniteHeartRemain = 0;
+  // The infinite life was added to one that was running.
+  bool mGainAddInfiniteHeart = false;
 
   // The save is loaded.
   bool IsInitilized = false;

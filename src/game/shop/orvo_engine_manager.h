@@ -8,6 +8,9 @@ namespace jorvel {
 
 class OrvoEngineManager : public SingletonComponent<OrvoEngineManager> {
  public:
+  // Takes the most urgent assist whose offer is running. The city calls it each time it opens.
+  void UpdateEngineSetting();
+
   // For each stage that is built.
   void InitEngine() {
     if (!mNo1Enable) return;
@@ -29,6 +32,9 @@ class OrvoEngineManager : public SingletonComponent<OrvoEngineManager> {
   Define::Puzzle::PO_KIND mNo1TargetPOKind{};
   // The goals that were met when it last looked.
   int mNo1CheckClearKindNum = -1;
+
+ private:
+  void Start() override;
 };
 
 }  // namespace jorvel

@@ -11,17 +11,13 @@
 #include "game/save/progress/photograph_save.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
 
 namespace jorvel {
 namespace {
 
 using namespace Jorvel_App_API;
 using Data::UserData;
-
-int PartnerCount() {
-  NotBuiltYet("ItemHelper::PartnerCount");
-  return 0;
-}
 
 ProgressParam CurrentProgress() {
   const UserData& save = UserData::Instance();
@@ -31,7 +27,7 @@ ProgressParam CurrentProgress() {
       .JorvelClearNum = save.mJorvelModeSaves->mClearCount,
       .LatestNightModeStageID = player.mLastPlayNightStageID,
       .StarNum = player.GetTotalGetStar(),
-      .PartnerNum = PartnerCount(),
+      .PartnerNum = ItemHelper::PartnerCount(),
       .PhotoNum = save.mPhotograph->HappeningHistory,
       .LastCityID = player.mLastPlayCityID,
       .LastPlayMode = static_cast<int32_t>(player.mLastPlayTimeZone),
@@ -85,7 +81,7 @@ GameDataVerifyParam CurrentVerifyParam() {
   return {
       .StarNum = save.mStages->GetTotalStarNum(),
       .JorvelClearNum = save.mJorvelModeSaves->mClearCount,
-      .PartnerNum = PartnerCount(),
+      .PartnerNum = ItemHelper::PartnerCount(),
       .TodoClearNum = save.mMissions->mTotalClosedNum_City,
       .TotalStageClearNum = save.mStages->GetTotalStageClearNum(),
   };

@@ -41,6 +41,18 @@ void Shop::CampaignInfo::Describe(MapFields<CampaignInfo>& f) {
   f("poped", &CampaignInfo::poped);
 }
 
+void Shop::VipPurchaseInfo::Describe(MapFields<VipPurchaseInfo>& f) {
+  f("count", &VipPurchaseInfo::count);
+  f("con_count", &VipPurchaseInfo::con_count);
+  f("max_count", &VipPurchaseInfo::max_count);
+  f("expiretime", &VipPurchaseInfo::expiretime);
+}
+
+void Shop::VipInfo::Describe(MapFields<VipInfo>& f) {
+  f("purchase", &VipInfo::purchase);
+  f("showoffertime", &VipInfo::showoffertime);
+}
+
 Bytes Shop::Serialize(Shop& shop) {
   shop.mSaveTimeStamp = DateTimeUtil::Now();
   return ToLz4MessagePack(shop);
@@ -60,6 +72,7 @@ void Shop::Describe(MapFields<Shop>& f) {
   f("mDailyInfo", &Shop::mDailyInfo);
   f("mPartnerBadgeList", &Shop::mPartnerBadgeList);
   f("mCampaignDict", &Shop::mCampaignDict);
+  f("mVipInfo", &Shop::mVipInfo);
   f.AfterRead(&Shop::InitWork);
 }
 

@@ -50,6 +50,27 @@ class Shop {
     static void Describe(MapFields<CampaignInfo>& f);
   };
 
+  struct VipPurchaseInfo {
+    // In all, without a break up to now, and in the longest such run.
+    int32_t count = 0;
+    int32_t con_count = 0;
+    int32_t max_count = 0;
+    int64_t expiretime = 0;
+
+    static void Describe(MapFields<VipPurchaseInfo>& f);
+  };
+
+  // The membership.
+  struct VipInfo {
+    VipPurchaseInfo purchase;
+    // When it was last offered.
+    int64_t showoffertime = 0;
+
+    int Purchasecount() const { return purchase.count; }
+
+    static void Describe(MapFields<VipInfo>& f);
+  };
+
   static constexpr int kNoLimit = -1;
   static constexpr int kAllowed = -1;
 
@@ -106,6 +127,7 @@ class Shop {
   DailyInfo mDailyInfo;
   std::vector<int16_t> mPartnerBadgeList;
   OrderedMap<int32_t, std::shared_ptr<CampaignInfo>> mCampaignDict;
+  VipInfo mVipInfo;
 };
 
 }  // namespace jorvel::Data::User

@@ -1,12 +1,12 @@
 #include <fmt/format.h>
 
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
 
 namespace jorvel::Data::User {
@@ -58,7 +58,7 @@ std::optional<Item::OpenedSouvenirBox> Item::OpenLockSouvenirBox(std::shared_ptr
 
 // The box is still held.
 void Item::GrantSouvenir(const LockSourvenirBox& box, int itemId, int count, int64_t now) {
-  NotBuiltYet(fmt::format("UserDataManager::CheckAndAddEffectCoinHeart({}, {})", itemId, count));
+  UserDataManager::Instance().CheckAndAddEffectCoinHeart(itemId, count);
   const int before = GetItemNum(itemId);
   const int after = AddItem(itemId, count, now);
 

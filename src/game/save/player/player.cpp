@@ -1,9 +1,9 @@
 #include "game/save/player/player.h"
 
 #include "engine/scene/random.h"
+#include "game/ads/apps_flyer_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/define/player.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/collection/country_datas.h"
@@ -42,7 +42,7 @@ void Player::InitWork() {
 }
 
 Bytes Player::Serialize(Player& player) {
-  if (player.version < Define::Jorvel::Ver) NotBuiltYet("AppsFlyerManager::SendEvent_UPDATE");
+  if (player.version < Define::Jorvel::Ver) AppsFlyerManager::SendEvent_UPDATE();
   player.version = Define::Jorvel::Ver;
   player.mSaveTimeStamp = DateTimeUtil::Now();
   return ToLz4MessagePack(player);

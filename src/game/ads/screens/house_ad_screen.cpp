@@ -1,0 +1,52 @@
+#include "game/ads/screens/house_ad_screen.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/scene/time.h"
+#include "engine/ui/text.h"
+#include "game/assets/res_manager.h"
+
+namespace jorvel {
+
+REGISTER_COMPONENT(HouseAdScreen);
+
+void HouseAdScreen::Describe(ComponentFields<HouseAdScreen>& f) {
+  f("mSeconds", &HouseAdScreen::mSeconds);
+  f("mCounter", &HouseAdScreen::mCounter);
+  f("mRemaining", &HouseAdScreen::mRemaining);
+  f("mRewardHint", &HouseAdScreen::mRewardHint);
+  f("mEnded", &HouseAdScreen::mEnded);
+  f.Handler("Close", &HouseAdScreen::Close);
+}
+
+void HouseAdScreen::Show(NetworkAd::Kind kind, Callback<HouseAds::Ending> ended) {
+  ResManager::Instance().AddressableLoadAsset<Prefab>("ads/HouseAd", [kind, ended](std::shared_ptr<Prefab> prefab) {
+    if (!prefab) return ended(HouseAds::Ending::Failed);
+    const auto screen = ResManager::InstantiateGameObject(prefab)->GetComponent<HouseAdScreen>();
+    screen->mKind = kind;
+    screen->mOnEnded = ended;
+    screen->Refresh();
+  });
+}
+
+// By frames, not by the clock, so that the film waits while the game is minimised.
+void HouseAdScreen::Update() {
+  mSeconds -= Time::unscaledDeltaTime();
+  Refresh();
+}
+
+void HouseAdScreen::Refresh() {
+  const bool playing = mSeconds > 0;
+  if (playing) mRemaining->SetText(std::to_string(static_cast<int>(std::ceil(mSeconds))));
+  mCounter->SetActive(playing);
+  mRewardHint->SetActive(playing && mKind == NetworkAd::Kind::Rewarded);
+  mEnded->SetActive(!playing);
+}
+
+void HouseAdScreen::Close() { sceneObject().Destroy(); }
+
+void HouseAdScreen::OnDestroy() {
+  if (Engine::Current().shuttingDown()) return;
+  mOnEnded(mSeconds > 0 ? HouseAds::Ending::ClosedEarly : HouseAds::Ending::WatchedThrough);
+}
+
+}  // namespace jorvel

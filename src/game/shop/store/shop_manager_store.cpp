@@ -1,0 +1,127 @@
+#include "game/actionlog/action_log_manager.h"
+#include "game/flow/menus/age_verification_popup.h"
+#include "game/core/text/text_extensions.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
+#include "game/shop/store/membership.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/wording/localize_manager.h"
+#include "platform/services/store.h"
+
+namespace jorvel {
+namespace {
+
+using Data::UserData;
+using Data::User::Shop;
+using LocalizeManager::GetWording;
+using Row = ShopManager::Row;
+
+Shop& SavedShop() { return *UserData::Instance().mShop; }
+
+Store::Listing ListingOf(const Row& row) {
+  return {.productId = row.ProductId(),
+          .dollars = std::round(row.doller * 100.0) / 100,
+          .yen = row.cost,
+          .inJapan = UserData::Instance().mPlayer->CountryIsJapanese()};
+}
+
+bool IsInYen(const PItem& product) { return product.CurrencyCode == "JPY"; }
+
+// False when the player backs out.
+Task<bool> AskForAge() {
+  const Completion<bool> accepted;
+  AgeVerificationPopup::Show(accepted);
+  co_return co_await accepted;
+}
+
+// In Japan a minor may spend only so much a month.
+Task<bool> PassesSpendingLimit(ShopManager::Offer offer) {
+  const Row& row = offer->mShopData;
+  if (!IsInYen(*offer->mPItem) || SavedShop().CheckPurchaseLimit(row.cost) == Shop::kAllowed) co_return true;
+  if (SavedShop().NeedSelectAge() && !co_await AskForAge()) co_return false;
+  const int total = SavedShop().CheckPurchaseLimit(row.cost);
+  if (total == Shop::kAllowed) co_return true;
+
+  ActionLogManager::Send_limit_charges(
+      {.age_segment = SavedShop().GetVelmoAgeSegment(), .iapid = row.ProductId(), .month_purchase = total}, true);
+  co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
+      AddressableKeyEnum::CommonPopupS, PopupManager::CloseType::Back, [](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::Ok, GetWording("PURCHASE_MONTHLY_LIMIT_TITLE"),
+                        Format(GetWording("PURCHASE_MONTHLY_LIMIT_BODY"), SavedShop().GetPurchaseLimit()));
+      });
+  co_return false;
+}
+
+void Deliver(const SaleItem& offer, bool fromContinueOffer) {
+  const Row& row = offer.mShopData;
+  const PItem& product = *offer.mPItem;
+  const Data::User::Item& items = *UserData::Instance().mItem;
+  ActionLogManager::Send_currency_charges({.product_id = row.ProductId(),
+                                           .cost_doll = row.doller,
+                                           .cost = product.Cost,
+                                           .currency_code = product.CurrencyCode,
+                                           .charge_free_ccy = row.GetCoins().free,
+                                           .charge_paid_ccy = row.GetCoins().paid,
+                                           .list_type = fromContinueOffer ? 1 : 0,
+                                           .prev_paid_ccy = items.PaidCoin(),
+                                           .prev_free_ccy = items.FreeCoin(),
+                                           .order_id = product.orderID},
+                                          false);
+  if (IsInYen(product)) SavedShop().AddPurchase(row.cost);
+  if (row.id == ShopManager::ShopId(Define::ShopItem::ID::Vip)) Membership::Extend(row.doller);
+  ShopManager::BuySaleItem(offer, Define::ShopItem::kSpendInShop, true);
+  SaveWriter::Get().Flush();
+  ActionLogManager::SendStack();
+}
+
+Task<bool> BuyFromStore(ShopManager::Offer offer, bool fromContinueOffer) {
+  if (!co_await PassesSpendingLimit(offer)) co_return false;
+  Store::Listing listing = ListingOf(offer->mShopData);
+  listing.title = offer->mShopData.LocalizedName();
+  const Completion<Store::Outcome> answer;
+  Store::Current().Purchase(listing, answer);
+  const Store::Outcome order = co_await answer;
+  if (!order) co_return false;
+  offer->mPItem->orderID = *order;
+  Deliver(*offer, fromContinueOffer);
+  co_return true;
+}
+
+}  // namespace
+
+bool ShopManager::IsStoreReady() { return Store::Current().IsReady(); }
+
+void ShopManager::RequestProducts(Callback<bool> finished) { Store::Current().FetchPrices(std::move(finished)); }
+
+PItem ShopManager::ProductOf(const Row& row) {
+  const std::optional<Store::Price> known = Store::Current().PriceOf(ListingOf(row));
+  const Store::Price price = known.value_or(Store::Price{});
+  return {.ItemNo = row.pid,
+          .StoreProductID = row.ProductId(),
+          .Amount = 1,
+          .Cost = price.amount,
+          .CurrencyCode = price.currencyCode,
+          .formattedPrice = price.formatted,
+          .storeInfo = known.has_value(),
+          .childProductID = row.ChildProductId()};
+}
+
+bool ShopManager::Purchase(Offer offer, Callback<bool, Offer> finished, bool fromContinueOffer) {
+  if (mPurchasing || !offer || !offer->mPItem || !offer->IsOnSale()) return false;
+  StartTask(RunPurchase(std::move(offer), std::move(finished), fromContinueOffer));
+  return true;
+}
+
+Task<> ShopManager::RunPurchase(Offer offer, Callback<bool, Offer> finished, bool fromContinueOffer) {
+  mPurchasing = true;
+  // The caller is told that it has started before it is told how it ended.
+  co_await NextFrame();
+  const bool bought = co_await BuyFromStore(offer, fromContinueOffer);
+  mPurchasing = false;
+  finished(bought, offer);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,136 @@
+#include "game/master/shop/reward_datas.h"
+#include "game/shop/shop_test.h"
+#include "game/shop/store/membership.h"
+#include "game/shop/store/test_store_popup.h"
+#include "game/story/tutorial_flags.h"
+#include "support/queued_logs.h"
+
+namespace jorvel {
+namespace {
+
+TEST_F(ShopTest, CoinsAreSpentFreeFirstAndTimedBoostersEndAtADayChange) {
+  items().AddFreeCoin(30);
+  items().AddPaidCoin(200, 2);
+  const ShopManager::Row row{.id = 1, .costtype = 1, .cost = 50, .items = {{10102, 1}, {102, 2}, {3, 1}, {4, 9}}};
+  ShopManager::BuyShopItem(row, std::nullopt, 2, 18, true);
+
+  EXPECT_EQ(items().FreeCoin(), 0);
+  EXPECT_EQ(items().PaidCoin(), 130);
+  EXPECT_EQ(items().FennickDouble(), 2);
+  EXPECT_EQ(items().GetEarliestItemDeadline(10102), ToTimeStamp(DateTime(2030, 3, 6, 15)));
+  EXPECT_NEAR(items().GetInfinityLifeRemineSec(), kHour, 1);
+  EXPECT_EQ(items().Star(), 0);
+  EXPECT_EQ(UserDataManager::Instance().mGainHeartRemain, 2);
+  EXPECT_EQ(save().mActRecord->GetCoinConsumeCount(1), 2);
+  EXPECT_EQ(QueuedLogs(Define::ActionLog::KIND::currency_spends).at(0)["spend_paid_ccy"], 70);
+}
+
+class StoreTest : public ShopTest {
+ protected:
+  StoreTest() {
+    Masters().mSaleSettingDatas = Read<SaleSettingDatas>("SaleSettingDataEN");
+    ShopManager::CreateOnSaleDict();
+  }
+
+  bool Begin(int offerId) {
+    mBought.reset();
+    return ShopManager::Instance().Purchase(Listed(offerId), [this](bool bought, auto) { mBought = bought; });
+  }
+
+  bool Answer(std::string_view button) {
+    Tap(button);
+    EXPECT_TRUE(StepUntil([this] { return mBought.has_value(); }));
+    return mBought.value_or(false);
+  }
+
+  bool Buy(int offerId, std::string_view button = "BtnOK") {
+    EXPECT_TRUE(Begin(offerId));
+    EXPECT_FALSE(ShopManager::Instance().Purchase(Listed(offerId), {}));
+    UntilPopup(TestStorePopup::kAddress);
+    Shot(player().CountryIsJapanese() ? "store_ja" : "store_en");
+    return Answer(button);
+  }
+
+  std::optional<bool> mBought;
+};
+
+TEST_F(StoreTest, OnlyAConfirmedPurchaseIsGrantedAndItOutlivesARestart) {
+  EXPECT_EQ(Listed(4001)->GetFormattedPrice(), "$4.99");
+  EXPECT_FALSE(Buy(4001, "BtnCancel"));
+  EXPECT_EQ(items().Coin(), 0);
+  EXPECT_TRUE(Buy(4001));
+  RestartGame();
+  EXPECT_EQ(items().PaidCoin(), 1350);
+  EXPECT_EQ(ShopManager::GetMySegment(), 2);
+}
+
+TEST_F(StoreTest, TheMembershipsWelcomeComesOnceAndItsDaysAddUp) {
+  ASSERT_TRUE(Buy(5000));
+  ASSERT_TRUE(Buy(5000));
+  RestartGame();
+  EXPECT_TRUE(items().HasPartner(20002));
+  EXPECT_EQ(items().PaidCoin(), 3000);
+  EXPECT_EQ(items().AllCrush(), 6);
+  SkipSeconds(59 * kDay);
+  EXPECT_TRUE(Membership::IsInForce());
+  SkipSeconds(2 * kDay);
+  EXPECT_FALSE(Membership::IsInForce());
+}
+
+TEST_F(StoreTest, AMinorInJapanIsHeldToTheMonthsLimit) {
+  player().Country = 242;
+  UseLanguage(LANGUAGE::JAPANESE);
+  save().mShop->SetAge(Data::User::Shop::AGE::AGE_UNDER15);
+  ShopManager::CreateOnSaleDict();
+  ASSERT_TRUE(Buy(4003));
+  ASSERT_TRUE(Begin(4003));
+  UntilPopup(Key::CommonPopupS);
+  EXPECT_FALSE(Answer("Single/BtnOK"));
+  EXPECT_EQ(items().PaidCoin(), 6200);
+}
+
+// A missing wording is a logged error, which fails the test.
+TEST_F(ShopTest, EverythingInTheTablesCanBeSoldNamedAndPictured) {
+  const auto check = [](int item) {
+    if (item == 1001 || item == 2001 || (item >= 5000 && item <= 5003)) return;
+    EXPECT_NE(ItemHelper::GetName(item, true), "") << item;
+    EXPECT_NE(ItemHelper::GetItemUseDescription(item, true), "") << item;
+    EXPECT_TRUE(ItemHelper::IsUniqueItem(item) || ItemHelper::GetIconSprite(item, true)) << item;
+  };
+  Load<Asset>(Key::HudAtlas);
+  for (int kind = 1; kind <= 12; ++kind) check(10100 + kind);
+  for (const auto& [id, partner] : Masters().mPartnerDatas->datas) check(id);
+  for (const auto& [id, row] : Masters().mShopItemDatas->datas) {
+    EXPECT_NE(row.LocalizedName() + row.LocalizedDesc(), "");
+    for (const auto& item : row.items) check(item.itemid);
+  }
+  for (const char* name : {"StarTrunkData001", "JorvelStarTrunkData001", "SPBonus"}) {
+    const auto chests = Read<StarTrunkDatas>(name);
+    for (const auto& [id, chest] : chests->datas) {
+      for (const RewardData& reward : chest.rewarddatas) check(reward.itemid);
+    }
+  }
+  for (const char* name : {"SaleSettingDataEN", "SaleSettingDataJP"}) {
+    const auto sales = Read<SaleSettingDatas>(name);
+    std::set<int> offerIds;
+    for (const Setting& setting : sales->datas) {
+      EXPECT_TRUE(offerIds.insert(setting.offerid).second) << setting.offerid;
+      const auto offer = ShopManager::CreateSaleItem(setting, std::make_shared<ShopManager::SaleInfo>());
+      ASSERT_TRUE(offer && offer->IsOnSale()) << setting.offerid;
+      for (const auto& item : offer->mShopData.items) check(item.itemid);
+    }
+  }
+  EXPECT_EQ(ItemHelper::ConvertInfinityHeartAbbreviationText(104), "2h");
+  EXPECT_EQ(ItemHelper::GetName(29998), "Mystery item");
+}
+
+TEST_F(ShopTest, ATutorialPageShowsThePictureOfTheLanguage) {
+
+  const auto& page = Define::TutorialFlag::TutorialDataTbl.at(Define::TutorialFlag::Id::MAP_PHOTOMODE).pagelist.at(0);
+  EXPECT_EQ(page.spriteName(), "TutorialMapPhotoMode_e");
+  SetCurrentLanguage(LANGUAGE::JAPANESE);
+  EXPECT_EQ(page.spriteName(), "TutorialMapPhotoMode");
+}
+
+}  // namespace
+}  // namespace jorvel
