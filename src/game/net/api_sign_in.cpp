@@ -1,7 +1,7 @@
 // The version check and the login.
+#include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/ads/notification_manager.h"
-#include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"

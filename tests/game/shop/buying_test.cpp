@@ -125,7 +125,6 @@ TEST_F(ShopTest, EverythingInTheTablesCanBeSoldNamedAndPictured) {
 }
 
 TEST_F(ShopTest, ATutorialPageShowsThePictureOfTheLanguage) {
-
   const auto& page = Define::TutorialFlag::TutorialDataTbl.at(Define::TutorialFlag::Id::MAP_PHOTOMODE).pagelist.at(0);
   EXPECT_EQ(page.spriteName(), "TutorialMapPhotoMode_e");
   SetCurrentLanguage(LANGUAGE::JAPANESE);

@@ -14,7 +14,9 @@ std::vector<int> Ids(const ShopManager::Offers& offers) {
   return ids;
 }
 
-void Clear(int stageId) { Data::UserData::Instance().mStages->SetPuzzleStageClear(stageId, Define::City::TimeZone::Day, 1, 2); }
+void Clear(int stageId) {
+  Data::UserData::Instance().mStages->SetPuzzleStageClear(stageId, Define::City::TimeZone::Day, 1, 2);
+}
 
 TEST_F(ShopTest, ALimitedSaleStaysSoldOutAcrossARestartUntilItsIntervalOrAResale) {
   Setting sale = Sale(1, 1000);
@@ -77,13 +79,20 @@ TEST_F(ShopTest, ConditionsReadThePlayer) {
 
   // It is the fourth of the month.
   const std::pair<ShopManager::Condition, bool> cases[] = {
-      {{Type::PurchaseAmount, {499, -1, 30}}, true}, {{Type::PurchaseAmount, {500, -1, 30}}, false},
-      {{Type::PurchaseMax, {-1, 499, 30}}, false},   {{Type::BuyCount, {4001, -1, 1, 7}}, false},
-      {{Type::StageClear, {1, 1, 10, 11}}, true},    {{Type::StageClear, {1, 2, 10, -1}}, false},
-      {{Type::StarGet, {1, 0, 2, 3}}, true},         {{Type::StarGet, {1, 2, 1, -1}}, false},
-      {{Type::DayPeriod, {-1, 4}}, true},            {{Type::ExceptDayPeriod, {25, -1}}, true},
-      {{Type::ExceptDayPeriod, {4, 4}}, false},      {{Type::HeartBargain, {}}, false},
-      {{Type::ExceptOffer, {0, INT32_MAX}}, true},   {{Type::AdRatio, {}}, false},
+      {{Type::PurchaseAmount, {499, -1, 30}}, true},
+      {{Type::PurchaseAmount, {500, -1, 30}}, false},
+      {{Type::PurchaseMax, {-1, 499, 30}}, false},
+      {{Type::BuyCount, {4001, -1, 1, 7}}, false},
+      {{Type::StageClear, {1, 1, 10, 11}}, true},
+      {{Type::StageClear, {1, 2, 10, -1}}, false},
+      {{Type::StarGet, {1, 0, 2, 3}}, true},
+      {{Type::StarGet, {1, 2, 1, -1}}, false},
+      {{Type::DayPeriod, {-1, 4}}, true},
+      {{Type::ExceptDayPeriod, {25, -1}}, true},
+      {{Type::ExceptDayPeriod, {4, 4}}, false},
+      {{Type::HeartBargain, {}}, false},
+      {{Type::ExceptOffer, {0, INT32_MAX}}, true},
+      {{Type::AdRatio, {}}, false},
       {{static_cast<Type>(99), {}}, true},
   };
   for (const auto& [condition, holds] : cases) {

@@ -1,6 +1,6 @@
 #include "game/actionlog/action_log_manager.h"
-#include "game/flow/menus/age_verification_popup.h"
 #include "game/core/text/text_extensions.h"
+#include "game/flow/menus/age_verification_popup.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
