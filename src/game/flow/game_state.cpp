@@ -6,6 +6,7 @@
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_state_manager.h"
 #include "game/net/api_request.h"
+#include "game/shop/item_helper.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -53,6 +54,7 @@ Task<> GameState::RunUnload() {
 }
 
 void GameState::ReleaseSceneCaches() {
+  ItemHelper::ClearSpriteCache();
   LocalizeManager::ClearSpriteCache();
   ResManager::Instance().RemoveAddressableCachesLessThan(CachePriority::Scene);
 }

@@ -38,7 +38,11 @@ std::string PeriodText(const SaleItem::Setting& setting) {
                  to.day(), to.hour(), to.minute());
 }
 
-int32_t LinkToTab(int tab) { return tab >= 0 && tab <= 2 ? 12 + tab : 0; }
+int32_t LinkToTab(int tab) {
+  constexpr int kTabs = 3;
+  constexpr int kLinkToFirstTab = 12;
+  return tab >= 0 && tab < kTabs ? kLinkToFirstTab + tab : 0;
+}
 
 }  // namespace
 

@@ -18,6 +18,7 @@ struct SaleNoticeItem {
   // When the sale began, in Unix seconds.
   int64_t TimeStamp = 0;
   NoticeColorType Color{};
+  // The number of the deep link to the offer's tab of the shop; 0 for none.
   int32_t DeepLink{};
   std::string FooterText;
 };
