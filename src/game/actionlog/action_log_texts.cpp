@@ -2,7 +2,7 @@
 #include <fmt/ranges.h>
 
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
 #include "game/flow/game_main.h"
@@ -70,8 +70,13 @@ std::string ItemName(Define::Item::Id item) {
 }  // namespace
 
 std::string ActionLogManager::CreateParamterCampCategories() {
-  NotBuiltYet("ScheduleManager's current boost rush and present carnival");
-  return CreateParamterCampCategories({});
+  if (!ScheduleManager::HasInstance()) return CreateParamterCampCategories({});
+  const auto periodOf = [](const ScheduleManager::SchedulePtr& schedule) {
+    return schedule ? CampaignSchedules::Period{schedule->ValidAt, schedule->InvalidAt} : CampaignSchedules::Period{};
+  };
+  const ScheduleManager& schedules = ScheduleManager::Instance();
+  return CreateParamterCampCategories(
+      {periodOf(schedules.mCurrentSchedule_BoostRush), periodOf(schedules.mCurrentSchedule_PresentCarnival)});
 }
 
 std::string ActionLogManager::CreateParamterCampCategories(const CampaignSchedules& schedules) {

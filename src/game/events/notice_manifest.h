@@ -31,11 +31,15 @@ struct NoticeScheduleManifest {
   NoticeColorType ConvertedColor() const { return static_cast<NoticeColorType>(Color); }
   NoticeLinkType ExternalLink() const { return static_cast<NoticeLinkType>(External); }
   bool ShowTerm() const { return Term != 0; }
+  // The board opens by itself for it, even though the player has asked not to see it today.
+  bool IsForce() const;
   DateTime ValidTime() const { return DateTime::FromUnixSeconds(ValidAt); }
   DateTime InvalidTime() const { return DateTime::FromUnixSeconds(InvalidAt); }
   DateTime BufferedTime() const { return DateTime::FromUnixSeconds(BufferedAt); }
 
   std::string GetBanner(LANGUAGE language) const { return NoticeTextIn(language, Banner); }
+  // With its reserved words filled in.
+  std::string GetURL(LANGUAGE language) const;
   std::string GetTitle(LANGUAGE language) const { return NoticeTextIn(language, Title); }
   std::string GetBody(LANGUAGE language) const { return NoticeTextIn(language, Body); }
 

@@ -4,8 +4,41 @@
 
 #include "game/core/text/text_extensions.h"
 #include "game/master/master_text.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/events/present_carnival_save.h"
+#include "game/save/items/item.h"
+#include "game/save/user_data.h"
 
 namespace jorvel {
+namespace {
+
+constexpr std::string_view kUnbounded = "*";
+
+// "1-3,5" gives (1, 3) and (5, nothing). An item "*" stands for every stage, and replaces the others.
+std::vector<PresentCarnivalData::BonusArea> ParseAreas(std::string_view text) {
+  std::vector<PresentCarnivalData::BonusArea> areas;
+  for (const std::string_view item : SplitAt(text, ',')) {
+    if (item == kUnbounded) return {{std::string(item), ""}};
+    const std::vector<std::string_view> ends = SplitAt(item, '-');
+    if (ends.size() <= 2) areas.push_back({std::string(ends[0]), std::string(ends.size() == 2 ? ends[1] : "")});
+  }
+  return areas;
+}
+
+}  // namespace
+
+void PresentCarnivalData::ApplyScheduleArguments(std::span<const std::string> args) {
+  const auto text = [&](size_t index) { return index < args.size() ? args[index] : ""; };
+  if (const auto interval = TryParse<int>(text(0))) BonusInterval = std::max(*interval, 0);
+  if (const auto rate = TryParse<float>(text(1))) BonusAddRate = std::max(*rate, 1.0f);
+  if (args.size() > 2) BonusDayAreaDisplayID = ParseAreas(args[2]);
+  if (args.size() > 3) BonusNightAreaDisplayID = ParseAreas(args[3]);
+  if (const auto allowed = TryParse<int>(text(4))) BonusCanJorvel = *allowed != 0;
+  FirstBonusAddRate = TryParse<float>(text(5)).value_or(FirstBonusAddRate);
+  PointUpBonusNeedPoint = TryParse<int>(text(6)).value_or(PointUpBonusNeedPoint);
+  PointUpBonusShopID = TryParse<int>(text(7)).value_or(PointUpBonusShopID);
+  PointUpBonusAddRate = TryParse<float>(text(8)).value_or(PointUpBonusAddRate);
+}
 
 std::string PresentCarnivalData::EventName() const { return MasterText::Wording(Format(NAME_FORMAT, EventID)); }
 std::string PresentCarnivalData::BalloonText() const { return MasterText::Wording(Format(BALLOON_FORMAT, EventID)); }
@@ -20,8 +53,25 @@ std::vector<PresentCarnivalData::Reward> PresentCarnivalData::CheckMyRewardNeedR
   return reached;
 }
 
+OrderedMap<int32_t, ItemData> PresentCarnivalData::CalRemainGetRewards(Data::User::PresentCarnivalSave& save) const {
+  OrderedMap<int32_t, ItemData> owed;
+  const auto owe = [&](const BigReward& reward) {
+    const bool isHeld = Data::UserData::Instance().mItem->CheckHaveUniqueItem(reward.rewardid);
+    const int32_t id = isHeld ? reward.insteadrewardid : reward.rewardid;
+    if (id == 0) return;
+    owed[id].itemid = id;
+    owed[id].num += isHeld ? reward.insteadrewardvalue : reward.rewardvalue;
+  };
+  std::ranges::for_each(CheckMyRewardNeedRecive(save.mPoint, save.mLastPoint), owe);
+  save.mLastPoint = save.mPoint;
+  if (CheckBigRewardNeedRecive(save.mFriendPoint, save.mLastFriendPoint) || save.CanGetFriendGift()) {
+    std::ranges::for_each(bigrewards, owe);
+  }
+  save.mLastFriendPoint = save.mFriendPoint;
+  return owed;
+}
+
 bool PresentCarnivalData::IsChanceIn(const BonusArea& area, int displayId) const {
-  constexpr std::string_view kUnbounded = "*";
   if (IsNullOrWhitespace(area.end)) return area.start == kUnbounded && BonusInterval >= 1 && IsOnInterval(displayId);
 
   const std::optional<int> from = TryParse<int>(area.start);
@@ -44,6 +94,10 @@ bool PresentCarnivalData::IsChanceStage(int displayId, TimeZone timeZone, bool i
 
 float PresentCarnivalData::GetPCBonusAddRate(int displayId, TimeZone timeZone, bool isJorvelMode) const {
   return IsChanceStage(displayId, timeZone, isJorvelMode) ? BonusAddRate : 1;
+}
+
+float PresentCarnivalData::GetJorvelPCBonusAddRate() const {
+  return IsJorvelModeChance(Data::UserData::Instance().mJorvelModeSaves->mClearCount + 1) ? BonusAddRate : 1;
 }
 
 const std::string& PresentCarnivalData::GetMapButtonDecoSpriteName(int displayId, TimeZone timeZone) const {

@@ -3,8 +3,13 @@
 
 #include "engine/codec/record.h"
 #include "game/city/time_zone.h"
+#include "game/shop/item_data.h"
 
 namespace jorvel {
+
+namespace Data::User {
+class PresentCarnivalSave;
+}
 
 struct PresentCarnivalData {
   using TimeZone = Define::City::TimeZone;
@@ -91,6 +96,9 @@ struct PresentCarnivalData {
   int32_t PointUpBonusShopID = 0;
   float PointUpBonusAddRate = 0;
 
+  // Sets those nine, in their order. One that is missing or does not parse stays as it is.
+  void ApplyScheduleArguments(std::span<const std::string> args);
+
   std::string EventName() const;
   std::string BalloonText() const;
   std::string Balloon2Text() const;
@@ -105,9 +113,14 @@ struct PresentCarnivalData {
     return last < BigRewardNeedPoint && BigRewardNeedPoint <= now;
   }
 
+  // What an ended carnival still owes, by item id. The points then count as paid; the caller grants the items.
+  OrderedMap<int32_t, ItemData> CalRemainGetRewards(Data::User::PresentCarnivalSave& save) const;
+
   bool IsChance(int displayId, std::span<const BonusArea> areas) const;
   bool IsJorvelModeChance(int displayId) const;
   float GetPCBonusAddRate(int displayId, TimeZone timeZone, bool isJorvelMode) const;
+  // Of the special mode's next stage.
+  float GetJorvelPCBonusAddRate() const;
 
   // Each gives the chance variant on a chance stage.
   const std::string& GetMapButtonDecoSpriteName(int displayId, TimeZone timeZone) const;

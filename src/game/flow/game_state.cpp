@@ -2,6 +2,7 @@
 
 #include "engine/prefab/scene_file.h"
 #include "engine/scene/scene.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_state_manager.h"
@@ -47,6 +48,7 @@ void GameState::Unload(bool waitForConnections) {
 }
 
 Task<> GameState::RunUnload() {
+  ScheduleManager::Instance().ClearActions();
   if (connectWait) co_await WaitUntil([] { return ApiRequest::ConnectionCount() == 0; });
   PopupManager::Instance().ChangeCanvas(kFrontCanvas);
   co_await UnloadGameState();

@@ -1,8 +1,14 @@
 #include "game/master/mission_datas.h"
 
 #include "game/master/master_text.h"
+#include "game/save/progress/mission_saves.h"
+#include "game/save/user_data.h"
 
 namespace jorvel {
+
+std::shared_ptr<Data::User::MissionSave> MissionDatas::MissionData::SaveData() const {
+  return Data::UserData::Instance().mMissions->GetMissionSave(id);
+}
 
 DateTime MissionDatas::MissionData::validtime_start() const {
   const auto group = groupData.lock();

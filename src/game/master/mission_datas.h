@@ -5,6 +5,10 @@
 
 namespace jorvel {
 
+namespace Data::User {
+class MissionSave;
+}
+
 // Held by a shared_ptr, and kept for as long as its missions are in use.
 struct MissionDatas : std::enable_shared_from_this<MissionDatas> {
   struct MissionData {
@@ -33,6 +37,10 @@ struct MissionDatas : std::enable_shared_from_this<MissionDatas> {
     std::weak_ptr<MissionDatas> groupData;
 
     int GetMissionType() const { return id / kIdsPerType; }
+    // 0 for one that the row leaves out.
+    int ValueAt(size_t index) const { return index < values.size() ? values[index] : 0; }
+    // The player's progress, made on first use.
+    std::shared_ptr<Data::User::MissionSave> SaveData() const;
     // The group's answers. Without a group, both times are the earliest and the mission is always valid.
     DateTime validtime_start() const;
     DateTime validtime_end() const;

@@ -1,7 +1,7 @@
 #include "game/net/login_steps.h"
 
 #include "game/ads/apps_flyer_manager.h"
-#include "game/core/not_built_yet.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
@@ -30,7 +30,7 @@ void StartAsNewPlayer(const LoginDevicesResponse& answer) {
 }
 
 void ForgetSchedules() {
-  NotBuiltYet("ScheduleManager::ClearResponce");
+  ScheduleManager::Instance().ClearResponce();
   GameMain::Instance().mBoostRushSchedule = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/base/ordered_map.h"
+#include "game/core/containers/collection_extensions.h"
 
 namespace jorvel::Data::User {
 
@@ -17,13 +18,6 @@ template <std::signed_integral Counter>
 constexpr Counter SaturatedSum(Counter counter, int64_t more) {
   using Limits = std::numeric_limits<Counter>;
   return static_cast<Counter>(std::clamp<int64_t>(counter + more, Limits::min(), Limits::max()));
-}
-
-// Zero, or null, for an absent key.
-template <class Key, class T>
-T ValueOrDefault(const OrderedMap<Key, T>& map, const std::type_identity_t<Key>& key) {
-  const T* value = map.Find(key);
-  return value ? *value : T{};
 }
 
 template <class Key, class T>

@@ -59,4 +59,11 @@ constexpr bool HasFlag(E self, E flag) {
   return (static_cast<Bits>(self) & static_cast<Bits>(flag)) == static_cast<Bits>(flag);
 }
 
+// Zero, or null, for an absent key.
+template <class Map>
+typename Map::mapped_type ValueOrDefault(const Map& map, const typename Map::key_type& key) {
+  const auto entry = map.find(key);
+  return entry == map.end() ? typename Map::mapped_type{} : entry->second;
+}
+
 }  // namespace jorvel::inline Extensions

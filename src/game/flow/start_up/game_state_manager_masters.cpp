@@ -1,5 +1,6 @@
 // The master tables that come with the download.
 #include "engine/render/sprite_atlas.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/flow/download/download_failure.h"
 #include "game/flow/game_main.h"
@@ -95,6 +96,7 @@ void GameStateManager::ClearRemoteMaster() {
   LocalizeManager::SetDownlodedFlag(false);
   ForEachRemoteTable([](Key, auto place) { Masters().*place = nullptr; });
   GameMain::Statics().mPresentCarnivalData = nullptr;
+  ScheduleManager::Instance().ClearResponce();
   IsRemoteDataLoaded = false;
 }
 

@@ -1,6 +1,8 @@
 // Start-up from the country to the hand-over. It chooses between two roads: a player who is known and has all that the
 // game needs is logged in and goes straight on; anyone else goes to the title, which sorts the rest out.
 #include "engine/ui/canvas_group.h"
+#include "game/events/schedules/schedule_manager.h"
+#include "game/events/login_bonus.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/flags.h"
@@ -81,13 +83,8 @@ Task<> FetchLoginBonuses() {
   if (!bonuses) co_return;
   GameMain::Statics().mGetLoginBonusResponse = bonuses.record;
   GameMain::Statics().mLastLoginBonusConnectionTime = DateTimeUtil::Now();
-  NotBuiltYet("LoginBonuses::AppendDisplayRequests and LoginBonusActionLog");
-}
-
-// False when they needed no fetching.
-Task<bool> RefreshSchedules() {
-  NotBuiltYet("ScheduleManager, at start-up");
-  co_return false;
+  LoginBonuses::AppendDisplayRequests(*bonuses.record);
+  LoginBonuses::LoginBonusActionLog(*bonuses.record);
 }
 
 bool HasNewTerms() {
@@ -157,7 +154,7 @@ Task<> GameStateManager::SettleCountryAndLanguage() {
 Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
   NotBuiltYet("CollectionScreen::Network_PutMeProfile_OnLogIn");
   co_await FetchLoginBonuses();
-  if (co_await RefreshSchedules()) {
+  if (co_await ScheduleManager::Instance().Refresh()) {
     if (HasNewTerms() || co_await HasNewCatalog()) co_return GameStateType::Title;
   }
   co_await AssetsIdle();

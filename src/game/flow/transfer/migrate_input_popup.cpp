@@ -4,7 +4,7 @@
 #include "engine/text/unicode.h"
 #include "engine/ui/widgets/input_field.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
@@ -77,12 +77,12 @@ Task<bool> MigrateInputPopup::Restore(std::string supportId, std::string passCod
   }
 
   // After a transfer they stay paused, until the game has started afresh from the title.
-  NotBuiltYet("MissionManager::PauseCheckMissions");
+  MissionManager::Instance().PauseCheckMissions();
   const std::string ownSupportId = ThePlayer().SupportID;
   const bool finished = co_await DownloadAndInstall(start->DataTags) &&
                         co_await ApiRequest::PostTerminalRestoreFinish({start->TransactionID, supportId, passCode});
   if (!finished) {
-    NotBuiltYet("MissionManager::ResumeCheckMissions");
+    MissionManager::Instance().ResumeCheckMissions();
     co_await ShowRefusal(0);
     co_return false;
   }

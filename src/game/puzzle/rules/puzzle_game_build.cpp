@@ -3,7 +3,7 @@
 
 #include "engine/async/completion.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/stage_datas.h"
@@ -70,7 +70,7 @@ Task<> PuzzleGame::CreateStage(Done finished, bool retry) {
   co_await prepared;
   mPresenter->PartnerWaitAnime(true, true);
   mPresenter->FennickGaugeNormalAnime();
-  NotBuiltYet("MissionManager::UpdateActiveMission");
+  MissionManager::Instance().UpdateActiveMission();
 
   Completion<> shown;
   mPresenter->ShowBoard(mBoard.Extent(), retry, shown);
@@ -96,7 +96,8 @@ void PuzzleGame::StartAssist() {
 void PuzzleGame::ReportStageBuilt() {
   const Data::User::Player& player = *Save().mPlayer;
   if (player.OtherFlag.IsOn(Define::OtherFlag::Id::isFirstPlayed)) {
-    NotBuiltYet("MissionManager::UpdateEventMission_Login");
+    MissionManager& missions = MissionManager::Instance();
+    missions.UpdateEventMission_Login([&missions](int eventId) { missions.LoginWhileEventValid(eventId); });
   } else if (player.mCurrentStageID == kFirstStageId) {
     ActionLogManager::Send_installs({.step = kFirstBoardStep}, false);
     ActionLogManager::Send_step_new({.step = kFirstBoardStep, .place = ActionLog::FunnelPlace::Puzzle}, true);

@@ -1,7 +1,7 @@
 #include "game/save/events/event_saves.h"
 
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/save/record_helpers.h"
 #include "wire/schedule_records.h"
 
@@ -13,8 +13,7 @@ using Define::Schedule::EVENTTYPE;
 using Jorvel_App_API::Schedule;
 
 std::shared_ptr<Schedule> FindSchedule(const std::string& scheduleId) {
-  NotBuiltYet("ScheduleManager::GetSchedule(" + scheduleId + ")");
-  return nullptr;
+  return ScheduleManager::HasInstance() ? ScheduleManager::Instance().GetSchedule(scheduleId) : nullptr;
 }
 
 std::shared_ptr<IEventSave> MakeSaveOfKind(EVENTTYPE kind) {

@@ -1,0 +1,138 @@
+// The check for clears that runs every frame, and the notices that follow them.
+#include "game/actionlog/action_log_manager.h"
+#include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
+#include "game/events/missions/mission_notice_view.h"
+#include "game/save/progress/mission_saves.h"
+#include "game/save/user_data.h"
+
+namespace jorvel {
+namespace {
+
+using MissionData = MissionDatas::MissionData;
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+// From the top of the screen.
+constexpr Vector3 kNoticePlace{0, -55, 0};
+
+Data::User::MissionSaves& Saves() { return *Data::UserData::Instance().mMissions; }
+
+int CountCleared(const MissionManager::SetPtr& set) { return set ? Saves().GetMissionClearCount(*set) : 0; }
+
+int64_t StartOfGameDay() { return ToTimeStamp(Saves().mDailyMissionExpireTime) - kSecondsPerDay; }
+
+// Only an event has a start.
+int64_t SecondsSinceStart(const MissionData& mission) {
+  const DateTime start = mission.validtime_start();
+  return DateTimeUtil::IsDateTimeDefault(start) ? 0 : DateTimeUtil::NowSeconds() - ToTimeStamp(start);
+}
+
+}  // namespace
+
+void MissionManager::PauseCheckMissions() {
+  isChecking = false;
+  mCheckRoutine.Stop();
+  mNoticeRoutine.Stop();
+}
+
+void MissionManager::ResumeCheckMissions() {
+  if (std::exchange(isChecking, true)) return;
+  mCheckRoutine = StartRoutine(MissionCheckCoroutine());
+  mNoticeRoutine = StartRoutine(MissionNoticeCoroutine());
+}
+
+Task<> MissionManager::MissionCheckCoroutine() {
+  for (; isChecking; co_await NextFrame()) CheckClearActiveMissions();
+}
+
+bool MissionManager::CheckClearActiveMissions() {
+  const auto countEvents = [this] {
+    int count = 0;
+    for (const auto& [address, set] : eventMissionsDict) count += CountCleared(set);
+    return count;
+  };
+  bool event = CheckMissions(activeStartdashMissions, ToDoType::Event, [this] { return CountCleared(startdashMissions); });
+  for (const auto& [eventId, active] : activeEventMissions) event |= CheckMissions(active, ToDoType::Event, countEvents);
+
+  const bool isNewDay = StartNewDayIfDue();
+  const bool daily = CheckMissions(activeDailyMissions, ToDoType::Daily, [this] { return CountCleared(dailyMissions); });
+  const bool city = CheckMissions(activeCityMissions, ToDoType::City, [this] { return CountCleared(CitySet(activeCityID)); });
+  if (city) Saves().SetNeedCityMissionBadge(activeCityID, true);
+
+  UpdateNeedCloseCounts(city, daily || isNewDay, false, event);
+  return event || daily || city;
+}
+
+bool MissionManager::CheckMissions(const Missions& active, ToDoType type, const std::function<int()>& countCleared) {
+  bool anyCleared = false;
+  for (const MissionPtr& mission : active) {
+    const auto save = mission->SaveData();
+    if (save->IsClear()) continue;
+    if (CheckClear(*mission)) {
+      anyCleared = true;
+      save->SetStatus(Data::User::MissionSave::MISSIONSTATUS::CLEAR);
+      clearDisplayMissions.push_back({mission});
+      ActionLogManager::Send_full_todo({.todo_type = static_cast<int>(type),
+                                        .todo_id = mission->id,
+                                        .created_date = type == ToDoType::Event ? StartOfGameDay() : 0,
+                                        .time_elapsed = SecondsSinceStart(*mission),
+                                        .full_num = countCleared()},
+                                       false);
+    } else if (!save->CheckedProgressLevel1() && CheckProgress1(*mission)) {
+      LogProgress(*mission, type);
+      save->SetCheckedProgressLevel1(true);
+    } else if (!save->CheckedProgressLevel2() && CheckProgress2(*mission)) {
+      LogProgress(*mission, type);
+      save->SetCheckedProgressLevel2(true);
+    }
+  }
+  return anyCleared;
+}
+
+void MissionManager::LogProgress(const MissionData& mission, ToDoType type) {
+  ActionLogManager::Send_split_todo({.todo_type = static_cast<int>(type),
+                                     .num = GetProgressValue(mission),
+                                     .den = GetClearValue(mission),
+                                     .todo_id = mission.id,
+                                     .created_date = type == ToDoType::Event ? StartOfGameDay() : 0,
+                                     .time_elapsed = SecondsSinceStart(mission)},
+                                    false);
+}
+
+bool MissionManager::StartNewDayIfDue() {
+  // Without the set, the day would be used up with nothing reset.
+  if (!dailyMissions || Saves().mDailyMissionExpireTime >= DateTimeUtil::Now()) return false;
+  Saves().mDailyMissionExpireTime = DateTimeUtil::GetNextDayChangeTime();
+  ResetDailyMission();
+  return true;
+}
+
+void MissionManager::ResetDailyMission() {
+  if (!dailyMissions) return;
+  for (const auto& [id, mission] : dailyMissions->datas) mission->SaveData()->ResetProgress();
+}
+
+Task<> MissionManager::MissionNoticeCoroutine() {
+  while (isChecking) {
+    co_await WaitUntil([this] { return !clearDisplayMissions.empty() && ViewForNextNotice(); });
+    const Ref<MissionNoticeView> view = ViewForNextNotice();
+    view->sceneObject().SetActive(true);
+    view->transform().SetLocalPosition(kNoticePlace);
+    view->UpdateDisplay(*clearDisplayMissions.front().mMissionData);
+    view->PlayAnimation();
+    clearDisplayMissions.pop_front();
+    co_await NextFrame();
+  }
+}
+
+// None until the last notice has begun to leave.
+Ref<MissionNoticeView> MissionManager::ViewForNextNotice() const {
+  Ref<MissionNoticeView> idle;
+  for (const Ref<MissionNoticeView>& view : mNoticeGOPool) {
+    if (!view || view->playing) return nullptr;
+    if (!idle && !view->sceneObject().activeSelf()) idle = view;
+  }
+  return idle;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,135 @@
+// Start-up, and the loading of the sets.
+#include "game/events/missions/mission_manager.h"
+
+#include "engine/prefab/fields.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/res_manager.h"
+#include "game/city/city_constants.h"
+#include "game/core/containers/collection_extensions.h"
+#include "game/core/text/text_extensions.h"
+#include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_notice_view.h"
+#include "game/flow/game_state_manager.h"
+#include "game/master/master_tables.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+
+namespace jorvel {
+
+REGISTER_COMPONENT(MissionManager);
+
+void MissionManager::Describe(ComponentFields<MissionManager>& f) { f("mNoticeParent", &MissionManager::mNoticeParent); }
+
+void MissionManager::Start() { StartRoutine(StartUp()); }
+
+Task<> MissionManager::StartUp() {
+  co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
+  co_await WaitUntil([] { return GameStateManager::Instance().IsInitilized; });
+  co_await MakeNoticeViews();
+  co_await WaitUntil([] { return GameStateManager::Instance().IsRemoteDataLoaded; });
+  co_await WaitUntil([] { return UserDataManager::Instance().IsInitilized; });
+  ListenToSave();
+  Data::UserData::Instance().OnLoadFinished().Subscribe(this, [this] { ListenToSave(); });
+  IsInitilized = true;
+
+
+  const auto loaded = [this] { return WaitWhile([this] { return IsLoading(); }); };
+  LoadStartDashMission();
+  LoadDailyMission();
+  LoadCityMission(Define::City::CITY_ID_FIRST);
+  co_await loaded();
+  RefreshCityMission();
+  co_await loaded();
+  ResumeCheckMissions();
+}
+
+Task<> MissionManager::MakeNoticeViews() {
+  const auto prefab = co_await ResManager::Instance().Load<Prefab>(AddressableKeyEnum::View_MissionNotice);
+  if (!prefab) co_return;
+  for (Ref<MissionNoticeView>& view : mNoticeGOPool) {
+    view = ResManager::InstantiateGameObject(prefab, mNoticeParent)->GetComponent<MissionNoticeView>();
+    view->sceneObject().SetActive(false);
+  }
+}
+
+void MissionManager::ListenToSave() {
+  const Data::UserData& save = Data::UserData::Instance();
+  mPartnerChanges.Dispose();
+  mPartnerGains.Dispose();
+  mPartnerChanges = save.mPlayer->OnChangedPartner.Add(this, [this](int partnerId) { ChangePartner(partnerId); });
+  mPartnerGains = save.mItem->OnGetPartner.Add(this, [this](int partnerId) { GetPartner(partnerId); });
+}
+
+void MissionManager::LoadCityMission(int cityId, SetCallback finished, Callback<> failed) {
+  LoadSet(Format(CITYMISSION_ADDRESS_FORMAT, cityId), loading_citymission, loadedCityMissions[cityId], finished, failed);
+}
+
+void MissionManager::LoadStartDashMission(SetCallback finished, Callback<> failed) {
+  const AssetAddress address = AddressableKeyEnum::SDMissionData;
+  LoadSet(address.text, loading_startdashmission, startdashMissions, finished, failed);
+}
+
+void MissionManager::LoadDailyMission(SetCallback finished, Callback<> failed) {
+  const AssetAddress address = AddressableKeyEnum::DailyMissionData;
+  LoadSet(address.text, loading_dailymission, dailyMissions, finished, failed);
+}
+
+// `busy` and `cache` are members or nodes of a map, and so stay where they are.
+void MissionManager::LoadSet(const std::string& address, bool& busy, SetPtr& cache, SetCallback finished,
+                             Callback<> failed) {
+  if (busy) return failed();
+  if (cache) return finished(cache);
+  busy = true;
+  const auto loaded = [&busy, &cache, finished, failed](const SetPtr& set) {
+    busy = false;
+    if (!set) return failed();
+    set->Initialize();
+    cache = set;
+    finished(set);
+  };
+  LoadMasterTable<MissionDatas>(address, Bind(this, loaded));
+}
+
+void MissionManager::LoadEventMission(const std::string& address, SetCallback finished, Callback<> failed,
+                                      int64_t start, int64_t end) {
+  StartRoutine(LoadEventSet(address, finished, failed, start, end));
+}
+
+Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, Callback<> failed, int64_t start,
+                                    int64_t end) {
+  bool isNew = false;
+  if (loadingEventMissionList.contains(address)) {
+    co_await WaitWhile([&] { return loadingEventMissionList.contains(address); });
+  } else if (!eventMissionsDict.contains(address)) {
+    loadingEventMissionList.insert(address);
+    const Completion<SetPtr> loading;
+    LoadMasterTable<MissionDatas>(address, loading);
+    if (const SetPtr set = co_await loading) {
+      set->Initialize();
+      eventMissionsDict[address] = set;
+      isNew = true;
+    }
+    loadingEventMissionList.erase(address);
+  }
+
+  const SetPtr set = ValueOrDefault(eventMissionsDict, address);
+  if (!set) co_return failed();
+  // The period comes first, or an event that has ended would gain progress.
+  set->validtime_start = ToDateTime(start);
+  set->validtime_end = ToDateTime(end);
+  if (isNew) UpdateActiveEventMission(address, DateTimeUtil::Now());
+  finished(set);
+}
+
+MissionManager::SetPtr MissionManager::CitySet(int cityId) const { return ValueOrDefault(loadedCityMissions, cityId); }
+
+MissionManager::SetPtr MissionManager::EventSet(int eventId) const {
+  for (const auto& [address, set] : eventMissionsDict) {
+    if (set->cityid == eventId) return set;
+  }
+  return nullptr;
+}
+
+}  // namespace jorvel

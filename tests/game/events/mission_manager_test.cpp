@@ -1,0 +1,169 @@
+#include "game/events/missions/mission_manager.h"
+
+#include "game/core/time/date_time_util.h"
+#include "game/master/stages/puzzle_object_datas.h"
+#include "game/puzzle/rules/mission_hooks.h"
+#include "game/save/player/option.h"
+#include "game/save/progress/mission_saves.h"
+#include "support/queued_logs.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Define::City::TimeZone;
+using Define::Jorvel::BadgeType;
+using Define::Mission::KIND;
+using Status = Data::User::MissionSave::MISSIONSTATUS;
+
+constexpr int kDay = 86400;
+constexpr int kDayPhoto = 1001009, kNightPhoto = 1001017, kBeginnerPhoto = 3000010;
+constexpr int kDailyPlays = 2000001, kAllDaily = 2000006;
+constexpr int kEventLogin = 5001001, kEventLogins = 5001002, kEventStars = 5001005;
+constexpr char kEvent[] = "EventMissionData_001";
+
+class MissionTest : public ScreenTest {
+ protected:
+  MissionTest() {
+    player().mCurrentCityID = 1;
+    EXPECT_TRUE(StepUntil([] { return missions().IsCheckingMission(); }));
+    missions().RefreshCityMission();
+  }
+
+  static MissionManager& missions() { return MissionManager::Instance(); }
+  static Data::User::MissionSave& progress(int id) { return *save().mMissions->GetMissionSave(id); }
+  static int Badge(BadgeType badge) { return save().mOption->GetBadgeValue(badge); }
+
+  void LoadEvent(int64_t secondsLeft) {
+    const Completion<MissionManager::SetPtr> loaded;
+    const int64_t now = DateTimeUtil::NowSeconds();
+    missions().LoadEventMission(kEvent, loaded, {}, now - kDay, now + secondsLeft);
+    Finish(loaded);
+  }
+};
+
+TEST_F(MissionTest, ClearsAreBadgedLoggedAndAnnouncedInTurn) {
+  missions().TakePhoto(false, 0, 0);
+  StepSeconds(0.8);
+  EXPECT_EQ(progress(kDayPhoto).Status(), Status::CLEAR);
+  EXPECT_EQ(progress(kBeginnerPhoto).Status(), Status::CLEAR);
+  EXPECT_EQ(progress(kNightPhoto).Value0(), 0);
+  EXPECT_EQ(Badge(BadgeType::Mission_AllCity), 1);
+  EXPECT_EQ(Badge(BadgeType::Mission_Event), 1);
+  const auto logs = QueuedLogs(Define::ActionLog::KIND::full_todo);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0]["todo_type"], 3);
+  EXPECT_EQ(logs[1]["todo_id"], kDayPhoto);
+
+  EXPECT_EQ(TextAt("Description"), "Take photos");
+  Shot("mission_notice");
+  UseLanguage(LANGUAGE::JAPANESE);
+  StepSeconds(3.1);
+  EXPECT_EQ(TextAt("Description"), "写真をとろう");
+  Shot("mission_notice_ja");
+  StepSeconds(3);
+  EXPECT_FALSE(IsShown("Description"));
+}
+
+TEST_F(MissionTest, ThePuzzleFeedsEachKindItsOwnCount) {
+  const struct {
+    KIND kind;
+    int subject, gain;
+  } cases[] = {{KIND::STAGE_CLEAR_MOVE, 5, 1},     {KIND::STAGE_CLEAR_MOVE, 6, 0},  {KIND::STAGE_CLEAR_SCORE, 900, 1},
+               {KIND::STAGE_CLEAR_SCORE, 901, 0},  {KIND::STAGE_CLEAR, 0, 0},       {KIND::EVENT_STAGE_CLEAR, 0, 1},
+               {KIND::DAILY_ERASE_BOMB, 0, 3},     {KIND::ERASE_TGKIND_NUM, 8, 3},  {KIND::ERASE_TGKIND_NUM, 0, 0},
+               {KIND::ERASE_TGKIND_NUM, 12345, 0}, {KIND::ERASE_MISSILE_NUM, 0, 12}};
+  int id = 2900000;
+  for (const auto& [kind, subject, gain] : cases) {
+    MissionHooks puzzle;
+    missions().SetMissionCallBack({.id = ++id, .kind = static_cast<int>(kind), .values = {30, subject}}, &puzzle);
+    puzzle.OnClear.Emit(900, 5);
+    puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind[PO_KIND::BOMB].Emit(3);
+    puzzle.OnMissionChangeCrushPuzzelObjectNum_Missile.Emit(12);
+    EXPECT_EQ(progress(id).Value0(), gain) << static_cast<int>(kind) << " of " << subject;
+  }
+}
+
+TEST_F(MissionTest, ThirdsAreLoggedOnceAndANewGameDayStartsTheDailySetOver) {
+  progress(kDailyPlays).SetValue(1);
+  StepFrames(3);
+  EXPECT_TRUE(QueuedLogs(Define::ActionLog::KIND::split_todo).empty());
+  progress(kDailyPlays).SetValue(2);
+  StepFrames(3);
+  EXPECT_EQ(QueuedLogs(Define::ActionLog::KIND::split_todo).size(), 1u);
+
+  missions().GrantAllClear_Daily();
+  EXPECT_EQ(progress(kDailyPlays).Value0(), 5);
+  EXPECT_EQ(Badge(BadgeType::Mission_Daily), 5);
+  for (int id = kDailyPlays; id < kAllDaily; ++id) progress(id).SetStatus(Status::CLOSE);
+  missions().UpdateMissionValuesDirect({KIND::DAILY_CLEAR_ALLDAILYMISSIONS});
+  EXPECT_EQ(progress(kAllDaily).Status(), Status::CLEAR);
+
+  SkipSeconds(DateTimeUtil::GetDayChangeTime(1) - DateTimeUtil::NowSeconds() - 5);
+  StepFrames();
+  EXPECT_EQ(progress(kDailyPlays).Status(), Status::CLOSE);
+  SkipSeconds(10);
+  StepFrames();
+  EXPECT_EQ(progress(kDailyPlays).Status(), Status::NOTCLEAR);
+  EXPECT_EQ(Badge(BadgeType::Mission_Daily), 0);
+}
+
+TEST_F(MissionTest, AnEventCountsOneLoginADayAndPaysWhatWasLeftOnce) {
+  LoadEvent(3 * kDay);
+  missions().UpdateActiveMission();
+  const auto logIn = [] { missions().UpdateEventMission_Login([](int id) { missions().LoginWhileEventValid(id); }); };
+  logIn();
+  logIn();
+  SkipSeconds(kDay);
+  StepFrames();
+  logIn();
+  StepFrames();
+  EXPECT_EQ(progress(kEventLogins).Value0(), 2);
+  EXPECT_TRUE(progress(kEventLogin).IsNeedClosed());
+
+  EXPECT_EQ(missions().GetClosedEventMissionRewards(kEvent), (std::vector<ItemData>{{100, 1}}));
+  StepFrames();
+  EXPECT_TRUE(save().mMissions->mEventMissionGroupSaves.empty());
+  EXPECT_TRUE(missions().GetClosedEventMissionRewards(kEvent).empty());
+}
+
+TEST_F(MissionTest, AnEventThatIsLoadedAfterItsEndGainsNothing) {
+  LoadEvent(-1);
+  missions().AddDailyStar(3);
+  EXPECT_EQ(progress(kEventStars).Value0(), 0);
+}
+
+TEST_F(MissionTest, ALoadIsRefusedDuringAnotherAndFailsForAMissingSet) {
+  int failures = 0;
+  missions().LoadCityMission(3);
+  missions().LoadCityMission(5, {}, [&] { ++failures; });
+  EXPECT_FALSE(missions().UpdateActiveMission());
+  ASSERT_TRUE(StepUntil([] { return !missions().IsLoading(); }));
+  missions().LoadCityMission(77, {}, [&] { ++failures; });
+  EXPECT_EQ(failures, 2);
+  EXPECT_TRUE(missions().UpdateActiveMission());
+}
+
+TEST_F(MissionTest, EveryTableIsFiledUnderItsIdsAndWorded) {
+  std::vector<MissionManager::SetPtr> sets{missions().StartdashMissionData()};
+  const auto keep = [&](const MissionManager::SetPtr& set) { sets.push_back(set); };
+  missions().LoadDailyMission(keep);
+  for (const char* event : {kEvent, "EventMissionData_002"}) missions().LoadEventMission(event, keep, {}, 0, 1);
+  for (int city = 1; city <= 9; ++city) {
+    missions().LoadCityMission(city, keep);
+    ASSERT_TRUE(StepUntil([] { return !missions().IsLoading(); }));
+  }
+  ASSERT_EQ(sets.size(), 13u);
+  GameMain::Statics().mPuzzleObjectDatas = Load<PuzzleObjectDatas>(Key::PuzzleObjectData);
+  for (const auto& set : sets) {
+    for (const auto& [id, mission] : set->datas) {
+      EXPECT_EQ(mission->id, id);
+      EXPECT_EQ(MissionIDHelper::GetCityID(id), set->cityid);
+      EXPECT_LT(MissionManager::GetClearValue(*mission), 99999) << id;
+      EXPECT_FALSE(MissionManager::GetDescription(*mission).ends_with(' ')) << id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jorvel

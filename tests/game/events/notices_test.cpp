@@ -1,0 +1,89 @@
+#include "engine/ui/image.h"
+#include "game/events/link_banner_manager.h"
+#include "game/events/login_bonus.h"
+#include "game/events/notices/notice_board.h"
+#include "support/content_test.h"
+#include "support/loopback_server.h"
+#include "support/queued_logs.h"
+
+namespace jorvel {
+namespace {
+
+using NoticeTest = ContentTest;
+using DeepLink = NoticeBoard::DeepLink;
+using Arguments = std::map<std::string, std::string>;
+
+struct Board : NoticeBoard {
+  void CloseBoard() override { ++closings; }
+  int closings = 0;
+};
+
+TEST_F(NoticeTest, DeepLinksAreMatchedExactlyAndWebAddressesEscaped) {
+  Board board;
+  for (const char* url : {"", "deeplink://", "deeplink://Mail/Receive", "https://example.test/event"}) {
+    EXPECT_FALSE(board.OpenDeepLinkIfNeeds(url)) << url;
+  }
+  EXPECT_TRUE(board.OpenDeepLinkIfNeeds("deeplink://event/pc?id=7&&x&a=b=c"));
+  EXPECT_EQ(board.DeepLinkArgs().route, DeepLink::Event_PresentCarnival);
+  EXPECT_EQ(board.DeepLinkArgs().arguments, (Arguments{{"id", "7"}, {"a", "b"}}));
+  EXPECT_EQ(board.closings, 1);
+
+  player().UserName = "a&b [os]";
+  EXPECT_EQ(NoticeBoard::ConvertReservedWordUrl("https://x.test/?n=[username]&o=[os]"),
+            "https://x.test/?n=a%26b%20%5Bos%5D&o=Android");
+}
+
+TEST_F(NoticeTest, LoginBonusesAreRequestedLoggedAndPutOnTheBoard) {
+  Jorvel_App_API::GetLoginBonusResponse response;
+  const std::vector<Jorvel_App_API::LoginBonusItems> days{{.Idx = 1}, {.Idx = 3}, {.Idx = 2}, {.Idx = 2, .ItemIdx = 1}};
+  response.LoginBonus = {
+      {.GroupID = 1, .Banner = "a|a", .DisplayPriority = 1234, .Items = days, .GrantedIdx = 2, .NowGranted = true},
+      {.GroupID = 2, .Banner = "b|b", .DisplayPriority = -5, .Items = days},
+      {.GroupID = 3, .Banner = "complete|complete", .Items = days, .GrantedIdx = 3},
+      {.GroupID = 4, .Banner = "no items|no items", .NowGranted = true},
+  };
+  game().OfflineMode = true;
+  LoginBonuses::LoginBonusActionLog(response);
+  EXPECT_EQ(LoginBonuses::Statics().mLoginBonusDisplayRequest, std::set{1});
+  EXPECT_EQ(QueuedLogs(Define::ActionLog::KIND::login_bonuses).size(), 2u);
+
+  LoginBonuses::AppendNotices(response);
+  LoginBonuses::AppendNotices(response);
+  ASSERT_EQ(NoticeBoard::Count(), 2);
+  EXPECT_EQ(NoticeBoard::ReserveContents()[0]->Priority, 36995);
+  Board board;
+  NoticeBoard::ReserveContents()[1]->Clicker->OnClick.OnNext(&board);
+  EXPECT_EQ(board.DeepLinkArgs().arguments, (Arguments{{"GroupID", "1"}}));
+
+  LoginBonuses::SetServerSetting(response.LoginBonus);
+  std::vector<int> order;
+  for (const auto& [id, info] : LoginBonuses::Statics().mServerSetting) order.push_back(id);
+  EXPECT_EQ(order, (std::vector{1, 3, 2}));
+  EXPECT_EQ(LoginBonuses::Statics().mServerSetting.at(1)->mDays, 3);
+}
+
+TEST_F(NoticeTest, AFailedBannerAnswersAndIsTriedAgainThenCached) {
+  std::atomic<int> requests = 0;
+  const std::string picture(AsText(Bitmap(4, 2).EncodePng()));
+  const LoopbackServer server([&](const ServerRequest&) { return ServerReply{.body = ++requests > 1 ? picture : "?"}; });
+  LinkBannerManager& banners = LinkBannerManager::Instance();
+  const std::string url = server.Url("/banner.png");
+  const Ref<Image> image = SceneObject::Create("Banner", MakeCanvas())->AddComponent<Image>();
+  image->SetAlpha(0.8f);
+
+  Finish(banners.AttachAsync(image, url, true, false));
+  EXPECT_FALSE(image->enabled());
+
+  banners.GetSprite(url);
+  Task<> fade = banners.AttackFadeAsync(image, url, EaseUtil::Ease::Linear, 0.5f, false, false);
+  StepSeconds(0.25);
+  EXPECT_NEAR(image->alpha(), 0.4f, 0.1f);
+  Finish(std::move(fade));
+  EXPECT_TRUE(image->enabled());
+  EXPECT_EQ(image->alpha(), 0.8f);
+  EXPECT_TRUE(Finish(banners.GetTexture(url).Next()));
+  EXPECT_EQ(requests, 2);
+}
+
+}  // namespace
+}  // namespace jorvel
