@@ -2,9 +2,9 @@
 #include <fmt/ranges.h>
 
 #include "game/actionlog/action_log_manager.h"
-#include "game/events/schedules/schedule_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/puzzle_kinds.h"
 #include "game/save/player/action_log_saves.h"

@@ -2,11 +2,11 @@
 
 #include "engine/http/http.h"
 #include "game/core/define/language.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/commerce/shop.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
 
 namespace jorvel {
 namespace {
@@ -17,9 +17,9 @@ struct ScheduledCampaigns {
 
 auto& CampaignList() { return GameStatic<ScheduledCampaigns>().mCampaignList; }
 
-bool Holds(const SaleSettingDatas::Condition&) {
-  NotBuiltYet("ShopManager::CheckCondition");
-  return false;
+bool Holds(const SaleSettingDatas::Condition& condition) {
+  constexpr int kNoOffer = 0;
+  return ShopManager::HasAllParameters(condition) && ShopManager::CheckCondition(kNoOffer, condition);
 }
 
 bool IsDue(const std::shared_ptr<CampaignManifest>& campaign) {

@@ -47,7 +47,8 @@ void QueueBanner(const LoginBonusTables& group, std::string imageUrl) {
 }  // namespace
 
 LoginBonusInfo::LoginBonusInfo(LoginBonusTables& table) {
-  std::ranges::stable_sort(table.Items, {}, [](const LoginBonusItems& item) { return std::pair(item.Idx, item.ItemIdx); });
+  std::ranges::stable_sort(table.Items, {},
+                           [](const LoginBonusItems& item) { return std::pair(item.Idx, item.ItemIdx); });
   mServerSetting = table;
   mNeedShow = table.NowGranted;
   mDays = table.Items.empty() ? 0 : table.Items.back().Idx;

@@ -2,9 +2,9 @@
 
 #include "engine/prefab/scene_file.h"
 #include "engine/scene/scene.h"
-#include "game/events/schedules/schedule_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/not_built_yet.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/net/api_request.h"
 #include "game/shop/item_helper.h"

@@ -1,8 +1,8 @@
 #include "game/net/login_steps.h"
 
 #include "game/ads/apps_flyer_manager.h"
-#include "game/events/schedules/schedule_manager.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
 #include "game/net/return_to_title.h"

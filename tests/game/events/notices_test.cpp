@@ -65,7 +65,8 @@ TEST_F(NoticeTest, LoginBonusesAreRequestedLoggedAndPutOnTheBoard) {
 TEST_F(NoticeTest, AFailedBannerAnswersAndIsTriedAgainThenCached) {
   std::atomic<int> requests = 0;
   const std::string picture(AsText(Bitmap(4, 2).EncodePng()));
-  const LoopbackServer server([&](const ServerRequest&) { return ServerReply{.body = ++requests > 1 ? picture : "?"}; });
+  const LoopbackServer server(
+      [&](const ServerRequest&) { return ServerReply{.body = ++requests > 1 ? picture : "?"}; });
   LinkBannerManager& banners = LinkBannerManager::Instance();
   const std::string url = server.Url("/banner.png");
   const Ref<Image> image = SceneObject::Create("Banner", MakeCanvas())->AddComponent<Image>();

@@ -18,7 +18,9 @@ using Jorvel_App_API::Schedule;
 
 class ScheduleTest : public ScreenTest {
  protected:
-  ScheduleTest() { EXPECT_TRUE(StepUntil([] { return MissionManager::Instance().IsCheckingMission(); })); }
+  ScheduleTest() {
+    EXPECT_TRUE(StepUntil([] { return MissionManager::Instance().IsCheckingMission(); }));
+  }
 
   static ScheduleManager& schedules() { return ScheduleManager::Instance(); }
 
@@ -48,6 +50,8 @@ TEST_F(ScheduleTest, MalformedSchedulesAreSkippedAndTheOthersApply) {
       Make("2", "Control", "Setting", "{]"),
       Make("3", "Event", "EventMission", "nonsense"),
       Make("4", "Campaign", "Campaign", R"({"id": "x"})"),
+      Make("5", "Sale", "Sale", "[1"),
+      Make("six", "Sale", "Sale", "{}"),
       Make("10", "Notice", "Important", R"({"title": "今|Now"})"),
       Make("11", "Notice", "Other", R"({"title": "Over"})", -10, 0),
       Make("12", "Sale", "Daily", "{}", -10, 0),
@@ -105,7 +109,9 @@ TEST_F(ScheduleTest, AnEndedEventIsSettledOnceAndOnlyWhenItsDataIsThere) {
   std::vector<ItemData> paid;
   const auto settle = [&] {
     const Completion<bool> changed;
-    const auto pay = [&](auto&&...) { paid = MissionManager::Instance().GetClosedEventMissionRewards("EventMissionData_001"); };
+    const auto pay = [&](auto&&...) {
+      paid = MissionManager::Instance().GetClosedEventMissionRewards("EventMissionData_001");
+    };
     schedules().StartCheckFinishedEvents(pay, changed);
     return Finish(changed);
   };

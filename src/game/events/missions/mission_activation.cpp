@@ -1,14 +1,14 @@
 // Which missions are active, and what makes each of them progress.
 #include "game/city/city_constants.h"
-#include "game/flow/game_main.h"
-#include "platform/game_services/achievements.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/save/user_data.h"
+#include "platform/game_services/achievements.h"
 
 namespace jorvel {
 namespace {
@@ -36,35 +36,22 @@ MissionHooks::Count* PieceCounter(const MissionData& mission, MissionHooks& puzz
     return index >= 0 && index < static_cast<int>(Enum::NUM) ? &counters[static_cast<Enum>(index)] : nullptr;
   };
   switch (static_cast<KIND>(mission.kind)) {
-    case KIND::ERASE_TGKIND_NUM:
-      return named(puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind);
-    case KIND::ERASE_TGFORM_NUM:
-      return named(puzzle.OnMissionChangeCrushPuzzelObjectNum_Form);
+    case KIND::ERASE_TGKIND_NUM: return named(puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind);
+    case KIND::ERASE_TGFORM_NUM: return named(puzzle.OnMissionChangeCrushPuzzelObjectNum_Form);
     case KIND::ERASE_MISSILE_NUM:
-    case KIND::DAILY_ERASE_MISSILE:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Missile;
+    case KIND::DAILY_ERASE_MISSILE: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Missile;
     case KIND::ERASE_BOMB_NUM:
-    case KIND::DAILY_ERASE_BOMB:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind[PO_KIND::BOMB];
+    case KIND::DAILY_ERASE_BOMB: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind[PO_KIND::BOMB];
     case KIND::ERASE_RIRIVOBALL_NUM:
-    case KIND::DAILY_MAKE_RIRIVOBALL:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_RirivoBall;
-    case KIND::MAKE_SP_NUM:
-      return &puzzle.OnMissionChangeMakeSPPuzzelObjectNum_All;
-    case KIND::MAKE_SPMIX_NUM:
-      return &puzzle.OnMissionChangeMakeSPMixPuzzelObjectNum_All;
-    case KIND::ERASE_CRAYON_NUM:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Crayon;
-    case KIND::ERASE_COLOR_WOODBOX_NUM:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_ColorWoodbox;
-    case KIND::ERASE_COLOR_JAMCOOKIE_NUM:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_ColorJamCookie;
-    case KIND::FALL_ITEM_NUM:
-      return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Fall;
-    case KIND::DAILY_ERASE_PIECE:
-      return &puzzle.OnChangeCrushPuzzelObjectNum_All;
-    default:
-      return nullptr;
+    case KIND::DAILY_MAKE_RIRIVOBALL: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_RirivoBall;
+    case KIND::MAKE_SP_NUM: return &puzzle.OnMissionChangeMakeSPPuzzelObjectNum_All;
+    case KIND::MAKE_SPMIX_NUM: return &puzzle.OnMissionChangeMakeSPMixPuzzelObjectNum_All;
+    case KIND::ERASE_CRAYON_NUM: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Crayon;
+    case KIND::ERASE_COLOR_WOODBOX_NUM: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_ColorWoodbox;
+    case KIND::ERASE_COLOR_JAMCOOKIE_NUM: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_ColorJamCookie;
+    case KIND::FALL_ITEM_NUM: return &puzzle.OnMissionChangeCrushPuzzelObjectNum_Fall;
+    case KIND::DAILY_ERASE_PIECE: return &puzzle.OnChangeCrushPuzzelObjectNum_All;
+    default: return nullptr;
   }
 }
 
@@ -82,24 +69,16 @@ void BindToPuzzle(const MissionData& mission, MissionHooks& puzzle) {
   };
   switch (static_cast<KIND>(mission.kind)) {
     case KIND::STAGE_PLAY:
-    case KIND::DAILY_STAGE_PLAY:
-      puzzle.OnMissionChangePlay.Add(CountOne(mission));
-      break;
-    case KIND::STAGE_CLEAR:
-      puzzle.OnMissionChangeFirstClear.Add(CountOne(mission));
-      break;
+    case KIND::DAILY_STAGE_PLAY: puzzle.OnMissionChangePlay.Add(CountOne(mission)); break;
+    case KIND::STAGE_CLEAR: puzzle.OnMissionChangeFirstClear.Add(CountOne(mission)); break;
     case KIND::STAGE_CLEAR_MOVE:
       puzzle.OnClear.Add([countIfReached](int, int movesLeft) { countIfReached(movesLeft); });
       break;
     case KIND::STAGE_CLEAR_SCORE:
       puzzle.OnClear.Add([countIfReached](int score, int) { countIfReached(score); });
       break;
-    case KIND::EVENT_STAGE_CLEAR_EVENTCHANCE:
-      puzzle.OnChanceClear.Add(CountOne(mission));
-      break;
-    case KIND::EVENT_STAGE_CLEAR:
-      puzzle.OnClear.Add(CountOne(mission));
-      break;
+    case KIND::EVENT_STAGE_CLEAR_EVENTCHANCE: puzzle.OnChanceClear.Add(CountOne(mission)); break;
+    case KIND::EVENT_STAGE_CLEAR: puzzle.OnClear.Add(CountOne(mission)); break;
     default:
       if (MissionHooks::Count* counter = PieceCounter(mission, puzzle)) counter->Add(AddCount(mission));
   }
@@ -215,48 +194,29 @@ void MissionManager::BindToGame(const MissionData& mission, bool inPuzzle) {
     case KIND::EVENT_STAGE_CLEAR:
       if (!inPuzzle) on(mProgress.OnStageClearMailBox, CountOne(mission));
       return;
-    case KIND::DAILY_STAR:
-      return on(mProgress.OnAddDailyStar, AddCount(mission));
-    case KIND::NIGHTCITY_ENTER:
-      return on(mProgress.OnNightCityEnter, CountOne(mission));
-    case KIND::PHOTO_NUM:
-      return on(mProgress.OnPhoto, CountOne(mission));
-    case KIND::PHOTO_PARTNER:
-      return on(mProgress.OnPhotoPartner[mission.ValueAt(1)], CountOne(mission));
-    case KIND::PHOTO_HAPNING_NUM:
-      return on(mProgress.OnPhotoHappening, CountOne(mission));
-    case KIND::PHOTO_HIDDEN_NUM:
-      return on(mProgress.OnPhotoHidden, AddCount(mission));
-    case KIND::FRIEND_REQUEST_NUM:
-      return on(mProgress.OnFriendRequest, CountOne(mission));
-    case KIND::FRIEND_MAKE_NUM:
-      return on(mProgress.OnMakeFriend, [save](int friends) { save->SetValue(friends); });
-    case KIND::FRIEND_SEND_HEART_NUM:
-      return on(mProgress.OnFriendSendHeart, CountOne(mission));
-    case KIND::GET_PARTNER:
-      return on(mProgress.OnGetPartner, CountOne(mission));
-    case KIND::MISSION_GET_PARTNER:
-      return on(mProgress.OnGetPartnerFromMission, CountOne(mission));
-    case KIND::CHANGE_PARTNER:
-      return on(mProgress.OnChangePartner, CountOne(mission));
-    case KIND::MYPAGE_PHOTO_CHANGE:
-      return on(mProgress.OnMyPagePhotoChange, CountOne(mission));
-    case KIND::MYPAGE_NAME_CHANGE:
-      return on(mProgress.OnMyPageNameChange, CountOne(mission));
-    case KIND::BOOSTER_USE_PRE:
-      return on(mProgress.OnUsePreBooster, AddCount(mission));
-    case KIND::BOOSTER_USE_PUZZLE:
-      return on(mProgress.OnUsePuzzleBooster, AddCount(mission));
-    case KIND::STARTRUNK_OPEN:
-      return on(mProgress.OnOpenStarTrunk, CountOne(mission));
-    case KIND::SOUVENIRBOX_OPEN:
-      return on(mProgress.OnOpenSouvenirBox, CountOne(mission));
+    case KIND::DAILY_STAR: return on(mProgress.OnAddDailyStar, AddCount(mission));
+    case KIND::NIGHTCITY_ENTER: return on(mProgress.OnNightCityEnter, CountOne(mission));
+    case KIND::PHOTO_NUM: return on(mProgress.OnPhoto, CountOne(mission));
+    case KIND::PHOTO_PARTNER: return on(mProgress.OnPhotoPartner[mission.ValueAt(1)], CountOne(mission));
+    case KIND::PHOTO_HAPNING_NUM: return on(mProgress.OnPhotoHappening, CountOne(mission));
+    case KIND::PHOTO_HIDDEN_NUM: return on(mProgress.OnPhotoHidden, AddCount(mission));
+    case KIND::FRIEND_REQUEST_NUM: return on(mProgress.OnFriendRequest, CountOne(mission));
+    case KIND::FRIEND_MAKE_NUM: return on(mProgress.OnMakeFriend, [save](int friends) { save->SetValue(friends); });
+    case KIND::FRIEND_SEND_HEART_NUM: return on(mProgress.OnFriendSendHeart, CountOne(mission));
+    case KIND::GET_PARTNER: return on(mProgress.OnGetPartner, CountOne(mission));
+    case KIND::MISSION_GET_PARTNER: return on(mProgress.OnGetPartnerFromMission, CountOne(mission));
+    case KIND::CHANGE_PARTNER: return on(mProgress.OnChangePartner, CountOne(mission));
+    case KIND::MYPAGE_PHOTO_CHANGE: return on(mProgress.OnMyPagePhotoChange, CountOne(mission));
+    case KIND::MYPAGE_NAME_CHANGE: return on(mProgress.OnMyPageNameChange, CountOne(mission));
+    case KIND::BOOSTER_USE_PRE: return on(mProgress.OnUsePreBooster, AddCount(mission));
+    case KIND::BOOSTER_USE_PUZZLE: return on(mProgress.OnUsePuzzleBooster, AddCount(mission));
+    case KIND::STARTRUNK_OPEN: return on(mProgress.OnOpenStarTrunk, CountOne(mission));
+    case KIND::SOUVENIRBOX_OPEN: return on(mProgress.OnOpenSouvenirBox, CountOne(mission));
     case KIND::EVENT_STAGE_CLEAR_EVENTCHANCE:
       return on(mProgress.OnStageClearChance_Force, [save, goal = GetClearValue(mission)] { save->SetValue(goal); });
     case KIND::EVENT_LOGIN_WHILE_EVENTOPEN:
       return on(mProgress.OnLoginWhileEventValid, [save](int eventId) { save->IncValueEvent(eventId); });
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -296,20 +256,14 @@ void MissionManager::UpdateMissionDirectUnitProess(const MissionData& mission) {
   };
   const int cityId = MissionIDHelper::GetCityID(mission.id);
   switch (static_cast<KIND>(mission.kind)) {
-    case KIND::CITY_STAR:
-      return save->SetValue(Data::UserData::Instance().GetTotalCityStar(cityId, ZoneOf(mode)));
-    case KIND::TOTAL_STAR:
-      return save->SetValue(Player().GetTotalGetStar());
-    case KIND::CITY_MISSION_CLEAR:
-      return countClosed(CitySet(cityId), mode);
-    case KIND::DAILY_CLEAR_ALLDAILYMISSIONS:
-      return countClosed(dailyMissions, MODE::EVERY);
-    case KIND::BEGINNER_CLEAR_ALLBEGINNERMISSIONS:
-      return countClosed(startdashMissions, MODE::EVERY);
+    case KIND::CITY_STAR: return save->SetValue(Data::UserData::Instance().GetTotalCityStar(cityId, ZoneOf(mode)));
+    case KIND::TOTAL_STAR: return save->SetValue(Player().GetTotalGetStar());
+    case KIND::CITY_MISSION_CLEAR: return countClosed(CitySet(cityId), mode);
+    case KIND::DAILY_CLEAR_ALLDAILYMISSIONS: return countClosed(dailyMissions, MODE::EVERY);
+    case KIND::BEGINNER_CLEAR_ALLBEGINNERMISSIONS: return countClosed(startdashMissions, MODE::EVERY);
     case KIND::EVENT_CLEAR_ALLEVENTMISSIONS:
       return countClosed(EventSet(MissionIDHelper::GetEventID(mission.id)), MODE::EVERY);
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -51,12 +51,16 @@ bool MissionManager::CheckClearActiveMissions() {
     for (const auto& [address, set] : eventMissionsDict) count += CountCleared(set);
     return count;
   };
-  bool event = CheckMissions(activeStartdashMissions, ToDoType::Event, [this] { return CountCleared(startdashMissions); });
-  for (const auto& [eventId, active] : activeEventMissions) event |= CheckMissions(active, ToDoType::Event, countEvents);
+  bool event =
+      CheckMissions(activeStartdashMissions, ToDoType::Event, [this] { return CountCleared(startdashMissions); });
+  for (const auto& [eventId, active] : activeEventMissions)
+    event |= CheckMissions(active, ToDoType::Event, countEvents);
 
   const bool isNewDay = StartNewDayIfDue();
-  const bool daily = CheckMissions(activeDailyMissions, ToDoType::Daily, [this] { return CountCleared(dailyMissions); });
-  const bool city = CheckMissions(activeCityMissions, ToDoType::City, [this] { return CountCleared(CitySet(activeCityID)); });
+  const bool daily =
+      CheckMissions(activeDailyMissions, ToDoType::Daily, [this] { return CountCleared(dailyMissions); });
+  const bool city =
+      CheckMissions(activeCityMissions, ToDoType::City, [this] { return CountCleared(CitySet(activeCityID)); });
   if (city) Saves().SetNeedCityMissionBadge(activeCityID, true);
 
   UpdateNeedCloseCounts(city, daily || isNewDay, false, event);

@@ -120,16 +120,12 @@ std::string MissionManager::GetDescription(const MissionData& mission) {
   const int subject = mission.ValueAt(1);
   switch (kind) {
     case KIND::STAGE_CLEAR_MOVE:
-    case KIND::STAGE_CLEAR_SCORE:
-      return Format(text, subject);
-    case KIND::PHOTO_PARTNER:
-      return Format(text, PartnerName(subject));
+    case KIND::STAGE_CLEAR_SCORE: return Format(text, subject);
+    case KIND::PHOTO_PARTNER: return Format(text, PartnerName(subject));
     case KIND::ERASE_TGKIND_NUM:
       return Format(GetWording(KeyForPiece(static_cast<PO_KIND>(subject))), PieceName(static_cast<PO_KIND>(subject)));
-    case KIND::ERASE_TGFORM_NUM:
-      return Format(text, FormName(subject));
-    default:
-      return text;
+    case KIND::ERASE_TGFORM_NUM: return Format(text, FormName(subject));
+    default: return text;
   }
 }
 

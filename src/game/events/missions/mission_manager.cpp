@@ -20,7 +20,9 @@ namespace jorvel {
 
 REGISTER_COMPONENT(MissionManager);
 
-void MissionManager::Describe(ComponentFields<MissionManager>& f) { f("mNoticeParent", &MissionManager::mNoticeParent); }
+void MissionManager::Describe(ComponentFields<MissionManager>& f) {
+  f("mNoticeParent", &MissionManager::mNoticeParent);
+}
 
 void MissionManager::Start() { StartRoutine(StartUp()); }
 
@@ -33,7 +35,6 @@ Task<> MissionManager::StartUp() {
   ListenToSave();
   Data::UserData::Instance().OnLoadFinished().Subscribe(this, [this] { ListenToSave(); });
   IsInitilized = true;
-
 
   const auto loaded = [this] { return WaitWhile([this] { return IsLoading(); }); };
   LoadStartDashMission();
@@ -63,7 +64,8 @@ void MissionManager::ListenToSave() {
 }
 
 void MissionManager::LoadCityMission(int cityId, SetCallback finished, Callback<> failed) {
-  LoadSet(Format(CITYMISSION_ADDRESS_FORMAT, cityId), loading_citymission, loadedCityMissions[cityId], finished, failed);
+  LoadSet(Format(CITYMISSION_ADDRESS_FORMAT, cityId), loading_citymission, loadedCityMissions[cityId], finished,
+          failed);
 }
 
 void MissionManager::LoadStartDashMission(SetCallback finished, Callback<> failed) {

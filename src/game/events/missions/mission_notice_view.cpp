@@ -37,7 +37,9 @@ void MissionNoticeView::SwingIcon() {
   Transform& icon = mIcon->transform();
   Tweens::Of(icon).Kill();
   icon.TweenLocalRotate({0, 0, kSwingDegrees}, kMoveSeconds).Ease(Ease::OutSine).OnComplete(Bind(&icon, [&icon] {
-    icon.TweenLocalRotate({0, 0, -kSwingDegrees}, kMoveSeconds).Ease(Ease::InOutSine).Loops(Tween::kForever, LoopType::Yoyo);
+    icon.TweenLocalRotate({0, 0, -kSwingDegrees}, kMoveSeconds)
+        .Ease(Ease::InOutSine)
+        .Loops(Tween::kForever, LoopType::Yoyo);
   }));
 }
 

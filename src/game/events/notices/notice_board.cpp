@@ -63,7 +63,8 @@ const std::vector<NoticeBoard::ItemPtr>& NoticeBoard::ReserveContents() { return
 void NoticeBoard::RegisterEventInfo(EVENTTYPE type, std::string url, std::string title, int colorType, float bannerY,
                                     const std::string& scheduleId) {
   Notices& notices = GameStatic<Notices>();
-  EventInfo& info = type == EVENTTYPE::EVENTMISSION ? notices.m_MissionEventInfo[scheduleId] : notices.m_EventInfo[type];
+  EventInfo& info =
+      type == EVENTTYPE::EVENTMISSION ? notices.m_MissionEventInfo[scheduleId] : notices.m_EventInfo[type];
   info = {std::move(url), std::move(title), static_cast<ColorType>(colorType), bannerY};
 }
 

@@ -1,7 +1,6 @@
 // The pass that turns the schedules into notices, campaigns, sales, settings and running events.
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/city/city_constants.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/campaigns.h"
 #include "game/events/missions/mission_manager.h"
@@ -17,6 +16,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
 
 namespace jorvel {
 namespace {
@@ -56,7 +56,7 @@ void ScheduleManager::UpdateActiveSchedules() {
   mCurrentSchedule_BoostRush = mCurrentSchedule_Setting = nullptr;
   mCurrentSchedule_ImportantNotice.clear();
   mCurrentSchedule_OtherNotice.clear();
-  NotBuiltYet("ShopManager::UpdateServerSaleSettingStart");
+  ShopManager::UpdateServerSaleSettingStart();
   Campaigns::UpdateServerSettingStart();
 
   for (Schedule& schedule : response->Schedules) {
@@ -68,7 +68,7 @@ void ScheduleManager::UpdateActiveSchedules() {
   }
 
   if (!pass.sawCarnival) mCurrentSchedule_PresentCarnival = nullptr;
-  NotBuiltYet("ShopManager::UpdateServerSaleSettingEnd");
+  ShopManager::UpdateServerSaleSettingEnd();
   Data::UserData::Instance().mEventSaves->SyncSchedules(*response);
   Data::UserData::Instance().mPhotograph->SyncSchedules();
   OnFinishedUpdateSchedules.Emit();
@@ -90,9 +90,7 @@ void ScheduleManager::Dispatch(const SchedulePtr& schedule, DispatchPass& pass) 
     case CATEGORY::CONTROL:
       if (IsValid(*schedule, pass.now)) DispatchSetting(schedule, pass.now);
       break;
-    case CATEGORY::EVENT:
-      DispatchEvent(schedule, pass);
-      break;
+    case CATEGORY::EVENT: DispatchEvent(schedule, pass); break;
   }
 }
 
@@ -114,7 +112,20 @@ void ScheduleManager::DispatchCampaign(const Schedule& schedule) {
 
 void ScheduleManager::DispatchSale(const Schedule& schedule) {
   const SALETYPE type = ScheduleHelper::GetSaleTypeFromScheduleType(schedule.ScheduleType);
-  NotBuiltYet("ShopManager's server sale settings");
+  switch (type) {
+    case SALETYPE::SALE: {
+      const std::optional<int> id = TryParse<int>(schedule.ScheduleID);
+      if (!id) return Log::Warning("Sale {} is skipped: its id is not a number", schedule.ScheduleID);
+      const auto sale = ReadPackedManifest<SaleSettingDatas::SaleSettingData>(schedule);
+      ShopManager::UpdateServerSaleSetting(sale, schedule.ValidAt, schedule.InvalidAt, *id);
+      break;
+    }
+    case SALETYPE::ORDER: ShopManager::UpdateServerOrderSetting(ReadPackedManifest<SaleSettingOrder>(schedule)); break;
+    case SALETYPE::DAILY: ShopManager::UpdateServerDailySetting(ReadPackedManifest<SaleSettingDaily>(schedule)); break;
+    case SALETYPE::OFFER_ORDER:
+      ShopManager::UpdateServerOfferOrderSetting(ReadPackedManifest<SaleSettingOfferOrder>(schedule));
+      break;
+  }
   OnLoadFinishedSale.Emit(type, schedule.ScheduleID, schedule.ValidAt);
 }
 

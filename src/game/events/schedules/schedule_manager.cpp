@@ -1,11 +1,11 @@
 #include "game/events/schedules/schedule_manager.h"
 
 #include "engine/prefab/fields.h"
-#include "game/events/notices/notice_board.h"
 #include "game/core/containers/collection_extensions.h"
-#include "game/net/api_request.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/notices/notice_board.h"
 #include "game/flow/game_main.h"
+#include "game/net/api_request.h"
 #include "game/save/events/event_saves.h"
 #include "game/save/user_data.h"
 
@@ -35,7 +35,8 @@ bool ScheduleManager::StartGetScheduleConnection(bool mute, Callback<> succeeded
     HoldResponse(response);
     EndFetch(true);
   };
-  Jorvel_App_API::ApiRequest::GetSchedules(Bind(this, answered), Bind(this, [this](const auto&) { EndFetch(false); }), mute);
+  Jorvel_App_API::ApiRequest::GetSchedules(Bind(this, answered), Bind(this, [this](const auto&) { EndFetch(false); }),
+                                           mute);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The master tables that come with the download.
 #include "engine/render/sprite_atlas.h"
-#include "game/events/schedules/schedule_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/flow/download/download_failure.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"

@@ -1,14 +1,14 @@
 // Start-up from the country to the hand-over. It chooses between two roads: a player who is known and has all that the
 // game needs is logged in and goes straight on; anyone else goes to the title, which sorts the rest out.
 #include "engine/ui/canvas_group.h"
-#include "game/events/schedules/schedule_manager.h"
-#include "game/events/login_bonus.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/flags.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/login_bonus.h"
+#include "game/events/schedules/schedule_manager.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/download/need_dl_popup.h"
 #include "game/flow/game_main.h"

@@ -3,8 +3,8 @@
 
 #include "engine/async/completion.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/events/missions/mission_manager.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/board_parameter_data.h"
