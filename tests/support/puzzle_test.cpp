@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "game/save/files/crypt_utils.h"
 #include "game/assets/catalog/baked_content.h"
 #include "game/master/stages/stage_datas.h"
 
@@ -135,10 +136,28 @@ BoardParameterData PuzzleTest::Record(const Drawing& drawing) {
   return record;
 }
 
-void PuzzleTest::Draw(const Drawing& drawing) {
+void PuzzleTest::Serve(const Drawing& drawing) {
   mDrawnSize = Vector2Int(Split(drawing.front(), ' ').size(), drawing.size());
+  const Bytes rules = CryptUtils::EncryptRJ128(ToLz4MessagePack(stage()));
+  const Bytes board = CryptUtils::EncryptRJ128(ToLz4MessagePack(Record(drawing)));
+  mGame->mRecordSource = [=](const std::string& address, const auto& done) {
+    done(address.starts_with("StageData") ? rules : board);
+  };
+}
+
+void PuzzleTest::Draw(const Drawing& drawing) {
+  Serve(drawing);
   mGame->mBoardParameterData = std::make_shared<BoardParameterData>(Record(drawing));
+  // A player who has not met the birds would be shown a picture of them here.
+  constexpr auto kBirds = Define::TutorialFlag::Id::PUZZLE_FENNICK;
+  const bool knowsBirds = player().TutorialFlag.IsOn(kBirds);
+  player().TutorialFlag.On(kBirds);
   mGame->BuildBoard();
+  player().TutorialFlag.Set(kBirds, knowsBirds);
+  if (!knowsBirds) {
+    mGame->mFennickPowerEnable = false;
+    mGame->mFennickPower = 0;
+  }
   mGame->InitSPSpawnPORatio();
   mGame->ChangeState(STATE::WAIT);
   mGame->mCanInput = true;

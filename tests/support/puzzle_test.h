@@ -55,6 +55,8 @@ class PuzzleTest : public GameTest {
   static PuzzleStageData& stage() { return *GameMain::Statics().mPuzzleStageParData; }
   static BoardParameterData Record(const Drawing& drawing);
 
+  // From now on, every stage that is loaded has this board and the present `stage()`.
+  void Serve(const Drawing& drawing);
   // Builds the board, and steps until it rests. Taps work, but no turn is examined: no win, loss or shuffle.
   void Draw(const Drawing& drawing);
   // The same, and then plays in the state NORMAL.

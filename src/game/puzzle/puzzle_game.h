@@ -15,6 +15,9 @@
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/puzzle/board/puzzle_links.h"
 #include "game/puzzle/board/spawn_table.h"
+#include "game/puzzle/flow/boosters.h"
+#include "game/puzzle/flow/play_stopwatch.h"
+#include "game/puzzle/flow/tutorial_scripts.h"
 #include "game/puzzle/pieces/puzzle_object.h"
 #include "game/puzzle/puzzle_log.h"
 #include "game/puzzle/puzzle_presenter.h"
@@ -22,6 +25,13 @@
 #include "game/puzzle/rules/play_counters.h"
 
 namespace jorvel {
+
+class SpriteAtlas;
+struct PresentCarnivalData;
+
+namespace ActionLog {
+struct PuzzleOutcome;
+}
 
 // One blast, as the area operations pass it to each piece that they reach.
 struct Blast {
@@ -62,13 +72,22 @@ class PuzzleGame : public Types::ComponentEx {
     GOTO_MAP,
     WAIT,
   };
-  enum class COMPLIMENT { NONE, AWESOME, FANTASTIC };
-  enum class STutorialKind { None, FirstTap, SP, UNITED, FENNICK, WOODBOX, PUZZLEITEM, POINTCRASH, DOLL, BUBBLE };
 
+  using COMPLIMENT = Compliment;
+  using STutorialKind = jorvel::STutorialKind;
   using Done = Callback<>;
   using WinParamter = jorvel::WinParamter;
 
+  // Hands over the bytes at an address, or nothing.
+  using RecordSource = std::function<void(const std::string&, const std::function<void(std::optional<ByteSpan>)>&)>;
+
+  struct ConditionProgress {
+    int atStart = 0;
+    int remaining = 0;
+  };
+
   struct ConditionNum {
+    // Those crushed so far; for a goal that asks for all of its kind, those still on the board.
     int remainnum = 0;
     PuzzleStageData::ClearConditionData data;
   };
@@ -116,7 +135,7 @@ class PuzzleGame : public Types::ComponentEx {
   void StepModel(float deltaTime = kModelStep);
   STATE State() const { return mState; }
   void ChangeState(STATE state);
-  bool IsLoading() const { return mLoading || mStageLoading; }
+  bool IsLoading() const { return mLoading || mStageLoading || (mLoadingOk && mState == STATE::INIT); }
   bool IsPuzzlePlaying() const { return !IsLoading() && mState == STATE::NORMAL; }
   // 1 before the play, 2 in it, 3 after it.
   int GetPuzzleStateForActionLog() const;
@@ -228,17 +247,65 @@ class PuzzleGame : public Types::ComponentEx {
   void AddEventPointDisplayAddNums(int adder, float seconds);
   void AddConditionKindDisplayAddNums(PO_KIND kind, int adder, float seconds);
 
-  // ---- Loading, boosters, tutorials, winning and losing: flow/
+  // ---- Loading: flow/puzzle_game_loading.cpp
 
+  // `force` looks the player's stage up again. When the stage cannot be loaded, `finished` is not called: the player
+  // is told so, and taken back to the city.
   Task<> LoadStageData(Done finished, bool force);
   Task<> LoadEventPointSprites(Done finished);
+  // When the game state ends.
+  void Unload();
+
+  // ---- The pause, and what an outside driver may ask: flow/puzzle_game_session.cpp
+
+  void OnPause(bool pause);
+  void OnResumePopup(bool pause) { OnPause(pause); }
+  void OnClickPauseRetry() { GiveUp(STATE::RETRY); }
+  void OnClickPauseMap() { GiveUp(STATE::GOTO_MAP); }
+  void SetPuzzleTimeScale(Define::Puzzle::TIMESCALE scale);
   void HideStage(Done finished, bool retry);
   void ClearBoostRushCount();
+
+  // Every play is followed by another of the same stage, with no dialog between them.
+  void ForceRetry(bool on) { mForceRetry = on; }
+  std::vector<ConditionNum> GetClearConditionNums() const;
+  bool CanClickTimingForEvaluation() const;
+  // Whether a tap would crush a group. The piece may be null.
+  bool CanCrushPOForEvaluation(const PuzzleObject* piece) const;
+  bool CanCrushPOForEvaluation(int x, int y) const { return CanCrushPOForEvaluation(mBoard.GetPuzzleObject({x, y})); }
+  bool CanCrushFlowerForEvaluation(const PuzzleObject* piece) const;
+  bool CanCrushFlowerForEvaluation(int x, int y) const {
+    return CanCrushFlowerForEvaluation(mBoard.GetPuzzleObject({x, y}));
+  }
+  const TutorialScripts& Scripts() const { return mScripts; }
+
+  // ---- The booster bar: flow/puzzle_game_boosters.cpp
+
+  void OnBoosterUIOpen(Define::Item::BoosterId booster, Define::Item::Id item);
+  void OnBoosterUIClose(Define::Item::BoosterId booster, bool use);
+  // What a touch on that cell does while a booster waits for its target.
+  void SelectBoosterTarget(Vector2Int cell);
+
+  // ---- Winning and losing: flow/puzzle_game_outcome.cpp
+
   bool CheckWin() const;
+  bool CheckLose() const { return mMoveNum < 1; }
+  bool CheckPinch() const { return mMoveNum <= Define::Puzzle::PINCH_MOVENUM; }
+  int CalStarNum(int score) const;
+  // Summed over the goals, and as a percentage.
+  ConditionProgress GetConditionProgressNum() const;
+  float GetConditionProgress() const;
+  // Praises a large chain once the board rests.
+  void CheckCompliment();
+  bool IsPraising() const { return mComplimentEffecting || mComplimentRequest != COMPLIMENT::NONE; }
 
   // ---- What the HUD and the flow read, and set
 
   std::shared_ptr<const BoardParameterData> mBoardParameterData;
+  // Where stage and board records come from, if not from the assets.
+  RecordSource mRecordSource;
+  // The game state sets it, to let the start-up go on.
+  bool mLoadingOk = false;
   bool mLoading = false;
   bool mStageLoading = false;
   bool IsPause = false;
@@ -268,6 +335,17 @@ class PuzzleGame : public Types::ComponentEx {
   int mShuffleCount_Organic = 0;
   WinParamter mWinParameter;
 
+  // The scripted tutorial that is running, and how far it is: see `TutorialScripts`.
+  STutorialKind mSTutorialKind = STutorialKind::None;
+  int mSTutorialState = 0;
+
+  // The present carnival's art; null on a stage that does not count for it.
+  std::shared_ptr<SpriteAtlas> mEventAtlas;
+  std::shared_ptr<Sprite> mPointIconSprite;
+  std::shared_ptr<Sprite> mBox1Sprite;
+  std::shared_ptr<Sprite> mBox2Sprite;
+  std::shared_ptr<Sprite> mBox3Sprite;
+
  private:
   struct PuzzleInvoker {
     float delaytime = 0;
@@ -275,7 +353,9 @@ class PuzzleGame : public Types::ComponentEx {
   };
   struct RefillPlan;
 
+  void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
   // rules/puzzle_game_states.cpp
   void UpdateTimers(float deltaTime);
@@ -380,14 +460,31 @@ class PuzzleGame : public Types::ComponentEx {
   PieceList ShuffledPieces() const;
   bool RecolorUntilMove(const PieceList& pieces);
 
-  // flow/: what the state machine calls
+  // flow/puzzle_game_loading.cpp
+  Task<> StartUp();
+  Task<> LoadSharedAssets();
+  Task<> SoundsLoadAsync();
+  void StartLog();
+  Task<bool> LoadStage(bool force);
+  Task<bool> LoadStageRecords();
+  Task<> ReportLoadFailure();
+  void TakeEventSprites(const PresentCarnivalData& carnival);
+
+  // flow/puzzle_game_session.cpp
   void PlayStageBGM();
+  void RestoreTimeScale();
+  void GiveUp(STATE next);
+
+  // flow/puzzle_game_boosters.cpp
   // The double-up offer, the pre-game boosters, the boost rush and the video bonus.
   void RunStartBonuses(Done finished);
   void StateBoosterSelect();
+  void UpdateBoosterSelect();
   void EnterBoosterWait();
   void ContinueMovePlus(int continueCount, Done finished);
   Task<> ImmediatelyItemCoroutine(float wait, Done finished);
+
+  // flow/puzzle_game_tutorials.cpp
   void CheckTutorialConditions();
   void CheckTutorialPOs();
   void CheckTutorialConditionsFinal();
@@ -395,16 +492,22 @@ class PuzzleGame : public Types::ComponentEx {
   // False when a scripted tutorial wants another piece. A tap that it wants moves the script on.
   bool PassTutorialTapGate(PuzzleObject& piece);
   void EnterTutorial();
+  Task<> ClosePictureTutorials();
   void EnterSequenceTutorial();
+  Task<> StartSequenceTutorial(Define::TutorialFlag::Id id);
   void EnterSequenceTutorialPiece();
-  void CheckCompliment();
+  Task<> StartPieceSequenceTutorial(Define::Puzzle::TUTORIAL_KIND kind);
+
+  // flow/puzzle_game_outcome.cpp
   void ClearComplimentPar();
   void CheckOrvoEngineNo1();
   void PlayProcess();
   void WinProcess();
+  void NoteEventPoints();
   // Acts once a win, however often it is called.
   void WinPostProcess();
   void LoseProcess(Define::Puzzle::RESULT result);
+  ActionLog::PuzzleOutcome Outcome(Define::Puzzle::RESULT result) const;
 
   std::shared_ptr<PuzzlePresenter> mPresenter = std::make_shared<PuzzlePresenter>();
 
@@ -472,6 +575,7 @@ class PuzzleGame : public Types::ComponentEx {
   bool mComplimentEffecting = false;
 
   // Boosters.
+  BoosterChoice mBooster;
   bool mUseBoosterShuffle = false;
   bool mAfterBoosterExecute = false;
   std::vector<ShopItemDatas::Item> mImmediatelyItems;
@@ -481,8 +585,7 @@ class PuzzleGame : public Types::ComponentEx {
   std::vector<Define::TutorialFlag::Id> mSequenceTutorialRequests;
   std::vector<Define::Puzzle::TUTORIAL_KIND> mPieceTutorialRequests;
   std::vector<Define::Puzzle::TUTORIAL_KIND> mPieceSequenceTutorialRequests;
-  STutorialKind mSTutorialKind = STutorialKind::None;
-  int mSTutorialState = 0;
+  TutorialScripts mScripts{*this};
   bool mNeedCheckPointCrushTutorialCheck = false;
   bool mFirstExitTutorialRequest = false;
 
@@ -490,7 +593,12 @@ class PuzzleGame : public Types::ComponentEx {
   bool mAfterWinExitRequest = false;
   int mEventPoint_Normal = 0;
   bool mIsBoughtBonus = false;
+  // The last win has not been through `WinPostProcess`.
+  bool mEventPointsOwed = false;
   int mCountNext = 0;
+  // The special mode's stage after this one; 0 until it is drawn.
+  int mJorvelNextStageID = 0;
+  PlayStopwatch mPlayTimeStopwatch;
 };
 
 }  // namespace jorvel

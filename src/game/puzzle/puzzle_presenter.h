@@ -11,16 +11,15 @@
 #include "game/core/define/jorvel_enums.h"
 #include "game/master/shop/shop_item_datas.h"
 #include "game/puzzle/board/gravity_lines.h"
+#include "game/puzzle/flow/flow_presenter.h"
 #include "game/puzzle/win_paramter.h"
 
 namespace jorvel {
 
 class PuzzleObjectView;
 
-class PuzzlePresenter {
+class PuzzlePresenter : public FlowPresenter {
  public:
-  using Done = Callback<>;
-
   // A piece's score, which joins the number that its `key` is showing already.
   struct LinkScore {
     int score = 0;
@@ -57,8 +56,6 @@ class PuzzlePresenter {
   };
 
   enum class Destination { City, Title };
-
-  virtual ~PuzzlePresenter() = default;
 
   // Sound.
   virtual void PlaySound(AddressableKeyEnum, std::optional<Define::Jorvel::Port> = {}) {}

@@ -2,8 +2,7 @@
 
 #include "engine/async/completion.h"
 #include "engine/text/format.h"
-#include "game/core/not_built_yet.h"
-#include "game/core/values/random.h"
+#include "game/puzzle/puzzle_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/puzzle_stage_data.h"
@@ -17,11 +16,6 @@ namespace jorvel {
 namespace {
 
 using Data::UserData;
-
-std::vector<int> Shuffled(const std::vector<int>& ids) {
-  NotBuiltYet("PuzzleUtil::Shuffle, to draw with the puzzle's generator");
-  return Types::Random().Shuffle(ids);
-}
 
 // The first city, which teaches the game, is left out.
 std::vector<int> EligibleCities() {
@@ -62,10 +56,10 @@ bool IsStageRecord(ByteSpan file) {
 }  // namespace
 
 Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
-  for (const int cityId : Shuffled(EligibleCities())) {
+  for (const int cityId : PuzzleUtil::Shuffle(EligibleCities())) {
     const std::shared_ptr<StageDatas> table = co_await LoadStageTable(cityId);
     if (!table) continue;
-    for (const int stageId : Shuffled(EligibleStages(*table))) {
+    for (const int stageId : PuzzleUtil::Shuffle(EligibleStages(*table))) {
       const int dataId = table->GetPuzzleStage(stageId, Define::City::TimeZone::Night)->stagedataid;
       const Completion<bool> playable;
       fetch(Format("StageData{0:D6}", dataId),

@@ -6,6 +6,7 @@
 #include "game/assets/res_manager.h"
 #include "game/core/define/flags.h"
 #include "game/core/not_built_yet.h"
+#include "game/puzzle/puzzle_game.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 
@@ -30,15 +31,16 @@ void GameStateCity::Unload() {
 }
 
 Task<> GameStatePuzzle::LoadGameState() {
-  NotBuiltYet("PuzzleGame::mLoadingOk, and the wait while it IsLoading");
+  if (const Ref<SceneObject> object = SceneObject::Find("PuzzleGame")) mPG = object->GetComponent<PuzzleGame>();
+  if (mPG) mPG->mLoadingOk = true;
+  co_await WaitWhile([this] { return mPG && mPG->IsLoading(); });
   LoadGameStateFinished();
   ActionLogManager::Instance().SetPlaySessionsTimePuzzle(false);
-  co_return;
 }
 
 void GameStatePuzzle::Unload() {
   GameState::Unload();
-  NotBuiltYet("PuzzleGame::Unload");
+  if (mPG) mPG->Unload();
   Time::SetTimeScale(1);
   ReleaseSceneCaches();
   Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);

@@ -1,6 +1,30 @@
 #include "game/puzzle/board/board_layout.h"
 
+#include "game/ui/screen/screen_util.h"
+
 namespace jorvel {
+
+BoardRoom MeasureBoardRoom(Vector2 uiSize) {
+  // The board may grow into the HUD's margins by that much.
+  constexpr int kSpareRows = 2;
+  const Vector2 screen(ScreenUtil::GetScreenSize().Width, ScreenUtil::GetScreenSize().Height);
+  const Vector2 ratio = uiSize / screen;
+  const float bottom = ScreenUtil::SafeAreaPadding().z;
+  const float top = ScreenUtil::SafeAreaPadding().w;
+
+  Rect area = ScreenUtil::SafeArea();
+  if (screen.x > screen.y) {
+    area.height = screen.y;
+  } else {
+    area.x = 0;
+    area.width = screen.x;
+  }
+  area = {area.x * ratio.x, (bottom - top) / 2 * ratio.y, area.width * ratio.x, area.height * ratio.y};
+
+  BoardRoom room{.mSafeAreaUISize = area, .mBoardUISizeMaxWidth = area.width};
+  room.mBoardUISizeMaxHeight += kSpareRows * PuzzleBoard::mCellSize.y - (bottom + top) * ratio.y;
+  return room;
+}
 
 BoardLayout::BoardLayout(const BoardExtent& extent, const BoardRoom& room) {
   const Vector2 size = extent.size * PuzzleBoard::mCellSize;

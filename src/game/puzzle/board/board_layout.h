@@ -15,6 +15,10 @@ struct BoardRoom {
   Vector3 mPuzzleObjectParentPos{};
 };
 
+// From the screen and its safe area. `uiSize` is the whole screen in UI units. The last two members are left to the
+// caller.
+BoardRoom MeasureBoardRoom(Vector2 uiSize);
+
 struct BoardLayout {
   static constexpr float kMaxScale = 1.15f;
 

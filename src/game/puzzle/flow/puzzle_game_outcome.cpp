@@ -1,0 +1,288 @@
+// Judging a play, and keeping its books: at its start, at a win and at a loss.
+#include <numeric>
+
+#include "game/actionlog/action_log_manager.h"
+#include "game/ads/apps_flyer_manager.h"
+#include "game/core/time/date_time_util.h"
+#include "game/core/values/stage_id_helper.h"
+#include "game/events/present_carnival_data.h"
+#include "game/flow/game_main.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/net/api_request.h"
+#include "game/puzzle/flow/stage_events.h"
+#include "game/puzzle/flow/win_booking.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/puzzle_util.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/orvo_engine_manager.h"
+#include "platform/game_services/achievements.h"
+
+namespace jorvel {
+
+using Define::City::TimeZone;
+using Define::Puzzle::RESULT;
+
+namespace {
+
+// A chain earns praise from that many pieces on, of which that many counted for a goal.
+constexpr int COMPLIMENT_PONUM_THR = 20;
+constexpr int COMPLIMENT_CLEAR_PONUM_THR = 2;
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+bool InSpecialMode() { return GameMain::Instance().PuzzleJorvelMode(); }
+
+int CountMetGoals(const PuzzleGame& game) {
+  return std::ranges::count_if(game.StageRules().mClearConditions,
+                               [&](const auto& goal) { return game.Counters().Remaining(goal.ConditionKind) == 0; });
+}
+
+ActionLog::RankingGroup Standing() {
+  const Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
+  if (!mode.mRankingStarted) return {};
+  return {.rank = mode.mRankingMyRank,
+          .rank_stars = mode.mTotalGetStarCount - mode.mRankingStartPoint,
+          .ranking_id = mode.mJorvelModeRankingVersion,
+          .rank_total_play = mode.mRankingPlayNum,
+          .rank_total_join = mode.mRankingCount};
+}
+
+std::string ActText(const PuzzleGame& game) {
+  const PlayCounters& counters = game.Counters();
+  return ActionLogManager::CreateParamterPuzzleAct({.mCrushNums = counters.mCrushNums,
+                                                    .mMakeSPNums_forLog = counters.mMakeSPNums_forLog,
+                                                    .mCrushNums_forLog = counters.mCrushNums_forLog,
+                                                    .mMakeSPFormNums_forLog = counters.mMakeSPFormNums_forLog,
+                                                    .mCrushFormNums_forLog = counters.mCrushFormNums_forLog,
+                                                    .mTotalSPMixCrushNum = counters.mTotalSPMixCrushNum,
+                                                    .mMakeBonusMissileNum_forLog = counters.mMakeBonusMissileNum_forLog,
+                                                    .mShuffleCount_Organic = game.mShuffleCount_Organic});
+}
+
+void LogSpecialModeFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outcome, int stageNumber) {
+  outcome.max_stars = outcome.stars;
+  outcome.total_play_cnt = Save().mPlayer->mTotalPlayNum;
+  outcome.stats_play_cnt = Save().mJorvelModeSaves->mStatsPlayCnt_R;
+  outcome.stats_lose_cnt = Save().mJorvelModeSaves->mLosePlayCnt_R;
+  ActionLogManager::Send_puzzle_finishes_r({.stage = {.stage_id = std::to_string(GameMain::Statics().mStage->stageid)},
+                                            .stage_num = stageNumber,
+                                            .outcome = outcome,
+                                            .ranking = Standing(),
+                                            .act = ActText(game)},
+                                           true);
+}
+
+void LogStageFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outcome) {
+  const int stageId = GameMain::Statics().mStage->stageid;
+  const TimeZone timeZone = GameMain::Statics().mPuzzleTimeZone;
+  const auto best = Save().mStages->GetPuzzleStageSave(stageId, timeZone);
+  outcome.max_stars = best->Star();
+  outcome.total_play_cnt = best->PlayNum();
+  outcome.stats_play_cnt = Save().mPlayer->mStatsPlayCnt;
+  outcome.stats_lose_cnt = Save().mPlayer->mLosePlayCnt;
+  ActionLogManager::Send_puzzle_finishes(
+      {.stage = {.stage_type = static_cast<int>(timeZone), .stage_id = std::to_string(stageId)},
+       .outcome = outcome,
+       .act = ActText(game)},
+      true);
+}
+
+// The history from which the shop chooses its offers. `win` is null for a loss.
+void WriteActRecord(const WinParamter* win) {
+  Data::User::ActRecord& record = *Save().mActRecord;
+  const GameMain::StaticData& current = GameMain::Statics();
+  record.AddStagePlayLog(current.mStage->stageid, static_cast<int>(current.mPuzzleTimeZone), win != nullptr,
+                         win ? win->star : 0);
+  record.AddProgressLog(true, win && win->firstclear, win ? std::max(win->star - win->before_star, 0) : 0);
+  for (const auto& [item, count] : PuzzleGame::puzzleLog().useItems) {
+    record.AddItemConsumeLog(static_cast<int>(item), static_cast<int16_t>(count));
+  }
+}
+
+void WriteLog_GameEnd_Win(const WinParamter& win) { WriteActRecord(&win); }
+void WriteLog_GameEnd_Lose() { WriteActRecord(nullptr); }
+
+void LogCarnivalPoints(const PuzzleGame& game, const StageEvents::Carnival& carnival, int fromBoxes, bool pointUp) {
+  const PresentCarnivalData& data = *carnival.data;
+  const bool firstBonus = GameMain::Instance().mPuzzlePresentCarnivalFirstBonus;
+  const auto plain = static_cast<float>(fromBoxes);
+  const float withFirstBonus = firstBonus ? data.FirstBonusAddRate * plain : plain;
+  ActionLogManager::Send_point_gets_carnival(
+      {.points_get = game.mEventPoint,
+       .points_get_box = fromBoxes,
+       .points_get_1st = static_cast<int64_t>(withFirstBonus - plain),
+       .points_get_up = pointUp ? static_cast<int64_t>(withFirstBonus * data.PointUpBonusAddRate - withFirstBonus) : 0,
+       .points_before = game.mWinParameter.before_eventpoint,
+       .points_after = carnival.save->mPoint,
+       ._friend_id = std::string(),
+       .pc_ev_id = carnival.save->mID,
+       .bonus_chance = game.isChanceStage ? data.BonusAddRate : 0,
+       .bonus_1st = firstBonus ? data.FirstBonusAddRate : 0,
+       .point_up = pointUp ? data.PointUpBonusAddRate : 0},
+      false);
+}
+
+void PostCarnivalPoints(const std::string& scheduleId, const WinParamter& win, int points) {
+  using Request = Jorvel_App_API::PostPresentCarnivalPointsRequest;
+  if (GameMain::Instance().OfflineMode) return;
+  const Request request = InSpecialMode() ? Request{points, Request::kSpecialMode, win.stagenumber}
+                                          : Request{points, static_cast<int>(win.timezone), win.stageid};
+  Jorvel_App_API::ApiRequest::PostEventsPresentCarnivalPoints(scheduleId, request, {}, {}, true, false);
+}
+
+}  // namespace
+
+void PuzzleGame::CheckCompliment() {
+  if (IsSkipping()) return;
+  if (mComplimentClearPONumCounter >= COMPLIMENT_CLEAR_PONUM_THR && mComplimentPONumCounter >= COMPLIMENT_PONUM_THR &&
+      mComplimentSPMIXKind >= PO_SPMIXKIND::BOMBxSTRIPE) {
+    const bool best = mComplimentSPMIXKind == PO_SPMIXKIND::MIRRORBALLxMIRRORBALL;
+    mComplimentRequest = best ? COMPLIMENT::FANTASTIC : COMPLIMENT::AWESOME;
+  }
+  if (mComplimentEffecting || !IsSettled()) return;
+  if (mComplimentRequest == COMPLIMENT::NONE) return ClearComplimentPar();
+
+  mComplimentEffecting = true;
+  mPresenter->PlayComplimentEffect(mComplimentRequest, Bind(this, [this] {
+    mComplimentEffecting = false;
+    ClearComplimentPar();
+  }));
+}
+
+void PuzzleGame::ClearComplimentPar() {
+  mComplimentPONumCounter = mComplimentClearPONumCounter = 0;
+  mComplimentSPMIXKind = PO_SPMIXKIND::NONE;
+  mComplimentRequest = COMPLIMENT::NONE;
+}
+
+bool PuzzleGame::CheckWin() const {
+  return mScore >= mStageRules->mScoreThrStar1 && CountMetGoals(*this) == std::ssize(mStageRules->mClearConditions);
+}
+
+int PuzzleGame::CalStarNum(int score) const {
+  if (score >= mStageRules->mScoreThrStar3) return 3;
+  if (score >= mStageRules->mScoreThrStar2) return 2;
+  return score >= mStageRules->mScoreThrStar1 ? 1 : 0;
+}
+
+PuzzleGame::ConditionProgress PuzzleGame::GetConditionProgressNum() const {
+  ConditionProgress progress;
+  for (const auto& goal : mStageRules->mClearConditions) {
+    progress.atStart += mCounters.mPOConditionKindNeedNumsAtStart[goal.ConditionKind];
+    progress.remaining += mCounters.Remaining(goal.ConditionKind);
+  }
+  return progress;
+}
+
+float PuzzleGame::GetConditionProgress() const {
+  const auto [atStart, remaining] = GetConditionProgressNum();
+  return atStart == 0 ? 100 : static_cast<float>(atStart - remaining) * 100 / static_cast<float>(atStart);
+}
+
+// The assist's favoured colour depends on which goals are met.
+void PuzzleGame::CheckOrvoEngineNo1() {
+  OrvoEngineManager& assist = OrvoEngineManager::Instance();
+  if (!assist.mNo1Enable || !assist.mNo1Executing) return;
+  const int met = CountMetGoals(*this);
+  if (std::exchange(assist.mNo1CheckClearKindNum, met) != met) InitSPSpawnPORatio();
+}
+
+void PuzzleGame::PlayProcess() {
+  mHooks.OnMissionChangePlay.Emit();
+  Data::User::Player& player = *Save().mPlayer;
+  Save().mStages->SetPuzzleStagePlay(player.mCurrentStageID, player.mCurrentTimeZone);
+  if (InSpecialMode()) return;
+  if (GameMain::Statics().mPuzzleTimeZone == TimeZone::Night) player.mLastPlayNightStageID = player.mCurrentStageID;
+  player.mLastPlayCityID = player.mCurrentCityID;
+  player.mLastPlayTimeZone = player.mCurrentTimeZone;
+}
+
+void PuzzleGame::WinProcess() {
+  mHooks.OnClear.Emit(mScore, mRemineMoveClinchedWin);
+  isChanceStage = GameMain::Instance().mPuzzlePresentCarnivalValidStage && StageEvents::IsChanceStage();
+  if (isChanceStage) mHooks.OnChanceClear.Emit(mScore, mRemineMoveClinchedWin);
+  GameMain::GPGSUnlockAchievement(Achievement::kStageWon);
+  Save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
+
+  mWinParameter = {.score = mScore, .star = CalStarNum(mScore)};
+  NoteEventPoints();
+  if (InSpecialMode()) {
+    BookSpecialModeWin(mWinParameter, mHooks, mJorvelNextStageID);
+    LogSpecialModeFinish(*this, Outcome(RESULT::WIN), mWinParameter.stagenumber);
+    Save().mJorvelModeSaves->mStatsPlayCnt_R = 0;
+    AppsFlyerManager::SendEvent_LEVEL_ACHIEVED_R(mWinParameter.stagenumber, mScore);
+  } else {
+    BookStageWin(mWinParameter, mHooks);
+    ++Save().mPlayer->mStatsPlayCnt;
+    LogStageFinish(*this, Outcome(RESULT::WIN));
+    AppsFlyerManager::SendEvent_LEVEL_ACHIEVED(static_cast<int>(mWinParameter.timezone), 0,
+                                               std::to_string(mWinParameter.stageid), mScore);
+  }
+  WriteLog_GameEnd_Win(mWinParameter);
+  UserDataManager::Instance().Save();
+}
+
+// They enter the save only in `WinPostProcess`, since the win popup may still raise them.
+void PuzzleGame::NoteEventPoints() {
+  mEventPointsOwed = true;
+  const auto carnival = StageEvents::RunningCarnival();
+  if (!carnival || mEventPoint < 1) return;
+  mEventPoint_Normal = mEventPoint;
+  mWinParameter.before_eventpoint = carnival->save->mPoint;
+  mWinParameter.eventpoint = std::min(carnival->save->mPoint + mEventPoint, carnival->data->GetPCMaxValue());
+}
+
+void PuzzleGame::WinPostProcess() {
+  if (!std::exchange(mEventPointsOwed, false)) return;
+  const auto carnival = StageEvents::RunningCarnival();
+  if (!carnival || mEventPoint < 1) return;
+
+  carnival->save->AddPoint(mEventPoint, carnival->data->GetPCMaxValue());
+  carnival->save->AddFriendPoint(mEventPoint, carnival->data->BigRewardNeedPoint);
+  if (!InSpecialMode()) {
+    carnival->save->SetGotStageFlag(StageIDHelper::ExtractionCityIDFromStageID(mWinParameter.stageid),
+                                    GameMain::Statics().mStage->orderid, mWinParameter.timezone, true);
+  }
+  LogCarnivalPoints(*this, *carnival, mEventPoint_Normal, mIsBoughtBonus);
+  PostCarnivalPoints(carnival->scheduleId, mWinParameter, mEventPoint);
+}
+
+void PuzzleGame::LoseProcess(RESULT result) {
+  const OrvoEngineManager& assist = OrvoEngineManager::Instance();
+  Data::User::OrvoEngineSaves& memory = *Save().mOrvoEngineSaves;
+  const int64_t sinceAssist = DateTimeUtil::BetweenSeconds(memory.mNo1LastExecuteTime, DateTimeUtil::Now());
+  if (assist.mNo1Enable && static_cast<double>(sinceAssist) >= assist.mNo1Interval) ++memory.mNo1ConsecutiveLoseCount;
+
+  if (InSpecialMode()) {
+    ++Save().mJorvelModeSaves->mLosePlayCnt_R;
+    LogSpecialModeFinish(*this, Outcome(result), StageEvents::StageNumber());
+  } else {
+    ++Save().mPlayer->mStatsPlayCnt;
+    ++Save().mPlayer->mLosePlayCnt;
+    LogStageFinish(*this, Outcome(result));
+  }
+  WriteLog_GameEnd_Lose();
+}
+
+// What the records of both modes have in common.
+ActionLog::PuzzleOutcome PuzzleGame::Outcome(RESULT result) const {
+  const bool won = result == RESULT::WIN;
+  PuzzleLog& log = puzzleLog();
+  log.infinyty_heart = Save().mItem->GetInfinityLifeRemineSec();
+  return {.result = static_cast<int>(result),
+          .use_booster = ActionLogManager::CreateParamterPuzzleUseItems(log),
+          .bonus_skip = log.bonus_skip,
+          .count_next = mCountNext,
+          .score = mScore,
+          .stars = won ? mWinParameter.star : 0,
+          .moves = won ? mRemineMoveClinchedWin : mMoveNum,
+          .play_time = static_cast<int64_t>(mPlayTimeStopwatch.Seconds()),
+          .drops_num = std::reduce(mCounters.mSpawnNums.begin(), mCounters.mSpawnNums.end()),
+          .continue_cnt = mContinueNum,
+          .stamina = Save().mItem->LifeCount(),
+          .seed = PuzzleUtil::GetRandomSeed(),
+          .buff = ActionLogManager::CreateParamterPuzzleBuffs(log)};
+}
+
+}  // namespace jorvel

@@ -1,0 +1,195 @@
+#include "game/puzzle/flow/win_booking.h"
+
+#include "game/actionlog/action_log_manager.h"
+#include "game/core/time/date_time_util.h"
+#include "game/core/values/stage_id_helper.h"
+#include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/net/api_request.h"
+#include "game/puzzle/flow/stage_events.h"
+#include "game/puzzle/rules/mission_hooks.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
+#include "platform/game_services/achievements.h"
+
+namespace jorvel {
+
+using Define::City::TimeZone;
+
+namespace {
+
+enum class StarType { Normal = 1, SpecialMode };
+constexpr int kStarsFromStage = 21;
+
+// The stages whose first clear opens something.
+constexpr int kPhotoSequenceStageId = 1001006;
+constexpr int kFriendSequenceStageId = 1001015;
+constexpr int kBoostRushStageId = 1001030;
+constexpr int kEventsStageId = 1001045;
+constexpr int kFullDownloadStageId = 1002030;
+constexpr int kNightModeStageId = 1002060;
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+
+void GrantReward(WinParamter& result, Define::Item::AnyId item, int count) {
+  GrantStageItem(item, count, ActionLog::GainSource::StageReward);
+  result.reward_itemids.push_back(item);
+  result.reward_values.push_back(count);
+}
+
+void GrantStars(StarType type, int stars) {
+  Data::User::Item& items = *Save().mItem;
+  const int before = type == StarType::Normal ? items.Star() : items.JorvelStar();
+  type == StarType::Normal ? items.SetStar(before + stars) : items.SetJorvelStar(before + stars);
+  MissionManager::Instance().AddDailyStar(stars);
+  ActionLogManager::Send_star_gets({.type = static_cast<int>(type),
+                                    .item_num = stars,
+                                    .num_before = before,
+                                    .num_after = before + stars,
+                                    .source = kStarsFromStage,
+                                    .source_id1 = ActionLog::Current::StageIDText()},
+                                   false);
+}
+
+void CountBoostRushWin() {
+  if (const auto streak = StageEvents::RunningBoostRush()) {
+    streak->mWinCount = ++GameMain::Instance().mPuzzleBoostRushWinCount;
+  }
+}
+
+// The city shows this one partner when it is next entered.
+void SetEffectiveRewardItemID(int stageOrderId, int itemId) {
+  auto& toShow = Save().mCitys->GetCitySaveData(Save().mPlayer->mCurrentCityID)->ReceivedEffectRewardItem;
+  toShow = {};
+  toShow[stageOrderId] = itemId;
+}
+
+void GrantStageRewards(WinParamter& result) {
+  const GameMain::StaticData& current = GameMain::Statics();
+  for (const RewardData& reward : current.mPuzzleStage->rewarddatas) {
+    if (reward.itemid < 1) continue;
+    const auto [item, count] =
+        ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
+    GrantReward(result, item, count);
+    if (!ItemHelper::IsPartner(item)) continue;
+    SetEffectiveRewardItemID(current.mStage->orderid, item);
+    result.gotomap = true;
+  }
+}
+
+void AdvanceLatestClear(const WinParamter& result) {
+  Data::User::Player& player = *Save().mPlayer;
+  int32_t& latest = result.timezone == TimeZone::Day ? player.mLatestClearStageID : player.mLatestNightClearStageID;
+  if (latest == 0 || StageIDHelper::StageIDToDisplayID(latest) < result.stagenumber) latest = result.stageid;
+}
+
+void OpenFeatures(int stageId) {
+  using enum Define::OtherFlag::Id;
+  Data::User::Player& player = *Save().mPlayer;
+  switch (stageId) {
+    case kPhotoSequenceStageId: player.RenounceFlag.On(Define::RenounceFlag::Id::Stage_6_Cleared); break;
+    case kFriendSequenceStageId: player.RenounceFlag.On(Define::RenounceFlag::Id::Stage_15_Cleared); break;
+    case kBoostRushStageId: player.OtherFlag.On(OpenEvent_BoostRush); break;
+    case kEventsStageId: player.OtherFlag.On(OpenPhotoMode, OpenReviewPopup, OpenEvent); break;
+    case kNightModeStageId: player.OtherFlag.On(OpenNightMode); break;
+    default: break;
+  }
+  if (stageId < kFullDownloadStageId || player.OtherFlag.IsOn(VerifyDownloadResource)) return;
+  player.OtherFlag.On(VerifyDownloadResource);
+  player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
+  Save().mCitys->CanVeiryResourceInInit = true;
+}
+
+void CompleteCity(int cityId, TimeZone timeZone) {
+  if (!Masters().mCityDatas || !Masters().mCityDatas->datas.contains(cityId)) return;
+  GameMain::GPGSUnlockAchievement(Achievement::kCityCleared);
+
+  const int box = Masters().mCityDatas->datas.at(cityId).modes[timeZone == TimeZone::Day ? 0 : 1].rootboxid;
+  Save().mItem->AddLockSouvenirBox(box);
+  const int held = Save().mItem->GetSouvenirBoxCount();
+  ActionLogManager::Send_souvenir_gets({.souvenir_id = box, .num_before = held - 1, .num_after = held}, false);
+}
+
+void BookFirstClear(WinParamter& result, const MissionHooks& hooks) {
+  result.firstclear = true;
+  CountBoostRushWin();
+  const GameMain::StaticData& current = GameMain::Statics();
+  if (!current.mCurrentCityStageDatas || !current.mPuzzleStage) return;
+
+  hooks.OnMissionChangeFirstClear.Emit();
+  GrantStageRewards(result);
+  AdvanceLatestClear(result);
+  OpenFeatures(result.stageid);
+  if (!Save().mPlayer->GetNextStageData()) CompleteCity(current.mCurrentCityStageDatas->cityid, result.timezone);
+}
+
+}  // namespace
+
+void GrantStageItem(Define::Item::AnyId item, int count, ActionLog::GainSource source) {
+  Data::User::Item& items = *Save().mItem;
+  const int64_t now = DateTimeUtil::NowSeconds();
+  const int before = items.GetItemNum(item);
+  items.AddItem(item, count, now);
+  ActionLogManager::Send_item_gets({.item_id = item,
+                                    .item_num = count,
+                                    .num_before = before,
+                                    .num_after = items.GetItemNum(item),
+                                    .source = source,
+                                    .source_id1 = ActionLog::Current::StageIDText(),
+                                    .get_id = now},
+                                   false);
+}
+
+void BookStageWin(WinParamter& result, const MissionHooks& hooks) {
+  const GameMain::StaticData& current = GameMain::Statics();
+  result.stagenumber = current.mStage->displayid;
+  result.stageid = current.mStage->stageid;
+  result.timezone = current.mPuzzleTimeZone;
+
+  const auto best = Save().mStages->GetPuzzleStageSave(result.stageid, result.timezone);
+  result.before_score = best->Score();
+  result.before_star = best->Star();
+  if (!best->IsClear()) BookFirstClear(result, hooks);
+  if (result.star > result.before_star) GrantStars(StarType::Normal, result.star - result.before_star);
+
+  const bool newBest = Save().mStages->SetPuzzleStageClear(result.stageid, result.timezone, result.score, result.star);
+  if (newBest && !current.StageEditorTestPlay) {
+    Save().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
+    Save().mConnectionSaves->ScoreUpload();
+  }
+  MissionManager::Instance().UpdateMissionValuesDirect(
+      {Define::Mission::KIND::CITY_STAR, Define::Mission::KIND::TOTAL_STAR});
+}
+
+void BookSpecialModeWin(WinParamter& result, const MissionHooks& hooks, int nextStageId) {
+  Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
+  result.stagenumber = mode.mClearCount + 1;
+  result.stageid = GameMain::Statics().mStage->stageid;
+  result.timezone = TimeZone::Night;
+  result.firstclear = true;
+
+  hooks.OnMissionChangeFirstClear.Emit();
+  GrantReward(result, Define::Item::Id::FreeCoin, Define::Item::JORVELMODE_REWARD_COIN);
+  mode.mTotalGetStarCount += result.star;
+  GrantStars(StarType::SpecialMode, result.star);
+
+  // When none could be drawn, the same stage is better than none.
+  if (nextStageId != 0) {
+    mode.mChallengeStage = nextStageId;
+    mode.EnqueLastStages(nextStageId);
+  }
+  ++mode.mClearCount;
+  CountBoostRushWin();
+
+  if (mode.mRankingStarted && !GameMain::Instance().OfflineMode) {
+    Jorvel_App_API::ApiRequest::PostJorvelRankingPoints(mode.mJorvelModeRankingVersion, mode.mRankingCount,
+                                                        {.Point = result.star, .StageCount = mode.mClearCount}, {}, {},
+                                                        true, false);
+  }
+}
+
+}  // namespace jorvel

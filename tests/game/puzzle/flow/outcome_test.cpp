@@ -1,0 +1,180 @@
+#include "game/core/time/date_time_util.h"
+#include "game/events/present_carnival_data.h"
+#include "game/events/schedules/schedule_manager.h"
+#include "game/net/api_request.h"
+#include "support/puzzle_flow_test.h"
+
+namespace jorvel {
+namespace {
+
+class OutcomeTest : public PuzzleFlowTest {
+ protected:
+  const Drawing kBoard{"r r g g"};
+
+  OutcomeTest() {
+    stage() = {.Colornum = 4, .MoveLimit = 1, .mClearConditions = {{PO_CONDITION_KIND::COLOR_R, 2}}};
+    stage().mScoreThrStar2 = 1;
+    stage().mScoreThrStar3 = INT32_MAX;
+  }
+
+  WinParamter Win() {
+    mShown->win.reset();
+    mGame->ClickPuzzleObject({0, 0});
+    EXPECT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
+    return mShown->win.value().result;
+  }
+};
+
+TEST_F(OutcomeTest, AFirstClearPaysOnceAndAWorseReplayTakesNothingAway) {
+  ChooseStage(1001045);
+  GameMain::Statics().mPuzzleStage->rewarddatas = {{2, 30}, {0, 5}, {20005, 1}};
+  const int coins = items().Coin();
+  Enter(kBoard);
+  const WinParamter first = Win();
+  EXPECT_TRUE(first.firstclear && first.gotomap);
+  EXPECT_EQ(first.reward_itemids, (std::vector{2, 20005}));
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).at(0)["stars"], 2);
+
+  stage().mScoreThrStar2 = INT32_MAX;
+  Serve(kBoard);
+  mShown->win->retry();
+  AwaitTurn();
+  const WinParamter second = Win();
+  EXPECT_EQ(second.star, 1);
+  EXPECT_EQ(second.before_score, first.score);
+  EXPECT_TRUE(second.reward_itemids.empty());
+
+  RestartGame();
+  EXPECT_EQ(items().Coin(), coins + 30);
+  EXPECT_EQ(items().Star(), 2);
+  EXPECT_EQ(save().mActRecord->GetProgressStar(0), 2);
+  EXPECT_EQ(save().mStages->GetPuzzleStageSave(1001045, TimeZone::Day)->PlayNum(), 2);
+  EXPECT_EQ(player().mLatestClearStageID, 1001045);
+  EXPECT_TRUE(player().OtherFlag.IsOn(Define::OtherFlag::Id::OpenEvent));
+  EXPECT_TRUE(save().mConnectionSaves->mNeedScoreSaves.contains(1001045));
+}
+
+TEST_F(OutcomeTest, TheNextStageIsLookedUpAndTheLastOneGivesASouvenir) {
+  ChooseStage(1001059);
+  Enter(kBoard);
+  Win();
+  EXPECT_EQ(items().GetSouvenirBoxCount(), 0);
+  mShown->win->next();
+  AwaitTurn();
+  EXPECT_EQ(Win().stagenumber, 60);
+  EXPECT_EQ(items().GetSouvenirBoxCount(), 1);
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).at(1)["count_next"], 1);
+}
+
+TEST_F(OutcomeTest, TheSpecialModePlaysItsChallengeByNight) {
+  Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
+  mode.mChallengeStage = 1002007;
+  mode.mClearCount = 4;
+  player().mCurrentCityID = 999;
+  GameMain::Statics().mPuzzleStage = nullptr;
+  Enter(kBoard);
+  const WinParamter win = Win();
+
+  EXPECT_EQ(win.stageid, 1002007);
+  EXPECT_EQ(GameMain::Statics().mPuzzleTimeZone, TimeZone::Night);
+  EXPECT_EQ(win.reward_values, std::vector{25});
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes_r).at(0)["stage_num"], 5);
+  EXPECT_EQ(items().JorvelStar(), 2);
+  EXPECT_EQ(mode.mClearCount, 5);
+  EXPECT_EQ(mode.mChallengeStage, 1002007) << "No city is open from which to draw another";
+}
+
+TEST_F(OutcomeTest, BoughtCarnivalPointsAreSavedAtOnceAndOnlyOnce) {
+  const auto schedule = std::make_shared<Jorvel_App_API::Schedule>();
+  *schedule = {.ScheduleID = "7", .InvalidAt = INT32_MAX};
+  const auto points = std::make_shared<Data::User::PresentCarnivalSave>();
+  points->mID = "7";
+  points->mType = Define::Schedule::EVENTTYPE::PRESENTCARNIVAL;
+  save().mEventSaves->mSaves["7"] = points;
+  Enter(kBoard);
+  ScheduleManager::Instance().mCurrentSchedule_PresentCarnival = schedule;
+  GameMain::Statics().mPresentCarnivalData =
+      std::make_shared<PresentCarnivalData>(PresentCarnivalData{.BigRewardNeedPoint = 100, .PointUpBonusAddRate = 3});
+  game().mPuzzlePresentCarnivalValidStage = true;
+  mGame->AddEventPoint(10);
+
+  EXPECT_EQ(Win().eventpoint, 10);
+  EXPECT_EQ(points->mPoint, 0);
+  mShown->win->doubleUp(20, true);
+  EXPECT_EQ(QueuedLogs(KIND::point_gets_carnival).at(0)["points_get_up"], 20);
+  mShown->win->cancel();
+  EXPECT_EQ(points->mPoint, 30);
+  RestartGame();
+  EXPECT_EQ(save().mEventSaves->GetSave<Data::User::PresentCarnivalSave>("7")->mPoint, 30);
+}
+
+TEST_F(OutcomeTest, LosingAndGivingUpAreLoggedApart) {
+  Enter(kBoard);
+  mGame->ClickPuzzleObject({2, 0});
+  ASSERT_TRUE(StepUntil([&] { return bool(mShown->offer.decline); }));
+  mShown->offer.decline();
+  AwaitTurn();
+  EXPECT_EQ(Picture(), Rows(kBoard));
+
+  mGame->SetPuzzleTimeScale(Define::Puzzle::TIMESCALE::TS_2);
+  mGame->OnPause(true);
+  EXPECT_EQ(Time::timeScale(), 0);
+  SkipSeconds(40);
+  mGame->OnClickPauseMap();
+  StepFrames(2);
+  EXPECT_EQ(Time::timeScale(), 2);
+  EXPECT_EQ(mShown->leftFor, PuzzlePresenter::Destination::City);
+
+  const auto finishes = QueuedLogs(KIND::puzzle_finishes);
+  EXPECT_EQ(finishes.at(0)["result"], 2);
+  EXPECT_EQ(finishes.at(1)["result"], 3);
+  EXPECT_EQ(finishes.at(1)["stats_lose_cnt"], 2);
+  EXPECT_EQ(finishes.at(1)["play_time"], 40);
+}
+
+TEST_F(OutcomeTest, PraiseNeedsALargeChainFromAStrongCombination) {
+  struct Praising : TestPresenter {
+    void PlayComplimentEffect(Compliment given, Done done) override {
+      praise = given;
+      done();
+    }
+    Compliment praise{};
+  };
+  const std::pair<const char*, Compliment> cases[] = {
+      {"- |", Compliment::NONE}, {"* *", Compliment::AWESOME}, {"Mr Mg", Compliment::FANTASTIC}};
+  for (const auto& [specials, expected] : cases) {
+    const auto shown = std::make_shared<Praising>();
+    mShown = shown;
+    stage().mClearConditions = {{PO_CONDITION_KIND::COLOR_R, 999}};
+    Drawing board(11, "r r r r r r r r r r r");
+    board[5] = fmt::format("r r r r r {} r r r r", specials);
+    Enter(board);
+    mGame->ClickPuzzleObject({5, 5});
+    ASSERT_TRUE(StepUntil([&] { return bool(shown->offer.buy); }));
+    EXPECT_EQ(shown->praise, expected) << specials;
+  }
+}
+
+TEST_F(OutcomeTest, AStageThatCannotBeLoadedLeadsBackToTheCity) {
+  const std::function<void()> faults[] = {
+      [&] { mGame->mRecordSource = [](const auto&, const auto& done) { done(std::nullopt); }; },
+      [&] { mGame->mRecordSource = [](const auto&, const auto& done) { done(Bytes(48, 7)); }; },
+      [&] { Serve({"#"}); },
+      [&] {
+        GameMain::Statics().mPuzzleStage = nullptr;
+        player().mCurrentStageID = 1001999;
+      },
+  };
+  const auto rules = GameMain::Statics().mPuzzleStageParData;
+  for (const auto& breakIt : faults) {
+    GameMain::Statics().mPuzzleStageParData = rules;
+    mShown->leftFor.reset();
+    StartScene(kBoard);
+    breakIt();
+    EXPECT_TRUE(mGame->IsLoading());
+    EXPECT_TRUE(StepUntil([&] { return mShown->leftFor.has_value() && !mGame->IsLoading(); }));
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
