@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "game/save/files/crypt_utils.h"
 #include "game/assets/catalog/baked_content.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/save/files/crypt_utils.h"
 
 namespace jorvel {
 

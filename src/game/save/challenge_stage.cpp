@@ -2,11 +2,11 @@
 
 #include "engine/async/completion.h"
 #include "engine/text/format.h"
-#include "game/puzzle/puzzle_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/puzzle/puzzle_util.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"

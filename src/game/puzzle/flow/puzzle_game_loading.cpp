@@ -15,8 +15,8 @@
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/save/all_records.h"
-#include "game/save/user_data.h"
 #include "game/save/files/encrypted_files.h"
+#include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 
 namespace jorvel {
@@ -97,7 +97,8 @@ Completion<std::shared_ptr<Record>> LoadRecord(const PuzzleGame::RecordSource& s
   const auto decode = [address, loaded](std::optional<ByteSpan> bytes) {
     std::shared_ptr<Record> record;
     try {
-      if (bytes) record = std::make_shared<Record>(FromLz4MessagePack<Record>(QTXAssetEncryptDataReader::Decrypt(*bytes)));
+      if (bytes)
+        record = std::make_shared<Record>(FromLz4MessagePack<Record>(QTXAssetEncryptDataReader::Decrypt(*bytes)));
     } catch (const ValueError& error) {
       Log::Warning("{} is damaged: {}", address, error.what());
     }
@@ -147,7 +148,9 @@ Task<> PuzzleGame::LoadSharedAssets() {
   mPresenter->LayOutBoardArea();
 
   auto& tiles = GameMain::Statics().mPuzzleObjectExchangeDatas;
-  if (!tiles) tiles = co_await ResManager::Instance().Load<PuzzleObjectExchangeDatas>(AddressableKeyEnum::PuzzleObjectExchangeData);
+  if (!tiles)
+    tiles =
+        co_await ResManager::Instance().Load<PuzzleObjectExchangeDatas>(AddressableKeyEnum::PuzzleObjectExchangeData);
   if (tiles) tiles->Initialize();
 
   std::vector<Task<>> effects;

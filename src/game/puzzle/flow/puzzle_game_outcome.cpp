@@ -145,9 +145,9 @@ void PuzzleGame::CheckCompliment() {
 
   mComplimentEffecting = true;
   mPresenter->PlayComplimentEffect(mComplimentRequest, Bind(this, [this] {
-    mComplimentEffecting = false;
-    ClearComplimentPar();
-  }));
+                                     mComplimentEffecting = false;
+                                     ClearComplimentPar();
+                                   }));
 }
 
 void PuzzleGame::ClearComplimentPar() {

@@ -21,9 +21,8 @@ constexpr Vector2Int ST_Fennick_TapPOTable[] = {{4, 5}, {5, 5}, {6, 5}};
 constexpr Vector2Int ST_Fennick_TapPOTable2[] = {{5, 4}, {5, 5}};
 constexpr Vector2Int ST_WoodBox_TapPOTable[] = {{2, 2}, {3, 2}, {4, 2}, {6, 2}, {7, 2}, {2, 3},
                                                 {3, 5}, {4, 5}, {7, 5}, {8, 5}, {8, 3}, {8, 4}};
-constexpr Vector2Int ST_Bubble_TapPOTable[] = {{2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4},
-                                               {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5},
-                                               {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}};
+constexpr Vector2Int ST_Bubble_TapPOTable[] = {{2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {2, 5}, {3, 5}, {4, 5},
+                                               {5, 5}, {6, 5}, {7, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}};
 
 // Empty when the script asks for no cell in that state.
 Cells TapCells(STutorialKind kind, int state) {
@@ -162,8 +161,8 @@ Task<bool> TutorialScripts::ForceTap(int state) {
 
 bool TutorialScripts::HasPieceToTap() const {
   return mGame.mMoveNum >= 1 && std::ranges::any_of(mGame.Board().GetPuzzleObjects(), [&](const PuzzleObject* piece) {
-    return Allows(*piece) && mGame.Board().IsClickableOverlay(piece->mBoardPos);
-  });
+           return Allows(*piece) && mGame.Board().IsClickableOverlay(piece->mBoardPos);
+         });
 }
 
 void TutorialScripts::Prompt() { mGame.Presenter().PlaySound(AddressableKeyEnum::JV_SE_042); }

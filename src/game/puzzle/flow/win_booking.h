@@ -1,4 +1,5 @@
-// Writes a won stage into the save: the clear, its stars and its rewards, with their log records. Nothing is saved here.
+// Writes a won stage into the save: the clear, its stars and its rewards, with their log records. Nothing is saved
+// here.
 #pragma once
 
 #include "game/actionlog/records/economy_records.h"

@@ -76,10 +76,12 @@ TEST_F(TutorialsTest, Combination) {
 }
 
 TEST_F(TutorialsTest, BirdPower) {
-  StartUnseen(1001004, Placed(2, 3, {"y g b y b g y", "y b y g y b y", "y g r r r g y", "y b y g y b y", "y g b y b g y"}));
+  StartUnseen(1001004,
+              Placed(2, 3, {"y g b y b g y", "y b y g y b y", "y g r r r g y", "y b y g y b y", "y g b y b g y"}));
   TapWhenAsked({5, 5});
   ASSERT_TRUE(StepUntil([&] { return mGame->Scripts().AwaitsTap(); }));
-  for (const Vector2Int& cell : PuzzleGame::ST_Fennick_FKPOTable) EXPECT_EQ(At(cell.x, cell.y).Form(), PO_FORM::FENNICK);
+  for (const Vector2Int& cell : PuzzleGame::ST_Fennick_FKPOTable)
+    EXPECT_EQ(At(cell.x, cell.y).Form(), PO_FORM::FENNICK);
   TapWhenAsked({5, 5});
   ExpectEndsAfter({10040, 10041, 10042});
 }
