@@ -5,7 +5,9 @@
 #include "engine/base/files.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/save/user_data_manager.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/screen_reader.h"
 
@@ -16,6 +18,8 @@ ScreenTest::ScreenTest() { OpenMainScene(); }
 void ScreenTest::OpenMainScene() {
   // The managers that `GameTest` made stay; their twins in the scene remove themselves.
   OpenScene("GameStateMain");
+  UserDataManager::Instance().mUI3DCanvas = Find<Canvas>("UI3DCanvas");
+  UserDataManager::Instance().mUI3DParentCenter = Find<Transform>("UI3DCanvas/Center");
   LocalizeManager::SetDownlodedFlag(true);
   UseLanguage(LANGUAGE::ENGLISH);
   StepFrames(2);

@@ -7,6 +7,9 @@
 
 namespace jorvel {
 
+class Canvas;
+class GainEffect;
+
 class UserDataManager : public SingletonComponent<UserDataManager> {
  public:
   // Saves every file, as `UserData::SaveAll` does. Before the save is loaded it does nothing, and is false.
@@ -39,12 +42,62 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   // The save is loaded.
   bool IsInitilized = false;
 
+  // What the header shows: the save's counts, less what has yet to fly in.
+  int DisplayCoin() const;
+  int DisplayHeart() const;
+  int DisplayStar() const;
+  int DisplayJorvelStar() const;
+
+  void AddNeedEffectCoins(int count) { mGainCoinRemain += count; }
+  void AddNeedEffectHearts(int count) { mGainHeartRemain += count; }
+  void SetNeedEffectStars(int count) { mGainStarRemain = count; }
+  void SetNeedEffectJorvelStars(int count) { mGainJorvelStarRemain = count; }
+
+  // Each flies what is pending into the header, where `icon` pulses, and cuts off the last effect of its kind; the two
+  // heart effects are one kind. The pieces appear over `moveDelayTime`, and rest for `waitTime`. A flight that syncs
+  // also waits for the other kind's pieces. Take the positions from `ToEffectPosition`.
+  void PlayCoinEffect(Vector3 from, Vector3 to, Ref<SceneObject> icon, bool syncHeartEffect, bool se,
+                      Callback<> finished, float moveDelayTime, float waitTime);
+  void PlayHeartEffect(Vector3 from, Vector3 to, Ref<SceneObject> icon, bool syncCoinEffect, bool se,
+                       Callback<> finished, float moveDelayTime, float waitTime);
+  void PlayInfiniteHeartEffect(Vector3 from, Vector3 to, Ref<SceneObject> icon, bool syncCoinEffect, bool se,
+                               Callback<> finished, Callback<> onArrival, float moveDelayTime, float waitTime);
+  void PlayStarEffect(std::vector<Vector3> from, Vector3 to, Ref<SceneObject> icon, bool se, Callback<> finished,
+                      float moveDelayTime, float waitTime);
+  void PlayJorvelStarEffect(std::vector<Vector3> from, Vector3 to, Ref<SceneObject> icon, bool se, Callback<> finished,
+                            float moveDelayTime, float waitTime);
+
+  // These deliver at once, and the effect's `finished` is not called.
+  void CoinEffectSkip() { Skip(mCoinEffect, mGainCoinRemain); }
+  void HeartEffectSkip() { Skip(mHeartEffect, mGainHeartRemain); }
+  void StarEffectSkip() { Skip(mStarEffect, mGainStarRemain); }
+  void JorvelStarEffectSkip() { Skip(mJorvelStarEffect, mGainJorvelStarRemain); }
+
+  // The point of the effects' canvas that lies over an object, on whichever canvas that is.
+  Vector3 ToEffectPosition(Transform& object) const;
+  Ref<Transform> EffectLayer() const;
+
+  static void Describe(ComponentFields<UserDataManager>& f);
+
+  int mGainStarRemain = 0;
+  int mGainJorvelStarRemain = 0;
+  // The parent of the flying pieces, and that of their sparkles and totals.
+  Ref<Canvas> mUI3DCanvas;
+  Ref<Transform> mUI3DParentCenter;
+
  private:
+  GainEffect& Effect(Ref<GainEffect>& slot);
+  static void Skip(Ref<GainEffect> effect, int32_t& pending);
+
   void Start() override;
   void OnApplicationPause(bool paused) override;
   Task<> LoadWhenReady();
 
   Routine mUploadSaveCoroutine;
+  Ref<GainEffect> mCoinEffect;
+  Ref<GainEffect> mHeartEffect;
+  Ref<GainEffect> mStarEffect;
+  Ref<GainEffect> mJorvelStarEffect;
 };
 
 }  // namespace jorvel

@@ -49,6 +49,14 @@ class PopupManager : public SingletonComponent<PopupManager> {
     return ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded)));
   }
 
+  // Offers hearts, over the current popup. `closed` is called once, and tells whether the player bought any.
+  void ShowHeartPopup(bool lose, Callback<bool> closed = {});
+  // Presents, one after another, the partners, then the icons and frames, then the infinite hearts among items that
+  // have been granted. `finished` tells whether the player took a new partner along.
+  void StartShowUniqueItems(std::vector<int> itemIds, Callback<bool> finished, bool showPartner = true,
+                            bool showOther = true);
+  static Task<> ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner, bool showOther);
+
   // These three act on the current popup, and only while it takes input.
   void Back();
   void PushBlackFilter();

@@ -1,0 +1,85 @@
+// The popups that many screens share: more hearts, and the items that a player has just received.
+#include "game/core/not_built_yet.h"
+#include "game/save/items/item.h"
+#include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
+#include "game/ui/popups/heart_offer.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Key = AddressableKeyEnum;
+using CloseType = PopupManager::CloseType;
+
+constexpr int kFramesBetweenPopups = 2;
+
+Task<> OfferHearts(HeartOffer offer, Callback<bool> closed) {
+  const auto answered = [offer, closed](bool bought) {
+    closed(bought);
+    offer.LogAnswer(bought);
+  };
+  bool opened = false;
+  co_await PopupManager::Instance().ShowAndWait(offer.popup, CloseType::Back, [&](PopupBase& popup) {
+    opened = true;
+    NotBuiltYet("LoseHeartPopup::InitPopup(offer.sale, offer.freeHeart, answered, offer.lose), in place of OnClose");
+    popup.OnClose.Add(popup, [answered] { answered(false); });
+  });
+  if (!opened) closed(false);
+}
+
+// True when the player takes the new partner along at once.
+Task<bool> IntroducePartner(int itemId) {
+  NotBuiltYet(fmt::format("GetPartnerPopup::Show({}, callback, true)", itemId));
+  co_return false;
+}
+
+Task<PopupResult> PresentUniqueItem(int itemId) {
+  return PopupManager::Instance().ShowAndWait(Key::UniqueItemGetPopup, CloseType::Back, [itemId](PopupBase&) {
+    NotBuiltYet(fmt::format("UniqueItemGetPopup::InitPopup({})", itemId));
+  });
+}
+
+Task<PopupResult> AnnounceInfiniteHearts() {
+  return PopupManager::Instance().ShowAndWait(Key::BeginInfinityHeartPopup, CloseType::Back, [](PopupBase&) {
+    NotBuiltYet("BeginInfinityHeartPopup::InitPopup(IsInfinityLifeEnable())");
+  });
+}
+
+}  // namespace
+
+void PopupManager::ShowHeartPopup(bool lose, Callback<bool> closed) {
+  StartTask(OfferHearts(HeartOffer::Choose(lose), std::move(closed)));
+}
+
+void PopupManager::StartShowUniqueItems(std::vector<int> itemIds, Callback<bool> finished, bool showPartner,
+                                        bool showOther) {
+  StartTask(ShowUniqueItem(std::move(itemIds), std::move(finished), showPartner, showOther));
+}
+
+Task<> PopupManager::ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner,
+                                    bool showOther) {
+  bool partnerChanged = false;
+  for (const int id : itemIds) {
+    if (!showPartner || !ItemHelper::IsPartner(id)) continue;
+    if (co_await IntroducePartner(id)) partnerChanged = true;
+    co_await WaitFrames(kFramesBetweenPopups);
+  }
+  for (const int id : itemIds) {
+    if (!showOther || !ItemHelper::IsUniqueItemWithoutPartner(id)) continue;
+    co_await PresentUniqueItem(id);
+    co_await WaitFrames(kFramesBetweenPopups);
+  }
+
+  std::erase_if(itemIds, [](int id) { return !ItemHelper::IsInfinityHeart(id); });
+  // The caller has granted the time. Adding none only brings an end that has passed up to now.
+  for (const int id : itemIds) Data::UserData::Instance().mItem->AddItem(id, 0, 0);
+  if (!itemIds.empty()) {
+    co_await AnnounceInfiniteHearts();
+    co_await WaitFrames(kFramesBetweenPopups);
+  }
+  finished(partnerChanged);
+}
+
+}  // namespace jorvel

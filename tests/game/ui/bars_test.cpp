@@ -1,0 +1,171 @@
+#include "engine/animation/animator.h"
+#include "engine/ui/image.h"
+#include "game/flow/game_main.h"
+#include "game/save/items/item.h"
+#include "game/save/player/option.h"
+#include "game/save/user_data_manager.h"
+#include "game/ui/bars/cockpit_footer.h"
+#include "game/ui/bars/cockpit_header.h"
+#include "game/ui/debug/on_gui_util.h"
+#include "game/ui/gain/fly_models.h"
+#include "game/ui/popups/heart_offer.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Header = CockpitHeader::Contents;
+using Footer = CockpitFooter::Contents;
+
+class BarsTest : public ScreenTest {
+ protected:
+  Data::User::Item& items() { return *save().mItem; }
+  static Vector3 Over(std::string_view path) {
+    return UserDataManager::Instance().ToEffectPosition(Find(path)->transform());
+  }
+  static size_t Pieces() { return SceneObject::FindAllOfType<FlyModel>().size(); }
+
+  UserDataManager& gains = UserDataManager::Instance();
+  Ref<CockpitHeader> header = Place(Key::CockpitHeader)->GetComponent<CockpitHeader>();
+  Ref<CockpitFooter> footer = Place(Key::CockpitFooter)->GetComponent<CockpitFooter>();
+  const Vector3 middle{345, 700, 0};
+};
+
+TEST_F(BarsTest, CountersFollowTheSave) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  items().SubCoin(items().Coin());
+  items().AddFreeCoin(1234);
+  items().SetStar(25);
+  StepFrames(2);
+  EXPECT_EQ(TextAt("Heart/Text"), "まんたん");
+  EXPECT_EQ(TextAt("Coin/Text"), "1,234");
+  EXPECT_EQ(TextAt("Panel/Text"), "25/20");
+  header->ShowHeartIsFull();
+  header->ShowHeartIsFull();
+  StepFrames(10);
+  EXPECT_EQ(std::ranges::count(Texts(), "ハートはまんたん！"), 1);
+  Shot("bars_ja");
+
+  items().SubLifeCount(1);
+  StepFrames(1);
+  EXPECT_EQ(TextAt("Normal/Count"), "4");
+  EXPECT_THAT(TextAt("Heart/Text"), testing::AnyOf("10:00", "9:59"));
+  items().AddLifeCount(200);
+  StepFrames(1);
+  EXPECT_EQ(TextAt("Normal/Count"), "99+");
+}
+
+TEST_F(BarsTest, TheChestHopsWhileItCanBeOpenedAndFinishesItsLastHop) {
+  const auto hopsAfter = [&](int frames) {
+    StepFrames(frames);
+    return Find<Animator>("StarTrunk")->enabled();
+  };
+  items().SetStar(20);
+  EXPECT_FALSE(hopsAfter(2));
+  header->SetContentsAnim(Header::StarTrunk, CockpitHeader::AnimFlag::Auto);
+  EXPECT_TRUE(hopsAfter(2));
+  items().SetStar(19);
+  EXPECT_TRUE(hopsAfter(10));
+  EXPECT_FALSE(hopsAfter(90));
+}
+
+TEST_F(BarsTest, ButtonsReportTapsUnlessLocked) {
+  int taps = 0;
+  header->OnClickContentsButtonAsObservable(Header::Coin).Subscribe([&] { ++taps; });
+  footer->GetContentsButtonClickEvent(Footer::Shop).Subscribe([&] { ++taps; });
+  const auto tapBoth = [&] {
+    for (const char* path : {"Coin/Button", "Shop/Button"}) {
+      StepFrames(20);
+      Tap(Vector2(Over(path)));
+    }
+    return std::exchange(taps, 0);
+  };
+  header->DisableContentsButtonCollider(Header::Heart | Header::Coin);
+  footer->DisableContents({Footer::Shop});
+  EXPECT_EQ(tapBoth(), 0);
+  header->EnableContentsButtonCollider(Header::All);
+  footer->EnableContents({Footer::Shop});
+  EXPECT_EQ(tapBoth(), 2);
+}
+
+TEST_F(BarsTest, TheToDoMarkWaitsForARefresh) {
+  save().mOption->SetBadgeValue(Define::Jorvel::BadgeType::Mission, 1);
+  StepFrames(3);
+  EXPECT_FALSE(Find<Image>("ToDo/Button/Tile/Mark")->enabled());
+  EXPECT_FALSE(footer->IsContentsUpdating(Footer::ToDo));
+  footer->RestartUpdateContents({Footer::ToDo});
+  StepFrames(3);
+  EXPECT_TRUE(Find<Image>("ToDo/Button/Tile/Mark")->enabled());
+  EXPECT_TRUE(footer->IsContentsUpdating(Footer::ToDo));
+}
+
+TEST_F(BarsTest, CoinsAreCountedAsTheyLandAndNeverCountDown) {
+  int shown = gains.DisplayCoin();
+  gains.AddNeedEffectCoins(89);
+  items().AddFreeCoin(89);
+  bool finished = false;
+  gains.PlayCoinEffect(
+      middle, Over("Coin/ImageIcon"), Find("Coin/ImageIcon"), true, true, [&] { finished = true; }, 0.75f, 0.5f);
+  size_t most = 0;
+  std::string total;
+  for (int frame = 0; frame < 600 && !finished; ++frame) {
+    StepFrames(1);
+    const int before = std::exchange(shown, gains.DisplayCoin());
+    EXPECT_GE(shown, before);
+    most = std::max(most, Pieces());
+    if (IsShown("AddCoinText")) total = TextAt("AddCoinText");
+    if (frame == 125) Shot("bars_coins");
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(most, 30u);
+  EXPECT_EQ(total, "+89");
+  EXPECT_EQ(shown, items().Coin());
+}
+
+TEST_F(BarsTest, SkippedHeartsAreDeliveredAtOnce) {
+  gains.AddNeedEffectHearts(3);
+  items().AddLifeCount(3);
+  gains.PlayHeartEffect(middle, Over("Heart/ImageIcon"), {}, false, true, [] { ADD_FAILURE(); }, 0.75f, 0.5f);
+  StepFrames(36);
+  EXPECT_EQ(Pieces(), 3u);
+  Shot("bars_hearts");
+  gains.HeartEffectSkip();
+  EXPECT_EQ(gains.DisplayHeart(), 8);
+  EXPECT_EQ(Pieces(), 0u);
+  StepFrames(180);
+}
+
+TEST_F(BarsTest, NewInfiniteLifeShowsOnceItsHeartHasLanded) {
+  gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
+  items().AddInfinityLifeTime(12 * 3600);
+  StepFrames(2);
+  EXPECT_FALSE(IsShown("ImageIcon/Infinite"));
+  gains.PlayInfiniteHeartEffect(middle, Over("Heart/ImageIcon"), {}, false, true, {}, {}, 0.1f, 0.1f);
+  StepFrames(70);
+  EXPECT_TRUE(IsShown("ImageIcon/Infinite"));
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("11:59:5"));
+  Shot("bars_infinite");
+}
+
+TEST_F(BarsTest, NoFreeHeartIsOfferedOffline) {
+  GameMain::Instance().OfflineMode = true;
+  const HeartOffer offer = HeartOffer::Choose(false);
+  EXPECT_FALSE(offer.freeHeart);
+  EXPECT_TRUE(offer.lose);
+  EXPECT_THAT(offer.popup, testing::AnyOf(Key::HeartPopup, Key::HeartOfferPopup, Key::HeartInfinityOfferPopup));
+}
+
+TEST_F(ScreenTest, ADebugButtonReportsAClickOnceAndGoesWhenNoLongerCalledFor) {
+  int clicks = 0;
+  const Subscription screen = EveryFrame().Subscribe([&] { clicks += OnGUIUtil::button(0, 0, 200, 100, "Win"); });
+  StepFrames(2);
+  Tap(Vector2(100, 1340));
+  StepFrames(2);
+  EXPECT_EQ(clicks, 1);
+  screen.Dispose();
+  StepFrames(1);
+  EXPECT_THAT(Texts(), testing::Not(testing::Contains("Win")));
+}
+
+}  // namespace
+}  // namespace jorvel
