@@ -1,0 +1,48 @@
+// Shown while a stage is paused: its goals, the sound switches, and the ways on, back and out.
+#pragma once
+
+#include "game/city/time_zone.h"
+#include "game/ui/popups/popup_base.h"
+
+namespace jorvel {
+
+class Image;
+class Text;
+struct PuzzleStageData;
+
+class PausePopup : public PopupBase {
+ public:
+  // `retry` and `map` leave the popup open; `resume` runs just before it closes.
+  void InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumber, Define::City::TimeZone timeZone,
+                 bool jorvelMode, Callback<> retry, Callback<> map, Callback<> resume);
+
+  void OnClick_Retry() { mRetryCallBack(); }
+  void OnClick_Map() { mMapCallBack(); }
+  void OnClick_Close();
+  void OnClick_BGMOnOff();
+  void OnClick_SEOnOff();
+  void OnClick_Conditions();
+
+  static void Describe(ComponentFields<PausePopup>& f);
+
+ private:
+  void ShowSoundSwitches();
+
+  Ref<Text> mTitle;
+  Ref<Image> mTZIconDay;
+  Ref<Image> mTZIconNight;
+  Ref<Image> mTZIconJorvel;
+  Ref<Transform> mConditionIconGrid;
+  Ref<Image> mBGMOn;
+  Ref<Image> mBGMOff;
+  Ref<Image> mSEOn;
+  Ref<Image> mSEOff;
+
+  Callback<> mRetryCallBack;
+  Callback<> mMapCallBack;
+  Callback<> mCloseCallBack;
+  std::shared_ptr<PuzzleStageData> mPuzzleStageData;
+  bool mShowingGimmikHelp = false;
+};
+
+}  // namespace jorvel
