@@ -3,6 +3,7 @@
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
+#include "game/shop/popups/item_get_popups.h"
 #include "game/ui/popups/heart_offer.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
@@ -36,15 +37,15 @@ Task<bool> IntroducePartner(int itemId) {
 }
 
 Task<PopupResult> PresentUniqueItem(int itemId) {
-  return PopupManager::Instance().ShowAndWait(Key::UniqueItemGetPopup, CloseType::Back, [itemId](PopupBase&) {
-    NotBuiltYet(fmt::format("UniqueItemGetPopup::InitPopup({})", itemId));
-  });
+  return PopupManager::Instance().ShowAndWait<UniqueItemGetPopup>(
+      Key::UniqueItemGetPopup, CloseType::Back, [itemId](UniqueItemGetPopup& popup) { popup.InitPopup(itemId); });
 }
 
 Task<PopupResult> AnnounceInfiniteHearts() {
-  return PopupManager::Instance().ShowAndWait(Key::BeginInfinityHeartPopup, CloseType::Back, [](PopupBase&) {
-    NotBuiltYet("BeginInfinityHeartPopup::InitPopup(IsInfinityLifeEnable())");
-  });
+  return PopupManager::Instance().ShowAndWait<BeginInfinityHeartPopup>(
+      Key::BeginInfinityHeartPopup, CloseType::Back, [](BeginInfinityHeartPopup& popup) {
+        popup.InitPopup(Data::UserData::Instance().mItem->IsInfinityLifeEnable());
+      });
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The popups that announce one thing gained: a unique item, or unlimited hearts.
+#pragma once
+
+#include "game/ui/popups/popup_base.h"
+
+namespace jorvel {
+
+class Image;
+class Text;
+
+// For a player icon, a photo frame or a partner.
+class UniqueItemGetPopup : public PopupBase {
+ public:
+  void InitPopup(int itemId, Callback<> accepted = {});
+
+  static void Describe(ComponentFields<UniqueItemGetPopup>& f);
+
+ private:
+  void OnClick_OK();
+
+  Ref<Image> mIcon;
+  Ref<Text> mCategoryText;
+  Callback<> mOkCallback;
+};
+
+// Counts down the time that is left for as long as it is open.
+class BeginInfinityHeartPopup : public PopupBase {
+ public:
+  void InitPopup(bool extended);
+
+  static void Describe(ComponentFields<BeginInfinityHeartPopup>& f);
+
+ private:
+  void Update() override;
+
+  Ref<Text> m_RemainTimeText;
+  Ref<Text> m_Title;
+  Ref<Text> m_Text;
+  std::optional<int64_t> mShownSeconds;
+};
+
+}  // namespace jorvel
