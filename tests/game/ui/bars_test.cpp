@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/image.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/save/items/item.h"
 #include "game/save/player/option.h"
@@ -89,6 +90,9 @@ TEST_F(BarsTest, ButtonsReportTapsUnlessLocked) {
 }
 
 TEST_F(BarsTest, TheToDoMarkWaitsForARefresh) {
+  // It would put its own count in place of this one.
+  MissionManager::DeleteInstance();
+  StepFrames();
   save().mOption->SetBadgeValue(Define::Jorvel::BadgeType::Mission, 1);
   StepFrames(3);
   EXPECT_FALSE(Find<Image>("ToDo/Button/Tile/Mark")->enabled());
