@@ -96,8 +96,8 @@ void MailDataManager::RemoveReceiveShowUserGiftWithChildren(const Data::User::Us
 MailDataManager::ListedMails MailDataManager::GetReceiveListData(bool updateSpecialItems) {
   const DateTime now = DateTimeUtil::Now();
   bool changed = DropExpiredMails(now);
-  changed |= DropRepeatedMails();
   changed |= ListStoredMails(now);
+  changed |= DropRepeatedMails();
   if (changed) ForceUpdateBadge(MailType::Receive);
 
   ListedMails shown;

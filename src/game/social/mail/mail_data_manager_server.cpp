@@ -1,0 +1,151 @@
+// Fetching mail and sending gifts.
+//
+// The server sends a mail until it is acknowledged. So that none is lost or granted twice, whatever fails and whenever
+// the game is closed, the order is: the mails onto the disk, then their ids into the preferences, and only then the
+// acknowledgement. A mail whose id is remembered is not stored again.
+
+#include "engine/scene/preferences.h"
+#include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/social/answer_of.h"
+#include "game/social/mail/mail_data_manager.h"
+#include "platform/game_services/achievements.h"
+
+namespace jorvel {
+namespace {
+
+constexpr std::string_view kUnacknowledgedKey = "MAIL_UNACKNOWLEDGED";
+
+struct MailIds {
+  std::vector<std::string> ids;
+
+  static void Describe(MapFields<MailIds>& f) { f("ids", &MailIds::ids); }
+};
+
+bool Holds(const auto& mails, const std::string& id) {
+  return std::ranges::any_of(mails, [&](const auto& mail) { return mail->MailID == id; });
+}
+
+}  // namespace
+
+void MailDataManager::RecallUnacknowledged() {
+  if (!Preferences::HasKey(kUnacknowledgedKey)) return;
+  try {
+    const MailIds kept = FromJson<MailIds>(Preferences::GetString(kUnacknowledgedKey));
+    mUnacknowledged = {kept.ids.begin(), kept.ids.end()};
+  } catch (const ValueError& error) {
+    Log::Warning("The list of unacknowledged mails is damaged: {}", error.what());
+  }
+}
+
+void MailDataManager::RememberUnacknowledged() const {
+  if (mUnacknowledged.empty()) {
+    Preferences::DeleteKey(kUnacknowledgedKey);
+  } else {
+    Preferences::SetString(kUnacknowledgedKey, ToJson(MailIds{{mUnacknowledged.begin(), mUnacknowledged.end()}}));
+  }
+  Preferences::Flush();
+}
+
+bool MailDataManager::SaveFetchedMails() const {
+  // A save fails for as long as an earlier write has not been tried again.
+  if (SaveWriter::Get().IsFailing()) SaveWriter::Get().Flush();
+  if (!Data::UserData::Instance().SavePlayerData() || !SaveWriter::Get().Flush()) return false;
+  RememberUnacknowledged();
+  return true;
+}
+
+void MailDataManager::EndCall(ConnectType type) {
+  m_ConnectState.erase(type);
+  m_HaveConnected.insert(type);
+  mLineIsBusy = false;
+}
+
+Task<> MailDataManager::ConnectRequestReceiveMailDataAsync() {
+  if (GameMain::Instance().OfflineMode || !m_ConnectState.insert(ConnectType::GetMails).second) co_return;
+  co_await StartTask([this]() -> Task<> {
+    co_await WaitWhile([this] { return std::exchange(mLineIsBusy, true); });
+    try {
+      co_await FetchMails();
+    } catch (...) {
+      ReportException(std::current_exception(), this);
+    }
+    EndCall(ConnectType::PostMailsACK);
+    EndCall(ConnectType::GetMails);
+  });
+}
+
+Task<> MailDataManager::FetchMails() {
+  const auto reply = co_await AnswerOf(ApiRequest::GetMails());
+  if (!reply) co_return;
+  StoreNewMails(reply->Mails);
+
+  if (!mUnacknowledged.empty()) {
+    if (!SaveFetchedMails()) co_return;
+    m_ConnectState.insert(ConnectType::PostMailsACK);
+    if (!co_await AnswerOf(ApiRequest::PostMailsACK())) co_return;
+    mUnacknowledged.clear();
+  }
+  if (Preferences::HasKey(kUnacknowledgedKey)) RememberUnacknowledged();
+}
+
+void MailDataManager::StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails) {
+  // An id that did not come again has been acknowledged, even if the answer to that was lost.
+  const std::set<std::string> known = std::exchange(mUnacknowledged, {});
+  bool anyIsNew = false;
+  for (const Jorvel_App_API::Mail& mail : mails) {
+    const std::string& id = mail.MailID;
+    mUnacknowledged.insert(id);
+    if (known.contains(id) || Holds(player().MailReceiveHideData, id) || Holds(player().MailReceiveShowData, id))
+      continue;
+
+    const std::shared_ptr<ReceiveHide> stored = ReceiveHide::Create(mail);
+    if (stored->PrefabID == PrefabType::Gift) stored->Item = {GenerateGiftId()};
+    AddHideReceiveDirect(stored);
+    anyIsNew = true;
+  }
+  if (anyIsNew) GetReceiveListData(true);
+  // Those of an earlier run too: the player cannot see them, so nobody else would ask.
+  CollectForcedMailIDs();
+}
+
+Task<std::vector<std::string>> MailDataManager::SendGiftAsync(std::vector<GiftAddressee> addressees) {
+  if (GameMain::Instance().OfflineMode || addressees.empty() || !m_ConnectState.insert(ConnectType::PostGift).second)
+    co_return {};
+  std::vector<std::string> friendCodes;
+  std::vector<std::string> entryIds;
+  for (const auto& [friendCode, entryId] : addressees) {
+    friendCodes.push_back(friendCode);
+    entryIds.push_back(entryId);
+  }
+  const Completion<bool> sent;
+  StartTask(PostGifts(std::move(friendCodes), sent));
+  co_return co_await sent ? entryIds : std::vector<std::string>();
+}
+
+Task<> MailDataManager::PostGifts(std::vector<std::string> friendCodes, Completion<bool> sent) {
+  co_await WaitWhile([this] { return std::exchange(mLineIsBusy, true); });
+  const auto reply = co_await AnswerOf(ApiRequest::PostGifts({friendCodes}));
+  EndCall(ConnectType::PostGift);
+  if (reply) NoteGiftsSent(friendCodes);
+  sent.Set(static_cast<bool>(reply));
+}
+
+void MailDataManager::NoteGiftsSent(const std::vector<std::string>& friendCodes) {
+  // The tab may have been open since before the day changed.
+  BeginGiftDayIfDue();
+  std::vector<std::string>& served = player().MailSendedFriendCodeList;
+  for (const std::string& code : friendCodes) {
+    if (std::ranges::count(served, code) == 0) served.push_back(code);
+  }
+  Data::UserData::Instance().SavePlayerData();
+  MissionManager::Instance().SendHeart();
+  Data::UserData::Instance().SaveMissionData();
+  GameMain::GPGSUnlockAchievement(Achievement::kGiftSent);
+  ForceUpdateBadge(MailType::Send);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,145 @@
+// Mail and gifts against the real server: nothing is lost, and nothing is granted twice.
+
+#include "engine/http/http.h"
+#include "game/core/time/date_time_util.h"
+#include "game/master/network_error_datas.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/files/save_writer.h"
+#include "game/social/friends/friend_manager.h"
+#include "game/social/mail/mail_data_manager.h"
+
+#include "support/online_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class MailDeliveryTest : public OnlineTest {
+ protected:
+  MailDeliveryTest() : mAnna(AddPlayer("Anna")) {
+    Befriend(mAnna);
+    Finish(FriendManager::Instance().ConnectFriendUserAsync());
+    As(mAnna, [&] { Answer(ApiRequest::PostGifts({{player().FriendCode}})); });
+    save().SaveAll();
+  }
+
+  static MailDataManager& box() { return MailDataManager::Instance(); }
+  void Fetch() { Finish(box().ConnectRequestReceiveMailDataAsync()); }
+  size_t MailsOnTheServer() { return Answer(ApiRequest::GetMails()).Mails.size(); }
+
+  void Restart() {
+    RestartGameAndServer();
+    LogIn();
+  }
+
+  // How many mails there were.
+  size_t ReceiveAll() {
+    std::vector<std::string> ids;
+    for (const auto& mail : box().GetReceiveListData(true)) ids.push_back(mail->MailID);
+    Finish(box().ReceiveMailDataAsync(ids));
+    return ids.size();
+  }
+
+  // Until the restart every request but a GET fails, and its caller hears of it without a dialog.
+  static void BreakPosts(bool reachesServer) {
+    auto& rules = Masters().mNetworkErrorDatas->datas;
+    for (auto& rule : rules) rule.DialogType = "None";
+    Http::SetFaultInjector([reachesServer](const HttpRequest& request) {
+      if (request.method == HttpMethod::Get) return HttpFault();
+      return HttpFault{.outcome = HttpOutcome::Error, .reachesServer = reachesServer};
+    });
+  }
+
+  OtherPlayer mAnna;
+};
+
+TEST_F(MailDeliveryTest, AGiftComesOnceWithItsSenderAndOneItem) {
+  Fetch();
+  EXPECT_TRUE(box().HaveConnected(MailDataManager::ConnectType::GetMails));
+  EXPECT_FALSE(box().IsConnecting());
+  EXPECT_EQ(MailsOnTheServer(), 0);
+
+  Restart();
+  const auto mails = box().GetReceiveListData(true);
+  ASSERT_EQ(mails.size(), 1);
+  EXPECT_EQ(mails[0]->User->UserName, "Anna");
+  EXPECT_EQ(mails[0]->Items().size(), 1);
+}
+
+TEST_F(MailDeliveryTest, AMailWhoseAcknowledgementFailedIsNotGrantedAgain) {
+  BreakPosts(false);
+  Fetch();
+  EXPECT_EQ(ReceiveAll(), 1);
+  Fetch();
+  EXPECT_EQ(ReceiveAll(), 0);
+  EXPECT_EQ(MailsOnTheServer(), 1);
+
+  Restart();
+  Fetch();
+  EXPECT_EQ(ReceiveAll(), 0);
+  EXPECT_EQ(MailsOnTheServer(), 0);
+}
+
+TEST_F(MailDeliveryTest, AGiftWithNoRoomInTheListIsSavedBeforeItIsAcknowledged) {
+  MailData::ReceiveHide filler;
+  filler.Item.emplace();
+  for (int i = 0; i < 50; ++i) {
+    filler.MailID = std::to_string(i);
+    box().AddShowReceiveDirect(filler, 3600);
+  }
+  save().SaveAll();
+  BreakPosts(true);
+  Fetch();
+
+  Restart();
+  EXPECT_EQ(MailsOnTheServer(), 0);
+  EXPECT_EQ(ReceiveAll(), 50);
+  EXPECT_EQ(ReceiveAll(), 1);
+}
+
+TEST_F(MailDeliveryTest, AMailThatCannotBeSavedIsLeftOnTheServer) {
+  const std::filesystem::path playerFile = InDataFolder("Save/d1050.dat");
+  SaveWriter::Get().Flush();
+  std::filesystem::remove(playerFile);
+  std::filesystem::create_directories(playerFile / "in the way");
+  Fetch();
+  EXPECT_EQ(MailsOnTheServer(), 1);
+
+  std::filesystem::remove_all(playerFile);
+  Fetch();
+  EXPECT_EQ(MailsOnTheServer(), 0);
+  EXPECT_EQ(ReceiveAll(), 1);
+}
+
+TEST_F(MailDeliveryTest, CallsWhoseCallersLeaveStillRunToTheirEnd) {
+  Detach(box().ConnectRequestReceiveMailDataAsync()).Cancel();
+  (void)box().SendGiftAsync({{mAnna.friendId, "row"}});
+  ASSERT_TRUE(StepUntil([] { return !box().IsConnecting(); }));
+  EXPECT_EQ(ReceiveAll(), 1);
+  EXPECT_THAT(box().GetSendListData(), IsEmpty());
+}
+
+TEST_F(MailDeliveryTest, AFriendGetsOneGiftEachGameDay) {
+  ASSERT_EQ(box().GetSendListData().size(), 1);
+  EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), ElementsAre("row"));
+  As(mAnna, [&] { EXPECT_EQ(MailsOnTheServer(), 1); });
+
+  Restart();
+  Finish(FriendManager::Instance().ConnectFriendUserAsync());
+  SkipSeconds(DateTimeUtil::GetDayChangeTime(1) - DateTimeUtil::NowSeconds() - 5);
+  EXPECT_THAT(box().GetSendListData(), IsEmpty());
+  SkipSeconds(10);
+  EXPECT_EQ(box().GetSendListData().size(), 1);
+}
+
+TEST_F(MailDeliveryTest, AGiftThatFailedIsNotCountedAsSent) {
+  BreakPosts(false);
+  EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), IsEmpty());
+  EXPECT_EQ(box().GetSendListData().size(), 1);
+  EXPECT_FALSE(box().IsConnecting());
+}
+
+}  // namespace
+}  // namespace jorvel
