@@ -13,6 +13,7 @@
 
 #include "engine/async/event.h"
 #include "engine/base/value.h"
+#include "engine/base/math.h"
 
 namespace jorvel {
 
@@ -65,6 +66,8 @@ class Listeners : public BoundListeners {
   void Emit(Args... args) const {
     if constexpr (sizeof...(Args) == 1 && std::constructible_from<Value, Args...>) {
       if (boundCount() > 0) CallBound(Value(args...));
+    } else if constexpr (std::same_as<std::tuple<Args...>, std::tuple<Vector2>>) {
+      CallBound(Value::Array{args.x..., args.y...});
     } else {
       CallBound({});
     }

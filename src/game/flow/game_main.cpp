@@ -16,11 +16,38 @@
 #include "game/social/services/social_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "platform/device/device.h"
+#include "game/ads/notification_manager.h"
+#include "game/ads/video_ads_manager.h"
 
 namespace jorvel {
 namespace {
 
 constexpr double kSecondsForLastLog = 0.5;
+// The ads keep out of the way of start-up.
+constexpr double kSecondsBeforeAds = 6;
+constexpr float kSecondsBeforeAdRequests = 5;
+
+void ScheduleReminders() {
+  GameMain::LifeRecoveryTimeNotify();
+  GameMain::BoosterLimitTimeNotify();
+  GameMain::SouvenirBoxOpenTimeNotify();
+  GameMain::DailyNotify();
+}
+
+Task<> StartVideoAds() {
+  co_await WaitRealSeconds(kSecondsBeforeAds);
+  co_await WaitUntil([] { return GameStateManager::HasInstance() && GameStateManager::Instance().IsInitilized; });
+  VideoAdsManager::Instance().Initialize();
+  co_await WaitSeconds(kSecondsBeforeAdRequests);
+  VideoAdsManager::Instance().AdRequestAll();
+}
+
+// Nothing here belongs to the `GameMain` of the moment, since a soft reboot does not come by again.
+void RunInitSteps() {
+  NotificationManager::SetIsNotificationEnabled(true);
+  GameMain::Statics().mReminders = NotificationManager::OnStatusSchedule().Add(ScheduleReminders);
+  Detach(StartVideoAds());
+}
 
 void EndPlaySession() {
   ActionLogManager::Instance().SetPlaySessionsTime(true);
@@ -37,6 +64,7 @@ Task<> Quit(std::string openURL) {
     QTXNative::OpenURL(openURL);
     co_await NextFrame();
   }
+  statics.mReminders.Dispose();
   Engine::Current().RequestQuit();
 }
 
@@ -69,6 +97,7 @@ Task<> GameMain::PrepareProcess() {
   AddressablePseudo::Instance().SetFirstDownloadLabels({"dl_city1"});
   co_await AddressablePseudo::Instance().Init();
   PuzzleUtil::SetRandomSeed(static_cast<int32_t>(EngineRandom::Next()));
+  co_await WaitUntil(NotificationManager::IsInitFCM);
   QTXNative::setup(name(), "QTXNative_callback");
   QTXNative::SetScreenShotCallBack(sceneObject(), "TookScreenShotCallback");
   mInputEnable = true;
@@ -77,6 +106,7 @@ Task<> GameMain::PrepareProcess() {
   if (QTXNative::getLanguageCode() != "ja") Statics().UseCultureInfo = "en-US";
 
   if (!Statics().InitStepsFinished) {
+    RunInitSteps();
     const Completion<> answered;
     StartGetAdInfoWait(answered);
     co_await answered;

@@ -79,6 +79,7 @@ class GameMain : public SingletonComponent<GameMain> {
     bool InitGameFinished = false;
     // What is done once for each process has been.
     bool InitStepsFinished = false;
+    Subscription mReminders;
     bool SocialPluginInitialized = false;
     bool IsQuitting = false;
     bool IsWaitForQuit = false;
@@ -134,6 +135,16 @@ class GameMain : public SingletonComponent<GameMain> {
   // The system's pages for this game.
   static void ApplicationSetting();
   static void ApplicationNotificationSetting();
+
+  // The reminders that are scheduled when the game is left (services/game_main_reminders.cpp).
+  static constexpr int NOTIFCATIONID_LIFE = 1000;
+  static constexpr int NOTIFCATIONID_BOOSTERLIMIT = 2000;
+  static constexpr int NOTIFCATIONID_SBOX = 3000;
+  static constexpr int NOTIFCATIONID_DAILY = 4000;
+  static void LifeRecoveryTimeNotify();
+  static void BoosterLimitTimeNotify();
+  static void SouvenirBoxOpenTimeNotify();
+  static void DailyNotify();
 
   // The game services (services/game_main_game_services.cpp).
   // Once for each process. It signs in on a device's first run, and later if the player has signed in before.

@@ -15,7 +15,7 @@ constexpr std::pair<std::string_view, std::string_view> kKeyEndings[] = {
     {"prefab", ".prefab"},     {"scene", ".scene"},    {"clip", ".anim"},
     {"sound", ".wav"},         {"bytes", ".bytes"},    {"controller", ".controller"},
     {"material", ".mat"},      {"text_style", ".mat"}, {"font", ".otf"},
-    {"font", ".asset"},
+    {"font", ".asset"}, {"material", ".shader"},
 };
 constexpr std::string_view kDataEnding = ".asset";
 

@@ -45,7 +45,7 @@ void ForEachRemoteTable(const auto& visit) {
   visit(Key::OrvoEngineData, &MasterTables::mOrvoEngineDatas);
 }
 
-// False when a table that the catalog has could not be fetched.
+// False when one could not be fetched.
 Task<bool> LoadRemoteTables() {
   std::vector<Task<>> loads;
   ForEachRemoteTable([&](Key key, auto place) { loads.push_back(LoadTable(key, place)); });
@@ -58,10 +58,7 @@ Task<bool> LoadRemoteTables() {
   if (masters.mOrvoEngineDatas) masters.mOrvoEngineDatas->Initialize();
 
   bool complete = true;
-  ForEachRemoteTable([&](Key key, auto place) {
-    if (!(masters.*place) && AddressablePseudo::Instance().GetCatalogByAddress(AssetAddress(key).text))
-      complete = false;
-  });
+  ForEachRemoteTable([&](Key, auto place) { complete &= masters.*place != nullptr; });
   co_return complete;
 }
 
@@ -87,6 +84,7 @@ Task<> GameStateManager::LoadRemoteMasterDatas(Callback<> finished) {
     PopupManager::Instance().ChangeCanvas(kFrontCanvas);
     co_await ShowDownloadFailure();
     PopupManager::Instance().ChangeLastCanvas();
+    co_await AddressablePseudo::Instance().LoadRemoteCatalog();
   }
   IsRemoteDataLoaded = true;
   finished();

@@ -25,6 +25,8 @@
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ads/video_ads_manager.h"
+#include "platform/services/reporting.h"
 
 namespace jorvel {
 namespace {
@@ -120,6 +122,7 @@ Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
   IsInitilized = true;
   ActionLogManager::Instance().SetPlaySessionsTime(false);
   Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
+  Analytics::Current().LogEvent(Analytics::kEventLogin);
 
   // The check leaves its notice in `GameMain`, for the title to show.
   const bool hasNotice = co_await ApiRequest::VersionCheck() != ApiRequest::VERSIONCHECKRESULT::NONE;
@@ -179,6 +182,7 @@ Task<GameStateType> GameStateManager::OfferDownload(std::vector<std::string> lab
 void GameStateManager::HandOver(GameStateType firstState) {
   PrevState = Statics().hookState.value_or(firstState);
   GameMain::Instance().InitSocialPlugin();
+  VideoAdsManager::Instance().UpdateConfigure();
   IsFadeout = IsFadeFinished = true;
   if (PrevState == GameStateType::Title) {
     SetFadeParam(Color::Black());

@@ -3,6 +3,7 @@
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/scenes.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/native/qtx_native.h"
@@ -12,6 +13,8 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
+#include "engine/scene/scene.h"
+#include "game/flow/game_main.h"
 
 namespace jorvel {
 namespace {
@@ -31,6 +34,7 @@ Task<> GoFromTitle(GameStateType destination) {
 void ReleaseManagers() {
   Time::SetTimeScale(1);
   ApiRequest::RemoveAllConnection();
+  MissionManager::DeleteInstance();
   SoundManager::DeleteInstance();
   PopupManager::Instance().DeleteAll();
   PopupManager::DeleteInstance();
@@ -50,10 +54,20 @@ void DeleteDownloads() {
   Data::UserData::Instance().SaveOptions();
 }
 
+Task<> ReloadMainScene() {
+  Scene::UnloadAll();
+  co_await NextFrame(Phase::Completions);
+  // Whatever asked for one of these between the two scenes got a bare one, which would oust the scene's own.
+  GameMain::DeleteInstance();
+  GameStateManager::DeleteInstance();
+  PopupManager::DeleteInstance();
+  LoadSceneFile(kMainScene)->Open();
+}
+
 void Restart() {
   Data::UserData::DeleteInstance();
   UserDataManager::DeleteInstance();
-  LoadScene(SceneNameEnum::GameStateMain, SceneMode::ReplaceAll);
+  Detach(ReloadMainScene());
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "engine/base/log.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/core/define/flags.h"
+#include "game/flow/download/download_screen.h"
+#include "game/flow/states/game_state_transition.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/user_data_manager.h"
+#include "platform/device/local_device.h"
+#include "support/launch_test.h"
+
+namespace jorvel {
+namespace {
+
+using OtherFlag = Define::OtherFlag::Id;
+
+class StartUpTest : public LaunchTest {
+ protected:
+  void TearDown() override { Log::SetListener({}); }
+
+  void ExpectTitle(bool offline) {
+    EXPECT_EQ(FirstState(), StateType::Title);
+    EXPECT_EQ(GameMain::Instance().OfflineMode, offline);
+  }
+};
+
+TEST_F(StartUpTest, AFirstLaunchSettlesTheCountryAndGoesQuietlyToTheTitle) {
+  std::vector<std::string> warnings;
+  Log::SetListener([&](Log::Level level, std::string_view text) {
+    if (level == Log::Level::Warning && !text.starts_with("Not built yet")) warnings.emplace_back(text);
+  });
+  LocalDevice::Current().info.language = "ja";
+  LocalDevice::Current().info.country = "JP";
+  Launch();
+  Play("until text ジョーベル");
+  ExpectTitle(/*offline=*/true);
+  EXPECT_TRUE(player().CountryIsJapanese());
+  EXPECT_THAT(warnings, testing::IsEmpty());
+}
+
+// One test, since the download that they share is the slow part.
+TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
+  Register();
+  Launch();
+  ExpectTitle(/*offline=*/true);
+  EXPECT_TRUE(player().AutoTitleResCheck);
+
+  Register();
+  DownloadEverythingNeeded();
+  Launch();
+  EXPECT_EQ(FirstState(), StateType::Puzzle);
+  EXPECT_FALSE(GameMain::Instance().OfflineMode);
+  EXPECT_EQ(Masters().mCityDatas->datas.at(2).LocalizedName(), "London");
+
+  player().OtherFlag.On(OtherFlag::PlayedFirstPuzzle);
+  UserDataManager::Instance().Save();
+  Launch();
+  EXPECT_EQ(FirstState(), StateType::City);
+
+  for (const char* trouble : {"server maintenance on", "server update required", "server drop on"}) {
+    SCOPED_TRACE(trouble);
+    Launch();
+    Play(trouble);
+    ExpectTitle(/*offline=*/true);
+  }
+
+  // The server has forgotten this device: the save is put aside, and start-up runs again as on a first launch.
+  const std::string oldCode = player().FriendCode;
+  Device::Current().DeleteId(Device::Id::Installation);
+  Launch();
+  ExpectTitle(/*offline=*/true);
+  EXPECT_NE(player().FriendCode, oldCode);
+  EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
+  EXPECT_EQ(player().mTermsOfServiceVersion, 0);
+}
+
+TEST_F(StartUpTest, TheDownloadScreenTriesAgainAndClearingTheCacheKeepsTheSave) {
+  Register();
+  AddressablePseudo& assets = AddressablePseudo::Instance();
+  DownloadScreen::SetDownloadInfo(assets.FirstDownloadLabels(), StateType::Debug);
+  LocalDevice::Current().reachability = Reachability::NotReachable;
+  Play("goto Download\nuntil popup NetworkResErrorPopup");
+  EXPECT_FALSE(states().IsRemoteDataLoaded);
+
+  LocalDevice::Current().reachability = Reachability::LocalArea;
+  Play("back\nuntil text 100.0%\nuntil text Off we go\nuntil state Debug");
+  EXPECT_TRUE(states().IsRemoteDataLoaded);
+  EXPECT_EQ(Finish(assets.GetDownloadSizeAsync(assets.FirstDownloadLabels())), 0);
+  EXPECT_EQ(Data::UserData::Instance().mActionLogSaves->mResourceLoadID, 2);
+  EXPECT_TRUE(player().OtherFlag.IsOn(OtherFlag::FirstResourceDownloaded));
+
+  const std::string friendCode = player().FriendCode;
+  GameStateManager::Statics().hookState.reset();
+  const Ref<GameStateManager> old = states();
+  GameStateTransition::ReturnToTitle(GameStateTransition::State::ReturnTitleFromAnywhereDeleteDLFiles);
+  Until([&] { return !old; });
+  ExpectTitle(/*offline=*/true);
+  EXPECT_EQ(player().FriendCode, friendCode);
+  EXPECT_GT(Finish(assets.GetDownloadSizeAsync(assets.FirstDownloadLabels())), 0);
+}
+
+}  // namespace
+}  // namespace jorvel
