@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/async/event.h"
-#include "engine/base/value.h"
 #include "engine/base/math.h"
+#include "engine/base/value.h"
 
 namespace jorvel {
 

@@ -3,6 +3,8 @@
 #include "engine/prefab/fields.h"
 #include "engine/scene/random.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/ads/notification_manager.h"
+#include "game/ads/video_ads_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
@@ -16,8 +18,6 @@
 #include "game/social/services/social_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "platform/device/device.h"
-#include "game/ads/notification_manager.h"
-#include "game/ads/video_ads_manager.h"
 
 namespace jorvel {
 namespace {

@@ -7,10 +7,10 @@
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/net/api_request.h"
+#include "game/shop/item_helper.h"
+#include "game/story/partner/partner.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/wording/localize_manager.h"
-#include "game/story/partner/partner.h"
-#include "game/shop/item_helper.h"
 
 namespace jorvel {
 

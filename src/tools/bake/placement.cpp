@@ -11,11 +11,11 @@ constexpr Label kBuiltIn{};
 
 // The ending of the asset path of the keys that each kind can fill. Any other kind is a data object.
 constexpr std::pair<std::string_view, std::string_view> kKeyEndings[] = {
-    {"atlas", ".spriteatlas"}, {"sprite", ".png"},     {"texture", ".png"},
-    {"prefab", ".prefab"},     {"scene", ".scene"},    {"clip", ".anim"},
-    {"sound", ".wav"},         {"bytes", ".bytes"},    {"controller", ".controller"},
-    {"material", ".mat"},      {"text_style", ".mat"}, {"font", ".otf"},
-    {"font", ".asset"}, {"material", ".shader"},
+    {"atlas", ".spriteatlas"}, {"sprite", ".png"},      {"texture", ".png"},
+    {"prefab", ".prefab"},     {"scene", ".scene"},     {"clip", ".anim"},
+    {"sound", ".wav"},         {"bytes", ".bytes"},     {"controller", ".controller"},
+    {"material", ".mat"},      {"text_style", ".mat"},  {"font", ".otf"},
+    {"font", ".asset"},        {"material", ".shader"},
 };
 constexpr std::string_view kDataEnding = ".asset";
 

@@ -1,4 +1,3 @@
-#include "engine/base/log.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/flags.h"
 #include "game/flow/download/download_screen.h"
@@ -17,8 +16,6 @@ using OtherFlag = Define::OtherFlag::Id;
 
 class StartUpTest : public LaunchTest {
  protected:
-  void TearDown() override { Log::SetListener({}); }
-
   void ExpectTitle(bool offline) {
     EXPECT_EQ(FirstState(), StateType::Title);
     EXPECT_EQ(GameMain::Instance().OfflineMode, offline);
@@ -26,17 +23,17 @@ class StartUpTest : public LaunchTest {
 };
 
 TEST_F(StartUpTest, AFirstLaunchSettlesTheCountryAndGoesQuietlyToTheTitle) {
-  std::vector<std::string> warnings;
-  Log::SetListener([&](Log::Level level, std::string_view text) {
-    if (level == Log::Level::Warning && !text.starts_with("Not built yet")) warnings.emplace_back(text);
-  });
+  testing::internal::CaptureStderr();
   LocalDevice::Current().info.language = "ja";
   LocalDevice::Current().info.country = "JP";
   Launch();
   Play("until text ジョーベル");
   ExpectTitle(/*offline=*/true);
   EXPECT_TRUE(player().CountryIsJapanese());
-  EXPECT_THAT(warnings, testing::IsEmpty());
+  std::istringstream logged(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(logged, line);) {
+    if (line.find("warning: ") != std::string::npos) EXPECT_THAT(line, testing::HasSubstr("Not built yet"));
+  }
 }
 
 // One test, since the download that they share is the slow part.

@@ -2,6 +2,7 @@
 // game needs is logged in and goes straight on; anyone else goes to the title, which sorts the rest out.
 #include "engine/ui/canvas_group.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/ads/video_ads_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/flags.h"
 #include "game/core/define/jorvel.h"
@@ -25,7 +26,6 @@
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/wording/localize_manager.h"
-#include "game/ads/video_ads_manager.h"
 #include "platform/services/reporting.h"
 
 namespace jorvel {

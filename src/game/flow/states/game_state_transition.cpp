@@ -1,9 +1,11 @@
 #include "game/flow/states/game_state_transition.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/scene/scene.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/scenes.h"
 #include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/native/qtx_native.h"
@@ -13,8 +15,6 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
-#include "engine/scene/scene.h"
-#include "game/flow/game_main.h"
 
 namespace jorvel {
 namespace {
