@@ -3,90 +3,24 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <sstream>
-
 #include "game/assets/catalog/baked_content.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/puzzle/board/board_sketch.h"
 #include "game/save/files/crypt_utils.h"
 
 namespace jorvel {
 
 using namespace Define::Puzzle;
+using BoardSketch::Split;
 
 namespace {
 
 constexpr int kMostSteps = 60 * 120;
 
-// From a drawing's short words to tile names.
-const std::map<std::string, std::string> kWords = [] {
-  std::map<std::string, std::string> words{{"-", "MISSILE_H"},    {"|", "MISSILE_V"}, {"*", "BOMB"},   {"D", "DOLL_A"},
-                                           {"DD", "DOLL_A_X2Y2"}, {"f", "FLOWER"},    {".", "keepout"}};
-  for (const char letter : std::string_view("rgbyop")) {
-    const char capital = static_cast<char>(std::toupper(letter));
-    for (const auto& [word, tile] :
-         {std::pair("", "COLOR"), {"F", "FENNICK"}, {"+", "MOVEPLUS"}, {"M", "MIRRORBALL"}}) {
-      words[fmt::format("{}{}", word, letter)] = fmt::format("{}_{}", tile, capital);
-    }
-    for (const int strength : {1, 2, 3}) {
-      words[fmt::format("W{}{}", letter, strength)] = fmt::format("COLOR_WOODBOX_{}_{}", capital, strength);
-      words[fmt::format("J{}{}", letter, strength)] = fmt::format("COLOR_JAMCOOKIE_{}_{}", capital, strength);
-    }
-  }
-  for (const auto& [word, tile] :
-       {std::pair("W", "WOODBOX"), {"K", "CHOCOCHIPCOOKIE"}, {"B", "BUBBLE"}, {"C", "CAGE"}}) {
-    for (const int strength : {1, 2, 3})
-      words[fmt::format("{}{}", word, strength)] = fmt::format("{}{}", tile, strength);
-  }
-  return words;
-}();
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream stream(text);
-  for (std::string part; std::getline(stream, part, separator);) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
-int16_t TileIndex(std::string_view word) {
-  const auto known = kWords.find(std::string(word));
-  return PuzzleObjectExchangeDatas::Current()
-      .TileExchangeDict.at(known == kWords.end() ? std::string(word) : known->second)
-      .Index;
-}
-
-void DrawCell(BoardParameterData& record, int x, int y, const std::string& word) {
-  static const std::map<std::string, TileNames> kPoints{{"S", SPAWNPOINT}, {"N", SPAWNPOINT_NOFALL}, {"X", FALLPOINT}};
-  const std::vector<std::string> parts = Split(word, '/');
-  BoardParameterData::TileObject tile;
-  GRAVITY_DIR dir = GRAVITY_DIR::D;
-  for (const std::string& part : std::span(parts).subspan(1)) {
-    if (const size_t arrow = std::string_view("v<>^").find(part); arrow != std::string_view::npos) {
-      dir = static_cast<GRAVITY_DIR>(arrow);
-      tile.mGravityExchangeIndex = TileIndex(GRAVITY_TILENAME[dir]);
-    } else if (part.starts_with('w')) {
-      tile.mWarpExchangeIndex = TileIndex("piece_" + part);
-    } else {
-      tile.mOverlayExchangeIndex = TileIndex(part);
-    }
-  }
-
-  const std::string& base = parts.front();
-  if (kPoints.contains(base)) {
-    tile.mGravityExchangeIndex = TileIndex(kPoints.at(base)[dir]);
-  } else if (base != "#") {
-    record.SetTileBgObject({PuzzleObjectExchangeDatas::Current().BgExchangeDict.at("piece_back").Index}, x, y);
-    if (base != "?" && base != "=") tile.mObjectTileExchangeIndex = TileIndex(base);
-  }
-  record.SetTileObject(tile, x, y);
-}
-
 std::string WordOf(const PuzzleObject& piece) {
   std::string tile(EnumName(piece.Kind()));
   if (piece.IsSPForm()) tile = fmt::format("{}_{}", EnumName(piece.Form()), tile.back());
-  const auto word = std::ranges::find_if(kWords, [&](const auto& entry) { return entry.second == tile; });
-  return word == kWords.end() ? tile : word->first;
+  return BoardSketch::WordOf(tile);
 }
 
 std::string WordAt(const PuzzleBoard& board, Vector2Int cell) {
@@ -125,16 +59,7 @@ PuzzleTest::PuzzleTest() {
   mGame->SetPresenter(mShown);
 }
 
-BoardParameterData PuzzleTest::Record(const Drawing& drawing) {
-  BoardParameterData record;
-  int y = static_cast<int>(drawing.size());
-  for (const std::string& row : drawing) {
-    --y;
-    int x = 0;
-    for (const std::string& word : Split(row, ' ')) DrawCell(record, x++, y, word);
-  }
-  return record;
-}
+BoardParameterData PuzzleTest::Record(const Drawing& drawing) { return BoardSketch::Read(drawing); }
 
 void PuzzleTest::Serve(const Drawing& drawing) {
   mDrawnSize = Vector2Int(Split(drawing.front(), ' ').size(), drawing.size());

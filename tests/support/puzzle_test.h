@@ -1,11 +1,5 @@
 // The fixture of the puzzle's rules: a `PuzzleGame` with the real piece data, on a board that the test draws.
-//
-// A drawing has its top row first, and its lower left cell is (0, 0). Each cell is a word:
-//   r g b y o p  colours     Fr +r  with the bird or the moves form     - | * Mr  stripes, bomb, mirror ball
-//   W1 wood box   K1 cookie   Wr1 Jr1 coloured box and jam cookie   D doll   DD large doll   f flower   any tile's name
-//   .  empty     ?  random     =  under a large piece     #  no cell
-//   S  spawn point     N  the same for colours only     X  fall point
-// After a slash come an overlay (B1 bubble, C1 cage), a gravity (v < > ^) or a warp (wi0, wo0): "r/B2", "#/>", "S/<".
+// board_sketch.h explains the drawings.
 #pragma once
 
 #include "game/puzzle/board_parameter_data.h"

@@ -10,6 +10,7 @@
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/show.h"
+#include "tools/drive/stage_commands.h"
 
 namespace jorvel {
 namespace {
@@ -55,6 +56,9 @@ constexpr DriveCommand kCommands[] = {
     {"until popup", "ID", UntilPopup},
     {"show", "KEY [HALF_HEIGHT]", Show},
     {"server", kServerCommandUsage, SwitchServer},
+    {"stage", "ID [night]", OpenStage},
+    {"sketch", "MOVES [GOAL:COUNT...]; ROW; ROW...", OpenSketch},
+    {"cell", "X Y", TapCell},
 };
 
 }  // namespace

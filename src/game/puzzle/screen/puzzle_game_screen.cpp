@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene/random.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/random.h"
 #include "game/assets/res_manager.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
@@ -114,7 +114,7 @@ void PuzzleGameScreen::Unload() {
 
 void PuzzleGameScreen::Init() {
   PartnerWaitAnime(true, true);
-  mIdleAnimeCounter = Random::Range(0, 2);
+  mIdleAnimeCounter = EngineRandom::Range(0, 2);
 }
 
 void PuzzleGameScreen::PartnerWaitAnime(bool force, bool forceNormal) {
@@ -128,7 +128,7 @@ void PuzzleGameScreen::ChangePartnerAnime(Anime anime, Callback<const std::strin
 }
 
 void PuzzleGameScreen::PartnerCrushAnime() {
-  ChangePartnerAnime(Random::Range(0, 2) == 1 ? Anime::HIT2 : Anime::HIT1, BackToIdle(), true);
+  ChangePartnerAnime(EngineRandom::Range(0, 2) == 1 ? Anime::HIT2 : Anime::HIT1, BackToIdle(), true);
 }
 
 void PuzzleGameScreen::PausePartnerAnime(bool pause) {

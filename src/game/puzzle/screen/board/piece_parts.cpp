@@ -1,8 +1,8 @@
 #include "game/puzzle/screen/board/piece_parts.h"
 
-#include "engine/scene/random.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/random.h"
 #include "engine/tween/tween.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/screen/board/puzzle_board_view.h"
@@ -41,9 +41,9 @@ void PuzzleFreeFallEffect::Describe(ComponentFields<PuzzleFreeFallEffect>& f) {
 }
 
 void PuzzleFreeFallEffect::FallStart() {
-  const Vector3 speed{mStartXBottom + Random::Range(mStartXRandomRangeMin, mStartXRandomRangeMax),
-                      mStartYBottom + Random::Range(mStartYRandomRangeMin, mStartYRandomRangeMax), 0};
-  StartRoutine(Fall(speed, mStartRotZBottom + Random::Range(mStartRotZRandomRangeMin, mStartRotZRandomRangeMax)));
+  const Vector3 speed{mStartXBottom + EngineRandom::Range(mStartXRandomRangeMin, mStartXRandomRangeMax),
+                      mStartYBottom + EngineRandom::Range(mStartYRandomRangeMin, mStartYRandomRangeMax), 0};
+  StartRoutine(Fall(speed, mStartRotZBottom + EngineRandom::Range(mStartRotZRandomRangeMin, mStartRotZRandomRangeMax)));
 }
 
 Task<> PuzzleFreeFallEffect::Fall(Vector3 speed, float spin) {
@@ -95,7 +95,7 @@ void PiecePartHolder::MakePointEffect(SpriteRenderer& part) {
   Sequence flight(&body);
   body.SetParent(mBoard->Pieces());
   part.SetSortingOrder(PuzzleBoardView::kOverHudOrder);
-  const Vector3 hop(Random::Range(-100, 100), 80, 0);
+  const Vector3 hop(EngineRandom::Range(-100, 100), 80, 0);
   flight.Append(body.TweenLocalJump(body.localPosition() + hop, 20, 1, 0.4f));
   if (goal) {
     flight.Append(body.TweenLocalMove(*goal, 0.6f).Ease(Ease::OutSine))

@@ -1,4 +1,5 @@
-// The picture of a piece: a base sprite with an emblem over it, an animator that squashes both, and a collider for taps.
+// The picture of a piece: a base sprite with an emblem over it, an animator that squashes both, and a collider for
+// taps.
 #pragma once
 
 #include "engine/scene/scene_object.h"

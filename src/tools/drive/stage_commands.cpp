@@ -1,0 +1,117 @@
+#include "tools/drive/stage_commands.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/enum_names.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/core/values/stage_id_helper.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_state.h"
+#include "game/flow/game_state_manager.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/puzzle/board/board_sketch.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/screen/board/puzzle_board_view.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+
+namespace jorvel {
+namespace {
+
+using BoardSketch::Split;
+using Define::City::TimeZone;
+
+constexpr int kSketchStageId = 1001020;
+constexpr int kSketchColors = 5;
+
+void WaitForState(Driver& driver) {
+  driver.Until(
+      [] {
+        return GameStateManager::HasInstance() && GameStateManager::Instance().GameState &&
+               !GameStateManager::Instance().IsBusy();
+      },
+      "any state");
+}
+
+// Leaves the game where the city would, before a stage is chosen.
+void PrepareForStage(Driver& driver, int stageId, TimeZone timeZone) {
+  WaitForState(driver);
+  GameStateManager& states = GameStateManager::Instance();
+  if (!states.IsRemoteDataLoaded) {
+    AddressablePseudo::Instance().UseBakedTree();
+    states.StartLoadRemoteMasterDatas();
+    driver.Until([&] { return states.IsRemoteDataLoaded; }, "the master tables");
+  }
+  Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  player.mCurrentCityID = StageIDHelper::ExtractionCityIDFromStageID(stageId);
+  player.mCurrentStageID = stageId;
+  player.mCurrentTimeZone = timeZone;
+
+  GameMain::StaticData& current = GameMain::Statics();
+  current.mCurrentCityStageDatas = nullptr;
+  current.mStage = nullptr;
+  current.mPuzzleStage = nullptr;
+  current.StageEditorTestPlay = false;
+}
+
+void EnterPuzzle(Driver& driver, PuzzleGame::RecordSource records) {
+  const Ref<PuzzleGame> old = SceneObject::FindOfType<PuzzleGame>();
+  GameStateManager::Instance().SetNextGameState(GameStateManager::GameStateType::Puzzle);
+  driver.Until([&] { return !old && SceneObject::FindOfType<PuzzleGame>(); }, "the puzzle scene");
+  SceneObject::FindOfType<PuzzleGame>()->mRecordSource = std::move(records);
+  WaitForState(driver);
+}
+
+PuzzleStageData ReadRules(const std::vector<std::string>& words) {
+  PuzzleStageData rules{.Colornum = kSketchColors, .MoveLimit = std::stoi(words.at(0)), .mScoreThrStar1 = 1000};
+  for (const std::string& word : std::span(words).subspan(1)) {
+    const std::vector<std::string> goal = Split(word, ':');
+    rules.mClearConditions.push_back({EnumFromName<PO_CONDITION_KIND>(goal.at(0)).value(), std::stoi(goal.at(1))});
+  }
+  return rules;
+}
+
+// The board is read only when it is asked for, since it needs the tile tables.
+PuzzleGame::RecordSource ReadSketch(std::string sketch) {
+  std::ranges::replace(sketch, '~', '#');
+  const std::vector<std::string> lines = Split(sketch, ';');
+  return [lines](const std::string& address, const auto& done) {
+    done(CryptUtils::EncryptRJ128(address.starts_with("StageData")
+                                      ? ToLz4MessagePack(ReadRules(Split(lines.at(0), ' ')))
+                                      : ToLz4MessagePack(BoardSketch::Read({lines.begin() + 1, lines.end()}))));
+  };
+}
+
+}  // namespace
+
+void OpenStage(Driver& driver, const std::string& argument, Value&) {
+  const bool night = argument.ends_with(" night");
+  const int stageId = static_cast<int>(Driver::Numbers(night ? Split(argument, ' ').front() : argument, 1)[0]);
+  PrepareForStage(driver, stageId, night ? TimeZone::Night : TimeZone::Day);
+  EnterPuzzle(driver, nullptr);
+}
+
+void OpenSketch(Driver& driver, const std::string& argument, Value&) {
+  PrepareForStage(driver, kSketchStageId, TimeZone::Day);
+  GameMain::StaticData& current = GameMain::Statics();
+  current.StageEditorTestPlay = true;
+  current.mStage = std::make_shared<Stage>(Stage{.stageid = kSketchStageId, .orderid = 20, .displayid = 20});
+  EnterPuzzle(driver, ReadSketch(argument));
+}
+
+void TapCell(Driver& driver, const std::string& argument, Value&) {
+  const std::vector<double> cell = Driver::Numbers(argument, 2);
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  if (!game) throw DriveError("no stage is open");
+  const auto takesTap = [&] {
+    return game->CanClickTimingForEvaluation() || game->Scripts().AwaitsTap() ||
+           game->State() == PuzzleGame::STATE::BOOSTER_SELECT;
+  };
+  driver.Until(takesTap, "the board to take a tap");
+  const Vector2 point = SceneObject::FindOfType<PuzzleBoardView>()->ScreenPositionOf({cell[0], cell[1]});
+  driver.Tap(point);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,16 @@
+// The commands that open a stage and play on its board.
+#pragma once
+
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+
+// `stage ID [night]`: makes that the player's stage, and opens it. Downloads are read where the baker left them.
+void OpenStage(Driver& driver, const std::string& argument, Value& answer);
+// `sketch 20 COLOR_R:12 WOODBOX:4; S S S; r ? W1`: opens a stage with those moves and goals, on a board whose rows
+// are written as in board_sketch.h, with "~" for no cell. It shows no tutorial.
+void OpenSketch(Driver& driver, const std::string& argument, Value& answer);
+// `cell X Y`: taps that cell, counted from the lower left, once the board takes taps.
+void TapCell(Driver& driver, const std::string& argument, Value& answer);
+
+}  // namespace jorvel
