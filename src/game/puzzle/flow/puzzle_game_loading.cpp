@@ -11,6 +11,7 @@
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/board_parameter_data.h"
+#include "game/puzzle/flow/load_record.h"
 #include "game/puzzle/flow/preloads.h"
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/puzzle_game.h"
@@ -88,24 +89,6 @@ void FillMissingStageRows() {
   if (current.mPuzzleStage) return;
   current.mPuzzleStage = std::make_shared<PuzzleStage>();
   current.mPuzzleTimeZone = TimeZone::Day;
-}
-
-// Its result is null when the record is missing or damaged.
-template <class Record>
-Completion<std::shared_ptr<Record>> LoadRecord(const PuzzleGame::RecordSource& source, const std::string& address) {
-  const Completion<std::shared_ptr<Record>> loaded;
-  const auto decode = [address, loaded](std::optional<ByteSpan> bytes) {
-    std::shared_ptr<Record> record;
-    try {
-      if (bytes)
-        record = std::make_shared<Record>(FromLz4MessagePack<Record>(QTXAssetEncryptDataReader::Decrypt(*bytes)));
-    } catch (const ValueError& error) {
-      Log::Warning("{} is damaged: {}", address, error.what());
-    }
-    loaded.Set(record);
-  };
-  source ? source(address, decode) : FetchMasterBytes(address, decode);
-  return loaded;
 }
 
 }  // namespace

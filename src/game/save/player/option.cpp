@@ -31,9 +31,13 @@ Bytes Option::Serialize(Option& option) {
 Option Option::Deserialize(ByteSpan bytes) {
   Option option = FromLz4MessagePack<Option>(bytes);
   option.FollowDeviceNotifications();
-  SwitchMixerGroup(MixerGroups::BGM, option.SettingFlag.IsOn(Setting::UseBGM));
-  SwitchMixerGroup(MixerGroups::SE, option.SettingFlag.IsOn(Setting::UseSE));
+  option.ApplySoundSwitches();
   return option;
+}
+
+void Option::ApplySoundSwitches() const {
+  SwitchMixerGroup(MixerGroups::BGM, SettingFlag.IsOn(Setting::UseBGM));
+  SwitchMixerGroup(MixerGroups::SE, SettingFlag.IsOn(Setting::UseSE));
 }
 
 void Option::SetGpgsName(std::string_view name) { mGpgsName = StringUtils::ReplaceEmojiToAsterisk(name); }

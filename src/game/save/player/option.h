@@ -20,6 +20,9 @@ class Option {
   static Option Deserialize(ByteSpan bytes);
   static void Describe(MapFields<Option>& f);
 
+  // Silences the music and the effects, or lets them sound, as their switches say.
+  void ApplySoundSwitches() const;
+
   std::string GpgsName() const { return mGpgsName.value_or(""); }
   // Emoji become asterisks.
   void SetGpgsName(std::string_view name);

@@ -1,5 +1,6 @@
 // The popups that many screens share: more hearts, and the items that a player has just received.
 #include "game/core/not_built_yet.h"
+#include "game/puzzle/screen/popups/lose_heart_popup.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
@@ -22,10 +23,9 @@ Task<> OfferHearts(HeartOffer offer, Callback<bool> closed) {
     offer.LogAnswer(bought);
   };
   bool opened = false;
-  co_await PopupManager::Instance().ShowAndWait(offer.popup, CloseType::Back, [&](PopupBase& popup) {
+  co_await PopupManager::Instance().ShowAndWait<LoseHeartPopup>(offer.popup, CloseType::Back, [&](LoseHeartPopup& popup) {
     opened = true;
-    NotBuiltYet("LoseHeartPopup::InitPopup(offer.sale, offer.freeHeart, answered, offer.lose), in place of OnClose");
-    popup.OnClose.Add(popup, [answered] { answered(false); });
+    popup.InitPopup(offer.sale, offer.freeHeart, answered, offer.lose);
   });
   if (!opened) closed(false);
 }

@@ -28,6 +28,7 @@ class ContinuePopup : public PopupBase {
   void OnClick_Continue();
   void OnClick_Close();
   void OnClick_Torihiki();
+  void Close() override;
 
   static void SetDiscountRate(Text& text, const std::string& format);
   static void Describe(ComponentFields<ContinuePopup>& f);
@@ -40,10 +41,10 @@ class ContinuePopup : public PopupBase {
   void ShowGains(int moves);
   Task<> PlayDiscount();
   Task<> PlayTutorial();
-  Task<> Say(std::string key);
+  Task<> Say(std::string key, int step);
   Task<> ConfirmLoss();
   void GiveUp();
-  void FinishDiscount(bool continued);
+  void LogDiscount(bool continued) const;
 
   Ref<Transform> mContinueButton;
   Ref<Text> mPriceNum;

@@ -29,6 +29,7 @@ class LoseHeartPopup : public PopupBase {
 
  private:
   void ShowBargain();
+  Task<> ShowBanner(std::string url);
   Task<> UpdateTimer();
   // Without an offer, the ordinary pack.
   void Buy(std::shared_ptr<SaleItem> offer);
@@ -61,6 +62,8 @@ class LoseHeartPopup : public PopupBase {
   // The counters of hearts and coins, into which the gains fly.
   Ref<CockpitHeader> mCounters;
   Ref<SceneObject> mGrayFilter;
+  // Where coins appear when hearts come too; those appear opposite.
+  Ref<Transform> mSecondGainStart;
 
   Callback<bool> mCloseCallBack;
   std::shared_ptr<SaleItem> mSaleItem;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/city/time_zone.h"
+#include "game/core/define/flags.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {
@@ -19,14 +20,15 @@ class PausePopup : public PopupBase {
   void OnClick_Retry() { mRetryCallBack(); }
   void OnClick_Map() { mMapCallBack(); }
   void OnClick_Close();
-  void OnClick_BGMOnOff();
-  void OnClick_SEOnOff();
+  void OnClick_BGMOnOff() { FlipSound(Define::LocalSettingFlag::Id::UseBGM); }
+  void OnClick_SEOnOff() { FlipSound(Define::LocalSettingFlag::Id::UseSE); }
   void OnClick_Conditions();
 
   static void Describe(ComponentFields<PausePopup>& f);
 
  private:
   void ShowSoundSwitches();
+  void FlipSound(Define::LocalSettingFlag::Id setting);
 
   Ref<Text> mTitle;
   Ref<Image> mTZIconDay;

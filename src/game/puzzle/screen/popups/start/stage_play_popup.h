@@ -86,7 +86,6 @@ class StagePlayPopup : public PopupBase {
   Task<> ShowRanking();
   void EndExpiredInfiniteLife();
   void OnOpened();
-  Task<> WriteOffLostItems();
   bool NeedsHearts() const;
   Task<> OfferHearts();
   void Play(bool movie, bool infinityHeart);
@@ -97,13 +96,14 @@ class StagePlayPopup : public PopupBase {
   void Select(BoosterIcon& icon, bool selected);
   Task<> TellBoostersAreLocked();
   Task<> SellBooster(Ref<BoosterIcon> icon);
+  void RelayShopVisits(BuyBoosterPopup& seller);
   Task<> ConfirmBooster(Ref<BuyBoosterPopup> seller, Ref<BoosterIcon> icon);
   Task<> CheckBoosterAnimationWait();
   void PlayBoosterIconTimerEffect();
 
   // stage_play_popup_offers.cpp
   void ShowMovieButton();
-  Task<> BringInMovieButton();
+  void BringInMovieButton();
   Task<> PlayAfterMovie();
   void PrepareOpening();
   void RunOpening();
@@ -156,6 +156,7 @@ class StagePlayPopup : public PopupBase {
   Callback<> mCloseCallBack;
   Subject<> m_PostOpenFullScreenPopup;
   Subject<> m_PreCloseFullScreenPopup;
+  Subscriptions mShopRelay;
 
   bool mBoostRushEnable = false;
   int mBoostRushWinCount = 0;

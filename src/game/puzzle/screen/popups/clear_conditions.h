@@ -1,0 +1,22 @@
+// A stage's goals as the start and pause popups show them: a row of icons, and pages that explain its pieces.
+#pragma once
+
+#include "game/story/tutorial/tutorial_image_popup.h"
+
+namespace jorvel {
+
+struct BoardParameterData;
+struct PuzzleStageData;
+
+namespace ClearConditions {
+
+// Replaces the grid's children.
+Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage);
+
+// Colours, then gravity and warps, then each other kind of piece once. There is always a page.
+std::vector<TutorialImagePopup::Page> HelpPages(const PuzzleStageData& stage, const BoardParameterData& board);
+// Ends when the player has closed the pages.
+Task<> ShowHelp(std::shared_ptr<const PuzzleStageData> stage);
+
+}  // namespace ClearConditions
+}  // namespace jorvel
