@@ -23,10 +23,11 @@ Task<> OfferHearts(HeartOffer offer, Callback<bool> closed) {
     offer.LogAnswer(bought);
   };
   bool opened = false;
-  co_await PopupManager::Instance().ShowAndWait<LoseHeartPopup>(offer.popup, CloseType::Back, [&](LoseHeartPopup& popup) {
-    opened = true;
-    popup.InitPopup(offer.sale, offer.freeHeart, answered, offer.lose);
-  });
+  co_await PopupManager::Instance().ShowAndWait<LoseHeartPopup>(
+      offer.popup, CloseType::Back, [&](LoseHeartPopup& popup) {
+        opened = true;
+        popup.InitPopup(offer.sale, offer.freeHeart, answered, offer.lose);
+      });
   if (!opened) closed(false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/puzzle/screen/popups/boost_rush_popups.h"
 
-#include "engine/prefab/fields.h"
 #include "engine/animation/animator.h"
+#include "engine/prefab/fields.h"
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
 #include "game/core/time/date_time_util.h"
@@ -52,7 +52,8 @@ void BoostRushInfoPopup::UpdateAnimators() {
 void BoostRushInfoPopup::Update() {
   const auto& schedule = ScheduleManager::Instance().mCurrentSchedule_BoostRush;
   const int64_t now = DateTimeUtil::NowSeconds();
-  if (!schedule || !ScheduleManager::IsValid(*schedule, now)) return mTimeText->SetText(LocalizeManager::GetWording("COMMON_OUTOFTERM"));
+  if (!schedule || !ScheduleManager::IsValid(*schedule, now))
+    return mTimeText->SetText(LocalizeManager::GetWording("COMMON_OUTOFTERM"));
   const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(schedule->InvalidAt - now);
   mTimeText->SetText(Format(LocalizeManager::GetWording("COMMON_REMAINTIME_FORMAT"), hours, minutes, seconds));
 }

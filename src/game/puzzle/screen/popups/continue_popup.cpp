@@ -1,17 +1,17 @@
 #include "game/puzzle/screen/popups/continue_popup.h"
 
+#include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/animation/animator.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/flow/tutorial_records.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/puzzle_util.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
-#include "game/core/not_built_yet.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/item_cells.h"
@@ -132,10 +132,13 @@ bool ContinuePopup::DeservesDiscount() const {
                            save.mStages->GetPuzzleStageSave(kDiscountStageId, Define::City::TimeZone::Day)->IsClear();
   if (!experienced || !mPG) return false;
   const auto [total, remaining] = mPG->GetConditionProgressNum();
-  return remaining < 2 || static_cast<float>(total - remaining) * 100 / static_cast<float>(total) >= DISCOUNT_CONDITION_PROGRESS;
+  return remaining < 2 ||
+         static_cast<float>(total - remaining) * 100 / static_cast<float>(total) >= DISCOUNT_CONDITION_PROGRESS;
 }
 
-void ContinuePopup::SetDiscountRate(Text& text, const std::string& format) { text.SetText(Format(format, kDiscountPercent)); }
+void ContinuePopup::SetDiscountRate(Text& text, const std::string& format) {
+  text.SetText(Format(format, kDiscountPercent));
+}
 
 Task<> ContinuePopup::PlayDiscount() {
   const ShopManager::Row discounted = mDiscountSaleItem->mShopData;
@@ -244,7 +247,8 @@ void ContinuePopup::GiveUp() {
 
 void ContinuePopup::LogDiscount(bool continued) const {
   if (!mDiscountSaleItem) return;
-  ActionLogManager::Send_offer_dialog({.offer_id = mDiscountSaleItem->mSaleSetting.offerid, .result = continued, .place = 1}, true);
+  ActionLogManager::Send_offer_dialog(
+      {.offer_id = mDiscountSaleItem->mSaleSetting.offerid, .result = continued, .place = 1}, true);
 }
 
 void ContinuePopup::OnClick_Torihiki() {

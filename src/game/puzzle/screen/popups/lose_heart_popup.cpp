@@ -133,7 +133,8 @@ void LoseHeartPopup::ShowBargain() {
   mOfferHeartSaleTextBase->SetActive(!offer.GetRecommend().empty());
   mOfferHeartSaleText->SetText(offer.GetRecommend());
   SafeSetActive(mLimitText, offer.HaveLimit());
-  mLimitText->SetText(Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), offer.mSaleSetting.limit - offer.mPlayerSaleInfo->buycount));
+  mLimitText->SetText(
+      Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), offer.mSaleSetting.limit - offer.mPlayerSaleInfo->buycount));
 
   SafeSetActive(mOfferHeartImage, false);
   if (const std::string url = offer.mSaleSetting.LocalizeBannerUrl(); !url.empty()) StartRoutine(ShowBanner(url));
@@ -186,7 +187,8 @@ void LoseHeartPopup::OnClick_Free() {
 Task<> LoseHeartPopup::WatchForHeart() {
   using namespace StageOffers;
   const int place = VideoPlace();
-  ActionLogManager::Send_advert_offers({.media = VideoMedia(), .ad_play = 1, .place = place, .type = kAdTypeOutOfHearts}, true);
+  ActionLogManager::Send_advert_offers(
+      {.media = VideoMedia(), .ad_play = 1, .place = place, .type = kAdTypeOutOfHearts}, true);
   const Video video = co_await WatchVideo(VideoAdsManager::UseType::FreeHeart);
   if (video != Video::NoStock) mIsAdvertWatched = true;
   if (video == Video::BrokenOff) {
@@ -247,10 +249,12 @@ Task<> LoseHeartPopup::CoinHeartEffectCoroutine(bool bought) {
   const Completion<> coinsLanded;
   const Completion<> heartsLanded;
   if (coins) {
-    gains.PlayCoinEffect(both ? middle + aside : middle, gains.ToEffectPosition(coinIcon), coinIcon.sceneObject(), both, true, coinsLanded, kFlightDelay, kFlightRest);
+    gains.PlayCoinEffect(both ? middle + aside : middle, gains.ToEffectPosition(coinIcon), coinIcon.sceneObject(), both,
+                         true, coinsLanded, kFlightDelay, kFlightRest);
   }
   if (hearts) {
-    gains.PlayHeartEffect(both ? middle - aside : middle, gains.ToEffectPosition(heartIcon), heartIcon.sceneObject(), both, true, heartsLanded, kFlightDelay, kFlightRest);
+    gains.PlayHeartEffect(both ? middle - aside : middle, gains.ToEffectPosition(heartIcon), heartIcon.sceneObject(),
+                          both, true, heartsLanded, kFlightDelay, kFlightRest);
   }
   if (coins) co_await coinsLanded;
   if (hearts) co_await heartsLanded;
@@ -258,7 +262,8 @@ Task<> LoseHeartPopup::CoinHeartEffectCoroutine(bool bought) {
   if (gains.mGainInfiniteHeartRemain > 0) {
     co_await AnnounceInfiniteHearts();
     const Completion<> landed;
-    gains.PlayInfiniteHeartEffect(middle, gains.ToEffectPosition(heartIcon), heartIcon.sceneObject(), false, true, landed, {}, kFlightDelay, kFlightRest);
+    gains.PlayInfiniteHeartEffect(middle, gains.ToEffectPosition(heartIcon), heartIcon.sceneObject(), false, true,
+                                  landed, {}, kFlightDelay, kFlightRest);
     co_await landed;
   }
   mGrayFilter->SetActive(false);
@@ -273,8 +278,9 @@ Task<> LoseHeartPopup::AnnounceInfiniteHearts() {
     co_await popups.ShowAndWait<GetItemListPopup>(Key::GetItemListPopup, PopupManager::CloseType::Back,
                                                   [rows](GetItemListPopup& list) { list.InitPopup(rows, {}, ""); });
   }
-  co_await popups.ShowAndWait<BeginInfinityHeartPopup>(Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-                                                       [](BeginInfinityHeartPopup& notice) { notice.InitPopup(false); });
+  co_await popups.ShowAndWait<BeginInfinityHeartPopup>(
+      Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
+      [](BeginInfinityHeartPopup& notice) { notice.InitPopup(false); });
 }
 
 void LoseHeartPopup::Finish(bool bought) {

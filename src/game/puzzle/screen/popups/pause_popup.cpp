@@ -47,7 +47,8 @@ void PausePopup::InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumb
   mCloseCallBack = std::move(resume);
   mShowingGimmikHelp = false;
 
-  mTitle->SetText(stageNumber >= 1 ? fmt::format("{} {}", LocalizeManager::GetWording("COMMON_TARGET_STAGE"), stageNumber) : "");
+  mTitle->SetText(
+      stageNumber >= 1 ? fmt::format("{} {}", LocalizeManager::GetWording("COMMON_TARGET_STAGE"), stageNumber) : "");
   SafeSetActive(mTZIconJorvel, jorvelMode);
   SafeSetActive(mTZIconDay, !jorvelMode && timeZone == Define::City::TimeZone::Day);
   SafeSetActive(mTZIconNight, !jorvelMode && timeZone == Define::City::TimeZone::Night);

@@ -1,9 +1,9 @@
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
@@ -102,10 +102,14 @@ void ScoreRankingList::ShowCursors(Vector2 position) {
 void ScoreRankingList::Close() {
   mMakeListItems.Stop();
   Tweens::Of(transform()).Kill();
-  transform().TweenAnchoredPosition(kSlideAway, kSlideSeconds).Relative().Ease(Ease::OutSine).OnComplete(Bind(this, [this] {
-    Util::DestroyAllChildren(mContent);
-    sceneObject().SetActive(false);
-  }));
+  transform()
+      .TweenAnchoredPosition(kSlideAway, kSlideSeconds)
+      .Relative()
+      .Ease(Ease::OutSine)
+      .OnComplete(Bind(this, [this] {
+        Util::DestroyAllChildren(mContent);
+        sceneObject().SetActive(false);
+      }));
 }
 
 void ScoreRankingListItem::Describe(ComponentFields<ScoreRankingListItem>& f) {

@@ -30,7 +30,8 @@ void BlockInput(bool block) {
 }  // namespace
 
 Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened) {
-  NotBuiltYet("ShopPopup::Show (PURCHASE, or COIN for a booster's description), awaited until it has opened, and closed");
+  NotBuiltYet(
+      "ShopPopup::Show (PURCHASE, or COIN for a booster's description), awaited until it has opened, and closed");
   opened();
   const int entries = ++Data::UserData::Instance().mActionLogSaves->mShopEntryNum;
   ActionLogManager::Send_enter({.type = entrance, .place = ShopPlace(), .total_count = entries}, true);

@@ -1,9 +1,9 @@
 #include "game/puzzle/screen/popups/boosters/booster_icon.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/tween/tween.h"
 #include "game/core/extensions.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
@@ -48,7 +48,8 @@ void BoosterIcon::UpdateDisplay(bool anime, bool forceAnime, Callback<> finished
   SafeSetActive(mPlus, count == 0);
 
   const Define::Item::Id stock = items.GetBoosterItemId(mBoosterId);
-  ItemHelper::GetIconSprite(stock, Bind(this, [this](std::shared_ptr<Sprite> sprite) { mIcon->SetSprite(std::move(sprite)); }));
+  ItemHelper::GetIconSprite(
+      stock, Bind(this, [this](std::shared_ptr<Sprite> sprite) { mIcon->SetSprite(std::move(sprite)); }));
   mNowTimer = items.GetEarliestItemDeadlineIconTimerStatus(stock);
   SafeSetActive(mTimer, mTimerDisplayEnable && mNowTimer != TimerStage::NONE);
   SetTimerInners(mTimerInners, mNowTimer);
@@ -92,11 +93,14 @@ bool BoosterIcon::StartTimerBirthAnimation(float delay) {
   mTimerDisplayEnable = true;
   if (mNowTimer == TimerStage::NONE) return false;
   Tweens::Of(mTimer->transform()).Kill(true);
-  DelayedCall(this, delay, Bind(this, [this] {
-    SafeSetActive(mTimer, mTimerDisplayEnable && mNowTimer != TimerStage::NONE);
-    mTimer->transform().SetLocalScale({2, 2, 1});
-    mTimer->transform().TweenScale(1, 0.4f).Ease(Ease::OutBounce);
-  })).Unscaled();
+  DelayedCall(this, delay,
+              Bind(this,
+                   [this] {
+                     SafeSetActive(mTimer, mTimerDisplayEnable && mNowTimer != TimerStage::NONE);
+                     mTimer->transform().SetLocalScale({2, 2, 1});
+                     mTimer->transform().TweenScale(1, 0.4f).Ease(Ease::OutBounce);
+                   }))
+      .Unscaled();
   return true;
 }
 

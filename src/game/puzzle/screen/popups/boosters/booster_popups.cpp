@@ -1,9 +1,9 @@
 #include "game/puzzle/screen/popups/boosters/booster_popups.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/render/sprite_atlas.h"
 #include "game/core/extensions.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
@@ -21,7 +21,8 @@ using Key = AddressableKeyEnum;
 ActionLog::ShopEntrance Entrance() {
   using enum ActionLog::ShopEntrance;
   const int phase = StageOffers::PuzzlePhase();
-  if (phase == 1 || GameStateManager::Instance().CurrentState == GameStateManager::GameStateType::City) return BoosterBeforePlay;
+  if (phase == 1 || GameStateManager::Instance().CurrentState == GameStateManager::GameStateType::City)
+    return BoosterBeforePlay;
   return phase == 2 ? BoosterInPlay : Other;
 }
 

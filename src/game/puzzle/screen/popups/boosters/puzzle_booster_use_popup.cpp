@@ -1,9 +1,9 @@
 #include "game/puzzle/screen/popups/boosters/puzzle_booster_use_popup.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/text/format.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/save/user_data.h"

@@ -1,9 +1,9 @@
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
 
+#include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/animation/animator.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/city_constants.h"
 #include "game/core/extensions.h"
@@ -163,7 +163,8 @@ Task<> StagePlayPopup::ShowRewards() {
   } else if (mPuzzleStage && !IsCleared()) {
     for (const RewardData& reward : mPuzzleStage->rewarddatas) {
       if (reward.itemid < 1) continue;
-      rewards.push_back(ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue));
+      rewards.push_back(
+          ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue));
     }
   }
   Util::DestroyAllChildren(mRewardIconGrid);

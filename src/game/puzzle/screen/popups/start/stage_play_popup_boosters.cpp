@@ -37,7 +37,8 @@ const ShopManager::Row* PackOf(const BoosterIcon& icon) {
 
 void StagePlayPopup::SetUpBoosters() {
   mTutorialStageFlag = std::ranges::any_of(kPieceTutorialStages, [this](const auto& stage) {
-    return !TheSave().mPlayer->PuzzlePieceTutorialFlag.IsOn(stage.second) && CheckTutorialStage(stage.first, TimeZone::Day);
+    return !TheSave().mPlayer->PuzzlePieceTutorialFlag.IsOn(stage.second) &&
+           CheckTutorialStage(stage.first, TimeZone::Day);
   });
   const bool open = UserDataManager::Instance().IsPuzzleItemOpen();
   const auto clicked = Bind(this, [this](BoosterId kind, BoosterIcon& icon) { OnClickBoosterButton(kind, icon); });
@@ -89,10 +90,12 @@ Task<> StagePlayPopup::SellBooster(Ref<BoosterIcon> icon) {
   if (!pack) co_return;
   mBoosterPopupShowing = true;
   const auto init = [this, icon, pack = *pack](BuyBoosterPopup& seller) {
-    seller.InitPopup(pack, Bind(this, [this, icon, seller = Ref(&seller)] { StartTask(ConfirmBooster(seller, icon)); }), {});
+    seller.InitPopup(pack, Bind(this, [this, icon, seller = Ref(&seller)] { StartTask(ConfirmBooster(seller, icon)); }),
+                     {});
     RelayShopVisits(seller);
   };
-  co_await PopupManager::Instance().ShowAndWait<BuyBoosterPopup>(Key::BuyBoosterPopup, CloseType::Back, Bind(this, init));
+  co_await PopupManager::Instance().ShowAndWait<BuyBoosterPopup>(Key::BuyBoosterPopup, CloseType::Back,
+                                                                 Bind(this, init));
   mShopRelay.Clear();
   mBoosterPopupShowing = false;
 }

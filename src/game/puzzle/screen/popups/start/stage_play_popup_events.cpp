@@ -37,7 +37,8 @@ void StagePlayPopup::CheckBoostRush() {
 }
 
 void StagePlayPopup::SetWindowAnime() {
-  mWindowAnime->SetTrigger(mBoostRushEnable ? fmt::format("rank{}", std::clamp(mBoostRushWinCount, 0, kTopRank)) : "normal");
+  mWindowAnime->SetTrigger(mBoostRushEnable ? fmt::format("rank{}", std::clamp(mBoostRushWinCount, 0, kTopRank))
+                                            : "normal");
 }
 
 Task<> StagePlayPopup::StartBoostRushUpdateCoroutine() {
@@ -54,9 +55,11 @@ bool StagePlayPopup::CanTakeCarnivalPoint() const {
   if (!carnival || !mStage || !IsRunning(schedules.mCurrentSchedule_PresentCarnival)) return false;
   const auto save = schedules.mCurrentSave_PresentCarnival();
   if (!save) return true;
-  if (save->mLastFriendPoint >= carnival->BigRewardNeedPoint && save->mLastPoint >= carnival->RewardNeedPointMax()) return false;
+  if (save->mLastFriendPoint >= carnival->BigRewardNeedPoint && save->mLastPoint >= carnival->RewardNeedPointMax())
+    return false;
   return GameMain::Instance().PuzzleJorvelMode() ||
-         !save->GetGotStageFlag(StageIDHelper::ExtractionCityIDFromStageID(mStage->stageid), mStage->orderid, mTimeZone);
+         !save->GetGotStageFlag(StageIDHelper::ExtractionCityIDFromStageID(mStage->stageid), mStage->orderid,
+                                mTimeZone);
 }
 
 Task<> StagePlayPopup::StartPresentCarnivalUpdateCoroutine() {
@@ -84,7 +87,8 @@ Task<> StagePlayPopup::ShowCarnivalBalloon(std::shared_ptr<PresentCarnivalData> 
   balloon.TweenScale(1, 0.4f).Ease(Ease::OutBounce);
 
   const auto& areas = mTimeZone == TimeZone::Day ? carnival->BonusDayAreaDisplayID : carnival->BonusNightAreaDisplayID;
-  if (special ? carnival->IsJorvelModeChance(number) : carnival->IsChance(number, areas)) StartRoutine(setupChanceStage());
+  if (special ? carnival->IsJorvelModeChance(number) : carnival->IsChance(number, areas))
+    StartRoutine(setupChanceStage());
 
   const auto save = ScheduleManager::Instance().mCurrentSave_PresentCarnival();
   mPCPointNew->SetEnabled(special ? Data::UserData::Instance().mJorvelModeSaves->mStatsPlayCnt_R == 0

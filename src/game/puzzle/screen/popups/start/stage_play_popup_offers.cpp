@@ -46,7 +46,8 @@ bool IsMovieOnOffer() {
 }
 
 void LogOffer(bool accepted) {
-  ActionLogManager::Send_advert_offers({.media = VideoMedia(), .ad_play = accepted, .place = VideoPlace(), .type = kAdTypeBeforePlay}, accepted);
+  ActionLogManager::Send_advert_offers(
+      {.media = VideoMedia(), .ad_play = accepted, .place = VideoPlace(), .type = kAdTypeBeforePlay}, accepted);
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ void StagePlayPopup::PrepareOpening() {
 
 void StagePlayPopup::RunOpening() {
   if (!mDueTutorials.empty()) {
-    TutorialImagePopup::Show(std::exchange(mDueTutorials, {}), false, Bind(this, [this] { PlayBoosterIconTimerEffect(); }));
+    TutorialImagePopup::Show(std::exchange(mDueTutorials, {}), false,
+                             Bind(this, [this] { PlayBoosterIconTimerEffect(); }));
   } else if (!isAdvertAvailable && IsMovieOnOffer()) {
     BringInMovieButton();
   } else {
