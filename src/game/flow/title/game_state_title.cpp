@@ -1,16 +1,155 @@
 #include "game/flow/title/game_state_title.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/sprite_atlas.h"
+#include "game/core/define/flags.h"
+#include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/flow/consent/agreement_first_popup.h"
+#include "game/flow/game_main.h"
+#include "game/flow/start_up/shared_steps.h"
+#include "game/flow/states/game_state_transition.h"
+#include "game/flow/title/title_screen.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
+namespace {
+
+using Key = AddressableKeyEnum;
+using OtherFlag = Define::OtherFlag::Id;
+
+Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
+
+void StartTheTitleProper() {
+  Player().OtherFlag.On(OtherFlag::FirstStartUp);
+  Data::UserData::Instance().SavePlayerData();
+  SoundManager::Instance().PlayBGM(Key::JV_BGM_018, 100, 0);
+}
+
+[[maybe_unused]] void OnOpeningStoryEnded(bool skipped) {
+  StartTheTitleProper();
+  if (skipped) LogInstallStep(InstallStep::StorySkipped, false);
+  LogInstallStep(InstallStep::StoryEnded);
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(GameStateTitle);
 
 Task<> GameStateTitle::LoadGameState() {
-  NotBuiltYet("the title");
+  GameMain::Statics().mPuzzleStage = nullptr;
+  GameMain::Statics().mCurrentCityStageDatas = nullptr;
+  co_await ResManager::Instance().Load<SpriteAtlas>(Key::TitleUIAtlas, ResManager::CachePriority::Scene);
+
+  const bool hasBeenHere = Player().OtherFlag.IsOn(OtherFlag::FirstStartUp, OtherFlag::PlayedFirstPuzzle);
+  if (hasBeenHere || !co_await StartOpeningStory()) StartTheTitleProper();
+
   LoadGameStateFinished();
-  co_return;
+  mTitleScreen = SceneObject::Find("DefaultCanvas/TitleScreen")->GetComponent<TitleScreen>();
+  m_TitleTextLocalizeKey = "COMMON_TITLE_LOADING";
+  LocalizeScreen(false);
+  state = State::StartTitle;
+  GameStateManager::Instance().SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds,
+                                            GameStateManager::Mask::NONE, GameStateManager::FadeType::TIPS);
+}
+
+Task<bool> GameStateTitle::StartOpeningStory() {
+  NotBuiltYet("StoryDemoManager::Play(1, OnOpeningStoryEnded, error), and the wait for mCurrentTalkData or the error");
+  co_return false;
+}
+
+void GameStateTitle::LocalizeScreen(bool force) { mTitleScreen->Localise(m_TitleTextLocalizeKey, force); }
+
+void GameStateTitle::Update() {
+  if (state == State::StartTitle) BeginTitle();
+  if (!IsWaitingForTap()) return;
+  if (std::exchange(Player().AutoTitleResCheck, false)) return OnClick_TitlePlay();
+  if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) AskToQuit();
+}
+
+void GameStateTitle::BeginTitle() {
+  m_TitleTextLocalizeKey = "COMMON_TITLE_PLAY_02";
+  LocalizeScreen(false);
+  GameStateManager::Instance().LastLoadTime[GameStateType::Title] = DateTimeUtil::Now();
+  state = State::Wait;
+  StartRoutine([this]() -> Task<> {
+    if (co_await StartTitleCoroutine()) state = State::WaitForTap;
+  });
+}
+
+void GameStateTitle::AskToQuit() {
+  PopupManager::Instance().Show<CommonPopup>(Key::ApplicationQuitConfirmPopup, PopupManager::CloseType::Back,
+                                             [](CommonPopup& popup) {
+                                               popup.InitPopup(CommonPopup::ButtonType::OkAndCancel);
+                                               popup.OnOK.Add(popup, [] { GameMain::ApplicationQuit(); });
+                                             });
+}
+
+bool GameStateTitle::TakeTap() {
+  if (!IsWaitingForTap()) return false;
+  state = State::Wait;
+  if (!Player().OtherFlag.IsOn(OtherFlag::FirstTitlePlayPushed)) {
+    Player().OtherFlag.On(OtherFlag::FirstTitlePlayPushed);
+    LogInstallStep(InstallStep::FirstTap);
+  }
+  return true;
+}
+
+void GameStateTitle::OnClick_TitlePlay() {
+  if (!TakeTap()) return;
+  Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
+  StartRoutine([this]() -> Task<> {
+    const auto init = Bind(this, [this](AgreementFirstPopup& wizard) {
+      wizard.OnDecideNextState().First().Subscribe(this, [this, &wizard](GameStateType next) { OnWizardDecided(wizard, next); });
+      wizard.InitPopup(true);
+    });
+    const PopupResult result = co_await PopupManager::Instance().ShowAndWait<AgreementFirstPopup>(
+        Key::AgreementPrvGDPRPopup, PopupManager::CloseType::Back, init);
+    if (result == PopupResult::Failed) state = State::WaitForTap;
+  });
+}
+
+void GameStateTitle::OnClick_AnyButton(Callback<> action) {
+  if (!TakeTap()) return;
+  StartRoutine([this, action]() -> Task<> {
+    const PopupResult result = co_await PopupManager::Instance().ShowAndWait<AgreementFirstPopup>(
+        Key::AgreementPrvGDPRPopup, PopupManager::CloseType::Close, [](auto& wizard) { wizard.InitPopup(false); });
+    if (result != PopupResult::Failed) action();
+    state = State::WaitForTap;
+  });
+}
+
+void GameStateTitle::OnWizardDecided(AgreementFirstPopup& wizard, GameStateType next) {
+  if (next == GameStateType::Download) {
+    GameStateManager::Instance().OnFadeFinish().First().Subscribe(wizard, [&wizard] { wizard.Close(); });
+    return Leave(next);
+  }
+  StartRoutine([this]() -> Task<> {
+    if (const std::optional<GameStateType> checked = co_await CheckDownloadCoroutine()) {
+      Leave(*checked);
+    } else {
+      GameStateTransition::ReturnToTitle();
+    }
+  });
+}
+
+void GameStateTitle::Leave(GameStateType next) {
+  using Road = GameStateTransition::State;
+  // The title itself is where the offline warning leads, by a reboot that it has asked for already.
+  if (next != GameStateType::Title) {
+    const bool hasPlayed = Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle);
+    GameStateTransition::AddresWrite() = hasPlayed ? Road::GoCityFromTitle : Road::GoPuzzleFromTitle;
+  }
+  GameStateManager::Instance().SetNextGameState(next);
+}
+
+void GameStateTitle::Unload() {
+  GameState::Unload();
+  ReleaseSceneCaches();
 }
 
 }  // namespace jorvel

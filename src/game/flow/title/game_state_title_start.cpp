@@ -1,0 +1,200 @@
+// What the title settles before it takes a tap: the server's notices, a damaged save, and the login.
+
+#include "game/actionlog/action_log_manager.h"
+#include "game/ads/apps_flyer_manager.h"
+#include "game/core/define/flags.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/events/schedules/schedule_manager.h"
+#include "game/flow/game_main.h"
+#include "game/flow/start_up/shared_steps.h"
+#include "game/flow/title/game_state_title.h"
+#include "game/flow/transfer/backup_select_popup.h"
+#include "game/native/qtx_native.h"
+#include "game/net/api_request.h"
+#include "game/net/login_steps.h"
+#include "game/net/popups/server_state_popups.h"
+#include "game/net/return_to_title.h"
+#include "game/save/backup/backup_install.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/item_helper.h"
+#include "game/shop/shop_manager.h"
+#include "game/social/friends/friend_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Key = AddressableKeyEnum;
+using OtherFlag = Define::OtherFlag::Id;
+using Jorvel_App_API::LoginDevicesResponse;
+
+constexpr float kRetrySeconds = 5;
+
+enum class Login { Online, Offline, NewAccount };
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+Data::User::Player& Player() { return *Save().mPlayer; }
+
+template <class Popup>
+Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
+  return PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Close, std::move(init));
+}
+
+// For a call without which the title cannot go on. Each failure has had its dialog, which also offers a reboot.
+template <class Call>
+auto UntilItSucceeds(Call call) -> Task<decltype(call().Result().record)> {
+  for (;;) {
+    if (const auto answer = co_await call()) co_return answer.record;
+    co_await WaitSeconds(kRetrySeconds);
+  }
+}
+
+Task<> AcknowledgeLogin() {
+  co_await UntilItSucceeds([] { return ApiRequest::PutLoginAck(); });
+}
+
+void TakeIdentity(const LoginDevicesResponse& answer) {
+  Player().FriendCode = answer.FriendID;
+  Player().SupportID = answer.SupportID;
+  AppsFlyerManager::ReportRegistration();
+  Player().UserName = "PL" + answer.FriendID;
+}
+
+Task<Login> LogInAgain() {
+  const bool hasLoggedInBefore = Player().OtherFlag.IsOn(OtherFlag::FirstLogined);
+  const int64_t previousLogin = Player().LatestLoginTime;
+  std::shared_ptr<LoginDevicesResponse> answer;
+  if (hasLoggedInBefore) {
+    answer = (co_await ApiRequest::PostLogin({}, {}, /*mute=*/true)).record;
+  } else {
+    answer = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
+  }
+  if (!answer) co_return Login::Offline;
+
+  Jorvel_App_API::NoteComeback(*answer, previousLogin);
+  Jorvel_App_API::ForgetSchedules();
+  if (hasLoggedInBefore && answer->IsNew) {
+    Jorvel_App_API::StartAsNewPlayer(*answer);
+    co_await AcknowledgeLogin();
+    co_return Login::NewAccount;
+  }
+  if (!hasLoggedInBefore) {
+    TakeIdentity(*answer);
+    LogInstallStep(InstallStep::FirstLogin);
+  }
+  UserDataManager::Instance().Save();
+  if (answer->IsNew) co_await AcknowledgeLogin();
+  co_return Login::Online;
+}
+
+Task<> CatchUpOnline() {
+  GameMain::Instance().OfflineMode = false;
+  co_await FetchLoginBonuses();
+  NotBuiltYet("CollectionScreen::Network_PutMeProfile_OnLogIn, until it succeeds while CHANGE_PROFILE_FIRST is set");
+  if (co_await ScheduleManager::Instance().Refresh()) co_await RefreshCatalog();
+}
+
+BackupDetailFrame::BackupDetailData SummariseLiveSave() {
+  const auto cleared = Data::UserData::GetTotalClearNum_TimeZones(*Save().mCitys, *Save().mStages);
+  return {.totalplaytime = Save().mActionLogSaves->mTotalPlayTime,
+          .playerTimeStamp = Player().mSaveTimeStamp,
+          .playername = Player().UserName,
+          .coinnum = Save().mItem->Coin(),
+          .partnernum = ItemHelper::PartnerCount_NotUseMaster(*Save().mItem),
+          .suportID = Player().SupportID,
+          .stage_day = cleared.day,
+          .stage_night = cleared.night,
+          .stage_jorvel = Save().mJorvelModeSaves->mClearCount};
+}
+
+// The backup is in memory by now, and reaches the disk when the player takes it.
+Task<> OfferInstalledBackup(std::string reason) {
+  const BackupDetailFrame::BackupDetailData summary = SummariseLiveSave();
+  ActionLogManager::Send_backup_pop({.reason = reason}, true);
+  co_await ShowNotice<BackupSelectPopup>(Key::BackupSelectPopup, [&](auto& popup) { popup.InitPopup(summary, {}); });
+
+  GameMain::Statics().mLastLoginBonusConnectionTime = {};
+  FriendManager::Instance().Reset();
+  UserDataManager::Instance().Save(true);
+  ActionLogManager::Send_backup_select({.play_time = summary.totalplaytime,
+                                        .name = summary.playername,
+                                        .coins = summary.coinnum,
+                                        .partners = summary.partnernum,
+                                        .city = Player().mCurrentCityID,
+                                        ._support_id = summary.suportID,
+                                        .day = summary.stage_day,
+                                        .night = summary.stage_night,
+                                        .jorvel = summary.stage_jorvel,
+                                        .reason = reason},
+                                       true);
+}
+
+// Whichever way it goes, the damaged files are kept as a copy.
+Task<> RecoverDamagedSave() {
+  UserDataManager::Instance().CrushLog();
+  const std::string reason = ActionLogManager::CreateParamterBuckupResults(Save().GetAllCrushFlags());
+  const int64_t previousLogin = Player().LatestLoginTime;
+  const auto login = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
+  Jorvel_App_API::NoteComeback(*login, previousLogin);
+  if (login->IsNew) {
+    Jorvel_App_API::StartAsNewPlayer(*login);
+    Jorvel_App_API::ForgetSchedules();
+    UserDataManager::Instance().Save(true);
+    co_return co_await AcknowledgeLogin();
+  }
+
+  const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
+  if (InstallBackup(backup->Data) != BackupInstall::Unusable) co_return co_await OfferInstalledBackup(reason);
+  QTXNative::deleteInstallationUUID();
+  Save().ClearAllSave(false);
+  Save().Load(true);
+}
+
+// False under maintenance.
+Task<bool> ShowServerNotices() {
+  const Ref<GameMain> game = GameMain::Instance();
+  if (!game->RequestAppUpdatePopup) {
+    co_await ApiRequest::VersionCheck();
+    game->LastVersionCheckTime = DateTimeUtil::Now();
+  }
+  if (game->RequestMaintenancePopup) {
+    co_await ShowNotice<MaintenancePopup>(Key::MaintenancePopup, [](auto& popup) { popup.InitPopup({}); });
+    game->RequestMaintenancePopup = false;
+    co_return false;
+  }
+  if (game->RequestAppUpdatePopup) {
+    co_await ShowNotice<AppUpdatePopup>(Key::AppUpdatePopup, [game](auto& popup) { popup.InitPopup(game->IsSupportVersion, {}); });
+    game->RequestAppUpdatePopup = false;
+  }
+  co_return true;
+}
+
+}  // namespace
+
+Task<bool> GameStateTitle::StartTitleCoroutine() {
+  if (!co_await ShowServerNotices()) co_return true;
+  if (UserDataManager::Instance().IsCrush()) {
+    co_await RecoverDamagedSave();
+    AbandonStateForTitle();
+    co_return false;
+  }
+  if (!GameMain::Instance().OfflineMode) co_return true;
+
+  switch (co_await LogInAgain()) {
+    case Login::NewAccount: AbandonStateForTitle(); co_return false;
+    case Login::Online: co_await CatchUpOnline(); break;
+    case Login::Offline:
+      co_await ShowNotice<OfflineWarningPopup>(
+          Key::OfflineWarningPopup, [](auto& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::TITLE); });
+      ShopManager::ClearServerSaleSetting();
+      break;
+  }
+  co_return true;
+}
+
+}  // namespace jorvel

@@ -1,0 +1,158 @@
+#include "game/flow/title/title_screen.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/text/unicode.h"
+#include "engine/ui/text.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/define/jorvel_texts.h"
+#include "game/core/not_built_yet.h"
+#include "game/flow/download/download_screen.h"
+#include "game/flow/download/need_dl_popup.h"
+#include "game/flow/game_main.h"
+#include "game/flow/menus/menu_option_popup.h"
+#include "game/flow/start_up/shared_steps.h"
+#include "game/flow/title/game_state_title.h"
+#include "game/flow/transfer/migrate_note_popup.h"
+#include "game/flow/web/web_view.h"
+#include "game/native/qtx_native.h"
+#include "game/net/popups/server_state_popups.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/user_data.h"
+#include "game/ui/wording/localize_manager.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+using Key = AddressableKeyEnum;
+using GameStateType = GameStateManager::GameStateType;
+
+Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
+
+Ref<GameStateTitle> TitleState() { return GameStateManager::Instance().GameState.As<GameStateTitle>(); }
+
+// The title then presses play by itself, and its download check does the rest.
+void AskForEveryResource() {
+  Data::UserData::Instance().mCitys->CanVeiryResourceInInit = true;
+  Player().DLResMode = Define::Jorvel::DownloadResourceMode::Full;
+  Player().OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
+  Player().AutoTitleResCheck = true;
+  Data::UserData::Instance().SavePlayerData();
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(TitleScreen);
+
+void TitleScreen::Decoration::Describe(ComponentFields<Decoration>& f) {
+  f("object", &Decoration::object);
+  f("speed", &Decoration::speed);
+}
+
+void TitleScreen::Describe(ComponentFields<TitleScreen>& f) {
+  f("versionText", &TitleScreen::versionText);
+  f("supportIDText", &TitleScreen::supportIDText);
+  f("mTitleText", &TitleScreen::mTitleText);
+  f("ARButton", &TitleScreen::ARButton);
+  f("mDecorations", &TitleScreen::mDecorations);
+  f.Handler("OnClick_Play", &TitleScreen::OnClick_Play);
+  f.Handler("OnClick_Help", &TitleScreen::OnClick_Help);
+  f.Handler("OnClick_Option", &TitleScreen::OnClick_Option);
+  f.Handler("OnClick_Migrate", &TitleScreen::OnClick_Migrate);
+  f.Handler("OnClickARButton", &TitleScreen::OnClickARButton);
+  f.Handler("OnClickInfoButton", &TitleScreen::OnClickInfoButton);
+  f.Handler("OnClickOtherAppButton", &TitleScreen::OnClickOtherAppButton);
+}
+
+void TitleScreen::Start() {
+  versionText->SetText(" ver " + QTXNative::getBundleVersion());
+  if (!supportIDDisplay) supportIDText->SetText(Player().CountryCode());
+  ARButton->SetActive(false);
+}
+
+void TitleScreen::Update() {
+  for (const auto& [object, speed] : mDecorations) {
+    object->SetLocalEulerAngles(object->localEulerAngles() + Vector3(0, 0, speed * GameMain::Statics().frameDeltaMul));
+  }
+  SetSupportID();
+}
+
+void TitleScreen::Localise(const std::string& titleWording, bool force) {
+  mTitleText->SetWording(titleWording);
+  if (force) supportIDDisplay = false;
+  SetSupportID();
+}
+
+void TitleScreen::SetSupportID() {
+  if (Data::UserData::IsDisposed() || supportIDDisplay || Player().SupportID.empty()) return;
+  const std::string country = Player().CountryCode();
+  supportIDText->SetText(LocalizeManager::GetWording("COMMON_SUPPORTID") + (GameMain::Statics().IsReview ? " - " : "：") +
+                         Player().SupportID + (Unicode::Trim(country).empty() ? "" : " : " + country));
+  supportIDDisplay = true;
+}
+
+void TitleScreen::AfterConsent(Callback<> action) {
+  if (const Ref<GameStateTitle> title = TitleState()) title->OnClick_AnyButton(std::move(action));
+}
+
+void TitleScreen::OnClick_Play() {
+  if (const Ref<GameStateTitle> title = TitleState()) title->OnClick_TitlePlay();
+}
+
+void TitleScreen::OnClick_Help() {
+  AfterConsent([] { WebViewDialog::Show(Define::Jorvel::HelpURL(), LocalizeManager::GetWording("COMMON_HELP")); });
+}
+
+void TitleScreen::OnClick_Option() {
+  AfterConsent([] {
+    MenuOptionPopup::Show([](MenuOptionPopup::SelectedItem item) {
+      if (item == MenuOptionPopup::SelectedItem::ALL_RESOURCE_DL) AskForEveryResource();
+    });
+  });
+}
+
+void TitleScreen::OnClickInfoButton() {
+  AfterConsent([] { PopupManager::Instance().Show(Key::CommonPopup, PopupManager::CloseType::Close); });
+}
+
+void TitleScreen::OnClickOtherAppButton() {
+  AfterConsent([] { QTXNative::OpenURL(Settings::Current().Resolve(Settings::Current().links.otherApps)); });
+}
+
+void TitleScreen::OnClick_Migrate() { AfterConsent(Bind(this, [this] { StartTask(ShowTransfer()); })); }
+
+Task<> TitleScreen::ShowTransfer() {
+  bool migrated = false;
+  Subscriptions whileOpen;
+  co_await PopupManager::Instance().ShowAndWait<MigrateNotePopup>(
+      Key::MigratePopup, PopupManager::CloseType::Back, Bind(this, [&](MigrateNotePopup& popup) {
+        popup.InitPopup(true);
+        whileOpen += popup.OnMigrate().Subscribe(this, [&] {
+          migrated = true;
+          supportIDDisplay = false;
+        });
+      }));
+  if (migrated) PopupManager::Instance().DeleteAll();
+}
+
+void TitleScreen::OnClickARButton() { AfterConsent(Bind(this, [this] { StartTask(EnterAR()); })); }
+
+Task<> TitleScreen::EnterAR() {
+  const std::vector<std::string> labels{"dl_ar"};
+  co_await RefreshCatalog();
+  NotBuiltYet("ARMenuScreen::mReturnState = Title");
+  const int64_t bytes = co_await DownloadSizeOf(labels);
+  if (bytes <= 0) co_return GameStateManager::Instance().SetNextGameState(GameStateType::ARMenu);
+  if (OfflineWarningPopup::ShowIfOffline(OfflineWarningPopup::MODE::RESOURCE_DL)) co_return;
+
+  const Completion<NeedDLPopup::SelectedItem> choice;
+  NeedDLPopup::Show(bytes, choice);
+  if (co_await choice != NeedDLPopup::SelectedItem::OK) co_return;
+  Data::UserData::Instance().mActionLogSaves->mResourceDLType = Data::User::ActiionLogSaves::ResourceDLType::Other;
+  DownloadScreen::SetDownloadInfo(labels, GameStateType::ARMenu);
+  GameStateManager::Instance().SetNextGameState(GameStateType::Download);
+}
+
+}  // namespace jorvel

@@ -1,0 +1,49 @@
+// What the title shows, and what its buttons do. `GameStateTitle` decides when a tap counts.
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+namespace jorvel {
+
+class Text;
+
+class TitleScreen : public Component {
+ public:
+  // With `force` the support id's line is written again too. The buttons' labels follow the language by themselves.
+  void Localise(const std::string& titleWording, bool force);
+
+  static void Describe(ComponentFields<TitleScreen>& f);
+
+ private:
+  // Something that turns about its Z axis, by so many degrees in each thirtieth of a second.
+  struct Decoration {
+    static void Describe(ComponentFields<Decoration>& f);
+
+    Ref<Transform> object;
+    float speed = 0;
+  };
+
+  void Start() override;
+  void Update() override;
+  void SetSupportID();
+
+  void OnClick_Play();
+  void OnClick_Help();
+  void OnClick_Option();
+  void OnClick_Migrate();
+  void OnClickARButton();
+  void OnClickInfoButton();
+  void OnClickOtherAppButton();
+  void AfterConsent(Callback<> action);
+  Task<> ShowTransfer();
+  Task<> EnterAR();
+
+  Ref<Text> versionText;
+  Ref<Text> supportIDText;
+  Ref<Text> mTitleText;
+  Ref<SceneObject> ARButton;
+  std::vector<Decoration> mDecorations;
+  bool supportIDDisplay = false;
+};
+
+}  // namespace jorvel
