@@ -4,14 +4,13 @@
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/not_built_yet.h"
+#include "game/flow/consent/agreement_popups.h"
 #include "game/flow/game_main.h"
 #include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/flow/states/game_state_transition.h"
 #include "game/flow/web/web_view.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/option.h"
-#include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/social/services/social_manager.h"
 #include "game/ui/popups/common_popup.h"
@@ -23,16 +22,11 @@ namespace {
 
 using Key = AddressableKeyEnum;
 using Setting = Define::LocalSettingFlag::Id;
-using Define::Jorvel::WebPage;
 
 // Time for the system's settings to come up before the switch is read again.
 constexpr float kSettingsWaitSeconds = 1;
 
 Data::UserData& TheSave() { return Data::UserData::Instance(); }
-
-void ShowLegalPage(WebPage forJapan, WebPage elsewhere) {
-  WebViewDialog::Show(TheSave().mPlayer->CountryIsJapanese() ? forJapan() : elsewhere());
-}
 
 // A failure is told to the player, but not waited for.
 Task<> SignInToGameServices() {
@@ -118,17 +112,19 @@ Task<> MenuOptionPopup::OnClick_GPGS() {
 }
 
 void MenuOptionPopup::OnClick_Kiyaku() {
-  ShowLegalPage(Define::Jorvel::TERM_OF_SERVICE_JP, Define::Jorvel::TERM_OF_SERVICE_EN);
+  Consent::ShowPage(Consent::Page::Terms);
 }
 
 void MenuOptionPopup::OnClick_PrivacyPolicy() {
-  ShowLegalPage(Define::Jorvel::PRIVACYPOLICY_JP, Define::Jorvel::PRIVACYPOLICY_EN);
+  Consent::ShowPage(Consent::Page::Privacy);
 }
 
-void MenuOptionPopup::OnClick_Tokusyou() { ShowLegalPage(Define::Jorvel::SCT_URL_JP, Define::Jorvel::SCT_URL_EN); }
+void MenuOptionPopup::OnClick_Tokusyou() { WebViewDialog::Show(Define::Jorvel::SCT_URL_JP()); }
 
 void MenuOptionPopup::OnClick_PrivacyOption() {
-  if (!OfflineWarningPopup::ShowIfOffline()) NotBuiltYet("AgreementGDPRChangePopup");
+  if (OfflineWarningPopup::ShowIfOffline()) return;
+  PopupManager::Instance().Show<AgreementGDPRChangePopup>(Key::AgreementGDPRChangePopup, PopupManager::CloseType::Back,
+                                                          [](auto& popup) { popup.InitPopup({}); });
 }
 
 void MenuOptionPopup::OnClick_CacheClear() {

@@ -8,12 +8,13 @@
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
-#include "game/events/login_bonus.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/download/need_dl_popup.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/start_up/shared_steps.h"
+#include "game/social/profile/profile_popups.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
@@ -22,7 +23,6 @@
 #include "game/net/connecting_panel.h"
 #include "game/net/login_steps.h"
 #include "game/save/player/player.h"
-#include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/wording/localize_manager.h"
@@ -35,25 +35,23 @@ using Define::Jorvel::DownloadResourceMode;
 using GameStateType = GameStateManager::GameStateType;
 using OtherFlag = Define::OtherFlag::Id;
 
-constexpr int kFirstStage = 1001001;
-
 enum class Login { Failed, NewPlayer, KnownPlayer };
 
 Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 Task<> AskForCountry() {
-  NotBuiltYet("PlayerCountryPopup on the front canvas: store the chosen row's id, and log installs and step_new 1001");
-  co_return;
+  PopupManager& popups = PopupManager::Instance();
+  if (!popups.ChangeCanvas(kStateCanvas)) popups.ChangeCanvas(kFrontCanvas);
+  const auto store = [](const PlayerCountryPopup::Country& country) {
+    Player().Country = country.id;
+    LogInstallStep(InstallStep::CountryChosen);
+  };
+  co_await popups.ShowAndWait<PlayerCountryPopup>(AddressableKeyEnum::PlayerCountryPopup, PopupManager::CloseType::Close,
+                                                  [store](PlayerCountryPopup& popup) { popup.InitPopup(store); });
 }
 
 bool SaveNeedsTitle() {
   return UserDataManager::Instance().IsCrush() || Player().mTermsOfServiceVersion < 1 || Player().mGDPRAdVersion < 1;
-}
-
-// What the player has chosen to keep downloaded.
-AddressablePseudo::Labels WantedLabels() {
-  const AddressablePseudo& assets = AddressablePseudo::Instance();
-  return Player().DLResMode == DownloadResourceMode::Full ? assets.GetAllLabels() : assets.FirstDownloadLabels();
 }
 
 Task<bool> DownloadNeedsTitle() {
@@ -76,17 +74,6 @@ Task<Login> LogIn() {
   Player().OtherFlag.On(OtherFlag::NormalNoticeMode);
   UserDataManager::Instance().Save();
   co_return Login::KnownPlayer;
-}
-
-Task<> FetchLoginBonuses() {
-  const auto first = Data::UserData::Instance().mStages->GetPuzzleStageSave(kFirstStage, Define::City::TimeZone::Day);
-  if (!first || !first->IsClear()) co_return;
-  const auto bonuses = co_await ApiRequest::GetLoginBonuses();
-  if (!bonuses) co_return;
-  GameMain::Statics().mGetLoginBonusResponse = bonuses.record;
-  GameMain::Statics().mLastLoginBonusConnectionTime = DateTimeUtil::Now();
-  LoginBonuses::AppendDisplayRequests(*bonuses.record);
-  LoginBonuses::LoginBonusActionLog(*bonuses.record);
 }
 
 bool HasNewTerms() {
@@ -161,9 +148,7 @@ Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
     if (HasNewTerms() || co_await HasNewCatalog()) co_return GameStateType::Title;
   }
   co_await AssetsIdle();
-  const Completion<int64_t> size;
-  ResManager::Instance().GetDownloadSizeAsync(WantedLabels(), size);
-  if (const int64_t bytes = co_await size; bytes > 0) co_return co_await OfferDownload(WantedLabels(), bytes);
+  if (const int64_t bytes = co_await DownloadSizeOf(WantedLabels()); bytes > 0) co_return co_await OfferDownload(WantedLabels(), bytes);
 
   co_await LoadRemoteMasterDatas();
   co_return Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle) ? GameStateType::City : GameStateType::Puzzle;

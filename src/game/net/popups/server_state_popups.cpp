@@ -71,11 +71,11 @@ void MaintenancePopup::Describe(ComponentFields<MaintenancePopup>& f) {
   f.Handler("OnClick_Reboot", &MaintenancePopup::OnClick_Reboot);
 }
 
-bool OfflineWarningPopup::ShowIfOffline() {
+bool OfflineWarningPopup::ShowIfOffline(MODE mode) {
   if (!GameMain::Instance().OfflineMode) return false;
   PopupManager::Instance().Show<OfflineWarningPopup>(AddressableKeyEnum::OfflineWarningPopup,
                                                      PopupManager::CloseType::Back,
-                                                     [](OfflineWarningPopup& popup) { popup.InitPopup({}); });
+                                                     [mode](OfflineWarningPopup& popup) { popup.InitPopup({}, mode); });
   return true;
 }
 

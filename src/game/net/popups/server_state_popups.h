@@ -48,7 +48,7 @@ class OfflineWarningPopup : public PopupBase {
   enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL };
 
   // For a button that needs the server. False, with nothing shown, while the game is online.
-  static bool ShowIfOffline();
+  static bool ShowIfOffline(MODE mode = MODE::NORMAL);
 
   void InitPopup(Callback<> cancel, MODE mode = MODE::NORMAL);
 
