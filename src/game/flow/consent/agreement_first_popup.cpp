@@ -40,7 +40,7 @@ constexpr float kStampRestSeconds = 0.75f;
 
 Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
-int RequiredVersion(int32_t SettingManifest::*version) {
+int RequiredVersion(int32_t SettingManifest::* version) {
   const auto& settings = GameMain::Statics().mSettingManifest;
   return settings ? std::max(1, (*settings).*version) : 1;
 }

@@ -16,10 +16,12 @@ using namespace Define::Jorvel;
 constexpr auto kAdsFlag = Define::OtherFlag::Id::GDPR_Advertisement;
 
 // In the order of `Page`: for Japan, and for elsewhere.
-constexpr std::pair<WebPage, WebPage> kPages[] = {
-    {TERM_OF_SERVICE_JP, TERM_OF_SERVICE_EN}, {FIRST_TERM_OF_SERVICE_JP, FIRST_TERM_OF_SERVICE_EN},
-    {PRIVACYPOLICY_JP, PRIVACYPOLICY_EN},     {GDPR_INFO_2_JP, GDPR_INFO_2_EN},
-    {GDPR_INFO_JP, GDPR_INFO_EN},             {GDPR_AD_JP, GDPR_AD_EN}};
+constexpr std::pair<WebPage, WebPage> kPages[] = {{TERM_OF_SERVICE_JP, TERM_OF_SERVICE_EN},
+                                                  {FIRST_TERM_OF_SERVICE_JP, FIRST_TERM_OF_SERVICE_EN},
+                                                  {PRIVACYPOLICY_JP, PRIVACYPOLICY_EN},
+                                                  {GDPR_INFO_2_JP, GDPR_INFO_2_EN},
+                                                  {GDPR_INFO_JP, GDPR_INFO_EN},
+                                                  {GDPR_AD_JP, GDPR_AD_EN}};
 
 Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 

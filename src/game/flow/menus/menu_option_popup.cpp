@@ -111,13 +111,9 @@ Task<> MenuOptionPopup::OnClick_GPGS() {
   snsconnecting = false;
 }
 
-void MenuOptionPopup::OnClick_Kiyaku() {
-  Consent::ShowPage(Consent::Page::Terms);
-}
+void MenuOptionPopup::OnClick_Kiyaku() { Consent::ShowPage(Consent::Page::Terms); }
 
-void MenuOptionPopup::OnClick_PrivacyPolicy() {
-  Consent::ShowPage(Consent::Page::Privacy);
-}
+void MenuOptionPopup::OnClick_PrivacyPolicy() { Consent::ShowPage(Consent::Page::Privacy); }
 
 void MenuOptionPopup::OnClick_Tokusyou() { WebViewDialog::Show(Define::Jorvel::SCT_URL_JP()); }
 

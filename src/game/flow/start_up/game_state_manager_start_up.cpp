@@ -14,7 +14,6 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/start_up/shared_steps.h"
-#include "game/social/profile/profile_popups.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
@@ -25,6 +24,7 @@
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
+#include "game/social/profile/profile_popups.h"
 #include "game/ui/wording/localize_manager.h"
 #include "platform/services/reporting.h"
 
@@ -46,7 +46,8 @@ Task<> AskForCountry() {
     Player().Country = country.id;
     LogInstallStep(InstallStep::CountryChosen);
   };
-  co_await popups.ShowAndWait<PlayerCountryPopup>(AddressableKeyEnum::PlayerCountryPopup, PopupManager::CloseType::Close,
+  co_await popups.ShowAndWait<PlayerCountryPopup>(AddressableKeyEnum::PlayerCountryPopup,
+                                                  PopupManager::CloseType::Close,
                                                   [store](PlayerCountryPopup& popup) { popup.InitPopup(store); });
 }
 
@@ -148,7 +149,8 @@ Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
     if (HasNewTerms() || co_await HasNewCatalog()) co_return GameStateType::Title;
   }
   co_await AssetsIdle();
-  if (const int64_t bytes = co_await DownloadSizeOf(WantedLabels()); bytes > 0) co_return co_await OfferDownload(WantedLabels(), bytes);
+  if (const int64_t bytes = co_await DownloadSizeOf(WantedLabels()); bytes > 0)
+    co_return co_await OfferDownload(WantedLabels(), bytes);
 
   co_await LoadRemoteMasterDatas();
   co_return Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle) ? GameStateType::City : GameStateType::Puzzle;

@@ -70,7 +70,8 @@ Completion<int64_t> DownloadSizeOf(std::vector<std::string> labels) {
 }
 
 std::string DownloadSizeText(int64_t bytes) {
-  return Format(LocalizeManager::GetWording("RESOURCEDL_FIRST_07"), static_cast<float>(std::max<int64_t>(bytes, 0)) / 1024 / 1024);
+  return Format(LocalizeManager::GetWording("RESOURCEDL_FIRST_07"),
+                static_cast<float>(std::max<int64_t>(bytes, 0)) / 1024 / 1024);
 }
 
 void ChooseDownloadMode(DownloadResourceMode mode) {

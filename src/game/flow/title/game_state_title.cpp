@@ -104,7 +104,8 @@ void GameStateTitle::OnClick_TitlePlay() {
   Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
   StartRoutine([this]() -> Task<> {
     const auto init = Bind(this, [this](AgreementFirstPopup& wizard) {
-      wizard.OnDecideNextState().First().Subscribe(this, [this, &wizard](GameStateType next) { OnWizardDecided(wizard, next); });
+      wizard.OnDecideNextState().First().Subscribe(
+          this, [this, &wizard](GameStateType next) { OnWizardDecided(wizard, next); });
       wizard.InitPopup(true);
     });
     const PopupResult result = co_await PopupManager::Instance().ShowAndWait<AgreementFirstPopup>(

@@ -168,7 +168,8 @@ Task<bool> ShowServerNotices() {
     co_return false;
   }
   if (game->RequestAppUpdatePopup) {
-    co_await ShowNotice<AppUpdatePopup>(Key::AppUpdatePopup, [game](auto& popup) { popup.InitPopup(game->IsSupportVersion, {}); });
+    co_await ShowNotice<AppUpdatePopup>(Key::AppUpdatePopup,
+                                        [game](auto& popup) { popup.InitPopup(game->IsSupportVersion, {}); });
     game->RequestAppUpdatePopup = false;
   }
   co_return true;

@@ -88,8 +88,9 @@ void TitleScreen::Localise(const std::string& titleWording, bool force) {
 void TitleScreen::SetSupportID() {
   if (Data::UserData::IsDisposed() || supportIDDisplay || Player().SupportID.empty()) return;
   const std::string country = Player().CountryCode();
-  supportIDText->SetText(LocalizeManager::GetWording("COMMON_SUPPORTID") + (GameMain::Statics().IsReview ? " - " : "：") +
-                         Player().SupportID + (Unicode::Trim(country).empty() ? "" : " : " + country));
+  supportIDText->SetText(LocalizeManager::GetWording("COMMON_SUPPORTID") +
+                         (GameMain::Statics().IsReview ? " - " : "：") + Player().SupportID +
+                         (Unicode::Trim(country).empty() ? "" : " : " + country));
   supportIDDisplay = true;
 }
 
@@ -121,23 +122,27 @@ void TitleScreen::OnClickOtherAppButton() {
   AfterConsent([] { QTXNative::OpenURL(Settings::Current().Resolve(Settings::Current().links.otherApps)); });
 }
 
-void TitleScreen::OnClick_Migrate() { AfterConsent(Bind(this, [this] { StartTask(ShowTransfer()); })); }
+void TitleScreen::OnClick_Migrate() {
+  AfterConsent(Bind(this, [this] { StartTask(ShowTransfer()); }));
+}
 
 Task<> TitleScreen::ShowTransfer() {
   bool migrated = false;
   Subscriptions whileOpen;
-  co_await PopupManager::Instance().ShowAndWait<MigrateNotePopup>(
-      Key::MigratePopup, PopupManager::CloseType::Back, Bind(this, [&](MigrateNotePopup& popup) {
-        popup.InitPopup(true);
-        whileOpen += popup.OnMigrate().Subscribe(this, [&] {
-          migrated = true;
-          supportIDDisplay = false;
-        });
-      }));
+  co_await PopupManager::Instance().ShowAndWait<MigrateNotePopup>(Key::MigratePopup, PopupManager::CloseType::Back,
+                                                                  Bind(this, [&](MigrateNotePopup& popup) {
+                                                                    popup.InitPopup(true);
+                                                                    whileOpen += popup.OnMigrate().Subscribe(this, [&] {
+                                                                      migrated = true;
+                                                                      supportIDDisplay = false;
+                                                                    });
+                                                                  }));
   if (migrated) PopupManager::Instance().DeleteAll();
 }
 
-void TitleScreen::OnClickARButton() { AfterConsent(Bind(this, [this] { StartTask(EnterAR()); })); }
+void TitleScreen::OnClickARButton() {
+  AfterConsent(Bind(this, [this] { StartTask(EnterAR()); }));
+}
 
 Task<> TitleScreen::EnterAR() {
   const std::vector<std::string> labels{"dl_ar"};
