@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/enum_names.h"
+#include "engine/input/input.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_main.h"
@@ -111,7 +112,9 @@ void TapCell(Driver& driver, const std::string& argument, Value&) {
   };
   driver.Until(takesTap, "the board to take a tap");
   const Vector2 point = SceneObject::FindOfType<PuzzleBoardView>()->ScreenPositionOf({cell[0], cell[1]});
-  driver.Tap(point);
+  // With no rest after it, so that a script can look at what the tap sets off.
+  Input::Get().QueueTap(point);
+  driver.PlayInput();
 }
 
 }  // namespace jorvel

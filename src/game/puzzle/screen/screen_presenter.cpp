@@ -95,7 +95,11 @@ void ScreenPresenter::Unload() {
   mScreen->mSceneLoader->RemoveAddressableCacheAll();
 }
 
-void ScreenPresenter::ClearBoard() { mBoard->Clear(); }
+void ScreenPresenter::ClearBoard() {
+  mLinkScoreDicts.clear();
+  mBoard->Clear();
+}
+
 void ScreenPresenter::DrawBoard() { mBoard->Draw(mPG->Board()); }
 
 void ScreenPresenter::PrepareStage(Done done) {
@@ -113,6 +117,7 @@ void ScreenPresenter::DestroyPuzzleObjectGO(PuzzleObjectView& view) {
 void ScreenPresenter::PlayEffect(AddressableKeyEnum effect, Vector3 position, float degrees) {
   if (const auto made = mBoard->CreatePuzzlePoolObject(effect, position)) {
     made->transform().SetLocalEulerAngles({0, 0, degrees});
+    made->mOnAnimationEvent1 = Bind(&*mBoard, [this] { mBoard->Jolt(); });
   }
 }
 

@@ -7,6 +7,7 @@
 
 namespace jorvel {
 
+class PuzzleLinkScoreNums;
 class SceneLoader;
 
 // Beside the `PuzzleGame`, to which it gives its presenter.
@@ -57,6 +58,24 @@ class ScreenPresenter final : public HudPresenter {
   void PlayEffect(AddressableKeyEnum effect, Vector3 position, float degrees = 0) override;
   void PlayBoosterEffect(AddressableKeyEnum effect, Vector3 position, AddressableKeyEnum sound) override;
 
+  void FlyMaterial(const PuzzleObject& piece, Vector3 target, float seconds) override;
+  void FlyCrushedToGoal(const PuzzleObject& piece) override;
+  void FlyCollectedToGoal(const PuzzleObject& piece) override;
+  void FlyBubble(const PuzzleObject& maker, std::string_view sprite, Vector3 target) override;
+  void FlySeedToGoal(const PuzzleObject& dandelion) override;
+  void MakeFlowerCollectEffect(int flowers, Vector3 position) override;
+  void OpenPresentBox(const PuzzleObject& box) override;
+  bool FlyEventPoints(const PuzzleObject& box, int points) override;
+  void MakeMirrorBallLinkEffect(Vector3 from, Vector3 to, float delay, float seconds) override;
+  void FlyFennickPower(Vector3 to, float seconds) override;
+  void FlyFennick(Vector3 from, Vector3 to, float seconds, bool facesLeft) override;
+  void FlyMoveBonus(Vector3 to, float seconds, bool countEffect) override;
+  void MakeFlySPPOPaticle(Vector3 from, Vector2Int cell, float wait, float seconds, Done hit) override;
+  void SendGravityLight(const GravityLine& line, Done done) override;
+  void MakeScoreDisplay(int score, Vector3 position) override;
+  void MakeLinkScoreDisplay(const LinkScore& link) override;
+  void ClearScoreDisplays() override;
+
   void PartnerWaitAnime(bool force, bool forceNormal) override;
   void PartnerCrushAnime() override;
   void PartnerItemUseAnime() override;
@@ -66,9 +85,12 @@ class ScreenPresenter final : public HudPresenter {
  private:
   // Calls back in the first frame in which the condition holds.
   void When(std::function<bool()> condition, Done done);
+  Ref<PuzzleObjectGOEffect> MakeShadow(const PuzzleObject& piece, int orderOffset);
 
   Ref<PuzzleScreen> mScreen;
   Ref<PuzzleBoardView> mBoard;
+  // The numbers that are still growing, by their key.
+  std::map<int, Ref<PuzzleLinkScoreNums>> mLinkScoreDicts;
 };
 
 }  // namespace jorvel

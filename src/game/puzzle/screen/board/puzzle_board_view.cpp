@@ -6,6 +6,7 @@
 #include "engine/render/tilemap.h"
 #include "engine/tween/tween.h"
 #include "game/assets/res_manager.h"
+#include "game/flow/game_main.h"
 #include "game/puzzle/pieces/puzzle_object.h"
 #include "game/puzzle/puzzle_util.h"
 
@@ -36,6 +37,11 @@ void Place(Transform& object, Transform& parent, Vector3 position) {
 }
 
 }  // namespace
+
+Tween EaseByCurve(const Tween& tween, CustomCurves::KIND curve) {
+  const auto curves = GameMain::Statics().mCustomCurves;
+  return curves ? tween.Ease(curves->mCurvesDict.at(curve).Curve) : tween;
+}
 
 REGISTER_COMPONENT(PuzzleBoardView);
 
@@ -78,6 +84,8 @@ void PuzzleBoardView::FillPools(int pieceViews, std::span<const Key> effects) {
 
 void PuzzleBoardView::Clear() {
   Tweens::Of(mBoard).Kill();
+  // Sparks that have yet to set off.
+  Tweens::Of(mPuzzleObjectParent).Kill();
   mBoard->SetLocalPosition(boardMoveR);
   mWarpGOArray.clear();
   for (const Ref<Transform>& child : mPuzzleObjectParent->CopyChildren()) {
@@ -152,6 +160,11 @@ void PuzzleBoardView::Show(const BoardExtent& extent, bool retry, Callback<> fin
 
 void PuzzleBoardView::Slide(Vector3 by, float seconds, Callback<> finished) {
   mBoard->TweenLocalMove(by, seconds).Relative().Ease(Ease::OutSine).OnComplete(std::move(finished));
+}
+
+void PuzzleBoardView::Jolt() {
+  Tweens::Of(transform()).Kill(true);
+  transform().TweenShakePosition({10, 10, 0}, 0.35f, 24);
 }
 
 void PuzzleBoardView::CreatePuzzleObjectGO(PuzzleObject& piece) {

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "game/assets/holders/custom_curves.h"
 #include "game/puzzle/board/board_layout.h"
 #include "game/puzzle/screen/board/puzzle_effect_pool.h"
 #include "game/puzzle/screen/board/puzzle_object_go.h"
@@ -11,6 +12,9 @@
 namespace jorvel {
 
 class Camera;
+
+// Gives the tween one of the designers' curves, if they are loaded.
+Tween EaseByCurve(const Tween& tween, CustomCurves::KIND curve);
 
 class PuzzleBoardView : public Component {
  public:
@@ -29,6 +33,8 @@ class PuzzleBoardView : public Component {
   void Draw(const PuzzleBoard& board);
   void Show(const BoardExtent& extent, bool retry, Callback<> finished);
   void Slide(Vector3 by, float seconds, Callback<> finished);
+  // For the first event of an effect's clip, which is its impact.
+  void Jolt();
   void PlayWarpingAnimation(int warpIndex);
 
   void CreatePuzzleObjectGO(PuzzleObject& piece);

@@ -22,5 +22,6 @@ void HudPresenter::PrepareHud(int, Done done) {
 }
 
 void HudPresenter::UnloadHud() {}
+void HudPresenter::MakeEfCount() {}
 
 }  // namespace jorvel

@@ -26,6 +26,8 @@ class HudPresenter : public PuzzlePresenter {
   // Sets the HUD up for the stage that has just been built, and puts the progress strip away.
   void PrepareHud(int bgId, Done done);
   void UnloadHud();
+  // A flash on the move counter, as a move is turned into a bonus.
+  void MakeEfCount();
 
   Ref<PuzzleGame> mPG;
   Ref<PuzzleGameScreen> mGameScreen;
