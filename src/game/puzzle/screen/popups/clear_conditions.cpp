@@ -17,7 +17,7 @@ using Key = AddressableKeyEnum;
 using Define::Puzzle::PO_CONDITION_KIND;
 using Define::Puzzle::PO_KIND;
 using Define::Puzzle::TUTORIAL_KIND;
-using Page = TutorialImagePopup::Page;
+using PageData = Define::Puzzle::TutorialData::TutorialPageData;
 
 const PuzzleObjectDatas::PuzzleObjectData* FindPiece(PO_KIND kind) {
   const auto& pieces = GameMain::Statics().mPuzzleObjectDataArray;
@@ -58,13 +58,13 @@ Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> sta
   }
 }
 
-std::vector<Page> HelpPages(const PuzzleStageData& stage, const BoardParameterData& board) {
+std::vector<PageData> HelpPages(const PuzzleStageData& stage, const BoardParameterData& board) {
   using enum Define::TutorialFlag::Id;
   using Define::TutorialFlag::TutorialDataTbl;
-  std::vector<Page> pages;
+  std::vector<PageData> pages;
   const auto append = [&](const auto& table, auto id) {
     const auto found = table.find(id);
-    if (found != table.end()) std::ranges::transform(found->second.pagelist, std::back_inserter(pages), Page::From);
+    if (found != table.end()) std::ranges::copy(found->second.pagelist, std::back_inserter(pages));
   };
   const auto isColour = [](const auto& goal) { return goal.ConditionKind <= PO_CONDITION_KIND::COLOR_P; };
 
@@ -79,7 +79,8 @@ std::vector<Page> HelpPages(const PuzzleStageData& stage, const BoardParameterDa
 Task<> ShowHelp(std::shared_ptr<const PuzzleStageData> stage) {
   if (!stage) co_return;
   const auto board = co_await LoadRecord<BoardParameterData>({}, Format("BoardParamterData{0:D6}", stage->BoardID));
-  const std::vector<Page> pages = HelpPages(*stage, board ? *board : BoardParameterData{});
+  std::vector<TutorialImagePopup::Page> pages;
+  std::ranges::transform(HelpPages(*stage, board ? *board : BoardParameterData{}), std::back_inserter(pages), TutorialImagePopup::Page::From);
   co_await PopupManager::Instance().ShowAndWait<TutorialImagePopup>(
       Key::TutorialImagePopup, PopupManager::CloseType::Back,
       [pages](TutorialImagePopup& popup) { popup.InitPopup(pages, true); });

@@ -1,0 +1,212 @@
+#include "game/master/stages/puzzle_object_exchange_datas.h"
+#include "game/puzzle/board_parameter_data.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/screen/popups/boosters/booster_popups.h"
+#include "game/puzzle/screen/popups/boosters/puzzle_booster_use_popup.h"
+#include "game/puzzle/screen/popups/continue_popup.h"
+#include "game/puzzle/screen/popups/lose_heart_popup.h"
+#include "game/puzzle/screen/popups/pause_popup.h"
+#include "game/ui/sound/sound_manager.h"
+#include "game/ui/widgets/button.h"
+#include "stage_popups_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+TEST_F(StagePopupsTest, PauseWorksWhileTimeStandsAndKeepsTheSoundSwitches) {
+  std::vector<std::string> heard;
+  Time::SetTimeScale(0);
+  Open<PausePopup>(Key::PausePopup, [&](PausePopup& popup) {
+    popup.InitPopup(mRules, 12, TimeZone::Night, false, [&] { heard.push_back("retry"); }, [&] { heard.push_back("map"); },
+                    [&] { heard.push_back("resume"); });
+  });
+  EXPECT_EQ(TextAt("Ribbon/Title"), "Stage 12");
+  Tap("BtnMusic");
+  Shot("pause_en");
+  EXPECT_EQ(SoundManager::Instance().GetMixerGroupVolume(Define::Jorvel::MixerGroups::BGM), -80);
+  Tap("BtnRetry");
+  Tap("BtnMap");
+  PressBack();
+  EXPECT_THAT(heard, ElementsAre("retry", "map", "resume"));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+
+  RestartGame();
+  EXPECT_FALSE(save().mOption->SettingFlag.IsOn(Define::LocalSettingFlag::Id::UseBGM));
+  EXPECT_TRUE(save().mOption->SettingFlag.IsOn(Define::LocalSettingFlag::Id::UseSE));
+}
+
+TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
+  items().AddFreeBooster(Id::FreeBoosterShuffle, 100, Now() + 30 * kHour, Now());
+  const auto panel = Place("stage/BoosterUsePanel")->GetComponent<PuzzleBoosterUsePopup>();
+  int uses = 0;
+  panel->Init(BoosterId::BoosterShuffle, [&] { ++uses; }, {});
+  StepSeconds(2);
+  Shot("use_en");
+  EXPECT_EQ(TextAt("Count/Num"), "99+");
+  EXPECT_THAT(TextAt("Remaining/Text"), testing::HasSubstr("29:59:5"));
+  EXPECT_TRUE(IsShown("Remaining/Timer/Third2"));
+
+  panel->mTutorial = true;
+  Tap("BtnUse");
+  PressBack();
+  panel->mTutorial = false;
+  Tap("BtnUse");
+  EXPECT_EQ(uses, 1);
+  EXPECT_FALSE(panel->sceneObject().activeSelf());
+}
+
+TEST_F(StagePopupsTest, TMPHelp) {
+  Time::SetTimeScale(0);
+  Open<PausePopup>(Key::PausePopup, [&](PausePopup& popup) { popup.InitPopup(mRules, 12, TimeZone::Night, false, {}, {}, {}); });
+  Tap("BtnHelp"); UntilPopup(Key::TutorialImagePopup); StepSeconds(1); Shot("help"); PressBack(); StepSeconds(1);
+  EXPECT_THAT(OpenPopups(), SizeIs(1));
+  Open<BoosterDescPopup>(Key::BoosterDescPopup, [&](BoosterDescPopup& p) { p.InitPopup(*ShopManager::FindRow(12), {}, {}, true); }); Shot("desc"); Tap("BtnShop"); PressBack();
+  EXPECT_THAT(OpenPopups(), SizeIs(1));
+} //TMP
+
+class ContinuePopupTest : public StagePopupsTest {
+ protected:
+  void Offer(int continuesMade, bool tutorial = false, Ref<PuzzleGame> puzzle = nullptr) {
+    Open<ContinuePopup>(Key::ContinuePopup, [&](ContinuePopup& popup) {
+      const auto continued = [this, &popup](std::vector<ShopItemDatas::Item> bonuses) {
+        mAnswers.push_back(fmt::format("continue with {}", bonuses.size()));
+        popup.Close();
+      };
+      popup.InitPopup(continuesMade, puzzle, continued, [this] { mAnswers.push_back("give up"); }, tutorial);
+    });
+  }
+
+  std::vector<std::string> mAnswers;
+};
+
+TEST_F(ContinuePopupTest, ChargesByTheCountAndNeverMoreThanThePlayerHas) {
+  SetCoins(200);
+  Offer(12);
+  EXPECT_EQ(TextAt("Moves/Num"), "30");
+  Tap("BtnContinue");
+  UntilPopup(Key::CoinShortagePopup);
+  Tap("BtnOK");
+  PressBack();
+  EXPECT_EQ(items().Coin(), 200);
+
+  Offer(1);
+  Shot("continue_en");
+  Tap("BtnContinue");
+  EXPECT_EQ(items().Coin(), 20);
+  EXPECT_THAT(mAnswers, ElementsAre("give up", "continue with 1"));
+}
+
+TEST_F(ContinuePopupTest, OnlyTheFirstContinueOfANearlyWonStageIsDiscounted) {
+  GameMain::StaticData& current = GameMain::Statics();
+  current.mPuzzleObjectExchangeDatas = Load<PuzzleObjectExchangeDatas>(Key::PuzzleObjectExchangeData);
+  current.mPuzzleStageParData = mRules;
+  current.mPuzzleStage = std::make_shared<PuzzleStage>();
+  player().TutorialFlag.On(-1);
+  const Ref<PuzzleGame> puzzle = Make<PuzzleGame>("PuzzleGame");
+  puzzle->SetEnabled(false);
+  puzzle->mBoardParameterData = std::make_shared<BoardParameterData>();
+
+  const std::tuple<int, int, int> cases[] = {{1, 0, 60}, {20, 0, 120}, {1, 1, 180}};
+  for (const auto& [piecesLeft, continuesMade, price] : cases) {
+    mRules->mClearConditions = {{Goal::COLOR_R, piecesLeft}};
+    mRules->Initialize();
+    puzzle->BuildBoard();
+    SetCoins(500);
+    Offer(continuesMade, false, puzzle);
+    StepSeconds(2.5f);
+    Shot(fmt::format("continue_for_{}", price));
+    Tap("BtnContinue");
+    EXPECT_EQ(items().Coin(), 500 - price);
+  }
+  EXPECT_THAT(QueuedLogs(KIND::offer_dialog), SizeIs(1));
+}
+
+TEST_F(ContinuePopupTest, TheTutorialHoldsTheButtonsUntilItHasMadeTheFirstOneFree) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  SetCoins(0);
+  Offer(0, true);
+  PressBack();
+  for (int message = 0; message < 3; ++message) {
+    StepSeconds(2.5f);
+    if (message == 0) Shot("continue_tutorial_ja");
+    TapBesidePopup();
+  }
+  StepSeconds(0.5f);
+  Tap("BtnContinue");
+  EXPECT_THAT(mAnswers, ElementsAre("continue with 0"));
+  EXPECT_THAT(QueuedLogs(KIND::tutorials), SizeIs(4));
+}
+
+class HeartPopupTest : public StagePopupsTest {
+ protected:
+  HeartPopupTest() { items().SubLifeCount(5); }
+
+  void OpenHearts(Key key, ShopManager::Offer sale, ShopManager::Offer freeHeart = nullptr) {
+    Open<LoseHeartPopup>(key, [&](LoseHeartPopup& popup) {
+      popup.InitPopup(sale, freeHeart, [this](bool bought) { mAnswers.push_back(bought); }, true);
+    });
+  }
+
+  static ShopManager::Offer OfferOf(int shopId) {
+    return ShopManager::CreateSaleItem(Sale(7, shopId), std::make_shared<SaleItem::SaleInfo>());
+  }
+
+  void UntilClosed() { ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); })); }
+
+  std::vector<bool> mAnswers;
+};
+
+TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
+  SetCoins(500);
+  const auto offer = OfferOf(1061);
+  offer->mShopData.cost = 75;
+  offer->mSaleSetting.limit = 2;
+  offer->mPlayerSaleInfo->endtime = Now() + 2;
+  OpenHearts(Key::LoseHeartOfferFreePopup, offer, OfferOf(1050));
+  Shot("hearts_en");
+  EXPECT_EQ(TextAt("Off/Rate"), "25% off");
+  StepSeconds(3);
+  EXPECT_EQ(TextAt("Offer/Left"), "Ended");
+  EXPECT_FALSE(Find<JORVEL::Button>("Offer/Button")->interactable());
+
+  Tap("Pack/Button");
+  PressBack();
+  UntilClosed();
+  EXPECT_THAT(mAnswers, ElementsAre(true));
+  EXPECT_EQ(items().Coin(), 400);
+  EXPECT_EQ(items().LifeCount(), 5);
+}
+
+TEST_F(HeartPopupTest, InfiniteHeartsWithoutAnEndAreSoldAndAnnounced) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  SetCoins(5000);
+  OpenHearts(Key::HeartInfinityOfferPopup, OfferOf(1102));
+  Shot("hearts_ja");
+  Tap("Offer/Button");
+  UntilPopup(Key::BeginInfinityHeartPopup);
+  PressBack();
+  UntilClosed();
+  EXPECT_THAT(mAnswers, ElementsAre(true));
+  EXPECT_TRUE(items().IsInfinityLifeEnable());
+}
+
+TEST_F(HeartPopupTest, AVideoGivesOneHeartAndOneAnswerHoweverThePlayerTaps) {
+  StockVideos();
+  const auto freeHeart = OfferOf(1050);
+  freeHeart->mSaleSetting.conditions = {{.param = {1}}};
+  OpenHearts(Key::LoseHeartFreePopup, nullptr, freeHeart);
+  Tap("Free/Button");
+  WatchVideoFor(6.5f);
+  PressBack();
+  UntilClosed();
+  EXPECT_THAT(mAnswers, ElementsAre(false));
+  EXPECT_EQ(items().LifeCount(), 1);
+  EXPECT_TRUE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver));
+}
+
+}  // namespace
+}  // namespace jorvel
