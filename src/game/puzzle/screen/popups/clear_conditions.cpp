@@ -80,7 +80,8 @@ Task<> ShowHelp(std::shared_ptr<const PuzzleStageData> stage) {
   if (!stage) co_return;
   const auto board = co_await LoadRecord<BoardParameterData>({}, Format("BoardParamterData{0:D6}", stage->BoardID));
   std::vector<TutorialImagePopup::Page> pages;
-  std::ranges::transform(HelpPages(*stage, board ? *board : BoardParameterData{}), std::back_inserter(pages), TutorialImagePopup::Page::From);
+  std::ranges::transform(HelpPages(*stage, board ? *board : BoardParameterData{}), std::back_inserter(pages),
+                         TutorialImagePopup::Page::From);
   co_await PopupManager::Instance().ShowAndWait<TutorialImagePopup>(
       Key::TutorialImagePopup, PopupManager::CloseType::Back,
       [pages](TutorialImagePopup& popup) { popup.InitPopup(pages, true); });

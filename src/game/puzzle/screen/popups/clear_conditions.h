@@ -14,7 +14,8 @@ namespace ClearConditions {
 Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage);
 
 // Colours, then gravity and warps, then each other kind of piece once. There is always a page.
-std::vector<Define::Puzzle::TutorialData::TutorialPageData> HelpPages(const PuzzleStageData& stage, const BoardParameterData& board);
+std::vector<Define::Puzzle::TutorialData::TutorialPageData> HelpPages(const PuzzleStageData& stage,
+                                                                      const BoardParameterData& board);
 // Ends when the player has closed the pages.
 Task<> ShowHelp(std::shared_ptr<const PuzzleStageData> stage);
 

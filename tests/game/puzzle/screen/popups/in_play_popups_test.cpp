@@ -1,7 +1,6 @@
 #include "game/master/stages/puzzle_object_exchange_datas.h"
 #include "game/puzzle/board_parameter_data.h"
 #include "game/puzzle/puzzle_game.h"
-#include "game/puzzle/screen/popups/boosters/booster_popups.h"
 #include "game/puzzle/screen/popups/boosters/puzzle_booster_use_popup.h"
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/lose_heart_popup.h"
@@ -21,8 +20,9 @@ TEST_F(StagePopupsTest, PauseWorksWhileTimeStandsAndKeepsTheSoundSwitches) {
   std::vector<std::string> heard;
   Time::SetTimeScale(0);
   Open<PausePopup>(Key::PausePopup, [&](PausePopup& popup) {
-    popup.InitPopup(mRules, 12, TimeZone::Night, false, [&] { heard.push_back("retry"); }, [&] { heard.push_back("map"); },
-                    [&] { heard.push_back("resume"); });
+    popup.InitPopup(
+        mRules, 12, TimeZone::Night, false, [&] { heard.push_back("retry"); }, [&] { heard.push_back("map"); },
+        [&] { heard.push_back("resume"); });
   });
   EXPECT_EQ(TextAt("Ribbon/Title"), "Stage 12");
   Tap("BtnMusic");
@@ -58,15 +58,6 @@ TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
   EXPECT_EQ(uses, 1);
   EXPECT_FALSE(panel->sceneObject().activeSelf());
 }
-
-TEST_F(StagePopupsTest, TMPHelp) {
-  Time::SetTimeScale(0);
-  Open<PausePopup>(Key::PausePopup, [&](PausePopup& popup) { popup.InitPopup(mRules, 12, TimeZone::Night, false, {}, {}, {}); });
-  Tap("BtnHelp"); UntilPopup(Key::TutorialImagePopup); StepSeconds(1); Shot("help"); PressBack(); StepSeconds(1);
-  EXPECT_THAT(OpenPopups(), SizeIs(1));
-  Open<BoosterDescPopup>(Key::BoosterDescPopup, [&](BoosterDescPopup& p) { p.InitPopup(*ShopManager::FindRow(12), {}, {}, true); }); Shot("desc"); Tap("BtnShop"); PressBack();
-  EXPECT_THAT(OpenPopups(), SizeIs(1));
-} //TMP
 
 class ContinuePopupTest : public StagePopupsTest {
  protected:
@@ -155,7 +146,9 @@ class HeartPopupTest : public StagePopupsTest {
     return ShopManager::CreateSaleItem(Sale(7, shopId), std::make_shared<SaleItem::SaleInfo>());
   }
 
-  void UntilClosed() { ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); })); }
+  void UntilClosed() {
+    ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+  }
 
   std::vector<bool> mAnswers;
 };

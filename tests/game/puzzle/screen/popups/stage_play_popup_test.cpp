@@ -28,8 +28,9 @@ class StagePlayPopupTest : public StagePopupsTest {
     const auto day = std::make_shared<PuzzleStage>();
     day->rewarddatas = {{.itemid = 2, .itemvalue = 10}, {}, {.itemid = 10203, .itemvalue = 1}};
     return Open<StagePlayPopup>(Key::StagePlayPopup, [&](StagePlayPopup& popup) {
-      popup.InitPopup(stage, day, mRules, TimeZone::Day, true,
-                      [this](const StagePlayChoice& choice) { mPlays.push_back(choice); }, [this] { ++mCloses; });
+      popup.InitPopup(
+          stage, day, mRules, TimeZone::Day, true, [this](const StagePlayChoice& choice) { mPlays.push_back(choice); },
+          [this] { ++mCloses; });
     });
   }
 
@@ -183,10 +184,15 @@ TEST_F(StagePlayPopupTest, EventsShowWhileTheyRunAndLeaveTheChoiceWhenTheyEnd) {
   UseLanguage(LANGUAGE::JAPANESE);
   ScheduleManager::Instance().mCurrentSchedule_BoostRush = Running("1", 4);
   ScheduleManager::Instance().mCurrentSchedule_PresentCarnival = Running("2", 4);
-  GameMain::Statics().mPresentCarnivalData = std::make_shared<PresentCarnivalData>(PresentCarnivalData{
-      .AtlasAdress = "HudAtlas", .PointSpriteName = "IconGift", .PointChanceSpriteName = "IconGift",
-      .PointBalloonSpriteName = "Notice", .PointBalloonChanceSpriteName = "Notice", .BigRewardNeedPoint = 10,
-      .BonusDayAreaDisplayID = {{"10", "30"}}, .FirstBonusAddRate = 1.5f});
+  GameMain::Statics().mPresentCarnivalData =
+      std::make_shared<PresentCarnivalData>(PresentCarnivalData{.AtlasAdress = "HudAtlas",
+                                                                .PointSpriteName = "IconGift",
+                                                                .PointChanceSpriteName = "IconGift",
+                                                                .PointBalloonSpriteName = "Notice",
+                                                                .PointBalloonChanceSpriteName = "Notice",
+                                                                .BigRewardNeedPoint = 10,
+                                                                .BonusDayAreaDisplayID = {{"10", "30"}},
+                                                                .FirstBonusAddRate = 1.5f});
   OpenStage();
   StepSeconds(1.5f);
   Shot("start_events_ja");
@@ -221,7 +227,8 @@ TEST_F(StagePlayPopupTest, TheHelpExplainsColoursThenTheBoardThenEachPieceOnce) 
   board.mWarpExist = board.mGrvEffectExist = true;
   board.mAppearancePOKinds.insert(PO_KIND::BUBBLE2);
   mRules->mSPSpawnDatas = {{.Kind = PO_KIND::BUBBLE1}};
-  EXPECT_THAT(titles(*mRules), ElementsAre(HasSubstr("PUZZLE_PIECE"), HasSubstr("GRAVITY"), HasSubstr("WARP"), HasSubstr("BUBBLE")));
+  EXPECT_THAT(titles(*mRules),
+              ElementsAre(HasSubstr("PUZZLE_PIECE"), HasSubstr("GRAVITY"), HasSubstr("WARP"), HasSubstr("BUBBLE")));
 }
 
 TEST_F(StagePlayPopupTest, TheRushNoticeAnswersOnceItHasSpunAway) {
