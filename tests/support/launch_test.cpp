@@ -1,6 +1,7 @@
 #include "support/launch_test.h"
 
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/core/define/flags.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/master/manifests.h"
 #include "game/net/api_request.h"
@@ -47,6 +48,7 @@ void LaunchTest::Register() {
   Finish(AddressablePseudo::Instance().LoadRemoteCatalog());
 
   player().Country = country;
+  player().OtherFlag.On(Define::OtherFlag::Id::FirstLogined);
   player().mTermsOfServiceVersion = GameMain::Statics().mSettingManifest->terms_of_service_version;
   player().mGDPRAdVersion = GameMain::Statics().mSettingManifest->gdpr_ad_version;
   player().DLResMode = Define::Jorvel::DownloadResourceMode::Compact;

@@ -1,15 +1,39 @@
 #include "engine/base/files.h"
-#include "game/core/define/flags.h"
 #include "game/save/backup/backup_upload.h"
+#include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
+#include "engine/http/http.h"
 #include "game/social/profile/profile_popups.h"
 #include "platform/device/local_device.h"
 #include "support/launch_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
 
-using TitleTest = LaunchTest;
+class TitleTest : public LaunchTest {
+ protected:
+  // Answers the wizard's page about ads, plays on to the first stage, and tells whether a request held the id.
+  bool SendsAdvertisingId(const std::string& answer) {
+    Launch();
+    const auto bodies = std::make_shared<std::string>();
+    Http::SetFaultInjector([bodies](const HttpRequest& request) {
+      *bodies += request.body;
+      return HttpFault();
+    });
+    Play("include " + (SourceDir() / "tests/playthroughs/steps/accept_terms.drive").string());
+    Play(answer + "\ntap BtnDownload\nuntil state Puzzle");
+    return bodies->find(GameMain::Statics().AdInfo.Id) != std::string::npos;
+  }
+};
+
+TEST_F(TitleTest, AgreeingToAdsSendsTheAdvertisingId) {
+  EXPECT_TRUE(SendsAdvertisingId("tap Ads/Content/Check\ntap Ads/Buttons/BtnAgree"));
+}
+
+TEST_F(TitleTest, DecliningAdsKeepsTheAdvertisingIdOffTheWire) {
+  EXPECT_FALSE(SendsAdvertisingId("tap Ads/Buttons/BtnCancel\ntap BtnOK"));
+}
 
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Register();
@@ -17,7 +41,7 @@ TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   UserDataManager::Instance().Save();
   ASSERT_TRUE(Finish(UploadBackup({})));
   Launch();
-  WriteFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7));
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7)));
 
   Play("until popup BackupSelectPopup\nuntil text Traveller\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
   EXPECT_FALSE(UserDataManager::Instance().IsCrush());
@@ -27,7 +51,7 @@ TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
 TEST_F(TitleTest, ALocaleWithoutACountryAsksForOne) {
   LocalDevice::Current().info.country = "";
   Launch();
-  Play("until popup PlayerCountryPopup\ntap BtnOK\nuntil state Title");
+  Play("until popup PlayerCountryPopup\nwait 1\nshot /tmp/s/c.png\ntap BtnOK\nuntil state Title");
   EXPECT_NE(player().CountryCode(), "");
 }
 
