@@ -1,8 +1,8 @@
 #include "engine/base/files.h"
+#include "engine/http/http.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
-#include "engine/http/http.h"
 #include "game/social/profile/profile_popups.h"
 #include "platform/device/local_device.h"
 #include "support/launch_test.h"
@@ -51,7 +51,7 @@ TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
 TEST_F(TitleTest, ALocaleWithoutACountryAsksForOne) {
   LocalDevice::Current().info.country = "";
   Launch();
-  Play("until popup PlayerCountryPopup\nwait 1\nshot /tmp/s/c.png\ntap BtnOK\nuntil state Title");
+  Play("until popup PlayerCountryPopup\ntap BtnOK\nuntil state Title");
   EXPECT_NE(player().CountryCode(), "");
 }
 

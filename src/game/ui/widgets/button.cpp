@@ -41,8 +41,6 @@ struct SharedByButtons {
 
 SharedByButtons& shared() { return GameStatic<SharedByButtons>(); }
 
-bool IsStateChanging() { return GameStateManager::HasInstance() && GameStateManager::Instance().IsBusy(); }
-
 Task<> UnlockAfterTouch(Ref<GameMain> game, std::vector<Ref<Button>> buttons) {
   co_await NextFrame();
   co_await WaitWhile([game] { return game->mTouchCnd; });
@@ -63,6 +61,7 @@ void Button::Describe(ComponentFields<Button>& f) {
   f("clickSe", &Button::clickSe);
   f("useDisabledColor", &Button::useDisabledColor);
   f("usePunchAction", &Button::usePunchAction);
+  f("worksDuringStateChange", &Button::worksDuringStateChange);
   f("isCircle", &Button::isCircle);
   f("CanClickAction", &Button::CanClickAction);
   f.Handler("OnClickAction", &Button::OnClickAction);
@@ -90,13 +89,17 @@ void Button::Lock(int id) {
   if (std::ranges::count(lockCallObjectIds, id) == 0) lockCallObjectIds.push_back(id);
 }
 
+bool Button::WaitsForStateChange() const {
+  return !worksDuringStateChange && GameStateManager::HasInstance() && GameStateManager::Instance().IsBusy();
+}
+
 bool Button::IsReadyForPress() const {
   const float sinceLastClick = static_cast<float>(Time::unscaledTime()) - shared().lastClickTime;
-  return isActiveAndEnabled() && !IsLock() && !IsStateChanging() && sinceLastClick >= CoolTime;
+  return isActiveAndEnabled() && !IsLock() && !WaitsForStateChange() && sinceLastClick >= CoolTime;
 }
 
 void Button::OnPointerDown(const PointerEventData& event) {
-  mPressWasIgnored = IsStateChanging();
+  mPressWasIgnored = WaitsForStateChange();
   if (mPressWasIgnored) return;
   jorvel::Button::OnPointerDown(event);
   if (EventSystem::Get().selected().get() == &sceneObject()) LockTheOthers();

@@ -64,6 +64,7 @@ class Button : public jorvel::Button, public IRaycastFilter {
   void InstantClearState() override {}
 
  private:
+  bool WaitsForStateChange() const;
   void LockTheOthers();
   Task<> CoolDown();
   void ShowActionPopup();
@@ -76,6 +77,8 @@ class Button : public jorvel::Button, public IRaycastFilter {
   PopupManager::CloseType closeType = PopupManager::CloseType::Close;
   bool useDisabledColor = false;
   bool isCircle = false;
+  // For the popups that start-up or a state change waits for.
+  bool worksDuringStateChange = false;
   Vector3 basicScale{0};
   Subject<> mOnCompletePunchAction;
   Ref<Image> mGrayFilter;
