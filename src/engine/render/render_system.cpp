@@ -16,6 +16,10 @@ PixelRect ViewportOf(const Camera& camera, const PixelRect& whole) {
   return {whole.x + min.x, whole.y + min.y, max.x - min.x, max.y - min.y};
 }
 
+DrawView ViewOf(const Camera& camera) {
+  return {&camera, camera.worldToView(), camera.projection(), camera.cullingMask()};
+}
+
 DrawView OverlayView() {
   DrawView view;
   view.projection[0].x = 2.0f / Screen::width();
@@ -149,11 +153,23 @@ void RenderSystem::DrawToTexture(const Camera& camera) {
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, const PixelRect& viewport, RenderStats& stats) {
-  DrawEverything({&camera, camera.worldToView(), camera.projection(), camera.cullingMask()}, viewport, stats);
+  DrawEverything(ViewOf(camera), viewport, stats);
   if (camera.imageEffect()) ApplyImageEffect(*camera.imageEffect(), viewport);
 }
 
+RenderStats RenderSystem::MeasureScreen() {
+  RenderStats stats;
+  for (const Camera* camera : CamerasByDepth(false)) BuildBatches(ViewOf(*camera), stats);
+  BuildBatches(OverlayView(), stats);
+  return stats;
+}
+
 void RenderSystem::DrawEverything(const DrawView& view, const PixelRect& viewport, RenderStats& stats) {
+  const BatchList& batches = BuildBatches(view, stats);
+  Gpu::Get().Draw(batches, viewport);
+}
+
+const BatchList& RenderSystem::BuildBatches(const DrawView& view, RenderStats& stats) {
   mList.Reset(view);
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
     try {
@@ -163,10 +179,10 @@ void RenderSystem::DrawEverything(const DrawView& view, const PixelRect& viewpor
     }
   }
   const BatchList& batches = mList.Finish();
-  Gpu::Get().Draw(batches, viewport);
   stats.drawCalls += static_cast<int>(batches.batches().size());
   stats.quads += static_cast<int>(batches.batchedVertexCount() / 4);
   stats.overdraw += batches.coverage();
+  return batches;
 }
 
 void RenderSystem::ApplyImageEffect(const Material& effect, const PixelRect& viewport) {

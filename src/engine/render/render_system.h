@@ -42,6 +42,8 @@ class RenderSystem : public System {
   Bitmap ReadScreen(const Rect& area);
   // Draws the screen, letterboxed, into `target`, or into the window when that is null. `size` is theirs.
   void DrawScreen(const RenderTexture* target, Vector2Int size);
+  // Builds the screen's draw lists, and draws nothing.
+  RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
   const RenderStats& stats() const { return mStats; }
 
@@ -60,6 +62,7 @@ class RenderSystem : public System {
   std::span<Camera* const> CamerasByDepth(bool withTargetTexture);
   void DrawToTexture(const Camera& camera);
   void DrawCamera(const Camera& camera, const PixelRect& viewport, RenderStats& stats);
+  const BatchList& BuildBatches(const DrawView& view, RenderStats& stats);
   void DrawEverything(const DrawView& view, const PixelRect& viewport, RenderStats& stats);
   void ApplyImageEffect(const Material& effect, const PixelRect& viewport);
 

@@ -8,12 +8,12 @@
 #include "game/puzzle/puzzle_util.h"
 #include "game/puzzle/screen/board/piece_parts.h"
 #include "game/puzzle/screen/board/puzzle_board_view.h"
+#include "game/ui/animation/animator_parameter.h"
 
 namespace jorvel {
 
 using namespace Define::Puzzle;
-using Define::Anime::VARNAME_ANIMIDX;
-using Define::Anime::VARNAME_ANIMREQUEST;
+using AnimatorParameter::PuzzleObjectGOAnimator;
 using Key = AddressableKeyEnum;
 
 namespace {
@@ -48,13 +48,13 @@ void PuzzleObjectGOBase::Describe(ComponentFields<PuzzleObjectGOBase>& f) {
 
 PuzzleObjectGOBase::Anime PuzzleObjectGOBase::GetNowAnime() const {
   // A request counts at once, so that a second one in the same frame can take it back.
-  const int requested = mAnimator->GetInteger(VARNAME_ANIMREQUEST);
-  return static_cast<Anime>(requested != 0 ? requested : mAnimator->GetInteger(VARNAME_ANIMIDX));
+  const int requested = mAnimator->GetInteger(PuzzleObjectGOAnimator::AnimRequestHash);
+  return static_cast<Anime>(requested != 0 ? requested : mAnimator->GetInteger(PuzzleObjectGOAnimator::AnimIdxHash));
 }
 
 void PuzzleObjectGOBase::ChangeAnime(Anime index, Callback<> finished, bool force) {
   if (!force && index == GetNowAnime()) return;
-  mAnimator->SetInteger(VARNAME_ANIMREQUEST, static_cast<int>(index));
+  mAnimator->SetInteger(PuzzleObjectGOAnimator::AnimRequestHash, static_cast<int>(index));
   OnFinishAnimation = std::move(finished);
 }
 

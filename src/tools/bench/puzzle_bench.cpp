@@ -1,0 +1,85 @@
+// What a frame of a busy stage costs before any pixel is painted: the real game's update, and its draw lists.
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "app/application.h"
+#include "engine/render/render_system.h"
+#include "game/puzzle/puzzle_game.h"
+#include "platform/settings.h"
+#include "tools/bench/benchmark.h"
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+namespace {
+
+constexpr int kFrames = 3600;
+
+// Every combination lies ready, and the goals are out of reach.
+constexpr std::string_view kOpenStage =
+    "sketch 99 COLOR_R:999 COLOR_B:999; S S S S S S S S S;"
+    "? ? ? ? ? ? ? ? ?; ? - | ? ? ? * * ?; ? ? ? ? Fr ? ? ? ?; ? Mr * ? ? ? ? ? ?; ? ? ? ? ? ? * - ?;"
+    "? ? ? ? ? ? ? ? ?; ? Mg Mb ? ? ? My | ?; ?/B2 ?/B2 ? ? ? ? ? ?/C2 ?/C2; W3 W3 W3 ? ? ? W3 W3 W3\n"
+    "wait 5\n";
+
+// Of this thread alone, so that a busy machine counts for little.
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, size_t percent) {
+  std::ranges::sort(values);
+  return values.at(values.size() * percent / 100);
+}
+
+// A special if there is one, and otherwise the largest group.
+void TapBestPiece(PuzzleGame& game) {
+  const auto worth = [&](const PuzzleObject* piece) -> size_t {
+    if (piece->IsSPKind()) return PuzzleBoard::kCellCount;
+    return game.CanCrushPOForEvaluation(piece) ? game.Links().GetPOLink(*piece)->size() : 0;
+  };
+  game.ClickPuzzleObject(std::ranges::max(game.Board().GetPuzzleObjects(), {}, worth)->mBoardPos);
+}
+
+void PlayStage(BenchReport& report) {
+  Application application({.seed = 1, .deterministic = true, .wallClock = 1.8e9});
+  std::ostringstream answers;
+  Driver driver(answers);
+  application.StartGame();
+  std::istringstream script{std::string(kOpenStage)};
+  if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
+
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  std::vector<double> times;
+  std::vector<double> drawCalls;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const bool tap = game->CanClickTimingForEvaluation();
+    const double start = CpuMilliseconds();
+    if (tap) TapBestPiece(*game);
+    driver.Step();
+    drawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
+    times.push_back(CpuMilliseconds() - start);
+  }
+  report.Add("puzzle_cpu_median_ms", Percentile(times, 50));
+  report.Add("puzzle_cpu_p99_ms", Percentile(times, 99));
+  report.Add("puzzle_draw_calls", Percentile(drawCalls, 50));
+  report.Add("puzzle_draw_calls_p99", Percentile(drawCalls, 99));
+}
+
+void MeasurePuzzle(BenchReport& report) {
+  const ScopedSettings settings;
+  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}", getpid());
+  settings->mute = true;
+  PlayStage(report);
+  std::filesystem::remove_all(settings->dataDir);
+}
+
+const Benchmark kPuzzle("puzzle", "a minute of a busy stage, without painting", MeasurePuzzle);
+
+}  // namespace
+}  // namespace jorvel

@@ -1,0 +1,75 @@
+#include "engine/render/sprite_renderer.h"
+#include "game/puzzle/screen/board/puzzle_board_view.h"
+#include "game/puzzle/screen/board/puzzle_gravity_effect.h"
+#include "game/puzzle/screen/board/score_numbers.h"
+#include "game/ui/animation/animator_parameter.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+class BoardEffectTest : public ScreenTest {
+ protected:
+  // The sprites' names are not kept, so a number is told by its digits' places and orders.
+  static std::vector<std::pair<float, int>> Digits(const Component& number) {
+    std::vector<std::pair<float, int>> digits;
+    for (const auto& digit : number.GetComponentsInChildren<SpriteRenderer>(true)) {
+      if (digit->enabled()) digits.emplace_back(digit->transform().localPosition().x, digit->sortingOrder());
+    }
+    return digits;
+  }
+};
+
+TEST_F(BoardEffectTest, ALinkScoreGrowsIntoTheNextDigitsAndGoesBackToItsPoolOnce) {
+  using Shown = std::vector<std::pair<float, int>>;
+  const auto pool = std::make_shared<PuzzleEffectPool>(SceneObject::Create("Cemetery")->transform());
+  const Ref<PuzzleLinkScoreNums> number = Place(Key::PuzzleLinkScoreNums)->GetComponent<PuzzleLinkScoreNums>();
+  int returns = 0;
+  number->Init(Key::PuzzleLinkScoreNums, pool, [&] { ++returns; });
+  number->Show(*Make<PuzzleBoardView>(), PO_KIND::COLOR_R, {}, 70, nullptr);
+  EXPECT_EQ(Digits(*number), (Shown{{16, 5120}, {-16, 5121}}));
+  number->AddScore(130, nullptr);
+  EXPECT_EQ(Digits(*number), (Shown{{32, 5125}, {0, 5126}, {-32, 5127}}));
+
+  StepSeconds(1);
+  number->DestroyObject();
+  EXPECT_EQ(returns, 1);
+  EXPECT_TRUE(pool->Get(Key::PuzzleLinkScoreNums));
+  EXPECT_FALSE(pool->Get(Key::PuzzleLinkScoreNums));
+}
+
+TEST_F(BoardEffectTest, APieceKeepsItsCallbackUntilAnotherAnimationIsAskedFor) {
+  using enum Define::Anime::PO_ANIMIDX;
+  using AnimatorParameter::PuzzleObjectGOAnimator;
+  const Ref<PuzzleObjectGO> view = Place(Key::PuzzleObjectGO)->GetComponent<PuzzleObjectGO>();
+  const auto animator = PuzzleObjectGOAnimator::Create<PuzzleObjectGOAnimator>(view->GetComponent<Animator>());
+  std::string ended;
+  view->ChangeAnime(TAP, [&] { ended += "first"; }, false);
+  StepFrames(2);
+  view->ChangeAnime(TAP, [&] { ended += "second"; }, false);
+  StepSeconds(1);
+  EXPECT_EQ(ended, "first");
+  EXPECT_EQ(animator[0], PuzzleObjectGOAnimator::State::PuzzleObjectTap);
+
+  view->ChangeAnime(SHAKE, {}, false);
+  view->ChangeAnime(TAP, {}, false);
+  StepFrames(2);
+  EXPECT_EQ(view->GetNowAnime(), TAP) << "the later request of a frame counts";
+}
+
+TEST_F(BoardEffectTest, AGravityLightTurnsWithTheLineAndReportsItsEnd) {
+  using enum GRAVITY_DIR;
+  const Ref<PuzzleGravityEffect> light = Make<PuzzleGravityEffect>();
+  bool ended = false;
+  light->StartEffect({{{0, 2}, D}, {{0, 1}, D}, {{0, 0}, R}, {{1, 0}, R}, {{2, 0}, R}}, 110, [&] { ended = true; });
+  StepSeconds(0.4);
+  EXPECT_LT(glm::distance(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({0, 0})), 15);
+  StepSeconds(0.5);
+  EXPECT_EQ(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({2, 0}));
+  EXPECT_FALSE(ended);
+  StepSeconds(1.1);
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace jorvel
