@@ -72,6 +72,7 @@ void ConvertSources(Baking& baking) {
       {"data", Documents(TakeStatedKind)},
       {"tables", ConvertTables},
       {"stages", ConvertTables},
+      {"stages", ConvertStages},
       {"stories", ConvertTables},
       {"wording", ConvertWording},
       {"sound", ConvertSounds},

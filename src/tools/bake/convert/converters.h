@@ -16,6 +16,9 @@ void ConvertTextures(Baking& baking, std::string_view folder);
 void ConvertTables(Baking& baking, std::string_view folder);
 // Encodes one record as the key of that address holds it; also for converters with a source format of their own.
 void AddTable(Baking& baking, const std::string& address, const Value& record, const SourceFile& file);
+// The rules and the board of each .stage file.
+void ConvertStages(Baking& baking, std::string_view folder);
+
 // A sound for each ABC file, named as the file is.
 void ConvertSounds(Baking& baking, std::string_view folder);
 void ConvertWording(Baking& baking, std::string_view folder);
