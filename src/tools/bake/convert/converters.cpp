@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/assets/catalog/asset_files.h"
+#include "engine/scene/engine.h"
 #include "server/content.h"
 #include "tools/bake/support/parallel.h"
 #include "tools/bake/yaml.h"
@@ -72,7 +73,6 @@ void ConvertSources(Baking& baking) {
       {"data", Documents(TakeStatedKind)},
       {"tables", ConvertTables},
       {"stages", ConvertTables},
-      {"stages", ConvertStages},
       {"stories", ConvertTables},
       {"wording", ConvertWording},
       {"sound", ConvertSounds},
@@ -83,6 +83,9 @@ void ConvertSources(Baking& baking) {
     const auto& [folder, convert] = folders[i];
     baking.Try(folder, [&] { convert(baking, folder); });
   });
+  // Boards are read by the game's own tables, which live in an engine; so not beside the others.
+  const Engine engine;
+  baking.Try("stages", [&] { ConvertStages(baking, "stages"); });
 }
 
 }  // namespace jorvel
