@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "game/assets/catalog/asset_files.h"
 #include "engine/scene/engine.h"
+#include "game/assets/catalog/asset_files.h"
 #include "server/content.h"
 #include "tools/bake/support/parallel.h"
 #include "tools/bake/yaml.h"

@@ -87,6 +87,14 @@ PuzzleStageData ReadRules(const Value& source, int number) {
   return rules;
 }
 
+void ConvertStage(Baking& baking, const SourceFile& file) {
+  const Value source = ReadYamlFile(file.path);
+  source.AllowOnly({"number", "colors", "moves", "goals", "stars", "spawns", "board"});
+  const int number = source.At("number").AsInt();
+  AddTable(baking, fmt::format("StageData{:06}", number), ToValue(ReadRules(source, number)), file);
+  AddTable(baking, fmt::format("BoardParamterData{:06}", number), ToValue(ReadBoard(source.At("board"))), file);
+}
+
 }  // namespace
 
 void ConvertStages(Baking& baking, std::string_view folder) {
@@ -94,13 +102,10 @@ void ConvertStages(Baking& baking, std::string_view folder) {
   for (const SourceFile& file : baking.List("data", ".yaml")) {
     if (file.baseName() == "PuzzleObjectExchangeData") UseTiles(ReadYamlFile(file.path));
   }
-  baking.ForEachFile(folder, ".stage", [&](const SourceFile& file) {
-    const Value source = ReadYamlFile(file.path);
-    source.AllowOnly({"number", "colors", "moves", "goals", "stars", "spawns", "board"});
-    const int number = source.At("number").AsInt();
-    AddTable(baking, fmt::format("StageData{:06}", number), ToValue(ReadRules(source, number)), file);
-    AddTable(baking, fmt::format("BoardParamterData{:06}", number), ToValue(ReadBoard(source.At("board"))), file);
-  });
+  // One at a time: the game's tables belong to this thread.
+  for (const SourceFile& file : baking.List(folder, ".stage")) {
+    baking.Try(file.path.native(), [&] { ConvertStage(baking, file); });
+  }
 }
 
 }  // namespace jorvel
