@@ -138,6 +138,19 @@ std::string PhotographManager::StoryPhotographName(int storyId, int photographIn
       fmt::format("{}{:03}{:02}", STORY_PHOTOGRAPH_PREFIX_FILENAME, storyId, photographIndex));
 }
 
+Task<std::shared_ptr<Texture>> PhotographManager::LoadStoryPicture(int storyId, int photographIndex) {
+  try {
+    if (!CreateStoryPhoto(storyId, photographIndex)) co_return nullptr;
+  } catch (const std::runtime_error& error) {
+    Log::Warning("The photograph of story {} cannot be kept: {}", storyId, error.what());
+    co_return nullptr;
+  }
+  for (const auto& [index, photograph] : m_Photos.at(PhotographType::Story)) {
+    if (photograph->FileName == StoryPhotographName(storyId, photographIndex)) co_return co_await MainTextureOf(photograph);
+  }
+  co_return nullptr;
+}
+
 bool PhotographManager::CreateStoryPhoto(int storyId, int photographIndex) {
   SetupIfNeeded();
   const std::string name = StoryPhotographName(storyId, photographIndex);

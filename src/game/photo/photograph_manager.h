@@ -69,6 +69,8 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
 
   // Makes sure that a story's photograph has a record. False for an unknown story; throws when the disk refuses.
   bool CreateStoryPhoto(int storyId, int photographIndex);
+  // Its picture, making the record if need be. Null when it cannot be had.
+  Task<std::shared_ptr<Texture>> LoadStoryPicture(int storyId, int photographIndex);
   static std::string StoryPhotographName(int storyId, int photographIndex);
 
   // Share a picture. False when there is none.

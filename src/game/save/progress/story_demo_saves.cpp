@@ -1,14 +1,12 @@
 #include "game/save/progress/story_demo_saves.h"
 
-#include <fmt/format.h>
-
 #include "engine/scene/time.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/master_tables.h"
 #include "game/master/story_datas.h"
 #include "game/save/record_helpers.h"
 #include "game/save/user_data.h"
+#include "game/story/demo/story_demo_manager.h"
 
 namespace jorvel::Data::User {
 namespace {
@@ -51,14 +49,17 @@ std::shared_ptr<StoryDemoSave> MakeUnread(const SceneRow& scene) {
 }
 
 // Calls one of the two, when the scene has been played or skipped, or could not be.
-void RunScene(const StoryDemoSaves::ReserveData& scene, const Callback<>& finished, const Callback<>& /*failed*/) {
-  NotBuiltYet(
-      fmt::format("StoryDemoManager::Play({}, finished, failed), while its OnCommand calls OnStart for UI_IN and "
-                  "OnFinish for UI_OUT",
-                  scene.PlayID));
-  scene.OnStart();
-  scene.OnFinish();
-  finished();
+void RunScene(const StoryDemoSaves::ReserveData& scene, const Callback<>& finished, const Callback<>& failed) {
+  StoryDemoManager& player = StoryDemoManager::Instance();
+  const Subscription listening = player.OnCommand().Subscribe(&player, [scene](const std::string& command) {
+    if (command == "UI_IN") scene.OnStart();
+    if (command == "UI_OUT") scene.OnFinish();
+  });
+  const auto end = [listening](const Callback<>& outcome) {
+    listening.Dispose();
+    outcome();
+  };
+  player.Play(scene.PlayID, [end, finished](bool) { end(finished); }, [end, failed] { end(failed); });
 }
 
 void SaveNow() { UserData::Instance().SaveStoryDemoData(); }

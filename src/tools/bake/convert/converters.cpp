@@ -73,7 +73,7 @@ void ConvertSources(Baking& baking) {
       {"data", Documents(TakeStatedKind)},
       {"tables", ConvertTables},
       {"stages", ConvertTables},
-      {"stories", ConvertTables},
+      {kStoryFolder, ConvertStories},
       {"wording", ConvertWording},
       {"sound", ConvertSounds},
       {"web", CopyWebPages},

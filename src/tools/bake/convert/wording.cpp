@@ -6,6 +6,7 @@
 #include "engine/text/format.h"
 #include "game/assets/wording_data.h"
 #include "tools/bake/convert/converters.h"
+#include "tools/bake/convert/stories.h"
 #include "tools/bake/support/parallel.h"
 #include "tools/bake/yaml.h"
 
@@ -96,14 +97,20 @@ class GroupTables {
   std::array<Value::Map, std::size(kLanguages)> mTables;
 };
 
-void ConvertGroup(Baking& baking, const std::string& group, std::span<const SourceFile> files) {
+struct WordingFile : SourceFile {
+  bool isStory = false;
+
+  Value Read() const { return isStory ? ReadStory(baseName(), ReadYamlFile(path)).wording : ReadYamlFile(path); }
+};
+
+void ConvertGroup(Baking& baking, const std::string& group, std::span<const WordingFile> files) {
   if (AddressableKeyHelper::ConvertFromAddress(TableAddress(group, kLanguages[0])) == kNoKey) {
     return baking.Report(files.front().path.native(), fmt::format("there is no wording group {}", group));
   }
   GroupTables tables(group);
-  for (const SourceFile& file : files) {
+  for (const WordingFile& file : files) {
     baking.Try(file.path.native(), [&] {
-      const Value document = ReadYamlFile(file.path);
+      const Value document = file.Read();
       for (const auto& [key, entry] : document.AsMap()) baking.Try(entry.Source(), [&] { tables.Add(key, entry); });
     });
   }
@@ -113,9 +120,12 @@ void ConvertGroup(Baking& baking, const std::string& group, std::span<const Sour
 }  // namespace
 
 void ConvertWording(Baking& baking, std::string_view folder) {
-  std::map<std::string, std::vector<SourceFile>> byGroup;
+  std::map<std::string, std::vector<WordingFile>> byGroup;
   for (const SourceFile& file : baking.List(folder, ".yaml")) {
-    byGroup[file.name.substr(0, file.name.find('/'))].push_back(file);
+    byGroup[file.name.substr(0, file.name.find('/'))].push_back({file});
+  }
+  for (const SourceFile& file : baking.List(kStoryFolder, ".yaml")) {
+    byGroup[StoryWordingGroup(file.baseName())].push_back({file, true});
   }
   ParallelFor(byGroup.size(), [&](size_t i) {
     const auto& [group, files] = *std::next(byGroup.begin(), i);
