@@ -19,9 +19,9 @@ struct Parameter {
   // Null for one that must be given.
   const char* fallback = nullptr;
   // Words that stand for their index here.
-  std::vector<std::string_view> choices;
+  std::vector<std::string_view> choices{};
   // Makes the address of the asset that it names.
-  std::string_view asset;
+  std::string_view asset{};
 };
 
 // Each command's parameters, in the order in which the game reads them.

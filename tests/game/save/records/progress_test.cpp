@@ -83,24 +83,6 @@ TEST_F(ProgressRecordsTest, TheSpecialModeOpensWhenEveryReleasedCityIsDone) {
   EXPECT_FALSE(cities.CanGoToCity(4, Day));
 }
 
-TEST_F(ProgressRecordsTest, StoriesKeepTheirOrderAcrossARestartAndOnlyResumableOnesBecomeRead) {
-  Masters().mStoryDemoDatas = std::make_shared<StoryDemoDatas>();
-  for (const int id : {1, 3, 7}) Masters().mStoryDemoDatas->datas[id] = {id, id * 100, 1, 1, id};
-  StoryDemoSaves before;
-  EXPECT_EQ(before.GetUnreadMinID(1, 10, Day), 3);
-  before.ReserveStory(700);
-  before.ReserveStory(100, {.interrupt = true});
-  before.ReserveStory(300, {.interrupt = true, .canResumeRetry = false});
-
-  const auto stories = std::make_shared<StoryDemoSaves>(StoryDemoSaves::Deserialize(StoryDemoSaves::Serialize(before)));
-  std::vector<int> played;
-  while (stories->HasReserve()) Finish(stories->Play([&](int id) { played.push_back(id); }));
-  EXPECT_THAT(played, testing::ElementsAre(-1, 1, 7));
-  EXPECT_FALSE(stories->IsAlreadyRead(3));
-  EXPECT_TRUE(stories->IsAlreadyRead(7));
-  EXPECT_EQ(stories->PlayingStoryID, -1);
-}
-
 TEST_F(ProgressRecordsTest, MissionsAreFiledByEventAndLearnTheirIdsAgain) {
   using enum MissionSave::MISSIONSTATUS;
   MissionSaves missions;

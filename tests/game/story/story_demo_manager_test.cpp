@@ -1,0 +1,219 @@
+#include "game/story/demo/story_demo_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/text/format.h"
+#include "engine/ui/canvas_group.h"
+#include "game/core/define/flags.h"
+#include "game/master/master_tables.h"
+#include "game/save/progress/story_demo_saves.h"
+#include "game/story/demo/talk_area.h"
+#include "game/ui/sound/sound_manager.h"
+#include "game/ui/text/type_text.h"
+#include "support/screen_test.h"
+#include "tools/bake/convert/stories.h"
+#include "tools/bake/yaml.h"
+
+namespace jorvel {
+namespace {
+
+using Data::User::StoryDemoSaves;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Script = std::vector<TalkDatas::TalkData>;
+
+constexpr int kMadeUp = 900;
+constexpr int kMissing = 901;
+
+class StoryTest : public ScreenTest {
+ protected:
+  StoryTest() {
+    stories().OnCommand().Subscribe(&stories(), [this](const std::string& name) { mCommands.push_back(name); });
+  }
+
+  static StoryDemoManager& stories() { return StoryDemoManager::Instance(); }
+  static int CharactersOnStage() { return SceneObject::FindOfType<TalkArea>(true)->mCharaParent->childCount(); }
+  static TalkDatas::TalkData Tolby(std::string key, std::string pose = "P00") {
+    return {"CHARACTER_SET", {key, "CHARACTER_NAME_TOLBY", "13", pose, "Smile", "R", "120,-400", "1.5"}};
+  }
+
+  void Play(int id) {
+    mCommands.clear();
+    mOutcome.clear();
+    stories().Play(
+        id, [this](bool skipped) { mOutcome += skipped ? "skipped" : "played"; }, [this] { mOutcome += "failed"; });
+  }
+  void Play(Script script) {
+    stories().SetScript(kMadeUp, {.datas = std::move(script)});
+    Play(kMadeUp);
+  }
+  std::string Outcome() {
+    EXPECT_TRUE(StepUntil([&] { return !mOutcome.empty(); }));
+    return mOutcome;
+  }
+  bool UntilLineOrEnd() {
+    return StepUntil([&] { return IsShown("Balloon/Marker") || !mOutcome.empty(); }) && mOutcome.empty();
+  }
+
+  std::vector<std::string> mCommands;
+  std::string mOutcome;
+};
+
+TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
+  for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
+    UseLanguage(language);
+    Play(1);
+    int lines = 0;
+    while (UntilLineOrEnd()) {
+      EXPECT_NE(TextAt("Plate/Speaker"), "");
+      EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << TextAt("Balloon/Line");
+      Shot(Format("opening-{0}-{1}", static_cast<int>(language), ++lines));
+      Tap("StoryNext");
+    }
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(Outcome(), "played");
+    EXPECT_EQ(CharactersOnStage(), 0);
+    EXPECT_FALSE(IsShown("Filter"));
+  }
+}
+
+TEST_F(StoryTest, ATapCompletesTheLineAndTheNextOneGoesOn) {
+  Play({Tolby("a"), {"TEXT", {"a", "1", "BUILTINSTORY_001_01"}}});
+  ASSERT_TRUE(StepUntil([] { return IsShown("StoryNext"); }));
+  EXPECT_EQ(Find("Balloon/Voice")->transform().localPosition().x, 120);
+  EXPECT_EQ(Find("Balloon/Voice")->transform().localScale().x, -1);
+  Tap("StoryNext");
+  EXPECT_EQ(Find<TypeText>("Balloon/Line")->progress(), 1);
+  ASSERT_TRUE(UntilLineOrEnd());
+  Tap("StoryNext");
+  EXPECT_EQ(Outcome(), "played");
+}
+
+TEST_F(StoryTest, ASkipLandsOnTheNextPointAndTheBackKeySkipsOnlyOnce) {
+  using enum Define::RenounceFlag::Id;
+  player().RenounceFlag.On(Stage_15_Cleared);
+  Play({{"TAP_WAIT"}, {"UI_IN"}, {"SKIPPOINT"}, {"WAIT", {"60"}}, {"UI_OUT"}});
+  PressBack();
+  PressBack();
+  EXPECT_THAT(mCommands, ElementsAre("TAP_WAIT", "SKIPPOINT", "WAIT"));
+  EXPECT_TRUE(player().RenounceFlag.IsOn(Stage_15_SkipStoryDemo));
+  EXPECT_FALSE(player().RenounceFlag.IsOn(Stage_15_StoryDemoFinish));
+
+  Tap("StorySkip");
+  EXPECT_EQ(Outcome(), "skipped");
+  EXPECT_EQ(mCommands.back(), "WAIT");
+  EXPECT_TRUE(player().RenounceFlag.IsOn(Stage_15_StoryDemoFinish));
+
+  // The command that was cut off does not hold up the next story.
+  Play({{"UI_IN"}, {"NO_SUCH_COMMAND"}, {"WAIT", {"-1"}}, {"END"}});
+  EXPECT_EQ(mOutcome, "played");
+}
+
+TEST_F(StoryTest, SkippingTheOpeningAtAnyMomentClearsTheStageAndBringsTheMusicBack) {
+  SoundManager& sound = SoundManager::Instance();
+  sound.PlayBGM(Key::JV_BGM_018);
+  for (const int frames : {1, 3, 30, 240}) {
+    ASSERT_TRUE(StepUntil([&] { return sound.GetPlayBGM() == "JV_BGM_018"; }));
+    Play(1);
+    StepFrames(frames);
+    stories().OnSkipPushed();
+    EXPECT_EQ(Outcome(), "skipped");
+    StepFrames(2);
+    EXPECT_EQ(CharactersOnStage(), 0) << frames;
+  }
+}
+
+TEST_F(StoryTest, NothingThatIsMissingHoldsThePlayUp) {
+  Play(kMissing);
+  EXPECT_EQ(Outcome(), "failed");
+  EXPECT_FALSE(IsShown("StorySkip"));
+
+  Play({{"CHARACTER_SET", {"a", "", "99"}},
+        {"CHARACTER_MOVE", {"a", "0,0", "L", "1", "99"}},
+        {"EMOTION_IN", {"b", "99"}},
+        {"BG_IN", {"99"}},
+        {"PHOTO_IN", {"c", "1"}},
+        {"PLAY_SE", {}}});
+  EXPECT_EQ(Outcome(), "played");
+}
+
+TEST_F(StoryTest, ACharacterGivesWayToItsReplacementAndWalksToItsPlace) {
+  Play({{"BG_IN", {"1", "0.1"}},
+        Tolby("a", "Album"),
+        Tolby("a", "NoSuchPose"),
+        {"CHARACTER_F", {"a", "Sad"}},
+        {"CHARACTER_MOVE", {"a", "(-50, 10)", "L", "1", "1"}},
+        {"TAP_WAIT"}});
+  ASSERT_TRUE(StepUntil([] { return IsShown("StoryNext"); }));
+  EXPECT_EQ(CharactersOnStage(), 1);
+  EXPECT_TRUE(IsShown("TalkArea/Bg") && IsShown("CharaRoot/P00") && IsShown("CharaRoot/Sad"));
+  EXPECT_FALSE(IsShown("CharaRoot/Smile"));
+  EXPECT_EQ(Find<CanvasGroup>("CharaRoot")->alpha(), 1);
+  EXPECT_EQ(Find("CharaRoot")->transform().localScale().x, -1);
+  EXPECT_EQ(Find("CharaRoot")->transform().parent()->localPosition(), Vector3(-50, 10, 0));
+}
+
+TEST_F(StoryTest, TellsTheFirstPhotographOfAStory) {
+  stories().SetScript(kMadeUp, {.datas = {{"WAIT"}, {"PHOTO_IN", {"a", "2"}}, {"PHOTO_IN", {"a", "3"}}}});
+  for (const auto& [id, index] : {std::pair{kMadeUp, 2}, {1, -1}, {kMissing, -1}}) {
+    std::optional<std::pair<bool, int>> answer;
+    stories().HavePhotoCommand(id, [&](bool has, int first) { answer = {has, first}; });
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, std::pair(index >= 0, index));
+  }
+}
+
+TEST_F(StoryTest, ReservationsKeepTheirOrderAcrossARestartAndOnlyResumableOnesBecomeRead) {
+  Masters().mStoryDemoDatas = std::make_shared<StoryDemoDatas>();
+  for (const int id : {1, 3, 7}) {
+    Masters().mStoryDemoDatas->datas[id] = {id, id * 100, 1, 1, id};
+    stories().SetScript(id * 100, {.datas = {{"UI_IN"}, {"WAIT", {"0.1"}}, {"UI_OUT"}}});
+  }
+  StoryDemoSaves before;
+  EXPECT_EQ(before.GetUnreadMinID(1, 10, Define::City::TimeZone::Day), 3);
+  before.ReserveStory(700);
+  before.ReserveStory(100, {.interrupt = true});
+  before.ReserveStory(300, {.interrupt = true, .canResumeRetry = false});
+
+  const auto saves = std::make_shared<StoryDemoSaves>(StoryDemoSaves::Deserialize(StoryDemoSaves::Serialize(before)));
+  std::vector<int> played;
+  while (saves->HasReserve()) Finish(saves->Play([&](int id) { played.push_back(id); }));
+  EXPECT_THAT(played, ElementsAre(-1, 1, 7));
+  EXPECT_FALSE(saves->IsAlreadyRead(3));
+  EXPECT_TRUE(saves->IsAlreadyRead(7));
+  EXPECT_EQ(saves->PlayingStoryID, -1);
+
+  // A reservation hears of its own scene, and of no later one.
+  std::string heard;
+  saves->ReserveStory(700, {.onStart = [&] { heard += "in "; }, .onFinish = [&] { heard += "out"; }});
+  saves->ReserveStory(300);
+  while (saves->HasReserve()) Finish(saves->Play());
+  EXPECT_EQ(heard, "in out");
+}
+
+TEST(StorySourceTest, PutsParametersInTheirPlacesAndLinesInTheWording) {
+  const StorySource story = ReadStory("StoryData007", ParseYaml(R"(
+- CHARACTER_MOVE: {time: 0.5, key: a, at: [1, -2.5], mode: jump}
+- TEXT: {key: a, balloon: thought, en: Hello, ja: やあ}
+- END
+- CLEAN)"));
+  const auto script = FromValue<TalkDatas>(story.script);
+  EXPECT_THAT(script.datas[0].parameters, ElementsAre("a", "1,-2.5", "", "0", "0.5", "", "", ""));
+  EXPECT_THAT(script.datas[1].parameters, ElementsAre("a", "2", "STORY_007_01", "", "", "", "", ""));
+  EXPECT_EQ(story.wording["STORY_007_01"]["ja"].AsString(), "やあ");
+}
+
+TEST(StorySourceTest, RefusesWhatWouldGoWrongOnStage) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[DANCE]", "unknown command"},       {"[CHARACTER_OUT]", "'key' is missing"},
+      {"[{WAIT: {tmie: 1}}]", "tmie"},      {"[{TEXT: {key: a, en: Hello}}]", "ja"},
+      {"[{PLAY_SE: 999}]", "JV_SE_999"},    {"[SKIPPOINT, CLEAN, END]", "CLEAN after the last"},
+  };
+  for (const auto& [source, message] : cases) {
+    EXPECT_THAT([&] { ReadStory("StoryData007", ParseYaml(source)); },
+                testing::ThrowsMessage<ValueError>(HasSubstr(message)));
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
