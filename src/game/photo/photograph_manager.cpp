@@ -146,7 +146,8 @@ Task<std::shared_ptr<Texture>> PhotographManager::LoadStoryPicture(int storyId, 
     co_return nullptr;
   }
   for (const auto& [index, photograph] : m_Photos.at(PhotographType::Story)) {
-    if (photograph->FileName == StoryPhotographName(storyId, photographIndex)) co_return co_await MainTextureOf(photograph);
+    if (photograph->FileName == StoryPhotographName(storyId, photographIndex))
+      co_return co_await MainTextureOf(photograph);
   }
   co_return nullptr;
 }

@@ -205,9 +205,9 @@ TEST(StorySourceTest, PutsParametersInTheirPlacesAndLinesInTheWording) {
 
 TEST(StorySourceTest, RefusesWhatWouldGoWrongOnStage) {
   const std::pair<std::string, std::string> cases[] = {
-      {"[DANCE]", "unknown command"},       {"[CHARACTER_OUT]", "'key' is missing"},
-      {"[{WAIT: {tmie: 1}}]", "tmie"},      {"[{TEXT: {key: a, en: Hello}}]", "ja"},
-      {"[{PLAY_SE: 999}]", "JV_SE_999"},    {"[SKIPPOINT, CLEAN, END]", "CLEAN after the last"},
+      {"[DANCE]", "unknown command"},    {"[CHARACTER_OUT]", "'key' is missing"},
+      {"[{WAIT: {tmie: 1}}]", "tmie"},   {"[{TEXT: {key: a, en: Hello}}]", "ja"},
+      {"[{PLAY_SE: 999}]", "JV_SE_999"}, {"[SKIPPOINT, CLEAN, END]", "CLEAN after the last"},
   };
   for (const auto& [source, message] : cases) {
     EXPECT_THAT([&] { ReadStory("StoryData007", ParseYaml(source)); },

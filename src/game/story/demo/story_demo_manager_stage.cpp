@@ -234,7 +234,8 @@ Task<> StoryDemoManager::CmdPhotoIn(TalkData data) {
   const int storyId = Data::UserData::Instance().mStoryDemos->PlayingStoryID;
   const auto picture = co_await PhotographManager::Instance().LoadStoryPicture(storyId, IntOf(data, 1));
   if (!picture) co_return;
-  const auto frame = co_await PutOnStage(&mPhotoDict, KeyOf(data), AssetAddress(AddressableKeyEnum::TalkRawPolaroid).text);
+  const auto frame =
+      co_await PutOnStage(&mPhotoDict, KeyOf(data), AssetAddress(AddressableKeyEnum::TalkRawPolaroid).text);
   // The photograph's index is also the time that it takes to develop.
   if (frame) co_await ShowPhotograph(*frame, picture, VectorOf(data, 2), FloatOf(data, 1));
 }

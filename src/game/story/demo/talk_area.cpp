@@ -116,7 +116,8 @@ Task<> TalkArea::TextArrow() {
   for (float seconds = 0;; seconds += Time::deltaTime()) {
     const float hops = seconds / kHopSeconds;
     const float height = kHopHeights[static_cast<size_t>(hops) % kHopHeights.size()];
-    WaitingMarker->SetAnchoredPosition(markerbasePos + Vector2(0, height * std::abs(std::sin(glm::radians(180 * hops)))));
+    WaitingMarker->SetAnchoredPosition(markerbasePos +
+                                       Vector2(0, height * std::abs(std::sin(glm::radians(180 * hops)))));
     WaitingMarker->SetLocalScale({std::sin(glm::radians(360 * seconds)), 1, 1});
     co_await NextFrame();
   }

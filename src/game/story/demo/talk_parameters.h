@@ -9,7 +9,9 @@ namespace jorvel {
 inline std::string TextOf(const TalkDatas::TalkData& data, size_t index) {
   return index < data.parameters.size() ? data.parameters[index] : "";
 }
-inline int IntOf(const TalkDatas::TalkData& data, size_t index) { return StringUtils::TryParse_Int(TextOf(data, index)); }
+inline int IntOf(const TalkDatas::TalkData& data, size_t index) {
+  return StringUtils::TryParse_Int(TextOf(data, index));
+}
 inline float FloatOf(const TalkDatas::TalkData& data, size_t index) {
   return StringUtils::TryParse_Float(TextOf(data, index));
 }

@@ -51,7 +51,13 @@ const std::map<std::string_view, std::vector<Parameter>>& Commands() {
       {"WAIT", {time}},
       {"END", {}},
       {"CHARACTER_SET",
-       {key, {"name"}, {.name = "character", .asset = "TalkChar{:0>3}"}, {"pose", "P00"}, {"face", "Smile"}, facing, at,
+       {key,
+        {"name"},
+        {.name = "character", .asset = "TalkChar{:0>3}"},
+        {"pose", "P00"},
+        {"face", "Smile"},
+        facing,
+        at,
         {"scale", "1"}}},
       {"CHARACTER_MOVE", {key, at, facing, {"mode", "1", {"jump", "walk"}}, time}},
       {"CHARACTER_F", {key, {"face"}}},
@@ -134,7 +140,8 @@ StorySource ReadStory(const std::string& address, const Value& steps) {
     if (!Commands().contains(name)) step.Fail(fmt::format("unknown command '{}'", name));
     Value given = step.IsMap() ? step.AsMap().front().value : Value::Map();
     if (name == "TEXT" && !given.Find("wording")) MoveLineToWording(given, keyPrefix, wording);
-    commands.emplace_back(Value::Map{{"command", name}, {"parameters", ReadParameters(Commands().at(name), given, step)}});
+    commands.emplace_back(
+        Value::Map{{"command", name}, {"parameters", ReadParameters(Commands().at(name), given, step)}});
 
     const bool isLanding = name == "SKIPPOINT" || name == "END";
     hasLanding |= isLanding;
