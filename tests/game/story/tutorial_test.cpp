@@ -1,7 +1,10 @@
+#include "engine/render/sprite_atlas.h"
+#include "game/assets/catalog/baked_content.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/story/tutorial/tutorial_ui_manager.h"
+#include "game/ui/wording/localize_manager.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -66,6 +69,40 @@ TEST_F(TutorialTest, PagesAreLeafedThroughEvenWithoutTheirPictures) {
   EXPECT_THAT(Texts(), testing::IsSupersetOf({"Two", "2/2"}));
   Tap("BtnOK");
   EXPECT_TRUE(accepted);
+}
+
+TEST_F(TutorialTest, EveryPageHasItsWordsAndItsPictureInBothLanguages) {
+  std::vector<Define::Puzzle::TutorialData::TutorialPageData> pages;
+  const auto collect = [&](const auto& table) {
+    for (const auto& [id, tutorial] : table) std::ranges::copy(tutorial.pagelist, std::back_inserter(pages));
+  };
+  collect(Define::TutorialFlag::TutorialDataTbl);
+  collect(Define::Puzzle::PieceTutorialDataTbl);
+
+  BakedContent content;
+  for (const char* language : {"ja", "en"}) {
+    LocalizeManager::SetLanguage(language);
+    LocalizeManager::ReloadWordingDict();
+    ASSERT_TRUE(StepUntil(LocalizeManager::IsLoaded));
+    for (const auto& data : pages) {
+      SCOPED_TRACE(data.bodykey + " in " + language);
+      const auto page = TutorialImagePopup::Page::From(data);
+      for (const std::string& text : {page.title, page.body})
+        EXPECT_TRUE(!text.empty() && text.find("TUTORIAL_") == std::string::npos) << text;
+      const std::string address(AddressableKeyHelper::GetAddress(page.spriteAddress));
+      const auto atlas = content.Load<SpriteAtlas>(address);
+      EXPECT_TRUE(atlas && atlas->GetSprite(page.spriteName));
+      // T
+      if (int n = &data - pages.data(); n % 7 == 2) {
+        Open<TutorialImagePopup>(Key::TutorialImagePopup,
+                                 [&](TutorialImagePopup& popup) { popup.InitPopup({page}, false); });
+        StepSeconds(1.5);
+        Shot(fmt::format("pg_{}_{}", language, n));
+        PopupManager::Instance().CloseAll();
+        StepSeconds(1);
+      }
+    }
+  }
 }
 
 TEST_F(TutorialTest, AcceptingMarksEachTutorialAndCountsOnce) {
