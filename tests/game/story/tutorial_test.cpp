@@ -92,15 +92,6 @@ TEST_F(TutorialTest, EveryPageHasItsWordsAndItsPictureInBothLanguages) {
       const std::string address(AddressableKeyHelper::GetAddress(page.spriteAddress));
       const auto atlas = content.Load<SpriteAtlas>(address);
       EXPECT_TRUE(atlas && atlas->GetSprite(page.spriteName));
-      // T
-      if (int n = &data - pages.data(); n % 7 == 2) {
-        Open<TutorialImagePopup>(Key::TutorialImagePopup,
-                                 [&](TutorialImagePopup& popup) { popup.InitPopup({page}, false); });
-        StepSeconds(1.5);
-        Shot(fmt::format("pg_{}_{}", language, n));
-        PopupManager::Instance().CloseAll();
-        StepSeconds(1);
-      }
     }
   }
 }
