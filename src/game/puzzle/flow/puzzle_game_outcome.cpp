@@ -38,16 +38,6 @@ int CountMetGoals(const PuzzleGame& game) {
                                [&](const auto& goal) { return game.Counters().Remaining(goal.ConditionKind) == 0; });
 }
 
-ActionLog::RankingGroup Standing() {
-  const Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
-  if (!mode.mRankingStarted) return {};
-  return {.rank = mode.mRankingMyRank,
-          .rank_stars = mode.mTotalGetStarCount - mode.mRankingStartPoint,
-          .ranking_id = mode.mJorvelModeRankingVersion,
-          .rank_total_play = mode.mRankingPlayNum,
-          .rank_total_join = mode.mRankingCount};
-}
-
 std::string ActText(const PuzzleGame& game) {
   const PlayCounters& counters = game.Counters();
   return ActionLogManager::CreateParamterPuzzleAct({.mCrushNums = counters.mCrushNums,
@@ -68,7 +58,7 @@ void LogSpecialModeFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outco
   ActionLogManager::Send_puzzle_finishes_r({.stage = {.stage_id = std::to_string(GameMain::Statics().mStage->stageid)},
                                             .stage_num = stageNumber,
                                             .outcome = outcome,
-                                            .ranking = Standing(),
+                                            .ranking = StageEvents::Standing(),
                                             .act = ActText(game)},
                                            true);
 }

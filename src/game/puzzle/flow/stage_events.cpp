@@ -1,6 +1,7 @@
 #include "game/puzzle/flow/stage_events.h"
 
 #include "game/core/time/date_time_util.h"
+#include "game/actionlog/records/puzzle_records.h"
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
@@ -31,6 +32,16 @@ std::optional<Carnival> RunningCarnival() {
   const auto save = schedules.mCurrentSave_PresentCarnival();
   if (!save) return std::nullopt;
   return Carnival{schedules.mCurrentSchedule_PresentCarnival->ScheduleID, data, save};
+}
+
+ActionLog::RankingGroup Standing() {
+  const Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
+  if (!mode.mRankingStarted) return {};
+  return {.rank = mode.mRankingMyRank,
+          .rank_stars = mode.mTotalGetStarCount - mode.mRankingStartPoint,
+          .ranking_id = mode.mJorvelModeRankingVersion,
+          .rank_total_play = mode.mRankingPlayNum,
+          .rank_total_join = mode.mRankingCount};
 }
 
 int StageNumber() {

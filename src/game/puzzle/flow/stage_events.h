@@ -9,6 +9,9 @@ namespace jorvel {
 
 struct PresentCarnivalData;
 
+namespace ActionLog {
+struct RankingGroup;
+}
 namespace Data::User {
 class BoostRushSave;
 class PresentCarnivalSave;
@@ -25,6 +28,9 @@ struct Carnival {
 // Each gives nothing unless the stage counts for the event, and the event is running at this moment.
 std::shared_ptr<Data::User::BoostRushSave> RunningBoostRush();
 std::optional<Carnival> RunningCarnival();
+
+// The player's place in the special mode's ranking, for the log; all 0 while none runs.
+ActionLog::RankingGroup Standing();
 
 // The number that the player sees. In the special mode, it moves on with the win.
 int StageNumber();

@@ -21,6 +21,7 @@ class TutorialOverlay {
     // The middle of the HUD's effect layer.
     Screen,
     Conditions,
+    Moves,
     FennickGauge,
     Footer,
     PointCrushIcon,

@@ -76,7 +76,7 @@ Task<> TutorialScripts::ST_FirstTap() {
 
 Task<> TutorialScripts::ExplainGoalsAndMoves() {
   Freeze();
-  co_await FocusCircle({Anchor::Conditions, {29.5f, -82}}, 1.6f);
+  co_await FocusCircle({Anchor::Conditions}, 1.6f);
   Prompt();
   Overlay().SetTutorialCircleArrow(Side::Right, true);
   co_await Tell(Remark(TW_NORMAL, 160, "TUTORIAL_PUZZLE_NEW1_02"), 10012);
@@ -84,7 +84,7 @@ Task<> TutorialScripts::ExplainGoalsAndMoves() {
   Overlay().SetTutorialCircleArrow(Side::Right, false);
   co_await WaitRealSeconds(1);
 
-  co_await MoveCircle({Anchor::Circle, {0, 100}}, 1.2f);
+  co_await MoveCircle({Anchor::Moves}, 1.2f);
   Overlay().SetTutorialCircleArrow(Side::Right, true);
   co_await Tell(Remark(TW_NORMAL, 260, "TUTORIAL_PUZZLE_NEW1_03"), 10013);
   Overlay().SetTutorialCircleArrow(Side::Right, false);
@@ -126,7 +126,7 @@ Task<> TutorialScripts::ST_United() {
 
 Task<> TutorialScripts::ST_Fennick() {
   Freeze();
-  co_await FocusCircle({Anchor::FennickGauge, {-25, 0}}, 1.6f);
+  co_await FocusCircle({Anchor::FennickGauge}, 1.6f);
   Prompt();
   Overlay().SetTutorialCircleArrow(Side::Left, true);
   co_await Tell(Remark(TW_NORMAL, 160, "TUTORIAL_PUZZLE_NEW4_00"), 10040);
@@ -212,7 +212,7 @@ Task<> TutorialScripts::ST_Bubble() {
 
 Task<> TutorialScripts::ST_PuzzleItem() {
   Freeze();
-  co_await FocusBox({Anchor::Footer, {0, -80}}, {20, 2});
+  co_await FocusBox({Anchor::Footer}, {20, 2});
   Prompt();
   Overlay().DisplayTutorialArrowOnPuzzleItems();
   co_await Tell(Remark(TW_NORMAL, -200, "TUTORIAL_PUZZLE_NEW6_00"), 10060);

@@ -25,15 +25,6 @@ const PuzzleObjectDatas::PuzzleObjectData* FindPiece(PO_KIND kind) {
   return index < pieces.size() ? pieces[index] : nullptr;
 }
 
-std::shared_ptr<Sprite> PictureOf(PO_CONDITION_KIND condition, const SpriteAtlas* atlas) {
-  const std::string& name = Define::Puzzle::POConditionIconNames[condition];
-  if (!name.empty()) return atlas ? atlas->GetSprite(name) : nullptr;
-  const auto& kinds = PuzzleUtil::GetPOKindFromPOConditionKinds(condition);
-  const auto* piece = kinds.empty() ? nullptr : FindPiece(kinds.front());
-  if (!piece) return nullptr;
-  return piece->IconSprite ? piece->IconSprite : piece->baseSprites.front();
-}
-
 OrderedSet<TUTORIAL_KIND> PieceTutorials(const PuzzleStageData& stage, const BoardParameterData& board) {
   OrderedSet<TUTORIAL_KIND> tutorials;
   const auto note = [&](PO_KIND kind) {
@@ -45,6 +36,15 @@ OrderedSet<TUTORIAL_KIND> PieceTutorials(const PuzzleStageData& stage, const Boa
 }
 
 }  // namespace
+
+std::shared_ptr<Sprite> PictureOf(PO_CONDITION_KIND condition, const SpriteAtlas* atlas) {
+  const std::string& name = Define::Puzzle::POConditionIconNames[condition];
+  if (!name.empty()) return atlas ? atlas->GetSprite(name) : nullptr;
+  const auto& kinds = PuzzleUtil::GetPOKindFromPOConditionKinds(condition);
+  const auto* piece = kinds.empty() ? nullptr : FindPiece(kinds.front());
+  if (!piece) return nullptr;
+  return piece->IconSprite ? piece->IconSprite : piece->baseSprites.front();
+}
 
 Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage) {
   Util::DestroyAllChildren(grid);

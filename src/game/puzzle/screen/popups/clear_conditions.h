@@ -1,15 +1,20 @@
 // A stage's goals as the start and pause popups show them: a row of icons, and pages that explain its pieces.
 #pragma once
 
+#include "game/puzzle/puzzle_kinds.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 
 namespace jorvel {
 
+class Sprite;
+class SpriteAtlas;
 struct BoardParameterData;
 struct PuzzleStageData;
 
 namespace ClearConditions {
 
+// Null when the goal has no picture, or needs the board's atlas and that is null.
+std::shared_ptr<Sprite> PictureOf(Define::Puzzle::PO_CONDITION_KIND condition, const SpriteAtlas* atlas);
 // Replaces the grid's children.
 Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage);
 

@@ -1,0 +1,104 @@
+#include "game/actionlog/action_log_manager.h"
+#include "game/core/not_built_yet.h"
+#include "game/flow/game_main.h"
+#include "game/net/popups/server_state_popups.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/screen/hud/hud_presenter.h"
+#include "game/puzzle/screen/hud/stage_entry.h"
+#include "game/puzzle/screen/popups/continue_popup.h"
+#include "game/puzzle/screen/popups/start/stage_play_popup.h"
+#include "game/shop/sales/sale_item.h"
+#include "game/story/tutorial/tutorial_image_popup.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/sound/sound_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Key = AddressableKeyEnum;
+using Done = Callback<>;
+
+constexpr int kOfferedInPuzzle = 1;
+
+// Shows a popup in which boosters may be bought, and keeps the bar current meanwhile.
+template <class Popup>
+Task<> ShowSelling(Ref<PuzzleHudView> hud, Key key, Callback<Popup&> init, Done failed) {
+  const Subscription following = hud->FollowPurchases();
+  const PopupResult result = co_await PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Close, init);
+  following.Dispose();
+  if (result == PopupResult::Failed) failed();
+}
+
+template <class Popup>
+Task<> ShowThen(Key key, Callback<Popup&> init, Done closed) {
+  co_await PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Back, init);
+  closed();
+}
+
+}  // namespace
+
+void HudPresenter::OpenStagePlayPopup(Done play, Done cancel) {
+  ActionLogManager::Instance().UpdatePuzzlePlayID();
+  const auto init = [hud = mHud, play, cancel](StagePlayPopup& popup) {
+    const auto start = [hud, play, &popup](const StagePlayChoice& choice) {
+      if (choice.itemlost) hud->UpdateDisplayBoosterIcons(false);
+      StageEntry::Pay(choice);
+      popup.Close();
+      play();
+    };
+    const auto decline = [cancel] {
+      cancel();
+      StageEntry::Decline();
+    };
+    const GameMain::StaticData& current = GameMain::Statics();
+    popup.InitPopup(current.mStage, current.mPuzzleStage, current.mPuzzleStageParData, current.mPuzzleTimeZone, true, start, decline);
+  };
+  mHud->StartRoutine(ShowSelling<StagePlayPopup>(mHud, Key::StagePlayPopup, init, cancel));
+}
+
+void HudPresenter::OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought, Done cancel) {
+  const auto init = [=, game = mPG](ContinuePopup& popup) {
+    SoundManager::Instance().Play(Key::JV_SE_104, {.port = Define::Jorvel::Port::SE4});
+    const auto goOn = [bought, &popup](std::vector<ShopItemDatas::Item> items) {
+      bought(std::move(items));
+      popup.Close();
+    };
+    popup.InitPopup(continuesSoFar, game, goOn, cancel, tutorial);
+  };
+  mHud->StartRoutine(ShowSelling<ContinuePopup>(mHud, Key::ContinuePopup, init, cancel));
+}
+
+void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
+  NotBuiltYet("PuzzleWinPopup, over a darker filter and after 0.3 s; what follows is its close callback");
+  dialog.cancel();
+  StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Puzzle);
+}
+
+void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) {
+  const auto answer = [offer, closed](bool bought) {
+    closed(bought);
+    ActionLogManager::Send_offer_dialog({.offer_id = offer ? offer->mSaleSetting.offerid : 0, .result = bought, .place = kOfferedInPuzzle}, true);
+  };
+  NotBuiltYet("OfferPopup::Show(offer), without a header, which calls `answer`");
+  answer(false);
+}
+
+void HudPresenter::OpenTutorialImagePopup(std::vector<TutorialPage> pages, Done ok) {
+  std::vector<TutorialImagePopup::Page> shown;
+  std::ranges::transform(pages, std::back_inserter(shown), TutorialImagePopup::Page::From);
+  const auto init = [shown](TutorialImagePopup& popup) { popup.InitPopup(shown, false); };
+  mHud->StartRoutine(ShowThen<TutorialImagePopup>(Key::TutorialImagePopup, init, ok));
+}
+
+void HudPresenter::OpenCantShufflePopup(Done ok) {
+  mHud->StartRoutine([ok]() -> Task<> {
+    co_await CommonPopup::Tell(Key::CommonPopupSS, "", "PUZZLE_CANT_SHUFFLE");
+    ok();
+  });
+}
+
+void HudPresenter::OpenMaintenancePopup(Done ok) {
+  mHud->StartRoutine(ShowThen<MaintenancePopup>(Key::GotoTitleMaintenancePopup, {}, ok));
+}
+
+}  // namespace jorvel
