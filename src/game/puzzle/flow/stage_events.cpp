@@ -35,7 +35,7 @@ std::optional<Carnival> RunningCarnival() {
 }
 
 ActionLog::RankingGroup Standing() {
-  const Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
+  const Data::User::JorvelModeSaves& mode = *Data::UserData::Instance().mJorvelModeSaves;
   if (!mode.mRankingStarted) return {};
   return {.rank = mode.mRankingMyRank,
           .rank_stars = mode.mTotalGetStarCount - mode.mRankingStartPoint,

@@ -56,7 +56,7 @@ void ScreenPresenter::FillPools(int pieceViews, std::span<const AddressableKeyEn
 }
 
 void ScreenPresenter::WaitUntilLoaded(Done done) {
-  When([this] { return !IsHudLoading() && !mGameScreen->IsLoading(); }, done);
+  When([this] { return !mGameScreen->IsLoading(); }, done);
 }
 
 void ScreenPresenter::Preload(AddressableKeyEnum key, CachePriority priority, Done done) {
@@ -90,7 +90,6 @@ void ScreenPresenter::LeaveFor(Destination destination) {
 }
 
 void ScreenPresenter::Unload() {
-  UnloadHud();
   mGameScreen->Unload();
   mScreen->mSceneLoader->RemoveAddressableCacheAll();
 }
@@ -103,11 +102,9 @@ void ScreenPresenter::ClearBoard() {
 void ScreenPresenter::DrawBoard() { mBoard->Draw(mPG->Board()); }
 
 void ScreenPresenter::PrepareStage(Done done) {
-  const int bgId = PuzzleGameScreen::StageBgId();
-  PrepareHud(bgId, Bind(&*mScreen, [this, bgId, done] {
-               mGameScreen->Init();
-               mGameScreen->ChangeBg(bgId, done);
-             }));
+  mHud->PrepareStage();
+  mGameScreen->Init();
+  mGameScreen->ChangeBg(PuzzleGameScreen::StageBgId(), done);
 }
 
 void ScreenPresenter::DestroyPuzzleObjectGO(PuzzleObjectView& view) {

@@ -92,13 +92,13 @@ void HudPresenter::OpenTutorialImagePopup(std::vector<TutorialPage> pages, Done 
 
 void HudPresenter::OpenCantShufflePopup(Done ok) {
   mHud->StartRoutine([ok]() -> Task<> {
-    co_await CommonPopup::Tell(Key::CommonPopupSS, "", "PUZZLE_CANT_SHUFFLE");
+    co_await CommonPopup::Tell(Key::CommonPopupSS, "PUZZLE_CANT_SHUFFLE_TITLE", "PUZZLE_CANT_SHUFFLE_BODY");
     ok();
   });
 }
 
 void HudPresenter::OpenMaintenancePopup(Done ok) {
-  mHud->StartRoutine(ShowThen<MaintenancePopup>(Key::GotoTitleMaintenancePopup, {}, ok));
+  mHud->StartRoutine(ShowThen<MaintenancePopup>(Key::GotoTitleMaintenancePopup, [](MaintenancePopup& popup) { popup.InitPopup({}); }, ok));
 }
 
 }  // namespace jorvel

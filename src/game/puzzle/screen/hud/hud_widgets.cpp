@@ -78,7 +78,7 @@ Task<> MovesGetEffect::Fly(Vector3 target, float delay, Callback<> arrived) {
   constexpr float kAppearSeconds = 0.5f;
   constexpr float kFlightSeconds = 0.75f;
   transform().SetLocalScale({0, 0, 1});
-  transform().TweenLocalRotate({0, 0, -720}, kAppearSeconds, RotateMode::Beyond360);
+  transform().TweenLocalRotate({0, 0, -720}, kAppearSeconds, RotateMode::Full);
   co_await transform().TweenScale(1.5f, kAppearSeconds).Ease(Ease::OutBack);
   co_await WaitSeconds(delay);
   transform().TweenScale(0.5f, kFlightSeconds).Ease(Ease::OutSine);

@@ -8,8 +8,6 @@
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
 #include "game/save/all_records.h"
-#include "game/save/events/boost_rush_save.h"
-#include "game/save/events/present_carnival_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
