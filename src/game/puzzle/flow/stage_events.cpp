@@ -1,7 +1,7 @@
 #include "game/puzzle/flow/stage_events.h"
 
-#include "game/core/time/date_time_util.h"
 #include "game/actionlog/records/puzzle_records.h"
+#include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"

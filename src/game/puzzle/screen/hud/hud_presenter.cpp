@@ -19,11 +19,17 @@ Ref<Transform> IfShown(Component& part) {
 }  // namespace
 
 HudPresenter::HudPresenter(PuzzleGame& game, PuzzleGameScreen& screen, Transform& canvas)
-    : mPG(game), mGameScreen(screen), mHudCanvas(canvas), mHud(canvas.sceneObject().GetComponentInChildren<PuzzleHudView>(true)), mOverlay(mHud) {
+    : mPG(game),
+      mGameScreen(screen),
+      mHudCanvas(canvas),
+      mHud(canvas.sceneObject().GetComponentInChildren<PuzzleHudView>(true)),
+      mOverlay(mHud) {
   mHud->Init(game);
 }
 
-Ref<Transform> HudPresenter::GetConditionIconGO(PO_KIND kind) const { return mHud->GetConditionIconGO(PuzzleUtil::GetPOConditionKind(kind)); }
+Ref<Transform> HudPresenter::GetConditionIconGO(PO_KIND kind) const {
+  return mHud->GetConditionIconGO(PuzzleUtil::GetPOConditionKind(kind));
+}
 Ref<Transform> HudPresenter::GetMoveNum() const { return mHud->mMoveLimit->transform(); }
 Ref<Transform> HudPresenter::GetFennickGauge() const { return IfShown(*mHud->mPuzzleFennickGauge); }
 Ref<Transform> HudPresenter::GetEventPointIconGO() const { return IfShown(*mHud->mEventPointIcon); }

@@ -64,7 +64,8 @@ class HudPresenter : public PuzzlePresenter {
 
   void OpenResumePopup() override { mHud->OpenResumePopup(); }
   void OpenStagePlayPopup(Done play, Done cancel) override;
-  void OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought, Done cancel) override;
+  void OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought,
+                         Done cancel) override;
   void OpenWinPopup(const WinDialog& dialog) override;
   void OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) override;
   void OpenTutorialImagePopup(std::vector<TutorialPage> pages, Done ok) override;

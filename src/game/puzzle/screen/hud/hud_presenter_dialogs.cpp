@@ -24,7 +24,8 @@ constexpr int kOfferedInPuzzle = 1;
 template <class Popup>
 Task<> ShowSelling(Ref<PuzzleHudView> hud, Key key, Callback<Popup&> init, Done failed) {
   const Subscription following = hud->FollowPurchases();
-  const PopupResult result = co_await PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Close, init);
+  const PopupResult result =
+      co_await PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Close, init);
   following.Dispose();
   if (result == PopupResult::Failed) failed();
 }
@@ -51,12 +52,14 @@ void HudPresenter::OpenStagePlayPopup(Done play, Done cancel) {
       StageEntry::Decline();
     };
     const GameMain::StaticData& current = GameMain::Statics();
-    popup.InitPopup(current.mStage, current.mPuzzleStage, current.mPuzzleStageParData, current.mPuzzleTimeZone, true, start, decline);
+    popup.InitPopup(current.mStage, current.mPuzzleStage, current.mPuzzleStageParData, current.mPuzzleTimeZone, true,
+                    start, decline);
   };
   mHud->StartRoutine(ShowSelling<StagePlayPopup>(mHud, Key::StagePlayPopup, init, cancel));
 }
 
-void HudPresenter::OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought, Done cancel) {
+void HudPresenter::OpenContinuePopup(int continuesSoFar, bool tutorial,
+                                     Callback<std::vector<ShopItemDatas::Item>> bought, Done cancel) {
   const auto init = [=, game = mPG](ContinuePopup& popup) {
     SoundManager::Instance().Play(Key::JV_SE_104, {.port = Define::Jorvel::Port::SE4});
     const auto goOn = [bought, &popup](std::vector<ShopItemDatas::Item> items) {
@@ -77,7 +80,8 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
 void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) {
   const auto answer = [offer, closed](bool bought) {
     closed(bought);
-    ActionLogManager::Send_offer_dialog({.offer_id = offer ? offer->mSaleSetting.offerid : 0, .result = bought, .place = kOfferedInPuzzle}, true);
+    ActionLogManager::Send_offer_dialog(
+        {.offer_id = offer ? offer->mSaleSetting.offerid : 0, .result = bought, .place = kOfferedInPuzzle}, true);
   };
   NotBuiltYet("OfferPopup::Show(offer), without a header, which calls `answer`");
   answer(false);
@@ -98,7 +102,8 @@ void HudPresenter::OpenCantShufflePopup(Done ok) {
 }
 
 void HudPresenter::OpenMaintenancePopup(Done ok) {
-  mHud->StartRoutine(ShowThen<MaintenancePopup>(Key::GotoTitleMaintenancePopup, [](MaintenancePopup& popup) { popup.InitPopup({}); }, ok));
+  mHud->StartRoutine(ShowThen<MaintenancePopup>(
+      Key::GotoTitleMaintenancePopup, [](MaintenancePopup& popup) { popup.InitPopup({}); }, ok));
 }
 
 }  // namespace jorvel

@@ -104,11 +104,16 @@ void HudPresenter::PlayBoostRushAnimeEffect(Done done) {
     notice.transform().Find("Band/Streak")->GetComponent<Animator>()->SetTrigger(fmt::format("trg{}", wins));
   };
   Sound(Key::JV_SE_017);
-  Play({.key = Key::Ef_BoostRushBonus, .skippableAfter = 0, .setUp = showStreak, .firstEvent = [] { Sound(Key::JV_SE_111); }, .finished = done});
+  Play({.key = Key::Ef_BoostRushBonus,
+        .skippableAfter = 0,
+        .setUp = showStreak,
+        .firstEvent = [] { Sound(Key::JV_SE_111); },
+        .finished = done});
 }
 
 void HudPresenter::MakeEfCount() {
-  Play({.key = Key::Ef_Count, .setUp = [this](SceneObject& flash) { flash.transform().SetPosition(GetMoveNum()->position()); }});
+  Play({.key = Key::Ef_Count,
+        .setUp = [this](SceneObject& flash) { flash.transform().SetPosition(GetMoveNum()->position()); }});
 }
 
 void HudPresenter::GetMoveNumEffect(int moves, Done gain, Done done) {
@@ -143,7 +148,8 @@ void HudPresenter::GetBoostersEffect(std::vector<Define::Item::Id> items, std::v
         Sound(Key::JV_SE_009);
         if (button) button->UpdateDisplay(true, true);
       };
-      icon->GetComponent<ItemIconGetEffect>()->SetData(items[i], counts.at(i), button->transform().position(), kHoverSeconds + kBoosterStagger * place, land);
+      icon->GetComponent<ItemIconGetEffect>()->SetData(items[i], counts.at(i), button->transform().position(),
+                                                       kHoverSeconds + kBoosterStagger * place, land);
     }
     co_await WaitUntil([flying] { return *flying == 0; });
     co_await WaitSeconds(kRestAfterFlight);

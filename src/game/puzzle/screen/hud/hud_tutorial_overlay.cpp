@@ -43,12 +43,14 @@ void HudTutorialOverlay::SetTutorialCircleArrow(Side side, bool shown) {
 void HudTutorialOverlay::DisplayTutorialCursor(const Spot& spot, Done done) {
   // One on the circle goes with it.
   const bool onCircle = spot.anchor == Anchor::Circle && UI().circle();
-  UI().DisplayTutorialCursor(onCircle ? TutorialPlace{.parent = UI().circle(), .position = Vector3(spot.offset, 0)} : PlaceOf(spot), done);
+  UI().DisplayTutorialCursor(
+      onCircle ? TutorialPlace{.parent = UI().circle(), .position = Vector3(spot.offset, 0)} : PlaceOf(spot), done);
 }
 
 void HudTutorialOverlay::DisplayTutorialArrowOnPuzzleItems() {
   for (const auto& item : mHud->mBoosterIcons) {
-    UI().AddTutorialArrowWorld({mHud->mEffectParent2, item->transform().position(), true, {0, 50, 0}}, TutorialUIManager::ARROWKIND::DOWN);
+    UI().AddTutorialArrowWorld({mHud->mEffectParent2, item->transform().position(), true, {0, 50, 0}},
+                               TutorialUIManager::ARROWKIND::DOWN);
   }
 }
 
@@ -56,7 +58,8 @@ void HudTutorialOverlay::SetTutorialWindow(const Speech& speech, Done opened) {
   const float base = speech.above ? PlaceOf({.anchor = Anchor::Piece, .piece = speech.above}).position.y : 0;
   UI().SetTutorialWindow({.parent = mHud->mEffectParent2, .position = {0, base + speech.y, 0}},
                          {.text = LocalizeManager::GetWording(std::string(speech.wordingKey)),
-                          .face = speech.face == FaceType::TW_SIDE ? TutorialWindow::FaceType::TW_SIDE : TutorialWindow::FaceType::TW_NORMAL,
+                          .face = speech.face == FaceType::TW_SIDE ? TutorialWindow::FaceType::TW_SIDE
+                                                                   : TutorialWindow::FaceType::TW_NORMAL,
                           .arrow = speech.arrow,
                           .filter = speech.filter},
                          opened);

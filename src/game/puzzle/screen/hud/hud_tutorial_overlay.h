@@ -12,14 +12,22 @@ class HudTutorialOverlay final : public TutorialOverlay {
  public:
   explicit HudTutorialOverlay(Ref<PuzzleHudView> hud) : mHud(hud) {}
 
-  void DisplayTutorialCircle(const Spot& spot, float scale, Done done) override { UI().DisplayTutorialCircle(PlaceOf(spot), scale, done); }
+  void DisplayTutorialCircle(const Spot& spot, float scale, Done done) override {
+    UI().DisplayTutorialCircle(PlaceOf(spot), scale, done);
+  }
   void MoveTutorialCircle(const Spot& spot, float scale, float seconds, Done done) override;
-  void ScaleAnimationTutorialCircle(float scale, float seconds, Done done) override { UI().ScaleAnimationTutorialCircle(scale, seconds, done); }
+  void ScaleAnimationTutorialCircle(float scale, float seconds, Done done) override {
+    UI().ScaleAnimationTutorialCircle(scale, seconds, done);
+  }
   void SetTutorialCircleArrow(Side side, bool shown) override;
   void DestroyTutorialCircle() override { UI().DestroyTutorialCircle(); }
 
-  void DisplayTutorialBox(const Spot& spot, float scale, Done done) override { UI().DisplayTutorialBox(PlaceOf(spot), scale, done); }
-  void ScaleAnimationTutorialBox(Vector2 scale, float seconds, Done done) override { UI().ScaleAnimationTutorialBox(scale, seconds, done); }
+  void DisplayTutorialBox(const Spot& spot, float scale, Done done) override {
+    UI().DisplayTutorialBox(PlaceOf(spot), scale, done);
+  }
+  void ScaleAnimationTutorialBox(Vector2 scale, float seconds, Done done) override {
+    UI().ScaleAnimationTutorialBox(scale, seconds, done);
+  }
   void DestroyTutorialBox() override { UI().DestroyTutorialBox(); }
 
   void DisplayTutorialCursor(const Spot& spot, Done done) override;

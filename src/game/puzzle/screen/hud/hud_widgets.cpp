@@ -15,7 +15,8 @@ namespace jorvel {
 namespace {
 
 void Throw(Ref<Transform> item, Vector3 target, float seconds, int width, float spin, Callback<> arrived) {
-  const auto place = [=, start = item->localPosition(), scale = item->localScale(), turn = item->localRotation()](float share) {
+  const auto place = [=, start = item->localPosition(), scale = item->localScale(),
+                      turn = item->localRotation()](float share) {
     const float bow = std::sin(share * std::numbers::pi_v<float>);
     item->SetLocalPosition(start + (target - start) * share + Vector3(bow * static_cast<float>(width), 0, 0));
     item->SetLocalRotation(turn * FromEuler({0, 0, spin * seconds * share}));

@@ -139,7 +139,8 @@ void PuzzleHudView::InitialCondition() {
   const auto atlas = ResManager::Instance().GetAddressableCacheAsset<SpriteAtlas>(AddressableKeyEnum::PuzzleBoardAtlas);
   for (const auto& condition : mPG->StageRules().mClearConditions) {
     const Goal goal = condition.ConditionKind;
-    mIcons[goal] = ResManager::InstantiateGameObject(mConditionIconPrefab, mConditionBase)->GetComponent<PuzzleConditionIcon>();
+    mIcons[goal] =
+        ResManager::InstantiateGameObject(mConditionIconPrefab, mConditionBase)->GetComponent<PuzzleConditionIcon>();
     mIcons[goal]->SetSprite(ClearConditions::PictureOf(goal, atlas.get()));
     mOldPOConditionKindNums[goal] = -1;
   }

@@ -20,7 +20,9 @@ using Key = AddressableKeyEnum;
 constexpr auto kOnTop = PopupManager::CloseType::Back;
 
 Data::User::Item& Stock() { return *Data::UserData::Instance().mItem; }
-void PlayModeSound(Key sound) { SoundManager::Instance().Play(sound, {.port = Define::Jorvel::Port::SE3, .priority = 10}); }
+void PlayModeSound(Key sound) {
+  SoundManager::Instance().Play(sound, {.port = Define::Jorvel::Port::SE3, .priority = 10});
+}
 
 }  // namespace
 
@@ -111,13 +113,15 @@ Task<> PuzzleHudView::DescribeAllCrush(ShopManager::Row pack) {
 }
 
 Task<> PuzzleHudView::SellBooster(ShopManager::Row pack) {
-  co_await PopupManager::Instance().ShowAndWait<BuyBoosterPopup>(Key::BuyBoosterPopup, kOnTop, [pack](BuyBoosterPopup& offer) {
-    const auto confirm = [pack, close = Bind(&offer, [&offer] { offer.Close(); })] {
-      PopupManager::Instance().Show<BoughtBoosterPopup>(Key::BoughtBoosterPopup, kOnTop,
-          [pack, close](BoughtBoosterPopup& receipt) { receipt.InitPopup(pack, close); });
-    };
-    offer.InitPopup(pack, confirm, {});
-  });
+  co_await PopupManager::Instance().ShowAndWait<BuyBoosterPopup>(
+      Key::BuyBoosterPopup, kOnTop, [pack](BuyBoosterPopup& offer) {
+        const auto confirm = [pack, close = Bind(&offer, [&offer] { offer.Close(); })] {
+          PopupManager::Instance().Show<BoughtBoosterPopup>(
+              Key::BoughtBoosterPopup, kOnTop,
+              [pack, close](BoughtBoosterPopup& receipt) { receipt.InitPopup(pack, close); });
+        };
+        offer.InitPopup(pack, confirm, {});
+      });
 }
 
 void PuzzleHudView::UseBoosterMode(BoosterIcon& icon) {

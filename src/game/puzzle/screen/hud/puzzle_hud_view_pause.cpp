@@ -23,7 +23,8 @@ bool IsSomethingAtStake(const PuzzleGame& game) {
 
 std::string Warning(bool retry) {
   std::string body = LocalizeManager::GetWording(retry ? "PUZZLE_CONFIRM_RETRY_BODY" : "PUZZLE_CONFIRM_GOTO_MAP_BODY");
-  if (GameMain::Instance().mPuzzlePresentCarnivalFirstBonus) body += "\n\n" + LocalizeManager::GetWording("COMMON_LOST_CONFIRM_01");
+  if (GameMain::Instance().mPuzzlePresentCarnivalFirstBonus)
+    body += "\n\n" + LocalizeManager::GetWording("COMMON_LOST_CONFIRM_01");
   return body;
 }
 
@@ -45,29 +46,36 @@ bool PuzzleHudView::CanPause() const { return mPG && !mPopupShowing && mPG->IsPu
 
 Task<> PuzzleHudView::ShowPaused(Key key, Callback<PopupBase&> init) {
   mPG->OnPause(true);
-  const PopupResult result = co_await PopupManager::Instance().ShowAndWait(key, PopupManager::CloseType::Close, [init](PopupBase& popup) {
-    PopupManager::Instance().ChangeCanvas("FrontCanvas");
-    init(popup);
-    popup.OnClose.Add(&popup, [] { PopupManager::Instance().ChangeLastCanvas(); });
-  });
+  const PopupResult result =
+      co_await PopupManager::Instance().ShowAndWait(key, PopupManager::CloseType::Close, [init](PopupBase& popup) {
+        PopupManager::Instance().ChangeCanvas("FrontCanvas");
+        init(popup);
+        popup.OnClose.Add(&popup, [] { PopupManager::Instance().ChangeLastCanvas(); });
+      });
   if (result == PopupResult::Failed && mPG) mPG->OnPause(false);
 }
 
 void PuzzleHudView::OnClickPause() {
   if (!CanPause()) return;
   StartRoutine(ShowPaused(Key::PausePopup, Bind(this, [this](PopupBase& popup) {
-    const auto ask = [&](WayOut way) { return Bind(this, [this, way, pause = Ref<PopupBase>(popup)] { ConfirmGivingUp(way, pause); }); };
-    const GameMain::StaticData& current = GameMain::Statics();
-    dynamic_cast<PausePopup&>(popup).InitPopup(current.mPuzzleStageParData, StageEvents::StageNumber(), current.mPuzzleTimeZone,
-        GameMain::Instance().PuzzleJorvelMode(), ask(WayOut::Retry), ask(WayOut::Map), Bind(this, [this] { mPG->OnPause(false); }));
-  })));
+                            const auto ask = [&](WayOut way) {
+                              return Bind(this,
+                                          [this, way, pause = Ref<PopupBase>(popup)] { ConfirmGivingUp(way, pause); });
+                            };
+                            const GameMain::StaticData& current = GameMain::Statics();
+                            dynamic_cast<PausePopup&>(popup).InitPopup(
+                                current.mPuzzleStageParData, StageEvents::StageNumber(), current.mPuzzleTimeZone,
+                                GameMain::Instance().PuzzleJorvelMode(), ask(WayOut::Retry), ask(WayOut::Map),
+                                Bind(this, [this] { mPG->OnPause(false); }));
+                          })));
 }
 
 void PuzzleHudView::OpenResumePopup() {
   if (!CanPause()) return;
   StartRoutine(ShowPaused(Key::ResumePopup, Bind(this, [this](PopupBase& popup) {
-    dynamic_cast<ResumePopup&>(popup).InitPopup(Bind(this, [this] { mPG->OnResumePopup(false); }));
-  })));
+                            dynamic_cast<ResumePopup&>(popup).InitPopup(
+                                Bind(this, [this] { mPG->OnResumePopup(false); }));
+                          })));
 }
 
 void PuzzleHudView::ConfirmGivingUp(WayOut way, Ref<PopupBase> pause) {
@@ -76,17 +84,22 @@ void PuzzleHudView::ConfirmGivingUp(WayOut way, Ref<PopupBase> pause) {
     retry ? mPG->OnClickPauseRetry() : mPG->OnClickPauseMap();
     pause->Close();
   };
-  if (IsSomethingAtStake(*mPG)) NotBuiltYet("PuzzleLostConfirmPopup in mode PAUSE_RETRY or PAUSE_MAP, whose OK calls giveUp, in place of the plain question");
+  if (IsSomethingAtStake(*mPG))
+    NotBuiltYet(
+        "PuzzleLostConfirmPopup in mode PAUSE_RETRY or PAUSE_MAP, whose OK calls giveUp, in place of the plain "
+        "question");
 
   const auto ask = [this, retry, giveUp](CommonPopup& popup) {
     using enum CommonPopup::ButtonType;
-    popup.InitPopup(retry ? OkAndClose : OkAndCancel, retry ? LocalizeManager::GetWording("PUZZLE_RETRY") : "", Warning(retry));
+    popup.InitPopup(retry ? OkAndClose : OkAndCancel, retry ? LocalizeManager::GetWording("PUZZLE_RETRY") : "",
+                    Warning(retry));
     popup.OnOK.Add(this, [retry, giveUp] {
       giveUp();
       if (!retry) StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Puzzle);
     });
   };
-  PopupManager::Instance().Show<CommonPopup>(retry ? Key::PauseRetryPopup : Key::GotoMapConfirmPopup, PopupManager::CloseType::Back, Bind(this, ask));
+  PopupManager::Instance().Show<CommonPopup>(retry ? Key::PauseRetryPopup : Key::GotoMapConfirmPopup,
+                                             PopupManager::CloseType::Back, Bind(this, ask));
 }
 
 }  // namespace jorvel

@@ -70,7 +70,8 @@ void ScoreGauge::UpdateScore(int score) {
   mDispScoreGauge = std::abs(gap) > kSnapPoints ? mDispScoreGauge + gap * kCatchUp : static_cast<float>(score);
   mFill->SetFillAmount(Share(mDispScoreGauge, mStars.back().threshold));
   for (size_t i = 0; i < mStars.size(); ++i) {
-    if (mDispScoreGauge >= static_cast<float>(mStars[i].threshold) && !mStars[i].lit->sceneObject().activeSelf()) Light(i);
+    if (mDispScoreGauge >= static_cast<float>(mStars[i].threshold) && !mStars[i].lit->sceneObject().activeSelf())
+      Light(i);
   }
 }
 
@@ -80,7 +81,9 @@ void ScoreGauge::Light(size_t index) {
   SoundManager::Instance().Play(kStarSounds[index]);
   Transform& picture = star.lit->transform();
   ThereAndBack(picture.TweenScale(1.5f, kHopSeconds));
-  ThereAndBack(picture.TweenLocalMoveY(20, kHopSeconds)).OnComplete(Bind(this, [burst = star.burst] { burst->Restart(); }));
+  ThereAndBack(picture.TweenLocalMoveY(20, kHopSeconds)).OnComplete(Bind(this, [burst = star.burst] {
+    burst->Restart();
+  }));
   picture.TweenLocalRotate({0, 0, 180}, kHopSeconds).Relative().Loops(2, LoopType::Incremental);
 }
 

@@ -76,7 +76,8 @@ void HandOverBonuses(const StagePlayChoice& choice) {
   const auto zone = GameMain::Statics().mPuzzleTimeZone;
   const auto carnival = ScheduleManager::Instance().mCurrentSave_PresentCarnival();
   main.mPuzzlePresentCarnivalValidStage = choice.presentcarnival;
-  main.mPuzzlePresentCarnivalFirstBonus = choice.presentcarnival && carnival && !carnival->IsPlayedStage(StageId(), zone);
+  main.mPuzzlePresentCarnivalFirstBonus =
+      choice.presentcarnival && carnival && !carnival->IsPlayedStage(StageId(), zone);
   if (main.mPuzzlePresentCarnivalFirstBonus) carnival->SetPlayedStage(StageId(), zone);
 }
 
@@ -85,7 +86,8 @@ void LogSixteenthStage(std::initializer_list<int> steps) {
   using enum Define::RenounceFlag::Id;
   BitFlag& flags = TheSave().mPlayer->RenounceFlag;
   if (!flags.IsOn(Stage_15_Cleared) || flags.IsOn(Stage_15_PlayStage16) || StageId() != kSixteenthStageId) return;
-  for (const int step : steps) ActionLogManager::Send_step_new({.step = step, .place = ActionLog::FunnelPlace::Puzzle}, false);
+  for (const int step : steps)
+    ActionLogManager::Send_step_new({.step = step, .place = ActionLog::FunnelPlace::Puzzle}, false);
   flags.On(Stage_15_PlayStage16);
 }
 
@@ -99,9 +101,14 @@ void LogSpecialModeStart(const ActionLog::PuzzleEntry& entry) {
   }
   ++mode.mStatsPlayCnt_R;
   if (mode.mRankingStarted) ++mode.mRankingPlayNum;
-  ActionLogManager::Send_puzzle_starts_r({.stage = {.stage_type = kSpecialModeStageType, .stage_id = std::to_string(StageId())},
-       .stage_num = mode.mClearCount + 1, .icon_rem = iconsLeft, .play_alt = mode.mNoneIconPlayNum, .entry = entry,
-       .ranking = StageEvents::Standing()}, true);
+  ActionLogManager::Send_puzzle_starts_r(
+      {.stage = {.stage_type = kSpecialModeStageType, .stage_id = std::to_string(StageId())},
+       .stage_num = mode.mClearCount + 1,
+       .icon_rem = iconsLeft,
+       .play_alt = mode.mNoneIconPlayNum,
+       .entry = entry,
+       .ranking = StageEvents::Standing()},
+      true);
 }
 
 void LogStart(const ActionLog::PuzzleEntry& entry) {
@@ -112,7 +119,8 @@ void LogStart(const ActionLog::PuzzleEntry& entry) {
   }
   LogSixteenthStage({kSixteenthOfferedStep});
   const int zone = static_cast<int>(GameMain::Statics().mPuzzleTimeZone);
-  ActionLogManager::Send_puzzle_starts({.stage = {.stage_type = zone, .stage_id = std::to_string(StageId())}, .entry = entry}, true);
+  ActionLogManager::Send_puzzle_starts(
+      {.stage = {.stage_type = zone, .stage_id = std::to_string(StageId())}, .entry = entry}, true);
 }
 
 }  // namespace
