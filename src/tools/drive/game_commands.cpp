@@ -59,6 +59,7 @@ constexpr DriveCommand kCommands[] = {
     {"stage", "ID [night]", OpenStage},
     {"sketch", "MOVES [GOAL:COUNT...]; ROW; ROW...", OpenSketch},
     {"cell", "X Y", TapCell},
+    {"solve", "", Solve},
 };
 
 }  // namespace

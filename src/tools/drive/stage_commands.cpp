@@ -17,6 +17,8 @@
 #include "game/save/files/crypt_utils.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/ui/popups/popup_manager.h"
+#include "tools/drive/bot.h"
 
 namespace jorvel {
 namespace {
@@ -26,6 +28,8 @@ using Define::City::TimeZone;
 
 constexpr int kSketchStageId = 1001020;
 constexpr int kSketchColors = 5;
+constexpr int kMostTurns = 2000;
+constexpr double kSecondsBetweenTurns = 0.2;
 
 void WaitForState(Driver& driver) {
   driver.Until(
@@ -85,6 +89,29 @@ PuzzleGame::RecordSource ReadSketch(std::string sketch) {
   };
 }
 
+Ref<PuzzleGame> OpenGame() {
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  if (!game) throw DriveError("no stage is open");
+  return game;
+}
+
+void TapBoard(Driver& driver, Vector2 cell) {
+  Input::Get().QueueTap(SceneObject::FindOfType<PuzzleBoardView>()->ScreenPositionOf(cell));
+  driver.PlayInput();
+}
+
+// Whatever a tutorial shows is read with a tap above the board, or with the back key.
+void MakeOneMove(Driver& driver, const PuzzleGame& game) {
+  if (game.CanClickTimingForEvaluation() || game.Scripts().AwaitsTap()) {
+    if (const std::optional<Vector2Int> cell = ChooseTap(game)) TapBoard(driver, *cell);
+  } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
+    Input::Get().QueueBackKeyPress();
+    driver.PlayInput();
+  } else if (game.mSTutorialKind != STutorialKind::None) {
+    driver.Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.75f));
+  }
+}
+
 }  // namespace
 
 void OpenStage(Driver& driver, const std::string& argument, Value&) {
@@ -104,17 +131,30 @@ void OpenSketch(Driver& driver, const std::string& argument, Value&) {
 
 void TapCell(Driver& driver, const std::string& argument, Value&) {
   const std::vector<double> cell = Driver::Numbers(argument, 2);
-  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
-  if (!game) throw DriveError("no stage is open");
+  const Ref<PuzzleGame> game = OpenGame();
   const auto takesTap = [&] {
     return game->CanClickTimingForEvaluation() || game->Scripts().AwaitsTap() ||
            game->State() == PuzzleGame::STATE::BOOSTER_SELECT;
   };
   driver.Until(takesTap, "the board to take a tap");
-  const Vector2 point = SceneObject::FindOfType<PuzzleBoardView>()->ScreenPositionOf({cell[0], cell[1]});
   // With no rest after it, so that a script can look at what the tap sets off.
-  Input::Get().QueueTap(point);
-  driver.PlayInput();
+  TapBoard(driver, {cell[0], cell[1]});
+}
+
+void Solve(Driver& driver, const std::string&, Value& answer) {
+  const Ref<PuzzleGame> game = OpenGame();
+  const auto isLost = [&] {
+    return game->State() == PuzzleGame::STATE::CONTINUE_CONFIRM || game->State() == PuzzleGame::STATE::LOSE;
+  };
+  for (int turn = 0; !game->mClinchedWin && !isLost(); ++turn) {
+    if (turn == kMostTurns) throw DriveError(fmt::format("the stage is stuck in {}", EnumName(game->State())));
+    MakeOneMove(driver, *game);
+    driver.Wait(kSecondsBetweenTurns);
+    if (!game) throw DriveError("the stage has closed");
+  }
+  answer.Set("won", game->mClinchedWin);
+  answer.Set("moves", game->mMoveNum);
+  answer.Set("score", game->mScore);
 }
 
 }  // namespace jorvel

@@ -12,5 +12,7 @@ void OpenStage(Driver& driver, const std::string& argument, Value& answer);
 void OpenSketch(Driver& driver, const std::string& argument, Value& answer);
 // `cell X Y`: taps that cell, counted from the lower left, once the board takes taps.
 void TapCell(Driver& driver, const std::string& argument, Value& answer);
+// `solve`: the bot plays the open stage, tutorials included, until it is won or lost.
+void Solve(Driver& driver, const std::string& argument, Value& answer);
 
 }  // namespace jorvel

@@ -6,11 +6,26 @@
 #include "game/assets/res_manager.h"
 #include "game/core/define/flags.h"
 #include "game/core/not_built_yet.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_state_manager.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {
+namespace {
+
+Task<> GoStraightToTheNextStage() {
+  NotBuiltYet("the city, in which the player chooses a stage");
+  GameStateManager& states = GameStateManager::Instance();
+  states.FadeSkip = true;
+  co_await WaitWhile([&states] { return states.IsBusy(); });
+  GameMain::Statics().mPuzzleStage = nullptr;
+  states.FadeSkip = true;
+  states.SetNextGameState(GameStateManager::GameStateType::Puzzle);
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(GameStateCity);
 REGISTER_COMPONENT(GameStatePuzzle);
@@ -21,6 +36,7 @@ Task<> GameStateCity::LoadGameState() {
   NotBuiltYet("CitySceneController, to keep as SceneCtrl and to wait for until it IsInit");
   LoadGameStateFinished();
   ActionLogManager::Instance().SetPlaySessionsTimeMap(false);
+  StartRoutine(GoStraightToTheNextStage());
   co_return;
 }
 

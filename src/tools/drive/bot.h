@@ -1,0 +1,13 @@
+// A greedy player: it looks no further than the tap at hand.
+#pragma once
+
+#include <optional>
+
+#include "game/puzzle/puzzle_game.h"
+
+namespace jorvel {
+
+// The cell to tap on a board at rest, within what a tutorial allows. Empty when there is no move.
+std::optional<Vector2Int> ChooseTap(const PuzzleGame& game);
+
+}  // namespace jorvel
