@@ -20,6 +20,8 @@ Task<> GoStraightToTheNextStage() {
   GameStateManager& states = GameStateManager::Instance();
   states.FadeSkip = true;
   co_await WaitWhile([&states] { return states.IsBusy(); });
+  Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  player.SetCurrentStageID(player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day));
   GameMain::Statics().mPuzzleStage = nullptr;
   states.FadeSkip = true;
   states.SetNextGameState(GameStateManager::GameStateType::Puzzle);
