@@ -8,6 +8,7 @@
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/master/stages/stage_datas.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -21,7 +22,15 @@ Task<> GoStraightToTheNextStage() {
   states.FadeSkip = true;
   co_await WaitWhile([&states] { return states.IsBusy(); });
   Data::User::Player& player = *Data::UserData::Instance().mPlayer;
-  player.SetCurrentStageID(player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day));
+  const Completion<std::shared_ptr<StageDatas>> loaded;
+  StageDatas::Load(player.mCurrentCityID, loaded, [loaded] { loaded(nullptr); });
+  const std::shared_ptr<StageDatas> table = co_await loaded;
+  const int next = player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day);
+  if (table && table->GetStage(next)) {
+    player.SetCurrentStageID(next);
+  } else if (player.SetNextStage()) {
+    player.SetCurrentStageOrderID(1);
+  }
   GameMain::Statics().mPuzzleStage = nullptr;
   states.FadeSkip = true;
   states.SetNextGameState(GameStateManager::GameStateType::Puzzle);
