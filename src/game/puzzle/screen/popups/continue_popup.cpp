@@ -6,12 +6,12 @@
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/extensions.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/flow/tutorial_records.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/puzzle_util.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
+#include "game/puzzle/screen/results/lose_popups.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/item_cells.h"
@@ -231,8 +231,12 @@ void ContinuePopup::Close() {
 }
 
 Task<> ContinuePopup::ConfirmLoss() {
-  NotBuiltYet("PuzzleLostConfirmPopup in mode CONTINUE, kept in mPuzzleLostConfirmPopup and awaited");
-  co_await NextFrame();
+  co_await PopupManager::Instance().ShowAndWait<PuzzleLostConfirmPopup>(
+      Key::PuzzleLostConfirmPopup, PopupManager::CloseType::Back, Bind(this, [this](PuzzleLostConfirmPopup& popup) {
+        mPuzzleLostConfirmPopup = &popup;
+        popup.InitPopup(PuzzleLostConfirmPopup::MODE::CONTINUE, mPG, Bind(this, [this] { OnClick_Continue(); }),
+                        Bind(this, [this] { GiveUp(); }), mContinueData.cost, mDiscountSaleItem != nullptr);
+      }));
   // A dialog that could not open must not leave the stage waiting.
   GiveUp();
 }
