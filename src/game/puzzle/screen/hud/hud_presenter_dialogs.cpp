@@ -7,6 +7,7 @@
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
+#include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/shop/sales/sale_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/common_popup.h"
@@ -19,6 +20,8 @@ using Key = AddressableKeyEnum;
 using Done = Callback<>;
 
 constexpr int kOfferedInPuzzle = 1;
+constexpr Color kWinFilterColor{0, 0, 0, 0.75f};
+constexpr float kWinOpenDelay = 0.3f;
 
 // Shows a popup in which boosters may be bought, and keeps the bar current meanwhile.
 template <class Popup>
@@ -72,9 +75,27 @@ void HudPresenter::OpenContinuePopup(int continuesSoFar, bool tutorial,
 }
 
 void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
-  NotBuiltYet("PuzzleWinPopup, over a darker filter and after 0.3 s; what follows is its close callback");
-  dialog.cancel();
-  StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Puzzle);
+  const auto leave = [cancel = dialog.cancel] {
+    cancel();
+    StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Puzzle);
+  };
+  const auto init = [dialog, leave](PuzzleWinPopup& popup) {
+    const auto thenClose = [&popup](Done done) -> Done {
+      return [done, &popup] {
+        done();
+        popup.Close();
+      };
+    };
+    WinDialog wired = dialog;
+    wired.retry = thenClose(dialog.retry);
+    wired.next = thenClose(dialog.next);
+    wired.cancel = leave;
+    PopupManager::Instance().SetBlackFilterColor(kWinFilterColor);
+    popup.InitPopup(wired);
+    popup.SetOpenDelay(kWinOpenDelay);
+    popup.OnClose.Add(&popup, [] { PopupManager::Instance().SetBlackFilterColorDefault(); });
+  };
+  mHud->StartRoutine(ShowSelling<PuzzleWinPopup>(mHud, Key::PuzzleWinPopup, init, leave));
 }
 
 void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) {

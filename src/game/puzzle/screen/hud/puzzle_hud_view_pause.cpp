@@ -1,11 +1,11 @@
 #include "engine/prefab/fields.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/hud/puzzle_hud_view.h"
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/pause_popup.h"
+#include "game/puzzle/screen/results/lose_popups.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -84,10 +84,18 @@ void PuzzleHudView::ConfirmGivingUp(WayOut way, Ref<PopupBase> pause) {
     retry ? mPG->OnClickPauseRetry() : mPG->OnClickPauseMap();
     pause->Close();
   };
-  if (IsSomethingAtStake(*mPG))
-    NotBuiltYet(
-        "PuzzleLostConfirmPopup in mode PAUSE_RETRY or PAUSE_MAP, whose OK calls giveUp, in place of the plain "
-        "question");
+  if (IsSomethingAtStake(*mPG)) {
+    const auto confirm = [this, giveUp](PuzzleLostConfirmPopup& popup) {
+      const auto ok = [giveUp, &popup] {
+        giveUp();
+        popup.Close();
+      };
+      popup.InitPopup(PuzzleLostConfirmPopup::MODE::PAUSE_RETRY, mPG, ok, {});
+    };
+    PopupManager::Instance().Show<PuzzleLostConfirmPopup>(Key::PuzzleLostConfirmPopup, PopupManager::CloseType::Back,
+                                                          Bind(this, confirm));
+    return;
+  }
 
   const auto ask = [this, retry, giveUp](CommonPopup& popup) {
     using enum CommonPopup::ButtonType;
