@@ -35,6 +35,14 @@ TEST_F(TitleTest, DecliningAdsKeepsTheAdvertisingIdOffTheWire) {
   EXPECT_FALSE(SendsAdvertisingId("tap Ads/Buttons/BtnCancel\ntap BtnOK"));
 }
 
+TEST_F(TitleTest, TheOpeningStoryPlaysOnceAndTheBackKeyOnlySkipsIt) {
+  Launch();
+  Play("until node Balloon/Marker\nback\ntap BtnPlay");
+  Launch();
+  Play("until state Title");
+  EXPECT_FALSE(SceneObject::Find("StorySkip"));
+}
+
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Register();
   player().UserName = "Traveller";

@@ -4,7 +4,6 @@
 #include "engine/render/sprite_atlas.h"
 #include "game/core/define/flags.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/consent/agreement_first_popup.h"
 #include "game/flow/game_main.h"
@@ -13,6 +12,7 @@
 #include "game/flow/title/title_screen.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -22,6 +22,8 @@ namespace {
 using Key = AddressableKeyEnum;
 using OtherFlag = Define::OtherFlag::Id;
 
+constexpr int kOpeningStoryId = 1;
+
 Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 void StartTheTitleProper() {
@@ -30,7 +32,7 @@ void StartTheTitleProper() {
   SoundManager::Instance().PlayBGM(Key::JV_BGM_018, 100, 0);
 }
 
-[[maybe_unused]] void OnOpeningStoryEnded(bool skipped) {
+void OnOpeningStoryEnded(bool skipped) {
   StartTheTitleProper();
   if (skipped) LogInstallStep(InstallStep::StorySkipped, false);
   LogInstallStep(InstallStep::StoryEnded);
@@ -58,15 +60,19 @@ Task<> GameStateTitle::LoadGameState() {
 }
 
 Task<bool> GameStateTitle::StartOpeningStory() {
-  NotBuiltYet("StoryDemoManager::Play(1, OnOpeningStoryEnded, error), and the wait for mCurrentTalkData or the error");
-  co_return false;
+  co_await WaitUntil([] { return SoundManager::Instance().IsReady(); });
+  StoryDemoManager& stories = StoryDemoManager::Instance();
+  stories.Play(kOpeningStoryId, OnOpeningStoryEnded);
+  co_await WaitUntil([&stories] { return stories.mCurrentTalkData || !stories.IsPlaying(); });
+  co_return stories.mCurrentTalkData != nullptr;
 }
 
 void GameStateTitle::LocalizeScreen(bool force) { mTitleScreen->Localise(m_TitleTextLocalizeKey, force); }
 
 void GameStateTitle::Update() {
   if (state == State::StartTitle) BeginTitle();
-  if (!IsWaitingForTap()) return;
+  // During the opening story, the back key skips it.
+  if (!IsWaitingForTap() || StoryDemoManager::Instance().IsPlaying()) return;
   if (std::exchange(Player().AutoTitleResCheck, false)) return OnClick_TitlePlay();
   if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) AskToQuit();
 }
@@ -149,6 +155,7 @@ void GameStateTitle::Leave(GameStateType next) {
 }
 
 void GameStateTitle::Unload() {
+  StoryDemoManager::Instance().Stop();
   GameState::Unload();
   ReleaseSceneCaches();
 }

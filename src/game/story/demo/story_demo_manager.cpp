@@ -91,6 +91,15 @@ void StoryDemoManager::Play(const std::string& address, Callback<bool> finished,
   if (play.IsRunning()) mPlayCoroutine = play;
 }
 
+void StoryDemoManager::Stop() {
+  if (!IsPlaying()) return;
+  mPlayCoroutine.Stop();
+  mNowCoroutine.Stop();
+  CmdClean({});
+  ClearFrame();
+  SoundManager::Instance().StopBGM();
+}
+
 void StoryDemoManager::HavePhotoCommand(int id, Callback<bool, int> finished) {
   StartRoutine([this, id, finished]() -> Task<> {
     if (const auto script = co_await LoadScript(AddressOf(id))) {

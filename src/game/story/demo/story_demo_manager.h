@@ -27,6 +27,8 @@ class StoryDemoManager : public SingletonComponent<StoryDemoManager> {
   // loaded. A play that is under way is dropped, and calls neither.
   void Play(int id, Callback<bool> finished = {}, Callback<> failed = {});
   void Play(const std::string& address, Callback<bool> finished = {}, Callback<> failed = {});
+  // Drops the play that is under way, and clears its stage.
+  void Stop();
   bool IsPlaying() const { return mPlayCoroutine.IsRunning(); }
 
   // Tells whether the story takes a photograph, and the index of its first. Otherwise, also for a script that cannot be
