@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
@@ -43,6 +44,8 @@ void GameMain::SampleTouch(const Touch* touch) {
 }
 
 bool GameMain::BackKeyTrg() const {
+  // A story covers the screen and its popups, and has the key to itself.
+  if (StoryDemoManager::HasInstance() && StoryDemoManager::Instance().IsPlaying()) return false;
   if (!mBackKeyTrg || !GameStateManager::Instance().IsBusy()) return mBackKeyTrg;
   return PopupManager::HasInstance() && PopupManager::Instance().IsCurrentPopupConnectionError();
 }

@@ -21,7 +21,7 @@ class TitleTest : public LaunchTest {
       *bodies += request.body;
       return HttpFault();
     });
-    Play("include " + (SourceDir() / "tests/playthroughs/steps/accept_terms.drive").string());
+    Play("tap StorySkip\ninclude " + (SourceDir() / "tests/playthroughs/steps/accept_terms.drive").string());
     Play(answer + "\ntap BtnDownload\nuntil state Puzzle");
     return bodies->find(GameMain::Statics().AdInfo.Id) != std::string::npos;
   }

@@ -12,6 +12,7 @@
 #include "game/flow/title/title_screen.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
@@ -47,7 +48,9 @@ Task<> GameStateTitle::LoadGameState() {
   GameMain::Statics().mCurrentCityStageDatas = nullptr;
   co_await ResManager::Instance().Load<SpriteAtlas>(Key::TitleUIAtlas, ResManager::CachePriority::Scene);
 
-  const bool hasBeenHere = Player().OtherFlag.IsOn(OtherFlag::FirstStartUp, OtherFlag::PlayedFirstPuzzle);
+  // A damaged save may have lost the flags, and the story would hide the offer to recover it.
+  const bool hasBeenHere = Player().OtherFlag.IsOn(OtherFlag::FirstStartUp, OtherFlag::PlayedFirstPuzzle) ||
+                           UserDataManager::Instance().IsCrush();
   if (hasBeenHere || !co_await StartOpeningStory()) StartTheTitleProper();
 
   LoadGameStateFinished();
@@ -71,8 +74,7 @@ void GameStateTitle::LocalizeScreen(bool force) { mTitleScreen->Localise(m_Title
 
 void GameStateTitle::Update() {
   if (state == State::StartTitle) BeginTitle();
-  // During the opening story, the back key skips it.
-  if (!IsWaitingForTap() || StoryDemoManager::Instance().IsPlaying()) return;
+  if (!IsWaitingForTap()) return;
   if (std::exchange(Player().AutoTitleResCheck, false)) return OnClick_TitlePlay();
   if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) AskToQuit();
 }
