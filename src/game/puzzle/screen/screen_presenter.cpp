@@ -104,7 +104,7 @@ void ScreenPresenter::DrawBoard() { mBoard->Draw(mPG->Board()); }
 void ScreenPresenter::PrepareStage(Done done) {
   mHud->PrepareStage();
   mGameScreen->Init();
-  mGameScreen->ChangeBg(PuzzleGameScreen::StageBgId(), done);
+  mGameScreen->ChangeBg(PuzzleGameScreen::StageBgId(), Bind(&*mHud, [this, done] { ReturnProgressEffect(done); }));
 }
 
 void ScreenPresenter::DestroyPuzzleObjectGO(PuzzleObjectView& view) {

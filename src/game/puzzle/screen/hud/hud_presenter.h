@@ -13,6 +13,7 @@ namespace jorvel {
 
 class PuzzleGame;
 class PuzzleGameScreen;
+class PuzzleProgress15;
 
 class HudPresenter : public PuzzlePresenter {
  public:
@@ -67,6 +68,9 @@ class HudPresenter : public PuzzlePresenter {
   void OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought,
                          Done cancel) override;
   void OpenWinPopup(const WinDialog& dialog) override;
+  void PlayProgressEffect(const Progress& progress, Done done) override;
+  // Takes the road away, if one is up.
+  void ReturnProgressEffect(Done done);
   void OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) override;
   void OpenTutorialImagePopup(std::vector<TutorialPage> pages, Done ok) override;
   void OpenCantShufflePopup(Done ok) override;
@@ -96,8 +100,10 @@ class HudPresenter : public PuzzlePresenter {
   Task<> PlayEffectCoroutine(Effect effect);
   // Empty when it cannot be loaded.
   Task<Ref<SceneObject>> MakeOnEffectLayer(AddressableKeyEnum key, Vector3 position = {});
+  Task<> MakeProgress15Effect(Progress progress, Done done);
 
   HudTutorialOverlay mOverlay;
+  Ref<PuzzleProgress15> mPuzzleProgress15;
 };
 
 }  // namespace jorvel

@@ -7,7 +7,10 @@
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
+#include "game/puzzle/screen/results/puzzle_progress15.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
 #include "game/shop/sales/sale_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/common_popup.h"
@@ -96,6 +99,33 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
     popup.OnClose.Add(&popup, [] { PopupManager::Instance().SetBlackFilterColorDefault(); });
   };
   mHud->StartRoutine(ShowSelling<PuzzleWinPopup>(mHud, Key::PuzzleWinPopup, init, leave));
+}
+
+void HudPresenter::PlayProgressEffect(const Progress& progress, Done done) {
+  SoundManager::Instance().PlayBGM(Key::JV_BGM_017, 50, 3);
+  if (progress.jorvelMode || progress.timeZone == Define::City::TimeZone::Night) {
+    NotBuiltYet("PuzzleProgress, the road of six stages");
+    return done();
+  }
+  mHud->StartRoutine(MakeProgress15Effect(progress, done));
+}
+
+Task<> HudPresenter::MakeProgress15Effect(Progress progress, Done done) {
+  const StageBlock block = StageBlock::Around(progress.stageId, progress.timeZone);
+  if (block.nowIndex + 1 == block.slots.size()) co_return done();
+  const Ref<SceneObject> road = co_await MakeOnEffectLayer(Key::PuzzleProgress15);
+  if (!road) co_return done();
+  mPuzzleProgress15 = road->GetComponent<PuzzleProgress15>();
+  mPuzzleProgress15->Init(Data::UserData::Instance().mPlayer->mUsePartnerID, block, done);
+}
+
+void HudPresenter::ReturnProgressEffect(Done done) {
+  const Ref<PuzzleProgress15> road = std::exchange(mPuzzleProgress15, nullptr);
+  if (!road) return done();
+  road->ReturnStart([road, done] {
+    road->sceneObject().Destroy();
+    done();
+  });
 }
 
 void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) {

@@ -1,0 +1,195 @@
+#include "game/puzzle/screen/results/puzzle_progress15.h"
+
+#include "engine/animation/animator.h"
+#include "engine/prefab/fields.h"
+#include "engine/scene/random.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/assets/res_manager.h"
+#include "game/core/values/stage_id_helper.h"
+#include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
+#include "game/story/partner/partner.h"
+#include "game/ui/effects/render_util.h"
+#include "game/ui/sound/sound_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Anime = Partner::Anime;
+using TimeZone = Define::City::TimeZone;
+using namespace StageIDHelper;
+
+enum class Look { Closed = 1, Cleared, Opening };
+
+constexpr float kOffScreen = 1000;
+constexpr float kSlideSeconds = 0.75f;
+constexpr float kWalkSeconds = 1;
+// Just above the HUD's effect layer, which holds the road.
+constexpr int kPartnerOrder = 5250;
+constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, Anime::S_PAUSE5};
+
+bool IsCleared(int stageId, TimeZone zone) {
+  const auto save = Data::UserData::Instance().mStages->GetPuzzleStageSave(stageId, zone);
+  return save && save->IsClear();
+}
+
+// The first stage ahead that brings a partner, a story or the city's end, and its mark; or zeros.
+std::pair<int, int> NextMark(int cityId, TimeZone zone) {
+  const auto* table = Masters().mCityStageDatasDict.Find(cityId);
+  if (!table || !*table) return {};
+  const auto reached =
+      std::ranges::count_if((*table)->stages, [zone](const auto& row) { return IsCleared(row.first, zone); });
+  for (const auto& [id, stage] : (*table)->stages) {
+    const auto puzzle = stage->GetPuzzleStage(zone);
+    if (!puzzle) continue;
+    const bool ahead = stage->orderid > reached;
+    for (const RewardData& reward : puzzle->rewarddatas) {
+      if (ahead && ItemHelper::IsPartner(reward.itemid)) return {id, reward.itemid};
+    }
+    if (stage == (*table)->GetFinalStage()) return {id, StageBlock::kGoalMark};
+    if (ahead && !Data::UserData::Instance().mStoryDemos->IsAlreadyRead(
+                     {cityId, stage->orderid, zone, Define::Jorvel::Direction2::Next})) {
+      return {id, StageBlock::kStoryMark};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PuzzleProgressButton);
+REGISTER_COMPONENT(PuzzleProgress15);
+
+StageBlock StageBlock::Around(int stageId, TimeZone zone) {
+  const int cityId = ExtractionCityIDFromStageID(stageId);
+  const int cleared = std::max(StageIDToDisplayID(stageId), 1);
+  const auto [markedStage, mark] = NextMark(cityId, zone);
+  StageBlock block;
+  block.nowIndex = static_cast<size_t>((cleared - 1) % kSize);
+  int number = cleared - static_cast<int>(block.nowIndex);
+  for (Slot& slot : block.slots) {
+    const int id = DisplayIDToStageID(number);
+    if (IsCityStageID(id, cityId)) slot = {number, IsCleared(id, zone), id == markedStage ? mark : 0};
+    ++number;
+  }
+  const auto& cities = Masters().mCityDatas;
+  if (cities && cities->datas.contains(cityId)) block.cityName = cities->datas.at(cityId).LocalizedName();
+  return block;
+}
+
+void PuzzleProgressButton::Describe(ComponentFields<PuzzleProgressButton>& f) {
+  f("mNumber", &PuzzleProgressButton::mNumber);
+  f("mAnimator", &PuzzleProgressButton::mAnimator);
+}
+
+void PuzzleProgressButton::Init(int number, bool cleared) {
+  mNumber->SetText(std::to_string(number));
+  mAnimator->SetInteger("AnimRequest", static_cast<int>(cleared ? Look::Cleared : Look::Closed));
+}
+
+void PuzzleProgressButton::OpenAnime() { mAnimator->SetInteger("AnimRequest", static_cast<int>(Look::Opening)); }
+
+void PuzzleProgress15::Describe(ComponentFields<PuzzleProgress15>& f) {
+  f("mFilterCB", &PuzzleProgress15::mFilterCB);
+  f("mStageBase", &PuzzleProgress15::mStageBase);
+  f("mStageButtons", &PuzzleProgress15::mStageButtons);
+  f("mGoalSprite", &PuzzleProgress15::mGoalSprite);
+  f("mStorySprite", &PuzzleProgress15::mStorySprite);
+  f("mCityNameBase", &PuzzleProgress15::mCityNameBase);
+  f("mCityName", &PuzzleProgress15::mCityName);
+}
+
+void PuzzleProgress15::Init(int partnerId, StageBlock block, Callback<> finished) {
+  mBlock = std::move(block);
+  mCityNameBase->SetActive(!mBlock.cityName.empty());
+  mCityName->SetText(mBlock.cityName);
+  mFilterCB->SetAlpha(0);
+  transform().SetLocalPosition({kOffScreen, 0, 0});
+  StartRoutine(DisplayCoroutine(partnerId, std::move(finished)));
+}
+
+void PuzzleProgress15::Update() {
+  if (GameMain::Instance().mTouchDownTrg) mSkipFlag = true;
+}
+
+Task<> PuzzleProgress15::DisplayCoroutine(int partnerId, Callback<> finished) {
+  for (size_t i = 0; i < mBlock.slots.size(); ++i) {
+    const StageBlock::Slot slot = mBlock.slots[i];
+    mStageButtons[i]->Init(slot.number, slot.cleared);
+    mStageButtons[i]->sceneObject().SetActive(slot.number > 0);
+    if (slot.mark != 0) co_await MakeMark(i);
+  }
+  co_await MakePartner(partnerId);
+
+  mFilterCB->TweenFade(1, kSlideSeconds);
+  co_await transform().TweenLocalMoveX(0, kSlideSeconds).Ease(Ease::OutSine);
+  co_await Hold(0.75f);
+  StartRoutine(Walk());
+  co_await Hold(kWalkSeconds + 2.5f);
+  finished();
+}
+
+Task<> PuzzleProgress15::Hold(float seconds) {
+  for (; seconds > 0 && !mSkipFlag; seconds -= Time::deltaTime()) co_await NextFrame();
+}
+
+Task<> PuzzleProgress15::MakePartner(int partnerId) {
+  const auto prefab = co_await ResManager::Instance().Load<Prefab>(fmt::format("Cha_{}", partnerId));
+  if (!prefab) co_return;
+  mPartner = ResManager::InstantiateGameObject(prefab, mStageBase)->GetComponent<Partner>();
+  mPartner->transform().SetLocalPosition(mStageButtons[mBlock.nowIndex]->transform().localPosition());
+  mPartner->transform().SetLocalScale({60, 60, 1});
+  mPartner->ChangeAnime(Anime::WIN);
+  RenderUtil::SetMinOrderInLayer(mPartner, kPartnerOrder);
+}
+
+Task<> PuzzleProgress15::MakeMark(size_t slot) {
+  const auto prefab = co_await ResManager::Instance().Load<Prefab>(AddressableKeyEnum::PuzzleProgressRewardEffect);
+  if (!prefab) co_return;
+  Transform& mark = ResManager::InstantiateGameObject(prefab, mStageButtons[slot]->transform())->transform();
+  mRewardIconEffects[slot] = mark;
+  mark.SetLocalPosition({0, 110, 0});
+  mark.TweenLocalMoveY(30, 0.5f).Relative().Loops(Tween::kForever, LoopType::Yoyo);
+
+  const Ref<Image> picture = mark.Find("Image")->GetComponent<Image>();
+  const int kind = mBlock.slots[slot].mark;
+  if (kind > 0) {
+    ItemHelper::GetIconSprite(kind, Bind(this, [picture](std::shared_ptr<Sprite> icon) { picture->SetSprite(icon); }));
+  } else {
+    picture->SetSprite(kind == StageBlock::kGoalMark ? mGoalSprite : mStorySprite);
+  }
+}
+
+Task<> PuzzleProgress15::Walk() {
+  const size_t next = mBlock.nowIndex + 1;
+  if (const Ref<Transform> mark = mRewardIconEffects.at(next)) {
+    Tweens::Of(mark).Kill();
+    mark->TweenLocalMoveY(150, 0.5f).Relative();
+  }
+  if (mPartner) {
+    Transform& walker = mPartner->transform();
+    const Vector3 goal = mStageButtons[next]->transform().localPosition();
+    if (goal.x < walker.localPosition().x) walker.SetLocalScale(walker.localScale() * Vector3(-1, 1, 1));
+    mPartner->ChangeAnime(Anime::C_WALK, {}, true);
+    co_await walker.TweenLocalMove(goal, kWalkSeconds);
+    mPartner->ChangeAnime(kPoses[static_cast<size_t>(EngineRandom::Range(0, static_cast<int>(kPoses.size())))], {},
+                          true);
+  }
+  if (mBlock.slots[next].cleared) co_return;
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_029);
+  mStageButtons[next]->OpenAnime();
+}
+
+void PuzzleProgress15::ReturnStart(Callback<> finished) {
+  mFilterCB->TweenFade(0, kSlideSeconds);
+  transform().TweenLocalMoveX(-kOffScreen, kSlideSeconds).Ease(Ease::InBack).OnComplete(std::move(finished));
+}
+
+}  // namespace jorvel
