@@ -13,7 +13,8 @@ std::span<const EnumMember> ParseEnumSpelling(std::string_view spelling, int fir
     const size_t comma = spelling.find(", ");
     const std::string_view item = spelling.substr(0, comma);
     const std::string_view name = item.substr(item.find_last_of(":)") + 1);
-    if (!std::isdigit(static_cast<unsigned char>(name.front())) && name.front() != '-') members.push_back({value, name});
+    if (!std::isdigit(static_cast<unsigned char>(name.front())) && name.front() != '-')
+      members.push_back({value, name});
     spelling.remove_prefix(comma == std::string_view::npos ? spelling.size() : comma + 2);
   }
 
