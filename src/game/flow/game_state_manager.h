@@ -146,6 +146,9 @@ class GameStateManager : public SingletonComponent<GameStateManager> {
   // Those that suit the occasion and how far the player has come.
   static std::vector<TipsData> EligibleTips(TipsDisplay display);
 
+  // The three dots that run at the foot of a covered screen; a scene may show them over a loading picture of its own.
+  Ref<CanvasGroup> LoadingText() const { return mLoadingText; }
+
   // The last fade that ended covered the screen.
   bool IsFadeout = false;
   // No fade is running. False until start-up hands over.
