@@ -19,10 +19,9 @@ add_link_options(-fuse-ld=lld-19 -Wl,--as-needed)
 
 find_program(CCACHE ccache)
 if(CCACHE)
-  # What ccache needs in order to cache files that use a precompiled header. Paths are taken relative to the checkout,
-  # so that clones and work trees in other folders share one cache.
+  # What ccache needs in order to cache files that use a precompiled header.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-    ${CMAKE_COMMAND} -E env CCACHE_DEPEND=1 CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    ${CMAKE_COMMAND} -E env CCACHE_DEPEND=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()

@@ -26,6 +26,7 @@ namespace {
 using BoardSketch::Split;
 using Define::City::TimeZone;
 
+constexpr int kFirstStageId = 1001001;
 constexpr int kSketchStageId = 1001020;
 constexpr int kSketchColors = 5;
 constexpr int kMostTurns = 2000;
@@ -53,6 +54,9 @@ void PrepareForStage(Driver& driver, int stageId, TimeZone timeZone) {
   player.mCurrentCityID = StageIDHelper::ExtractionCityIDFromStageID(stageId);
   player.mCurrentStageID = stageId;
   player.mCurrentTimeZone = timeZone;
+  // Whoever chooses a stage other than the very first has been in the city, and so has left a stage before.
+  if (stageId != kFirstStageId || timeZone != TimeZone::Day)
+    player.OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);
 
   GameMain::StaticData& current = GameMain::Statics();
   current.mCurrentCityStageDatas = nullptr;

@@ -13,6 +13,7 @@ namespace jorvel {
 
 class PuzzleGame;
 class PuzzleGameScreen;
+class PuzzleProgress;
 class PuzzleProgress15;
 
 class HudPresenter : public PuzzlePresenter {
@@ -100,9 +101,12 @@ class HudPresenter : public PuzzlePresenter {
   Task<> PlayEffectCoroutine(Effect effect);
   // Empty when it cannot be loaded.
   Task<Ref<SceneObject>> MakeOnEffectLayer(AddressableKeyEnum key, Vector3 position = {});
+  Task<> MakeProgressEffect(Progress progress, Done done);
   Task<> MakeProgress15Effect(Progress progress, Done done);
 
   HudTutorialOverlay mOverlay;
+  // At most one of the two roads is up.
+  Ref<PuzzleProgress> mPuzzleProgress;
   Ref<PuzzleProgress15> mPuzzleProgress15;
 };
 

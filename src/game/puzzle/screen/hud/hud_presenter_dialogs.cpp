@@ -7,7 +7,8 @@
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/puzzle/screen/results/puzzle_progress15.h"
+#include "game/puzzle/screen/puzzle_game_screen.h"
+#include "game/puzzle/screen/results/puzzle_progress.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data.h"
@@ -104,10 +105,20 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
 void HudPresenter::PlayProgressEffect(const Progress& progress, Done done) {
   SoundManager::Instance().PlayBGM(Key::JV_BGM_017, 50, 3);
   if (progress.jorvelMode || progress.timeZone == Define::City::TimeZone::Night) {
-    NotBuiltYet("PuzzleProgress, the road of six stages");
-    return done();
+    mHud->StartRoutine(MakeProgressEffect(progress, done));
+  } else {
+    mHud->StartRoutine(MakeProgress15Effect(progress, done));
   }
-  mHud->StartRoutine(MakeProgress15Effect(progress, done));
+}
+
+Task<> HudPresenter::MakeProgressEffect(Progress progress, Done done) {
+  const Ref<SceneObject> strip = co_await MakeOnEffectLayer(Key::PuzzleProgress);
+  if (!strip) co_return done();
+  mPuzzleProgress = strip->GetComponent<PuzzleProgress>();
+  mPuzzleProgress->Init(mGameScreen->mPartnerBg, mGameScreen->mPartner,
+                        progress.jorvelMode ? StageStrip::OfJorvelMode(progress.jorvelClearCount)
+                                            : StageStrip::Around(progress.stageId, progress.timeZone),
+                        done);
 }
 
 Task<> HudPresenter::MakeProgress15Effect(Progress progress, Done done) {
@@ -120,12 +131,15 @@ Task<> HudPresenter::MakeProgress15Effect(Progress progress, Done done) {
 }
 
 void HudPresenter::ReturnProgressEffect(Done done) {
-  const Ref<PuzzleProgress15> road = std::exchange(mPuzzleProgress15, nullptr);
-  if (!road) return done();
-  road->ReturnStart([road, done] {
-    road->sceneObject().Destroy();
-    done();
-  });
+  const auto giveBack = [done](auto road) {
+    road->ReturnStart([road, done] {
+      road->sceneObject().Destroy();
+      done();
+    });
+  };
+  if (const Ref<PuzzleProgress> strip = std::exchange(mPuzzleProgress, nullptr)) return giveBack(strip);
+  if (const Ref<PuzzleProgress15> road = std::exchange(mPuzzleProgress15, nullptr)) return giveBack(road);
+  done();
 }
 
 void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<bool> closed) {

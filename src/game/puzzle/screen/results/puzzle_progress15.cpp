@@ -35,48 +35,48 @@ constexpr float kWalkSeconds = 1;
 constexpr int kPartnerOrder = 5250;
 constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, Anime::S_PAUSE5};
 
-bool IsCleared(int stageId, TimeZone zone) {
-  const auto save = Data::UserData::Instance().mStages->GetPuzzleStageSave(stageId, zone);
-  return save && save->IsClear();
-}
-
-// The first stage ahead that brings a partner, a story or the city's end, and its mark; or zeros.
-std::pair<int, int> NextMark(int cityId, TimeZone zone) {
-  const auto* table = Masters().mCityStageDatasDict.Find(cityId);
-  if (!table || !*table) return {};
-  const auto reached =
-      std::ranges::count_if((*table)->stages, [zone](const auto& row) { return IsCleared(row.first, zone); });
-  for (const auto& [id, stage] : (*table)->stages) {
-    const auto puzzle = stage->GetPuzzleStage(zone);
-    if (!puzzle) continue;
-    const bool ahead = stage->orderid > reached;
-    for (const RewardData& reward : puzzle->rewarddatas) {
-      if (ahead && ItemHelper::IsPartner(reward.itemid)) return {id, reward.itemid};
-    }
-    if (stage == (*table)->GetFinalStage()) return {id, StageBlock::kGoalMark};
-    if (ahead && !Data::UserData::Instance().mStoryDemos->IsAlreadyRead(
-                     {cityId, stage->orderid, zone, Define::Jorvel::Direction2::Next})) {
-      return {id, StageBlock::kStoryMark};
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(PuzzleProgressButton);
 REGISTER_COMPONENT(PuzzleProgress15);
 
+bool StageBlock::IsCleared(int stageId, TimeZone zone) {
+  const auto save = Data::UserData::Instance().mStages->GetPuzzleStageSave(stageId, zone);
+  return save && save->IsClear();
+}
+
+std::optional<RoadMark> RoadMark::Next(int cityId, TimeZone zone) {
+  const auto* table = Masters().mCityStageDatasDict.Find(cityId);
+  if (!table || !*table) return std::nullopt;
+  const auto reached = std::ranges::count_if(
+      (*table)->stages, [zone](const auto& row) { return StageBlock::IsCleared(row.first, zone); });
+  const std::shared_ptr<Stage> last = (*table)->GetFinalStage();
+  for (const auto& [id, stage] : (*table)->stages) {
+    const auto puzzle = stage->GetPuzzleStage(zone);
+    if (!puzzle || puzzle->rewarddatas.empty()) continue;
+    if (stage->orderid > reached) {
+      const auto partner = std::ranges::find_if(
+          puzzle->rewarddatas, [](const RewardData& reward) { return ItemHelper::IsPartner(reward.itemid); });
+      if (partner != puzzle->rewarddatas.end()) return RoadMark{id, partner->itemid, *partner};
+      const bool storyAfter = !Data::UserData::Instance().mStoryDemos->IsAlreadyRead(
+          {cityId, stage->orderid, zone, Define::Jorvel::Direction2::Next});
+      if (storyAfter && stage != last) return RoadMark{id, StageBlock::kStoryMark, {}};
+    }
+    if (stage == last) return RoadMark{id, StageBlock::kGoalMark, {}};
+  }
+  return std::nullopt;
+}
+
 StageBlock StageBlock::Around(int stageId, TimeZone zone) {
   const int cityId = ExtractionCityIDFromStageID(stageId);
   const int cleared = std::max(StageIDToDisplayID(stageId), 1);
-  const auto [markedStage, mark] = NextMark(cityId, zone);
+  const RoadMark next = RoadMark::Next(cityId, zone).value_or(RoadMark{});
   StageBlock block;
   block.nowIndex = static_cast<size_t>((cleared - 1) % kSize);
   int number = cleared - static_cast<int>(block.nowIndex);
   for (Slot& slot : block.slots) {
     const int id = DisplayIDToStageID(number);
-    if (IsCityStageID(id, cityId)) slot = {number, IsCleared(id, zone), id == markedStage ? mark : 0};
+    if (IsCityStageID(id, cityId)) slot = {number, IsCleared(id, zone), id == next.stageId ? next.mark : 0};
     ++number;
   }
   const auto& cities = Masters().mCityDatas;

@@ -4,6 +4,7 @@
 #include "engine/async/task.h"
 #include "engine/scene/scene_object.h"
 #include "game/city/time_zone.h"
+#include "game/master/shop/reward_datas.h"
 
 namespace jorvel {
 
@@ -12,6 +13,18 @@ class CanvasGroup;
 class Partner;
 class Sprite;
 class Text;
+
+// The first stage ahead in a city that brings a partner, a story or the city's end.
+struct RoadMark {
+  int stageId = 0;
+  // A partner's item id, `StageBlock::kGoalMark` or `StageBlock::kStoryMark`.
+  int mark = 0;
+  // The partner's reward, as the table has it.
+  RewardData reward;
+
+  // None when the city has no table, or nothing lies ahead.
+  static std::optional<RoadMark> Next(int cityId, Define::City::TimeZone zone);
+};
 
 struct StageBlock {
   static constexpr int kSize = 15;
@@ -28,6 +41,7 @@ struct StageBlock {
 
   // The block that holds the stage, with the next thing to look forward to if that lies in it.
   static StageBlock Around(int stageId, Define::City::TimeZone zone);
+  static bool IsCleared(int stageId, Define::City::TimeZone zone);
 
   std::array<Slot, kSize> slots;
   size_t nowIndex = 0;

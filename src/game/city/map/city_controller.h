@@ -1,0 +1,309 @@
+// The root of the map of one city in one time zone: a turntable of flat sprites, the stage ring, under a perspective
+// camera. One per loaded map, made from the map template "CityController_<city>_<zone>"; a second whole map is built
+// for photographs, so there may be several at once.
+//
+// The city scene talks to the map only through this: it changes the controller's mode (which the controller hands
+// to its five children), sets the control switches, scrolls and warps the ring, hides the stage root under menus and
+// listens to the events below. Start-up (city_controller_start_up.cpp) fetches the children, makes the scroll strip,
+// applies the settings and only then takes mode changes.
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "game/assets/keys/addressable_keys.h"
+#include "game/city/map/city_object.h"
+#include "game/city/map/city_transform_data.h"
+#include "game/city/photographing_result.h"
+#include "game/city/time_zone.h"
+#include "game/core/define/anime.h"
+#include "game/core/define/jorvel_enums.h"
+#include "game/core/scene/posture.h"
+#include "game/flow/game_state_manager.h"
+#include "game/ui/scroll/scroll_position_controller.h"
+
+namespace jorvel {
+
+class BillboardBase;
+class CityAvatar;
+class CityBackGround;
+class CityCamera;
+class CityCommonSetting;
+class CityHorizontalScroll;
+class CitySetting;
+class CityStagePointController;
+class Partner;
+class Renderer;
+class SpriteContainer;
+namespace Data::User {
+struct UserInfoOther;
+}
+
+class CityController final : public CityObject {
+ public:
+  using PATNER_ANIMIDX = Define::Anime::PATNER_ANIMIDX;
+  using Direction2 = Define::Jorvel::Direction2;
+
+  enum class CityControllerMode : int32_t { Dynamic = 0, Static = 1 };
+  enum class CityStaticMode : int32_t { None = 0, RevertPhotograph = 1 };
+  enum class InOutEventType : int32_t { TakeOff = 0, Landing = 1 };
+  using PhotographingResult = jorvel::PhotographingResult;
+  enum class ControlFlagType : int32_t { Init = 0, EnableScroll = 1, CanTouch = 2, CanClick = 3, CanRaycast = 4 };
+
+  // Turns with the ring, at its own ratio.
+  struct UniqueRotateInfo {
+    Ref<Transform> m_Target;
+    float m_Ratio = 1;
+
+    void SetAngleY(float y) const;
+    static void Describe(ComponentFields<UniqueRotateInfo>& f);
+  };
+
+  // An event icon of a stage: the balloon, its decoration, and the first-play ratio if any.
+  struct EventIcon {
+    std::string balloonSprite;
+    std::string decorationSprite;
+    std::optional<float> ratio;
+  };
+
+  static constexpr int AUTOSTALK_TARGETPLAN_NONE = -1;
+  static constexpr std::string_view STALKMOVE_CANCELTOKEN_KEY = "StalkMoveStageAsyncTokenKey";
+  static constexpr std::string_view PHOTOGRAPHMOVE_CANCELTOKEN_KEY = "PhotographMoveAsyncTokenKey";
+  static constexpr std::string_view PHOTOGRAPH_EFFECT_TOKEN_KEY = "PhotographEffectAsyncTokenKey";
+  // Where the ring stands while the airship lands.
+  static constexpr float kLandingRingAngle = 333;
+
+  CityController();
+  ~CityController() override;
+
+  static void Describe(ComponentFields<CityController>& f);
+
+  // ---- Queries (city_controller.cpp)
+
+  bool IsBusy() const override;
+  bool IsInit() const { return m_IsInit; }
+  // 0 while there is no photo-mode controller.
+  int32_t PhotogramMode() const;
+  bool CanStepGotoPuzzle() const;
+  // The children in a fixed order: camera, stage points, avatar, scroll strip, background. Missing ones are null.
+  const std::array<Ref<CityObject>, 5>& Children();
+  // The order id of the last stage of the unbroken run of cleared stages from the city's first; at least 1.
+  int GetMaxClearStageOrderID() const;
+  // Whether City must hand over to the automatic walk to the stage that the player is to play next.
+  bool HasAutoStalkStagePlan() const;
+  bool IsStayPartner(int stage_order_id) const;
+  // The angle between two stages of the ring; 0 without stage points.
+  float StageIntervalDot() const;
+  std::optional<std::vector<std::string>> GetContainsSecretLandmarkId() const { return std::nullopt; }
+  std::optional<std::vector<std::string>> GetContainsHappeningID() const { return std::nullopt; }
+
+  Ref<CityCamera> LookAt() const { return m_LookAt; }
+  Ref<CityStagePointController> StagePointCtrl() const { return m_StagePointCtrl; }
+  Ref<CityAvatar> Avatar() const { return m_Avatar; }
+  Ref<CityHorizontalScroll> HorizontalScroll() const { return m_HorizontalScroll; }
+  Ref<CityBackGround> Background() const { return m_Background; }
+  Ref<Transform> StageRoot() const { return m_StageRoot; }
+  Ref<Partner> PartnerData() const { return m_PartnerData; }
+  const std::shared_ptr<const CitySetting>& ControlSetting() const { return m_ControlSetting; }
+  const std::shared_ptr<const CityCommonSetting>& CommonSetting() const { return m_CommonSetting; }
+  const CityTransformData& CurrentPhotoTransform() const { return m_CurrentPhotoTransform; }
+
+  // ---- Events. A forwarded one never sends when its child is missing.
+
+  Observable<int> OnDecideStage() const { return m_OnDecideStage; }
+  Observable<Vector3> OnPhotographing() const { return m_OnPhotographing; }
+  Observable<GameStateManager::GameStateType> OnExitPhotograph() const { return m_OnExitPhotograph; }
+  Observable<PhotographingResult> OnFinishPhotographing() const { return m_OnFinishPhotographing; }
+  Observable<Direction2> OnOutOfCameraPartner() const { return m_OnOutOfCameraPartner; }
+  Observable<> OnInCameraPartner() const { return m_OnInCameraPartner; }
+  Observable<std::pair<float, PATNER_ANIMIDX>> OnFinishAutoMoveStage() const { return m_OnFinishAutoMoveStage; }
+  Observable<int> OnSelectNearStage() const { return m_OnSelectNearStage; }
+  Observable<Direction2> OnSelectNearCity() const { return m_OnSelectNearCity; }
+  Observable<> OnUpdate() const { return m_OnUpdate; }
+  // Position and velocity of the strip.
+  Observable<std::pair<float, float>> OnUpdateScroll() const;
+  // Delay, duration and ease of the avatar's decided moves.
+  Observable<Vector3> OnMoveAvatar() const;
+  // Only while initialised and not in Photogram.
+  Observable<float> OnArrivalScroll() const;
+  // Never in the special mode's city.
+  Observable<int> OnClickStage() const;
+  Observable<> OnPossibleAlbumTransition() const;
+  Observable<> OnPhotographFocus() const;
+
+  // ---- Commands (city_controller.cpp)
+
+  void ChangeModeChild();
+  // An absent value leaves its switch as it is.
+  void SetControl(std::optional<bool> enable_scroll, std::optional<bool> can_touch = {},
+                  std::optional<bool> can_click = {}, std::optional<bool> can_raycast = {});
+  bool HasControl(ControlFlagType flag) const { return m_ControlFlags[static_cast<size_t>(flag)]; }
+  void Scroll(float velocity);
+  // Beyond the ring's ends, and allowed to, it warps instead.
+  void Scroll(float index, float duration, bool can_out_of_scroll, Ease ease);
+  // A fraction turns the ring between two stages.
+  void StageWarpTo(float index);
+  void SetCityScrollSensitivity(float value);
+  void SetCityScrollDecelerationRate(float value);
+  void SetCityScrollMovement(ScrollPositionController::MovementType movement);
+  void DisableCityScrollSnap();
+  void RevertCityScrollSetting();
+  // In pairs around a menu that covers the map.
+  void HideStageRoot();
+  void RestoreShowStageRoot();
+  void ShowObjectInPerspectiveCamera(Ref<SceneObject> obj, std::optional<Types::Posture> local_posture = {});
+  void HideStageItemIcon(int stage_order_id, int item_id);
+  void ShowStageButtonStar();
+  void HideStageButtonStar();
+  void SetEventIcon(const std::map<int, EventIcon>& icons);
+  void ClearEventIcon();
+  void UpdateNextCitySprite();
+  void ShowPrevCityIcon();
+  void HidePartner();
+  void SetPartnerAnimeDirect(PATNER_ANIMIDX idx);
+  void ResetPartnerAnimeDirect();
+  void EnableBlur();
+  void DisableBlur();
+  void ShowStoryDemoObject();
+  void HideStoryDemoObject();
+  void RevertScrollOnExitExecStoryDemo();
+  void InvisibleLandmarkUntilExit(const std::string& id, StateMode mode);
+  void RestoreSetting();
+  void RestoreCommonSetting();
+  void StoreSetting() {}
+  void DestroyDebugContentsIfNeed() override;
+  void SuspendLandingMode() override;
+  void SuspendTakeOffMode() override;
+  void TransformMode(StateMode /*mode*/) override {}
+
+  // ---- Routines (city_controller_routines.cpp)
+
+  // Before the first mode, and unless forced, only records the key: start-up loads that partner.
+  Task<> SetPartnerAsync(AddressableKeyEnum key, bool replace, bool is_force, std::string instance_name = {},
+                         CancellationToken ct = {});
+  Task<> SetInitialRewardIconAsync(std::map<int, std::vector<int>> dict, CancellationToken ct = {});
+  Task<> SetInitialUserIconAsync(std::map<int, std::shared_ptr<Data::User::UserInfoOther>> dict,
+                                 CancellationToken ct = {});
+  Task<> PlayInitialRewardIconCompleteAsync(int stage_order_id, int item_id, CancellationToken ct = {});
+
+  // ---- Boot parameters, set by the creator in the frame of creation, and the state the scene reads
+
+  int EffectiveStageCount = 40;
+  int BootSelectStage = 0;
+  CityControllerMode BootMode = CityControllerMode::Dynamic;
+  CityStaticMode BootStaticMode = CityStaticMode::RevertPhotograph;
+  std::string BootStaticPhotogramDataPath;
+  std::string BootStaticPhotogramTransformDirPath = "Save/Photo";
+  std::string BootStaticPhotogramImageDirPath = "Save/PhotoImage";
+  bool HasSceneControl = false;
+  bool BootShowPrevCityIcon = true;
+  Ref<Camera> DefaultUICamera;
+  int CityID = 1;
+  Define::City::TimeZone TimeZone = Define::City::TimeZone::Day;
+  // The scene sets it false for its maps; nothing reads it.
+  bool ShowGUI = true;
+  bool WaitPhotographEffect = false;
+  bool HasExecutingPhotograph = false;
+
+  // In stages; kept by the strip's updates.
+  float ScrollPage = 0;
+  // From 0; its order id is one more.
+  int SelectStage = 0;
+  uint32_t CurrentMaxProgressStageOrderID = 0;
+  bool CanAutoSnapNearStageInCityMode = true;
+  bool CanAutoStalkStagePlan = true;
+  bool CanBootStageClearEffect = false;
+  bool CanLoopInspectionReward = true;
+  // A scroll to a stage takes this much a stage, and at most the other.
+  float ScrollTimeOnLastStage = 2.0f;
+  float ScrollTimeOnStepStage = 0.25f;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+  // ---- Modes (city_controller_modes.cpp)
+  Task<> OnCity_Enter() override;
+  Task<> OnPhotogram_Enter() override;
+  Task<> OnAutoStalkMoveStage_Enter() override;
+  Task<> OnLandingIn_Enter() override;
+  Task<> OnLandingMiddle_Enter() override;
+  Task<> OnLandingOut_Enter() override;
+  Task<> OnStoryDemo_Enter() override;
+  Task<> OnInspectionReward_Enter() override;
+  Task<> OnInspectionShowStageButtonStep_Enter() override;
+  Task<> OnOpenPhotoMode_Enter() override;
+
+ private:
+  // ---- Start-up (city_controller_start_up.cpp)
+  Task<> StartUp();
+  void FetchChildren();
+  void DynamicBoot();
+  Task<> StaticBoot(CancellationToken ct);
+  uint32_t ProgressBound() const;
+  void OnUpdateScrollPosition(float position, float velocity);
+  bool PassesArrival(float position) const;
+  void OnArrival(float position);
+  void OnTapStage(int offset);
+  Task<> DecideTappedStage(int target, int offset);
+  void DecideStage(int target, int offset);
+  void OnPhotogram_Exit();
+  void TurnRing(float angle);
+
+  // ---- Routines
+  Task<> WaitModeChangeFinishAsync(CancellationToken ct);
+  Task<> StalkMoveStageAsync(int target_stage, PATNER_ANIMIDX moved_partner_animation, float aftermath_time,
+                             bool use_dash, bool can_warp, bool should_clear_effect, CancellationToken ct);
+  void StartStalkMove(int target_stage, PATNER_ANIMIDX moved_partner_animation, float aftermath_time,
+                      Callback<> finished = {});
+  int PartnerBaseOrderInLayer() const;
+  void OnPartnerLoaded(const std::shared_ptr<const Prefab>& prefab, const std::string& instance_name);
+  PATNER_ANIMIDX DefaultIdleMotion() const;
+
+  // ---- Modes
+  Task<> ShowGuidePopup(CancellationToken ct);
+  std::vector<int> InspectionRewardQueue() const;
+  void WatchPartnerFrame();
+
+  std::shared_ptr<const CitySetting> m_ControlSetting;
+  Ref<Transform> m_StageRoot;
+  std::vector<UniqueRotateInfo> m_UniqueRotateRoot;
+  Ref<CityCamera> m_LookAt;
+  Ref<CityBackGround> m_Background;
+  Ref<CityStagePointController> m_StagePointCtrl;
+  Ref<CityAvatar> m_Avatar;
+  Ref<CityHorizontalScroll> m_HorizontalScroll;
+  bool m_IsInit = false;
+  std::shared_ptr<const CityCommonSetting> m_CommonSetting;
+  Subject<int> m_OnDecideStage;
+  Subject<Vector3> m_OnPhotographing;
+  Subject<GameStateManager::GameStateType> m_OnExitPhotograph;
+  Subject<PhotographingResult> m_OnFinishPhotographing;
+  Subject<Direction2> m_OnOutOfCameraPartner;
+  Subject<> m_OnInCameraPartner;
+  Subject<std::pair<float, PATNER_ANIMIDX>> m_OnFinishAutoMoveStage;
+  Subject<int> m_OnSelectNearStage;
+  Subject<Direction2> m_OnSelectNearCity;
+  Observable<> m_OnUpdate;
+  Ref<Partner> m_PartnerData;
+  CityTransformData m_CurrentPhotoTransform;
+  AddressableKeyEnum m_AvatarKey{};
+  int m_AutoStalkMoveTargetStageOrderID = 0;
+  std::vector<Ref<Renderer>> m_RendererEnableListBeforeHide;
+  std::vector<Ref<BillboardBase>> m_BillboardEnableListBeforeHide;
+  int m_StalkMoveTargetPlan = AUTOSTALK_TARGETPLAN_NONE;
+  Ref<SpriteContainer> m_SpriteContainer;
+  std::optional<std::array<Ref<CityObject>, 5>> m_Children;
+  bool m_DecideStage = false;
+  float m_SelectStagePrePhotographMode = -1;
+  bool m_PartnerClickMoving = false;
+  float m_CacheScrollValueBeforeStoryDemo = 0;
+  std::array<bool, 5> m_ControlFlags{};
+  bool m_CanForceFirstUpdateScrollPosition = false;
+  bool m_ThroughOncePhotographMove = false;
+  bool m_CanArrivalForceMoveOnce = false;
+  // After a tap or an arrival, how long the partner stands before the stage counts as decided.
+  float m_SelectStageAftermathTime = 0.3f;
+};
+
+}  // namespace jorvel
