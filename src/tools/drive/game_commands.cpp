@@ -57,6 +57,7 @@ constexpr DriveCommand kCommands[] = {
     {"show", "KEY [HALF_HEIGHT]", Show},
     {"server", kServerCommandUsage, SwitchServer},
     {"stage", "ID [night]", OpenStage},
+    {"progress", "ID [night]", MarkProgress},
     {"sketch", "MOVES [GOAL:COUNT...]; ROW; ROW...", OpenSketch},
     {"cell", "X Y", TapCell},
     {"solve", "", Solve},

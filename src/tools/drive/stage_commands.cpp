@@ -5,6 +5,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/input/input.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/city/city_constants.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state.h"
@@ -16,6 +17,9 @@
 #include "game/puzzle/screen/board/puzzle_board_view.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/popup_manager.h"
 #include "tools/drive/bot.h"
@@ -123,6 +127,68 @@ void OpenStage(Driver& driver, const std::string& argument, Value&) {
   const int stageId = static_cast<int>(Driver::Numbers(night ? Split(argument, ' ').front() : argument, 1)[0]);
   PrepareForStage(driver, stageId, night ? TimeZone::Night : TimeZone::Day);
   EnterPuzzle(driver, nullptr);
+}
+
+// A city that the player has come through: every stage cleared with one star, and each of its one-time shows seen.
+void MarkCityWalked(int cityId, TimeZone zone, int clearedUpTo) {
+  Data::UserData& save = Data::UserData::Instance();
+  for (int order = 1; order <= clearedUpTo; ++order) {
+    save.mStages->SetPuzzleStageClear(StageIDHelper::OrderIDToStageID(cityId, order), zone, 1, 1);
+    for (const Define::Jorvel::Direction2 timing :
+         {Define::Jorvel::Direction2::Prev, Define::Jorvel::Direction2::Next}) {
+      const Data::User::StoryPosition story{cityId, order, zone, timing};
+      if (save.mStoryDemos->ContainsStory(story)) save.mStoryDemos->SetReadFlag(story, true);
+    }
+  }
+  const std::shared_ptr<Data::User::CitySave> city = save.mCitys->GetCitySaveData(cityId);
+  city->SetOpen(zone);
+  city->ProgressStageUnlockStatus(zone, std::min(clearedUpTo + 1, Define::City::kStagesPerCity));
+  city->SetStayOrderStage(zone, std::min(clearedUpTo + 1, Define::City::kStagesPerCity));
+  city->IsWatchCityNameCurtain = true;
+  city->IsWatchLandingEffect = true;
+  if (zone == TimeZone::Day) {
+    city->WatchShowStageButtonStep = std::min(Define::City::STEP_SHOW_STAGE_BUTTON_MAX,
+                                              clearedUpTo / Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET + 1);
+  }
+  if (clearedUpTo >= Define::City::kStagesPerCity) {
+    city->SetClear(zone);
+    city->SetWatchGiveSouvenirBox(true, zone);
+    city->IsWatchTakeOffEffect = true;
+  }
+  save.mCitys->SetCitySave(cityId, city);
+}
+
+void MarkProgress(Driver& driver, const std::string& argument, Value&) {
+  const bool night = argument.ends_with(" night");
+  const int stageId = static_cast<int>(Driver::Numbers(night ? Split(argument, ' ').front() : argument, 1)[0]);
+  const TimeZone zone = night ? TimeZone::Night : TimeZone::Day;
+  WaitForState(driver);
+  const int cityId = StageIDHelper::ExtractionCityIDFromStageID(stageId);
+  const int order = StageIDHelper::StageIDToOrderID(stageId);
+  for (int city = 1; city < cityId; ++city) {
+    MarkCityWalked(city, TimeZone::Day, Define::City::kStagesPerCity);
+    if (night) MarkCityWalked(city, TimeZone::Night, Define::City::kStagesPerCity);
+  }
+  MarkCityWalked(cityId, zone, order - 1);
+  if (night) MarkCityWalked(cityId, TimeZone::Day, Define::City::kStagesPerCity);
+
+  Data::UserData& save = Data::UserData::Instance();
+  Data::User::Player& player = *save.mPlayer;
+  player.mMaxCityID = std::max(player.mMaxCityID, cityId);
+  if (night) player.mMaxCityIDNight = std::max(player.mMaxCityIDNight, cityId);
+  player.mLatestClearStageID =
+      order > 1 ? stageId - 1 : StageIDHelper::OrderIDToStageID(std::max(cityId - 1, 1), Define::City::kStagesPerCity);
+  player.mCurrentCityID = cityId;
+  player.mCurrentTimeZone = zone;
+  player.mCurrentStageID = stageId;
+  player.LastSelectStageOrderID = order;
+  player.OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);
+  for (const auto& [threshold, flag] : Define::City::STAGE_FLAG_ID) {
+    if (StageIDHelper::StageIDToDisplayID(threshold) <= StageIDHelper::StageIDToDisplayID(player.mLatestClearStageID)) {
+      player.OtherFlag.On(flag);
+    }
+  }
+  if (!save.SaveAll(true)) throw DriveError("the save could not be written");
 }
 
 void OpenSketch(Driver& driver, const std::string& argument, Value&) {
