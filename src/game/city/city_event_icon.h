@@ -1,7 +1,6 @@
-// What an event puts on a stage: a balloon, the event's mark in it, and, for a first play, the bonus ratio.
+// What an event puts on the stage button: a balloon, the event's mark in it, and, for a first play, the bonus ratio.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -14,8 +13,5 @@ struct CityEventIcon {
   std::shared_ptr<Sprite> decoration;
   std::optional<float> ratio;
 };
-
-// By stage order id.
-using CityEventIcons = std::map<int, CityEventIcon>;
 
 }  // namespace jorvel

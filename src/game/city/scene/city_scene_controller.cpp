@@ -200,7 +200,10 @@ void CitySceneController::DispatchEnter(StateMode mode) {
 
 void CitySceneController::EndState(const std::string& tokenKey, StateMode next) {
   if (!tokenKey.empty()) CancelAsync(tokenKey);
-  NotBuiltYet("CityController::CanAutoStalkStagePlan and CanAutoSnapNearStageInCityMode = false");
+  if (m_CityCtrl) {
+    m_CityCtrl->CanAutoStalkStagePlan = false;
+    m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
+  }
   m_CanChangeMode = true;
   SetStability();
   ChangeMode(next);
@@ -216,9 +219,7 @@ int CitySceneController::GetLastTransitionNum(StateMode state, bool contains_now
 void CitySceneController::SetChildrenControl(std::optional<bool> can_user_scroll, std::optional<bool> can_touch,
                                              std::optional<bool> can_click, std::optional<bool> can_raycast,
                                              std::optional<bool> can_ctrl_ui) {
-  if (m_CityCtrl && (can_user_scroll || can_touch || can_click || can_raycast)) {
-    NotBuiltYet("CityController::SetControl");
-  }
+  if (m_CityCtrl) m_CityCtrl->SetControl(can_user_scroll, can_touch, can_click, can_raycast);
   if (!can_ctrl_ui) return;
   if (m_CityLayout) NotBuiltYet("CityLayout::SetButtonColliderEnable");
   static const CockpitFooter::ContentsList footerContents{CockpitFooter::Contents::Mail, CockpitFooter::Contents::ToDo,

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/async/observable.h"
 #include "engine/base/math.h"
 #include "game/city/city_event_icon.h"
+#include "game/city/map/city_controller.h"
 #include "game/city/time_zone.h"
 #include "game/core/define/flags.h"
 #include "game/core/scene/component_ex.h"
@@ -37,7 +39,6 @@ class Animator;
 class Badge;
 class Camera;
 class Canvas;
-class CityController;
 class CityLayout;
 class CityStoryBalloon;
 class CockpitFooter;
@@ -52,6 +53,13 @@ struct PuzzleStage;
 class Variables;
 struct CampaignManifest;
 struct SaleItem;
+
+// A map that cannot be built: its stage table or template is missing, or the special mode has no stage to offer.
+// The player's city and zone are as they were before the load; the caller shows an error and rebuilds a map.
+class CityMapLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class CitySceneController : public Types::ComponentEx {
  public:
@@ -188,7 +196,8 @@ class CitySceneController : public Types::ComponentEx {
 
   // ---- The map (city_scene_map_loading.cpp)
 
-  // The one way a map is built. `progress_obs` hears the load's progress from 0.1 to 1 and then completes.
+  // The one way a map is built. `progress_obs` hears the load's progress from 0.1 to 1 and then completes. Throws
+  // `CityMapLoadError` when the map cannot be built.
   Task<> LoadCityMapAsync(int cityId, Define::City::TimeZone timezone, bool should_move_clear_effect,
                           std::optional<Subject<float>> progress_obs, bool can_play_bgm, bool force_update_shop,
                           CancellationToken ct);
@@ -223,7 +232,8 @@ class CitySceneController : public Types::ComponentEx {
   void UpdateSouvenirBoxDisplay();
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
   CityEventIcon GetStageButtonEventIcon();
-  CityEventIcons GetConvertedEventIcon();
+  // For the map's stage points.
+  std::map<int, CityController::EventIcon> GetConvertedEventIcon();
   void UpdateJRRankingBanner(int city_id, CancellationToken ct);
   Task<> UpdateJorvelRanking(int cityid);
   Task<> CoinHeartEffect();

@@ -170,7 +170,7 @@ CityEventIcon CitySceneController::GetStageButtonEventIcon() {
   return {};
 }
 
-CityEventIcons CitySceneController::GetConvertedEventIcon() {
+std::map<int, CityController::EventIcon> CitySceneController::GetConvertedEventIcon() {
   NotBuiltYet("CitySceneController::GetConvertedEventIcon");
   return {};
 }
