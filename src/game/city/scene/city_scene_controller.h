@@ -1,0 +1,478 @@
+// The driver of the city scene: one lives in each city scene from its creation to its end. It runs the scene's state
+// machine, holds the map, the overlay and the bars, and hands the player over to the other game states.
+//
+// Every state is an enter handler `On<State>_Enter`. A state ends only by enabling changes and calling `ChangeMode`
+// itself, or by leaving the city. A change runs the next state's handler inside the call when nothing holds it up;
+// a handler that changes state at once is trampolined, so that a run of states never deepens the stack.
+//
+//   m_CanChangeMode = true;
+//   SetStability();
+//   ChangeMode(StateMode::City);
+//
+// The handlers live in files by topic: the machine (city_scene_controller.cpp), the hub (city_scene_hub.cpp), start-up
+// (city_scene_start_up.cpp, city_scene_bindings.cpp), the map (city_scene_map_loading.cpp), the way into a stage
+// (city_scene_stage_entry.cpp, city_scene_stage_choice.cpp), and the rest in files of their own.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/async/observable.h"
+#include "engine/base/math.h"
+#include "game/city/city_event_icon.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/time_zone.h"
+#include "game/core/define/flags.h"
+#include "game/core/scene/component_ex.h"
+#include "game/flow/game_state_manager.h"
+#include "game/shop/item_data.h"
+
+namespace jorvel {
+
+class Animator;
+class Badge;
+class Camera;
+class Canvas;
+class CityLayout;
+class CityStoryBalloon;
+class CockpitFooter;
+class CockpitHeader;
+class Graphic;
+class SceneVariables;
+class Sprite;
+class SpriteAtlas;
+class SpriteContainer;
+struct Stage;
+struct PuzzleStage;
+class Variables;
+struct CampaignManifest;
+struct SaleItem;
+
+// A map that cannot be built: its stage table or template is missing, or the special mode has no stage to offer.
+// The player's city and zone are as they were before the load; the caller shows an error and rebuilds a map.
+class CityMapLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class CitySceneController : public Types::ComponentEx {
+ public:
+  // The numbers are the machine's own; the gaps are states that the game no longer has.
+  enum class StateMode {
+    None = 0,
+    Initialize = 1,
+    City = 2,
+    Photogram = 3,
+    ChangeTimeZone = 4,
+    GotoPuzzle = 5,
+    HeartShop = 6,
+    Shop = 7,
+    ToDo = 8,
+    Menu = 9,
+    SouvenirBox = 10,
+    Map = 11,
+    Mail = 12,
+    MyRoom = 13,
+    BuyHeart = 14,
+    BuyCoin = 15,
+    StarTrunk = 16,
+    StoryDemo = 17,
+    ZephlinIn = 18,
+    ZephlinOut = 19,
+    LoadNextCity = 20,
+    GiveSouvenirBox = 21,
+    OpenNightMode = 22,
+    ShowDialogAchieveReward = 23,
+    ShowRemainRewards = 24,
+    ShowLostItems = 25,
+    ShowDialogBeginBoostRush = 26,
+    BoostRush = 27,
+    ShowDialogBeginPresentCarnival = 28,
+    PresentCarnival = 29,
+    Tutorial = 32,
+    GiveCoinHeart = 33,
+    BecomeHollinFriend = 34,
+    WatchVideoAd = 35,
+    BeginAftermathOfJorvelMode = 36,
+    ShowDialogEndOfJorvelMode = 37,
+    GotoTitle = 38,
+    ShowCityNameCurtain = 39,
+    Notice = 40,
+    OpenPhotoMode = 41,
+    ShowDialogGuidanceMigrateID = 42,
+    ShowDialogStartJorvelMode = 43,
+    InspectionReward = 44,
+    ShowDialogMigrate = 45,
+    NeedUpdateGoToTitle = 46,
+    MaintenanceGoToTitle = 47,
+    ShowDialogOpenNewCity = 48,
+    ShowAppUpdate = 49,
+    NoticeSomethingPossibleEffect = 50,
+    OfferCheckMode = 52,
+    ShowRankingChangeEffect = 53,
+    ShowDialogGoOvertimeRanking = 54,
+    ShowDialogBeginRanking = 55,
+    ShowDialogEndOfRanking = 56,
+    JorvelRanking = 57,
+    ShowDialogGuidanceNightMode = 58,
+    ShowDialogOpenNewNightMode = 60,
+    ShowDialogGuidanceDayMode = 61,
+    ShowDialogReviewOffer = 62,
+    ShowDialogShareOffer = 63,
+    VerifyResourceDownload = 64,
+    InspectionShowStageButtonStep = 65,
+    ShowWelcomeBackPopup = 66,
+    ShowCampaignPopup = 67,
+    ShowDialogAugmentedRealityResource = 68,
+    ShowDialogLoginBonus = 69,
+    ShowDialogLoginBonusDirect = 70,
+    EventStartTransition = 71,
+    ForceInfinityHeartEffect = 72,
+    DailySale = 73,
+    ForceGotoPuzzle = 74,
+  };
+  // The overlay's three layers, and the two bars.
+  enum class LayoutType { Forward, Middle, Backward, Header, Footer };
+  enum class ResourceVerifyMode { Passed, Verifying, Failure };
+
+  struct ReadyPhotographInfo {
+    std::string MainImagePath;
+    std::string ThumbnailImagePath;
+    int FrameID = 0;
+  };
+
+  // After so long the special mode closes.
+  static constexpr int64_t JORVEL_MODE_CLOSE_TIME_SECONDS = 72 * 3600;
+  // The stories after which the city is photographed.
+  static constexpr std::array FORCE_CITY_TO_PHOTOGRAPH_ON_STORY_ID{3};
+  static constexpr std::string_view BEGIN_AUTO_GIFT_FROM_HOLLIN_FRIEND_CTKEY =
+      "BeginAutoGiftFromHollinFriendCancellationTokenKey";
+  static constexpr float EFFECT_ANIM_FRAME_PRE_UPDATE = -1.0f;
+  static constexpr float BGM_FADE_DEFAULT = 0.5f;
+  // Hours, minutes and seconds of a countdown.
+  static constexpr std::string_view TIMEFORMAT = "{:02}:{:02}:{:02}";
+
+  static void Describe(ComponentFields<CitySceneController>& f);
+
+  // ---- The machine (city_scene_controller.cpp)
+
+  StateMode Mode() const { return mMode; }
+  bool CanChangeMode() const { return m_CanChangeMode; }
+  // Until a state first calls `SetStability`, and whenever a state other than the idle City runs.
+  bool IsBusy() const { return !m_CanChangeMode || !m_IsStability; }
+  bool IsInit() const { return mIsInit; }
+  void SetIsInit(bool value) { mIsInit = value; }
+  Observable<StateMode> OnStateEnter() const { return m_OnStateEnter; }
+  Observable<std::pair<StateMode, StateMode>> OnStateExit() const { return m_OnStateExit; }
+
+  // Ignored, without a word, while changes are off, for `None`, and once the scene is going.
+  void ChangeMode(StateMode mode);
+  void SetStability() { m_IsStability = true; }
+  // What the player may touch. An empty switch is left as it is; the last one covers the overlay and the bars.
+  void SetChildrenControl(std::optional<bool> can_user_scroll, std::optional<bool> can_touch,
+                          std::optional<bool> can_click, std::optional<bool> can_raycast,
+                          std::optional<bool> can_ctrl_ui);
+  // How many changes ago `state` was left: 0 for the current one when asked, -1 when never.
+  int GetLastTransitionNum(StateMode state, bool contains_now_state) const;
+  // Leaves the city. False, and nothing done, for the City state itself.
+  bool TransitionOtherGameState(GameStateManager::GameStateType state, GameStateManager::FadeType fade,
+                                GameStateManager::TipsDisplay tips);
+  // Tells the game state that the scene has loaded, and waits for it to have faded in. At once when told already.
+  Task<> WaitInitAsync(CancellationToken ct);
+
+  // ---- Stage choice (city_scene_stage_choice.cpp)
+
+  // GotoPuzzle, or StoryDemo with the stage's opening story reserved.
+  StateMode GetDecideStageTransition(int stage_order_id);
+  // Opens the cities that have come within reach and notes the ones to offer. True when a city is cleared both by
+  // day and by night.
+  bool CheckNoClearCity();
+
+  // ---- The map (city_scene_map_loading.cpp)
+
+  // The one way a map is built. `progress_obs` hears the load's progress from 0.1 to 1 and then completes. Throws
+  // `CityMapLoadError` when the map cannot be built.
+  Task<> LoadCityMapAsync(int cityId, Define::City::TimeZone timezone, bool should_move_clear_effect,
+                          std::optional<Subject<float>> progress_obs, bool can_play_bgm, bool force_update_shop,
+                          CancellationToken ct);
+
+  // ---- The way into a stage (city_scene_stage_entry.cpp)
+
+  // The records of the player's current stage, published in `GameMain` for the puzzle.
+  Task<std::pair<std::shared_ptr<Stage>, std::shared_ptr<PuzzleStage>>> LoadStageAsync(CancellationToken ct);
+  // The puzzle's win notes a partner reward, so that the map opens on its stage.
+  static void SetEffectiveRewardItemID(int stage_order_id, int item_id);
+
+  // ---- Story scenes (city_scene_story.cpp)
+
+  // A story takes over the view, or gives it back.
+  void SetStoryDemoMode(bool exec_story);
+  // To a stage by its 1-based order; at once for a duration of 0.
+  void ScrollStage(float stage, float duration);
+
+  // ---- Jumps between cities (city_scene_jumps.cpp)
+
+  // `stage_order_id` 0 lets the map choose. Ends faded in unless a landing is still due.
+  Task<> JumpToCityStageAsync(int city_id, int stage_order_id, Define::City::TimeZone timezone, CancellationToken ct);
+  Task<> JumpToJorvelStageAsync(CancellationToken ct);
+  // True only when the offline warning shown in place of the jump was answered with OK.
+  Task<bool> ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::string body_txt, Define::TutorialFlag::Id tut_id,
+                                                        CancellationToken ct);
+  // True when the offer will be shown, and one of the two callbacks will run.
+  bool ShowNextNewCityPopup(Define::City::TimeZone timezone, Callback<int> on_ok, Callback<> on_cancel);
+
+  // ---- Event icons and banners (city_scene_event_icons.cpp)
+
+  void UpdateSouvenirBoxDisplay();
+  void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
+  CityEventIcon GetStageButtonEventIcon();
+  // For the map's stage points.
+  std::map<int, CityController::EventIcon> GetConvertedEventIcon();
+  void UpdateJRRankingBanner(int city_id, CancellationToken ct);
+  Task<> UpdateJorvelRanking(int cityid);
+  Task<> CoinHeartEffect();
+
+  // ---- Effects (city_scene_effects.cpp)
+
+  // Plays an animator state from one frame to another (-1: the clip's last), telling `on_update` -1 first and then
+  // each frame's number.
+  Task<> EffectAsync(Ref<Animator> anim, int hash, int layer, int start_frame, int end_frame, float speed,
+                     Callback<float> on_update, CancellationToken ct);
+  // The camera shutter. Gives the effect, or null when it is gone.
+  Task<Ref<SceneObject>> PlayShutterEffect(Ref<SceneObject> effect, std::optional<Vector3> screen_pos, bool auto_kill,
+                                           int start_frame, int end_frame, float speed, CancellationToken ct);
+
+  // ---- Scene values. Their defaults hold unless the scene sets them.
+
+  Ref<SceneVariables> m_SceneVariable;
+  Ref<Camera> m_UICamera;
+  Ref<Canvas> m_DefaultCanvas;
+  Ref<Variables> m_Forward;
+  Ref<Variables> m_Middle;
+  Ref<Variables> m_Backward;
+  float m_ChangePhotographModeEffectSpeed = 0.5f;
+  float m_PhotographingEffectSpeed = 1.0f;
+  // First and last frame.
+  Vector2Int m_ShutterEffectStartFrame{0, 9};
+  Vector2Int m_ShutterEffectFinishFrame{9, 20};
+  Vector3 m_InOutEffectCityInPosition{0, -11.5f, 117};
+  Vector2Int m_InOutEffectWindowStartFrame{0, 49};
+  Vector2Int m_InOutEffectTolbyStartFrame{0, 19};
+  int m_InOutEffectWindowEndFrame = 70;
+  int m_InOutEffectPartnerHideFrame = 15;
+  int m_InOutEffectPopHouseFrame = 0;
+  int m_InOutEffectPopTolbyFrame = 46;
+  int m_InOutEffectThumbsUpFrame = 115;
+  int m_InOutEffectSilhouetteCloseFrame = 75;
+  Ref<Animator> m_InOutWindowMecanim;
+  Ref<Animator> m_InOutLoadingMecanim;
+  float m_InOutEffectTolbyDelayTime = 0.5f;
+  float m_ScrollTimeOnStepStage = 0.5f;
+  float m_ScrollTimeOnLastStage = 2.0f;
+  int m_SubscribeScheduleSecondInterval = 300;
+  Ref<Animator> m_NextCityLoadWindowAnim;
+  Ref<SceneObject> m_NextCityLoadWindowGO;
+  std::vector<Ref<CityStoryBalloon>> m_StoryBalloons;
+
+  // ---- What the states share
+
+  bool m_CanChangeMode = false;
+  Ref<CockpitHeader> m_Header;
+  Ref<CockpitFooter> m_Footer;
+  Ref<CityController> m_CityCtrl;
+  Ref<CityLayout> m_CityLayout;
+  // Invisible and inert until a state needs the screen blocked.
+  Ref<Graphic> m_ScreenBlocker;
+  // A shutter that photo mode left running; the next state to show the city closes it.
+  Ref<SceneObject> m_FadingEffect;
+  bool m_CanEnterState = true;
+  // Set by the first state that settles, and never cleared.
+  bool m_IsStability = false;
+  // The pages that the shop, the mail box and the missions open at, as those popups number them.
+  int m_OpenShopMode = 0;
+  int m_OpenMailMode = 0;
+  int m_OpenTodoMode = 0;
+  Ref<SpriteContainer> m_SpriteContainer;
+  // Newest first.
+  std::vector<StateMode> m_StateHistory;
+  // What the current state subscribed; disposed at each change.
+  Subscriptions m_StateDisp;
+  bool m_CanPlayLandingEffect = true;
+  Observable<> m_OnUpdate;
+  Observable<> m_OnDestroy;
+  std::vector<Define::TutorialFlag::Id> mTutorialRequests;
+  std::vector<int> m_ReserveBecomeFriendHollin;
+  bool m_HasAftermathOfJorvelMode = false;
+  bool m_HasEndOfJorvelMode = false;
+  bool m_AutoShowLayoutInCityMode = true;
+  bool m_AutoShowStageButtonInCityMode = true;
+  int m_CacheStageOrderId = -1;
+  // Photogram, InspectionReward or InspectionShowStageButtonStep, for the next City run; None otherwise.
+  StateMode m_AfterTheNextModePlan = StateMode::None;
+  bool m_BoostRushStartPopupRequest = false;
+  int m_BoostRushButtonBannerID = -1;
+  int m_BoostRushNoticeID = -1;
+  bool m_PresentCarnivalStartPopupRequest = false;
+  int m_PresentCarnivalButtonBannerID = -1;
+  int m_PresentCarnivalNoticeID = -1;
+  Ref<Badge> m_PresentCarnivalBannerBadge;
+  bool m_PresentCarnivalButtonBannerCreating = false;
+  int m_EventMissionNoticeID = -1;
+  int m_DailySaleButtonBannerID = -1;
+  bool m_DailySaleCheck = true;
+  // Already granted; still to be shown.
+  std::vector<ItemData> m_RemainRewards;
+  // Time-limited items that ran out since they were last reported, by item id.
+  std::map<int, int> m_LostItems;
+  std::shared_ptr<SpriteAtlas> m_EventIconAtlas;
+  std::map<int, std::string> m_EventIconSpriteRef;
+  std::map<int, std::string> m_EventUIIconSpriteRef;
+  std::map<int, std::string> m_EventBalloonSpriteRef;
+  std::map<int, std::string> m_EventUIBalloonSpriteRef;
+  std::map<std::string, std::shared_ptr<Sprite>> m_EventSpriteCache;
+  // By time zone: the city that has just come within reach, 0 for none, -1 once its offer was answered.
+  std::map<Define::City::TimeZone, int> m_PossibleNewCityId;
+  std::shared_ptr<SaleItem> mOfferSaleItem;
+  std::shared_ptr<CampaignManifest> mCampaignManifest;
+  // False only in the first city before its first story has been read.
+  bool m_HasPlayBGM = false;
+  int m_JumpToChangeNightModeCityID = -1;
+  int m_JorvelRankingBannerID = -1;
+  ResourceVerifyMode m_ActiveVerifyResource = ResourceVerifyMode::Passed;
+  int64_t m_NeedDownloadResourceSize = 0;
+  bool m_CanWaitFadeInCityMode = true;
+  // A day or more has passed since the recorded start-up: the hub sends the player to the title.
+  bool m_IsOverflowStartUpTime = false;
+  int m_DefaultHollinFriendsCount = 0;
+  bool m_ForceGotoPuzzleMode = false;
+  bool m_ShareOfferRequest = false;
+
+ private:
+  using AsyncEnter = Task<> (CitySceneController::*)();
+  using PlainEnter = void (CitySceneController::*)();
+  using TokenEnter = Task<> (CitySceneController::*)(CancellationToken);
+  // One of the three.
+  struct StateRow {
+    StateMode mode;
+    AsyncEnter async = nullptr;
+    PlainEnter plain = nullptr;
+    TokenEnter withToken = nullptr;
+  };
+  static const std::vector<StateRow>& StateTable();
+  // The states whose handlers still only pass back to the hub; the hub leaves out their rows.
+  static bool IsPendingState(StateMode mode);
+
+  void Awake() override;
+  void DispatchExit(StateMode from, StateMode to);
+  void DispatchEnter(StateMode mode);
+  void EnterState(StateMode mode);
+  // The common ending of a state that ran as a routine.
+  void EndState(const std::string& tokenKey, StateMode next);
+
+  // ---- The hub (city_scene_hub.cpp)
+  Task<> OnCity_Enter();
+  void OnCity_Exit(StateMode next);
+
+  // ---- Start-up (city_scene_start_up.cpp, city_scene_bindings.cpp)
+  Task<> OnInitialize_Enter();
+
+  // ---- The way into a stage (city_scene_stage_entry.cpp)
+  Task<> OnGotoPuzzle_Enter();
+  Task<> OnForceGotoPuzzle_Enter();
+
+  // ---- Photographs and stories (city_scene_story.cpp, city_scene_photogram.cpp)
+  Task<> OnPhotogram_Enter();
+  Task<> OnPhotogram_Exit(StateMode next);
+  Task<> OnStoryDemo_Enter();
+  void OnStoryDemo_Exit(StateMode next);
+
+  // ---- Changes of city and time zone (city_scene_changes.cpp)
+  Task<> OnChangeTimeZone_Enter();
+  Task<> OnZephlinIn_Enter();
+  Task<> OnZephlinOut_Enter();
+  Task<> OnLoadNextCity_Enter();
+
+  // ---- Menus (city_scene_menus.cpp)
+  void OnHeartShop_Enter();
+  void OnShop_Enter();
+  void OnToDo_Enter();
+  void OnMenu_Enter();
+  void OnSouvenirBox_Enter();
+  void OnMap_Enter();
+  void OnMail_Enter();
+  void OnMyRoom_Enter();
+  void OnBuyHeart_Enter();
+  void OnBuyCoin_Enter();
+  void OnStarTrunk_Enter();
+
+  // ---- Rewards, dialogs, events and rankings
+  Task<> OnGiveSouvenirBox_Enter();
+  Task<> OnOpenNightMode_Enter();
+  // The dispatcher passes a token that is never cancelled.
+  Task<> OnShowDialogAchieveReward_Enter(CancellationToken ct);
+  Task<> OnShowRemainRewards_Enter();
+  Task<> OnShowLostItems_Enter();
+  Task<> OnShowDialogBeginBoostRush_Enter();
+  Task<> OnBoostRush_Enter();
+  Task<> OnShowDialogBeginPresentCarnival_Enter();
+  Task<> OnPresentCarnival_Enter();
+  Task<> OnTutorial_Enter();
+  Task<> OnGiveCoinHeart_Enter();
+  Task<> OnBecomeHollinFriend_Enter();
+  Task<> OnWatchVideoAd_Enter();
+  void OnBeginAftermathOfJorvelMode_Enter();
+  void OnShowDialogEndOfJorvelMode_Enter();
+  void OnGotoTitle_Enter();
+  Task<> OnShowCityNameCurtain_Enter();
+  void OnNotice_Enter();
+  Task<> OnOpenPhotoMode_Enter();
+  Task<> OnShowDialogGuidanceMigrateID_Enter();
+  Task<> OnShowDialogStartJorvelMode_Enter();
+  Task<> OnInspectionReward_Enter();
+  void OnShowDialogMigrate_Enter();
+  void OnNeedUpdateGoToTitle_Enter();
+  void OnMaintenanceGoToTitle_Enter();
+  void OnShowDialogOpenNewCity_Enter();
+  Task<> OnShowAppUpdate_Enter();
+  Task<> OnNoticeSomethingPossibleEffect_Enter();
+  Task<> OnOfferCheckMode_Enter();
+  Task<> OnShowRankingChangeEffect_Enter();
+  Task<> OnShowDialogGoOvertimeRanking_Enter();
+  Task<> OnShowDialogBeginRanking_Enter();
+  Task<> OnShowDialogEndOfRanking_Enter();
+  Task<> OnJorvelRanking_Enter();
+  Task<> OnShowDialogGuidanceNightMode_Enter();
+  void OnShowDialogOpenNewNightMode_Enter();
+  Task<> OnShowDialogGuidanceDayMode_Enter();
+  void OnShowReviewOfferPopup_Enter();
+  void OnShowShareOfferPopup_Enter();
+  Task<> OnVerifyResourceDownload_Enter();
+  Task<> OnInspectionShowStageButtonStep_Enter();
+  Task<> OnShowWelcomeBackPopup_Enter();
+  Task<> OnShowCampaignPopup_Enter();
+  Task<> OnShowDialogAugmentedRealityResource_Enter();
+  Task<> OnShowDialogLoginBonus_Enter();
+  Task<> OnShowDialogLoginBonusDirect_Enter();
+  Task<> OnEventStartTransition_Enter();
+  Task<> OnForceInfinityHeartEffect_Enter();
+  Task<> OnDailySale_Enter();
+
+  // A handler that does no more yet than go back to the hub.
+  Task<> PassBackToCity(std::string what);
+
+  StateMode mMode = StateMode::None;
+  bool mIsInit = false;
+  Subject<StateMode> m_OnStateEnter;
+  Subject<std::pair<StateMode, StateMode>> m_OnStateExit;
+  // The trampoline: a change asked for while a handler is being entered waits for that to return.
+  bool mEntering = false;
+  bool mEnterAgain = false;
+};
+
+}  // namespace jorvel
