@@ -1,0 +1,3 @@
+#include "game/city/list/city_list_cells.h"
+
+namespace jorvel {}  // namespace jorvel

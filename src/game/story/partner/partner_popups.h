@@ -1,0 +1,98 @@
+// The two popups that show one partner alive: `GetPartnerPopup` celebrates a partner that the player has just
+// obtained and offers to take it along, and `ShowPartnerPopup` presents one, playing random actions, until closed.
+#pragma once
+
+#include <functional>
+
+#include "game/core/define/anime.h"
+#include "game/ui/popups/popup_base.h"
+
+namespace jorvel {
+
+class Animator;
+class CanvasGroup;
+class Image;
+class Text;
+
+namespace JORVEL {
+class Button;
+}
+
+class GetPartnerPopup : public PopupBase {
+ public:
+  enum class SelectedItem : int32_t { CANCEL, OK };
+  enum class State : int32_t { INIT, DECO, WALK, TUTORIAL, TUTORIAL_END, IDLE, SET, CLOSE, SHARE, WAIT };
+
+  // The callback hears OK only when the player made the partner the one in use.
+  static void Show(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco);
+  // Outside a puzzle.
+  static bool ChangeablePartner();
+
+  void InitPopup(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco);
+  State CurrentState() const { return mState; }
+
+  void OnClickCancel();
+  void OnClickSet();
+  void OnClickOK();
+  void OnClickShare();
+  void OnBackKey();
+
+  static void Describe(ComponentFields<GetPartnerPopup>& f);
+
+ private:
+  void Update() override;
+  void StartEntrance();
+  Task<> SetRoutine();
+  Task<> ShareRoutine();
+  void CloseWith(SelectedItem item);
+
+  Ref<Image> mPartnerScreen;
+  Ref<Transform> mPartnerHolder;
+  Ref<Animator> mDecoAnim;
+  Ref<Animator> mEffectAnim;
+  Ref<CanvasGroup> mEffectGroup;
+  Ref<SceneObject> mBtnParent;
+  Ref<SceneObject> mDecoCong;
+  Ref<Text> mName;
+  Ref<Text> mDesc;
+  Ref<JORVEL::Button> mBtnCancel;
+  Ref<JORVEL::Button> mBtnSet;
+  Ref<JORVEL::Button> mBtnOK;
+  Ref<JORVEL::Button> mBtnShare;
+
+  std::function<void(SelectedItem)> mCloseCallBack;
+  State mState = State::INIT;
+  bool mLoaded = false;
+  bool mOpend = false;
+  int mPartnerId = 0;
+  bool mShowDeco = false;
+};
+
+class ShowPartnerPopup : public PopupBase {
+ public:
+  using Anime = Define::Anime::PATNER_ANIMIDX;
+
+  static void Show(int aPartnerId, std::function<void()> aCloseCB);
+
+  void InitPopup(int aPartnerId, std::function<void()> aCloseCB);
+  void OnClickOK();
+  // The index into `animsAction` of the action that played last; -1 before the first.
+  int LastAnimIndex() const { return mLastAnimIndex; }
+
+  static void Describe(ComponentFields<ShowPartnerPopup>& f);
+
+  static constexpr std::array animsAction{Anime::IDLE2, Anime::HIT3, Anime::HIT4,
+                                          Anime::PINCH, Anime::WIN,  Anime::LOSE};
+
+ private:
+  Task<> RandomLoop();
+  int NextActionIndex(int drawn);
+
+  Ref<Text> mTitle;
+  Ref<Image> mPartnerScreen;
+  std::function<void()> mCloseCallBack;
+  Routine mPartnerAnimCoroutine;
+  int mLastAnimIndex = -1;
+};
+
+}  // namespace jorvel
