@@ -30,7 +30,9 @@
 #include "game/city/time_zone.h"
 #include "game/core/define/flags.h"
 #include "game/core/scene/component_ex.h"
+#include "game/events/notices/deep_links.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/menus/menu_popup.h"
 #include "game/shop/item_data.h"
 
 namespace jorvel {
@@ -40,6 +42,7 @@ class Badge;
 class Camera;
 class Canvas;
 class CityLayout;
+class CityListPopup;
 class CityStoryBalloon;
 class CockpitFooter;
 class CockpitHeader;
@@ -410,6 +413,34 @@ class CitySceneController : public Types::ComponentEx {
   void OnBuyHeart_Enter();
   void OnBuyCoin_Enter();
   void OnStarTrunk_Enter();
+
+  // What the menus and the dialogs that follow them share.
+  void ReturnToCityFromMenu();
+  // Back to photo mode when the chest or the shop was opened from there, else to the hub.
+  void ReturnFromChestOrShop();
+  // The map's avatar takes the partner that the player has just chosen, outside the special city.
+  void SwapPartnerOnMap();
+  void ClearMapAutoMoves();
+  void OnMenuChosen(MenuPopup::SelectedItem item);
+  // The AR menu needs its own download first; the state stays as it is while its size is asked.
+  void OpenArMenu();
+  void WatchCityList(CityListPopup& popup);
+  // True when the city or the zone changed.
+  Task<bool> ChangeCityFromList(int city, Define::City::TimeZone zone);
+
+  // ---- Guides, title, downloads, notices and introductions (the files of their states)
+  void OfferNewCity(Define::City::TimeZone zone);
+  Task<> GuideToZone(Define::City::TimeZone zone);
+  void GoToTitle();
+  void AcceptResourceDownload(const std::string& tokenKey);
+  void DeclineResourceDownload(const std::string& tokenKey);
+  // A board opened from the menu goes back to the menu.
+  StateMode NoticeReturnState() const;
+  void FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back);
+  void FollowCityJump(const DeepLinks::DeepLinkTarget& link, StateMode back);
+  Task<> InspectStage(CityObject::StateMode mode);
+  void PlayCityMusic();
+  StateMode StoryFollowUp(Define::Jorvel::Direction2 timing, bool couldStep);
 
   // ---- Rewards, dialogs, events and rankings
   Task<> OnGiveSouvenirBox_Enter();

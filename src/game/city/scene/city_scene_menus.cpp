@@ -1,0 +1,286 @@
+// The states through which the player leaves the map for a menu: each opens its screen over the city, and when that
+// closes chooses the next state, nearly always the hub.
+#include "game/actionlog/action_log_manager.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/city/city_constants.h"
+#include "game/city/layout/city_layout.h"
+#include "game/city/list/city_list_popup.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/city/scene/city_scene_journey.h"
+#include "game/core/define/jorvel.h"
+#include "game/core/not_built_yet.h"
+#include "game/flow/menus/menu_popup.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/sound/sound_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Zone = Define::City::TimeZone;
+using StateMode = CitySceneController::StateMode;
+using GameStateType = GameStateManager::GameStateType;
+using FadeType = GameStateManager::FadeType;
+using TipsDisplay = GameStateManager::TipsDisplay;
+
+constexpr int kShopPagePurchase = 0;
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *Save().mPlayer; }
+
+void PlayButtonSe() {
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_003, {.port = Define::Jorvel::Port::SE1});
+}
+
+}  // namespace
+
+// ---- What the closing callbacks share
+
+void CitySceneController::ReturnToCityFromMenu() {
+  ClearMapAutoMoves();
+  m_AutoShowLayoutInCityMode = false;
+  m_CanChangeMode = true;
+  ChangeMode(StateMode::City);
+}
+
+// Back to photo mode when the chest or shop was opened from there, else to the hub.
+void CitySceneController::ReturnFromChestOrShop() {
+  const int photogram = GetLastTransitionNum(StateMode::Photogram, true);
+  const int city = GetLastTransitionNum(StateMode::City, true);
+  m_CanChangeMode = true;
+  if (photogram >= 0 && city >= photogram) return ChangeMode(StateMode::Photogram);
+  m_AutoShowLayoutInCityMode = false;
+  ChangeMode(StateMode::City);
+}
+
+void CitySceneController::SwapPartnerOnMap() {
+  if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL || !m_CityCtrl) return;
+  const AddressableKeyEnum key =
+      AddressableKeyHelper::ConvertFromAddress("Cha_" + std::to_string(ThePlayer().mUsePartnerID));
+  m_CityCtrl->StartTask(m_CityCtrl->SetPartnerAsync(key, true, false));
+}
+
+void CitySceneController::ClearMapAutoMoves() {
+  if (!m_CityCtrl) return;
+  m_CityCtrl->CanAutoStalkStagePlan = false;
+  m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
+}
+
+// ---- The states
+
+void CitySceneController::OnHeartShop_Enter() {
+  PopupManager::Instance().ShowHeartPopup(false, Bind(this, [this](bool /*bought*/) { ReturnToCityFromMenu(); }));
+  m_IsStability = true;
+}
+
+void CitySceneController::OnShop_Enter() {
+  m_IsStability = true;
+  NotBuiltYet("ShopPopup::Show, the shop");
+  // As when the shop closes with nothing bought.
+  if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+  ClearMapAutoMoves();
+  m_CanChangeMode = true;
+  // No daily sale is left to offer: its banner goes.
+  if (!ShopManager::GetDailySaleItem(true) && m_DailySaleButtonBannerID != -1) {
+    if (m_CityLayout) m_CityLayout->RemoveBanner(m_DailySaleButtonBannerID);
+    m_DailySaleButtonBannerID = -1;
+  }
+  ReturnFromChestOrShop();
+}
+
+void CitySceneController::OnToDo_Enter() {
+  m_IsStability = true;
+  NotBuiltYet("MissionPopup, the missions");
+  ReturnToCityFromMenu();
+}
+
+void CitySceneController::OnMenu_Enter() {
+  MenuPopup::Show(Bind(this, [this](MenuPopup::SelectedItem item) { OnMenuChosen(item); }));
+  m_IsStability = true;
+}
+
+void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
+  using Item = MenuPopup::SelectedItem;
+  const auto leaveFor = [this](StateMode next) {
+    ClearMapAutoMoves();
+    m_AutoShowLayoutInCityMode = false;
+    m_CanChangeMode = true;
+    ChangeMode(next);
+  };
+  switch (item) {
+    case Item::COLLECTION: NotBuiltYet("CollectionScreen, the collection"); return ReturnToCityFromMenu();
+    case Item::ITEM: NotBuiltYet("the item screen"); return ReturnToCityFromMenu();
+    case Item::FRIEND: NotBuiltYet("FriendSceneController::SetAwakeMode, the friends"); return ReturnToCityFromMenu();
+    case Item::AR: return OpenArMenu();
+    case Item::INFORMATION: return leaveFor(StateMode::Notice);
+    case Item::TRANSFER: return leaveFor(StateMode::ShowDialogMigrate);
+    case Item::TITLE: m_CanChangeMode = true; return ChangeMode(StateMode::GotoTitle);
+    case Item::ALL_RESOURCE_DL: {
+      Save().mCitys->CanVeiryResourceInInit = true;
+      Data::User::Player& player = ThePlayer();
+      player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
+      player.OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
+      player.AutoTitleResCheck = true;
+      Save().SavePlayerData();
+      TransitionOtherGameState(GameStateType::Title, FadeType::TIPS, TipsDisplay::PuzzleOther);
+      return;
+    }
+    default: return ReturnToCityFromMenu();
+  }
+}
+
+// The AR menu needs its own download first; the state stays Menu while its size is asked.
+void CitySceneController::OpenArMenu() {
+  StartTask([this]() -> Task<> {
+    const int64_t size = co_await AddressablePseudo::Instance().GetDownloadSizeAsync({"dl_ar"});
+    NotBuiltYet("ARMenuScreen::mReturnState");
+    if (size != 0) {
+      ClearMapAutoMoves();
+      m_AutoShowLayoutInCityMode = false;
+      m_CanChangeMode = true;
+      ChangeMode(StateMode::ShowDialogAugmentedRealityResource);
+      co_return;
+    }
+    NotBuiltYet("the AR menu");
+    ReturnToCityFromMenu();
+  });
+}
+
+void CitySceneController::OnSouvenirBox_Enter() {
+  m_IsStability = true;
+  NotBuiltYet("SouvenirBoxPopup::Show, the souvenir boxes");
+  UpdateSouvenirBoxDisplay();
+  ReturnToCityFromMenu();
+}
+
+void CitySceneController::OnMap_Enter() {
+  PopupManager::Instance().Show<CityListPopup>(AddressableKeyEnum::CityListPopup, PopupManager::CloseType::Back,
+                                               Bind(this, [this](CityListPopup& popup) { WatchCityList(popup); }));
+  m_IsStability = true;
+}
+
+void CitySceneController::WatchCityList(CityListPopup& popup) {
+  // Shared by the choice, which may run on after the list has gone, and the wait for it.
+  struct Choice {
+    bool clicked = false;
+    int result = -1;
+    bool showLayout = false;
+  };
+  const auto choice = std::make_shared<Choice>();
+  const auto [listKey, listToken] = GetCancellationToken();
+  const int begin = ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL ? Define::City::CITY_ID_FIRST
+                                                                               : ThePlayer().mCurrentCityID;
+  popup.StartTask(popup.InitPopup(
+      begin,
+      [this](Zone zone, std::function<void(int)> on_ok, std::function<void()> on_cancel) {
+        return ShowNextNewCityPopup(zone, std::move(on_ok), std::move(on_cancel));
+      },
+      listToken));
+  m_StateDisp += popup.OnSelectCity().First().Subscribe(this, [this, choice](const std::pair<int, Zone>& chosen) {
+    choice->clicked = true;
+    StartTask([this, choice, chosen]() -> Task<> {
+      choice->showLayout = co_await ChangeCityFromList(chosen.first, chosen.second);
+      choice->result = chosen.first;
+    });
+  });
+  popup.OnOpend.Add(this, [this] {
+    m_CanChangeMode = true;
+    if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+  });
+  m_StateDisp += popup.OnClosing().First().Subscribe(this, [this](PopupBase*) {
+    if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+  });
+  popup.OnClose.Add(this, [this, choice, listKey] {
+    CancelAsync(listKey);
+    StartTask([this, choice]() -> Task<> {
+      co_await WaitUntil([choice] { return choice->clicked == (choice->result != -1); });
+      ClearMapAutoMoves();
+      m_AutoShowLayoutInCityMode = choice->showLayout;
+      ChangeMode(StateMode::City);
+    });
+  });
+}
+
+// True when the city or zone changed, so that the hub slides the overlay in again.
+Task<bool> CitySceneController::ChangeCityFromList(int city, Zone zone) {
+  Data::User::Player& player = ThePlayer();
+  if (city == -1 || static_cast<int>(zone) == 0) co_return false;
+  if (city == player.mCurrentCityID && zone == player.mCurrentTimeZone) co_return false;
+  const auto [key, token] = GetCancellationToken();
+  if (city == Define::City::CITY_ID_JORVEL) {
+    GameStateManager& states = GameStateManager::Instance();
+    states.SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds, GameStateManager::Mask::NONE,
+                        FadeType::JORVEL, TipsDisplay::PuzzleOther);
+    co_await CityJourney::FadeOutAndWait(token);
+    const CityJourney::MapLoad loaded =
+        co_await CityJourney::LoadCityMapOrGoBack(*this, city, zone, false, std::nullopt, true, true, token);
+    if (loaded == CityJourney::MapLoad::WentBack) {
+      CancelAsync(key);
+      co_return false;
+    }
+  } else {
+    Data::User::CitySaves& cities = *Save().mCitys;
+    const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
+    save->SetStayOrderStage(zone, save->GetLastUnlockStageOrderId(zone));
+    cities.SetCitySave(city, save);
+    Save().SaveCityData();
+    co_await JumpToCityStageAsync(city, 0, zone, token);
+  }
+  if (m_CityLayout) {
+    m_CityLayout->HideArrow();
+    if (city != Define::City::CITY_ID_JORVEL) m_CityLayout->UpdateArrow(player.LastSelectStageOrderID);
+  }
+  if (m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, true);
+  CancelAsync(key);
+  co_return true;
+}
+
+void CitySceneController::OnMail_Enter() {
+  m_IsStability = true;
+  NotBuiltYet("MailBoxPopup, the mail box");
+  ReturnToCityFromMenu();
+}
+
+void CitySceneController::OnMyRoom_Enter() {
+  PlayButtonSe();
+  NotBuiltYet("CollectionScreen::SetStartMode, the collection");
+  m_IsStability = true;
+  ReturnToCityFromMenu();
+}
+
+void CitySceneController::OnBuyHeart_Enter() {
+  ClearMapAutoMoves();
+  m_IsStability = true;
+  m_CanChangeMode = true;
+  ChangeMode(StateMode::HeartShop);
+}
+
+void CitySceneController::OnBuyCoin_Enter() {
+  m_OpenShopMode = kShopPagePurchase;
+  ClearMapAutoMoves();
+  m_IsStability = true;
+  m_CanChangeMode = true;
+  ChangeMode(StateMode::Shop);
+  const int entries = ++Save().mActionLogSaves->mShopEntryNum;
+  ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::CityBuyCoin, .place = 1, .total_count = entries},
+                               true);
+}
+
+void CitySceneController::OnStarTrunk_Enter() {
+  if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL) {
+    NotBuiltYet("JorvelStarTrunkEffectPopup::Show, the special mode's star chest");
+  } else {
+    NotBuiltYet("StarTrunkEffectPopup::Show, the star chest");
+  }
+  ClearMapAutoMoves();
+  m_IsStability = true;
+  m_CanChangeMode = true;
+  ReturnFromChestOrShop();
+}
+
+}  // namespace jorvel

@@ -1,0 +1,199 @@
+// The notice board's state, which follows the link that the player tapped on it, and the highlights that the header
+// and the footer play once after each map load.
+#include "game/actionlog/action_log_manager.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/city/city_constants.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/text/string_utils.h"
+#include "game/events/login_bonus.h"
+#include "game/events/schedules/schedule_manager.h"
+#include "game/flow/game_main.h"
+#include "game/net/popups/server_state_popups.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/user_data.h"
+#include "game/shop/shop_manager.h"
+#include "game/ui/bars/cockpit_footer.h"
+#include "game/ui/bars/cockpit_header.h"
+#include "game/ui/popups/popup_manager.h"
+#include "wire/schedule_records.h"
+
+namespace jorvel {
+namespace {
+
+using StateMode = CitySceneController::StateMode;
+using DeepLink = DeepLinks::DeepLink;
+using Zone = Define::City::TimeZone;
+using NoticeEffect = Data::User::CitySaves::NoticeEffect;
+
+// Pages of the mail box, the missions and the shop, as those screens number them.
+constexpr int kMailReceive = 0;
+constexpr int kMailSend = 1;
+constexpr int kMailAccept = 2;
+constexpr int kTodoDaily = 0;
+constexpr int kTodoCity = 1;
+constexpr int kTodoEvent = 2;
+constexpr int kShopPurchase = 0;
+constexpr int kShopCoin = 4;
+constexpr int kTimeZoneCount = 2;
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *Save().mPlayer; }
+
+std::optional<int> IntegerArgument(const DeepLinks::DeepLinkTarget& link, const std::string& name) {
+  const auto found = link.arguments.find(name);
+  if (found == link.arguments.end()) return std::nullopt;
+  return TryParse<int>(found->second);
+}
+
+bool BooleanArgument(const DeepLinks::DeepLinkTarget& link, const std::string& name) {
+  const auto found = link.arguments.find(name);
+  return found != link.arguments.end() && (found->second == "true" || found->second == "True");
+}
+
+}  // namespace
+
+// A board opened from the menu goes back to the menu.
+StateMode CitySceneController::NoticeReturnState() const {
+  const int menu = GetLastTransitionNum(StateMode::Menu, true);
+  const int city = GetLastTransitionNum(StateMode::City, true);
+  return menu >= 0 && menu < city ? StateMode::Menu : StateMode::City;
+}
+
+void CitySceneController::OnNotice_Enter() {
+  ThePlayer().HasShowNoticePopup = false;
+  const StateMode back = NoticeReturnState();
+  if (GameMain::Instance().OfflineMode) {
+    PopupManager::Instance().Show<OfflineWarningPopup>(AddressableKeyEnum::OfflineWarningPopup,
+                                                       PopupManager::CloseType::Back,
+                                                       Bind(this, [this, back](OfflineWarningPopup& popup) {
+                                                         popup.InitPopup(Bind(this, [this, back] {
+                                                           ClearMapAutoMoves();
+                                                           m_CanChangeMode = true;
+                                                           ChangeMode(back);
+                                                         }));
+                                                       }));
+    return;
+  }
+  NotBuiltYet("NoticePopup, the notice board");
+  ClearMapAutoMoves();
+  m_CanChangeMode = true;
+  FollowNoticeLink({}, back);
+}
+
+void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back) {
+  switch (link.route) {
+    case DeepLink::Mail_Receive: m_OpenMailMode = kMailReceive; return ChangeMode(StateMode::Mail);
+    case DeepLink::Mail_Send: m_OpenMailMode = kMailSend; return ChangeMode(StateMode::Mail);
+    case DeepLink::Mail_Accept: m_OpenMailMode = kMailAccept; return ChangeMode(StateMode::Mail);
+    case DeepLink::Todo_City: m_OpenTodoMode = kTodoCity; return ChangeMode(StateMode::ToDo);
+    case DeepLink::Todo_Daily: m_OpenTodoMode = kTodoDaily; return ChangeMode(StateMode::ToDo);
+    case DeepLink::Todo_Event: m_OpenTodoMode = kTodoEvent; return ChangeMode(StateMode::ToDo);
+    case DeepLink::MyRoom_MyData:
+    case DeepLink::MyRoom_Partner:
+    case DeepLink::MyRoom_Album_Story:
+    case DeepLink::MyRoom_Album_Manual:
+    case DeepLink::MyRoom_Icon:
+    case DeepLink::Friend_MyFriend:
+    case DeepLink::Friend_Search:
+    case DeepLink::Friend_Requesting:
+      // Those screens are still to come: the board goes back where it came from.
+      NotBuiltYet("the collection and friends screens of a notice's link");
+      return ChangeMode(back);
+    case DeepLink::Shop_Purchase:
+    case DeepLink::Shop_Coin: {
+      m_OpenShopMode = link.route == DeepLink::Shop_Coin ? kShopCoin : kShopPurchase;
+      const int entries = ++Save().mActionLogSaves->mShopEntryNum;
+      ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::Notice, .place = 1, .total_count = entries}, true);
+      return ChangeMode(StateMode::Shop);
+    }
+    case DeepLink::AR:
+      // The same way as from the menu.
+      return OpenArMenu();
+    case DeepLink::Event_BoostRush:
+      if (!ScheduleManager::Instance().mCurrentSave_BoostRush()) return ChangeMode(back);
+      return ChangeMode(StateMode::BoostRush);
+    case DeepLink::Event_PresentCarnival:
+      if (!ScheduleManager::Instance().mCurrentSave_PresentCarnival()) return ChangeMode(back);
+      return ChangeMode(StateMode::PresentCarnival);
+    case DeepLink::City_Jump: return FollowCityJump(link, back);
+    case DeepLink::StoryDemo: NotBuiltYet("StoryDemoManager::Play from a notice's link"); return ChangeMode(back);
+    case DeepLink::LoginBonus: {
+      const auto& bonus = GameMain::Statics().mGetLoginBonusResponse;
+      if (!bonus || bonus->LoginBonus.empty()) return ChangeMode(back);
+      LoginBonuses::Statics().mLoginBonusDisplayDirectTargetID = IntegerArgument(link, "GroupID").value_or(0);
+      return ChangeMode(StateMode::ShowDialogLoginBonusDirect);
+    }
+    default: return ChangeMode(back);
+  }
+}
+
+void CitySceneController::FollowCityJump(const DeepLinks::DeepLinkTarget& link, StateMode back) {
+  const std::optional<int> city = IntegerArgument(link, "city");
+  if (!city || *city < 1 || *city > Define::City::CITY_ID_JORVEL) return ChangeMode(back);
+  const bool force = BooleanArgument(link, "force");
+  if (*city == Define::City::CITY_ID_JORVEL) {
+    if (!force && !Save().mCitys->CanGotoJorvelMode()) return ChangeMode(back);
+    StartTask([this]() -> Task<> {
+      co_await JumpToJorvelStageAsync({});
+      ChangeMode(StateMode::City);
+    });
+    return;
+  }
+  Zone zone = Zone::Day;
+  if (const std::optional<int> given = IntegerArgument(link, "timezone"); given && *given > 0) {
+    zone = *given <= kTimeZoneCount ? static_cast<Zone>(*given) : Zone::Day;
+  }
+  const std::shared_ptr<Data::User::CitySave> save = Save().mCitys->GetCitySaveDataIfExists(*city);
+  if (force && save && !save->IsOpened(zone)) save->SetOpen(zone);
+  if (!save || !save->IsOpened(zone)) return ChangeMode(back);
+  const Data::User::Player& player = ThePlayer();
+  if (*city == player.mCurrentCityID && zone == player.mCurrentTimeZone) return ChangeMode(back);
+  StartTask([this, city = *city, zone]() -> Task<> {
+    co_await JumpToCityStageAsync(city, 0, zone, {});
+    ChangeMode(StateMode::City);
+  });
+}
+
+Task<> CitySceneController::OnNoticeSomethingPossibleEffect_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  auto& shown = Save().mCitys->NoticeEffectState;
+  const auto pending = [&shown](NoticeEffect effect) { return !shown.contains(effect) || !shown.at(effect); };
+  // Each highlight is done once its button has begun to play it.
+  const auto starTrunkDone = std::make_shared<bool>(true);
+  const auto todoDone = std::make_shared<bool>(true);
+  if (pending(NoticeEffect::Header_StarTrunk)) {
+    if (m_Header) {
+      m_Header->SetContentsAnim(CockpitHeader::Contents::StarTrunk, CockpitHeader::AnimFlag::Auto);
+      m_Header->RestartUpdateContents(CockpitHeader::Contents::StarTrunk);
+      *starTrunkDone = false;
+    }
+    shown[NoticeEffect::Header_StarTrunk] = true;
+  }
+  if (pending(NoticeEffect::Footer_ToDo)) {
+    if (m_Footer) {
+      m_Footer->RestartUpdateContents({CockpitFooter::Contents::ToDo});
+      *todoDone = false;
+    }
+    shown[NoticeEffect::Footer_ToDo] = true;
+  }
+  co_await WithCancellation(
+      token, WaitUntil([this, starTrunkDone, todoDone] {
+        if (!*starTrunkDone && (!m_Header || m_Header->IsContentsUpdating(CockpitHeader::Contents::StarTrunk))) {
+          *starTrunkDone = true;
+        }
+        if (!*todoDone && (!m_Footer || m_Footer->IsContentsUpdating(CockpitFooter::Contents::ToDo))) {
+          *todoDone = true;
+        }
+        return *starTrunkDone && *todoDone;
+      }));
+  CancelAsync(key);
+  m_CanChangeMode = true;
+  SetStability();
+  ChangeMode(StateMode::City);
+}
+
+}  // namespace jorvel

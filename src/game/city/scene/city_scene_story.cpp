@@ -1,0 +1,214 @@
+// The story state, which plays the reserved story scenes over the map and then decides what follows, and the two
+// operations through which a story steers the map. Also the photo state, as far as it goes without photo mode.
+#include "game/actionlog/action_log_manager.h"
+#include "game/city/city_constants.h"
+#include "game/city/layout/city_layout.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/core/not_built_yet.h"
+#include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/story_demo_saves.h"
+#include "game/save/user_data.h"
+#include "game/ui/bars/cockpit_footer.h"
+#include "game/ui/bars/cockpit_header.h"
+#include "game/ui/sound/sound_helper.h"
+#include "game/ui/sound/sound_manager.h"
+
+namespace jorvel {
+namespace {
+
+using StateMode = CitySceneController::StateMode;
+using MapMode = CityObject::StateMode;
+using Direction2 = Define::Jorvel::Direction2;
+
+// After this story the first city's forced play of its next stage begins.
+constexpr int kForcedStageAfter = Define::City::STAGE_ID_FORCE_PUZZLE_TRANSITION;
+constexpr int kForcedStageStep = 1180;
+
+Data::UserData& Save() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *Save().mPlayer; }
+Data::User::CitySaves& Cities() { return *Save().mCitys; }
+
+int CurrentCityStageCount() {
+  const auto& stages = GameMain::Statics().mCurrentCityStageDatas;
+  return stages ? static_cast<int>(stages->stages.size()) : 0;
+}
+
+}  // namespace
+
+// The music of the current city in its zone, when the table names one.
+void CitySceneController::PlayCityMusic() {
+  const Data::User::Player& player = ThePlayer();
+  const auto& cities = Masters().mCityDatas;
+  const CityData* city = cities ? cities->datas.Find(player.mCurrentCityID) : nullptr;
+  if (!city) return;
+  const int bgm = city->modes.at(Define::City::IndexOf(player.mCurrentTimeZone)).bgmid;
+  if (const std::optional<AddressableKeyEnum> key = SoundHelper::BGM_IdToAddressKey(bgm)) {
+    SoundManager::Instance().PlayBGM(*key, 100, BGM_FADE_DEFAULT);
+    m_HasPlayBGM = true;
+  }
+}
+
+void CitySceneController::SetStoryDemoMode(bool exec_story) {
+  if (m_CityCtrl) {
+    if (exec_story) {
+      m_CityCtrl->HideStoryDemoObject();
+      m_CityCtrl->DisableCityScrollSnap();
+    } else {
+      m_CityCtrl->ShowStoryDemoObject();
+      m_CityCtrl->RevertCityScrollSetting();
+      m_CityCtrl->RevertScrollOnExitExecStoryDemo();
+    }
+  }
+  for (const Ref<Component> bar : {Ref<Component>(m_Header), Ref<Component>(m_Footer)}) {
+    if (bar) bar->sceneObject().SetActive(!exec_story);
+  }
+  if (m_CityLayout) exec_story ? m_CityLayout->Hide() : m_CityLayout->Show();
+}
+
+void CitySceneController::ScrollStage(float stage, float duration) {
+  if (!m_CityCtrl) return;
+  const float index = stage - 1;
+  if (duration == 0) return m_CityCtrl->StageWarpTo(index);
+  m_CityCtrl->Scroll(index, duration, true, Ease::InOutCubic);
+}
+
+Task<> CitySceneController::OnStoryDemo_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  Data::User::StoryDemoSaves& stories = *Save().mStoryDemos;
+  const int storyId = stories.GetNextStoryID();
+  // The story's snapshot of the map; one that cannot be written must be no reason to miss the story.
+  if (m_CityCtrl)
+    NotBuiltYet(fmt::format("CityController::StoryPhotographingAsync, the photograph of story {}", storyId));
+  SetChildrenControl(false, false, false, false, std::nullopt);
+  if (m_CityCtrl) {
+    m_CityCtrl->ChangeMode(MapMode::StoryDemo, true);
+    co_await WithCancellation(token, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->IsBusy(); }));
+  }
+
+  auto timing = std::make_shared<Direction2>(Direction2::Prev);
+  const Completion<> played =
+      stories.Play([timing](int id) { *timing = Data::UserData::Instance().mStoryDemos->GetStoryTiming(id); });
+  const int playing = stories.PlayingID();
+  const bool couldStep = stories.CanStepStage;
+
+  co_await WithCancellation(token, WaitSeconds(0.5f));
+  GameStateManager& states = GameStateManager::Instance();
+  if (states.IsFadeout) states.FadeIn();
+  if (m_FadingEffect) {
+    StartTask(token, [this, effect = m_FadingEffect, token]() -> Task<> {
+      co_await PlayShutterEffect(effect, std::nullopt, true, m_ShutterEffectFinishFrame.x, m_ShutterEffectFinishFrame.y,
+                                 m_ChangePhotographModeEffectSpeed, token);
+    });
+    m_FadingEffect = nullptr;
+  }
+  // A story that is under way always reaches the decision below.
+  try {
+    co_await played;
+  } catch (const std::exception& error) {
+    // Marked read, so that it is neither resumed on every return to the hub nor at the next launch.
+    Log::Warning("Story {} could not be played: {}", playing, error.what());
+    if (playing != Data::User::StoryDemoSaves::STORY_ID_NONE) stories.SetReadFlag(playing, true);
+    stories.PlayingStoryID = Data::User::StoryDemoSaves::STORY_ID_NONE;
+    Save().SaveStoryDemoData();
+  }
+  if (!m_StoryBalloons.empty()) NotBuiltYet("CityStoryBalloon::OnUpdateContent");
+  m_CanChangeMode = true;
+  SetStability();
+  co_await WaitInitAsync(token);
+  CancelAsync(key);
+  ChangeMode(StoryFollowUp(*timing, couldStep));
+}
+
+StateMode CitySceneController::StoryFollowUp(Direction2 timing, bool couldStep) {
+  Data::User::Player& player = ThePlayer();
+  const std::shared_ptr<Data::User::CitySave> save = Cities().GetCitySaveData(player.mCurrentCityID);
+  if (Save().mStoryDemos->HasReserve()) return StateMode::StoryDemo;
+  if (timing == Direction2::Prev) {
+    if (m_CityCtrl) m_CityCtrl->ChangeMode(MapMode::City, false);
+    return save->IsWatchCityNameCurtain ? StateMode::GotoPuzzle : StateMode::ShowCityNameCurtain;
+  }
+  if (!save->ReceivedEffectRewardItem.empty()) return StateMode::ShowDialogAchieveReward;
+
+  const int current = player.CurrentStageOrderID();
+  if (current < CurrentCityStageCount() && couldStep) {
+    const bool friendsWaiting =
+        static_cast<int>(m_ReserveBecomeFriendHollin.size()) > m_DefaultHollinFriendsCount &&
+        static_cast<int>(player.FriendHollinCharacterList.size()) == m_DefaultHollinFriendsCount;
+    if (friendsWaiting || m_AfterTheNextModePlan == StateMode::Photogram) {
+      m_CacheStageOrderId = current + 1;
+    } else {
+      player.SetCurrentStageOrderID(current + 1);
+    }
+    Cities().CanAutoStageSelect = true;
+    if (StageIDHelper::OrderIDToStageID(player.mCurrentCityID, current) == kForcedStageAfter) {
+      m_ForceGotoPuzzleMode = true;
+      if (!player.RenounceFlag.IsOn(Define::RenounceFlag::Id::Stage_15_ForceStage16)) {
+        ActionLogManager::Send_step_new({.step = kForcedStageStep, .place = ActionLog::FunnelPlace::City}, true);
+        player.RenounceFlag.On(Define::RenounceFlag::Id::Stage_15_ForceStage16);
+      }
+    }
+  }
+  if (save->CanWatchGiveSouvenirBox()) return StateMode::GiveSouvenirBox;
+  if (!m_ReserveBecomeFriendHollin.empty() || !save->CanShowStageButtonStep()) {
+    if (!m_ReserveBecomeFriendHollin.empty()) m_AutoShowLayoutInCityMode = false;
+    return StateMode::City;
+  }
+  while (save->CanShowStageButtonStep()) save->StepShowStageButton();
+  return StateMode::InspectionShowStageButtonStep;
+}
+
+void CitySceneController::OnStoryDemo_Exit(StateMode next) {
+  if (next != StateMode::City) SetChildrenControl(false, false, false, false, std::nullopt);
+  if (next != StateMode::StoryDemo && !SoundManager::Instance().IsPlayBGM() && !m_HasPlayBGM) PlayCityMusic();
+  m_CanEnterState = true;
+}
+
+Task<> CitySceneController::OnPhotogram_Enter() {
+  Data::User::Player& player = ThePlayer();
+  using Renounce = Define::RenounceFlag::Id;
+  if (!player.RenounceFlag.IsOn(Renounce::Stage_6_PhotoMode_Activate) &&
+      player.RenounceFlag.IsOn(Renounce::Stage_6_Cleared)) {
+    ActionLogManager::Send_step_6({.step = 4}, true);
+    player.RenounceFlag.On(Renounce::Stage_6_PhotoMode_Activate);
+  }
+  // Photo mode itself is still to come: the scene goes back to the hub as it would after leaving it.
+  NotBuiltYet("CityController's photo mode, and the photograph screen");
+  const auto [key, token] = GetCancellationToken();
+  co_await WaitInitAsync(token);
+  EndState(key, StateMode::City);
+}
+
+Task<> CitySceneController::OnPhotogram_Exit(StateMode next) {
+  SetChildrenControl(false, false, false, false, std::nullopt);
+  using enum StateMode;
+  static constexpr StateMode kWithoutFade[] = {City,    MyRoom,    BuyHeart,
+                                               BuyCoin, StarTrunk, InspectionShowStageButtonStep};
+  if (std::ranges::find(kWithoutFade, next) == std::end(kWithoutFade)) {
+    GameStateManager& states = GameStateManager::Instance();
+    states.FadeOut();
+    co_await WaitUntil([&states] { return states.IsFadeFinished && states.IsFadeout; });
+  }
+  if (m_AfterTheNextModePlan == Photogram) m_AfterTheNextModePlan = None;
+  if (m_CacheStageOrderId > 0) {
+    ThePlayer().SetCurrentStageOrderID(m_CacheStageOrderId);
+    Save().SaveStoryDemoData();
+    Save().SavePlayerData();
+    const bool keep = m_AfterTheNextModePlan == InspectionShowStageButtonStep;
+    if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = !keep;
+    if (!keep) m_CacheStageOrderId = -1;
+  }
+  if (next != Photogram) PlayCityMusic();
+  if (m_Header) {
+    m_Header->ShowContentsButton(CockpitHeader::Contents::Heart | CockpitHeader::Contents::Coin |
+                                 CockpitHeader::Contents::StarTrunk);
+    m_Header->SetContentsAnim(CockpitHeader::Contents::StarTrunk, CockpitHeader::AnimFlag::Auto);
+  }
+}
+
+}  // namespace jorvel

@@ -1,0 +1,131 @@
+// The states that lead from the city back to the title or ask for an update, and the two of the account transfer:
+// the one-time guidance to issue a pass code, and the transfer screen of the menu.
+#include "game/city/city_constants.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/flow/game_main.h"
+#include "game/flow/transfer/migrate_note_popup.h"
+#include "game/net/popups/server_state_popups.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/wording/localize_manager.h"
+
+namespace jorvel {
+namespace {
+
+using StateMode = CitySceneController::StateMode;
+using CloseType = PopupManager::CloseType;
+
+Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
+
+}  // namespace
+
+void CitySceneController::GoToTitle() {
+  TransitionOtherGameState(GameStateManager::GameStateType::Title, GameStateManager::FadeType::TIPS,
+                           GameStateManager::TipsDisplay::PuzzleOther);
+}
+
+void CitySceneController::OnGotoTitle_Enter() {
+  PopupManager::Instance().Show<CommonPopup>(
+      AddressableKeyEnum::GotoTitleConfirmPopup, CloseType::Close, Bind(this, [this](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "",
+                        LocalizeManager::GetWording("COMMON_GOTO_TITLE_CONFIRM"));
+        popup.OnOK.Add(this, [this] { GoToTitle(); });
+        popup.OnCancel.Add(this, [this] {
+          ClearMapAutoMoves();
+          m_CanChangeMode = true;
+          m_AutoShowLayoutInCityMode = false;
+          ChangeMode(StateMode::City);
+        });
+      }));
+}
+
+void CitySceneController::OnNeedUpdateGoToTitle_Enter() {
+  PopupManager::Instance().Show<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, CloseType::Close, Bind(this, [this](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_Update_NeedGotoTitle_Title"),
+                        LocalizeManager::GetWording("COMMON_Update_NeedGotoTitle_Desc"));
+        // There is no way back into the city.
+        popup.OnClose.Add(this, [this] { GoToTitle(); });
+      }));
+}
+
+void CitySceneController::OnMaintenanceGoToTitle_Enter() {
+  PopupManager::Instance().Show<MaintenancePopup>(AddressableKeyEnum::GotoTitleMaintenancePopup, CloseType::Close,
+                                                  Bind(this, [this](MaintenancePopup& popup) {
+                                                    popup.InitPopup({});
+                                                    popup.OnClose.Add(this, [this] { GoToTitle(); });
+                                                  }));
+}
+
+Task<> CitySceneController::OnShowAppUpdate_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<AppUpdatePopup>(
+                                       AddressableKeyEnum::AppUpdatePopup, CloseType::Close, [](AppUpdatePopup& popup) {
+                                         popup.InitPopup(GameMain::Instance().IsSupportVersion,
+                                                         [] { GameMain::Instance().RequestAppUpdatePopup = false; });
+                                       }));
+  m_AutoShowLayoutInCityMode = false;
+  if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = false;
+  m_CanChangeMode = true;
+  SetStability();
+  CancelAsync(key);
+  ChangeMode(StateMode::City);
+}
+
+Task<> CitySceneController::OnShowDialogGuidanceMigrateID_Enter() {
+  if (GameMain::Instance().OfflineMode) co_return EndState("", StateMode::City);
+  const auto [key, token] = GetCancellationToken();
+  const auto wantsCode = std::make_shared<bool>(false);
+  co_await WithCancellation(
+      token, PopupManager::Instance().ShowAndWait<CommonPopup>(
+                 AddressableKeyEnum::CommonPopupSS, CloseType::Back, Bind(this, [this, wantsCode](CommonPopup& popup) {
+                   popup.InitPopup(CommonPopup::ButtonType::OkAndClose, "",
+                                   LocalizeManager::GetWording("MIGRATE_GUIDANCE_BODY"));
+                   m_StateDisp += popup.OnOK.Add(this, [wantsCode] { *wantsCode = true; });
+                 })));
+  // Offered once, whatever the answer.
+  ThePlayer().AlreadyShowGuidanceMigrateIdPopup = true;
+  if (*wantsCode) {
+    // The upload and the code stop at the first failure; only an issued code is announced.
+    const bool issued = co_await MigrateNotePopup::GeneratePassCodeCommunicateAsync();
+    if (issued) {
+      co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<CommonPopup>(
+                                           AddressableKeyEnum::MigrateIssueDonePopup, CloseType::Back,
+                                           [](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok); }));
+    }
+  }
+  EndState(key, StateMode::City);
+}
+
+void CitySceneController::OnShowDialogMigrate_Enter() {
+  PopupManager::Instance().Show<MigrateNotePopup>(
+      AddressableKeyEnum::MigratePopup, CloseType::Back, Bind(this, [this](MigrateNotePopup& popup) {
+        popup.InitPopup(false);
+        const auto migrated = std::make_shared<bool>(false);
+        const Ref<MigrateNotePopup> screen = &popup;
+        m_StateDisp += popup.OnMigrate().First().Subscribe(this, [this, migrated, screen] {
+          // This device now holds another game: the screen goes with the next move of the popup layer.
+          PopupManager::Instance().PreChangeCanvas().First().Subscribe(screen, [screen](const Ref<Transform>&) {
+            if (!screen) return;
+            screen->TweenType = PopupManager::TweenType::Immediate;
+            screen->Close();
+          });
+          *migrated = true;
+          GoToTitle();
+        });
+        popup.OnClosing().First().Subscribe(this, [this, migrated](const Ref<PopupBase>&) {
+          if (*migrated) return;
+          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+          ClearMapAutoMoves();
+          m_CanChangeMode = true;
+          const int menu = GetLastTransitionNum(StateMode::Menu, true);
+          const int city = GetLastTransitionNum(StateMode::City, true);
+          ChangeMode(menu >= 0 && menu < city ? StateMode::Menu : StateMode::City);
+        });
+      }));
+}
+
+}  // namespace jorvel
