@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/scene/layers.h"
+#include "game/core/text/text_extensions.h"
 
 namespace jorvel::inline Extensions {
 namespace {
@@ -61,6 +62,10 @@ void SafeSetSibling(SceneNode child, SceneNode parent, SiblingPlace place) {
 }
 
 std::string GetHierarchyName(SceneNode self) { return self ? self->Path() : ""; }
+
+std::string GetRelativeHierarchyName(SceneNode self, std::string_view root) {
+  return ReplaceAll(GetHierarchyName(self), root, "");
+}
 
 void SetLayerRecursively(SceneNode self, int layer) {
   self->SetLayer(layer);

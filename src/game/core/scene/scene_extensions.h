@@ -27,6 +27,9 @@ void SafeSetSibling(SceneNode child, SceneNode parent, SiblingPlace place);
 
 // "Root/Window/Title"; empty when missing.
 std::string GetHierarchyName(SceneNode self);
+// The hierarchy name with every occurrence of `root` taken out: a name below an object whose own name, plus "/", is
+// given as `root`.
+std::string GetRelativeHierarchyName(SceneNode self, std::string_view root);
 
 void SetLayerRecursively(SceneNode self, int layer);
 // Throws ValueError on an unknown name.
