@@ -1,0 +1,142 @@
+#include "game/city/scene/city_scene_controller.h"
+
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/story_demo_saves.h"
+#include "game/story/tutorial/tutorial_image_popup.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using StateMode = CitySceneController::StateMode;
+using Zone = Define::City::TimeZone;
+using Tutorial = Define::TutorialFlag::Id;
+
+// A city scene without its map, overlay and bars: the states that it enters run on what the save holds.
+class CitySceneStatesTest : public ScreenTest {
+ protected:
+  CitySceneStatesTest() {
+    player().mCurrentCityID = 1;
+    player().mCurrentTimeZone = Zone::Day;
+    player().mMaxCityID = 3;
+    // As start-up leaves it.
+    GameStateManager::Instance().IsFadeFinished = true;
+    mScene = Make<CitySceneController>("CityScene");
+    EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+  }
+
+  bool Idle() const { return mScene->Mode() == StateMode::City && !mScene->IsBusy(); }
+  // Enters the state from the idle hub, and runs until the scene is idle in the hub again.
+  void Enter(StateMode state) {
+    mScene->ChangeMode(state);
+    Settle();
+    ASSERT_TRUE(StepUntil([&] { return Idle(); })) << "the scene stays in state " << static_cast<int>(mScene->Mode());
+  }
+  bool Visited(StateMode state) const { return mScene->GetLastTransitionNum(state, false) > 0; }
+  static Data::User::CitySaves& cities() { return *save().mCitys; }
+
+  Ref<CitySceneController> mScene;
+};
+
+TEST_F(CitySceneStatesTest, TakingOffFromTheLastDayCityPointsToTheNightAndStillMarksTheTakeOff) {
+  player().mMaxCityID = 1;
+  Enter(StateMode::ZephlinOut);
+  EXPECT_TRUE(Visited(StateMode::ShowDialogGuidanceNightMode));
+  EXPECT_FALSE(Visited(StateMode::LoadNextCity));
+  EXPECT_TRUE(cities().GetCitySaveData(1)->IsWatchTakeOffEffect);
+  // The player stands on the city's last stage.
+  EXPECT_EQ(player().CurrentStageOrderID(), kStagesPerCity);
+  EXPECT_FALSE(save().mJorvelModeSaves->IsOpen);
+}
+
+TEST_F(CitySceneStatesTest, TakingOffFromTheLastNightCityGoesBackToTheHub) {
+  player().mCurrentTimeZone = Zone::Night;
+  player().mMaxCityIDNight = 1;
+  Enter(StateMode::ZephlinOut);
+  EXPECT_FALSE(Visited(StateMode::LoadNextCity));
+  EXPECT_FALSE(Visited(StateMode::ShowDialogGuidanceNightMode));
+  EXPECT_TRUE(cities().GetCitySaveData(1)->IsWatchTakeOffEffect);
+}
+
+TEST_F(CitySceneStatesTest, ALandingAfterAFailedTakeOffSkipsItsShowButMarksTheLandingAndReservesTheOpening) {
+  player().mCurrentCityID = 2;
+  mScene->m_CanPlayLandingEffect = false;
+  Enter(StateMode::ZephlinIn);
+  EXPECT_TRUE(cities().GetCitySaveData(2)->IsWatchLandingEffect);
+  EXPECT_TRUE(mScene->m_CanPlayLandingEffect);
+  EXPECT_TRUE(mScene->m_CanWaitFadeInCityMode);
+  EXPECT_EQ(player().CurrentStageOrderID(), 1);
+  const Data::User::StoryPosition opening{2, 1, Zone::Day, Define::Jorvel::Direction2::Prev};
+  EXPECT_EQ(save().mStoryDemos->HasReserve(), !save().mStoryDemos->IsAlreadyRead(opening));
+}
+
+TEST_F(CitySceneStatesTest, ANightsSouvenirBoxLeadsToTheDaysGuideOnlyOnceTheNightsBelowAreCleared) {
+  player().mCurrentTimeZone = Zone::Night;
+  player().mMaxCityID = 3;
+  player().mMaxCityIDNight = 2;
+  Enter(StateMode::GiveSouvenirBox);
+  EXPECT_TRUE(cities().GetCitySaveData(1)->IsGivedSouvenirBox(Zone::Night));
+  EXPECT_FALSE(Visited(StateMode::ShowDialogGuidanceDayMode));
+
+  cities().GetCitySaveData(1)->SetClear(Zone::Night);
+  cities().GetCitySaveData(2)->SetClear(Zone::Night);
+  mScene->ChangeMode(StateMode::GiveSouvenirBox);
+  // The guide points to the first city still to clear by day; closing it jumps nowhere.
+  UntilPopup(Key::TutorialGuideImagePopup);
+  Tap("BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_TRUE(Visited(StateMode::ShowDialogGuidanceDayMode));
+  EXPECT_EQ(player().mCurrentTimeZone, Zone::Night);
+}
+
+TEST_F(CitySceneStatesTest, ANewCityIsOfferedOnlyWhenItLiesBeyondThePlayersCity) {
+  struct Case {
+    int city;
+    bool offered;
+  };
+  player().mCurrentCityID = 2;
+  for (const Case& c : {Case{999, false}, Case{7, false}, Case{0, false}, Case{2, false}, Case{3, true}}) {
+    mScene->m_PossibleNewCityId[Zone::Day] = c.city;
+    const bool offered = mScene->ShowNextNewCityPopup(Zone::Day, {}, {});
+    EXPECT_EQ(offered, c.offered) << "city " << c.city;
+    if (offered) {
+      UntilPopup(Key::NewCityOpenPopup);
+      Tap("BtnClose");
+    }
+  }
+}
+
+TEST_F(CitySceneStatesTest, TheDueTutorialsAreShownAsOnePopupAndAllMarkedSeen) {
+  mScene->mTutorialRequests = {Tutorial::MAP_NIGHTMODE1, Tutorial::MAP_SOUVENIR};
+  mScene->ChangeMode(StateMode::Tutorial);
+  UntilPopup(Key::TutorialImagePopup);
+  // The first request's pages come first; OK is on the last.
+  EXPECT_FALSE(IsShown("BtnOK"));
+  for (int page = 0; page < 8 && !IsShown("BtnOK"); ++page) {
+    Tap("BtnNext");
+    StepSeconds(0.5);
+  }
+  Tap("BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_TRUE(mScene->mTutorialRequests.empty());
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1));
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR));
+  EXPECT_FALSE(Visited(StateMode::ZephlinOut));
+}
+
+TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {
+  mScene->ChangeMode(StateMode::GotoTitle);
+  UntilPopup(Key::GotoTitleConfirmPopup);
+  Tap("BtnCancel");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_FALSE(mScene->m_AutoShowLayoutInCityMode);
+
+  mScene->ChangeMode(StateMode::GotoTitle);
+  UntilPopup(Key::GotoTitleConfirmPopup);
+  Tap("BtnOK");
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateManager::GameStateType::Title);
+}
+
+}  // namespace
+}  // namespace jorvel
