@@ -14,6 +14,8 @@
 #include "game/assets/keys/addressable_keys.h"
 #include "game/city/map/city_object.h"
 #include "game/city/map/city_transform_data.h"
+#include "game/city/map/points/city_stage_point_controller.h"
+#include "game/city/map/settings/city_setting.h"
 #include "game/city/photographing_result.h"
 #include "game/city/time_zone.h"
 #include "game/core/define/anime.h"
@@ -30,14 +32,9 @@ class CityBackGround;
 class CityCamera;
 class CityCommonSetting;
 class CityHorizontalScroll;
-class CitySetting;
-class CityStagePointController;
 class Partner;
 class Renderer;
 class SpriteContainer;
-namespace Data::User {
-struct UserInfoOther;
-}
 
 class CityController final : public CityObject {
  public:
@@ -60,11 +57,7 @@ class CityController final : public CityObject {
   };
 
   // An event icon of a stage: the balloon, its decoration, and the first-play ratio if any.
-  struct EventIcon {
-    std::string balloonSprite;
-    std::string decorationSprite;
-    std::optional<float> ratio;
-  };
+  using EventIcon = CityStagePointController::EventIcon;
 
   static constexpr int AUTOSTALK_TARGETPLAN_NONE = -1;
   static constexpr std::string_view STALKMOVE_CANCELTOKEN_KEY = "StalkMoveStageAsyncTokenKey";
@@ -94,6 +87,12 @@ class CityController final : public CityObject {
   bool IsStayPartner(int stage_order_id) const;
   // The angle between two stages of the ring; 0 without stage points.
   float StageIntervalDot() const;
+  // Copies of the settings' sections; none without the settings.
+  std::optional<CitySetting::LookAtSetting> GetLookAtCloneSetting() const;
+  std::optional<CitySetting::AvatarSetting> GetAvatarCloneSetting() const;
+  std::optional<CitySetting::StagePointSetting> GetStagePointCloneSetting() const;
+  // The controller's section of the settings; null without them.
+  const CitySetting::ControllerSetting* Setting() const;
   std::optional<std::vector<std::string>> GetContainsSecretLandmarkId() const { return std::nullopt; }
   std::optional<std::vector<std::string>> GetContainsHappeningID() const { return std::nullopt; }
 
@@ -155,7 +154,7 @@ class CityController final : public CityObject {
   void HideStageItemIcon(int stage_order_id, int item_id);
   void ShowStageButtonStar();
   void HideStageButtonStar();
-  void SetEventIcon(const std::map<int, EventIcon>& icons);
+  void SetEventIcon(const OrderedMap<int, EventIcon>* icons);
   void ClearEventIcon();
   void UpdateNextCitySprite();
   void ShowPrevCityIcon();
@@ -181,9 +180,9 @@ class CityController final : public CityObject {
   // Before the first mode, and unless forced, only records the key: start-up loads that partner.
   Task<> SetPartnerAsync(AddressableKeyEnum key, bool replace, bool is_force, std::string instance_name = {},
                          CancellationToken ct = {});
-  Task<> SetInitialRewardIconAsync(std::map<int, std::vector<int>> dict, CancellationToken ct = {});
-  Task<> SetInitialUserIconAsync(std::map<int, std::shared_ptr<Data::User::UserInfoOther>> dict,
-                                 CancellationToken ct = {});
+  // Stage order id to the reward items, or to another player.
+  Task<> SetInitialRewardIconAsync(OrderedMap<int, std::vector<int32_t>> dict, CancellationToken ct = {});
+  Task<> SetInitialUserIconAsync(OrderedMap<int, Data::User::UserInfoOther> dict, CancellationToken ct = {});
   Task<> PlayInitialRewardIconCompleteAsync(int stage_order_id, int item_id, CancellationToken ct = {});
 
   // ---- Boot parameters, set by the creator in the frame of creation, and the state the scene reads
@@ -239,7 +238,8 @@ class CityController final : public CityObject {
   Task<> StartUp();
   void FetchChildren();
   void DynamicBoot();
-  Task<> StaticBoot(CancellationToken ct);
+  Task<> StaticBoot();
+  void RebuildFromSnapshot(CityTransformData& record, const std::string& prefix);
   uint32_t ProgressBound() const;
   void OnUpdateScrollPosition(float position, float velocity);
   bool PassesArrival(float position) const;
@@ -259,6 +259,7 @@ class CityController final : public CityObject {
   int PartnerBaseOrderInLayer() const;
   void OnPartnerLoaded(const std::shared_ptr<const Prefab>& prefab, const std::string& instance_name);
   PATNER_ANIMIDX DefaultIdleMotion() const;
+  static int JorvelClearCount();
 
   // ---- Modes
   Task<> ShowGuidePopup(CancellationToken ct);

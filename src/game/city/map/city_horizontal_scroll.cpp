@@ -7,8 +7,13 @@
 #include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_utility.h"
+#include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
-#include "game/core/not_built_yet.h"
+#include "game/city/map/settings/city_common_setting.h"
+#include "game/master/master_tables.h"
+#include "game/master/story_datas.h"
+#include "game/save/progress/story_demo_saves.h"
+#include "game/save/user_data.h"
 #include "game/ui/scroll/cell_controller.h"
 
 namespace jorvel {
@@ -18,8 +23,6 @@ namespace {
 constexpr float kSpinRestingSpeed = 0.01f;
 // The share of the out-of-stage gap that a tap beyond the ring's ends is given.
 constexpr float kOutOfStageTapGapShare = 0.7f;
-// What the common settings give when they have no stage point section.
-constexpr float kDefaultOutOfStagesIntervalRatio = 0.75f;
 
 }  // namespace
 
@@ -79,7 +82,14 @@ Task<> CityHorizontalScroll::Initialize() {
     canvas->SetRenderMode(RenderMode::Camera);
     canvas->SetWorldCamera(m_UICamera);
   }
-  NotBuiltYet("CityCommonSetting for the scroll strip's out-of-stage taps");
+  const auto loaded = std::make_shared<bool>(false);
+  ResManager::Instance().AddressableLoadAsset<CityCommonSetting>(
+      AddressableKeyEnum::City_CommonSetting, Bind(this, [this, loaded](std::shared_ptr<CityCommonSetting> setting) {
+        // Without the asset its defaults hold.
+        m_CommonStageSetting = setting ? std::move(setting) : std::make_shared<CityCommonSetting>();
+        *loaded = true;
+      }));
+  co_await WaitUntil([loaded] { return *loaded; });
   SetCanChangeMode(true);
   ChangeMode(StateMode::City, false);
   co_return;
@@ -235,7 +245,16 @@ Task<> CityHorizontalScroll::OnAutoStalkMoveStage_Enter() {
 }
 
 Task<> CityHorizontalScroll::OnStoryDemo_Enter() {
-  NotBuiltYet("StoryDemoSaves.CanNextStoryBeforeMove for the scroll strip");
+  const Data::User::StoryDemoSaves& stories = *Data::UserData::Instance().mStoryDemos;
+  if (stories.CanNextStoryBeforeMove() && Masters().mStoryDemoDatas) {
+    const int story = stories.GetNextStoryID();
+    for (const auto& [id, data] : Masters().mStoryDemoDatas->datas) {
+      if (data.storyid != story) continue;
+      // The arrival of this jump walks the partner to the story's stage.
+      Scroll(static_cast<float>(data.stageorderid - 1), 0, Ease::InOutCubic);
+      break;
+    }
+  }
   co_await EndEnter();
 }
 
@@ -357,9 +376,12 @@ std::optional<int> CityHorizontalScroll::ResolveTapOffset(Vector2 local) const {
     float edge = half;
     float spacing = m_ClickDirectionSpacing;
     float width = m_ClickDirectionWidth;
-    const float ratio = kDefaultOutOfStagesIntervalRatio;
+    const CityCommonSetting::StagePointSetting defaults;
+    const CityCommonSetting::StagePointSetting& points =
+        m_CommonStageSetting ? m_CommonStageSetting->m_StagePoint : defaults;
     for (int k = 1; width >= 0; ++k) {
-      const float gap = onRing(page + side * k) ? spacing : ratio * spacing * kOutOfStageTapGapShare;
+      const float gap =
+          onRing(page + side * k) ? spacing : points.ConvertOutofStageInterval(spacing) * kOutOfStageTapGapShare;
       const float start = edge + gap;
       if (edge < distance && distance <= start) return std::nullopt;
       const float end = start + width;

@@ -31,6 +31,11 @@ class PartnerSMB : public StateBehaviour {
 REGISTER_STATE_BEHAVIOUR(PartnerSMB);
 REGISTER_COMPONENT(Partner);
 
+void Partner::Describe(ComponentFields<Partner>& f) {
+  f.Base<PartnerBase>();
+  f("mCharacterID", &Partner::mCharacterID);
+}
+
 void PartnerBase::Describe(ComponentFields<PartnerBase>& f) {
   f("mAnimator", &PartnerBase::mAnimator);
   f.Handler(kClipEndHandler, &PartnerBase::OnFinishAnimationTrigger);

@@ -47,6 +47,12 @@ class PartnerBase : public Component {
   float mPrePauseAnimSpeed = kNotPaused;
 };
 
-class Partner : public PartnerBase {};
+class Partner : public PartnerBase {
+ public:
+  static void Describe(ComponentFields<Partner>& f);
+
+  // Which character this is; the city's scenery leaves out its own figure of it.
+  int32_t mCharacterID = 0;
+};
 
 }  // namespace jorvel

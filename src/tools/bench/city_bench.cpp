@@ -1,0 +1,107 @@
+// What a frame of the city map costs while the player drags it to and fro: the real map of the first city by day,
+// its update, and its draw lists, before any pixel is painted.
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "app/application.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/res_manager.h"
+#include "game/city/map/city_controller.h"
+#include "game/flow/game_state_manager.h"
+#include "game/master/stages/stage_datas.h"
+#include "platform/settings.h"
+#include "tools/bench/benchmark.h"
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+namespace {
+
+constexpr int kFrames = 1800;
+constexpr int kFirstCity = 1;
+constexpr int kStages = 60;
+// A drag across most of the strip, at the height of the stage points, one way and then back.
+constexpr Vector2 kLeft{120, 480};
+constexpr Vector2 kRight{570, 480};
+constexpr int kDragFrames = 20;
+
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, size_t percent) {
+  std::ranges::sort(values);
+  return values.at(values.size() * percent / 100);
+}
+
+// Start-up loads the save and the tables; then the game stands aside, and the map stands alone.
+Ref<CityController> OpenMap(Driver& driver) {
+  const Ref<GameStateManager> states = GameStateManager::Instance();
+  driver.Until([&] { return states->IsInitilized; }, "start-up");
+  states->StandAside();
+  AddressablePseudo::Instance().UseBakedTree();
+  if (!states->IsRemoteDataLoaded) states->StartLoadRemoteMasterDatas();
+  driver.Until([&] { return states->IsRemoteDataLoaded; }, "the master data");
+  bool tableLoaded = false;
+  StageDatas::Load(kFirstCity, [&](auto) { tableLoaded = true; }, [&] { tableLoaded = true; });
+  driver.Until([&] { return tableLoaded; }, "the city's stages");
+
+  const auto template_ = ResManager::Instance().Load<Prefab>("CityController_001_01");
+  driver.Until([&] { return template_.Ready(); }, "the map");
+  if (!template_.Result()) throw std::runtime_error("The content has no map of the first city");
+  const Ref<CityController> map = template_.Result()->Instantiate<CityController>();
+  map->EffectiveStageCount = kStages;
+  map->BootSelectStage = 0;
+  driver.Until([&] { return map->IsInit() && map->Mode == CityObject::StateMode::City && !map->IsBusy(); },
+               "the map to settle");
+  return map;
+}
+
+void DragTheMap(BenchReport& report) {
+  Application application({.seed = 1, .deterministic = true, .wallClock = 1.8e9});
+  std::ostringstream answers;
+  Driver driver(answers);
+  application.StartGame();
+  const Ref<CityController> map = OpenMap(driver);
+  map->SetControl(true, true, true, true);
+
+  std::vector<double> times;
+  std::vector<double> drawCalls;
+  bool rightwards = true;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (Input::Get().isIdle()) {
+      const Vector2 from = rightwards ? kRight : kLeft;
+      const Vector2 to = rightwards ? kLeft : kRight;
+      Input::Get().QueueDrag({from.x, Screen::height() - from.y}, {to.x, Screen::height() - to.y}, kDragFrames);
+      rightwards = !rightwards;
+    }
+    const double start = CpuMilliseconds();
+    driver.Step();
+    drawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
+    times.push_back(CpuMilliseconds() - start);
+  }
+  report.Add("city_cpu_median_ms", Percentile(times, 50));
+  report.Add("city_cpu_p99_ms", Percentile(times, 99));
+  report.Add("city_draw_calls", Percentile(drawCalls, 50));
+  report.Add("city_draw_calls_p99", Percentile(drawCalls, 99));
+}
+
+void MeasureCity(BenchReport& report) {
+  const ScopedSettings settings;
+  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-city-{}", getpid());
+  settings->mute = true;
+  DragTheMap(report);
+  std::filesystem::remove_all(settings->dataDir);
+}
+
+const Benchmark kCity("city", "half a minute of dragging the city map, without painting", MeasureCity);
+
+}  // namespace
+}  // namespace jorvel

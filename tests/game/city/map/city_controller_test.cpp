@@ -1,0 +1,200 @@
+#include "game/city/map/city_controller.h"
+
+#include "engine/render/sprite_renderer.h"
+#include "game/city/city_constants.h"
+#include "game/city/map/billboard/billboard.h"
+#include "game/city/map/city_horizontal_scroll.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
+#include "support/content_test.h"
+#include "tools/bake/yaml.h"
+
+namespace jorvel {
+namespace {
+
+using Mode = CityObject::StateMode;
+using Zone = Define::City::TimeZone;
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::Pair;
+
+// A map of no parts but the ones each test gives it; its scroll strip comes from the content.
+class CityControllerTest : public ContentTest {
+ protected:
+  Ref<CityController> Build(const std::string& yaml) {
+    mAssets.AddStored(Prefab::kKind, "Map", ParseYaml(yaml, "Map.yaml"));
+    return mAssets.Find<Prefab>("Map")->Instantiate()->GetComponent<CityController>();
+  }
+
+  // A map of the first city with a partner's avatar and the strip, started.
+  Ref<CityController> Boot(std::function<void(CityController&)> configure = {}) {
+    const Ref<CityController> map = Build(R"(
+CityController: {}
+children:
+  Avatar: {CityAvatar: {m_Root: Root}}
+  Avatar/Root: {at: [0, 0, -95]}
+)");
+    if (configure) configure(*map);
+    if (!StepUntil([&] { return map->IsInit() && !map->IsBusy(); })) throw std::runtime_error("The map did not start");
+    return map;
+  }
+
+  static void Clear(int city, int order, Zone zone = Zone::Day) {
+    save().mStages->SetPuzzleStageClear(StageIDHelper::OrderIDToStageID(city, order), zone, 100, 1);
+  }
+
+  AssetTable mAssets;
+};
+
+TEST_F(CityControllerTest, TurnsTheRingAndItsCompanionsByTheIntervalOfTheFirstStagePoint) {
+  const Ref<CityController> map = Build(R"(
+CityController: {m_StageRoot: Ring, m_UniqueRotateRoot: [{m_Target: Half, m_Ratio: 0.5}]}
+children:
+  Ring: {}
+  Ring/Points: {CityStagePointController: {m_Stages: [P0:CityStagePoint]}}
+  Ring/Points/P0: {CityStagePoint: {m_IntervalAngle: 9}}
+  Half: {rotation: [10, 0, 20]}
+)");
+  // Start-up finds the parts on its first frame.
+  StepFrames(2);
+  map->StageWarpTo(2.5f);
+  EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(22.5f, 1e-3f));
+  const Vector3 half = SceneObject::Find("Half")->transform().localEulerAngles();
+  EXPECT_THAT(half.y, FloatNear(11.25f, 1e-3f));
+  EXPECT_THAT(half.x, FloatNear(10, 1e-3f));
+  EXPECT_THAT(half.z, FloatNear(20, 1e-3f));
+
+  // Beyond the strip's ends, and allowed to, a scroll warps.
+  map->Scroll(-1, 1, true, Ease::InOutCubic);
+  EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(351, 1e-3f));
+}
+
+TEST_F(CityControllerTest, HidingTheStageRootTwiceHidesOnceAndARestoreBringsBackOnlyWhatWasShown) {
+  const Ref<CityController> map = Build(R"(
+CityController: {m_StageRoot: Ring}
+children:
+  Ring: {}
+  Ring/Tree: {SpriteRenderer: {}}
+  Ring/Off: {SpriteRenderer: {enabled: false}}
+  Ring/Icon: {BillboardVertical: {}}
+)");
+  const Ref<SpriteRenderer> tree = SceneObject::Find("Tree")->GetComponent<SpriteRenderer>();
+  const Ref<SpriteRenderer> off = SceneObject::Find("Off")->GetComponent<SpriteRenderer>();
+  const Ref<BillboardBase> icon = SceneObject::Find("Icon")->GetComponent<BillboardBase>();
+  map->HideStageRoot();
+  map->HideStageRoot();
+  EXPECT_FALSE(tree->enabled());
+  EXPECT_FALSE(icon->enabled());
+  map->RestoreShowStageRoot();
+  EXPECT_TRUE(tree->enabled());
+  EXPECT_TRUE(icon->enabled());
+  EXPECT_FALSE(off->enabled());
+  map->HideStageRoot();
+  EXPECT_FALSE(tree->enabled());
+  EXPECT_FALSE(icon->enabled());
+}
+
+TEST_F(CityControllerTest, AMapEntersCityByItselfOnlyWithoutASceneToDriveIt) {
+  const Ref<CityController> alone = Build("CityController: {}\n");
+  alone->ChangeMode(Mode::StoryDemo, false);
+  EXPECT_EQ(alone->Mode, Mode{});
+  ASSERT_TRUE(StepUntil([&] { return alone->IsInit(); }));
+  StepFrames();
+  EXPECT_EQ(alone->Mode, Mode::City);
+
+  const Ref<CityController> driven = Boot([](CityController& map) { map.HasSceneControl = true; });
+  StepFrames(3);
+  EXPECT_EQ(driven->Mode, Mode{});
+  driven->ChangeMode(Mode::City, false);
+  EXPECT_EQ(driven->Mode, Mode::City);
+}
+
+TEST_F(CityControllerTest, TheProgressBoundFollowsTheClearedStagesOfTheMapsOwnZone) {
+  struct Case {
+    std::vector<int> clearedByDay;
+    std::vector<int> clearedByNight;
+    uint32_t bound;
+  };
+  std::vector<int> all(kStagesPerCity);
+  std::iota(all.begin(), all.end(), 1);
+  const Case cases[] = {{{}, {}, 1}, {{1, 2, 3}, {}, 4}, {{}, {1, 2, 3}, 1}, {{1, 2, 3, 5}, {}, 6}, {all, {}, 60}};
+  for (const Case& test : cases) {
+    for (const int order : test.clearedByDay) Clear(1, order);
+    for (const int order : test.clearedByNight) Clear(1, order, Zone::Night);
+    const Ref<CityController> map = Boot();
+    EXPECT_EQ(map->CurrentMaxProgressStageOrderID, test.bound) << test.clearedByDay.size();
+    map->sceneObject().Destroy();
+    save().mStages = std::make_shared<Data::User::StageSaves>();
+  }
+
+  save().mJorvelModeSaves->mClearCount = 5;
+  const Ref<CityController> special = Boot([](CityController& map) { map.CityID = Define::City::CITY_ID_JORVEL; });
+  EXPECT_EQ(special->CurrentMaxProgressStageOrderID, 6u);
+}
+
+TEST_F(CityControllerTest, TheLastClearedStageIsThatOfTheUnbrokenRunFromTheFirst) {
+  const Ref<CityController> map = Boot();
+  EXPECT_EQ(map->GetMaxClearStageOrderID(), 1);
+  for (const int order : {1, 2, 3, 5}) Clear(1, order);
+  EXPECT_EQ(map->GetMaxClearStageOrderID(), 3);
+  map->TimeZone = Zone::Night;
+  EXPECT_EQ(map->GetMaxClearStageOrderID(), 1);
+}
+
+TEST_F(CityControllerTest, AnAutomaticWalkIsPlannedOnlyUnderASceneAndForAnotherStage) {
+  for (const int order : {1, 2, 3}) Clear(1, order);
+  player().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, 3);
+  player().SetCurrentStageOrderID(4);
+  const Ref<CityController> map = Boot();
+  map->SelectStage = 2;
+  EXPECT_FALSE(map->HasAutoStalkStagePlan());
+  map->HasSceneControl = true;
+  EXPECT_TRUE(map->HasAutoStalkStagePlan());
+  map->SelectStage = 3;
+  EXPECT_FALSE(map->HasAutoStalkStagePlan());
+}
+
+// After a stage that ends a group of fifteen, the reveal of the next group comes first and the walk and the unlock
+// wait for it; once it has run, the next City walks the partner on and unlocks.
+TEST_F(CityControllerTest, AfterTheRevealOfTheNextStagesTheMapWalksOn) {
+  for (int order = 1; order <= 15; ++order) Clear(1, order);
+  player().mCurrentCityID = 1;
+  player().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, 15);
+  player().SetCurrentStageOrderID(16);
+  player().LastSelectStageOrderID = 15;
+  const std::shared_ptr<Data::User::CitySave> city = save().mCitys->GetCitySaveData(1);
+  city->WatchShowStageButtonStep = 1;
+  ASSERT_TRUE(city->CanShowStageButtonStep());
+
+  const Ref<CityController> map = Boot([](CityController& map) {
+    map.HasSceneControl = true;
+    map.EffectiveStageCount = kStagesPerCity;
+    map.BootSelectStage = 14;
+  });
+  map->CanBootStageClearEffect = true;
+  std::vector<std::pair<float, Define::Anime::PATNER_ANIMIDX>> walks;
+  map->OnFinishAutoMoveStage().Subscribe(
+      [&](std::pair<float, Define::Anime::PATNER_ANIMIDX> walk) { walks.push_back(walk); });
+  map->ChangeMode(Mode::City, true);
+  ASSERT_TRUE(StepUntil([&] { return !map->IsBusy(); }));
+  StepSeconds(1);
+  EXPECT_EQ(map->Mode, Mode::City);
+  EXPECT_THAT(walks, testing::Not(testing::Contains(testing::Key(15))));
+
+  // What the hub does: it steps the reveal and shows it.
+  city->StepShowStageButton();
+  map->ChangeMode(Mode::InspectionShowStageButtonStep, false);
+  ASSERT_TRUE(StepUntil([&] { return !map->IsBusy(); }));
+  EXPECT_TRUE(map->CanBootStageClearEffect);
+
+  map->ChangeMode(Mode::City, false);
+  ASSERT_TRUE(StepUntil([&] { return map->SelectStage == 15 && map->Mode == Mode::City && !map->IsBusy(); }));
+  EXPECT_THAT(walks, testing::Contains(testing::Key(15)));
+  EXPECT_EQ(map->SelectStage, 15);
+  EXPECT_FALSE(map->CanBootStageClearEffect);
+  EXPECT_EQ(city->LastStayStageInCurrentTimeZone(), 16);
+}
+
+}  // namespace
+}  // namespace jorvel
