@@ -136,7 +136,7 @@ std::map<int, CityController::EventIcon> CitySceneController::GetConvertedEventI
     const std::string& balloon = m_EventBalloonSpriteRef.at(order);
     const std::string& deco = m_EventIconSpriteRef.at(order);
     if (!m_EventSpriteCache.contains(balloon) || !m_EventSpriteCache.contains(deco)) return std::nullopt;
-    return CityController::EventIcon{balloon, deco, std::nullopt};
+    return CityController::EventIcon{m_EventSpriteCache.at(balloon), m_EventSpriteCache.at(deco), std::nullopt};
   };
   if (InSpecialCity()) {
     const int next = Save().mJorvelModeSaves->mClearCount + 1;
