@@ -309,6 +309,12 @@ void CityController::SetEventIcon(const OrderedMap<int, EventIcon>* icons) {
   if (m_StagePointCtrl) m_StagePointCtrl->SetEventIcon(icons);
 }
 
+void CityController::SetEventIcon(const std::map<int, EventIcon>& icons) {
+  OrderedMap<int, EventIcon> ordered;
+  for (const auto& [order, icon] : icons) ordered[order] = icon;
+  SetEventIcon(&ordered);
+}
+
 void CityController::ClearEventIcon() {
   if (m_StagePointCtrl) m_StagePointCtrl->ClearEventIcon();
 }

@@ -155,6 +155,7 @@ class CityController final : public CityObject {
   void ShowStageButtonStar();
   void HideStageButtonStar();
   void SetEventIcon(const OrderedMap<int, EventIcon>* icons);
+  void SetEventIcon(const std::map<int, EventIcon>& icons);
   void ClearEventIcon();
   void UpdateNextCitySprite();
   void ShowPrevCityIcon();

@@ -130,13 +130,13 @@ CityEventIcon CitySceneController::GetStageButtonEventIcon() {
 std::map<int, CityController::EventIcon> CitySceneController::GetConvertedEventIcon() {
   std::map<int, CityController::EventIcon> icons;
   const std::shared_ptr<PresentCarnivalData> event = GameMain::Statics().mPresentCarnivalData;
-  // A name whose sprite the atlas lacks shows nothing.
+  // The map names the sprites; a name whose sprite the atlas lacks shows nothing.
   const auto iconOf = [this](int order) -> std::optional<CityController::EventIcon> {
     if (!m_EventIconSpriteRef.contains(order) || !m_EventBalloonSpriteRef.contains(order)) return std::nullopt;
-    const auto balloon = m_EventSpriteCache.find(m_EventBalloonSpriteRef.at(order));
-    const auto deco = m_EventSpriteCache.find(m_EventIconSpriteRef.at(order));
-    if (balloon == m_EventSpriteCache.end() || deco == m_EventSpriteCache.end()) return std::nullopt;
-    return CityController::EventIcon{balloon->second, deco->second, std::nullopt};
+    const std::string& balloon = m_EventBalloonSpriteRef.at(order);
+    const std::string& deco = m_EventIconSpriteRef.at(order);
+    if (!m_EventSpriteCache.contains(balloon) || !m_EventSpriteCache.contains(deco)) return std::nullopt;
+    return CityController::EventIcon{m_EventSpriteCache.at(balloon), m_EventSpriteCache.at(deco), std::nullopt};
   };
   if (InSpecialCity()) {
     const int next = Save().mJorvelModeSaves->mClearCount + 1;
