@@ -7,6 +7,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
+#include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/show.h"
@@ -54,6 +55,8 @@ constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
     {"until popup", "ID", UntilPopup},
+    {"until city", "STATE", UntilCityState},
+    {"city", "STATE", EnterCityState},
     {"show", "KEY [HALF_HEIGHT]", Show},
     {"server", kServerCommandUsage, SwitchServer},
     {"stage", "ID [night]", OpenStage},
