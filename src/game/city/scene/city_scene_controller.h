@@ -244,7 +244,7 @@ class CitySceneController : public Types::ComponentEx {
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
   CityEventIcon GetStageButtonEventIcon();
   // For the map's stage points.
-  std::map<int, CityController::EventIcon> GetConvertedEventIcon();
+  OrderedMap<int, CityController::EventIcon> GetConvertedEventIcon();
   void UpdateJRRankingBanner(int city_id, CancellationToken ct);
   Task<> UpdateJorvelRanking(int cityid);
   Task<> CoinHeartEffect();
@@ -452,7 +452,7 @@ class CitySceneController : public Types::ComponentEx {
   // Places the player on the new map, and gives the map what it needs to start.
   void BootMap(int cityId, Define::City::TimeZone zone, const StageDatas& table, Data::User::CitySave& save,
                bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
-               std::map<int, std::shared_ptr<Data::User::UserInfoOther>> userIcons);
+               OrderedMap<int, Data::User::UserInfoOther> userIcons);
   void WireMap();
   Task<> SetUpOverlayForMap(int cityId, Define::City::TimeZone zone, std::shared_ptr<Data::User::CitySave> citySave);
   void PlayCityMusic(int cityId, Define::City::TimeZone zone);

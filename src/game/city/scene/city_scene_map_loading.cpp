@@ -81,15 +81,16 @@ void RederiveProgress(Data::User::CitySave& save, const StageDatas& table, TimeZ
 }
 
 // The partners that a stage's reward holds, by stage order, for the icons on the ring.
-std::map<int, std::vector<int>> RewardIcons(int cityId, TimeZone zone, int cleared, const Data::User::CitySave& save) {
-  std::map<int, std::vector<int>> icons;
+OrderedMap<int, std::vector<int32_t>> RewardIcons(int cityId, TimeZone zone, int cleared,
+                                                  const Data::User::CitySave& save) {
+  OrderedMap<int, std::vector<int32_t>> icons;
   const auto table = Masters().mCityStageDatasDict.find(cityId);
   if (table == Masters().mCityStageDatasDict.end() || !table->second) return icons;
   for (const auto& [stageId, stage] : table->second->stages) {
     const std::shared_ptr<PuzzleStage> variant = stage->GetPuzzleStage(zone);
     if (!variant || variant->rewarddatas.empty()) continue;
     if (stage->orderid <= cleared && !save.ReceivedEffectRewardItem.contains(stage->orderid)) continue;
-    std::vector<int> partners;
+    std::vector<int32_t> partners;
     for (const RewardData& reward : variant->rewarddatas) {
       if (reward.itemid >= kFirstPartner && reward.itemid <= kLastPartner) partners.push_back(reward.itemid);
     }
@@ -144,13 +145,13 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
     main.LastVersionCheckTime = DateTimeUtil::Now();
   }
   if (online) UserDataManager::Instance().UploadSave({}, {}, true, true, false);
-  std::map<int, std::shared_ptr<Data::User::UserInfoOther>> initUserIconList;
+  OrderedMap<int, Data::User::UserInfoOther> initUserIconList;
   if (cityId != CITY_ID_JORVEL && online && player.mLatestClearStageID > 0 &&
       StageIDHelper::StageIDToDisplayID(player.mLatestClearStageID) >=
           StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_SHOW_STRAY_USER)) {
     for (const auto& other :
          co_await WithCancellation(ct, FriendManager::Instance().ConnectRandomUserAsync(cityId, zone))) {
-      if (other) initUserIconList.try_emplace(StageIDHelper::StageIDToOrderID(other->LatestStageID), other);
+      if (other) initUserIconList.try_emplace(StageIDHelper::StageIDToOrderID(other->LatestStageID), *other);
     }
   }
   report();
@@ -273,12 +274,12 @@ Task<int> CitySceneController::ChooseChallengeCity(CancellationToken ct) {
 
 void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& table, Data::User::CitySave& save,
                                   bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
-                                  std::map<int, std::shared_ptr<Data::User::UserInfoOther>> userIcons) {
+                                  OrderedMap<int, Data::User::UserInfoOther> userIcons) {
   Data::User::Player& player = ThePlayer();
   Data::User::CitySaves& cities = *TheSave().mCitys;
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   int partner = player.mUsePartnerID;
-  std::map<int, std::vector<int>> rewardIcons;
+  OrderedMap<int, std::vector<int32_t>> rewardIcons;
   int count = 0;
   int cleared = 0;
   bool unlocked = false;
@@ -375,9 +376,11 @@ void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& t
 
   player.EnterPuzzleStageOrderID = 0;
   MissionManager::Instance().RefreshCityMission();
-  std::erase_if(userIcons, [&player](const auto& entry) {
-    return entry.second && entry.second->LatestStageID == player.mCurrentStageID;
-  });
+  std::vector<int> standingHere;
+  for (const auto& [order, other] : userIcons) {
+    if (other.LatestStageID == player.mCurrentStageID) standingHere.push_back(order);
+  }
+  for (const int order : standingHere) userIcons.erase(order);
   save.SetStayOrderStage(zone, selection);
   cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
   TheSave().SaveCityData(false, true);
@@ -438,7 +441,8 @@ Task<> CitySceneController::SetUpOverlayForMap(int cityId, TimeZone zone,
   (void)cityId, (void)zone, (void)citySave;
   if (m_CityCtrl) {
     m_CityCtrl->ShowStageButtonStar();
-    m_CityCtrl->SetEventIcon(GetConvertedEventIcon());
+    const OrderedMap<int, CityController::EventIcon> icons = GetConvertedEventIcon();
+    m_CityCtrl->SetEventIcon(&icons);
   }
 }
 

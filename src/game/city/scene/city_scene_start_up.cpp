@@ -209,7 +209,7 @@ Task<> CitySceneController::RequestLoginBonus(CancellationToken ct) {
 Task<> CitySceneController::LoadCommonCityAssets(CancellationToken ct) {
   ResManager& res = ResManager::Instance();
   const auto setting = res.Load<Asset>(AddressableKeyEnum::City_CommonSetting);
-  const auto clearEffect = res.Load<Prefab>(AddressableKeyEnum::CityStage000_EF_Clear_Ctrl);
+  const auto clearEffect = res.Load<Asset>(AddressableKeyEnum::CityStage000_EF_Clear_Ctrl);
   if (m_SpriteContainer) co_await m_SpriteContainer->Load(AddressableKeyEnum::CityCommonAtlas);
   co_await WithCancellation(ct, AsTask(setting));
   co_await WithCancellation(ct, AsTask(clearEffect));
