@@ -22,12 +22,11 @@ namespace jorvel {
 REGISTER_COMPONENT(CitySceneController);
 
 void CitySceneController::Describe(ComponentFields<CitySceneController>& f) {
-  f("m_SceneVariable", &CitySceneController::m_SceneVariable);
-  f("m_UICamera", &CitySceneController::m_UICamera);
-  f("m_DefaultCanvas", &CitySceneController::m_DefaultCanvas);
-  f("m_Forward", &CitySceneController::m_Forward);
-  f("m_Middle", &CitySceneController::m_Middle);
-  f("m_Backward", &CitySceneController::m_Backward);
+  f("m_UICamera", &CitySceneController::m_UICamera).Optional();
+  f("m_DefaultCanvas", &CitySceneController::m_DefaultCanvas).Optional();
+  f("m_Forward", &CitySceneController::m_Forward).Optional();
+  f("m_Middle", &CitySceneController::m_Middle).Optional();
+  f("m_Backward", &CitySceneController::m_Backward).Optional();
   f("m_ChangePhotographModeEffectSpeed", &CitySceneController::m_ChangePhotographModeEffectSpeed);
   f("m_PhotographingEffectSpeed", &CitySceneController::m_PhotographingEffectSpeed);
   f("m_ShutterEffectStartFrame", &CitySceneController::m_ShutterEffectStartFrame);
@@ -41,15 +40,15 @@ void CitySceneController::Describe(ComponentFields<CitySceneController>& f) {
   f("m_InOutEffectPopTolbyFrame", &CitySceneController::m_InOutEffectPopTolbyFrame);
   f("m_InOutEffectThumbsUpFrame", &CitySceneController::m_InOutEffectThumbsUpFrame);
   f("m_InOutEffectSilhouetteCloseFrame", &CitySceneController::m_InOutEffectSilhouetteCloseFrame);
-  f("m_InOutWindowMecanim", &CitySceneController::m_InOutWindowMecanim);
-  f("m_InOutLoadingMecanim", &CitySceneController::m_InOutLoadingMecanim);
+  f("m_InOutWindowMecanim", &CitySceneController::m_InOutWindowMecanim).Optional();
+  f("m_InOutLoadingMecanim", &CitySceneController::m_InOutLoadingMecanim).Optional();
   f("m_InOutEffectTolbyDelayTime", &CitySceneController::m_InOutEffectTolbyDelayTime);
   f("m_ScrollTimeOnStepStage", &CitySceneController::m_ScrollTimeOnStepStage);
   f("m_ScrollTimeOnLastStage", &CitySceneController::m_ScrollTimeOnLastStage);
   f("m_SubscribeScheduleSecondInterval", &CitySceneController::m_SubscribeScheduleSecondInterval);
-  f("m_NextCityLoadWindowAnim", &CitySceneController::m_NextCityLoadWindowAnim);
-  f("m_NextCityLoadWindowGO", &CitySceneController::m_NextCityLoadWindowGO);
-  f("m_FadingEffect", &CitySceneController::m_FadingEffect);
+  f("m_NextCityLoadWindowAnim", &CitySceneController::m_NextCityLoadWindowAnim).Optional();
+  f("m_NextCityLoadWindowGO", &CitySceneController::m_NextCityLoadWindowGO).Optional();
+  f("m_FadingEffect", &CitySceneController::m_FadingEffect).Optional();
 }
 
 const std::vector<CitySceneController::StateRow>& CitySceneController::StateTable() {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/flow/menus/menu_popup.h"
 #include "game/shop/item_data.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
 
@@ -55,6 +57,12 @@ struct Stage;
 struct PuzzleStage;
 class Variables;
 struct CampaignManifest;
+struct SaleNoticeItem;
+struct StageDatas;
+namespace Data::User {
+class CitySave;
+struct UserInfoOther;
+}  // namespace Data::User
 struct SaleItem;
 
 // A map that cannot be built: its stage table or template is missing, or the special mode has no stage to offer.
@@ -236,7 +244,7 @@ class CitySceneController : public Types::ComponentEx {
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
   CityEventIcon GetStageButtonEventIcon();
   // For the map's stage points.
-  std::map<int, CityController::EventIcon> GetConvertedEventIcon();
+  OrderedMap<int, CityController::EventIcon> GetConvertedEventIcon();
   void UpdateJRRankingBanner(int city_id, CancellationToken ct);
   Task<> UpdateJorvelRanking(int cityid);
   Task<> CoinHeartEffect();
@@ -383,7 +391,72 @@ class CitySceneController : public Types::ComponentEx {
   void OnCity_Exit(StateMode next);
 
   // ---- Start-up (city_scene_start_up.cpp, city_scene_bindings.cpp)
+
+  // What start-up shares with the handlers that it leaves behind.
+  struct StartUpContext {
+    std::shared_ptr<Data::User::CitySave> citySave;
+    CancellationToken ct;
+    // By `LayoutType`: what has yet to arrive.
+    std::bitset<5> loading;
+    // The local z of the back, middle and front layers.
+    std::array<float, 3> depth{};
+  };
+
   Task<> OnInitialize_Enter();
+  Task<> WaitForManagers(CancellationToken ct);
+  Task<> RequestLoginBonus(CancellationToken ct);
+  Task<> LoadCommonCityAssets(CancellationToken ct);
+  Task<> LoadFirstMap(CancellationToken ct);
+  void MakeScreenBlocker();
+  Task<> WatchSchedules(CancellationToken ct);
+  void SettleCastFriends();
+  void SettleReachableCities();
+  void SettleSpecialMode();
+  void AddSaleNotices();
+  void SettleNoticeAutoShow(int clearDispID);
+  Task<> PrepareLandingWindows(CancellationToken ct);
+  Task<StateMode> ChooseFirstState(Data::User::CitySave& citySave, CancellationToken ct);
+  void LogMapLoaded();
+  Task<> VerifyResourceAsync();
+  Task<int64_t> CalcDownloadSize();
+
+  // The overlay, the header and the footer, loaded side by side; each clears its bit of `context.loading` when placed.
+  Task<> CreateScreen(std::shared_ptr<StartUpContext> context);
+  void CreateOverlay(const std::shared_ptr<const Prefab>& prefab, std::shared_ptr<StartUpContext> context);
+  void CreateFooter(const std::shared_ptr<const Prefab>& prefab, const StartUpContext& context);
+  void CreateHeader(const std::shared_ptr<const Prefab>& prefab, const StartUpContext& context);
+  Ref<Transform> BarParent() const;
+  void BindOverlay();
+  void BindHeader();
+  // Neither the scene nor the map is busy.
+  bool PassesSceneGate() const;
+  bool PassesMapGate() const;
+  void OnClickTimeZone();
+  void OnClickPhotograph();
+  void ShowCantPlayDialog(std::string body, PopupManager::CloseType closeType);
+  void ShowMapJorvelImage(bool shown);
+  void HideOverlayForLanding();
+  // One refresh of the server's schedules, and then the closing of the events that have ended.
+  Task<> UpdateScheduleAsync(CancellationToken ct);
+  // Refreshes the schedules every so often while the player idles in the hub.
+  Task<> SubscribeSchedule();
+  // The handlers of the schedules' events, and the notice of a sale.
+  void SubscribeScheduleHandlers();
+  void AddSaleNotice(const SaleNoticeItem& item);
+
+  // ---- The map (city_scene_map_loading.cpp)
+  // Stores where the player stood in the city that is left, and drops its settings from the cache.
+  Task<> CloseLeftCity(CancellationToken ct);
+  // The city whose stages the special mode plays now; 0 when it has none to offer.
+  Task<int> ChooseChallengeCity(CancellationToken ct);
+  // Places the player on the new map, and gives the map what it needs to start.
+  void BootMap(int cityId, Define::City::TimeZone zone, const StageDatas& table, Data::User::CitySave& save,
+               bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
+               OrderedMap<int, Data::User::UserInfoOther> userIcons);
+  void WireMap();
+  Task<> SetUpOverlayForMap(int cityId, Define::City::TimeZone zone, std::shared_ptr<Data::User::CitySave> citySave);
+  void PlayCityMusic(int cityId, Define::City::TimeZone zone);
+  void LogNightEntry(int lastCityID);
 
   // ---- The way into a stage (city_scene_stage_entry.cpp)
   Task<> OnGotoPuzzle_Enter();

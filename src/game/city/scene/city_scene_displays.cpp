@@ -127,10 +127,10 @@ CityEventIcon CitySceneController::GetStageButtonEventIcon() {
   return {balloon->second, deco->second, ratio};
 }
 
-std::map<int, CityController::EventIcon> CitySceneController::GetConvertedEventIcon() {
-  std::map<int, CityController::EventIcon> icons;
+OrderedMap<int, CityController::EventIcon> CitySceneController::GetConvertedEventIcon() {
+  OrderedMap<int, CityController::EventIcon> icons;
   const std::shared_ptr<PresentCarnivalData> event = GameMain::Statics().mPresentCarnivalData;
-  // The map names the sprites; a name whose sprite the atlas lacks shows nothing.
+  // A name whose sprite the atlas lacks shows nothing.
   const auto iconOf = [this](int order) -> std::optional<CityController::EventIcon> {
     if (!m_EventIconSpriteRef.contains(order) || !m_EventBalloonSpriteRef.contains(order)) return std::nullopt;
     const std::string& balloon = m_EventBalloonSpriteRef.at(order);

@@ -1,15 +1,468 @@
-// Building the map of one city in one time zone.
+// Building the map of one city in one time zone: the old map goes, the city's settings and stages load, the map's
+// template is made, and the player is placed on it with the marks that the last stage left.
+#include <fmt/format.h>
+
+#include "engine/prefab/prefab.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/assets/keys/addressable_keys.h"
+#include "game/assets/keys/layer_names.h"
+#include "game/assets/res_manager.h"
+#include "game/city/city_constants.h"
+#include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/core/extensions.h"
 #include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
+#include "game/master/stages/stage_datas.h"
+#include "game/net/api_request.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/item_ids.h"
+#include "game/shop/shop_manager.h"
+#include "game/social/friends/friend_manager.h"
+#include "game/ui/bars/cockpit_header.h"
+#include "game/ui/sound/sound_helper.h"
+#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
+namespace {
 
-Task<> CitySceneController::LoadCityMapAsync(int /*cityId*/, Define::City::TimeZone /*timezone*/,
-                                             bool /*should_move_clear_effect*/,
-                                             std::optional<Subject<float>> /*progress_obs*/, bool /*can_play_bgm*/,
-                                             bool /*force_update_shop*/, CancellationToken /*ct*/) {
-  NotBuiltYet("CitySceneController::LoadCityMapAsync");
-  co_return;
+using Define::City::CITY_ID_JORVEL;
+using Define::City::TimeZone;
+
+constexpr std::array kProgress{0.1f, 0.2f, 0.3f, 0.44f, 0.92f, 0.94f, 1.0f};
+constexpr double kVersionCheckInterval = 900.0;
+constexpr int kFirstPartner = 20001;
+constexpr int kLastPartner = 29998;
+constexpr std::string_view kMobTag = "CityMob";
+
+Data::UserData& TheSave() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
+
+std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
+  return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
+}
+
+bool IsClearedBy(int stageId, TimeZone zone) {
+  const auto save = TheSave().mStages->GetPuzzleStageSave(stageId, zone);
+  return save && save->IsClear();
+}
+
+int StarsOf(int stageId, TimeZone zone) {
+  const auto save = TheSave().mStages->GetPuzzleStageSave(stageId, zone);
+  return save ? save->Star() : 0;
+}
+
+// Only a city whose stages are all cleared, but for perhaps the last, has its marks set again when it is left.
+void RederiveProgress(Data::User::CitySave& save, const StageDatas& table, TimeZone zone) {
+  bool allClear = true;
+  bool allThreeStars = true;
+  int firstUncleared = 0;
+  bool found = false;
+  int index = 0;
+  for (const auto& [stageId, stage] : table.stages) {
+    if (found && firstUncleared == 0) firstUncleared = index;
+    if (firstUncleared != 0 && !allThreeStars) return;
+    if (StarsOf(stageId, zone) <= 2) allThreeStars = false;
+    if (!IsClearedBy(stageId, zone)) {
+      allClear = false;
+      if (firstUncleared == 0) found = true;
+    }
+    ++index;
+  }
+  save.ProgressStageUnlockStatus(zone, firstUncleared != 0 ? firstUncleared : static_cast<int>(table.stages.size()));
+  if (allClear) save.SetClear(zone);
+  if (allThreeStars) save.SetComplete(zone);
+}
+
+// The partners that a stage's reward holds, by stage order, for the icons on the ring.
+OrderedMap<int, std::vector<int32_t>> RewardIcons(int cityId, TimeZone zone, int cleared,
+                                                  const Data::User::CitySave& save) {
+  OrderedMap<int, std::vector<int32_t>> icons;
+  const auto table = Masters().mCityStageDatasDict.find(cityId);
+  if (table == Masters().mCityStageDatasDict.end() || !table->second) return icons;
+  for (const auto& [stageId, stage] : table->second->stages) {
+    const std::shared_ptr<PuzzleStage> variant = stage->GetPuzzleStage(zone);
+    if (!variant || variant->rewarddatas.empty()) continue;
+    if (stage->orderid <= cleared && !save.ReceivedEffectRewardItem.contains(stage->orderid)) continue;
+    std::vector<int32_t> partners;
+    for (const RewardData& reward : variant->rewarddatas) {
+      if (reward.itemid >= kFirstPartner && reward.itemid <= kLastPartner) partners.push_back(reward.itemid);
+    }
+    if (!partners.empty()) icons[stage->orderid] = std::move(partners);
+  }
+  return icons;
+}
+
+int FirstRewardStage(const Data::User::CitySave& save) {
+  return save.ReceivedEffectRewardItem.empty() ? -1 : save.ReceivedEffectRewardItem.begin()->first;
+}
+
+}  // namespace
+
+Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool should_move_clear_effect,
+                                             std::optional<Subject<float>> progress_obs, bool can_play_bgm,
+                                             bool force_update_shop, CancellationToken ct) {
+  size_t progressValueIdx = 0;
+  const auto report = [&progress_obs, &progressValueIdx] {
+    if (progress_obs && progressValueIdx < kProgress.size()) progress_obs->OnNext(kProgress[progressValueIdx]);
+    ++progressValueIdx;
+  };
+  Data::User::Player& player = ThePlayer();
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  const bool online = !GameMain::Instance().OfflineMode;
+  const TimeZone zone = cityId == CITY_ID_JORVEL ? TimeZone::Night : timezone;
+  report();
+
+  // Where the player was, so that a map that cannot be built leaves them there.
+  const int leftCity = player.mCurrentCityID;
+  const TimeZone leftZone = player.mCurrentTimeZone;
+  const bool equalsLoadingCity = cityId == leftCity && zone == leftZone;
+  if (!equalsLoadingCity) co_await CloseLeftCity(ct);
+  if (m_CityCtrl) {
+    m_CityCtrl->sceneObject().Destroy();
+    m_CityCtrl = nullptr;
+    co_await WithCancellation(ct, NextFrame());
+  }
+  report();
+
+  const int lastCityID = leftCity;
+  player.SetCurrentCityID(cityId);
+  player.mCurrentTimeZone = zone;
+  if (cityId != CITY_ID_JORVEL && player.CurrentStageOrderID() < 1) player.SetCurrentStageOrderID(1);
+  const std::shared_ptr<Data::User::CitySave> citySave = cities.GetCitySaveData(cityId);
+  const bool isNewCity = zone == TimeZone::Day && !citySave->IsOpened(TimeZone::Day);
+  citySave->SetOpen(zone);
+
+  GameMain& main = GameMain::Instance();
+  if (online && (DateTimeUtil::Now() - main.LastVersionCheckTime).totalSeconds() > kVersionCheckInterval) {
+    co_await WithCancellation(ct, Jorvel_App_API::ApiRequest::VersionCheck());
+    main.LastVersionCheckTime = DateTimeUtil::Now();
+  }
+  if (online) UserDataManager::Instance().UploadSave({}, {}, true, true, false);
+  OrderedMap<int, Data::User::UserInfoOther> initUserIconList;
+  if (cityId != CITY_ID_JORVEL && online && player.mLatestClearStageID > 0 &&
+      StageIDHelper::StageIDToDisplayID(player.mLatestClearStageID) >=
+          StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_SHOW_STRAY_USER)) {
+    for (const auto& other :
+         co_await WithCancellation(ct, FriendManager::Instance().ConnectRandomUserAsync(cityId, zone))) {
+      if (other) initUserIconList.try_emplace(StageIDHelper::StageIDToOrderID(other->LatestStageID), *other);
+    }
+  }
+  report();
+  if (online) {
+    NotBuiltYet("the gift event's points of friends, fetched as a map loads");
+    CheckNoClearCity();
+    co_await UpdateJorvelRanking(cityId);
+  }
+
+  int tableCity = cityId;
+  if (cityId == CITY_ID_JORVEL) tableCity = co_await ChooseChallengeCity(ct);
+  report();
+
+  const auto restoreAndFail = [&](std::string why) -> CityMapLoadError {
+    player.SetCurrentCityID(leftCity);
+    player.mCurrentTimeZone = leftZone;
+    return CityMapLoadError(std::move(why));
+  };
+  if (tableCity == 0) throw restoreAndFail("the special mode has no stage to offer");
+
+  bool loadedCitySetting = false;
+  ResManager::Instance().AddressableLoadAsset<Asset>(
+      CityAddress("Setting_", cityId, zone), [&loadedCitySetting](std::shared_ptr<Asset>) {
+        NotBuiltYet("CitySetting::ControllerSetting::LoadDependenciesSpriteAtlas");
+        loadedCitySetting = true;
+      });
+  std::shared_ptr<StageDatas> table;
+  bool tableFailed = false;
+  StageDatas::Load(
+      tableCity, [&table](std::shared_ptr<StageDatas> loaded) { table = std::move(loaded); },
+      [&tableFailed] { tableFailed = true; });
+  co_await WithCancellation(ct, WaitUntil([&] { return (table || tableFailed) && loadedCitySetting; }));
+  if (!table) throw restoreAndFail(fmt::format("the stages of city {} did not load", tableCity));
+  report();
+  GameMain::Statics().mCurrentCityStageDatas = table;
+
+  const auto prefab = co_await WithCancellation(
+      ct, AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone))));
+  if (prefab) m_CityCtrl = ResManager::InstantiateGameObject(prefab, &transform())->GetComponent<CityController>();
+  if (!m_CityCtrl) throw restoreAndFail(fmt::format("the map of city {} has no template", cityId));
+  BootMap(cityId, zone, *table, *citySave, equalsLoadingCity, isNewCity, should_move_clear_effect,
+          std::move(initUserIconList));
+  report();
+  co_await WithCancellation(ct, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->IsInit(); }));
+  if (!m_CityCtrl) throw CityMapLoadError("the map was destroyed while it started");
+
+  WireMap();
+  UpdateEventIconDictData(cityId, zone);
+  if (m_Header) m_Header->RestartUpdateContents(CockpitHeader::Contents::StarTrunk);
+  report();
+  if (m_CityLayout) {
+    co_await SetUpOverlayForMap(cityId, zone, citySave);
+  } else {
+    StartTask([this, cityId, zone, citySave] { return SetUpOverlayForMap(cityId, zone, citySave); });
+  }
+
+  if (can_play_bgm) {
+    PlayCityMusic(cityId, zone);
+  } else {
+    SoundManager::Instance().StopBGM(BGM_FADE_DEFAULT);
+  }
+  if (player.mCurrentCityID != CITY_ID_JORVEL && zone == TimeZone::Night) LogNightEntry(lastCityID);
+  for (const auto effect :
+       {Data::User::CitySaves::NoticeEffect::Header_StarTrunk, Data::User::CitySaves::NoticeEffect::Footer_ToDo}) {
+    cities.NoticeEffectState[effect] = false;
+  }
+  if (!equalsLoadingCity || force_update_shop) ShopManager::CreateOnSaleDict();
+  TheSave().SavePlayerData(false, true);
+  TheSave().SaveMissionData(false, true);
+  if (progress_obs) progress_obs->OnCompleted();
+}
+
+Task<> CitySceneController::CloseLeftCity(CancellationToken ct) {
+  Data::User::Player& player = ThePlayer();
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  const int current = player.mCurrentCityID;
+  const TimeZone zone = player.mCurrentTimeZone;
+  const std::shared_ptr<Data::User::CitySave> left = cities.GetCitySaveData(current);
+  if (current == CITY_ID_JORVEL) {
+    const int next = TheSave().mJorvelModeSaves->mClearCount + 1;
+    left->SetStayOrderStage(zone, next);
+    left->ProgressStageUnlockStatus(TimeZone::Night, next);
+  } else {
+    left->SetStayOrderStage(zone, player.CurrentStageOrderID());
+    cities.LastStayCityIDWithoutJorvelMode = current;
+    if (const auto table = Masters().mCityStageDatasDict.find(current);
+        table != Masters().mCityStageDatasDict.end() && table->second) {
+      RederiveProgress(*left, *table->second, TimeZone::Day);
+      RederiveProgress(*left, *table->second, TimeZone::Night);
+    }
+  }
+  cities.SetCitySave(current, left);
+  TheSave().SaveCityData(false, true);
+  // The left city's settings and map are dropped from the cache, so that a long journey does not pile them up.
+  co_await WithCancellation(ct, AsTask(ResManager::Instance().Load<Asset>(CityAddress("Setting_", current, zone))));
+  ResManager::Instance().RemoveAddressableCache(CityAddress("Setting_", current, zone));
+  ResManager::Instance().RemoveAddressableCache(CityAddress("CityController_", current, zone));
+}
+
+Task<int> CitySceneController::ChooseChallengeCity(CancellationToken ct) {
+  Data::User::JorvelModeSaves& mode = *TheSave().mJorvelModeSaves;
+  if (mode.mChallengeStage == 0) {
+    bool answered = false;
+    UserDataManager::Instance().RandomJorvelModeChallengeStageID([&mode, &answered](int stageId) {
+      answered = true;
+      if (stageId == 0) return;
+      mode.mChallengeStage = stageId;
+      mode.EnqueLastStages(stageId);
+      UserDataManager::Instance().Save(false);
+    });
+    // A pick of none ends the load instead of holding it for ever.
+    co_await WithCancellation(ct, WaitUntil([&answered] { return answered; }));
+    if (mode.mChallengeStage == 0) co_return 0;
+  }
+  Data::User::ActiionLogSaves& logs = *TheSave().mActionLogSaves;
+  ++logs.mJorvelModeEntryNum;
+  NotBuiltYet("ActionLogManager::Send_ad_jorvel, as the special mode is entered");
+  co_return StageIDHelper::ExtractionCityIDFromStageID(mode.mChallengeStage);
+}
+
+void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& table, Data::User::CitySave& save,
+                                  bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
+                                  OrderedMap<int, Data::User::UserInfoOther> userIcons) {
+  Data::User::Player& player = ThePlayer();
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  int partner = player.mUsePartnerID;
+  OrderedMap<int, std::vector<int32_t>> rewardIcons;
+  int count = 0;
+  int cleared = 0;
+  bool unlocked = false;
+  int selection = 0;
+
+  if (cityId == CITY_ID_JORVEL) {
+    const int clearCount = TheSave().mJorvelModeSaves->mClearCount;
+    int position = clearCount;
+    if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
+      position = player.EnterPuzzleStageOrderID;
+    } else if (save.LastStayStageInCurrentTimeZone() >= 1) {
+      position = save.LastStayStageInCurrentTimeZone();
+    }
+    player.LastSelectStageOrderID = position;
+    count = clearCount + 1;
+    cleared = clearCount;
+    unlocked = save.IsUnlockStage(count, zone);
+    selection = player.LastSelectStageOrderID >= 1 ? player.LastSelectStageOrderID : count;
+    if (!unlocked && player.EnterPuzzleClearedStageOrderID == -1) selection = save.GetLastUnlockStageOrderId(zone) - 1;
+    player.LastSelectStageOrderID = selection;
+    partner = Define::City::PARTNER_ID_JORVEL;
+  } else {
+    count = static_cast<int>(table.stages.size());
+    for (const auto& [stageId, stage] : table.stages) cleared += IsClearedBy(stageId, zone) ? 1 : 0;
+    const int next = cleared + 1;
+    unlocked = save.IsUnlockStage(cleared < count ? next : count, zone);
+    int reward = -1;
+    const auto unreadStory = [&] {
+      const int story = stories.GetUnreadMinID(cityId, player.CurrentStageOrderID(), zone);
+      return story == Data::User::StoryDemoSaves::STORY_ID_NONE ? -1 : stories.GetStageOrderID(story);
+    };
+    if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
+      player.LastSelectStageOrderID = player.EnterPuzzleStageOrderID;
+    } else if (player.LastSelectStageOrderID > 0 && equalsLoadingCity) {
+    } else if (save.LastStayStageInCurrentTimeZone() > 0 || (cleared > 0 && save.IsWatchCityNameCurtain)) {
+      const int stay = equalsLoadingCity ? (count == cleared ? count : next) : save.LastStayStageInCurrentTimeZone();
+      player.LastSelectStageOrderID = stay;
+      player.SetCurrentStageOrderID(stay);
+      if (!save.ReceivedEffectRewardItem.empty()) {
+        reward = FirstRewardStage(save);
+        if (reward >= 1) {
+          player.LastSelectStageOrderID = reward;
+          player.SetCurrentStageOrderID(reward);
+        } else {
+          reward = -1;
+        }
+      }
+      if (const int story = unreadStory(); story != -1) {
+        player.LastSelectStageOrderID = story;
+        player.SetCurrentStageOrderID(story);
+      }
+      should_move_clear_effect = false;
+      save.SetStayOrderStage(zone, player.CurrentStageOrderID());
+      if (!save.IsUnlockStage(player.CurrentStageOrderID(), zone)) {
+        save.ProgressStageUnlockStatus(zone, player.CurrentStageOrderID());
+      }
+      cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
+      unlocked = true;
+    } else {
+      player.SetCurrentStageOrderID(1);
+      player.LastSelectStageOrderID = 0;
+    }
+
+    selection = player.CurrentStageOrderID();
+    if (count == cleared) {
+      save.SetClear(zone);
+      int stars = 0;
+      for (const auto& [stageId, stage] : table.stages) stars += StarsOf(stageId, zone);
+      if (stars >= count * 3) save.SetComplete(zone);
+    }
+    if (player.LastSelectStageOrderID > 0) selection = player.LastSelectStageOrderID;
+    if (!unlocked) {
+      player.SetCurrentStageOrderID(cleared >= count ? count : next);
+      if (player.EnterPuzzleClearedStageOrderID == -1) selection = save.GetLastUnlockStageOrderId(zone) - 1;
+      player.LastSelectStageOrderID = selection;
+      if (const int first = FirstRewardStage(save); first > 0) {
+        reward = first;
+        player.SetCurrentStageOrderID(reward);
+      }
+      if (const int story = unreadStory(); story != -1) player.SetCurrentStageOrderID(story);
+    }
+    rewardIcons = RewardIcons(cityId, zone, cleared, save);
+
+    const int playing = stories.PlayingID() == Data::User::StoryDemoSaves::STORY_ID_NONE
+                            ? -1
+                            : stories.GetStageOrderID(stories.PlayingID());
+    const int revealed = save.WatchShowStageButtonStep * Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET;
+    if (save.IsWatchCityNameCurtain && save.CanShowStageButtonStep() && !stories.HasReserve() &&
+        (playing == -1 || playing < revealed) && player.EnterPuzzleClearedStageOrderID == -1 &&
+        (reward == -1 || reward < revealed)) {
+      save.StepShowStageButton();
+    }
+  }
+
+  player.EnterPuzzleStageOrderID = 0;
+  MissionManager::Instance().RefreshCityMission();
+  std::vector<int> standingHere;
+  for (const auto& [order, other] : userIcons) {
+    if (other.LatestStageID == player.mCurrentStageID) standingHere.push_back(order);
+  }
+  for (const int order : standingHere) userIcons.erase(order);
+  save.SetStayOrderStage(zone, selection);
+  cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
+  TheSave().SaveCityData(false, true);
+
+  CityController& map = *m_CityCtrl;
+  map.CityID = cityId;
+  map.TimeZone = zone;
+  map.DestroyDebugContentsIfNeed();
+  map.ShowGUI = false;
+  map.HasSceneControl = true;
+  map.EffectiveStageCount = count;
+  map.BootSelectStage = std::max(0, selection - 1);
+  map.BootShowPrevCityIcon = !isNewCity;
+  map.BootMode = CityController::CityControllerMode::Dynamic;
+  StartTask(map.SetInitialRewardIconAsync(std::move(rewardIcons)));
+  StartTask(map.SetInitialUserIconAsync(std::move(userIcons)));
+  StartTask(map.SetPartnerAsync(AddressableKeyHelper::ConvertFromAddress(fmt::format("Cha_{}", partner)), true, false));
+  map.DefaultUICamera = m_UICamera;
+  map.ScrollTimeOnLastStage = m_ScrollTimeOnLastStage;
+  map.ScrollTimeOnStepStage = m_ScrollTimeOnStepStage;
+  const int before = player.EnterPuzzleClearedStageOrderID;
+  map.CanBootStageClearEffect = should_move_clear_effect && ((before >= 0 && before < cleared) || !unlocked);
+  for (const Ref<SceneObject>& mob : SceneObject::FindAllWithTag(kMobTag)) {
+    SetLayerRecursively(mob, static_cast<int>(LayerNameEnum::WithOutStoryDemo));
+  }
+  SetChildrenControl(false, false, false, false, std::nullopt);
+}
+
+void CitySceneController::WireMap() {
+  CityController& map = *m_CityCtrl;
+  RxDisposable() +=
+      map.OnDecideStage().Subscribe(this, [this](int index) { ChangeMode(GetDecideStageTransition(index + 1)); });
+  RxDisposable() +=
+      map.OnPhotographing().Subscribe(this, [](Vector3) { NotBuiltYet("the shutter sequence of a photograph"); });
+  RxDisposable() += map.OnExitPhotograph().Subscribe(this, [this](GameStateManager::GameStateType state) {
+    if (state != GameStateManager::GameStateType::City) {
+      TransitionOtherGameState(state, GameStateManager::FadeType::TIPS, GameStateManager::TipsDisplay::PuzzleOther);
+      return;
+    }
+    Data::User::Player& player = ThePlayer();
+    const auto save = TheSave().mCitys->GetCitySaveData(player.mCurrentCityID);
+    if (player.mCurrentTimeZone == TimeZone::Day && save->CanShowStageButtonStep()) {
+      while (save->CanShowStageButtonStep()) save->StepShowStageButton();
+      m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
+    }
+    SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_004, {.port = Define::Jorvel::Port::AUTO_SE2});
+    ChangeMode(StateMode::City);
+  });
+  RxDisposable() += map.OnPossibleAlbumTransition().Subscribe(
+      this, [] { NotBuiltYet("CollectionScreen::SetStartMode, to open the album from photo mode"); });
+}
+
+Task<> CitySceneController::SetUpOverlayForMap(int cityId, TimeZone zone,
+                                               std::shared_ptr<Data::User::CitySave> citySave) {
+  co_await WaitUntil([this] { return m_CityLayout || IsDestroyed(); });
+  if (!m_CityLayout) co_return;
+  NotBuiltYet("the overlay's set-up for a new map");
+  (void)cityId, (void)zone, (void)citySave;
+  if (m_CityCtrl) {
+    m_CityCtrl->ShowStageButtonStar();
+    const OrderedMap<int, CityController::EventIcon> icons = GetConvertedEventIcon();
+    m_CityCtrl->SetEventIcon(&icons);
+  }
+}
+
+void CitySceneController::PlayCityMusic(int cityId, TimeZone zone) {
+  const auto& cities = Masters().mCityDatas;
+  if (!cities) return;
+  const auto city = cities->datas.find(cityId);
+  if (city == cities->datas.end()) return;
+  const int bgm = city->second.modes.at(Define::City::IndexOf(zone)).bgmid;
+  if (const std::optional<AddressableKeyEnum> key = SoundHelper::BGM_IdToAddressKey(bgm)) {
+    SoundManager::Instance().PlayBGM(*key, 100, BGM_FADE_DEFAULT);
+  }
+}
+
+void CitySceneController::LogNightEntry(int lastCityID) {
+  Data::User::ActiionLogSaves& logs = *TheSave().mActionLogSaves;
+  ++logs.mNightModeEntryNum;
+  (void)lastCityID;
+  NotBuiltYet("ActionLogManager::Send_ad_night, as a night city is entered");
+  MissionManager::Instance().NightCityEnter();
 }
 
 }  // namespace jorvel

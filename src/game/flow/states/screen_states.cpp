@@ -4,6 +4,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
+#include "game/city/scene/city_scene_controller.h"
 #include "game/core/define/flags.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
@@ -14,41 +15,18 @@
 #include "game/save/user_data.h"
 
 namespace jorvel {
-namespace {
-
-Task<> GoStraightToTheNextStage() {
-  NotBuiltYet("the city, in which the player chooses a stage");
-  GameStateManager& states = GameStateManager::Instance();
-  states.FadeSkip = true;
-  co_await WaitWhile([&states] { return states.IsBusy(); });
-  Data::User::Player& player = *Data::UserData::Instance().mPlayer;
-  const Completion<std::shared_ptr<StageDatas>> loaded;
-  StageDatas::Load(player.mCurrentCityID, loaded, [loaded] { loaded(nullptr); });
-  const std::shared_ptr<StageDatas> table = co_await loaded;
-  const int next = player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day);
-  if (table && table->GetStage(next)) {
-    player.SetCurrentStageID(next);
-  } else if (player.SetNextStage()) {
-    player.SetCurrentStageOrderID(1);
-  }
-  GameMain::Statics().mPuzzleStage = nullptr;
-  states.FadeSkip = true;
-  states.SetNextGameState(GameStateManager::GameStateType::Puzzle);
-}
-
-}  // namespace
-
 REGISTER_COMPONENT(GameStateCity);
 REGISTER_COMPONENT(GameStatePuzzle);
 REGISTER_COMPONENT(GameStateCollection);
 REGISTER_COMPONENT(GameStateDebug);
 
 Task<> GameStateCity::LoadGameState() {
-  NotBuiltYet("CitySceneController, to keep as SceneCtrl and to wait for until it IsInit");
+  SceneCtrl = SceneObject::FindOfType<CitySceneController>();
+  // The scene says when its map, overlay and bars are there; the screen stays covered until then.
+  co_await WaitUntil([this] { return !SceneCtrl || SceneCtrl->IsInit(); });
+  if (!SceneCtrl) Log::Error("The city scene has no controller");
   LoadGameStateFinished();
   ActionLogManager::Instance().SetPlaySessionsTimeMap(false);
-  StartRoutine(GoStraightToTheNextStage());
-  co_return;
 }
 
 void GameStateCity::Unload() {

@@ -6,6 +6,7 @@
 
 namespace jorvel {
 
+class CitySceneController;
 class PuzzleGame;
 
 class GameStateCity : public GameState {
@@ -15,6 +16,9 @@ class GameStateCity : public GameState {
   // The city begins its own work only once this is false.
   bool IsBusy() const { return state.GetStatus() != State::Play; }
   void Unload() override;
+
+  // The scene's controller, found once the scene has opened.
+  Ref<CitySceneController> SceneCtrl;
 
  private:
   Task<> LoadGameState() override;
