@@ -23,6 +23,11 @@ class CitySceneStatesTest : public ScreenTest {
     // As start-up leaves it.
     GameStateManager::Instance().IsFadeFinished = true;
     mScene = Make<CitySceneController>("CityScene");
+    // Its own start-up needs the whole game, and takes the scene's first token: the states here begin from a hub
+    // that start-up has handed over to.
+    mScene->CancelAsync("0");
+    mScene->m_CanChangeMode = true;
+    mScene->ChangeMode(StateMode::City);
     EXPECT_TRUE(StepUntil([&] { return Idle(); }));
   }
 
@@ -123,6 +128,16 @@ TEST_F(CitySceneStatesTest, TheDueTutorialsAreShownAsOnePopupAndAllMarkedSeen) {
   EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1));
   EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR));
   EXPECT_FALSE(Visited(StateMode::ZephlinOut));
+}
+
+TEST_F(CitySceneStatesTest, AStoryThatCannotBePlayedIsNotResumedAgain) {
+  constexpr int kMissingStory = 987654;
+  Data::User::StoryDemoSaves& stories = *save().mStoryDemos;
+  stories.ReserveStory(kMissingStory);
+  mScene->ChangeMode(StateMode::StoryDemo);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::STORY_ID_NONE);
+  EXPECT_FALSE(stories.HasReserve());
 }
 
 TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {
