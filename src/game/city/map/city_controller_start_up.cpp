@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/engine.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
@@ -112,7 +113,17 @@ Task<> CityController::StartUp() {
   if (m_StagePointCtrl) {
     m_StagePointCtrl->TimeZone = TimeZone;
     if (BootMode == CityControllerMode::Dynamic) {
-      m_StagePointCtrl->Initialize(AddressableKeyEnum::CityStage000_Atlas, static_cast<float>(BootSelectStage));
+      const auto start = static_cast<float>(BootSelectStage);
+      if (SceneVariables::Instance()) {
+        m_StagePointCtrl->Initialize(AddressableKeyEnum::CityStage000_Atlas, start);
+      } else {
+        // Not waited for: the stage points take whichever comes first.
+        assets.AddressableLoadAsset<SpriteAtlas>(
+            AddressableKeyEnum::CityStage000_Atlas,
+            Bind(this, [points = m_StagePointCtrl, start](std::shared_ptr<SpriteAtlas> atlas) {
+              if (points) points->Initialize(std::move(atlas), start);
+            }));
+      }
       m_StagePointCtrl->StageSettingKey = AddressableKeyEnum::CityStage000_Setting;
       m_StagePointCtrl->CityID = CityID;
       co_await WaitUntil([points = m_StagePointCtrl] { return !points || points->CanUpdateContents(); });

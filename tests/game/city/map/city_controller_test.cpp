@@ -1,5 +1,6 @@
 #include "game/city/map/city_controller.h"
 
+#include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/billboard/billboard.h"
@@ -153,6 +154,63 @@ TEST_F(CityControllerTest, AnAutomaticWalkIsPlannedOnlyUnderASceneAndForAnotherS
   EXPECT_TRUE(map->HasAutoStalkStagePlan());
   map->SelectStage = 3;
   EXPECT_FALSE(map->HasAutoStalkStagePlan());
+}
+
+// The strip's tap zones, seen from the screen: the stage under the camera and its neighbours 292 units to the sides.
+TEST_F(CityControllerTest, ATapOnANeighbourThatMayBePlayedWalksThePartnerThereAndDecidesIt) {
+  const Ref<CityController> map = Boot([](CityController& map) { map.EffectiveStageCount = kStagesPerCity; });
+  map->SetControl(true, true, true, true);
+  std::vector<int> chosen;
+  std::vector<int> decided;
+  map->OnSelectNearStage().Subscribe([&](int stage) { chosen.push_back(stage); });
+  map->OnDecideStage().Subscribe([&](int stage) { decided.push_back(stage); });
+  const auto tap = [&](float x) {
+    Input::Get().QueueTap({Screen::width() / 2.0f + x, Screen::height() / 2.0f - 230});
+    ASSERT_TRUE(StepUntil([&] { return Input::Get().isIdle(); }));
+  };
+
+  // Before the first stage is cleared the second is out of reach; and the gap between two zones is no stage at all.
+  tap(292);
+  tap(150);
+  StepSeconds(1);
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(decided.empty());
+
+  map->CurrentMaxProgressStageOrderID = 2;
+  tap(292);
+  EXPECT_THAT(chosen, ElementsAre(1));
+  ASSERT_TRUE(StepUntil([&] { return !decided.empty(); }));
+  EXPECT_THAT(decided, ElementsAre(1));
+  EXPECT_EQ(map->SelectStage, 1);
+  EXPECT_EQ(player().LastSelectStageOrderID, 2);
+}
+
+TEST_F(CityControllerTest, ADragTurnsTheRingWithTheFingerAndSettlesOnAStage) {
+  const Ref<CityController> map = Build(R"(
+CityController: {m_StageRoot: Ring}
+children:
+  Ring: {}
+  Ring/Points: {CityStagePointController: {m_Stages: [P0:CityStagePoint]}}
+  Ring/Points/P0: {CityStagePoint: {m_IntervalAngle: 4}}
+  Avatar: {CityAvatar: {m_Root: Root}}
+  Avatar/Root: {at: [0, 0, -95]}
+)");
+  map->EffectiveStageCount = kStagesPerCity;
+  map->CurrentMaxProgressStageOrderID = kStagesPerCity;
+  ASSERT_TRUE(StepUntil([&] { return map->IsInit(); }));
+  map->SetControl(true, true, true, true);
+  const float y = Screen::height() / 2.0f - 230;
+  std::vector<float> pages;
+  map->OnUpdateScroll().Subscribe([&](std::pair<float, float> update) { pages.push_back(update.first); });
+  Input::Get().QueueDrag({600, y}, {100, y}, 20);
+  ASSERT_TRUE(StepUntil([&] { return Input::Get().isIdle(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return !map->IsBusy() && std::abs(map->ScrollPage - std::rint(map->ScrollPage)) < 1e-4f; }));
+
+  EXPECT_GT(pages.size(), 10u);
+  EXPECT_TRUE(std::ranges::is_sorted(pages.begin(), pages.begin() + 10)) << "the ring follows the finger";
+  EXPECT_GE(map->SelectStage, 1);
+  EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(4.0f * map->ScrollPage, 1e-2f));
 }
 
 // After a stage that ends a group of fifteen, the reveal of the next group comes first and the walk and the unlock
