@@ -174,6 +174,8 @@ class CityListPopup : public PopupBase {
   int m_LoadedDemoImageCityId = 0;
   bool m_IsPlayDemo = false;
   Routine m_JorvelCountdown;
+  // The taps' subscriptions, made once when the popup is made.
+  Subscriptions m_ChoiceDisp;
 };
 
 }  // namespace jorvel
