@@ -150,6 +150,8 @@ class CityListScrollItem : public ScrollCanvasCell<CityListCellItem> {
     static void Describe(ComponentFields<OffsetPosture>& f);
   };
 
+  using TimeZoneDict = SerializableDictionary<Zone, TimeZoneInfo>;
+
   int CityID = -1;
 
   void UpdateContent(const CityListCellItem& itemData) override;
@@ -181,7 +183,7 @@ class CityListScrollItem : public ScrollCanvasCell<CityListCellItem> {
   std::vector<Ref<JORVEL::Button>> m_StoryDemoIconButton;
   Ref<Text> m_TodoProgressText;
   Ref<Image> m_TodoCompleteImage;
-  SerializableDictionary<Zone, TimeZoneInfo> m_TimeZoneInfo;
+  TimeZoneDict m_TimeZoneInfo;
   Ref<Image> m_MissionCompleteImage;
   std::vector<Ref<Graphic>> m_WindowMask;
   Color m_WindowMaskColor{1, 1, 1, 0.75f};
