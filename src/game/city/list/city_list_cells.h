@@ -145,6 +145,13 @@ class CityListScrollItem : public ScrollCanvasCell<CityListCellItem> {
     void TweenTo(Vector3 position, Vector3 angles, Vector3 scale);
   };
 
+  // A posture that the prefab writes as a map of its three parts.
+  struct OffsetPosture : Types::Posture {
+    static void Describe(ComponentFields<OffsetPosture>& f);
+  };
+
+  using TimeZoneDict = SerializableDictionary<Zone, TimeZoneInfo>;
+
   int CityID = -1;
 
   void UpdateContent(const CityListCellItem& itemData) override;
@@ -164,19 +171,19 @@ class CityListScrollItem : public ScrollCanvasCell<CityListCellItem> {
   void DrawPartners(const CityListCellItem& itemData);
   void DrawStories(const CityListCellItem& itemData);
   void swap(int index, bool immediate);
-  Task<> AutoSwap(int index, bool autoswap);
+  Task<> AutoSwap(int index, bool immediate, bool autoswap);
 
   Ref<Text> m_CountryNameText;
   std::vector<Ref<Image>> m_CountryFlagImage;
   Ref<Image> m_PartnerSampleImage;
   Ref<Image> m_PartnerSampleFadeImage;
   std::vector<AcquirePartnerInfo> m_PartnerAcquireInfo;
-  Types::Posture m_PartnerSelectOffsetPosture;
+  OffsetPosture m_PartnerSelectOffsetPosture;
   float m_PartnerAutoSwapTime = 10;
   std::vector<Ref<JORVEL::Button>> m_StoryDemoIconButton;
   Ref<Text> m_TodoProgressText;
   Ref<Image> m_TodoCompleteImage;
-  SerializableDictionary<Zone, TimeZoneInfo> m_TimeZoneInfo;
+  TimeZoneDict m_TimeZoneInfo;
   Ref<Image> m_MissionCompleteImage;
   std::vector<Ref<Graphic>> m_WindowMask;
   Color m_WindowMaskColor{1, 1, 1, 0.75f};

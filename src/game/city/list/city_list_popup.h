@@ -36,6 +36,9 @@ class CityListPopup : public PopupBase {
   using Direction2 = Define::Jorvel::Direction2;
   using OpenState = Define::Jorvel::OpenState;
 
+  using OpenStateVector2Dict = SerializableDictionary<OpenState, Vector2>;
+  using Direction2ImageDict = SerializableDictionary<Direction2, Ref<Image>>;
+
   static constexpr int MAX_PARTNER_IN_CITY = 9;
 
   // 0 before the first `InitPopup`.
@@ -138,7 +141,7 @@ class CityListPopup : public PopupBase {
   Ref<CanvasGroup> m_JorvelRemainCanvasGroup;
   Ref<Text> m_JorvelRemainText;
   Ref<Animator> m_AnimJorvel;
-  SerializableDictionary<OpenState, Vector2> m_JorvelPosition;
+  OpenStateVector2Dict m_JorvelPosition;
   Ref<CanvasGroup> m_DemoCanvasGroup;
   Ref<Image> m_DemoCityImage;
   std::vector<AnimatorInfo> m_AnimatorInfo;
@@ -147,7 +150,7 @@ class CityListPopup : public PopupBase {
   int m_GotoJorvelAnimPlaySoundFrame = 40;
   std::string m_GotoCityAnimPlaySoundName = "JV_SE_103";
   std::string m_GotoJorvelAnimPlaySoundName;
-  SerializableDictionary<Direction2, Ref<Image>> m_ListArrow;
+  Direction2ImageDict m_ListArrow;
   Ref<Transform> m_ListArrowRoot;
   AnimationCurve m_ListArrowEase;
   float m_ListArrowMoveX = 10;
@@ -174,6 +177,8 @@ class CityListPopup : public PopupBase {
   int m_LoadedDemoImageCityId = 0;
   bool m_IsPlayDemo = false;
   Routine m_JorvelCountdown;
+  // The taps' subscriptions, made once when the popup is made.
+  Subscriptions m_ChoiceDisp;
 };
 
 }  // namespace jorvel

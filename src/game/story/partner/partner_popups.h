@@ -11,7 +11,9 @@ namespace jorvel {
 
 class Animator;
 class CanvasGroup;
-class Image;
+class Partner;
+class PartnerViewer;
+class RawImage;
 class Text;
 
 namespace JORVEL {
@@ -46,8 +48,8 @@ class GetPartnerPopup : public PopupBase {
   Task<> ShareRoutine();
   void CloseWith(SelectedItem item);
 
-  Ref<Image> mPartnerScreen;
-  Ref<Transform> mPartnerHolder;
+  Ref<RawImage> mPartnerScreen;
+  Ref<PartnerViewer> mPartnerViewer;
   Ref<Animator> mDecoAnim;
   Ref<Animator> mEffectAnim;
   Ref<CanvasGroup> mEffectGroup;
@@ -85,11 +87,13 @@ class ShowPartnerPopup : public PopupBase {
                                           Anime::PINCH, Anime::WIN,  Anime::LOSE};
 
  private:
+  Task<> PlayToEnd(Anime anime);
   Task<> RandomLoop();
   int NextActionIndex(int drawn);
 
   Ref<Text> mTitle;
-  Ref<Image> mPartnerScreen;
+  Ref<RawImage> mPartnerScreen;
+  Ref<PartnerViewer> mPartnerViewer;
   std::function<void()> mCloseCallBack;
   Routine mPartnerAnimCoroutine;
   int mLastAnimIndex = -1;

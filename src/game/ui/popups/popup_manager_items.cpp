@@ -1,10 +1,10 @@
 // The popups that many screens share: more hearts, and the items that a player has just received.
-#include "game/core/not_built_yet.h"
 #include "game/puzzle/screen/popups/lose_heart_popup.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
 #include "game/shop/popups/item_get_popups.h"
+#include "game/story/partner/partner_popups.h"
 #include "game/ui/popups/heart_offer.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
@@ -33,8 +33,17 @@ Task<> OfferHearts(HeartOffer offer, Callback<bool> closed) {
 
 // True when the player takes the new partner along at once.
 Task<bool> IntroducePartner(int itemId) {
-  NotBuiltYet(fmt::format("GetPartnerPopup::Show({}, callback, true)", itemId));
-  co_return false;
+  bool takenAlong = false;
+  co_await PopupManager::Instance().ShowAndWait<GetPartnerPopup>(
+      Key::GetPartnerPopup, CloseType::Back, [&takenAlong, itemId](GetPartnerPopup& popup) {
+        popup.InitPopup(
+            itemId,
+            [&takenAlong](GetPartnerPopup::SelectedItem item) {
+              takenAlong = item == GetPartnerPopup::SelectedItem::OK;
+            },
+            true);
+      });
+  co_return takenAlong;
 }
 
 Task<PopupResult> PresentUniqueItem(int itemId) {

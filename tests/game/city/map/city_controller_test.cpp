@@ -185,19 +185,12 @@ TEST_F(CityControllerTest, ATapOnANeighbourThatMayBePlayedWalksThePartnerThereAn
   EXPECT_EQ(player().LastSelectStageOrderID, 2);
 }
 
-TEST_F(CityControllerTest, ADragTurnsTheRingWithTheFingerAndSettlesOnAStage) {
-  const Ref<CityController> map = Build(R"(
-CityController: {m_StageRoot: Ring}
-children:
-  Ring: {}
-  Ring/Points: {CityStagePointController: {m_Stages: [P0:CityStagePoint]}}
-  Ring/Points/P0: {CityStagePoint: {m_IntervalAngle: 4}}
-  Avatar: {CityAvatar: {m_Root: Root}}
-  Avatar/Root: {at: [0, 0, -95]}
-)");
-  map->EffectiveStageCount = kStagesPerCity;
+TEST_F(CityControllerTest, ADragMovesTheMapWithTheFingerAndSettlesOnAStage) {
+  const Ref<CityController> map = Boot([](CityController& map) {
+    map.EffectiveStageCount = kStagesPerCity;
+    map.CurrentMaxProgressStageOrderID = kStagesPerCity;
+  });
   map->CurrentMaxProgressStageOrderID = kStagesPerCity;
-  ASSERT_TRUE(StepUntil([&] { return map->IsInit(); }));
   map->SetControl(true, true, true, true);
   const float y = Screen::height() / 2.0f - 230;
   std::vector<float> pages;
@@ -207,10 +200,9 @@ children:
   ASSERT_TRUE(
       StepUntil([&] { return !map->IsBusy() && std::abs(map->ScrollPage - std::rint(map->ScrollPage)) < 1e-4f; }));
 
-  EXPECT_GT(pages.size(), 10u);
-  EXPECT_TRUE(std::ranges::is_sorted(pages.begin(), pages.begin() + 10)) << "the ring follows the finger";
+  ASSERT_GT(pages.size(), 10u);
+  EXPECT_TRUE(std::ranges::is_sorted(pages.begin(), pages.begin() + 10)) << "the map follows the finger";
   EXPECT_GE(map->SelectStage, 1);
-  EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(4.0f * map->ScrollPage, 1e-2f));
 }
 
 // After a stage that ends a group of fifteen, the reveal of the next group comes first and the walk and the unlock

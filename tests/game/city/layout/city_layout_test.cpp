@@ -1,0 +1,212 @@
+#include "game/city/layout/city_layout.h"
+
+#include "engine/animation/animator.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "game/city/city_constants.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/ui/widgets/button.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+
+using Direction2 = Define::Jorvel::Direction2;
+using Zone = Define::City::TimeZone;
+
+class CityLayoutTest : public ScreenTest {
+ protected:
+  CityLayoutTest() {
+    mLayout = Instantiate<CityLayout>(Key::City_Layout, MakeCanvas());
+    EXPECT_TRUE(StepUntil([this] { return !mLayout->IsBusy(); }));
+  }
+
+  Transform& StageButton() const { return *mLayout->m_StageButtonRoot; }
+  float ArrowAlpha(Direction2 direction) const { return mLayout->m_ArrowRoot.at(direction)->alpha(); }
+  void DropArrowFadeOut() const { mLayout->m_ArrowAfterHideEase.reset(); }
+  static TimeSpan Left(double seconds) { return TimeSpan::FromSeconds(seconds); }
+  void CloseIn(TimeSpan left) const {
+    auto& mode = *save().mJorvelModeSaves;
+    mode.IsOpen = true;
+    mode.mRankingStarted = true;
+    mode.mRankingEndTime = DateTimeUtil::Now() + left;
+  }
+
+  Ref<CityLayout> mLayout;
+  Subscriptions mSubscriptions;
+};
+
+namespace {
+
+TEST_F(CityLayoutTest, StageButtonShowsTheNextStageOnceAndHidesAtOnce) {
+  mLayout->HideStageButton(0, std::nullopt);
+  EXPECT_EQ(StageButton().localScale().x, 0);
+
+  player().SetCurrentStageID(1001007);
+  save().mStages->GetPuzzleStageSave(1001007, Zone::Day)->SetStar(2);
+  mLayout->ShowStageButton(0.3f, Ease::Linear, nullptr, nullptr);
+  StepFrames(1);
+  // A grow from nothing starts from a sliver, so that it is seen to grow.
+  EXPECT_GT(StageButton().localScale().x, 0.01f - 1e-6f);
+  EXPECT_EQ(TextAt("Stage/Button/Caption/Number"), "7");
+  EXPECT_TRUE(IsShown("Stage/Stars/Star2/On"));
+  EXPECT_FALSE(Find<Image>("Stage/Stars/Star3/On")->enabled());
+
+  // A second show refreshes nothing: the button keeps the number that it grew with.
+  player().SetCurrentStageID(1001008);
+  mLayout->ShowStageButton();
+  StepSeconds(0.5f);
+  EXPECT_EQ(TextAt("Stage/Button/Caption/Number"), "7");
+  EXPECT_FLOAT_EQ(StageButton().localScale().x, 1);
+  mLayout->ProgressStageOrderId = 1;
+  mLayout->UpdateArrow(8);
+  StepSeconds(1);
+  Shot("city_layout_en");
+  UseLanguage(LANGUAGE::JAPANESE);
+  StepFrames(2);
+  Shot("city_layout_ja");
+
+  player().SetCurrentCityID(Define::City::CITY_ID_JORVEL);
+  save().mJorvelModeSaves->mClearCount = 11;
+  mLayout->HideStageButton();
+  mLayout->ShowStageButton(0, std::nullopt, nullptr, nullptr);
+  EXPECT_EQ(TextAt("Stage/Button/Caption/Number"), "12");
+  EXPECT_EQ(Find<CanvasGroup>("Stage/Stars")->alpha(), 0);
+}
+
+TEST_F(CityLayoutTest, ArrowsPointBackOnceTheViewIsTwoStagesAway) {
+  mLayout->ProgressStageOrderId = 5;
+  struct Case {
+    float position;
+    bool prev, next;
+  };
+  for (const Case& c : {Case{7, true, false}, Case{9.5f, true, false}, Case{6.9f, false, false}, Case{5, false, false},
+                        Case{3.1f, false, false}, Case{3, false, true}, Case{1, false, true}}) {
+    EXPECT_EQ(mLayout->CanShowArrow(c.position, Direction2::Prev), c.prev) << c.position;
+    EXPECT_EQ(mLayout->CanShowArrow(c.position, Direction2::Next), c.next) << c.position;
+  }
+
+  mLayout->UpdateArrow(8);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(ArrowAlpha(Direction2::Prev), 1);
+  EXPECT_EQ(ArrowAlpha(Direction2::Next), 0);
+  // Back within reach, it fades out; away again, it fades in from nothing.
+  mLayout->UpdateArrow(6);
+  StepSeconds(1);
+  EXPECT_EQ(ArrowAlpha(Direction2::Prev), 0);
+  mLayout->UpdateArrow(2);
+  StepFrames(2);
+  EXPECT_LT(ArrowAlpha(Direction2::Next), 0.5f);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(ArrowAlpha(Direction2::Next), 1);
+
+  // Without a fade-out the arrows stay where a hide stops them.
+  DropArrowFadeOut();
+  mLayout->HideArrow();
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(ArrowAlpha(Direction2::Next), 1);
+}
+
+TEST_F(CityLayoutTest, LockedButtonsPassNoClicks) {
+  int maps = 0, arrows = 0;
+  mSubscriptions += mLayout->OnClickMapButton().Subscribe([&] { ++maps; });
+  mSubscriptions += mLayout->OnClickArrow().Subscribe([&] { ++arrows; });
+  mLayout->ProgressStageOrderId = 10;
+  mLayout->UpdateArrow(1);
+  StepSeconds(1);
+
+  Tap("Map/Button");
+  Tap("Arrows/Next/Button");
+  EXPECT_EQ(maps, 1);
+  EXPECT_EQ(arrows, 1);
+
+  mLayout->SetButtonColliderEnable(false);
+  Tap(Vector2(82, 262));
+  EXPECT_EQ(maps, 1);
+  mLayout->SetButtonColliderEnable(true);
+  mLayout->CanClickArrow = false;
+  StepSeconds(1);
+  Tap("Arrows/Next/Button");
+  EXPECT_EQ(arrows, 1);
+  EXPECT_FLOAT_EQ(Find("Arrows/Next/Button")->transform().localScale().x, 1);
+}
+
+TEST_F(CityLayoutTest, SpecialModeCountdownShowsWholeMinutesAndClosesTheModeForGood) {
+  player().SetCurrentCityID(Define::City::CITY_ID_JORVEL);
+  struct Case {
+    double seconds;
+    std::string shown;
+  };
+  for (const Case& c : {Case{30, "0:01"}, Case{3 * 3600 + 59 * 60 + 30, "4:00"}, Case{50 * 3600, "50:01"}}) {
+    CloseIn(Left(c.seconds));
+    mLayout->CountOfRemainJorvelModeAsync();
+    StepFrames(1);
+    EXPECT_EQ(TextAt("Stage/Remain/Time"), c.shown) << c.seconds;
+  }
+
+  int ends = 0;
+  mSubscriptions += mLayout->OnEndJorvelMode().Subscribe([&] { ++ends; });
+  mLayout->ShowMapJorvelImage();
+  CloseIn(Left(2));
+  mLayout->CountOfRemainJorvelModeAsync();
+  StepSeconds(4);
+  EXPECT_EQ(TextAt("Stage/Remain/Time"), "0:00");
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(Find<Image>("Map/Button/Jorvel")->enabled());
+  EXPECT_FALSE(save().mJorvelModeSaves->IsOpen);
+
+  // The closing reaches the special mode's own file, not only the player's.
+  RestartGame();
+  EXPECT_FALSE(save().mJorvelModeSaves->IsOpen);
+  EXPECT_EQ(save().mJorvelModeSaves->OpenTime, 0);
+}
+
+TEST_F(CityLayoutTest, PartsSlideAwayFromTheCentreAndBackOnce) {
+  Transform& stage = StageButton();
+  const Vector2 rest = stage.anchoredPosition();
+  Detach(mLayout->DisappearAsync());
+  StepSeconds(1);
+  // The stage button sits straight below the centre, so it drops straight down.
+  EXPECT_NEAR(stage.anchoredPosition().x, rest.x, 1e-3f);
+  EXPECT_NEAR(stage.anchoredPosition().y, rest.y - 420, 1e-2f);
+
+  Detach(mLayout->AppearAsync());
+  StepFrames(3);
+  // A slide in the other direction stops this one where it is.
+  Detach(mLayout->DisappearAsync());
+  const Vector2 stopped = stage.anchoredPosition();
+  Detach(mLayout->DisappearAsync());
+  StepSeconds(1);
+  EXPECT_LT(stopped.y, rest.y);
+  EXPECT_NEAR(stage.anchoredPosition().y, rest.y - 420, 1e-2f);
+  Detach(mLayout->AppearAsync());
+  StepSeconds(1);
+  EXPECT_NEAR(stage.anchoredPosition().y, rest.y, 1e-2f);
+}
+
+TEST_F(CityLayoutTest, TimeZoneButtonShowsTheOtherZoneAndWhetherTheNightIsOpen) {
+  const Ref<Animator> animator = Find<Animator>("TimeZone/Button");
+  const auto frozen = [&] {
+    const AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
+    return std::pair(state.IsName("TimeZoneNightModeLock"), std::lround(state.normalizedTime * 130));
+  };
+  mLayout->CityID = 1;
+  Finish(mLayout->SetTimeZoneAsync(Zone::Day, {}));
+  EXPECT_EQ(frozen(), std::pair(true, 0L));
+  EXPECT_EQ(Find<Image>("TimeZone/Button/Icon")->sprite()->name(), "IconNight");
+
+  player().OtherFlag.On(Define::OtherFlag::Id::OpenNightMode);
+  Finish(mLayout->SetTimeZoneAsync(Zone::Day, {}));
+  EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("TimeZoneNightModeOpen"));
+
+  save().mCitys->GetCitySaveData(1)->SetClear(Zone::Day);
+  Finish(mLayout->SwapTimeZoneImageAsync({}));
+  EXPECT_EQ(mLayout->TimeZone, Zone::Night);
+  EXPECT_EQ(frozen(), std::pair(true, 130L));
+  EXPECT_EQ(Find<Image>("TimeZone/Button/Icon")->sprite()->name(), "IconDay");
+}
+
+}  // namespace
+}  // namespace jorvel

@@ -1,0 +1,70 @@
+#include "game/story/partner/partner_popups.h"
+
+#include "game/master/collection/collection_datas.h"
+#include "game/save/commerce/act_record.h"
+#include "game/story/partner/partner.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Selected = GetPartnerPopup::SelectedItem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kPartner = 20002;
+
+class PartnerPopupsTest : public ScreenTest {
+ protected:
+  PartnerPopupsTest() {
+    auto partners = std::make_shared<PartnerDatas>();
+    partners->datas[kPartner] = {.id = kPartner, .areaid = 1};
+    Masters().mPartnerDatas = partners;
+    // The partner tutorial has its own tests.
+    player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_PARTNER);
+  }
+
+  Ref<GetPartnerPopup> Welcome() {
+    const Ref<GetPartnerPopup> popup = Open<GetPartnerPopup>(Key::GetPartnerPopup, [this](GetPartnerPopup& welcome) {
+      welcome.InitPopup(kPartner, [this](Selected item) { mAnswers.push_back(item); }, false);
+    });
+    EXPECT_TRUE(StepUntil([&] { return popup->CurrentState() == GetPartnerPopup::State::IDLE; }));
+    return popup;
+  }
+
+  std::vector<Selected> mAnswers;
+};
+
+TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
+  const Ref<GetPartnerPopup> popup = Open<GetPartnerPopup>(Key::GetPartnerPopup, [this](GetPartnerPopup& welcome) {
+    welcome.InitPopup(kPartner, [this](Selected item) { mAnswers.push_back(item); }, false);
+  });
+  // The back key does nothing before the partner has arrived.
+  PressBack();
+  EXPECT_THAT(mAnswers, IsEmpty());
+  ASSERT_TRUE(StepUntil([&] { return popup->CurrentState() == GetPartnerPopup::State::IDLE; }));
+  EXPECT_TRUE(Find("Viewer/Partner")->GetComponentInChildren<Partner>());
+  ASSERT_FALSE(save().mActRecord->mGetPartnerLog.empty());
+  EXPECT_EQ(save().mActRecord->mGetPartnerLog.back().mPartnerId, kPartner);
+
+  Shot("get_partner_en");
+  Tap("BtnSet");
+  EXPECT_EQ(player().mUsePartnerID, kPartner);
+  EXPECT_EQ(TextAt("Content/Desc"), LocalizeManager::GetWording("COMMON_FINISH_SETTING_PARTNER_BODY"));
+  PressBack();
+  EXPECT_THAT(mAnswers, ElementsAre(Selected::OK));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+TEST_F(PartnerPopupsTest, DuringAPuzzleThePartnerCanOnlyBeGreeted) {
+  GameStateManager::Instance().CurrentState = GameStateManager::GameStateType::Puzzle;
+  Welcome();
+  EXPECT_FALSE(IsShown("BtnSet"));
+  EXPECT_FALSE(IsShown("BtnCancel"));
+  Tap("BtnOK");
+  EXPECT_THAT(mAnswers, ElementsAre(Selected::CANCEL));
+  EXPECT_NE(player().mUsePartnerID, kPartner);
+}
+
+}  // namespace
+}  // namespace jorvel
