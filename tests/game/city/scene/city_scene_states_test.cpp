@@ -1,5 +1,6 @@
 #include "game/city/scene/city_scene_controller.h"
 
+#include "game/city/city_constants.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
@@ -22,6 +23,14 @@ class CitySceneStatesTest : public ScreenTest {
     player().mMaxCityID = 3;
     // As start-up leaves it.
     GameStateManager::Instance().IsFadeFinished = true;
+    // Nothing is due, so that the hub idles.
+    const std::shared_ptr<Data::User::CitySave> visited = cities().GetCitySaveData(1);
+    visited->IsWatchLandingEffect = visited->IsWatchCityNameCurtain = true;
+    visited->WatchShowStageButtonStep = Define::City::STEP_SHOW_STAGE_BUTTON_FIRST;
+    for (const auto effect :
+         {Data::User::CitySaves::NoticeEffect::Header_StarTrunk, Data::User::CitySaves::NoticeEffect::Footer_ToDo}) {
+      cities().NoticeEffectState[effect] = true;
+    }
     mScene = Make<CitySceneController>("CityScene");
     // Its own start-up needs the whole game, and takes the scene's first token: the states here begin from a hub
     // that start-up has handed over to.
