@@ -13,6 +13,7 @@
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
+#include "game/master/shop/reward_datas.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/net/api_request.h"
 #include "game/save/events/event_saves.h"
@@ -41,6 +42,14 @@ bool InSpecialCity() { return ThePlayer().mCurrentCityID == Define::City::CITY_I
 std::shared_ptr<Data::User::PresentCarnivalSave> RunningGiftEvent() {
   if (!ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::OpenEvent)) return nullptr;
   return ScheduleManager::Instance().mCurrentSave_PresentCarnival();
+}
+
+// The rewards of a ranking's ranks, for the dialogs at its end.
+void LoadRankingRewards(int rewardId) {
+  Masters().mJorvelRankingRewardDatas = nullptr;
+  LoadMasterTable<JorvelRankingRewardDatas>(
+      fmt::format("JorvelRankingRewardData{:03}", rewardId),
+      [](std::shared_ptr<JorvelRankingRewardDatas> table) { Masters().mJorvelRankingRewardDatas = std::move(table); });
 }
 
 }  // namespace
@@ -183,6 +192,8 @@ Task<> CitySceneController::UpdateJorvelRanking(int cityid) {
   if (special.mRankingStarted) {
     const auto points = co_await WithCancellation(token, Jorvel_App_API::ApiRequest::GetJorvelRankingPoints(
                                                              special.mJorvelModeRankingVersion, special.mRankingCount));
+    // The reward table comes whatever the server said.
+    LoadRankingRewards(special.mRankingRewardID);
     if (points) {
       special.UpdateOpponentPoints(*points.record);
       UserDataManager::Instance().Save();
@@ -194,6 +205,7 @@ Task<> CitySceneController::UpdateJorvelRanking(int cityid) {
         Jorvel_App_API::ApiRequest::PostJorvelRankingMatching(settings->jorvelmode_version, special.mRankingCount + 1));
     // A matching without opponents starts no ranking.
     if (matching && !matching->Opponents.empty()) {
+      LoadRankingRewards(settings->jorvelranking_reward);
       special.StartNewRanking(settings->jorvelmode_version, settings->jorvelranking_reward, *matching.record);
       UserDataManager::Instance().Save();
     }

@@ -14,6 +14,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
+#include "game/ui/bars/cockpit_bar.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/sound/sound_helper.h"
@@ -65,8 +66,8 @@ void CitySceneController::SetStoryDemoMode(bool exec_story) {
       m_CityCtrl->RevertScrollOnExitExecStoryDemo();
     }
   }
-  for (const Ref<Component> bar : {Ref<Component>(m_Header), Ref<Component>(m_Footer)}) {
-    if (bar) bar->sceneObject().SetActive(!exec_story);
+  for (const Ref<CockpitBar> bar : {Ref<CockpitBar>(m_Header), Ref<CockpitBar>(m_Footer)}) {
+    if (bar) exec_story ? bar->Hide() : bar->Show();
   }
   if (m_CityLayout) exec_story ? m_CityLayout->Hide() : m_CityLayout->Show();
 }
