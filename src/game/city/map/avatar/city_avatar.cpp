@@ -58,6 +58,7 @@ struct CityAvatar::MovePlan {
 
 void CityAvatar::Describe(ComponentFields<CityAvatar>& f) {
   f("m_Root", &CityAvatar::m_Root).Optional();
+  f("m_StandingScale", &CityAvatar::m_StandingScale);
   f("m_Setting", &CityAvatar::m_Setting);
 }
 
@@ -504,7 +505,7 @@ void CityAvatar::SuspendLandingMode() {
   m_HasMoveEase = false;
   m_IsMoving = false;
   BeginCityPoseAnimation();
-  if (m_Root) m_Root->SetLocalScale(kStandingScale);
+  if (m_Root) m_Root->SetLocalScale(m_StandingScale);
 }
 
 // Modes.
@@ -550,7 +551,7 @@ Task<> CityAvatar::OnLandingOut_Enter() {
   Move(0, idle, 0, true, false, false, false, false, true);
   if (m_Root) {
     const Tween grow =
-        m_Root->TweenScale(kStandingScale, kLandingScaleTime).Delay(kLandingScaleDelay).Ease(Ease::OutBack);
+        m_Root->TweenScale(m_StandingScale, kLandingScaleTime).Delay(kLandingScaleDelay).Ease(Ease::OutBack);
     AddTweenForSuspend(grow);
   }
   const float wait = timing ? timing->first + timing->second : 0;

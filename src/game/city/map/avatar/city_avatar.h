@@ -29,7 +29,7 @@ class CityAvatar : public CityObject {
   static constexpr std::string_view PAUSE_ANIMATION_CTKEY = "PoseAnimationCancellationTokenKey";
   // The airport lies at this ring angle.
   static constexpr float kAirportAngle = 27.0f;
-  // The partner's scale once it stands on the map.
+  // The partner's scale once it stands on the map, unless the prefab gives its own.
   static constexpr float kStandingScale = 1.45f;
   // From this long in photo mode on, the partner holds the first pose.
   static constexpr float kPhotographPoseTimeLimit = 30.0f;
@@ -124,6 +124,8 @@ class CityAvatar : public CityObject {
   Task<> ChangeAfterStop(Anime after);
 
   Ref<Transform> m_Root;
+  // Our partners' rig is drawn small, so a map may stand them larger.
+  float m_StandingScale = kStandingScale;
   CitySetting::AvatarSetting m_Setting;
   std::shared_ptr<CityCommonSetting> m_CommonAsset;
   std::shared_ptr<CityCommonSetting::PartnerSetting> m_CommonSetting;

@@ -101,6 +101,13 @@ Task<> CityStagePointController::InitRoutine(CancellationToken token) {
       });
   if (hasScene) {
     m_SpriteContainer = SceneVariables::Instance()->Get<SpriteContainer>(Define::City::SPRITE_CONTAINER_NAME);
+    // A scene without a container would leave every point blank: the points then take the atlas themselves.
+    if (!m_SpriteContainer && !m_StageAtlas) {
+      Log::Warning("The city scene has no sprite container; the stage points load their atlas themselves");
+      const std::shared_ptr<SpriteAtlas> atlas =
+          co_await WithCancellation(token, ResManager::Instance().Load<SpriteAtlas>(m_StageAtlasKey));
+      m_StageAtlas = atlas;
+    }
   } else {
     co_await WaitUntil([this] { return m_StageAtlas != nullptr; });
   }

@@ -1,0 +1,178 @@
+#include "engine/prefab/prefab.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/assets/catalog/baked_content.h"
+#include "game/city/city_constants.h"
+#include "game/city/map/camera/city_camera.h"
+#include "game/city/map/points/city_stage_point_controller.h"
+#include "game/core/values/stage_id_helper.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
+#include "support/content_test.h"
+#include "tools/bake/yaml.h"
+
+namespace jorvel {
+namespace {
+
+using EffectFrom = CityStagePointSetting::EffectFrom;
+using Define::City::TimeZone;
+
+constexpr int kPoints = 6;
+
+// A ring of real stage points laid out as the map lays them: pivot i turned by -4i degrees, its point 95 units out.
+std::string RingYaml(int points = kPoints) {
+  std::string stages;
+  std::string children;
+  for (int i = 0; i < points; ++i) {
+    stages += (i ? ", " : "") + std::string("P") + std::to_string(i) + "/Point";
+    children += "      P" + std::to_string(i) + ": {rotation: [0, " + std::to_string(-4 * i) +
+                ", 0], children: {Point: {use: city/points/CityStagePoint, at: [0, 0, -95]}}}\n";
+  }
+  return "children:\n  Ring:\n    CityStagePointController: {m_CreateStageCount: " + std::to_string(points) +
+         ", m_Stages: [" + stages + "]}\n    children:\n" + children;
+}
+
+class CityStagePointsTest : public ContentTest {
+ protected:
+  CityStagePointsTest() : mAssets(&mBaked) {}
+
+  // The city's save is written first, so that a restart shows what the ring itself saved.
+  Ref<CityStagePointController> MakeRing(int unlocked, int revealed = 1, int cityId = 1, int points = kPoints) {
+    const auto city = save().mCitys->GetCitySaveData(cityId);
+    // The special mode is played by night only.
+    const TimeZone zone = cityId == Define::City::CITY_ID_JORVEL ? TimeZone::Night : TimeZone::Day;
+    city->ProgressStageUnlockStatus(zone, unlocked);
+    city->WatchShowStageButtonStep = revealed;
+    save().SaveCityData(true);
+    player().mCurrentCityID = cityId;
+    player().mCurrentTimeZone = zone;
+    mAssets.AddStored(Prefab::kKind, "Map", ParseYaml(RingYaml(points), "Map.yaml"));
+    const Ref<SceneObject> map = mAssets.Find<Prefab>("Map")->Instantiate();
+    const Ref<CityStagePointController> ring =
+        map->transform().Find("Ring")->sceneObject().GetComponent<CityStagePointController>();
+    ring->TimeZone = zone;
+    ring->Initialize(Load<SpriteAtlas>(AddressableKeyEnum::CityStage000_Atlas), 0);
+    ring->StageSettingKey = AddressableKeyEnum::CityStage000_Setting;
+    ring->CityID = cityId;
+    EXPECT_TRUE(StepUntil([&] { return ring->CanUpdateContents() && ring->Mode == CityObject::StateMode::City; }));
+    return ring;
+  }
+
+  std::vector<EffectFrom> Kinds(const Ref<CityStagePointController>& ring) const {
+    std::vector<EffectFrom> kinds;
+    for (int i = 0; i < ring->StageCount(); ++i) kinds.push_back(ring->StagePoint(i)->EffectType);
+    return kinds;
+  }
+
+  BakedContent mBaked;
+  AssetTable mAssets;
+};
+
+TEST_F(CityStagePointsTest, ARefreshGivesEachPointItsLookAndNumberAndTheStarsEarned) {
+  save().mStages->GetPuzzleStageSave(StageIDHelper::OrderIDToStageID(1, 1), TimeZone::Day)->SetStar(2);
+  const Ref<CityStagePointController> ring = MakeRing(2, 0);
+  // By day only stage 1 shows before the first group is revealed.
+  EXPECT_EQ(Kinds(ring)[0], EffectFrom::Unlocked);
+  EXPECT_EQ(Kinds(ring)[1], EffectFrom::Hide);
+
+  const Ref<CityStagePoint> first = ring->StagePoint(0);
+  EXPECT_EQ(first->DisplayStageId, 1);
+  std::vector<std::string> stars;
+  for (const char* star : {"Stars/Star1", "Stars/Star2", "Stars/Star3"}) {
+    stars.push_back(first->transform().Find(star)->sceneObject().GetComponent<SpriteRenderer>()->sprite()->name());
+  }
+  EXPECT_THAT(stars, testing::ElementsAre(testing::HasSubstr("StageStar"), testing::HasSubstr("StageStar"),
+                                          testing::HasSubstr("StageStarEmpty")));
+  EXPECT_THAT(stars[1], testing::Not(testing::HasSubstr("Empty")));
+}
+
+TEST_F(CityStagePointsTest, TheUnlockRunUnlocksTheLockedPointsInTurnAndSavesTheNewProgress) {
+  const Ref<CityStagePointController> ring = MakeRing(3);
+  EXPECT_THAT(Kinds(ring), testing::ElementsAre(EffectFrom::Unlocked, EffectFrom::Unlocked, EffectFrom::Unlocked,
+                                                EffectFrom::Locked, EffectFrom::Locked, EffectFrom::Locked));
+  Task<> run = ring->PlayStageClearAnimationAsyncIfNeed(2, 4, 0.5f, false, {});
+  EXPECT_TRUE(ring->IsPlayingEffect());
+  // The steps start 0.25 s apart: stage 4 at 0.25 s, stage 5 at 0.5 s.
+  StepSeconds(0.3);
+  EXPECT_EQ(ring->StagePoint(3)->EffectType, EffectFrom::Unlocked);
+  EXPECT_EQ(ring->StagePoint(4)->EffectType, EffectFrom::Locked);
+  ASSERT_TRUE(StepUntil([&] { return run.Ready(); }, 2));
+  EXPECT_FALSE(ring->IsPlayingEffect());
+  EXPECT_EQ(ring->StagePoint(4)->EffectType, EffectFrom::Unlocked);
+  EXPECT_EQ(ring->StagePoint(5)->EffectType, EffectFrom::Locked);
+
+  RestartGame();
+  EXPECT_EQ(save().mCitys->GetCitySaveData(1)->GetLastUnlockStageOrderId(TimeZone::Day), 5);
+}
+
+TEST_F(CityStagePointsTest, ACancelledOrEmptyUnlockRunRecordsNothing) {
+  const Ref<CityStagePointController> ring = MakeRing(3);
+  CancellationSource cancel;
+  Task<> run = ring->PlayStageClearAnimationAsyncIfNeed(2, 5, 1, false, cancel.token());
+  StepSeconds(0.4);
+  cancel.Cancel();
+  StepFrames(2);
+  EXPECT_TRUE(run.Ready());
+  EXPECT_EQ(ring->StagePoint(3)->EffectType, EffectFrom::Unlocked);
+  EXPECT_EQ(ring->StagePoint(5)->EffectType, EffectFrom::Locked);
+  EXPECT_EQ(save().mCitys->GetCitySaveData(1)->GetLastUnlockStageOrderId(TimeZone::Day), 3);
+
+  Finish(ring->PlayStageClearAnimationAsyncIfNeed(0, 0, 0, false, {}));
+  RestartGame();
+  EXPECT_EQ(save().mCitys->GetCitySaveData(1)->GetLastUnlockStageOrderId(TimeZone::Day), 3);
+}
+
+TEST_F(CityStagePointsTest, TheSpecialModesRingRelabelsItsPointsAsTheViewerGoesRound) {
+  save().mJorvelModeSaves->mClearCount = 5;
+  const Ref<CityStagePointController> ring = MakeRing(1, 1, Define::City::CITY_ID_JORVEL, 60);
+  const auto labels = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < ring->StageCount(); ++i) {
+      if (!ring->StagePoint(i)->IsHide) shown.push_back(ring->StagePoint(i)->DisplayStageId);
+    }
+    std::ranges::sort(shown);
+    return shown;
+  };
+  const auto range = [](int from, int to) {
+    std::vector<int> numbers;
+    for (int n = from; n <= to; ++n) numbers.push_back(n);
+    return numbers;
+  };
+  // Within 90 degrees of the viewer, 22 stages either way; nothing below stage 1.
+  ring->UpdateContentsItem(1);
+  EXPECT_EQ(labels(), range(1, 23));
+  ring->UpdateContentsItem(30);
+  EXPECT_EQ(labels(), range(8, 52));
+  // A point keeps its label until it is 37.5 stages away, then jumps by the whole ring.
+  EXPECT_EQ(ring->StagePoint(38)->DisplayStageId, 39);
+  EXPECT_EQ(ring->StagePoint(45)->DisplayStageId, 46);
+  ring->UpdateContentsItem(50);
+  EXPECT_EQ(labels(), range(28, 72));
+  EXPECT_EQ(ring->StagePoint(5)->DisplayStageId, 66);
+  EXPECT_EQ(ring->StagePoint(5)->EffectType, EffectFrom::Locked);
+}
+
+TEST_F(CityStagePointsTest, TheRingStandsOnTheStripsTapZones) {
+  const Ref<CityStagePointController> ring = MakeRing(3);
+  const Ref<CityCamera> camera = Instantiate<CityCamera>("city/camera/CityCamera");
+  const auto setting = Load<CitySetting>(AddressableKeyEnum::Setting_001_01);
+  Finish(setting->LookAtData().ApplyCityTransform(&camera->transform(), true));
+  setting->LookAtData().ApplyCityCamera(camera->Eye());
+  // The strip's zones: the stage under the camera in the middle, its neighbours 292 units to either side.
+  constexpr float kMiddle = 691 / 2.0f;
+  constexpr float kZone = 292;
+  for (const int selected : {0, 2, 4}) {
+    ring->transform().SetLocalEulerAngles({0, ring->StageIntervalDot() * static_cast<float>(selected), 0});
+    for (const int neighbour : {-1, 0, 1}) {
+      const Ref<CityStagePoint> point = ring->StagePoint(selected + neighbour);
+      if (!point) continue;
+      const Vector3 screen = camera->Eye()->WorldToScreenPoint(point->transform().position());
+      EXPECT_NEAR(screen.x, kMiddle + kZone * static_cast<float>(neighbour), 8) << selected << " " << neighbour;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
