@@ -146,7 +146,8 @@ TEST_F(CitySceneStatesTest, AStoryThatCannotBePlayedIsNotResumedAgain) {
   Data::User::StoryDemoSaves& stories = *save().mStoryDemos;
   stories.ReserveStory(kMissingStory);
   mScene->ChangeMode(StateMode::StoryDemo);
-  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  // The stage that the story stood before is entered as ever.
+  ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::GotoPuzzle; }));
   EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::STORY_ID_NONE);
   EXPECT_FALSE(stories.HasReserve());
 }
