@@ -21,7 +21,8 @@ class StageEntryTest : public GameTest {
 
   static void Enter(int stageId) {
     const int order = stageId % 1000;
-    GameMain::Statics().mStage = std::make_shared<Stage>(Stage{.stageid = stageId, .orderid = order, .displayid = order});
+    GameMain::Statics().mStage =
+        std::make_shared<Stage>(Stage{.stageid = stageId, .orderid = order, .displayid = order});
     GameMain::Statics().mPuzzleTimeZone = Define::City::TimeZone::Day;
     player().mCurrentStageID = stageId;
   }
