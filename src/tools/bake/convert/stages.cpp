@@ -73,37 +73,43 @@ std::optional<Vector2Int> FindUnreachableCell(const BoardParameterData& record) 
   return std::nullopt;
 }
 
-// How many pieces count for a goal at the start: a box that takes two hits is still one box.
+// Colours and specials come from play; the colours that are not dealt were refused before.
+bool IsDealtOrMade(PO_CONDITION_KIND goal) { return goal <= PO_CONDITION_KIND::MIRRORBALL_P; }
+
+bool IsDoll(PO_CONDITION_KIND goal) { return goal >= PO_CONDITION_KIND::DOLL_A && goal <= PO_CONDITION_KIND::DOLL_C; }
+
+// Whether a piece that falls from the cell ends in a fall point.
+bool FallsOut(const PuzzleBoard& board, Vector2Int cell) {
+  const FallSearch search(board, PO_SIZE::X1Y1, nullptr);
+  for (int steps = 0; steps <= PuzzleBoard::kCellCount; ++steps) {
+    cell = search.NextStep(cell).distpos;
+    if (const PuzzleBgObject* bg = board.GetPuzzleBgObject(cell); bg && bg->IsCollectable()) return true;
+    if (!board.IsCanThroughBG(cell, PO_SIZE::X1Y1)) return false;
+  }
+  return false;
+}
+
+// How many pieces count for a goal at the start: a box that takes two hits is still one box, and a doll counts only
+// if its way down leads to a fall point.
 int CountOnBoard(const BoardParameterData& record, PO_CONDITION_KIND goal) {
+  PuzzleBoard board;
+  board.Reset(PuzzleBoardUtil::CreateBgObjs(record));
   const KindList& kinds = POConditionKindExchangeCountTable[goal];
   int count = 0;
   for (int x = 0; x < PUZZLE_MAX_WIDTH; ++x) {
     for (int y = 0; y < PUZZLE_MAX_HEIGHT; ++y) {
       const BoardParameterData::TileObject tile = record.GetTileObject(x, y);
       for (const int16_t index : {tile.mObjectTileExchangeIndex, tile.mOverlayExchangeIndex}) {
-        if (index != BoardParameterData::kNoTile &&
-            std::ranges::count(kinds, Tiles::Current().TileExchangeArray[index].Kind)) {
-          ++count;
-        }
+        if (index == BoardParameterData::kNoTile) continue;
+        const PO_KIND kind = Tiles::Current().TileExchangeArray[index].Kind;
+        if (std::ranges::count(kinds, kind) && (!IsDoll(goal) || FallsOut(board, {x, y}))) ++count;
       }
     }
   }
   return count;
 }
 
-bool HasFallPoint(const BoardParameterData& record) {
-  PuzzleBoard board;
-  board.Reset(PuzzleBoardUtil::CreateBgObjs(record));
-  return std::ranges::any_of(board.Background(), &PuzzleBgObject::IsCollectable);
-}
-
-// Colours and specials come from play; the colours that are not dealt were refused before.
-bool IsDealtOrMade(PO_CONDITION_KIND goal) { return goal <= PO_CONDITION_KIND::MIRRORBALL_P; }
-
-bool IsDoll(PO_CONDITION_KIND goal) { return goal >= PO_CONDITION_KIND::DOLL_A && goal <= PO_CONDITION_KIND::DOLL_C; }
-
-// Goals of obstacles ask for no more than the board holds and the spawns bring, and dolls need a way out. The
-// dandelion's seeds come from play.
+// Goals of obstacles ask for no more than the board holds and the spawns bring. The dandelion's seeds come from play.
 void CheckGoalsCanBeMet(const Value& source, const PuzzleStageData& rules, const BoardParameterData& board) {
   for (const auto& [name, count] : source.At("goals").AsMap()) {
     const auto goal = Named<PO_CONDITION_KIND>(name);
@@ -115,7 +121,6 @@ void CheckGoalsCanBeMet(const Value& source, const PuzzleStageData& rules, const
     if (!spawned && count.AsInt() > onBoard) {
       count.Fail(fmt::format("the goal asks for {} {}, and the board holds {}", count.AsInt(), name, onBoard));
     }
-    if (IsDoll(goal) && !HasFallPoint(board)) count.Fail("dolls need a fall point (X) to leave by");
   }
 }
 
