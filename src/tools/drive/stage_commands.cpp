@@ -270,8 +270,13 @@ void Solve(Driver& driver, const std::string&, Value& answer) {
         return game && !game->IsLoading() && !game->mClinchedWin && !isLost(*game);
       },
       "a stage in play");
+  Value::Array lessons;
   for (int turn = 0; !game->mClinchedWin && !isLost(*game); ++turn) {
     if (turn == kMostTurns) throw DriveError(fmt::format("the stage is stuck in {}", EnumName(game->State())));
+    const std::string lesson(EnumName(game->mSTutorialKind));
+    if (game->mSTutorialKind != STutorialKind::None && (lessons.empty() || lessons.back().AsString() != lesson)) {
+      lessons.emplace_back(lesson);
+    }
     MakeOneMove(driver, *game);
     driver.Wait(kSecondsBetweenTurns);
     if (!game) throw DriveError("the stage has closed");
@@ -279,6 +284,7 @@ void Solve(Driver& driver, const std::string&, Value& answer) {
   answer.Set("won", game->mClinchedWin);
   answer.Set("moves", game->mMoveNum);
   answer.Set("score", game->mScore);
+  answer.Set("lessons", std::move(lessons));
 }
 
 }  // namespace jorvel
