@@ -23,6 +23,7 @@
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
 #include "tools/drive/screen_reader.h"
 #include "tools/playtest/bot.h"
@@ -39,6 +40,8 @@ constexpr int kSketchStageId = 1001020;
 constexpr int kSketchColors = 5;
 constexpr int kMostTurns = 2000;
 constexpr double kSecondsBetweenTurns = 0.2;
+constexpr char kStartPopup[] = "StagePlayPopup";
+constexpr char kPlayButton[] = "Window/Buttons/Pair/BtnPlay";
 
 void WaitForState(Driver& driver) {
   driver.Until(
@@ -138,9 +141,12 @@ bool FollowPointCrushLesson(Driver& driver, const PuzzleGame& game) {
   return false;
 }
 
-// Whatever a tutorial shows is read with a tap above the board, or with the back key.
+// Whatever a tutorial shows is read with a tap above the board, or with the back key. The start popup is answered
+// with its play button.
 void MakeOneMove(Driver& driver, const PuzzleGame& game) {
   if (FollowPointCrushLesson(driver, game)) return;
+  const Ref<PopupBase> popup = PopupManager::Instance().CurrentPopup();
+  if (popup && popup->Id() == kStartPopup) return driver.Tap(fmt::format("{}/{}", kStartPopup, kPlayButton));
   if (game.CanClickTimingForEvaluation() || game.Scripts().AwaitsTap()) {
     if (const std::optional<Vector2Int> cell = ChooseTap(game)) TapBoard(driver, *cell);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
