@@ -15,6 +15,7 @@
 #include "game/puzzle/board/board_sketch.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/board/puzzle_board_view.h"
+#include "game/puzzle/screen/hud/puzzle_hud_view.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
@@ -22,20 +23,25 @@
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
-#include "tools/drive/bot.h"
+#include "tools/drive/screen_reader.h"
+#include "tools/playtest/bot.h"
 
 namespace jorvel {
 namespace {
 
 using BoardSketch::Split;
 using Define::City::TimeZone;
+using Define::Item::BoosterId;
 
 constexpr int kFirstStageId = 1001001;
 constexpr int kSketchStageId = 1001020;
 constexpr int kSketchColors = 5;
 constexpr int kMostTurns = 2000;
 constexpr double kSecondsBetweenTurns = 0.2;
+constexpr char kStartPopup[] = "StagePlayPopup";
+constexpr char kPlayButton[] = "Window/Buttons/Pair/BtnPlay";
 
 void WaitForState(Driver& driver) {
   driver.Until(
@@ -109,8 +115,38 @@ void TapBoard(Driver& driver, Vector2 cell) {
   driver.PlayInput();
 }
 
-// Whatever a tutorial shows is read with a tap above the board, or with the back key.
+void TapPoint(Driver& driver, Vector2 point) {
+  Input::Get().QueueTap(point);
+  driver.PlayInput();
+}
+
+// The point-crush lesson has the player take the booster from the bar, and then aim it at the piece that it shows.
+// False when the lesson asks for neither.
+bool FollowPointCrushLesson(Driver& driver, const PuzzleGame& game) {
+  if (game.mSTutorialKind != STutorialKind::POINTCRASH) return false;
+  if (game.mSTutorialState == TutorialScripts::kAwaitingIcon) {
+    const Ref<PuzzleHudView> hud = SceneObject::FindOfType<PuzzleHudView>();
+    const Ref<PuzzleBoosterListItem> icon = hud ? hud->GetBoosterIcon(BoosterId::BoosterPointCrush) : nullptr;
+    const std::optional<Vector2> point = icon ? ScreenReader::FindTapPoint(icon->sceneObject()) : std::nullopt;
+    if (!point) throw DriveError("the point-crush lesson asks for a booster that cannot be tapped");
+    TapPoint(driver, *point);
+    return true;
+  }
+  const PuzzleObject* target = game.Scripts().mPointCrushTutorialTargetPO;
+  if (game.mSTutorialState == TutorialScripts::kAwaitingTarget && game.State() == PuzzleGame::STATE::BOOSTER_SELECT &&
+      target) {
+    TapBoard(driver, target->mBoardPos);
+    return true;
+  }
+  return false;
+}
+
+// Whatever a tutorial shows is read with a tap above the board, or with the back key. The start popup is answered
+// with its play button.
 void MakeOneMove(Driver& driver, const PuzzleGame& game) {
+  if (FollowPointCrushLesson(driver, game)) return;
+  const Ref<PopupBase> popup = PopupManager::Instance().CurrentPopup();
+  if (popup && popup->Id() == kStartPopup) return driver.Tap(fmt::format("{}/{}", kStartPopup, kPlayButton));
   if (game.CanClickTimingForEvaluation() || game.Scripts().AwaitsTap()) {
     if (const std::optional<Vector2Int> cell = ChooseTap(game)) TapBoard(driver, *cell);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
@@ -228,12 +264,25 @@ void TapCell(Driver& driver, const std::string& argument, Value&) {
 }
 
 void Solve(Driver& driver, const std::string&, Value& answer) {
-  const Ref<PuzzleGame> game = OpenGame();
-  const auto isLost = [&] {
-    return game->State() == PuzzleGame::STATE::CONTINUE_CONFIRM || game->State() == PuzzleGame::STATE::LOSE;
+  OpenGame();
+  const auto isLost = [](const PuzzleGame& game) {
+    return game.State() == PuzzleGame::STATE::CONTINUE_CONFIRM || game.State() == PuzzleGame::STATE::LOSE;
   };
-  for (int turn = 0; !game->mClinchedWin && !isLost(); ++turn) {
+  // A stage that was just chosen may still be loading, in a scene of its own.
+  Ref<PuzzleGame> game;
+  driver.Until(
+      [&] {
+        game = SceneObject::FindOfType<PuzzleGame>();
+        return game && !game->IsLoading() && !game->mClinchedWin && !isLost(*game);
+      },
+      "a stage in play");
+  Value::Array lessons;
+  for (int turn = 0; !game->mClinchedWin && !isLost(*game); ++turn) {
     if (turn == kMostTurns) throw DriveError(fmt::format("the stage is stuck in {}", EnumName(game->State())));
+    const std::string lesson(EnumName(game->mSTutorialKind));
+    if (game->mSTutorialKind != STutorialKind::None && (lessons.empty() || lessons.back().AsString() != lesson)) {
+      lessons.emplace_back(lesson);
+    }
     MakeOneMove(driver, *game);
     driver.Wait(kSecondsBetweenTurns);
     if (!game) throw DriveError("the stage has closed");
@@ -241,6 +290,7 @@ void Solve(Driver& driver, const std::string&, Value& answer) {
   answer.Set("won", game->mClinchedWin);
   answer.Set("moves", game->mMoveNum);
   answer.Set("score", game->mScore);
+  answer.Set("lessons", std::move(lessons));
 }
 
 }  // namespace jorvel

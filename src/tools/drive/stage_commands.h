@@ -19,7 +19,8 @@ void TapCell(Driver& driver, const std::string& argument, Value& answer);
 void SetMoves(Driver& driver, const std::string& argument, Value& answer);
 // `lives N`: the player has N hearts, and no infinite ones.
 void SetLives(Driver& driver, const std::string& argument, Value& answer);
-// `solve`: the bot plays the open stage, tutorials included, until it is won or lost.
+// `solve`: the bot plays the open stage, tutorials included, until it is won or lost. The answer names the scripted
+// lessons that it went through.
 void Solve(Driver& driver, const std::string& argument, Value& answer);
 
 }  // namespace jorvel

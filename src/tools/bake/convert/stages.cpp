@@ -5,6 +5,7 @@
 #include "game/master/stages/puzzle_object_exchange_datas.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/puzzle/board/board_sketch.h"
+#include "game/puzzle/board/fall_search.h"
 #include "game/puzzle/board/puzzle_board.h"
 #include "tools/bake/convert/converters.h"
 #include "tools/bake/yaml.h"
@@ -53,6 +54,76 @@ void NoteWhatAppears(BoardParameterData& board) {
   }
 }
 
+// A playable cell that no spawn point fills once it is emptied, since pieces fall only along gravity and warps.
+std::optional<Vector2Int> FindUnreachableCell(const BoardParameterData& record) {
+  PuzzleBoard board;
+  board.Reset(PuzzleBoardUtil::CreateBgObjs(record));
+  const FallSearch search(board, PO_SIZE::X1Y1, nullptr);
+  std::set<std::pair<int, int>> reached;
+  for (const PuzzleBgObject* spawn : board.SpawnPoints()) {
+    // Rings were ruled out before, so each fall ends.
+    for (Vector2Int cell = search.NextStep(spawn->mBoardPos).distpos; board.IsCanThroughBG(cell, PO_SIZE::X1Y1);
+         cell = search.NextStep(cell).distpos) {
+      if (!reached.emplace(cell.x, cell.y).second) break;
+    }
+  }
+  for (const PuzzleBgObject& bg : board.Background()) {
+    if (bg.mIsPlacable && !reached.contains({bg.mBoardPos.x, bg.mBoardPos.y})) return bg.mBoardPos;
+  }
+  return std::nullopt;
+}
+
+// Colours and specials come from play; the colours that are not dealt were refused before.
+bool IsDealtOrMade(PO_CONDITION_KIND goal) { return goal <= PO_CONDITION_KIND::MIRRORBALL_P; }
+
+bool IsDoll(PO_CONDITION_KIND goal) { return goal >= PO_CONDITION_KIND::DOLL_A && goal <= PO_CONDITION_KIND::DOLL_C; }
+
+// Whether a piece that falls from the cell ends in a fall point.
+bool FallsOut(const PuzzleBoard& board, Vector2Int cell) {
+  const FallSearch search(board, PO_SIZE::X1Y1, nullptr);
+  for (int steps = 0; steps <= PuzzleBoard::kCellCount; ++steps) {
+    cell = search.NextStep(cell).distpos;
+    if (const PuzzleBgObject* bg = board.GetPuzzleBgObject(cell); bg && bg->IsCollectable()) return true;
+    if (!board.IsCanThroughBG(cell, PO_SIZE::X1Y1)) return false;
+  }
+  return false;
+}
+
+// How many pieces count for a goal at the start: a box that takes two hits is still one box, and a doll counts only
+// if its way down leads to a fall point.
+int CountOnBoard(const BoardParameterData& record, PO_CONDITION_KIND goal) {
+  PuzzleBoard board;
+  board.Reset(PuzzleBoardUtil::CreateBgObjs(record));
+  const KindList& kinds = POConditionKindExchangeCountTable[goal];
+  int count = 0;
+  for (int x = 0; x < PUZZLE_MAX_WIDTH; ++x) {
+    for (int y = 0; y < PUZZLE_MAX_HEIGHT; ++y) {
+      const BoardParameterData::TileObject tile = record.GetTileObject(x, y);
+      for (const int16_t index : {tile.mObjectTileExchangeIndex, tile.mOverlayExchangeIndex}) {
+        if (index == BoardParameterData::kNoTile) continue;
+        const PO_KIND kind = Tiles::Current().TileExchangeArray[index].Kind;
+        if (std::ranges::count(kinds, kind) && (!IsDoll(goal) || FallsOut(board, {x, y}))) ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// Goals of obstacles ask for no more than the board holds and the spawns bring. The dandelion's seeds come from play.
+void CheckGoalsCanBeMet(const Value& source, const PuzzleStageData& rules, const BoardParameterData& board) {
+  for (const auto& [name, count] : source.At("goals").AsMap()) {
+    const auto goal = Named<PO_CONDITION_KIND>(name);
+    if (IsDealtOrMade(goal) || goal == PO_CONDITION_KIND::DANDELION) continue;
+    const bool spawned = std::ranges::any_of(rules.mSPSpawnDatas, [&](const PuzzleStageData::SPSpawnData& spawn) {
+      return std::ranges::count(POConditionKindExchangeCountTable[goal], spawn.Kind) > 0;
+    });
+    const int onBoard = CountOnBoard(board, goal);
+    if (!spawned && count.AsInt() > onBoard) {
+      count.Fail(fmt::format("the goal asks for {} {}, and the board holds {}", count.AsInt(), name, onBoard));
+    }
+  }
+}
+
 BoardParameterData ReadBoard(const Value& sketch) {
   BoardParameterData board;
   try {
@@ -61,6 +132,9 @@ BoardParameterData ReadBoard(const Value& sketch) {
     sketch.Fail("the board has an unknown word, or is larger than the field");
   }
   if (const auto fault = PuzzleBoard::FindFault(board)) sketch.Fail(fmt::format("the board is unsound: {}", *fault));
+  if (const auto cell = FindUnreachableCell(board)) {
+    sketch.Fail(fmt::format("no spawn point fills the cell ({}, {})", cell->x, cell->y));
+  }
   NoteWhatAppears(board);
   board.mGrvEffectExist = sketch.AsString().find_first_of("<>^") != std::string::npos;
   return board;
@@ -83,7 +157,16 @@ PuzzleStageData ReadRules(const Value& source, int number) {
     }
     rules.mClearConditions.push_back({goal, count.AsInt()});
   }
+  if (rules.mScoreThrStar1 < 1 || rules.mScoreThrStar2 <= rules.mScoreThrStar1 ||
+      rules.mScoreThrStar3 <= rules.mScoreThrStar2) {
+    source.At("stars").Fail("the three scores must rise from above 0");
+  }
   rules.mSPSpawnDatas = FromValue<std::vector<PuzzleStageData::SPSpawnData>>(source["spawns"]);
+  for (const PuzzleStageData::SPSpawnData& spawn : rules.mSPSpawnDatas) {
+    if (IsBetween(spawn.Kind, PO_KIND::COLOR_WOODBOX_RANDOM_1, PO_KIND::COLOR_WOODBOX_RANDOM_3)) {
+      source.At("spawns").Fail(fmt::format("{} cannot be spawned", EnumName(spawn.Kind)));
+    }
+  }
   return rules;
 }
 
@@ -91,8 +174,11 @@ void ConvertStage(Baking& baking, const SourceFile& file) {
   const Value source = ReadYamlFile(file.path);
   source.AllowOnly({"number", "colors", "moves", "goals", "stars", "spawns", "board"});
   const int number = source.At("number").AsInt();
-  AddTable(baking, fmt::format("StageData{:06}", number), ToValue(ReadRules(source, number)), file);
-  AddTable(baking, fmt::format("BoardParamterData{:06}", number), ToValue(ReadBoard(source.At("board"))), file);
+  const PuzzleStageData rules = ReadRules(source, number);
+  const BoardParameterData board = ReadBoard(source.At("board"));
+  CheckGoalsCanBeMet(source, rules, board);
+  AddTable(baking, fmt::format("StageData{:06}", number), ToValue(rules), file);
+  AddTable(baking, fmt::format("BoardParamterData{:06}", number), ToValue(board), file);
 }
 
 }  // namespace

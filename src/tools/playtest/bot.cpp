@@ -1,4 +1,4 @@
-#include "tools/drive/bot.h"
+#include "tools/playtest/bot.h"
 
 #include "game/puzzle/puzzle_util.h"
 
@@ -8,18 +8,37 @@ namespace {
 // In plain pieces.
 constexpr int kGoalWorth = 3;
 constexpr int kSpecialWorth = 12;
+// For a piece that stands between a doll and its way out.
+constexpr int kUnderDollWorth = 2;
+
+constexpr Vector2Int kSides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 bool IsWanted(const PuzzleGame& game, const PuzzleObject* piece) {
   const auto goal = piece ? PuzzleUtil::GetPointablePOConditionKind(piece->Kind()) : std::nullopt;
   return goal && game.HasGoal(*goal) && game.Counters().Remaining(*goal) > 0;
 }
 
+bool IsDoll(const PuzzleObject* piece) {
+  return piece && Define::Puzzle::IsBetween(piece->Kind(), PO_KIND::DOLL_A, PO_KIND::DOLL_C_X2Y2);
+}
+
+// Whether a wanted doll stands higher in the same column, so that clearing the cell lets it down.
+bool IsUnderWantedDoll(const PuzzleGame& game, Vector2Int cell) {
+  for (Vector2Int above = cell + Vector2Int(0, 1); PuzzleBoard::IsInField(above); above.y++) {
+    const PuzzleObject* piece = game.Board().GetPuzzleObject(above);
+    if (IsDoll(piece)) return IsWanted(game, piece);
+  }
+  return false;
+}
+
 int WorthOfCrushing(const PuzzleGame& game, const PuzzleObject& piece) {
   int worth = piece.IsSP() ? kSpecialWorth : 1;
   if (IsWanted(game, &piece)) worth += kGoalWorth;
-  for (const Vector2Int& step : {Vector2Int(1, 0), Vector2Int(-1, 0), Vector2Int(0, 1), Vector2Int(0, -1)}) {
+  if (IsWanted(game, game.Board().GetUpperOverlayPuzzleObject(piece.mBoardPos))) worth += kGoalWorth;
+  if (IsUnderWantedDoll(game, piece.mBoardPos)) worth += kUnderDollWorth;
+  for (const Vector2Int& step : kSides) {
     const PuzzleObject* beside = game.Board().GetPuzzleObject(piece.mBoardPos + step);
-    if (IsWanted(game, beside) && !beside->IsColor()) worth += kGoalWorth;
+    if (IsWanted(game, beside) && !beside->IsColor() && !IsDoll(beside)) worth += kGoalWorth;
   }
   return worth;
 }

@@ -1,4 +1,5 @@
-// A greedy player: it looks no further than the tap at hand.
+// A greedy player: it looks no further than the tap at hand, sees only the board and the goals, and uses no booster.
+// `jorvel-playtest` and the driver's `solve` both play with it.
 #pragma once
 
 #include <optional>
