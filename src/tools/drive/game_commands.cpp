@@ -10,6 +10,7 @@
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
+#include "tools/drive/settle_commands.h"
 #include "tools/drive/show.h"
 #include "tools/drive/stage_commands.h"
 
@@ -66,6 +67,8 @@ constexpr DriveCommand kCommands[] = {
     {"moves", "N", SetMoves},
     {"lives", "N", SetLives},
     {"solve", "", Solve},
+    {"settle", "", Settle},
+    {"clear", "N", ClearStages},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
+#include "game/city/map/settings/city_setting.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/extensions.h"
 #include "game/core/not_built_yet.h"
@@ -173,18 +174,24 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   };
   if (tableCity == 0) throw restoreAndFail("the special mode has no stage to offer");
 
-  bool loadedCitySetting = false;
-  ResManager::Instance().AddressableLoadAsset<Asset>(
-      CityAddress("Setting_", cityId, zone), [&loadedCitySetting](std::shared_ptr<Asset>) {
-        NotBuiltYet("CitySetting::ControllerSetting::LoadDependenciesSpriteAtlas");
-        loadedCitySetting = true;
-      });
-  std::shared_ptr<StageDatas> table;
-  bool tableFailed = false;
-  StageDatas::Load(
-      tableCity, [&table](std::shared_ptr<StageDatas> loaded) { table = std::move(loaded); },
-      [&tableFailed] { tableFailed = true; });
-  co_await WithCancellation(ct, WaitUntil([&] { return (table || tableFailed) && loadedCitySetting; }));
+  // Shared, since the atlases may still be loading when a cancelled load has gone.
+  const auto loadedCitySetting = std::make_shared<bool>(false);
+  ResManager::Instance().AddressableLoadAsset<CitySetting>(
+      CityAddress("Setting_", cityId, zone),
+      Bind(this, [this, loadedCitySetting, cityId, zone, ct](std::shared_ptr<CitySetting> setting) {
+        if (!setting) {
+          *loadedCitySetting = true;
+          return;
+        }
+        StartTask([setting, cityId, zone, ct, loadedCitySetting]() -> Task<> {
+          co_await setting->ControllerData().LoadDependenciesSpriteAtlas(cityId, zone, ct);
+          *loadedCitySetting = true;
+        });
+      }));
+  const Completion<std::shared_ptr<StageDatas>> stages;
+  StageDatas::Load(tableCity, stages, [stages] { stages.Set(nullptr); });
+  const std::shared_ptr<StageDatas> table = co_await WithCancellation(ct, AsTask(stages));
+  co_await WithCancellation(ct, WaitUntil([loadedCitySetting] { return *loadedCitySetting; }));
   if (!table) throw restoreAndFail(fmt::format("the stages of city {} did not load", tableCity));
   report();
   GameMain::Statics().mCurrentCityStageDatas = table;
@@ -247,7 +254,9 @@ Task<> CitySceneController::CloseLeftCity(CancellationToken ct) {
   cities.SetCitySave(current, left);
   TheSave().SaveCityData(false, true);
   // The left city's settings and map are dropped from the cache, so that a long journey does not pile them up.
-  co_await WithCancellation(ct, AsTask(ResManager::Instance().Load<Asset>(CityAddress("Setting_", current, zone))));
+  const auto setting = co_await WithCancellation(
+      ct, AsTask(ResManager::Instance().Load<CitySetting>(CityAddress("Setting_", current, zone))));
+  if (setting) setting->ControllerData().UnloadDependenciesSpriteAtlas(current, zone);
   ResManager::Instance().RemoveAddressableCache(CityAddress("Setting_", current, zone));
   ResManager::Instance().RemoveAddressableCache(CityAddress("CityController_", current, zone));
 }

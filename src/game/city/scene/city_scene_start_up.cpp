@@ -190,7 +190,6 @@ Task<> CitySceneController::WaitForManagers(CancellationToken ct) {
   const auto until = [ct](std::function<bool()> condition) { return WithCancellation(ct, WaitUntil(condition)); };
   co_await until([] { return UserDataManager::Instance().IsInitilized; });
   co_await until([] { return TheSave().mCitys != nullptr; });
-  co_await until([] { return !Masters().mCityStageDatasDict.empty() || GameMain::Statics().mCurrentCityStageDatas; });
   co_await until([] { return !MissionManager::Instance().IsLoading(); });
   co_await until([] { return TheSave().mPlayer != nullptr; });
   co_await until([] { return Masters().mStoryDemoDatas != nullptr; });

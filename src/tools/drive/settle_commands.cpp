@@ -1,0 +1,135 @@
+#include "tools/drive/settle_commands.h"
+
+#include <fmt/format.h>
+
+#include "engine/input/input.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/flow/game_state.h"
+#include "game/flow/game_state_manager.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/user_data.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_manager.h"
+#include "tools/drive/screen_reader.h"
+#include "tools/drive/stage_commands.h"
+
+namespace jorvel {
+namespace {
+
+using StateMode = CitySceneController::StateMode;
+
+constexpr double kSettleSeconds = 240;
+constexpr double kSecondsBetweenTaps = 0.3;
+constexpr int kMostTries = 8;
+// Long enough for every life to come back.
+constexpr double kLivesRecoverSeconds = 3 * 3600;
+// What closes a popup without choosing anything, best first.
+constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnNext", "BtnSkip", "StorySkip"};
+
+Ref<CitySceneController> TheCity() { return SceneObject::FindOfType<CitySceneController>(); }
+
+bool InState(GameStateManager::GameStateType type) {
+  if (!GameStateManager::HasInstance()) return false;
+  const GameStateManager& states = GameStateManager::Instance();
+  return states.GameState && states.CurrentState == type && !states.IsBusy();
+}
+
+bool CityIdles() {
+  const Ref<CitySceneController> city = TheCity();
+  return InState(GameStateManager::GameStateType::City) && city && city->Mode() == StateMode::City && !city->IsBusy() &&
+         PopupManager::Instance().GetActivePopupCount() == 0;
+}
+
+// A button of the frontmost thing on the screen that lets the game go on, if a tap would reach one.
+std::optional<ScreenReader::TapTarget> Closer() {
+  const std::vector<ScreenReader::TapTarget> buttons = ScreenReader::Buttons();
+  for (const std::string_view name : kClosers) {
+    for (const ScreenReader::TapTarget& target : buttons) {
+      if (target.object && target.object->name() == name) return target;
+    }
+  }
+  return std::nullopt;
+}
+
+// One step towards an idle city: a closing tap, the back key for a popup without one, or else a tap on the middle of
+// the screen, which a story or a tutorial takes.
+void StepTowardsIdle(Driver& driver) {
+  if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
+    driver.Tap(closer->point);
+  } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
+    Input::Get().QueueBackKeyPress();
+    driver.PlayInput();
+  } else if (const Ref<CitySceneController> city = TheCity(); city && city->Mode() != StateMode::City) {
+    driver.Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+  }
+  driver.Wait(kSecondsBetweenTaps);
+}
+
+void SettleCity(Driver& driver) {
+  driver.Until([] { return InState(GameStateManager::GameStateType::City); }, "the city");
+  const double deadline = Time::realTime() + kSettleSeconds;
+  while (!CityIdles()) {
+    if (Time::realTime() > deadline) throw DriveError("the city did not come to rest");
+    StepTowardsIdle(driver);
+  }
+}
+
+// Leaves a stage that was lost for the city, by whatever each popup offers.
+void LeaveLostStage(Driver& driver) {
+  const double deadline = Time::realTime() + kSettleSeconds;
+  while (!InState(GameStateManager::GameStateType::City)) {
+    if (Time::realTime() > deadline) throw DriveError("the lost stage did not give the city back");
+    StepTowardsIdle(driver);
+  }
+}
+
+// From the idle city, through the stage's start popup, into the puzzle.
+void EnterNextStage(Driver& driver) {
+  driver.Tap("City_Layout/Stage/Button");
+  driver.Until(
+      [] {
+        const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
+        return current && current->Id() == "StagePlayPopup" && current->IsPlayable();
+      },
+      "the stage's start popup");
+  driver.Tap("StagePlayPopup/Window/Buttons/Pair/BtnPlay");
+  driver.Until([] { return InState(GameStateManager::GameStateType::Puzzle); }, "the stage");
+}
+
+}  // namespace
+
+void Settle(Driver& driver, const std::string&, Value& answer) {
+  SettleCity(driver);
+  answer.Set("stage", Data::UserData::Instance().mPlayer->mCurrentStageID);
+}
+
+void ClearStages(Driver& driver, const std::string& argument, Value& answer) {
+  const int count = static_cast<int>(Driver::Numbers(argument, 1)[0]);
+  int cleared = 0;
+  for (int tries = 0; cleared < count; ++tries) {
+    if (tries == count * kMostTries) throw DriveError(fmt::format("only {} of {} stages were won", cleared, count));
+    SettleCity(driver);
+    if (Data::UserData::Instance().mItem->LifeCount() == 0) driver.Skip(kLivesRecoverSeconds);
+    EnterNextStage(driver);
+    Value solved;
+    Solve(driver, "", solved);
+    if (solved["won"].AsBool()) {
+      ++cleared;
+      driver.Until(
+          [] {
+            const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
+            return current && current->Id() == "PuzzleWinPopup" && current->IsPlayable();
+          },
+          "the win popup");
+      driver.Tap("PuzzleWinPopup/Main/BtnClose");
+    }
+    LeaveLostStage(driver);
+  }
+  SettleCity(driver);
+  answer.Set("cleared", cleared);
+  answer.Set("stage", Data::UserData::Instance().mPlayer->mCurrentStageID);
+}
+
+}  // namespace jorvel

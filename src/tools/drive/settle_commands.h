@@ -1,0 +1,13 @@
+// The commands that play the city as a player would: through whatever it shows, and on from stage to stage.
+#pragma once
+
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+
+// `settle`: taps through stories, tutorials and popups until the city idles in its hub.
+void Settle(Driver& driver, const std::string& argument, Value& answer);
+// `clear N`: from the idle city, wins the next N stages by taps, trying a lost one again once lives have come back.
+void ClearStages(Driver& driver, const std::string& argument, Value& answer);
+
+}  // namespace jorvel
