@@ -70,7 +70,6 @@ void CityController::Describe(ComponentFields<CityController>& f) {
   f("m_StagePointCtrl", &CityController::m_StagePointCtrl).Optional();
   f("m_Avatar", &CityController::m_Avatar).Optional();
   f("m_EffectiveStageCount", &CityController::EffectiveStageCount);
-  f("m_SelectStageAftermathTime", &CityController::m_SelectStageAftermathTime);
   f("ScrollTimeOnLastStage", &CityController::ScrollTimeOnLastStage);
   f("ScrollTimeOnStepStage", &CityController::ScrollTimeOnStepStage);
 }
@@ -464,6 +463,11 @@ int CityController::JorvelClearCount() { return Data::UserData::Instance().mJorv
 
 CityController::PATNER_ANIMIDX CityController::DefaultIdleMotion() const {
   return m_CommonSetting ? m_CommonSetting->m_Partner.GetDefaultIdleMotionKey() : PATNER_ANIMIDX::NONE;
+}
+
+float CityController::SelectStageAftermathTime() const {
+  return (m_CommonSetting ? m_CommonSetting->m_Partner : CityCommonSetting::PartnerSetting())
+      .SelectStageAftermathTime();
 }
 
 REGISTER_COMPONENT(CityController);

@@ -260,6 +260,8 @@ class CityController final : public CityObject {
   int PartnerBaseOrderInLayer() const;
   void OnPartnerLoaded(const std::shared_ptr<const Prefab>& prefab, const std::string& instance_name);
   PATNER_ANIMIDX DefaultIdleMotion() const;
+  // After a walk to a tapped or scrolled-to stage, how long the partner stands before the stage counts as decided.
+  float SelectStageAftermathTime() const;
   static int JorvelClearCount();
 
   // ---- Modes
@@ -304,8 +306,6 @@ class CityController final : public CityObject {
   bool m_CanForceFirstUpdateScrollPosition = false;
   bool m_ThroughOncePhotographMove = false;
   bool m_CanArrivalForceMoveOnce = false;
-  // After a tap or an arrival, how long the partner stands before the stage counts as decided.
-  float m_SelectStageAftermathTime = 0.3f;
 };
 
 }  // namespace jorvel

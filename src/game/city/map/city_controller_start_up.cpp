@@ -254,7 +254,7 @@ void CityController::OnArrival(float position) {
   if (!m_CanArrivalForceMoveOnce && Mode == StateMode::Photogram) return finish();
   m_CanArrivalForceMoveOnce = false;
   // The partner walks to the stage that the strip stopped on.
-  StartStalkMove(static_cast<int>(position), DefaultIdleMotion(), m_SelectStageAftermathTime);
+  StartStalkMove(static_cast<int>(position), DefaultIdleMotion(), SelectStageAftermathTime());
 }
 
 void CityController::OnTapStage(int offset) {
@@ -304,7 +304,7 @@ void CityController::DecideStage(int target, int offset) {
   m_DecideStage = true;
   m_PartnerClickMoving = true;
   SetControl(false, false, true, true);
-  StartStalkMove(target, PATNER_ANIMIDX::C_STOP, offset != 0 ? m_SelectStageAftermathTime : 0, [this] {
+  StartStalkMove(target, PATNER_ANIMIDX::C_STOP, offset != 0 ? SelectStageAftermathTime() : 0, [this] {
     m_OnDecideStage.OnNext(SelectStage);
     m_DecideStage = false;
     m_PartnerClickMoving = false;
