@@ -399,7 +399,8 @@ void CityListScrollItem::DrawStories(const CityListCellItem& itemData) {
     }
     const bool read = stories.IsAlreadyRead(Data::User::StoryDemoSaves::ConvertIdFromStoryID(scene.storyId));
     if (const Ref<Image> image = button->targetGraphic().As<Image>()) {
-      image->SetSprite(scene.icon);
+      // Without its icon the button keeps its own face.
+      if (scene.icon) image->SetSprite(scene.icon);
       image->SetColor(read ? Color::White() : kNotOwned);
       if (e < m_StoryDemoIconMaterial.size()) m_StoryDemoIconMaterial[e]->amount = read ? 0.0f : 1.0f;
     }
