@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/scene/time.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/avatar/city_avatar.h"
@@ -43,6 +44,16 @@ constexpr float kBackTolerance = 1e-5f;
 Data::User::Player& PlayerSave() { return *Data::UserData::Instance().mPlayer; }
 
 bool IsNear(float a, float b) { return std::abs(a - b) <= kBackTolerance; }
+
+// The camera's way back from a tour ends on the stage it left; should the strip not get there, the tour still ends.
+constexpr double kWayBackLimit = 5;
+
+Task<> WaitUntilBack(Ref<const CityController> map, float back, CancellationToken token) {
+  const double giveUp = Time::time() + kWayBackLimit;
+  co_await WithCancellation(token, WaitUntil([map, back, giveUp] {
+                              return !map || IsNear(map->ScrollPage, back) || Time::time() >= giveUp;
+                            }));
+}
 
 ActionLog::ActionLog_step_new CityStep(int step) {
   return {.step = step,
@@ -260,7 +271,7 @@ Task<> CityController::OnInspectionReward_Enter() {
   ShowPrevCityIcon();
   if (!queue.empty() && moves) {
     co_await moves->MoveToInspectionRewardStageOrderId(this, back, false, false, token);
-    co_await WithCancellation(token, WaitUntil([this, back] { return IsNear(ScrollPage, back); }));
+    co_await WaitUntilBack(this, back, token);
   }
   CancelAsync(key);
   SetCanChangeMode(true);
@@ -295,7 +306,7 @@ Task<> CityController::OnInspectionShowStageButtonStep_Enter() {
   if (m_CommonSetting) {
     co_await m_CommonSetting->m_Setting.MoveFromInspectionStageStageOrderId(this, back, false, token);
   }
-  co_await WithCancellation(token, WaitUntil([this, back] { return IsNear(ScrollPage, back); }));
+  co_await WaitUntilBack(this, back, token);
   if (save) cities.SetCitySave(player.mCurrentCityID, save);
   Data::UserData::Instance().SaveCityData(false, true);
   CanBootStageClearEffect = true;

@@ -1,6 +1,7 @@
 // The controller's own waits and walks: until every part has taken its mode, the partner put on the map, the
 // partner walked (and the ring turned with it) to a stage, and the icons of rewards and other players.
 
+#include "engine/scene/time.h"
 #include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/avatar/city_avatar.h"
@@ -26,6 +27,9 @@ Wait WaitMilliseconds(float seconds) {
 }
 
 bool IsBusyPart(const Ref<CityObject>& part) { return part && part->IsBusy(); }
+
+// How long after its expected end a walk may still report it, in seconds of game time.
+constexpr double kWalkEndGrace = 5;
 
 }  // namespace
 
@@ -137,8 +141,15 @@ Task<> CityController::StalkMoveStageAsync(int target_stage, PATNER_ANIMIDX move
       }
     }
     co_await WithCancellation(ct, WaitMilliseconds(progress->moveTime + aftermath_time));
-    co_await WithCancellation(ct, WaitUntil([progress] { return progress->moveFinish; }));
-    co_await WithCancellation(ct, WaitUntil([progress] { return progress->avatarDone && progress->scrollDone; }));
+    // A walk that never reports its end must not leave the map deaf to taps: past a grace it counts as ended.
+    const double giveUp = Time::time() + kWalkEndGrace;
+    co_await WithCancellation(ct, WaitUntil([progress, giveUp] {
+                                return (progress->moveFinish && progress->avatarDone && progress->scrollDone) ||
+                                       Time::time() >= giveUp;
+                              }));
+    if (!progress->moveFinish || !progress->avatarDone || !progress->scrollDone) {
+      Log::Warning("The partner's walk to stage {} did not report its end; it counts as ended", plan + 1);
+    }
   }
   SelectStage = plan;
   m_StalkMoveTargetPlan = AUTOSTALK_TARGETPLAN_NONE;

@@ -3,26 +3,39 @@
 #include "engine/prefab/prefab.h"
 #include "engine/ui/canvas.h"
 #include "game/assets/res_manager.h"
+#include "game/city/city_constants.h"
+#include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/extensions.h"
 #include "game/core/not_built_yet.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/variables/variables.h"
 #include "game/events/notices/notice_board.h"
 #include "game/events/schedules/schedule_manager.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/all_records.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/sales/sale_notice_item.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
+#include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/sound/sound_manager.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
 
+using Define::City::TimeZone;
 using LayoutType = CitySceneController::LayoutType;
+using StateMode = CitySceneController::StateMode;
+
+Data::UserData& TheSave() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 using Contents = CockpitHeader::Contents;
 
 constexpr size_t Bit(LayoutType type) { return static_cast<size_t>(type); }
@@ -67,9 +80,47 @@ Ref<Transform> CitySceneController::BarParent() const {
 
 void CitySceneController::CreateOverlay(const std::shared_ptr<const Prefab>& prefab,
                                         std::shared_ptr<StartUpContext> context) {
-  NotBuiltYet("CityLayout, the city's overlay");
-  (void)prefab;
-  context->loading.reset(Bit(LayoutType::Backward));
+  const auto done = [context] { context->loading.reset(Bit(LayoutType::Backward)); };
+  const Ref<Transform> safeArea = m_Backward->Get<Transform>("SafeArea");
+  if (prefab) {
+    m_CityLayout =
+        ResManager::InstantiateGameObject(prefab, safeArea ? safeArea : Ref<Transform>(&m_Backward->transform()))
+            ->GetComponent<CityLayout>();
+  }
+  if (!m_CityLayout) return done();
+  const Data::User::Player& player = ThePlayer();
+  const bool special = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
+  m_CityLayout->ProgressStageOrderId = special ? TheSave().mJorvelModeSaves->mClearCount + 1
+                                               : context->citySave->GetLastUnlockStageOrderId(player.mCurrentTimeZone);
+  if (special) {
+    m_CityLayout->HideTimeZoneButton();
+  } else {
+    m_CityLayout->ShowTimeZoneButton();
+    StartTask(m_CityLayout->SetTimeZoneAsync(player.mCurrentTimeZone, context->ct));
+  }
+  BindOverlay();
+  UpdateSouvenirBoxDisplay();
+  if (special) {
+    m_CityLayout->HidePhotographButton();
+  } else {
+    StartTask(m_CityLayout->ShowPhotographButtonAsync(!TheSave().mCitys->OpenedPhotoMode, {}));
+  }
+  m_CityLayout->HideStageBalloon();
+  const int current = special ? TheSave().mJorvelModeSaves->mClearCount : player.CurrentStageOrderID();
+  if ((player.EnterPuzzleStageOrderID != -1 && player.EnterPuzzleStageOrderID != current) ||
+      (m_CityCtrl && !m_CityCtrl->CanStepGotoPuzzle())) {
+    m_CityLayout->HideStageButton();
+    if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+  } else {
+    m_CityLayout->ShowStageButton();
+    if (m_CityCtrl) m_CityCtrl->HideStageButtonStar();
+  }
+  m_CityLayout->HideArrow();
+  m_CityLayout->CountOfRemainJorvelModeAsync();
+  StartTask(context->ct, [this, done]() -> Task<> {
+    co_await WaitWhile([this] { return m_CityLayout && m_CityLayout->IsBusy(); });
+    done();
+  });
 }
 
 void CitySceneController::CreateFooter(const std::shared_ptr<const Prefab>& prefab, const StartUpContext& context) {
@@ -133,12 +184,105 @@ void CitySceneController::BindHeader() {
   bind(Contents::StarTrunk, [this] { ChangeMode(StateMode::StarTrunk); });
 }
 
-void CitySceneController::ShowMapJorvelImage(bool /*shown*/) {
-  if (m_CityLayout) NotBuiltYet("CityLayout::ShowMapJorvelImage and HideMapJorvelImage");
+void CitySceneController::ShowMapJorvelImage(bool shown) {
+  if (!m_CityLayout) return;
+  shown ? m_CityLayout->ShowMapJorvelImage() : m_CityLayout->HideMapJorvelImage();
 }
 
 void CitySceneController::HideOverlayForLanding() {
-  if (m_CityLayout) NotBuiltYet("CityLayout::HideStageButton and DisappearAsync");
+  if (!m_CityLayout) return;
+  m_CityLayout->HideStageButton();
+  StartTask(m_CityLayout->DisappearAsync());
+}
+
+void CitySceneController::BindOverlay() {
+  CityLayout& layout = *m_CityLayout;
+  const auto gated = [this](Observable<> clicks, auto action) {
+    RxDisposable() += clicks.Where([this] { return PassesSceneGate(); }).Subscribe(this, action);
+  };
+  gated(layout.OnClickTimeZoneButton(), [this] { OnClickTimeZone(); });
+  gated(layout.OnClickSouvenirBoxButton(), [this] { ChangeMode(StateMode::SouvenirBox); });
+  gated(layout.OnClickPhotographButton(), [this] { OnClickPhotograph(); });
+  gated(layout.OnClickMapButton(), [this] { ChangeMode(StateMode::Map); });
+  // The sound is heard even when a state is running and the change is refused.
+  RxDisposable() += layout.OnClickStageButton().Subscribe(this, [this] {
+    PlayButtonSound(Define::Jorvel::Port::SE2);
+    ChangeMode(StateMode::GotoPuzzle);
+  });
+  RxDisposable() += layout.OnClickWatchButton().Subscribe(this, [this] {
+    if (PassesSceneGate() && mMode == StateMode::City) return ChangeMode(StateMode::WatchVideoAd);
+    if (m_CityLayout) m_CityLayout->EnableWatchingButtonAnimation();
+  });
+  RxDisposable() += layout.OnEndJorvelMode().Subscribe(this, [this] {
+    if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL) m_HasEndOfJorvelMode = true;
+  });
+}
+
+void CitySceneController::PlayButtonSound(Define::Jorvel::Port port) {
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_001, {.port = port});
+}
+
+void CitySceneController::ShowCantPlayDialog(std::string body, PopupManager::CloseType closeType) {
+  PopupManager::Instance().Show<CommonPopup>(AddressableKeyEnum::CommonPopupSS, closeType, [body](CommonPopup& popup) {
+    popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_TITLE"), body);
+  });
+}
+
+void CitySceneController::OnClickTimeZone() {
+  Data::User::Player& player = ThePlayer();
+  const std::string cantPlay = Format(LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_BODY_FORMAT"),
+                                      StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_OPEN_NIGHTMODE));
+  if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode)) {
+    return ShowCantPlayDialog(cantPlay, PopupManager::CloseType::Back);
+  }
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(player.mCurrentCityID);
+  if (player.mCurrentTimeZone == TimeZone::Night ||
+      (save->IsCleared(TimeZone::Day) && player.mMaxCityIDNight >= player.mCurrentCityID)) {
+    PlayButtonSound(Define::Jorvel::Port::SE3);
+    m_JumpToChangeNightModeCityID = player.mCurrentCityID;
+    const TimeZone target = player.mCurrentTimeZone == TimeZone::Day ? TimeZone::Night : TimeZone::Day;
+    int order = player.CurrentStageOrderID();
+    if (!save->IsUnlockStage(order, target)) order = save->GetLastUnlockStageOrderId(target);
+    save->SetStayOrderStage(target, order);
+    return ChangeMode(StateMode::ChangeTimeZone);
+  }
+  int nightModeCityID = -1;
+  int lastAllCleared = -1;
+  const int lastCity = StageIDHelper::ExtractionCityIDFromStageID(player.mLatestClearStageID);
+  for (int city = 1; city <= lastCity; ++city) {
+    const std::shared_ptr<Data::User::CitySave> other = cities.GetCitySaveData(city);
+    if (city > player.mMaxCityIDNight) continue;
+    if (nightModeCityID == -1 && other->IsCleared(TimeZone::Day) && !other->IsCleared(TimeZone::Night)) {
+      nightModeCityID = city;
+    } else if (other->IsAllCleared()) {
+      lastAllCleared = city;
+    }
+  }
+  if (nightModeCityID == -1) nightModeCityID = lastAllCleared;
+  if (nightModeCityID == -1) return ShowCantPlayDialog(cantPlay, PopupManager::CloseType::Back);
+  m_JumpToChangeNightModeCityID = 0;
+  NotBuiltYet(Format("AnotherCityPopup, to suggest the night of city {0}", nightModeCityID));
+}
+
+void CitySceneController::OnClickPhotograph() {
+  Data::User::Player& player = ThePlayer();
+  if (!TheSave().mCitys->OpenedPhotoMode && !player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode)) {
+    constexpr int stage = Define::City::STAGE_ID_OPEN_PHOTOMODE;
+    const int display = StageIDHelper::StageIDToDisplayID(stage);
+    const int city = StageIDHelper::ExtractionCityIDFromStageID(stage);
+    return ShowCantPlayDialog(StageIDHelper::IsCityStageID(stage, player.mCurrentCityID)
+                                  ? Format(LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_BODY_FORMAT"), display)
+                                  : Format(LocalizeManager::GetWording("CITY_CANT_PLAY_CITYSTAGE_BODY_FORMAT"),
+                                           LocalizeManager::GetWording(fmt::format("CITYNAME_{}", city)), display),
+                              PopupManager::CloseType::Close);
+  }
+  if (PhotographManager::Instance().Count(PhotographManager::PhotographType::Manual) <
+      TheSave().mPhotograph->MaxManualPhotographCount()) {
+    PlayButtonSound(Define::Jorvel::Port::SE3);
+    return ChangeMode(StateMode::Photogram);
+  }
+  NotBuiltYet("ExpansionAlbumPopup and ConfirmFullAlbumPopup, for a full album");
 }
 
 Task<> CitySceneController::UpdateScheduleAsync(CancellationToken ct) {

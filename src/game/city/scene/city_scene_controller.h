@@ -64,6 +64,7 @@ class CitySave;
 struct UserInfoOther;
 }  // namespace Data::User
 struct SaleItem;
+struct StagePlayChoice;
 
 // A map that cannot be built: its stage table or template is missing, or the special mode has no stage to offer.
 // The player's city and zone are as they were before the load; the caller shows an error and rebuilds a map.
@@ -389,6 +390,15 @@ class CitySceneController : public Types::ComponentEx {
   // ---- The hub (city_scene_hub.cpp)
   Task<> OnCity_Enter();
   void OnCity_Exit(StateMode next);
+  Task<> QueueDueTutorials(CancellationToken ct);
+  void PrepareVideoAdButton();
+  // The first state that is due, or none when the hub is to idle.
+  Task<std::optional<StateMode>> WalkCascade(Data::User::CitySave& citySave, CancellationToken ct);
+  // What the idle hub listens to, until the next change of state.
+  void SubscribeIdle();
+  void SubscribeIdleMap();
+  void SubscribeIdleFooter();
+  void ScrollToLastUnlockedStage();
 
   // ---- Start-up (city_scene_start_up.cpp, city_scene_bindings.cpp)
 
@@ -434,6 +444,7 @@ class CitySceneController : public Types::ComponentEx {
   void OnClickTimeZone();
   void OnClickPhotograph();
   void ShowCantPlayDialog(std::string body, PopupManager::CloseType closeType);
+  static void PlayButtonSound(Define::Jorvel::Port port);
   void ShowMapJorvelImage(bool shown);
   void HideOverlayForLanding();
   // One refresh of the server's schedules, and then the closing of the events that have ended.
@@ -461,6 +472,9 @@ class CitySceneController : public Types::ComponentEx {
   // ---- The way into a stage (city_scene_stage_entry.cpp)
   Task<> OnGotoPuzzle_Enter();
   Task<> OnForceGotoPuzzle_Enter();
+  void OpenStagePlayPopup(std::shared_ptr<Stage> stage, std::shared_ptr<PuzzleStage> puzzleStage);
+  // Play was pressed: spends, logs, saves and leaves for the puzzle.
+  void OnStagePlay(const StagePlayChoice& choice);
 
   // ---- Photographs and stories (city_scene_story.cpp, city_scene_photogram.cpp)
   Task<> OnPhotogram_Enter();

@@ -1,19 +1,385 @@
-// The City state: the hub to which nearly every state returns, and which picks the next one that is due.
+// The City state: the hub to which nearly every state returns. Each run prepares the screen, then walks a fixed
+// cascade of what is due, and hands over to the first that holds; with nothing due it stays, and waits for the player.
+#include "engine/input/input.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/ads/video_ads_manager.h"
+#include "game/assets/bundles/addressable_pseudo.h"
+#include "game/city/city_constants.h"
+#include "game/city/layout/city_layout.h"
+#include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/not_built_yet.h"
+#include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
+#include "game/flow/game_main.h"
+#include "game/master/manifests.h"
+#include "game/save/all_records.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/shop_manager.h"
+#include "game/social/mail/mail_data_manager.h"
+#include "game/ui/bars/cockpit_footer.h"
+#include "game/ui/bars/cockpit_header.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
+namespace {
+
+using Define::City::TimeZone;
+using Define::TutorialFlag::Id;
+using StateMode = CitySceneController::StateMode;
+
+constexpr ShopManager::ShopId kVideoAdOffer{1500};
+
+Data::UserData& TheSave() { return Data::UserData::Instance(); }
+Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
+bool IsDone(Id tutorial) { return ThePlayer().TutorialFlag.IsOn(tutorial); }
+bool IsOnline() { return !GameMain::Instance().OfflineMode; }
+
+int DisplayOf(int stageId) { return StageIDHelper::StageIDToDisplayID(stageId); }
+
+bool HasClearedAtLeast(int stageId) {
+  const int latest = ThePlayer().mLatestClearStageID;
+  return latest != 0 && DisplayOf(latest) >= DisplayOf(stageId);
+}
+
+bool IsStoryPending() {
+  const Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  return stories.HasReserve() || stories.PlayingStoryID != Data::User::StoryDemoSaves::STORY_ID_NONE;
+}
+
+}  // namespace
 
 Task<> CitySceneController::OnCity_Enter() {
-  NotBuiltYet("the city's hub");
+  const auto [key, ct] = GetCancellationToken();
+  if (!m_IsStability) co_await WithCancellation(ct, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->IsInit(); }));
+  SetChildrenControl(false, false, false, false, std::nullopt);
+  if (m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, true);
+  if (m_Header) m_Header->Show();
+  if (m_Footer) m_Footer->Show();
+  if (m_CityLayout) m_CityLayout->Show();
+  co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->IsBusy(); }));
+  const std::shared_ptr<Data::User::CitySave> citySave = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
+
+  if (m_CanWaitFadeInCityMode) {
+    GameStateManager& states = GameStateManager::Instance();
+    if (states.IsFadeout) states.FadeIn();
+    co_await WithCancellation(ct, WaitUntil([&states] { return states.IsFadeFinished; }));
+  }
+  if (m_FadingEffect) {
+    co_await PlayShutterEffect(m_FadingEffect, std::nullopt, true, m_ShutterEffectFinishFrame.x,
+                               m_ShutterEffectFinishFrame.y, m_ChangePhotographModeEffectSpeed, ct);
+    m_FadingEffect = nullptr;
+  }
+  if (m_CityLayout && m_AutoShowLayoutInCityMode && m_AfterTheNextModePlan == StateMode::None && !IsStoryPending() &&
+      citySave->IsWatchCityNameCurtain) {
+    if (m_CityCtrl && m_CityCtrl->CanStepGotoPuzzle() && m_AutoShowStageButtonInCityMode) {
+      const CityEventIcon icon = GetStageButtonEventIcon();
+      m_CityLayout->ShowStageButton(icon.balloon, icon.decoration, icon.ratio);
+      m_CityCtrl->HideStageButtonStar();
+    }
+    StartTask(m_CityLayout->AppearAsync());
+  }
+  co_await QueueDueTutorials(ct);
+  PrepareVideoAdButton();
+  for (const auto& [item, count] : TheSave().mItem->CheckAllItemDeadline()) m_LostItems[item] += count;
+  mOfferSaleItem = nullptr;
+  mCampaignManifest = nullptr;
+
+  const std::optional<StateMode> next = co_await WalkCascade(*citySave, ct);
+  if (!next) SubscribeIdle();
+
+  MissionManager& missions = MissionManager::Instance();
+  if (!missions.IsCheckingMission()) missions.ResumeCheckMissions();
+  missions.UpdateEventMission_Login([](int eventId) { MissionManager::Instance().LoginWhileEventValid(eventId); });
+  if (ThePlayer().UserName != "PL" + ThePlayer().FriendCode) missions.MyPageNameChange();
+  CancelAsync(key);
+  m_AutoShowStageButtonInCityMode = true;
+  m_AutoShowLayoutInCityMode = true;
   m_CanChangeMode = true;
+  if (m_CityLayout) m_CityLayout->SetCanPressVideoAdButton(true);
   SetStability();
-  co_return;
+  if (next) ChangeMode(*next);
 }
 
 void CitySceneController::OnCity_Exit(StateMode /*next*/) {
   SetChildrenControl(false, false, false, false, std::nullopt);
+  if (m_CityLayout) m_CityLayout->SetCanPressVideoAdButton(false);
   m_CanEnterState = true;
+}
+
+Task<> CitySceneController::QueueDueTutorials(CancellationToken ct) {
+  const auto queue = [this](Id tutorial) {
+    if (std::ranges::find(mTutorialRequests, tutorial) == mTutorialRequests.end())
+      mTutorialRequests.push_back(tutorial);
+  };
+  const Data::User::Player& player = ThePlayer();
+  const Data::User::Item& items = *TheSave().mItem;
+  if (!IsDone(Id::MAP_DEADLINE2) &&
+      items.GetEarliestItemDeadline() - DateTimeUtil::NowSeconds() <= Define::TutorialFlag::THR_DEADLINE2_REMAINTIME) {
+    queue(Id::MAP_DEADLINE2);
+  }
+  if (!IsDone(Id::MAP_NIGHTMODE1) && player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode)) {
+    queue(Id::MAP_NIGHTMODE1);
+  }
+  if (!IsDone(Id::MAP_NIGHTMODE2) &&
+      std::ranges::find(mTutorialRequests, Id::MAP_NIGHTMODE2) == mTutorialRequests.end() &&
+      player.mCurrentTimeZone == TimeZone::Night) {
+    queue(Id::MAP_NIGHTMODE2);
+    co_await WithCancellation(ct, WaitRealSeconds(Define::City::UNIQUE_TUTORIAL_DELAY_TIME));
+  }
+  if (!IsDone(Id::MAP_JORVELMODE3) && player.mCurrentCityID == Define::City::CITY_ID_JORVEL) queue(Id::MAP_JORVELMODE3);
+  const auto citySave = TheSave().mCitys->GetCitySaveDataIfExists(player.mCurrentCityID);
+  if (!IsDone(Id::MAP_SOUVENIR) && items.HasSouvenirBox() &&
+      std::ranges::find(mTutorialRequests, Id::MAP_SOUVENIR) == mTutorialRequests.end() &&
+      (!citySave || !citySave->CanWatchGiveSouvenirBox())) {
+    queue(Id::MAP_SOUVENIR);
+  }
+  if (!IsDone(Id::MAP_HFRIEND) &&
+      static_cast<int>(player.FriendHollinCharacterList.size()) > m_DefaultHollinFriendsCount) {
+    queue(Id::MAP_HFRIEND);
+  }
+}
+
+void CitySceneController::PrepareVideoAdButton() {
+  if (!m_CityLayout) return;
+  if (!IsOnline()) return m_CityLayout->HideVideoAdButton();
+  VideoAdsManager& ads = VideoAdsManager::Instance();
+  const bool offered = ShopManager::GetSpecialOfferItemByShopId(kVideoAdOffer) != nullptr;
+  if (ads.CanPlay(VideoAdsManager::UseType::Present)) {
+    offered ? m_CityLayout->ShowVideoAdButtonAsync({}) : m_CityLayout->HideVideoAdButton();
+  } else if (offered) {
+    ads.Request(VideoAdsManager::UseType::Present);
+  }
+}
+
+Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::CitySave& citySave, CancellationToken ct) {
+  const auto waitForPlan = [this, ct]() -> Task<> {
+    co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasAutoStalkStagePlan(); }));
+  };
+  // A row whose state is still to come is passed over, so that the hub cannot fall into a loop through it.
+  const auto due = [](StateMode state, bool condition) { return condition && !IsPendingState(state); };
+  Data::User::Player& player = ThePlayer();
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  GameMain& main = GameMain::Instance();
+
+  if (due(StateMode::ZephlinIn, citySave.CanWatchLandingEffect())) co_return StateMode::ZephlinIn;
+  if (due(StateMode::ShowDialogAchieveReward,
+          citySave.ReceivedEffectRewardItem.contains(player.CurrentStageOrderID()))) {
+    co_await waitForPlan();
+    co_return StateMode::ShowDialogAchieveReward;
+  }
+  if (due(StateMode::StoryDemo, IsStoryPending())) {
+    if (stories.PlayingStoryID != Data::User::StoryDemoSaves::STORY_ID_NONE) {
+      stories.ReserveStory(stories.PlayingStoryID, {.canStep = stories.CanStepStage,
+                                                    .canBeforeMove = stories.CanBeforeMoveTargetStage,
+                                                    .interrupt = true,
+                                                    .canResumeRetry = true});
+    }
+    co_await waitForPlan();
+    co_return StateMode::StoryDemo;
+  }
+  if (due(StateMode::ShowCityNameCurtain, !citySave.IsWatchCityNameCurtain)) co_return StateMode::ShowCityNameCurtain;
+  if (due(StateMode::InspectionReward, m_AfterTheNextModePlan == StateMode::InspectionReward)) {
+    co_await waitForPlan();
+    m_AfterTheNextModePlan = StateMode::None;
+    co_return StateMode::InspectionReward;
+  }
+  if (due(StateMode::GiveSouvenirBox, citySave.CanWatchGiveSouvenirBox() && mTutorialRequests.empty())) {
+    co_return StateMode::GiveSouvenirBox;
+  }
+  if (due(StateMode::VerifyResourceDownload, m_ActiveVerifyResource != ResourceVerifyMode::Passed)) {
+    co_return StateMode::VerifyResourceDownload;
+  }
+  if (due(StateMode::OpenPhotoMode, !TheSave().mCitys->OpenedPhotoMode &&
+                                        player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) &&
+                                        HasClearedAtLeast(Define::City::STAGE_ID_OPEN_PHOTOMODE))) {
+    co_return StateMode::OpenPhotoMode;
+  }
+  if (due(StateMode::Photogram, m_AfterTheNextModePlan == StateMode::Photogram)) co_return StateMode::Photogram;
+  if (m_ForceGotoPuzzleMode) {
+    m_ForceGotoPuzzleMode = false;
+    co_return StateMode::ForceGotoPuzzle;
+  }
+  // A stage of the fifteens that was cleared from the city reveals the next step of stage buttons here: nothing else
+  // would until the next launch.
+  if (!IsPendingState(StateMode::InspectionShowStageButtonStep)) {
+    if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
+      co_return StateMode::InspectionShowStageButtonStep;
+    }
+    if (citySave.IsWatchCityNameCurtain && citySave.CanShowStageButtonStep()) {
+      citySave.StepShowStageButton();
+      TheSave().SaveCityData(false, true);
+      m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
+      co_return StateMode::InspectionShowStageButtonStep;
+    }
+  }
+  const uint32_t progress = m_CityCtrl ? m_CityCtrl->CurrentMaxProgressStageOrderID : 0;
+  if (due(StateMode::ZephlinOut, citySave.CanWatchTakeOffEffect(static_cast<int>(progress)))) {
+    co_return StateMode::ZephlinOut;
+  }
+  if (due(StateMode::Tutorial, !mTutorialRequests.empty())) co_return StateMode::Tutorial;
+  const std::string& code = player.MigratePassCode;
+  if (due(StateMode::ShowDialogGuidanceMigrateID,
+          player.mLatestClearStageID != 0 && !player.AlreadyShowGuidanceMigrateIdPopup &&
+              std::ranges::all_of(code, [](unsigned char c) { return std::isspace(c); }) &&
+              HasClearedAtLeast(Define::City::STAGE_ID_MIGRATE_GUIDANCE) && IsOnline())) {
+    co_return StateMode::ShowDialogGuidanceMigrateID;
+  }
+  if (due(StateMode::MaintenanceGoToTitle, main.RequestMaintenancePopup)) co_return StateMode::MaintenanceGoToTitle;
+  if (!IsPendingState(StateMode::NeedUpdateGoToTitle)) {
+    if (const auto& settings = GameMain::Statics().mSettingManifest) {
+      if (player.mTermsOfServiceVersion < settings->terms_of_service_version ||
+          player.mGDPRAdVersion < settings->gdpr_ad_version) {
+        co_return StateMode::NeedUpdateGoToTitle;
+      }
+    }
+    if (m_IsOverflowStartUpTime) co_return StateMode::NeedUpdateGoToTitle;
+    if (AddressablePseudo::Instance().HasUpdatableCatalog()) {
+      TheSave().mCitys->CanVeiryResourceInInit = true;
+      player.AutoTitleResCheck = true;
+      TheSave().SavePlayerData(false, true);
+      co_return StateMode::NeedUpdateGoToTitle;
+    }
+  }
+  if (due(StateMode::ShowRemainRewards, !m_RemainRewards.empty())) co_return StateMode::ShowRemainRewards;
+  const UserDataManager& gains = UserDataManager::Instance();
+  if (due(StateMode::GiveCoinHeart,
+          gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0)) {
+    co_return StateMode::GiveCoinHeart;
+  }
+  const auto& notices = TheSave().mCitys->NoticeEffectState;
+  if (due(StateMode::NoticeSomethingPossibleEffect,
+          notices.empty() || std::ranges::any_of(notices, [](const auto& entry) { return !entry.second; }))) {
+    co_return StateMode::NoticeSomethingPossibleEffect;
+  }
+  if (due(StateMode::ShowLostItems, !m_LostItems.empty())) co_return StateMode::ShowLostItems;
+  if (due(StateMode::ShowDialogOpenNewCity, m_PossibleNewCityId[TimeZone::Day] > 0)) {
+    co_return StateMode::ShowDialogOpenNewCity;
+  }
+  if (due(StateMode::ShowDialogOpenNewNightMode, m_PossibleNewCityId[TimeZone::Night] > 0)) {
+    co_return StateMode::ShowDialogOpenNewNightMode;
+  }
+  if (due(StateMode::ShowAppUpdate, main.RequestAppUpdatePopup)) co_return StateMode::ShowAppUpdate;
+  if (due(StateMode::Notice, player.HasShowNoticePopup)) co_return StateMode::Notice;
+  if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
+    TheSave().mCitys->CanAutoStageSelect = false;
+    co_await waitForPlan();
+    co_return GetDecideStageTransition(m_CityCtrl->SelectStage + 1);
+  }
+  co_return std::nullopt;
+}
+
+void CitySceneController::SubscribeIdle() {
+  const auto idle = [this] { return !IsBusy(); };
+  m_StateDisp += m_OnUpdate.Where([idle] { return idle() && PopupManager::Instance().GetActivePopupCount() == 0; })
+                     .Where([] { return GameMain::Instance().BackKeyTrg(); })
+                     .First()
+                     .Subscribe(this, [this] { ChangeMode(StateMode::GotoTitle); });
+  m_StateDisp +=
+      m_OnUpdate
+          .Where([] {
+            const Data::User::Item& items = *TheSave().mItem;
+            return items.mIsInfinityLifeState && !items.IsInfinityLifeEnable();
+          })
+          .First()
+          .Subscribe(this, [] {
+            TheSave().mItem->mIsInfinityLifeState = false;
+            TheSave().SaveItemData(false, true);
+            PopupManager::Instance().Show(AddressableKeyEnum::EndInfinityHeartPopup, PopupManager::CloseType::Back);
+          });
+  if (m_CityCtrl) SubscribeIdleMap();
+  if (m_Footer) SubscribeIdleFooter();
+  if (m_CityLayout) {
+    m_StateDisp += m_CityLayout->OnClickArrow().Where(idle).Subscribe(this, [this] { ScrollToLastUnlockedStage(); });
+  }
+  SetChildrenControl(true, true, true, true, true);
+}
+
+void CitySceneController::SubscribeIdleMap() {
+  CityController& map = *m_CityCtrl;
+  m_StateDisp += map.OnUpdateScroll().Subscribe(this, [this](const std::pair<float, float>& scroll) {
+    if (!m_CityCtrl || !m_CityLayout) return;
+    if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL &&
+        m_CityCtrl->Mode != CityObject::StateMode::AutoStalkMoveStage) {
+      return;
+    }
+    if (scroll.second != 0) {
+      m_CityLayout->CanClickArrow = true;
+      m_CityLayout->HideStageButton();
+      StartTask(m_CityLayout->DisappearAsync());
+      m_CityCtrl->ShowStageButtonStar();
+    }
+    if (ThePlayer().mCurrentCityID != Define::City::CITY_ID_JORVEL) {
+      const auto save = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
+      m_CityLayout->ProgressStageOrderId = save->GetLastUnlockStageOrderId(ThePlayer().mCurrentTimeZone);
+      m_CityLayout->UpdateArrow(scroll.first + 1);
+    } else {
+      m_CityLayout->ProgressStageOrderId = TheSave().mJorvelModeSaves->mClearCount + 1;
+    }
+  });
+  m_StateDisp += map.OnSelectNearStage().Subscribe(this, [this](int) {
+    if (m_CityLayout) {
+      m_CityLayout->HideStageButton();
+      StartTask(m_CityLayout->DisappearAsync());
+    }
+    if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+  });
+  m_StateDisp += map.OnSelectNearCity().Subscribe(
+      this, [](Define::Jorvel::Direction2) { NotBuiltYet("the hub's moves to the next and the previous city"); });
+  m_StateDisp += map.OnFinishAutoMoveStage().Subscribe(this, [this](const auto&) {
+    if (!m_CityCtrl) return;
+    if (m_CityLayout && m_CityCtrl->CanStepGotoPuzzle()) {
+      const CityEventIcon icon = GetStageButtonEventIcon();
+      m_CityLayout->ShowStageButton(icon.balloon, icon.decoration, icon.ratio);
+      m_CityCtrl->HideStageButtonStar();
+    }
+    if (m_CityLayout && !m_CityLayout->CanClickArrow) {
+      SetChildrenControl(true, true, true, true, std::nullopt);
+      StartTask(m_CityLayout->AppearAsync());
+    }
+  });
+  m_StateDisp += map.OnArrivalScroll().Subscribe(this, [this](float) {
+    if (m_CityLayout && m_CityLayout->CanClickArrow) StartTask(m_CityLayout->AppearAsync());
+  });
+}
+
+void CitySceneController::SubscribeIdleFooter() {
+  using Contents = CockpitFooter::Contents;
+  const auto bind = [this](Contents contents, auto action) {
+    m_StateDisp += m_Footer->GetContentsButtonClickEvent(contents)
+                       .Where([this] { return PassesSceneGate(); })
+                       .Subscribe(this, action);
+  };
+  bind(Contents::Mail, [this] {
+    m_OpenMailMode = 0;
+    ChangeMode(StateMode::Mail);
+  });
+  bind(Contents::ToDo, [this] {
+    m_OpenTodoMode = 0;
+    ChangeMode(StateMode::ToDo);
+  });
+  bind(Contents::MyRoom, [this] { ChangeMode(StateMode::MyRoom); });
+  bind(Contents::Shop, [this] {
+    m_OpenShopMode = 0;
+    ChangeMode(StateMode::Shop);
+    ++TheSave().mActionLogSaves->mShopEntryNum;
+  });
+  bind(Contents::Menu, [this] { ChangeMode(StateMode::Menu); });
+}
+
+void CitySceneController::ScrollToLastUnlockedStage() {
+  if (!m_CityLayout || !m_CityCtrl) return;
+  m_CityLayout->CanClickArrow = false;
+  m_CityLayout->HideStageButton();
+  StartTask(m_CityLayout->DisappearAsync());
+  m_CityCtrl->ShowStageButtonStar();
+  SetChildrenControl(false, false, false, false, std::nullopt);
+  const auto save = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
+  const float target = static_cast<float>(save->GetLastUnlockStageOrderId(ThePlayer().mCurrentTimeZone) - 1);
+  const float duration =
+      std::min(m_ScrollTimeOnLastStage, std::abs(m_CityCtrl->ScrollPage - target) * m_ScrollTimeOnStepStage);
+  m_CityCtrl->Scroll(target, duration, false, Ease::OutQuint);
 }
 
 }  // namespace jorvel

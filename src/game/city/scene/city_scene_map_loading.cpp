@@ -8,6 +8,7 @@
 #include "game/assets/keys/layer_names.h"
 #include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
+#include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/extensions.h"
@@ -437,8 +438,22 @@ Task<> CitySceneController::SetUpOverlayForMap(int cityId, TimeZone zone,
                                                std::shared_ptr<Data::User::CitySave> citySave) {
   co_await WaitUntil([this] { return m_CityLayout || IsDestroyed(); });
   if (!m_CityLayout) co_return;
-  NotBuiltYet("the overlay's set-up for a new map");
-  (void)cityId, (void)zone, (void)citySave;
+  m_CityLayout->CountOfRemainJorvelModeAsync();
+  UpdateJRRankingBanner(cityId, {});
+  if (ThePlayer().mCurrentCityID == CITY_ID_JORVEL) {
+    m_CityLayout->HidePhotographButton();
+    m_CityLayout->HideTimeZoneButton();
+    m_CityLayout->ProgressStageOrderId = TheSave().mJorvelModeSaves->mClearCount + 1;
+  } else {
+    m_CityLayout->CityID = cityId;
+    co_await m_CityLayout->ShowPhotographButtonAsync(!TheSave().mCitys->OpenedPhotoMode, {});
+    m_CityLayout->ShowTimeZoneButton();
+    co_await m_CityLayout->SetTimeZoneAsync(zone, {});
+    m_CityLayout->ProgressStageOrderId = citySave->GetLastUnlockStageOrderId(zone);
+  }
+  if (!m_CityLayout) co_return;
+  m_CityLayout->CanClickArrow = true;
+  m_CityLayout->HideStageButton(0, std::nullopt);
   if (m_CityCtrl) {
     m_CityCtrl->ShowStageButtonStar();
     const OrderedMap<int, CityController::EventIcon> icons = GetConvertedEventIcon();

@@ -118,15 +118,22 @@ Task<> CitySceneController::OnInitialize_Enter() {
                  TheSave().mStoryDemos->IsAlreadyRead(
                      Data::User::StoryPosition{.cityId = 1, .stageOrderId = 1, .timeZone = player.mCurrentTimeZone});
   co_await WithCancellation(ct, WaitWhile([] { return PopupManager::Instance().IsDisplayConnectionErrorPopup(); }));
+  std::vector<Routine> friendCalls;
   if (!GameMain::Instance().OfflineMode) {
     co_await RequestLoginBonus(ct);
     FriendManager& friends = FriendManager::Instance();
-    Detach(friends.ConnectFriendUserAsync());
-    Detach(friends.ConnectRequestingUserAsync());
-    Detach(friends.ConnectPendingUserAsync());
+    friendCalls.push_back(Detach(friends.ConnectFriendUserAsync()));
+    friendCalls.push_back(Detach(friends.ConnectRequestingUserAsync()));
+    friendCalls.push_back(Detach(friends.ConnectPendingUserAsync()));
     Detach(MailDataManager::Instance().ConnectRequestReceiveMailDataAsync());
   }
-  co_await WithCancellation(ct, WaitUntil([] { return MailDataManager::Instance().IsInit(); }));
+  // The mail box is ready once the friends have come. When their calls fail it never is, and the city opens
+  // without it rather than not at all.
+  co_await WithCancellation(ct, WaitUntil([&friendCalls] {
+                              return MailDataManager::Instance().IsInit() ||
+                                     std::ranges::none_of(friendCalls, &Routine::IsRunning);
+                            }));
+  if (!MailDataManager::Instance().IsInit()) Log::Warning("The city opens before the mail box is ready");
   co_await LoadCommonCityAssets(ct);
 
   if (player.mCurrentCityID < 1) player.SetCurrentCityID(Define::City::CITY_ID_FIRST);

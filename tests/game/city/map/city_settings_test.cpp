@@ -1,4 +1,5 @@
 #include "engine/animation/animator_controller.h"
+#include "engine/ui/canvas.h"
 #include "game/city/map/points/city_stage_point_setting.h"
 #include "game/city/map/settings/city_common_setting.h"
 #include "game/city/map/settings/city_setting.h"
@@ -119,6 +120,17 @@ TEST_F(CityLookAtTest, TheCityFramingIsReachedAtOnceOrOverAboutASecond) {
   EXPECT_LT(mEye->localPosition().z, -117);
   EXPECT_TRUE(StepUntil([&] { return move.Ready(); }, 1.5));
   EXPECT_EQ(mEye->localPosition(), Vector3(2, 5.1f, -117));
+}
+
+TEST_F(CityLookAtTest, TheMapsCanvasesTakeTheCommonModeButThoseStandingInTheMapKeepTheirs) {
+  const CityCommonSetting::ControllerSetting setting;
+  const Ref<Canvas> screen = Make<Canvas>("Screen");
+  const Ref<Canvas> number = Make<Canvas>("Number");
+  number->SetRenderMode(RenderMode::World);
+  setting.SetupCanvas(screen, nullptr, nullptr);
+  setting.SetupCanvas(number, nullptr, nullptr);
+  EXPECT_EQ(screen->renderMode(), RenderMode::Camera);
+  EXPECT_EQ(number->renderMode(), RenderMode::World);
 }
 
 }  // namespace

@@ -160,9 +160,11 @@ TEST_F(CityStagePointsTest, TheRingStandsOnTheStripsTapZones) {
   const auto setting = Load<CitySetting>(AddressableKeyEnum::Setting_001_01);
   Finish(setting->LookAtData().ApplyCityTransform(&camera->transform(), true));
   setting->LookAtData().ApplyCityCamera(camera->Eye());
-  // The strip's zones: the stage under the camera in the middle, its neighbours 292 units to either side.
+  // The strip's zones: the stage under the camera in the middle, its neighbours 292 units to either side, all in the
+  // band from 165 to 295 units below the screen's middle.
   constexpr float kMiddle = 691 / 2.0f;
   constexpr float kZone = 292;
+  constexpr float kScreenMiddleY = 1383 / 2.0f;
   for (const int selected : {0, 2, 4}) {
     ring->transform().SetLocalEulerAngles({0, ring->StageIntervalDot() * static_cast<float>(selected), 0});
     for (const int neighbour : {-1, 0, 1}) {
@@ -170,6 +172,8 @@ TEST_F(CityStagePointsTest, TheRingStandsOnTheStripsTapZones) {
       if (!point) continue;
       const Vector3 screen = camera->Eye()->WorldToScreenPoint(point->transform().position());
       EXPECT_NEAR(screen.x, kMiddle + kZone * static_cast<float>(neighbour), 8) << selected << " " << neighbour;
+      EXPECT_GT(kScreenMiddleY - screen.y, 165) << selected << " " << neighbour;
+      EXPECT_LT(kScreenMiddleY - screen.y, 295) << selected << " " << neighbour;
     }
   }
 }

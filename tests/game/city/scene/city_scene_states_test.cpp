@@ -31,6 +31,8 @@ class CitySceneStatesTest : public ScreenTest {
          {Data::User::CitySaves::NoticeEffect::Header_StarTrunk, Data::User::CitySaves::NoticeEffect::Footer_ToDo}) {
       cities().NoticeEffectState[effect] = true;
     }
+    // The night's tutorial has been seen, so that the hub queues none of its own.
+    player().TutorialFlag.On(Tutorial::MAP_NIGHTMODE2);
     mScene = Make<CitySceneController>("CityScene");
     // Its own start-up needs the whole game, and takes the scene's first token: the states here begin from a hub
     // that start-up has handed over to.
@@ -144,7 +146,8 @@ TEST_F(CitySceneStatesTest, AStoryThatCannotBePlayedIsNotResumedAgain) {
   Data::User::StoryDemoSaves& stories = *save().mStoryDemos;
   stories.ReserveStory(kMissingStory);
   mScene->ChangeMode(StateMode::StoryDemo);
-  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  // The stage that the story stood before is entered as ever.
+  ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::GotoPuzzle; }));
   EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::STORY_ID_NONE);
   EXPECT_FALSE(stories.HasReserve());
 }
@@ -154,7 +157,9 @@ TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {
   UntilPopup(Key::GotoTitleConfirmPopup);
   Tap("BtnCancel");
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
-  EXPECT_FALSE(mScene->m_AutoShowLayoutInCityMode);
+  // The hub ran again, and made its overlay slide in at its next run as ever.
+  EXPECT_EQ(mScene->GetLastTransitionNum(StateMode::GotoTitle, false), 1);
+  EXPECT_TRUE(mScene->m_AutoShowLayoutInCityMode);
 
   mScene->ChangeMode(StateMode::GotoTitle);
   UntilPopup(Key::GotoTitleConfirmPopup);

@@ -66,7 +66,8 @@ void CityCommonSetting::ControllerSetting::Describe(ComponentFields<ControllerSe
 
 void CityCommonSetting::ControllerSetting::SetupCanvas(Ref<Canvas> canvas, Ref<CanvasScaler> scaler,
                                                        Ref<GraphicRaycaster> raycaster) const {
-  if (canvas) canvas->SetRenderMode(m_CanvasRenderMode);
+  // A canvas that stands in the map, as a stage point's number does, keeps its place in the world.
+  if (canvas && canvas->renderMode() != RenderMode::World) canvas->SetRenderMode(m_CanvasRenderMode);
   if (scaler) {
     scaler->SetScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetScreenMatchMode(m_ScalerMatchMode);

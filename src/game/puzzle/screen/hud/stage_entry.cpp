@@ -39,6 +39,8 @@ void LogUse(ActionLog::ItemUse use) {
   ActionLogManager::Send_item_uses(use, false);
 }
 
+}  // namespace
+
 void TakeHeart() {
   TheSave().mItem->SubLifeCount(1);
   const int left = TheSave().mItem->GetItemNum(kHeart);
@@ -81,6 +83,8 @@ void HandOverBonuses(const StagePlayChoice& choice) {
   if (main.mPuzzlePresentCarnivalFirstBonus) carnival->SetPlayedStage(StageId(), zone);
 }
 
+namespace {
+
 // What the player did when the sixteenth stage was first offered.
 void LogSixteenthStage(std::initializer_list<int> steps) {
   using enum Define::RenounceFlag::Id;
@@ -90,6 +94,8 @@ void LogSixteenthStage(std::initializer_list<int> steps) {
     ActionLogManager::Send_step_new({.step = step, .place = ActionLog::FunnelPlace::Puzzle}, false);
   flags.On(Stage_15_PlayStage16);
 }
+
+}  // namespace
 
 void LogSpecialModeStart(const ActionLog::PuzzleEntry& entry) {
   auto& mode = *TheSave().mJorvelModeSaves;
@@ -110,6 +116,8 @@ void LogSpecialModeStart(const ActionLog::PuzzleEntry& entry) {
        .ranking = StageEvents::Standing()},
       true);
 }
+
+namespace {
 
 void LogStart(const ActionLog::PuzzleEntry& entry) {
   auto& player = *TheSave().mPlayer;
