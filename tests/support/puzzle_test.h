@@ -14,6 +14,7 @@ class TestPresenter : public PuzzlePresenter {
  public:
   void PlaySound(AddressableKeyEnum sound, std::optional<Define::Jorvel::Port>) override { sounds.push_back(sound); }
   void NoticeRemainMove() override { ++fewMovesNotices; }
+  void NoticeScoreShort() override { ++scoreShortNotices; }
   void SetScreenButton(Done tapped) override { screenButton = std::move(tapped); }
   void OpenCantShufflePopup(Done ok) override { cantShuffle = std::move(ok); }
   void OpenWinPopup(const WinDialog& dialog) override { win = dialog; }
@@ -30,6 +31,7 @@ class TestPresenter : public PuzzlePresenter {
 
   std::vector<AddressableKeyEnum> sounds;
   int fewMovesNotices = 0;
+  int scoreShortNotices = 0;
   Done screenButton;
   Done cantShuffle;
   std::optional<WinDialog> win;

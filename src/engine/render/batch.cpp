@@ -5,8 +5,43 @@ namespace {
 
 constexpr size_t kMaxLookBack = 16;
 
+using Box = BatchList::Box;
+
+bool Overlap(Vector2 min, Vector2 max, const QuadRun& run) {
+  return run.min.x < max.x && min.x < run.max.x && run.min.y < max.y && min.y < run.max.y;
+}
+
 bool Overlap(const BatchList::Batch& batch, const QuadRun& run) {
-  return run.min.x < batch.max.x && batch.min.x < run.max.x && run.min.y < batch.max.y && batch.min.y < run.max.y;
+  if (!Overlap(batch.min, batch.max, run)) return false;
+  return std::any_of(batch.boxes.begin(), batch.boxes.begin() + batch.boxCount,
+                     [&](const Box& box) { return Overlap(box.min, box.max, run); });
+}
+
+float Area(Vector2 min, Vector2 max) { return (max.x - min.x) * (max.y - min.y); }
+
+// Keeps the boxes few: when there are too many, the two whose union wastes least become one.
+void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
+  batch.boxes[batch.boxCount++] = {min, max};
+  if (batch.boxCount < BatchList::Batch::kMostBoxes) return;
+  size_t keep = 0;
+  size_t merged = 1;
+  float leastWaste = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < batch.boxCount; ++i) {
+    for (size_t j = i + 1; j < batch.boxCount; ++j) {
+      const Box& a = batch.boxes[i];
+      const Box& b = batch.boxes[j];
+      const float waste =
+          Area(glm::min(a.min, b.min), glm::max(a.max, b.max)) - Area(a.min, a.max) - Area(b.min, b.max);
+      if (waste < leastWaste) {
+        leastWaste = waste;
+        keep = i;
+        merged = j;
+      }
+    }
+  }
+  batch.boxes[keep] = {glm::min(batch.boxes[keep].min, batch.boxes[merged].min),
+                       glm::max(batch.boxes[keep].max, batch.boxes[merged].max)};
+  batch.boxes[merged] = batch.boxes[--batch.boxCount];
 }
 
 }  // namespace
@@ -45,9 +80,11 @@ void BatchList::Append(const QuadRun& run) {
     mUsesStencil |=
         run.state.purpose != DrawState::Purpose::Paint || run.state.maskInteraction != MaskInteraction::None;
     mBatches.push_back({run.state, run.vertexCount, run.min, run.max, run.tinted, newLink, newLink});
+    Cover(mBatches.back(), run.min, run.max);
     mLinks.push_back({run.firstVertex, run.vertexCount, 0});
     return;
   }
+  Cover(*batch, run.min, run.max);
   batch->vertexCount += run.vertexCount;
   batch->tinted |= run.tinted;
   batch->min = glm::min(batch->min, run.min);

@@ -52,7 +52,16 @@ struct QuadRun {
 
 class BatchList {
  public:
+  struct Box {
+    Vector2 min;
+    Vector2 max;
+  };
+
   struct Batch {
+    // What its runs cover, as a few boxes, so that a batch with runs at both ends of the view does not seem to cover
+    // all that lies between them.
+    static constexpr size_t kMostBoxes = 8;
+
     DrawState state;
     uint32_t vertexCount = 0;
     Vector2 min;
@@ -60,6 +69,8 @@ class BatchList {
     bool tinted = false;
     uint32_t firstLink = 0;
     uint32_t lastLink = 0;
+    std::array<Box, kMostBoxes> boxes{};
+    uint8_t boxCount = 0;
   };
 
   void Clear();

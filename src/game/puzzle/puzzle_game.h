@@ -289,6 +289,8 @@ class PuzzleGame : public Types::ComponentEx {
   // ---- Winning and losing: flow/puzzle_game_outcome.cpp
 
   bool CheckWin() const;
+  // Tells the player once a play why the goals met are not yet a win.
+  void CheckScoreShort();
   bool CheckLose() const { return mMoveNum < 1; }
   bool CheckPinch() const { return mMoveNum <= Define::Puzzle::PINCH_MOVENUM; }
   int CalStarNum(int score) const;
@@ -591,6 +593,7 @@ class PuzzleGame : public Types::ComponentEx {
 
   // The result.
   bool mAfterWinExitRequest = false;
+  bool mScoreShortNoticed = false;
   int mEventPoint_Normal = 0;
   bool mIsBoughtBonus = false;
   // The last win has not been through `WinPostProcess`.

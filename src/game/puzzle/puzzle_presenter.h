@@ -116,6 +116,8 @@ class PuzzlePresenter : public FlowPresenter {
   virtual void SpringDisplay(bool /*shown*/) {}
   virtual void EventPointSpringDisplay(bool /*shown*/) {}
   virtual void NoticeRemainMove() {}
+  // Every goal is met, but the score is still short of the first star, which a win needs too.
+  virtual void NoticeScoreShort() {}
   virtual void NoticeShuffle() {}
   virtual void MoveNumBonusAnimStart() {}
   virtual void MoveNumBonusAnimStop() {}

@@ -63,6 +63,8 @@ constexpr DriveCommand kCommands[] = {
     {"progress", "ID [night]", MarkProgress},
     {"sketch", "MOVES [GOAL:COUNT...]; ROW; ROW...", OpenSketch},
     {"cell", "X Y", TapCell},
+    {"moves", "N", SetMoves},
+    {"lives", "N", SetLives},
     {"solve", "", Solve},
 };
 

@@ -16,6 +16,7 @@
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/board/puzzle_board_view.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
@@ -197,6 +198,21 @@ void OpenSketch(Driver& driver, const std::string& argument, Value&) {
   current.StageEditorTestPlay = true;
   current.mStage = std::make_shared<Stage>(Stage{.stageid = kSketchStageId, .orderid = 20, .displayid = 20});
   EnterPuzzle(driver, ReadSketch(argument));
+}
+
+void SetMoves(Driver& driver, const std::string& argument, Value&) {
+  const int moves = static_cast<int>(Driver::Numbers(argument, 1)[0]);
+  const Ref<PuzzleGame> game = OpenGame();
+  game->AddMoveNum(moves - game->mMoveNum);
+  driver.PlayInput();
+}
+
+void SetLives(Driver& driver, const std::string& argument, Value&) {
+  const int lives = static_cast<int>(Driver::Numbers(argument, 1)[0]);
+  Data::User::Item& items = *Data::UserData::Instance().mItem;
+  items.SubLifeCount(items.LifeCount());
+  items.AddLifeCount(lives);
+  driver.PlayInput();
 }
 
 void TapCell(Driver& driver, const std::string& argument, Value&) {

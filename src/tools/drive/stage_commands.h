@@ -15,6 +15,10 @@ void MarkProgress(Driver& driver, const std::string& argument, Value& answer);
 void OpenSketch(Driver& driver, const std::string& argument, Value& answer);
 // `cell X Y`: taps that cell, counted from the lower left, once the board takes taps.
 void TapCell(Driver& driver, const std::string& argument, Value& answer);
+// `moves N`: leaves the open stage N moves, so that a script can come to its end quickly.
+void SetMoves(Driver& driver, const std::string& argument, Value& answer);
+// `lives N`: the player has N hearts, and no infinite ones.
+void SetLives(Driver& driver, const std::string& argument, Value& answer);
 // `solve`: the bot plays the open stage, tutorials included, until it is won or lost.
 void Solve(Driver& driver, const std::string& argument, Value& answer);
 

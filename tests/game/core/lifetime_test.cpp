@@ -50,6 +50,26 @@ TEST_F(Singletons, StartAfreshWhenDeletedAndWithEachEngine) {
   EXPECT_EQ(Catalog::Instance().entries + Wallet::Instance().coins, 0);
 }
 
+TEST_F(Singletons, OnlyTheLastDeletedOneOutlivesItsSuccessor) {
+  struct Counted : Singleton<Counted> {
+    Counted() { ++alive(); }
+    ~Counted() { --alive(); }
+    static int& alive() {
+      static int count = 0;
+      return count;
+    }
+  };
+  for (int reboot = 0; reboot < 20; ++reboot) {
+    Counted::Instance();
+    Counted::DeleteInstance();
+  }
+  Counted::Instance();
+  Counted::DeleteInstance();
+  EXPECT_EQ(Counted::alive(), 1) << "the one just deleted, and no earlier one";
+  Counted::Instance();
+  EXPECT_EQ(Counted::alive(), 2);
+}
+
 TEST_F(Singletons, AManagerIsMadeOnDemandAndDuplicatesRemoveThemselves) {
   const Ref<Manager> first = Manager::Instance();
   EXPECT_EQ(first->Path(), "Manager");

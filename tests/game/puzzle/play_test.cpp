@@ -88,6 +88,21 @@ TEST_F(PlayTest, TheLastMoveWinsBeforeItLoses) {
   EXPECT_TRUE(mShown->win);
 }
 
+TEST_F(PlayTest, GoalsMetUnderTheFirstStarAreSaidOnceAndPlayGoesOn) {
+  stage().mClearConditions = {{PO_CONDITION_KIND::COLOR_R, 2}};
+  Play({"r r g g b b y y", "r r b b y y g g"});
+  Tap(0, 0);
+  EXPECT_EQ(mGame->State(), STATE::NORMAL);
+  EXPECT_EQ(mShown->scoreShortNotices, 1);
+  Tap(2, 0);
+  EXPECT_EQ(mShown->scoreShortNotices, 1) << "once a play";
+
+  mGame->mScore = stage().mScoreThrStar1;
+  Tap(4, 0);
+  EXPECT_TRUE(StepUntilState(STATE::RESULT));
+  EXPECT_EQ(mShown->scoreShortNotices, 1);
+}
+
 TEST_F(PlayTest, TheFirstContinueOfferIsExplainedAndPlayGoesOnAfterABoughtOne) {
   player().TutorialFlag.Off(Define::TutorialFlag::Id::CONTINUE);
   stage().MoveLimit = 1;

@@ -21,8 +21,13 @@ class Singleton {
 
   static bool IsDisposed() { return !GameStatic<Slot>().instance; }
 
-  // The next `Instance()` is a fresh one. The old one is kept, so that work still under way on it stays safe.
-  static void DeleteInstance() { GameStatic<Slot>().instance = nullptr; }
+  // The next `Instance()` is a fresh one. The old one is kept, so that work still under way on it stays safe, until
+  // the next deletion: the one before it is freed then, since a soft reboot ends all that was under way.
+  static void DeleteInstance() {
+    Slot& slot = GameStatic<Slot>();
+    if (slot.made.size() > 1) slot.made.erase(slot.made.begin(), slot.made.end() - 1);
+    slot.instance = nullptr;
+  }
 
  private:
   struct Slot {

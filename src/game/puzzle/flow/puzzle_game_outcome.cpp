@@ -150,6 +150,13 @@ bool PuzzleGame::CheckWin() const {
   return mScore >= mStageRules->mScoreThrStar1 && CountMetGoals(*this) == std::ssize(mStageRules->mClearConditions);
 }
 
+void PuzzleGame::CheckScoreShort() {
+  if (mScoreShortNoticed || mScore >= mStageRules->mScoreThrStar1) return;
+  if (CountMetGoals(*this) != std::ssize(mStageRules->mClearConditions)) return;
+  mScoreShortNoticed = true;
+  mPresenter->NoticeScoreShort();
+}
+
 int PuzzleGame::CalStarNum(int score) const {
   if (score >= mStageRules->mScoreThrStar3) return 3;
   if (score >= mStageRules->mScoreThrStar2) return 2;

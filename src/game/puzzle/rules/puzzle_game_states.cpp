@@ -211,6 +211,7 @@ void PuzzleGame::PlayTurn(float deltaTime) {
   CheckCompliment();
   if (mComplimentRequest == COMPLIMENT::NONE && StartWaitingTutorial()) return;
   if (CheckWin()) return ClinchWin();
+  CheckScoreShort();
   if (mMoveNum < 1) return LeavePlay(STATE::CONTINUE_CONFIRM);
   if (CheckShuffle()) {
     mUseBoosterShuffle = false;

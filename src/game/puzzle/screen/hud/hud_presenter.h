@@ -61,6 +61,7 @@ class HudPresenter : public PuzzlePresenter {
   void PlayMovePlusAnimeEffect(Done gain) override;
   void NoticeShuffle() override;
   void NoticeRemainMove() override;
+  void NoticeScoreShort() override;
 
   // ---- Dialogs: hud_presenter_dialogs.cpp
 

@@ -161,4 +161,9 @@ void HudPresenter::PlayMovePlusAnimeEffect(Done gain) { ShowOnce(*mHud->mMovePlu
 void HudPresenter::NoticeShuffle() { ShowOnce(*mHud->mNoticeShuffle); }
 void HudPresenter::NoticeRemainMove() { ShowOnce(*mHud->mNoticeRemainMove); }
 
+void HudPresenter::NoticeScoreShort() {
+  ShowOnce(*mHud->mNoticeScoreShort);
+  mHud->PointAtFirstStar();
+}
+
 }  // namespace jorvel

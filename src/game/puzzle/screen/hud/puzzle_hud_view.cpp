@@ -68,6 +68,7 @@ void PuzzleHudView::Describe(ComponentFields<PuzzleHudView>& f) {
   f("mScreenButton", &PuzzleHudView::mScreenButton);
   f("mNoticeShuffle", &PuzzleHudView::mNoticeShuffle);
   f("mNoticeRemainMove", &PuzzleHudView::mNoticeRemainMove);
+  f("mNoticeScoreShort", &PuzzleHudView::mNoticeScoreShort);
   f.Handler("OnClickPause", &PuzzleHudView::OnClickPause);
   f.Handler("OnClickScreen", &PuzzleHudView::OnClickScreen);
 }
@@ -131,6 +132,8 @@ void PuzzleHudView::MoveNumBonusAnimStop() {
   mMoveLimit->transform().TweenScale(1, kPulseSeconds);
   mMoveLimit->TweenColor(mMoveColor, kPulseSeconds);
 }
+
+void PuzzleHudView::PointAtFirstStar() { mScoreGauge->PointAtFirstStar(); }
 
 void PuzzleHudView::InitialCondition() {
   Util::DestroyAllChildren(mConditionBase);

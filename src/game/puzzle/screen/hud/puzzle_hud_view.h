@@ -54,6 +54,7 @@ class PuzzleHudView : public Component {
   void EventPointSpringDisplay(bool shown);
   void MoveNumBonusAnimStart();
   void MoveNumBonusAnimStop();
+  void PointAtFirstStar();
   // While `tapped` is set, a button covers the screen.
   void SetScreenButtonCallback(Callback<> tapped);
   void OnClickScreen();
@@ -86,6 +87,7 @@ class PuzzleHudView : public Component {
   Ref<SceneObject> mButtonDisableFilter;
   Ref<AnimationEvents> mNoticeShuffle;
   Ref<AnimationEvents> mNoticeRemainMove;
+  Ref<AnimationEvents> mNoticeScoreShort;
   Ref<AnimationEvents> mMovePlusEffect;
 
  private:

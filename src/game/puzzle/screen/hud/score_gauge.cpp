@@ -63,6 +63,11 @@ void ScoreGauge::InitialScore(const PuzzleStageData& stage, bool jorvelMode) {
   mFill->SetFillAmount(0);
 }
 
+void ScoreGauge::PointAtFirstStar() {
+  constexpr int kBeats = 3;
+  mStars.front().mark->TweenPunchScale(Vector3(0.6f), 0.6f, 4).Loops(kBeats);
+}
+
 void ScoreGauge::UpdateScore(int score) {
   if (std::exchange(mOldScore, score) != score) mScore->SetText(std::to_string(score));
   const float gap = static_cast<float>(score) - mDispScoreGauge;

@@ -16,6 +16,8 @@ class ScoreGauge : public Component {
   void InitialScore(const PuzzleStageData& stage, bool jorvelMode);
   // Once a frame.
   void UpdateScore(int score);
+  // Draws the eye to the first star's mark, when the score is all that a win still lacks.
+  void PointAtFirstStar();
 
   static void Describe(ComponentFields<ScoreGauge>& f);
 

@@ -46,7 +46,7 @@ TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
   panel->Init(BoosterId::BoosterShuffle, [&] { ++uses; }, {});
   StepSeconds(2);
   Shot("use_en");
-  EXPECT_EQ(TextAt("Count/Num"), "99+");
+  EXPECT_EQ(TextAt("Booster/Num"), "99+");
   EXPECT_THAT(TextAt("Remaining/Text"), testing::HasSubstr("29:59:5"));
   EXPECT_TRUE(IsShown("Remaining/Timer/Third2"));
 

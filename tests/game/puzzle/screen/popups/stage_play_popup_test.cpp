@@ -96,7 +96,7 @@ TEST_F(StagePlayPopupTest, ABoosterIsBoughtOnlyWithEnoughCoinsAndIsThenChosen) {
   Tap("BtnOK");
   StepSeconds(1);
   EXPECT_EQ(items().Coin(), 0);
-  EXPECT_EQ(TextAt("Booster1/Count/Num"), "3");
+  EXPECT_EQ(TextAt("Booster1/Num"), "3");
   EXPECT_TRUE(chosen().contains(BoosterId::BoosterMissileBomb));
   Tap("BtnPlay");
   EXPECT_THAT(mPlays, SizeIs(1));

@@ -45,7 +45,7 @@ void BoosterIcon::UpdateDisplay(bool anime, bool forceAnime, Callback<> finished
   const int count = items.GetBooster(mBoosterId);
   const bool risen = std::exchange(mLastNum, count).value_or(count) < count;
   mNum->SetText(count > kMostShown ? "99+" : std::to_string(count));
-  SafeSetActive(mPlus, count == 0);
+  ShowCount();
 
   const Define::Item::Id stock = items.GetBoosterItemId(mBoosterId);
   ItemHelper::GetIconSprite(
@@ -62,8 +62,16 @@ void BoosterIcon::SetTimerInners(std::span<const Ref<Image>> images, TimerStage 
 }
 
 void BoosterIcon::SetLock(bool lock) {
+  mLocked = lock;
   SafeSetActive(mLock, lock);
   mIcon->SetColor(lock ? kDimmed : Color::White());
+  ShowCount();
+}
+
+// The lock takes the place of the count.
+void BoosterIcon::ShowCount() {
+  SafeSetActive(mNum, !mLocked);
+  SafeSetActive(mPlus, !mLocked && mLastNum.value_or(0) == 0);
 }
 
 void BoosterIcon::SetTutorialDisable() {

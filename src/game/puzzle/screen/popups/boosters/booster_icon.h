@@ -38,6 +38,7 @@ class BoosterIcon : public Component {
  private:
   void OnDisable() override { FinishGain(); }
   void FinishGain();
+  void ShowCount();
 
   Ref<Image> mIcon;
   Ref<Image> mLock;
@@ -51,6 +52,7 @@ class BoosterIcon : public Component {
   std::vector<Callback<>> mAfterGain;
   std::optional<int> mLastNum;
   bool mTimerDisplayEnable = true;
+  bool mLocked = false;
   TimerStage mNowTimer = TimerStage::NONE;
 };
 
