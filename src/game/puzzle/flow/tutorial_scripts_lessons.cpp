@@ -62,7 +62,7 @@ Task<> TutorialScripts::ST_FirstTap() {
   Thaw();
 
   co_await FocusCircle(At(76, -33), 1.6f);
-  co_await ShowCursor(At(80, -125));
+  co_await ShowCursor(At(80, -50));
   OpenWindow({TW_SIDE, 250, "TUTORIAL_PUZZLE_NEW1_01"});
   SendTutorialLog(10011);
   Prompt();
