@@ -90,6 +90,8 @@ TEST_F(PlayTest, TheLastMoveWinsBeforeItLoses) {
 
 TEST_F(PlayTest, GoalsMetUnderTheFirstStarAreSaidOnceAndPlayGoesOn) {
   stage().mClearConditions = {{PO_CONDITION_KIND::COLOR_R, 2}};
+  // Far above what these taps score, yet room to reach it without overflowing.
+  stage().mScoreThrStar1 = 1'000'000;
   Play({"r r g g b b y y", "r r b b y y g g"});
   Tap(0, 0);
   EXPECT_EQ(mGame->State(), STATE::NORMAL);
