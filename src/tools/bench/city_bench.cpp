@@ -17,6 +17,7 @@
 #include "game/master/stages/stage_datas.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
+#include "tools/bench/frame_costs.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
@@ -29,17 +30,6 @@ constexpr int kStages = 60;
 constexpr Vector2 kLeft{120, 480};
 constexpr Vector2 kRight{570, 480};
 constexpr int kDragFrames = 20;
-
-double CpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, size_t percent) {
-  std::ranges::sort(values);
-  return values.at(values.size() * percent / 100);
-}
 
 // Start-up loads the save and the tables; then the game stands aside, and the map stands alone.
 Ref<CityController> OpenMap(Driver& driver) {
@@ -74,8 +64,7 @@ void DragTheMap(BenchReport& report) {
   const Ref<CityController> map = OpenMap(driver);
   map->SetControl(true, true, true, true);
 
-  std::vector<double> times;
-  std::vector<double> drawCalls;
+  FrameCosts costs;
   bool rightwards = true;
   for (int frame = 0; frame < kFrames; ++frame) {
     if (Input::Get().isIdle()) {
@@ -84,15 +73,9 @@ void DragTheMap(BenchReport& report) {
       Input::Get().QueueDrag({from.x, Screen::height() - from.y}, {to.x, Screen::height() - to.y}, kDragFrames);
       rightwards = !rightwards;
     }
-    const double start = CpuMilliseconds();
-    driver.Step();
-    drawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
-    times.push_back(CpuMilliseconds() - start);
+    costs.Step(driver);
   }
-  report.Add("city_cpu_median_ms", Percentile(times, 50));
-  report.Add("city_cpu_p99_ms", Percentile(times, 99));
-  report.Add("city_draw_calls", Percentile(drawCalls, 50));
-  report.Add("city_draw_calls_p99", Percentile(drawCalls, 99));
+  costs.Report(report, "city");
 }
 
 void MeasureCity(BenchReport& report) {

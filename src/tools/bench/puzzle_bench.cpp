@@ -11,6 +11,7 @@
 #include "game/puzzle/puzzle_game.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
+#include "tools/bench/frame_costs.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
@@ -24,18 +25,6 @@ constexpr std::string_view kOpenStage =
     "? ? ? ? ? ? ? ? ?; ? - | ? ? ? * * ?; ? ? ? ? Fr ? ? ? ?; ? Mr * ? ? ? ? ? ?; ? ? ? ? ? ? * - ?;"
     "? ? ? ? ? ? ? ? ?; ? Mg Mb ? ? ? My | ?; ?/B2 ?/B2 ? ? ? ? ? ?/C2 ?/C2; W3 W3 W3 ? ? ? W3 W3 W3\n"
     "wait 5\n";
-
-// Of this thread alone, so that a busy machine counts for little.
-double CpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, size_t percent) {
-  std::ranges::sort(values);
-  return values.at(values.size() * percent / 100);
-}
 
 // A special if there is one, and otherwise the largest group.
 void TapBestPiece(PuzzleGame& game) {
@@ -55,20 +44,14 @@ void PlayStage(BenchReport& report) {
   if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
 
   const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
-  std::vector<double> times;
-  std::vector<double> drawCalls;
+  FrameCosts costs;
   for (int frame = 0; frame < kFrames; ++frame) {
     const bool tap = game->CanClickTimingForEvaluation();
-    const double start = CpuMilliseconds();
-    if (tap) TapBestPiece(*game);
-    driver.Step();
-    drawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
-    times.push_back(CpuMilliseconds() - start);
+    costs.Step(driver, [&] {
+      if (tap) TapBestPiece(*game);
+    });
   }
-  report.Add("puzzle_cpu_median_ms", Percentile(times, 50));
-  report.Add("puzzle_cpu_p99_ms", Percentile(times, 99));
-  report.Add("puzzle_draw_calls", Percentile(drawCalls, 50));
-  report.Add("puzzle_draw_calls_p99", Percentile(drawCalls, 99));
+  costs.Report(report, "puzzle");
 }
 
 void MeasurePuzzle(BenchReport& report) {

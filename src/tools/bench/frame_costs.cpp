@@ -1,0 +1,43 @@
+#include "tools/bench/frame_costs.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/render/render_system.h"
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+namespace {
+
+// Of this thread alone, so that a busy machine counts for little.
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, size_t percent) {
+  std::ranges::sort(values);
+  return values.at(values.size() * percent / 100);
+}
+
+}  // namespace
+
+void FrameCosts::Step(Driver& driver, const std::function<void()>& input) {
+  const double start = CpuMilliseconds();
+  if (input) input();
+  driver.Step();
+  mDrawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
+  mTimes.push_back(CpuMilliseconds() - start);
+}
+
+void FrameCosts::Report(BenchReport& report, std::string_view prefix) const {
+  report.Add(fmt::format("{}_cpu_median_ms", prefix), Percentile(mTimes, 50));
+  report.Add(fmt::format("{}_cpu_p99_ms", prefix), Percentile(mTimes, 99));
+  report.Add(fmt::format("{}_draw_calls", prefix), Percentile(mDrawCalls, 50));
+  report.Add(fmt::format("{}_draw_calls_p99", prefix), Percentile(mDrawCalls, 99));
+}
+
+}  // namespace jorvel

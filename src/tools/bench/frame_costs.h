@@ -1,0 +1,28 @@
+// What each frame of a whole-game benchmark costs: this thread's CPU time for the update and the draw lists, and the
+// number of draw calls listed.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "tools/bench/benchmark.h"
+
+namespace jorvel {
+
+class Driver;
+
+class FrameCosts {
+ public:
+  // Runs one frame and records it; `input`, if given, is counted with the frame.
+  void Step(Driver& driver, const std::function<void()>& input = {});
+
+  // Adds PREFIX_cpu_median_ms, PREFIX_cpu_p99_ms, PREFIX_draw_calls (median) and PREFIX_draw_calls_p99.
+  void Report(BenchReport& report, std::string_view prefix) const;
+
+ private:
+  std::vector<double> mTimes;
+  std::vector<double> mDrawCalls;
+};
+
+}  // namespace jorvel
