@@ -37,10 +37,12 @@ void GameState::LoadGameStateFinished() {
 }
 
 void GameState::Unload() {
-  if (unloadFinished || mUnloading.IsRunning()) return;
-  // A load that went on would take the popup layer back into a scene that is about to go.
-  mLoading.Stop();
-  mUnloading = StartRoutine(RunUnload());
+  if (!unloadFinished && !mUnloading.IsRunning()) {
+    // A load that went on would take the popup layer back into a scene that is about to go.
+    mLoading.Stop();
+    mUnloading = StartRoutine(RunUnload());
+  }
+  ReleaseSceneCaches();
 }
 
 void GameState::Unload(bool waitForConnections) {

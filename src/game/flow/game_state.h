@@ -16,7 +16,8 @@ class GameState : public Component {
   bool IsUnloadFinished() const { return unloadFinished; }
   std::string SceneName() const { return GameStateKey + "Scene"; }
 
-  // An override calls this first. It is called twice when a reboot has begun the unload early.
+  // Drops what was cached for this state's screen. An override calls this first. It is called twice when a reboot has
+  // begun the unload early.
   virtual void Unload();
   // With `waitForConnections` the unload begins once no request to the server is open.
   void Unload(bool waitForConnections);
@@ -32,9 +33,6 @@ class GameState : public Component {
   virtual Task<> UnloadGameState() { co_return; }
   void LoadGameStateFinished();
 
-  // Drops what was cached for this state's screen.
-  static void ReleaseSceneCaches();
-
   // The frame's step of a state whose statuses follow one another up to `last`, holding at FadeInWait for the fade.
   template <class State>
   void StepTowards(State last, StatusManager<State>& holder) const {
@@ -48,6 +46,7 @@ class GameState : public Component {
 
  private:
   static bool IsScreenRevealed();
+  static void ReleaseSceneCaches();
   Task<> Load();
   Task<> RunUnload();
 

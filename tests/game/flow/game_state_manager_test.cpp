@@ -2,8 +2,10 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/base/files.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "game/assets/res_manager.h"
 #include "game/core/define/flags.h"
 #include "game/flow/scene_loader.h"
 #include "game/flow/state_navigator.h"
@@ -164,6 +166,22 @@ TEST_F(GameFlowTest, OnlyADiskThatKeepsFailingIsToldOf) {
 
   failToSave();
   Play("until text Can't save");
+}
+
+TEST_F(GameFlowTest, LeavingAnyStateDropsWhatItsScreenCachedButNotWhatIsKept) {
+  using Priority = ResManager::CachePriority;
+  ResManager& assets = ResManager::Instance();
+  const auto cached = [&](AddressableKeyEnum key) {
+    return assets.GetAddressableCacheAsset<SpriteAtlas>(key) != nullptr;
+  };
+  // The logo and the bare state have nothing of their own to drop; the base does it for them.
+  for (const std::string state : {"Logo", "Debug", "Logo"}) {
+    Finish(assets.Load<SpriteAtlas>(AddressableKeyEnum::TitleUIAtlas, Priority::Scene));
+    Finish(assets.Load<SpriteAtlas>(AddressableKeyEnum::DownloadAtlas, Priority::Permanent));
+    Play("goto " + state + "\nuntil state " + state);
+    EXPECT_FALSE(cached(AddressableKeyEnum::TitleUIAtlas)) << state;
+    EXPECT_TRUE(cached(AddressableKeyEnum::DownloadAtlas)) << state;
+  }
 }
 
 TEST_F(GameFlowTest, TwentySoftRebootsLeaveNoObjectSceneOrRoutineBehind) {

@@ -18,7 +18,6 @@ Task<> GameStateDownload::LoadGameState() {
 void GameStateDownload::Unload() {
   Device::Current().Request("sleep as the system says");
   GameState::Unload();
-  ReleaseSceneCaches();
 }
 
 }  // namespace jorvel

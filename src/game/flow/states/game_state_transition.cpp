@@ -105,9 +105,4 @@ Task<> GameStateTransition::Run(State mode) {
   }
 }
 
-void GameStateTransition::Unload() {
-  GameState::Unload();
-  ReleaseSceneCaches();
-}
-
 }  // namespace jorvel

@@ -22,8 +22,6 @@ class GameStateTransition : public GameState {
   // A soft reboot, behind a plain fade.
   static void ReturnToTitle(State mode = State::ReturnTitleFromAnywhere);
 
-  void Unload() override;
-
  private:
   struct Mode {
     State next = State::ReturnTitleFromAnywhere;

@@ -34,9 +34,4 @@ Task<> GameStateReboot::LoadGameState() {
   co_await NextFrame();
 }
 
-void GameStateReboot::Unload() {
-  GameState::Unload();
-  ReleaseSceneCaches();
-}
-
 }  // namespace jorvel

@@ -17,9 +17,6 @@ class GameStateLogo : public GameState {
 
 // Clears the way for a return to the title, which a button of its scene asks for.
 class GameStateReboot : public GameState {
- public:
-  void Unload() override;
-
  private:
   Task<> LoadGameState() override;
 };

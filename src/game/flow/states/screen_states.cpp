@@ -31,7 +31,6 @@ Task<> GameStateCity::LoadGameState() {
 
 void GameStateCity::Unload() {
   GameState::Unload();
-  ReleaseSceneCaches();
   ActionLogManager::Instance().SetPlaySessionsTimeMap(true);
 }
 
@@ -47,7 +46,6 @@ void GameStatePuzzle::Unload() {
   GameState::Unload();
   if (mPG) mPG->Unload();
   Time::SetTimeScale(1);
-  ReleaseSceneCaches();
   Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);
   ActionLogManager::Instance().SetPlaySessionsTimePuzzle(true);
 }
@@ -57,19 +55,9 @@ Task<> GameStateCollection::LoadGameState() {
   LoadGameStateFinished();
 }
 
-void GameStateCollection::Unload() {
-  GameState::Unload();
-  ReleaseSceneCaches();
-}
-
 Task<> GameStateDebug::LoadGameState() {
   LoadGameStateFinished();
   co_return;
-}
-
-void GameStateDebug::Unload() {
-  GameState::Unload();
-  ReleaseSceneCaches();
 }
 
 }  // namespace jorvel

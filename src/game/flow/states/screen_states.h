@@ -1,5 +1,5 @@
-// The states that are shells around a scene. Each waits for the controller of its scene, holds still until the fade
-// has ended, and on leaving drops what the screen cached.
+// The states that are shells around a scene. Each waits for the controller of its scene, and holds still until the fade
+// has ended.
 #pragma once
 
 #include "game/flow/game_state.h"
@@ -45,8 +45,6 @@ class GameStateCollection : public GameState {
  public:
   enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
 
-  void Unload() override;
-
  private:
   Task<> LoadGameState() override;
   void Update() override { StepTowards(State::Play, state); }
@@ -58,8 +56,6 @@ class GameStateCollection : public GameState {
 class GameStateDebug : public GameState {
  public:
   enum class State { WaitForLoading, FadeInWait, Play, Finish, Error };
-
-  void Unload() override;
 
  private:
   Task<> LoadGameState() override;

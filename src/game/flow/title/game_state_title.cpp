@@ -159,7 +159,6 @@ void GameStateTitle::Leave(GameStateType next) {
 void GameStateTitle::Unload() {
   StoryDemoManager::Instance().Stop();
   GameState::Unload();
-  ReleaseSceneCaches();
 }
 
 }  // namespace jorvel
