@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/city/city_constants.h"
+#include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state.h"
@@ -157,6 +158,12 @@ void MakeOneMove(Driver& driver, const PuzzleGame& game) {
   }
 }
 
+// For a command that gives the player so many of something, whatever was held before.
+void SetHeld(Driver& driver, const std::string& argument, void (*set)(Data::User::Item& items, int count)) {
+  set(*Data::UserData::Instance().mItem, static_cast<int>(Driver::Numbers(argument, 1)[0]));
+  driver.PlayInput();
+}
+
 }  // namespace
 
 void OpenStage(Driver& driver, const std::string& argument, Value&) {
@@ -244,11 +251,63 @@ void SetMoves(Driver& driver, const std::string& argument, Value&) {
 }
 
 void SetLives(Driver& driver, const std::string& argument, Value&) {
-  const int lives = static_cast<int>(Driver::Numbers(argument, 1)[0]);
-  Data::User::Item& items = *Data::UserData::Instance().mItem;
-  items.SubLifeCount(items.LifeCount());
-  items.AddLifeCount(lives);
+  SetHeld(driver, argument, [](Data::User::Item& items, int lives) {
+    items.SubLifeCount(items.LifeCount());
+    items.AddLifeCount(lives);
+  });
+}
+
+void SetCoins(Driver& driver, const std::string& argument, Value&) {
+  SetHeld(driver, argument, [](Data::User::Item& items, int coins) {
+    items.SubCoin(items.Coin());
+    items.AddFreeCoin(coins);
+  });
+}
+
+void GiveItem(Driver& driver, const std::string& argument, Value&) {
+  const std::vector<double> numbers = Driver::Numbers(argument, 2);
+  const auto item = static_cast<int32_t>(numbers[0]);
+  if (item == static_cast<int32_t>(Define::Item::Id::PaidCoin)) throw DriveError("paid coins come from the store");
+  Data::UserData::Instance().mItem->AddItem(item, static_cast<int>(numbers[1]), DateTimeUtil::NowSeconds());
   driver.PlayInput();
+}
+
+void UntilCoins(Driver& driver, const std::string& argument, Value&) {
+  const int coins = static_cast<int>(Driver::Numbers(argument, 1)[0]);
+  driver.Until([&] { return Data::UserData::Instance().mItem->Coin() == coins; }, fmt::format("{} coins", coins));
+}
+
+void UntilStock(Driver& driver, const std::string& argument, Value&) {
+  const std::vector<std::string> words = Split(argument, ' ');
+  const std::optional<BoosterId> kind = words.size() == 2 ? EnumFromName<BoosterId>(words[0]) : std::nullopt;
+  if (!kind) throw DriveError("say which booster, by its name, and how many");
+  const int count = std::stoi(words[1]);
+  driver.Until([&] { return Data::UserData::Instance().mItem->GetBooster(*kind) == count; },
+               fmt::format("{} of {}", count, words[0]));
+}
+
+void UntilPieces(Driver& driver, const std::string& argument, Value&) {
+  const std::vector<std::string> words = Split(argument, ' ');
+  if (words.size() != 2) throw DriveError("say which pieces, by the start of a kind or form, and how many");
+  const std::string& name = words[0];
+  const long count = std::stol(words[1]);
+  const Ref<PuzzleGame> game = OpenGame();
+  long found = 0;
+  const auto counted = [&] {
+    found = 0;
+    for (const PO_LAYER layer : {PO_LAYER::NORMAL, PO_LAYER::OVERLAY, PO_LAYER::OVERLAY2}) {
+      found += std::ranges::count_if(game->Board().GetPuzzleObjects(layer), [&](const PuzzleObject* piece) {
+        return !piece->mDestroyed &&
+               (EnumName(piece->Kind()).starts_with(name) || EnumName(piece->Form()).starts_with(name));
+      });
+    }
+    return found == count;
+  };
+  try {
+    driver.Until(counted, fmt::format("{} pieces {} on the board", count, name));
+  } catch (const DriveError& error) {
+    throw DriveError(fmt::format("{}, and found {}", error.what(), found));
+  }
 }
 
 void TapCell(Driver& driver, const std::string& argument, Value&) {

@@ -19,6 +19,17 @@ void TapCell(Driver& driver, const std::string& argument, Value& answer);
 void SetMoves(Driver& driver, const std::string& argument, Value& answer);
 // `lives N`: the player has N hearts, and no infinite ones.
 void SetLives(Driver& driver, const std::string& argument, Value& answer);
+// `coins N`: the player holds N coins, all of them free ones.
+void SetCoins(Driver& driver, const std::string& argument, Value& answer);
+// `give ITEM N`: grants N of the item with that number (10112, a free all-crush booster, say); no paid coins.
+void GiveItem(Driver& driver, const std::string& argument, Value& answer);
+// `until coins N`: runs until the player holds N coins.
+void UntilCoins(Driver& driver, const std::string& argument, Value& answer);
+// `until stock BoosterPointCrush 3`: runs until the player holds that many of the booster, of all three stocks.
+void UntilStock(Driver& driver, const std::string& argument, Value& answer);
+// `until pieces BOMB 2`: runs until the open board holds exactly that many pieces whose kind or form begins so
+// (MISSILE counts both stripes, MIRRORBALL every colour, FENNICK the bird form).
+void UntilPieces(Driver& driver, const std::string& argument, Value& answer);
 // `solve`: the bot plays the open stage, tutorials included, until it is won or lost. The answer names the scripted
 // lessons that it went through.
 void Solve(Driver& driver, const std::string& argument, Value& answer);
