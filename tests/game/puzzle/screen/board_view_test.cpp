@@ -38,6 +38,40 @@ TEST_F(BoardEffectTest, ALinkScoreGrowsIntoTheNextDigitsAndGoesBackToItsPoolOnce
   EXPECT_FALSE(pool->Get(Key::PuzzleLinkScoreNums));
 }
 
+// Many large scores at once, as when the moves left over turn into stripes, give one word at a time: the best.
+TEST_F(BoardEffectTest, WordsOfPraiseComeOneAtATimeAndOnlyABetterOneTakesOver) {
+  OpenScene("PuzzleScene");
+  for (const Key key : {Key::PuzzleLinkScoreNums, Key::Ef_TextEffect01, Key::Ef_TextEffect02, Key::Ef_TextEffect03}) {
+    Load<Prefab>(key);
+  }
+  const Ref<PuzzleBoardView> board = SceneObject::FindOfType<PuzzleBoardView>();
+  const auto score = [&](int points, Vector2Int cell) {
+    board->CreatePuzzlePoolObject(Key::PuzzleLinkScoreNums, PuzzleBoard::GetDefaultCoords(cell))
+        ->GetComponent<PuzzleLinkScoreNums>()
+        ->Show(*board, PO_KIND::COLOR_R, {}, points, nullptr);
+    StepFrames(3);
+  };
+  const auto words = [&] {
+    std::vector<std::string> shown;
+    for (const auto& word : board->Pieces().GetComponentsInChildren<PuzzleScoreTextEffect>()) {
+      shown.push_back(word->sceneObject().name());
+    }
+    return shown;
+  };
+  using Words = std::vector<std::string>;
+
+  score(1600, {1, 1});
+  score(1700, {7, 1});
+  score(1100, {4, 4});
+  EXPECT_EQ(words(), Words{"Ef_TextEffect02"});
+  score(2600, {4, 6});
+  EXPECT_EQ(words(), Words{"Ef_TextEffect03"});
+  StepSeconds(2);
+  EXPECT_EQ(words(), Words{});
+  score(1100, {4, 4});
+  EXPECT_EQ(words(), Words{"Ef_TextEffect01"}) << "once the last has gone, any word may show";
+}
+
 TEST_F(BoardEffectTest, APieceKeepsItsCallbackUntilAnotherAnimationIsAskedFor) {
   using enum Define::Anime::PO_ANIMIDX;
   using AnimatorParameter::PuzzleObjectGOAnimator;

@@ -59,6 +59,12 @@ class PuzzleBoardView : public Component {
 
   // Gives the HUD's icon of the goal that counts a kind.
   std::function<Ref<Transform>(PO_KIND)> mFindGoal;
+  // The word of praise over the board, and its rank among the words, 0 the best. One is shown at a time.
+  struct Praise {
+    Ref<PuzzlePoolObject> word;
+    size_t rank = 0;
+  };
+  Praise mPraise;
 
  private:
   void Awake() override;

@@ -162,15 +162,23 @@ Task<> PuzzleLinkScoreNums::AnimationCoroutine() {
   DestroyObject();
 }
 
-// False while the score is too small for one.
+// False while the score is too small for one. Words do not pile up: while one is on show, a number whose word is no
+// better leaves it be, and a better one takes its place.
 bool PuzzleLinkScoreNums::PlaceWord() {
   const auto word = std::ranges::find_if(kWords, [this](const Word& tier) { return mScore >= tier.score; });
   if (word == std::end(kWords)) return false;
+  const auto rank = static_cast<size_t>(word - std::begin(kWords));
+  PuzzleBoardView::Praise& shown = mBoard->mPraise;
+  const bool showing = shown.word && shown.word->sceneObject().activeSelf();
+  if (showing && shown.rank <= rank) return true;
+  if (showing) shown.word->DestroyObject();
+
   Vector3 position = transform().localPosition() + mScoreParent->localPosition() + kWordOffset;
   position.x = mBoard->KeepOnScreen(position.x, word->width / 2);
   if (const auto effect = mBoard->CreatePuzzlePoolObject(word->effect, position)) {
     effect->transform().SetLocalEulerAngles({0, 0, EngineRandom::Range(-10.0f, 10.0f)});
     effect->GetComponent<PuzzleScoreTextEffect>()->Play(word->rise, word->seconds);
+    shown = {effect, rank};
   }
   return true;
 }
