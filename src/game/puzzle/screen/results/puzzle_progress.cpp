@@ -25,8 +25,6 @@ using Anime = Partner::Anime;
 using TimeZone = Define::City::TimeZone;
 using namespace StageIDHelper;
 
-enum class Look { Closed = 1, Cleared, Opening, FadingOut };
-
 constexpr size_t kNextSlot = StageStrip::kClearedSlot + 1;
 constexpr float kFilterSeconds = 1;
 constexpr float kBorrowSeconds = 0.5f;
@@ -58,7 +56,6 @@ void PlayParticles(Transform& mark, bool play) {
 
 }  // namespace
 
-REGISTER_COMPONENT(PuzzleProgressButtonSR);
 REGISTER_COMPONENT(PuzzleProgress);
 
 StageStrip StageStrip::Around(int stageId, TimeZone zone) {
@@ -100,22 +97,8 @@ StageStrip StageStrip::OfJorvelMode(int clearCount) {
   return strip;
 }
 
-void PuzzleProgressButtonSR::Describe(ComponentFields<PuzzleProgressButtonSR>& f) {
-  f("mNumber", &PuzzleProgressButtonSR::mNumber);
-  f("mAnimator", &PuzzleProgressButtonSR::mAnimator);
-}
-
-void PuzzleProgressButtonSR::Init(int number, bool cleared) {
-  mNumber->SetText(std::to_string(number));
-  mAnimator->SetInteger("AnimRequest", static_cast<int>(cleared ? Look::Cleared : Look::Closed));
-}
-
-void PuzzleProgressButtonSR::OpenAnime() { mAnimator->SetInteger("AnimRequest", static_cast<int>(Look::Opening)); }
-
-void PuzzleProgressButtonSR::FadeoutStart() { mAnimator->SetInteger("AnimRequest", static_cast<int>(Look::FadingOut)); }
-
 void PuzzleProgress::Describe(ComponentFields<PuzzleProgress>& f) {
-  f("mFilterCB", &PuzzleProgress::mFilterCB);
+  f.Base<ProgressRoad>();
   f("mCanvasGroup", &PuzzleProgress::mCanvasGroup);
   f("mTargetBaseJP", &PuzzleProgress::mTargetBaseJP);
   f("mTargetBaseEN", &PuzzleProgress::mTargetBaseEN);
@@ -139,10 +122,6 @@ void PuzzleProgress::Describe(ComponentFields<PuzzleProgress>& f) {
   f("mStoryBaseEN", &PuzzleProgress::mStoryBaseEN);
   f("mBgAtari", &PuzzleProgress::mBgAtari);
   f("mPartnerParent", &PuzzleProgress::mPartnerParent);
-  f("mStageBase", &PuzzleProgress::mStageBase);
-  f("mStageButtons", &PuzzleProgress::mStageButtons);
-  f("mGoalSprite", &PuzzleProgress::mGoalSprite);
-  f("mStorySprite", &PuzzleProgress::mStorySprite);
 }
 
 template <class T>
@@ -167,9 +146,7 @@ Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
     mStageButtons[i]->sceneObject().SetActive(slot.number > 0);
     if (slot.number <= 0) continue;
     mStageButtons[i]->Init(slot.number, slot.cleared);
-    if (slot.mark > 0 || slot.mark == StageBlock::kGoalMark || slot.mark == StageBlock::kStoryMark) {
-      co_await MakeMark(i);
-    }
+    if (RoadMarks::IsMark(slot.mark)) co_await MakeMark(i);
   }
 
   mFilterCB->SetAlpha(0);
@@ -232,25 +209,20 @@ void PuzzleProgress::ShowPanels() {
 }
 
 Task<> PuzzleProgress::MakeMark(size_t slot) {
-  const auto prefab = co_await ResManager::Instance().Load<Prefab>(AddressableKeyEnum::PuzzleProgressRewardEffectJR);
-  if (!prefab) co_return;
-  Transform& mark = ResManager::InstantiateGameObject(prefab, mStageButtons[slot]->transform())->transform();
-  mRewardIconEffects[slot] = mark;
-  const Ref<Image> picture = mark.Find("UserIcon/Image")->GetComponent<Image>();
   const int kind = mStrip.slots[slot].mark;
-  if (kind > 0) {
-    ItemHelper::GetIconSprite(kind, Bind(this, [picture](std::shared_ptr<Sprite> icon) { picture->SetSprite(icon); }));
-  } else {
-    picture->SetSprite(kind == StageBlock::kGoalMark ? mGoalSprite : mStorySprite);
+  const Ref<Transform> mark =
+      co_await MakeMarkOn(slot, kind, AddressableKeyEnum::PuzzleProgressRewardEffectJR, "UserIcon/Image");
+  if (!mark) co_return;
+  if (kind <= 0) {
     for (const char* part :
          {"UserIcon/EF_Icon", "UserIcon/EF_Icon2", "UserIcon/LabelRibbon", "UserIcon/LabelRibbonNEW"}) {
-      mark.Find(part)->sceneObject().SetActive(false);
+      mark->Find(part)->sceneObject().SetActive(false);
     }
   }
-  mark.SetLocalPosition(kMarkPlace);
-  mark.SetLocalScale(Vector3(0));
-  mark.TweenLocalMoveY(kMarkBob, 0.5f).Relative().Loops(Tween::kForever, LoopType::Yoyo);
-  PlayParticles(mark, false);
+  mark->SetLocalPosition(kMarkPlace);
+  mark->SetLocalScale(Vector3(0));
+  mark->TweenLocalMoveY(kMarkBob, 0.5f).Relative().Loops(Tween::kForever, LoopType::Yoyo);
+  PlayParticles(*mark, false);
 }
 
 Task<> PuzzleProgress::BorrowBackdropAndPartner() {

@@ -3,8 +3,6 @@
 // thing to look forward to. It borrows the backdrop and the partner of the screen, and gives them back on return.
 #pragma once
 
-#include "engine/async/task.h"
-#include "engine/scene/scene_object.h"
 #include "game/puzzle/screen/results/puzzle_progress15.h"
 
 namespace jorvel {
@@ -31,21 +29,7 @@ struct StageStrip {
   bool jorvelMode = false;
 };
 
-// A stage on the strip. "AnimRequest" 1 closed, 2 cleared, 3 opening, 4 fading out.
-class PuzzleProgressButtonSR : public Component {
- public:
-  void Init(int number, bool cleared);
-  void OpenAnime();
-  void FadeoutStart();
-
-  static void Describe(ComponentFields<PuzzleProgressButtonSR>& f);
-
- private:
-  Ref<Text> mNumber;
-  Ref<Animator> mAnimator;
-};
-
-class PuzzleProgress : public Component {
+class PuzzleProgress : public ProgressRoad<PuzzleProgressButtonSR, StageStrip::kSize> {
  public:
   // Row height of the rolling digits.
   static constexpr float FONT_SPAN_Y = 65;
@@ -87,7 +71,6 @@ class PuzzleProgress : public Component {
   Ref<SceneObject> mGoalBase() const { return ByLanguage(mGoalBaseJP, mGoalBaseEN); }
   Ref<SceneObject> mStoryBase() const { return ByLanguage(mStoryBaseJP, mStoryBaseEN); }
 
-  Ref<CanvasGroup> mFilterCB;
   Ref<CanvasGroup> mCanvasGroup;
   Ref<SceneObject> mTargetBaseJP, mTargetBaseEN;
   Ref<SceneObject> mNextRewardBaseJP, mNextRewardBaseEN;
@@ -102,15 +85,10 @@ class PuzzleProgress : public Component {
   Ref<SceneObject> mStoryBaseJP, mStoryBaseEN;
   Ref<Transform> mBgAtari;
   Ref<Transform> mPartnerParent;
-  Ref<Transform> mStageBase;
-  std::array<Ref<PuzzleProgressButtonSR>, StageStrip::kSize> mStageButtons;
-  std::shared_ptr<Sprite> mGoalSprite;
-  std::shared_ptr<Sprite> mStorySprite;
 
   Ref<SceneObject> mBg;
   Ref<Partner> mPartner;
   StageStrip mStrip;
-  std::array<Ref<Transform>, StageStrip::kSize> mRewardIconEffects;
   int mBgSortingMinOrder = 0;
   Vector3 mOrgBgPos{};
   Vector3 mOrgPtPos{};

@@ -26,8 +26,6 @@ using Anime = Partner::Anime;
 using TimeZone = Define::City::TimeZone;
 using namespace StageIDHelper;
 
-enum class Look { Closed = 1, Cleared, Opening };
-
 constexpr float kOffScreen = 1000;
 constexpr float kSlideSeconds = 0.75f;
 constexpr float kWalkSeconds = 1;
@@ -37,7 +35,6 @@ constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, A
 
 }  // namespace
 
-REGISTER_COMPONENT(PuzzleProgressButton);
 REGISTER_COMPONENT(PuzzleProgress15);
 
 bool StageBlock::IsCleared(int stageId, TimeZone zone) {
@@ -84,24 +81,8 @@ StageBlock StageBlock::Around(int stageId, TimeZone zone) {
   return block;
 }
 
-void PuzzleProgressButton::Describe(ComponentFields<PuzzleProgressButton>& f) {
-  f("mNumber", &PuzzleProgressButton::mNumber);
-  f("mAnimator", &PuzzleProgressButton::mAnimator);
-}
-
-void PuzzleProgressButton::Init(int number, bool cleared) {
-  mNumber->SetText(std::to_string(number));
-  mAnimator->SetInteger("AnimRequest", static_cast<int>(cleared ? Look::Cleared : Look::Closed));
-}
-
-void PuzzleProgressButton::OpenAnime() { mAnimator->SetInteger("AnimRequest", static_cast<int>(Look::Opening)); }
-
 void PuzzleProgress15::Describe(ComponentFields<PuzzleProgress15>& f) {
-  f("mFilterCB", &PuzzleProgress15::mFilterCB);
-  f("mStageBase", &PuzzleProgress15::mStageBase);
-  f("mStageButtons", &PuzzleProgress15::mStageButtons);
-  f("mGoalSprite", &PuzzleProgress15::mGoalSprite);
-  f("mStorySprite", &PuzzleProgress15::mStorySprite);
+  f.Base<ProgressRoad>();
   f("mCityNameBase", &PuzzleProgress15::mCityNameBase);
   f("mCityName", &PuzzleProgress15::mCityName);
 }
@@ -151,20 +132,11 @@ Task<> PuzzleProgress15::MakePartner(int partnerId) {
 }
 
 Task<> PuzzleProgress15::MakeMark(size_t slot) {
-  const auto prefab = co_await ResManager::Instance().Load<Prefab>(AddressableKeyEnum::PuzzleProgressRewardEffect);
-  if (!prefab) co_return;
-  Transform& mark = ResManager::InstantiateGameObject(prefab, mStageButtons[slot]->transform())->transform();
-  mRewardIconEffects[slot] = mark;
-  mark.SetLocalPosition({0, 110, 0});
-  mark.TweenLocalMoveY(30, 0.5f).Relative().Loops(Tween::kForever, LoopType::Yoyo);
-
-  const Ref<Image> picture = mark.Find("Image")->GetComponent<Image>();
-  const int kind = mBlock.slots[slot].mark;
-  if (kind > 0) {
-    ItemHelper::GetIconSprite(kind, Bind(this, [picture](std::shared_ptr<Sprite> icon) { picture->SetSprite(icon); }));
-  } else {
-    picture->SetSprite(kind == StageBlock::kGoalMark ? mGoalSprite : mStorySprite);
-  }
+  const Ref<Transform> mark =
+      co_await MakeMarkOn(slot, mBlock.slots[slot].mark, AddressableKeyEnum::PuzzleProgressRewardEffect, "Image");
+  if (!mark) co_return;
+  mark->SetLocalPosition({0, 110, 0});
+  mark->TweenLocalMoveY(30, 0.5f).Relative().Loops(Tween::kForever, LoopType::Yoyo);
 }
 
 Task<> PuzzleProgress15::Walk() {

@@ -1,18 +1,13 @@
 // The daytime road between two stages: a block of fifteen, on which the partner walks from the cleared one to the next.
 #pragma once
 
-#include "engine/async/task.h"
-#include "engine/scene/scene_object.h"
 #include "game/city/time_zone.h"
 #include "game/master/shop/reward_datas.h"
+#include "game/puzzle/screen/results/progress_road.h"
 
 namespace jorvel {
 
-class Animator;
-class CanvasGroup;
 class Partner;
-class Sprite;
-class Text;
 
 // The first stage ahead in a city that brings a partner, a story or the city's end.
 struct RoadMark {
@@ -28,8 +23,8 @@ struct RoadMark {
 
 struct StageBlock {
   static constexpr int kSize = 15;
-  static constexpr int kGoalMark = -1;
-  static constexpr int kStoryMark = -2;
+  static constexpr int kGoalMark = RoadMarks::kGoalMark;
+  static constexpr int kStoryMark = RoadMarks::kStoryMark;
 
   struct Slot {
     // Zero for a stage of another city.
@@ -48,19 +43,7 @@ struct StageBlock {
   std::string cityName;
 };
 
-class PuzzleProgressButton : public Component {
- public:
-  void Init(int number, bool cleared);
-  void OpenAnime();
-
-  static void Describe(ComponentFields<PuzzleProgressButton>& f);
-
- private:
-  Ref<Text> mNumber;
-  Ref<Animator> mAnimator;
-};
-
-class PuzzleProgress15 : public Component {
+class PuzzleProgress15 : public ProgressRoad<PuzzleProgressButton, StageBlock::kSize> {
  public:
   // The cleared stage must not be the block's last. The road stays on the screen afterwards, until `ReturnStart`.
   void Init(int partnerId, StageBlock block, Callback<> finished);
@@ -76,17 +59,11 @@ class PuzzleProgress15 : public Component {
   Task<> Walk();
   Task<> Hold(float seconds);
 
-  Ref<CanvasGroup> mFilterCB;
-  Ref<Transform> mStageBase;
-  std::array<Ref<PuzzleProgressButton>, StageBlock::kSize> mStageButtons;
-  std::shared_ptr<Sprite> mGoalSprite;
-  std::shared_ptr<Sprite> mStorySprite;
   Ref<SceneObject> mCityNameBase;
   Ref<Text> mCityName;
 
   StageBlock mBlock;
   Ref<Partner> mPartner;
-  std::array<Ref<Transform>, StageBlock::kSize> mRewardIconEffects;
   bool mSkipFlag = false;
 };
 
