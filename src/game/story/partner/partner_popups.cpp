@@ -100,24 +100,24 @@ void GetPartnerPopup::Describe(ComponentFields<GetPartnerPopup>& f) {
   f.Handler("OnBackKey", &GetPartnerPopup::OnBackKey);
 }
 
-void GetPartnerPopup::Show(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco) {
+void GetPartnerPopup::Show(int partnerId, Callback<SelectedItem> closed, bool showDeco) {
   PopupManager::Instance().Show<GetPartnerPopup>(
       AddressableKeyEnum::GetPartnerPopup, PopupManager::CloseType::Back,
-      [=](GetPartnerPopup& popup) { popup.InitPopup(aPartnerId, aCloseCB, aShowDeco); });
+      [=](GetPartnerPopup& popup) { popup.InitPopup(partnerId, closed, showDeco); });
 }
 
 bool GetPartnerPopup::ChangeablePartner() {
   return GameStateManager::Instance().CurrentState != GameStateManager::GameStateType::Puzzle;
 }
 
-void GetPartnerPopup::InitPopup(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco) {
+void GetPartnerPopup::InitPopup(int partnerId, Callback<SelectedItem> closed, bool showDeco) {
   mState = State::INIT;
   mLoaded = false;
   mOpend = false;
   OnOpend.Add(this, [this] { mOpend = true; });
-  mCloseCallBack = std::move(aCloseCB);
-  mPartnerId = aPartnerId;
-  mShowDeco = aShowDeco;
+  mCloseCallBack = std::move(closed);
+  mPartnerId = partnerId;
+  mShowDeco = showDeco;
   SafeSetActive(mDecoCong, mShowDeco);
 
   ShowViewer(*mPartnerViewer, *mPartnerScreen);
@@ -272,24 +272,23 @@ void ShowPartnerPopup::Describe(ComponentFields<ShowPartnerPopup>& f) {
   f.Handler("OnClickOK", &ShowPartnerPopup::OnClickOK);
 }
 
-void ShowPartnerPopup::Show(int aPartnerId, std::function<void()> aCloseCB) {
-  PopupManager::Instance().Show<ShowPartnerPopup>(
-      AddressableKeyEnum::ShowPartnerPopup, PopupManager::CloseType::Back,
-      [=](ShowPartnerPopup& popup) { popup.InitPopup(aPartnerId, aCloseCB); });
+void ShowPartnerPopup::Show(int partnerId, Callback<> closed) {
+  PopupManager::Instance().Show<ShowPartnerPopup>(AddressableKeyEnum::ShowPartnerPopup, PopupManager::CloseType::Back,
+                                                  [=](ShowPartnerPopup& popup) { popup.InitPopup(partnerId, closed); });
 }
 
-void ShowPartnerPopup::InitPopup(int aPartnerId, std::function<void()> aCloseCB) {
+void ShowPartnerPopup::InitPopup(int partnerId, Callback<> closed) {
   ShowViewer(*mPartnerViewer, *mPartnerScreen);
   SafeSetActive(mPartnerScreen, true);
-  mCloseCallBack = std::move(aCloseCB);
+  mCloseCallBack = std::move(closed);
   const auto& partners = Masters().mPartnerDatas;
-  if (!partners || !partners->datas.contains(aPartnerId)) {
+  if (!partners || !partners->datas.contains(partnerId)) {
     mTitle->SetText("");
     return;
   }
-  mTitle->SetText(PartnerName(aPartnerId));
+  mTitle->SetText(PartnerName(partnerId));
   mPartnerAnimCoroutine.Stop();
-  mPartnerViewer->SetPartner(aPartnerId, Anime::IDLE1, {}, Bind(this, [this](const std::string&) {
+  mPartnerViewer->SetPartner(partnerId, Anime::IDLE1, {}, Bind(this, [this](const std::string&) {
                                if (!mPartnerAnimCoroutine.IsRunning()) mPartnerAnimCoroutine = StartTask(RandomLoop());
                              }));
 }

@@ -2,7 +2,7 @@
 // obtained and offers to take it along, and `ShowPartnerPopup` presents one, playing random actions, until closed.
 #pragma once
 
-#include <functional>
+#include "engine/async/callback.h"
 
 #include "game/core/define/anime.h"
 #include "game/ui/popups/popup_base.h"
@@ -25,12 +25,12 @@ class GetPartnerPopup : public PopupBase {
   enum class SelectedItem : int32_t { CANCEL, OK };
   enum class State : int32_t { INIT, DECO, WALK, TUTORIAL, TUTORIAL_END, IDLE, SET, CLOSE, SHARE, WAIT };
 
-  // The callback hears OK only when the player made the partner the one in use.
-  static void Show(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco);
+  // `closed` hears OK only when the player made the partner the one in use.
+  static void Show(int partnerId, Callback<SelectedItem> closed, bool showDeco);
   // Outside a puzzle.
   static bool ChangeablePartner();
 
-  void InitPopup(int aPartnerId, std::function<void(SelectedItem)> aCloseCB, bool aShowDeco);
+  void InitPopup(int partnerId, Callback<SelectedItem> closed, bool showDeco);
   State CurrentState() const { return mState; }
 
   void OnClickCancel();
@@ -62,7 +62,7 @@ class GetPartnerPopup : public PopupBase {
   Ref<JORVEL::Button> mBtnOK;
   Ref<JORVEL::Button> mBtnShare;
 
-  std::function<void(SelectedItem)> mCloseCallBack;
+  Callback<SelectedItem> mCloseCallBack;
   State mState = State::INIT;
   bool mLoaded = false;
   bool mOpend = false;
@@ -74,9 +74,9 @@ class ShowPartnerPopup : public PopupBase {
  public:
   using Anime = Define::Anime::PATNER_ANIMIDX;
 
-  static void Show(int aPartnerId, std::function<void()> aCloseCB);
+  static void Show(int partnerId, Callback<> closed);
 
-  void InitPopup(int aPartnerId, std::function<void()> aCloseCB);
+  void InitPopup(int partnerId, Callback<> closed);
   void OnClickOK();
   // The index into `animsAction` of the action that played last; -1 before the first.
   int LastAnimIndex() const { return mLastAnimIndex; }
@@ -94,7 +94,7 @@ class ShowPartnerPopup : public PopupBase {
   Ref<Text> mTitle;
   Ref<RawImage> mPartnerScreen;
   Ref<PartnerViewer> mPartnerViewer;
-  std::function<void()> mCloseCallBack;
+  Callback<> mCloseCallBack;
   Routine mPartnerAnimCoroutine;
   int mLastAnimIndex = -1;
 };
