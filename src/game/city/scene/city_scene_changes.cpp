@@ -81,10 +81,8 @@ Task<> CitySceneController::OnChangeTimeZone_Enter() {
       zone == Zone::Day && m_JumpToChangeNightModeCityID >= 1 ? m_JumpToChangeNightModeCityID : player.mCurrentCityID;
   co_await JumpToCityStageAsync(target, 0, OtherZone(zone), token);
   if (m_CityCtrl) m_CityCtrl->ChangeMode(MapMode::City, true);
-  m_CanChangeMode = true;
-  SetStability();
   CancelAsync(key);
-  ChangeMode(StateMode::City);
+  PassTo(StateMode::City);
 }
 
 Task<> CitySceneController::OnZephlinOut_Enter() {
@@ -125,53 +123,11 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
   }
   if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
 
-  Ref<SceneObject> effect;
-  Routine clip;
+  const auto show = std::make_shared<TakeOffShow>();
   if (next == StateMode::LoadNextCity) {
     bool failed = false;
     try {
-      if (m_CityCtrl) {
-        m_CityCtrl->ChangeMode(MapMode::TakeOff, false);
-        co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
-      }
-      const auto prefab =
-          co_await WithCancellation(token, ResManager::Instance().Load<Prefab>(AddressableKeyEnum::City_UrbanMovement));
-      if (!prefab) throw std::runtime_error("the take-off has no effect to play");
-      effect = ResManager::InstantiateGameObject(prefab, &transform());
-      const auto cues = std::make_shared<TakeOffCues>();
-      const Ref<CitySceneController> self = this;
-      clip = StartTask(
-          token,
-          EffectAsync(
-              effect->GetComponentInChildren<Animator>(), HashOf(kTakeOffState), LayerOf(kTakeOffState), 0, -1, 1,
-              [self, cues](float frame) {
-                if (frame < 0 || !self) return;
-                Reached(cues->windowMayClose, frame, self->m_InOutEffectWindowEndFrame);
-                if (Reached(cues->partnerHidden, frame, self->m_InOutEffectPartnerHideFrame) && self->m_CityCtrl) {
-                  self->m_CityCtrl->HidePartner();
-                }
-                if (Reached(cues->house, frame, self->m_InOutEffectPopHouseFrame)) {
-                  PlaySe(AddressableKeyEnum::JV_SE_049, Port::SE1);
-                }
-                if (Reached(cues->tolby, frame, self->m_InOutEffectPopTolbyFrame)) {
-                  PlaySe(AddressableKeyEnum::JV_SE_107, Port::SE2);
-                }
-                if (Reached(cues->thumbsUp, frame, self->m_InOutEffectThumbsUpFrame)) {
-                  PlaySe(AddressableKeyEnum::JV_SE_112, Port::SE1);
-                }
-              },
-              token));
-      co_await WithCancellation(token, WaitUntil([cues, clip] { return cues->windowMayClose || !clip.IsRunning(); }));
-      if (!cues->windowMayClose) throw std::runtime_error("the take-off's clip ended before its window");
-      if (const Ref<CanvasGroup> window = CityJourney::AlphaGroupOf(m_InOutWindowMecanim)) window->SetAlpha(1);
-      co_await EffectAsync(
-          m_InOutWindowMecanim, HashOf(kWindowState), LayerOf(kWindowState), 0, -1, 1,
-          [self, cues](float frame) {
-            if (self && Reached(cues->silhouetteClosed, frame, self->m_InOutEffectSilhouetteCloseFrame)) {
-              PlaySe(AddressableKeyEnum::JV_SE_004, Port::SE2);
-            }
-          },
-          token);
+      co_await PlayTakeOff(show, token);
     } catch (const std::exception& error) {
       Log::Warning("The take-off could not play: {}", error.what());
       failed = true;
@@ -191,9 +147,55 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
   save->IsWatchTakeOffEffect = true;
   cities.SetCitySave(city, save);
   Save().SaveCityData();
-  clip.Stop();
-  if (effect) effect->Destroy();
+  show->clip.Stop();
+  if (show->effect) show->effect->Destroy();
   EndState(key, next);
+}
+
+// The airship's clip sounds its cues as it goes; once its window may close, the silhouette closes over the city.
+Task<> CitySceneController::PlayTakeOff(std::shared_ptr<TakeOffShow> show, CancellationToken token) {
+  if (m_CityCtrl) {
+    m_CityCtrl->ChangeMode(MapMode::TakeOff, false);
+    co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
+  }
+  const auto prefab =
+      co_await WithCancellation(token, ResManager::Instance().Load<Prefab>(AddressableKeyEnum::City_UrbanMovement));
+  if (!prefab) throw std::runtime_error("the take-off has no effect to play");
+  show->effect = ResManager::InstantiateGameObject(prefab, &transform());
+  const auto cues = std::make_shared<TakeOffCues>();
+  const Ref<CitySceneController> self = this;
+  const Routine clip = show->clip = StartTask(
+      token,
+      EffectAsync(
+          show->effect->GetComponentInChildren<Animator>(), HashOf(kTakeOffState), LayerOf(kTakeOffState), 0, -1, 1,
+          [self, cues](float frame) {
+            if (frame < 0 || !self) return;
+            Reached(cues->windowMayClose, frame, self->m_InOutEffectWindowEndFrame);
+            if (Reached(cues->partnerHidden, frame, self->m_InOutEffectPartnerHideFrame) && self->m_CityCtrl) {
+              self->m_CityCtrl->HidePartner();
+            }
+            if (Reached(cues->house, frame, self->m_InOutEffectPopHouseFrame)) {
+              PlaySe(AddressableKeyEnum::JV_SE_049, Port::SE1);
+            }
+            if (Reached(cues->tolby, frame, self->m_InOutEffectPopTolbyFrame)) {
+              PlaySe(AddressableKeyEnum::JV_SE_107, Port::SE2);
+            }
+            if (Reached(cues->thumbsUp, frame, self->m_InOutEffectThumbsUpFrame)) {
+              PlaySe(AddressableKeyEnum::JV_SE_112, Port::SE1);
+            }
+          },
+          token));
+  co_await WithCancellation(token, WaitUntil([cues, clip] { return cues->windowMayClose || !clip.IsRunning(); }));
+  if (!cues->windowMayClose) throw std::runtime_error("the take-off's clip ended before its window");
+  if (const Ref<CanvasGroup> window = CityJourney::AlphaGroupOf(m_InOutWindowMecanim)) window->SetAlpha(1);
+  co_await EffectAsync(
+      m_InOutWindowMecanim, HashOf(kWindowState), LayerOf(kWindowState), 0, -1, 1,
+      [self, cues](float frame) {
+        if (self && Reached(cues->silhouetteClosed, frame, self->m_InOutEffectSilhouetteCloseFrame)) {
+          PlaySe(AddressableKeyEnum::JV_SE_004, Port::SE2);
+        }
+      },
+      token);
 }
 
 Task<> CitySceneController::OnLoadNextCity_Enter() {
@@ -210,11 +212,8 @@ Task<> CitySceneController::OnLoadNextCity_Enter() {
   const CityJourney::MapLoad loaded =
       co_await CityJourney::LoadCityMapOrGoBack(*this, next, Zone::Day, false, progress.values, true, true, token);
   if (loaded == CityJourney::MapLoad::WentBack) {
-    m_CanChangeMode = true;
-    SetStability();
     CancelAsync(key);
-    ChangeMode(StateMode::City);
-    co_return;
+    co_return PassTo(StateMode::City);
   }
 
   if (m_CityCtrl) m_CityCtrl->ChangeMode(MapMode::City, false);
@@ -226,10 +225,37 @@ Task<> CitySceneController::OnLoadNextCity_Enter() {
                                             GameStateManager::TipsDisplay::PuzzleOther);
   co_await CityJourney::FadeOutAndWait(token);
   CityJourney::EndFlight(*this);
-  m_CanChangeMode = true;
-  SetStability();
   CancelAsync(key);
-  ChangeMode(StateMode::ZephlinIn);
+  PassTo(StateMode::ZephlinIn);
+}
+
+// Tolby waves from the airship that has landed, and the map settles on the new city. `tolby` holds the character
+// while it is on the screen.
+Task<> CitySceneController::PlayLanding(std::shared_ptr<const Prefab> character,
+                                        std::shared_ptr<Ref<SceneObject>> tolby, CancellationToken token) {
+  if (!character) throw std::runtime_error("the landing has no character to play");
+  *tolby = ResManager::InstantiateGameObject(character, &transform());
+  if (m_CityCtrl) {
+    m_CityCtrl->ChangeMode(MapMode::LandingMiddle, false);
+    co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
+  }
+  co_await CityJourney::FadeInAndWait(token);
+  const Ref<CitySceneController> self = this;
+  co_await EffectAsync((*tolby)->GetComponentInChildren<Animator>(), HashOf(kLandingState), LayerOf(kLandingState),
+                       m_InOutEffectTolbyStartFrame.x, m_InOutEffectTolbyStartFrame.y, 1,
+                       [self](float frame) {
+                         if (frame != EFFECT_ANIM_FRAME_PRE_UPDATE || !self) return;
+                         if (self->m_NextCityLoadWindowGO) self->m_NextCityLoadWindowGO->Destroy();
+                         self->m_NextCityLoadWindowGO = nullptr;
+                         PlaySe(AddressableKeyEnum::JV_SE_107, Port::SE2);
+                       },
+                       token);
+  co_await WithCancellation(token, WaitSeconds(m_InOutEffectTolbyDelayTime));
+  if (*tolby) (*tolby)->Destroy();
+  if (m_CityCtrl) {
+    m_CityCtrl->ChangeMode(MapMode::LandingOut, false);
+    co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
+  }
 }
 
 Task<> CitySceneController::OnZephlinIn_Enter() {
@@ -261,35 +287,11 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
     if (m_InOutWindowMecanim) Extensions::Pause(m_InOutWindowMecanim);
   }
 
-  Ref<SceneObject> tolby;
+  const auto tolby = std::make_shared<Ref<SceneObject>>();
   if (m_CanPlayLandingEffect) {
     bool failed = false;
     try {
-      const auto prefab = co_await character;
-      if (!prefab) throw std::runtime_error("the landing has no character to play");
-      tolby = ResManager::InstantiateGameObject(prefab, &transform());
-      if (m_CityCtrl) {
-        m_CityCtrl->ChangeMode(MapMode::LandingMiddle, false);
-        co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
-      }
-      co_await CityJourney::FadeInAndWait(token);
-      const Ref<CitySceneController> self = this;
-      co_await EffectAsync(
-          tolby->GetComponentInChildren<Animator>(), HashOf(kLandingState), LayerOf(kLandingState),
-          m_InOutEffectTolbyStartFrame.x, m_InOutEffectTolbyStartFrame.y, 1,
-          [self](float frame) {
-            if (frame != EFFECT_ANIM_FRAME_PRE_UPDATE || !self) return;
-            if (self->m_NextCityLoadWindowGO) self->m_NextCityLoadWindowGO->Destroy();
-            self->m_NextCityLoadWindowGO = nullptr;
-            PlaySe(AddressableKeyEnum::JV_SE_107, Port::SE2);
-          },
-          token);
-      co_await WithCancellation(token, WaitSeconds(m_InOutEffectTolbyDelayTime));
-      if (tolby) tolby->Destroy();
-      if (m_CityCtrl) {
-        m_CityCtrl->ChangeMode(MapMode::LandingOut, false);
-        co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
-      }
+      co_await PlayLanding(co_await character, tolby, token);
     } catch (const std::exception& error) {
       Log::Warning("The landing could not play: {}", error.what());
       failed = true;
@@ -298,7 +300,7 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
       const auto [recoveryKey, recovery] = GetCancellationToken();
       co_await CityJourney::FadeOutAndWait(recovery);
       if (m_CityCtrl) m_CityCtrl->SuspendLandingMode();
-      if (tolby) tolby->Destroy();
+      if (*tolby) (*tolby)->Destroy();
       if (m_NextCityLoadWindowGO) m_NextCityLoadWindowGO->Destroy();
       co_await CityJourney::FadeInAndWait(recovery);
       // A landing that start-up chose is also what tells the game state that the scene is there.

@@ -60,24 +60,24 @@ const std::vector<CitySceneController::StateRow>& CitySceneController::StateTabl
       {Photogram, &C::OnPhotogram_Enter},
       {ChangeTimeZone, &C::OnChangeTimeZone_Enter},
       {GotoPuzzle, &C::OnGotoPuzzle_Enter},
-      {HeartShop, nullptr, &C::OnHeartShop_Enter},
-      {Shop, nullptr, &C::OnShop_Enter},
-      {ToDo, nullptr, &C::OnToDo_Enter},
-      {Menu, nullptr, &C::OnMenu_Enter},
-      {SouvenirBox, nullptr, &C::OnSouvenirBox_Enter},
-      {Map, nullptr, &C::OnMap_Enter},
-      {Mail, nullptr, &C::OnMail_Enter},
-      {MyRoom, nullptr, &C::OnMyRoom_Enter},
-      {BuyHeart, nullptr, &C::OnBuyHeart_Enter},
-      {BuyCoin, nullptr, &C::OnBuyCoin_Enter},
-      {StarTrunk, nullptr, &C::OnStarTrunk_Enter},
+      {HeartShop, &C::OnHeartShop_Enter},
+      {Shop, &C::OnShop_Enter},
+      {ToDo, &C::OnToDo_Enter},
+      {Menu, &C::OnMenu_Enter},
+      {SouvenirBox, &C::OnSouvenirBox_Enter},
+      {Map, &C::OnMap_Enter},
+      {Mail, &C::OnMail_Enter},
+      {MyRoom, &C::OnMyRoom_Enter},
+      {BuyHeart, &C::OnBuyHeart_Enter},
+      {BuyCoin, &C::OnBuyCoin_Enter},
+      {StarTrunk, &C::OnStarTrunk_Enter},
       {StoryDemo, &C::OnStoryDemo_Enter},
       {ZephlinIn, &C::OnZephlinIn_Enter},
       {ZephlinOut, &C::OnZephlinOut_Enter},
       {LoadNextCity, &C::OnLoadNextCity_Enter},
       {GiveSouvenirBox, &C::OnGiveSouvenirBox_Enter},
       {OpenNightMode, &C::OnOpenNightMode_Enter},
-      {ShowDialogAchieveReward, nullptr, nullptr, &C::OnShowDialogAchieveReward_Enter},
+      {ShowDialogAchieveReward, &C::OnShowDialogAchieveReward_Enter},
       {ShowRemainRewards, &C::OnShowRemainRewards_Enter},
       {ShowLostItems, &C::OnShowLostItems_Enter},
       {ShowDialogBeginBoostRush, &C::OnShowDialogBeginBoostRush_Enter},
@@ -88,19 +88,19 @@ const std::vector<CitySceneController::StateRow>& CitySceneController::StateTabl
       {GiveCoinHeart, &C::OnGiveCoinHeart_Enter},
       {BecomeHollinFriend, &C::OnBecomeHollinFriend_Enter},
       {WatchVideoAd, &C::OnWatchVideoAd_Enter},
-      {BeginAftermathOfJorvelMode, nullptr, &C::OnBeginAftermathOfJorvelMode_Enter},
-      {ShowDialogEndOfJorvelMode, nullptr, &C::OnShowDialogEndOfJorvelMode_Enter},
-      {GotoTitle, nullptr, &C::OnGotoTitle_Enter},
+      {BeginAftermathOfJorvelMode, &C::OnBeginAftermathOfJorvelMode_Enter},
+      {ShowDialogEndOfJorvelMode, &C::OnShowDialogEndOfJorvelMode_Enter},
+      {GotoTitle, &C::OnGotoTitle_Enter},
       {ShowCityNameCurtain, &C::OnShowCityNameCurtain_Enter},
-      {Notice, nullptr, &C::OnNotice_Enter},
+      {Notice, &C::OnNotice_Enter},
       {OpenPhotoMode, &C::OnOpenPhotoMode_Enter},
       {ShowDialogGuidanceMigrateID, &C::OnShowDialogGuidanceMigrateID_Enter},
       {ShowDialogStartJorvelMode, &C::OnShowDialogStartJorvelMode_Enter},
       {InspectionReward, &C::OnInspectionReward_Enter},
-      {ShowDialogMigrate, nullptr, &C::OnShowDialogMigrate_Enter},
-      {NeedUpdateGoToTitle, nullptr, &C::OnNeedUpdateGoToTitle_Enter},
-      {MaintenanceGoToTitle, nullptr, &C::OnMaintenanceGoToTitle_Enter},
-      {ShowDialogOpenNewCity, nullptr, &C::OnShowDialogOpenNewCity_Enter},
+      {ShowDialogMigrate, &C::OnShowDialogMigrate_Enter},
+      {NeedUpdateGoToTitle, &C::OnNeedUpdateGoToTitle_Enter},
+      {MaintenanceGoToTitle, &C::OnMaintenanceGoToTitle_Enter},
+      {ShowDialogOpenNewCity, &C::OnShowDialogOpenNewCity_Enter},
       {ShowAppUpdate, &C::OnShowAppUpdate_Enter},
       {NoticeSomethingPossibleEffect, &C::OnNoticeSomethingPossibleEffect_Enter},
       {OfferCheckMode, &C::OnOfferCheckMode_Enter},
@@ -110,10 +110,10 @@ const std::vector<CitySceneController::StateRow>& CitySceneController::StateTabl
       {ShowDialogEndOfRanking, &C::OnShowDialogEndOfRanking_Enter},
       {JorvelRanking, &C::OnJorvelRanking_Enter},
       {ShowDialogGuidanceNightMode, &C::OnShowDialogGuidanceNightMode_Enter},
-      {ShowDialogOpenNewNightMode, nullptr, &C::OnShowDialogOpenNewNightMode_Enter},
+      {ShowDialogOpenNewNightMode, &C::OnShowDialogOpenNewNightMode_Enter},
       {ShowDialogGuidanceDayMode, &C::OnShowDialogGuidanceDayMode_Enter},
-      {ShowDialogReviewOffer, nullptr, &C::OnShowReviewOfferPopup_Enter},
-      {ShowDialogShareOffer, nullptr, &C::OnShowShareOfferPopup_Enter},
+      {ShowDialogReviewOffer, &C::OnShowReviewOfferPopup_Enter},
+      {ShowDialogShareOffer, &C::OnShowShareOfferPopup_Enter},
       {VerifyResourceDownload, &C::OnVerifyResourceDownload_Enter},
       {InspectionShowStageButtonStep, &C::OnInspectionShowStageButtonStep_Enter},
       {ShowWelcomeBackPopup, &C::OnShowWelcomeBackPopup_Enter},
@@ -189,23 +189,26 @@ void CitySceneController::DispatchEnter(StateMode mode) {
   const std::vector<StateRow>& table = StateTable();
   const auto row = std::ranges::find(table, mode, &StateRow::mode);
   if (row == table.end()) return;
-  if (row->plain) return (this->*row->plain)();
-  if (row->async) {
-    StartTask([this, enter = row->async] { return (this->*enter)(); });
-  } else {
-    StartTask([this, enter = row->withToken] { return (this->*enter)(CancellationToken()); });
-  }
+  if (const PlainEnter* plain = std::get_if<PlainEnter>(&row->enter)) return (this->*(*plain))();
+  StartTask([this, enter = std::get<AsyncEnter>(row->enter)] { return (this->*enter)(); });
+}
+
+void CitySceneController::PassTo(StateMode next) {
+  m_CanChangeMode = true;
+  SetStability();
+  ChangeMode(next);
 }
 
 void CitySceneController::EndState(const std::string& tokenKey, StateMode next) {
   if (!tokenKey.empty()) CancelAsync(tokenKey);
-  if (m_CityCtrl) {
-    m_CityCtrl->CanAutoStalkStagePlan = false;
-    m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
-  }
-  m_CanChangeMode = true;
-  SetStability();
-  ChangeMode(next);
+  ClearMapAutoMoves();
+  PassTo(next);
+}
+
+void CitySceneController::ClearMapAutoMoves() {
+  if (!m_CityCtrl) return;
+  m_CityCtrl->CanAutoStalkStagePlan = false;
+  m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
 }
 
 int CitySceneController::GetLastTransitionNum(StateMode state, bool contains_now_state) const {

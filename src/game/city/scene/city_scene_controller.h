@@ -1,17 +1,19 @@
 // The driver of the city scene: one lives in each city scene from its creation to its end. It runs the scene's state
 // machine, holds the map, the overlay and the bars, and hands the player over to the other game states.
 //
-// Every state is an enter handler `On<State>_Enter`. A state ends only by enabling changes and calling `ChangeMode`
-// itself, or by leaving the city. A change runs the next state's handler inside the call when nothing holds it up;
-// a handler that changes state at once is trampolined, so that a run of states never deepens the stack.
+// Every state is an enter handler `On<State>_Enter`, a row of `StateTable`. While it runs, changes are shut; it ends
+// only by handing over with `EndState` (or `PassTo`, which leaves the map's automatic moves as they are), or by
+// leaving the city. A change runs the next state's handler inside the call when nothing holds it up; a handler that
+// changes state at once is trampolined, so that a run of states never deepens the stack.
 //
-//   m_CanChangeMode = true;
-//   SetStability();
-//   ChangeMode(StateMode::City);
+//   const auto [key, token] = GetCancellationToken();
+//   co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<CommonPopup>(key, closeType, init));
+//   EndState(key, StateMode::City);
 //
 // The handlers live in files by topic: the machine (city_scene_controller.cpp), the hub (city_scene_hub.cpp), start-up
 // (city_scene_start_up.cpp, city_scene_bindings.cpp), the map (city_scene_map_loading.cpp), the way into a stage
-// (city_scene_stage_entry.cpp, city_scene_stage_choice.cpp), and the rest in files of their own.
+// (city_scene_stage_entry.cpp, city_scene_stage_choice.cpp), and the rest in files of their own. docs/city.md tells
+// how to add a state or a row of the hub.
 #pragma once
 
 #include <array>
@@ -22,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/async/observable.h"
@@ -239,7 +242,7 @@ class CitySceneController : public Types::ComponentEx {
   // True when the offer will be shown, and one of the two callbacks will run.
   bool ShowNextNewCityPopup(Define::City::TimeZone timezone, Callback<int> on_ok, Callback<> on_cancel);
 
-  // ---- Event icons and banners (city_scene_event_icons.cpp)
+  // ---- Event icons, banners and the header's effects (city_scene_displays.cpp)
 
   void UpdateSouvenirBoxDisplay();
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
@@ -256,6 +259,8 @@ class CitySceneController : public Types::ComponentEx {
   // each frame's number.
   Task<> EffectAsync(Ref<Animator> anim, int hash, int layer, int start_frame, int end_frame, float speed,
                      Callback<float> on_update, CancellationToken ct);
+  // Plays to its end the shutter that photo mode left running, if it did.
+  Task<> FinishLeftShutter(CancellationToken ct);
   // The camera shutter. Gives the effect, or null when it is gone.
   Task<Ref<SceneObject>> PlayShutterEffect(Ref<SceneObject> effect, std::optional<Vector3> screen_pos, bool auto_kill,
                                            int start_frame, int end_frame, float speed, CancellationToken ct);
@@ -366,33 +371,36 @@ class CitySceneController : public Types::ComponentEx {
   bool m_ShareOfferRequest = false;
 
  private:
+  // A state's enter handler runs as a task when it waits, and is called straight when it does not.
   using AsyncEnter = Task<> (CitySceneController::*)();
   using PlainEnter = void (CitySceneController::*)();
-  using TokenEnter = Task<> (CitySceneController::*)(CancellationToken);
-  // One of the three.
   struct StateRow {
     StateMode mode;
-    AsyncEnter async = nullptr;
-    PlainEnter plain = nullptr;
-    TokenEnter withToken = nullptr;
+    std::variant<AsyncEnter, PlainEnter> enter;
   };
   static const std::vector<StateRow>& StateTable();
-  // The states whose handlers still only pass back to the hub; the hub leaves out their rows.
-  static bool IsPendingState(StateMode mode);
 
   void Awake() override;
   void DispatchExit(StateMode from, StateMode to);
   void DispatchEnter(StateMode mode);
   void EnterState(StateMode mode);
-  // The common ending of a state that ran as a routine.
+  // The one way a state hands over: changes are let through, the scene counts as settled, and `next` is entered.
+  // The state has set the map's automatic moves as `next` needs them.
+  void PassTo(StateMode next);
+  // The common ending: cancels the token under `tokenKey` ("" for none), stops the map's automatic moves, and passes
+  // to `next`.
   void EndState(const std::string& tokenKey, StateMode next);
+  // The avatar neither walks to the planned stage nor snaps to the nearest one when the hub next runs.
+  void ClearMapAutoMoves();
 
   // ---- The hub (city_scene_hub.cpp)
   Task<> OnCity_Enter();
   void OnCity_Exit(StateMode next);
   Task<> QueueDueTutorials(CancellationToken ct);
   void PrepareVideoAdButton();
-  // The first state that is due, or none when the hub is to idle.
+  // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order; a state that is
+  // not built yet gets no row, since one that returned without clearing its condition would bring the hub back to it
+  // for ever.
   Task<std::optional<StateMode>> WalkCascade(Data::User::CitySave& citySave, CancellationToken ct);
   // What the idle hub listens to, until the next change of state.
   void SubscribeIdle();
@@ -476,7 +484,7 @@ class CitySceneController : public Types::ComponentEx {
   // Play was pressed: spends, logs, saves and leaves for the puzzle.
   void OnStagePlay(const StagePlayChoice& choice);
 
-  // ---- Photographs and stories (city_scene_story.cpp, city_scene_photogram.cpp)
+  // ---- Photographs and stories (city_scene_story.cpp)
   Task<> OnPhotogram_Enter();
   Task<> OnPhotogram_Exit(StateMode next);
   Task<> OnStoryDemo_Enter();
@@ -487,6 +495,15 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnZephlinIn_Enter();
   Task<> OnZephlinOut_Enter();
   Task<> OnLoadNextCity_Enter();
+  // What the take-off leaves on the screen, for its state to clear whether the show played through or failed.
+  struct TakeOffShow {
+    Ref<SceneObject> effect;
+    Routine clip;
+  };
+  // Each throws when its show cannot play; the state then goes on behind a plain cover.
+  Task<> PlayTakeOff(std::shared_ptr<TakeOffShow> show, CancellationToken token);
+  Task<> PlayLanding(std::shared_ptr<const Prefab> character, std::shared_ptr<Ref<SceneObject>> tolby,
+                     CancellationToken token);
 
   // ---- Menus (city_scene_menus.cpp)
   void OnHeartShop_Enter();
@@ -507,7 +524,6 @@ class CitySceneController : public Types::ComponentEx {
   void ReturnFromChestOrShop();
   // The map's avatar takes the partner that the player has just chosen, outside the special city.
   void SwapPartnerOnMap();
-  void ClearMapAutoMoves();
   void OnMenuChosen(MenuPopup::SelectedItem item);
   // The AR menu needs its own download first; the state stays as it is while its size is asked.
   void OpenArMenu();
@@ -521,8 +537,8 @@ class CitySceneController : public Types::ComponentEx {
   void GoToTitle();
   void AcceptResourceDownload(const std::string& tokenKey);
   void DeclineResourceDownload(const std::string& tokenKey);
-  // A board opened from the menu goes back to the menu.
-  StateMode NoticeReturnState() const;
+  // A screen opened from the menu goes back to the menu; any other, to the hub.
+  StateMode MenuReturnState() const;
   void FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back);
   void FollowCityJump(const DeepLinks::DeepLinkTarget& link, StateMode back);
   Task<> InspectStage(CityObject::StateMode mode);
@@ -532,8 +548,7 @@ class CitySceneController : public Types::ComponentEx {
   // ---- Rewards, dialogs, events and rankings
   Task<> OnGiveSouvenirBox_Enter();
   Task<> OnOpenNightMode_Enter();
-  // The dispatcher passes a token that is never cancelled.
-  Task<> OnShowDialogAchieveReward_Enter(CancellationToken ct);
+  Task<> OnShowDialogAchieveReward_Enter();
   Task<> OnShowRemainRewards_Enter();
   Task<> OnShowLostItems_Enter();
   Task<> OnShowDialogBeginBoostRush_Enter();

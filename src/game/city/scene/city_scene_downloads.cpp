@@ -76,14 +76,10 @@ Task<> CitySceneController::OnShowDialogAugmentedRealityResource_Enter() {
   const int64_t size = co_await AddressablePseudo::Instance().GetDownloadSizeAsync(kArLabels);
   if (size <= 0) {
     NotBuiltYet("the AR menu");
-    m_CanChangeMode = true;
-    co_return ChangeMode(StateMode::Menu);
+    co_return PassTo(StateMode::Menu);
   }
   NeedDLPopup::Show(size, Bind(this, [this](NeedDLPopup::SelectedItem chosen) {
-                      if (chosen != NeedDLPopup::SelectedItem::OK) {
-                        m_CanChangeMode = true;
-                        return ChangeMode(StateMode::Menu);
-                      }
+                      if (chosen != NeedDLPopup::SelectedItem::OK) return PassTo(StateMode::Menu);
                       Data::UserData::Instance().mActionLogSaves->mResourceDLType =
                           Data::User::ActiionLogSaves::ResourceDLType::Other;
                       NotBuiltYet("the AR menu, after its download");

@@ -66,6 +66,13 @@ Task<> CitySceneController::EffectAsync(Ref<Animator> anim, int hash, int layer,
   PauseIfAlive(anim);
 }
 
+Task<> CitySceneController::FinishLeftShutter(CancellationToken ct) {
+  const Ref<SceneObject> effect = std::exchange(m_FadingEffect, nullptr);
+  if (!effect) co_return;
+  co_await PlayShutterEffect(effect, std::nullopt, true, m_ShutterEffectFinishFrame.x, m_ShutterEffectFinishFrame.y,
+                             m_ChangePhotographModeEffectSpeed, ct);
+}
+
 Task<Ref<SceneObject>> CitySceneController::PlayShutterEffect(Ref<SceneObject> effect,
                                                               std::optional<Vector3> screen_pos, bool auto_kill,
                                                               int start_frame, int end_frame, float speed,

@@ -87,12 +87,6 @@ Task<> CitySceneController::OnOpenNightMode_Enter() {
     next = StateMode::Tutorial;
   }
 
-  if (m_CityCtrl) {
-    m_CityCtrl->CanAutoStalkStagePlan = false;
-    m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
-  }
-  m_CanChangeMode = true;
-  SetStability();
   if (next == StateMode::None) {
     if (player.mCurrentCityID >= player.mMaxCityID) {
       save->IsWatchTakeOffEffect = true;
@@ -101,7 +95,7 @@ Task<> CitySceneController::OnOpenNightMode_Enter() {
     }
     next = StateMode::ZephlinOut;
   }
-  ChangeMode(next);
+  EndState("", next);
 }
 
 void CitySceneController::OnShowDialogOpenNewCity_Enter() { OfferNewCity(Zone::Day); }
@@ -110,20 +104,15 @@ void CitySceneController::OnShowDialogOpenNewNightMode_Enter() { OfferNewCity(Zo
 
 // Each offer is made once: whatever the answer, its entry is spent.
 void CitySceneController::OfferNewCity(Zone zone) {
-  const auto answered = [this, zone] {
-    m_IsStability = true;
-    m_CanChangeMode = true;
+  const auto backToCity = [this, zone] {
     m_PossibleNewCityId[zone] = -1;
+    PassTo(StateMode::City);
   };
-  const auto backToCity = [this, answered] {
-    answered();
-    ChangeMode(StateMode::City);
-  };
-  const auto jump = [this, answered, zone](int city) {
-    answered();
+  const auto jump = [this, zone](int city) {
+    m_PossibleNewCityId[zone] = -1;
     StartTask([this, city, zone]() -> Task<> {
       co_await JumpToCityStageAsync(city, 1, zone, {});
-      ChangeMode(StateMode::City);
+      PassTo(StateMode::City);
     });
   };
   const auto accept = [this, zone, jump, backToCity](int city) {
@@ -154,12 +143,11 @@ Task<> CitySceneController::GuideToZone(Zone zone) {
 
   const auto [key, token] = GetCancellationToken();
   const bool night = zone == Zone::Night;
-  const auto go = std::make_shared<bool>(false);
   PopupManager& popups = PopupManager::Instance();
-  co_await WithCancellation(
+  const PopupResult answer = co_await WithCancellation(
       token, popups.ShowAndWait<GuideImagePopup>(
                  AddressableKeyEnum::TutorialGuideImagePopup, PopupManager::CloseType::Back,
-                 Bind(this, [this, go, night](GuideImagePopup& popup) {
+                 Bind(this, [this, night](GuideImagePopup& popup) {
                    PopupManager::Instance().ChangeCanvas(kFrontCanvas, PopupManager::kFrontmost);
                    popup.InitPopup(
                        night ? AddressableKeyEnum::TutorialMapJorvelMode4Atlas
@@ -167,10 +155,9 @@ Task<> CitySceneController::GuideToZone(Zone zone) {
                        night ? "TutorialMapJorvelMode4" : "TutorialMapJorvelMode1",
                        LocalizeManager::GetWording(night ? "CITY_NEXT_BODY5" : "TUTORIAL_MAP_JORVELMODE1_BODY"),
                        LocalizeManager::GetWording(night ? "CITY_GOTO_NIGHT_MODE" : "CITY_GOTO_DAY_MODE"));
-                   m_StateDisp += popup.OnOK.Add(this, [go] { *go = true; });
                    m_StateDisp += popup.OnClose.Add(this, [] { PopupManager::Instance().ChangeLastCanvas(); });
                  })));
-  if (*go) co_await JumpToCityStageAsync(target->city, target->stage, zone, token);
+  if (answer == PopupResult::OK) co_await JumpToCityStageAsync(target->city, target->stage, zone, token);
   EndState(key, StateMode::City);
 }
 

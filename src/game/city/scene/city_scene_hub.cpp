@@ -7,13 +7,18 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
-#include "game/city/scene/city_scene_controller.h"
+#include "game/city/scene/city_scene_journey.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
@@ -61,16 +66,8 @@ Task<> CitySceneController::OnCity_Enter() {
   co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->IsBusy(); }));
   const std::shared_ptr<Data::User::CitySave> citySave = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
 
-  if (m_CanWaitFadeInCityMode) {
-    GameStateManager& states = GameStateManager::Instance();
-    if (states.IsFadeout) states.FadeIn();
-    co_await WithCancellation(ct, WaitUntil([&states] { return states.IsFadeFinished; }));
-  }
-  if (m_FadingEffect) {
-    co_await PlayShutterEffect(m_FadingEffect, std::nullopt, true, m_ShutterEffectFinishFrame.x,
-                               m_ShutterEffectFinishFrame.y, m_ChangePhotographModeEffectSpeed, ct);
-    m_FadingEffect = nullptr;
-  }
+  if (m_CanWaitFadeInCityMode) co_await CityJourney::FadeInAndWait(ct);
+  co_await FinishLeftShutter(ct);
   if (m_CityLayout && m_AutoShowLayoutInCityMode && m_AfterTheNextModePlan == StateMode::None && !IsStoryPending() &&
       citySave->IsWatchCityNameCurtain) {
     if (m_CityCtrl && m_CityCtrl->CanStepGotoPuzzle() && m_AutoShowStageButtonInCityMode) {
@@ -157,19 +154,16 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   const auto waitForPlan = [this, ct]() -> Task<> {
     co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasAutoStalkStagePlan(); }));
   };
-  // A row whose state is still to come is passed over, so that the hub cannot fall into a loop through it.
-  const auto due = [](StateMode state, bool condition) { return condition && !IsPendingState(state); };
   Data::User::Player& player = ThePlayer();
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   GameMain& main = GameMain::Instance();
 
-  if (due(StateMode::ZephlinIn, citySave.CanWatchLandingEffect())) co_return StateMode::ZephlinIn;
-  if (due(StateMode::ShowDialogAchieveReward,
-          citySave.ReceivedEffectRewardItem.contains(player.CurrentStageOrderID()))) {
+  if (citySave.CanWatchLandingEffect()) co_return StateMode::ZephlinIn;
+  if (citySave.ReceivedEffectRewardItem.contains(player.CurrentStageOrderID())) {
     co_await waitForPlan();
     co_return StateMode::ShowDialogAchieveReward;
   }
-  if (due(StateMode::StoryDemo, IsStoryPending())) {
+  if (IsStoryPending()) {
     if (stories.PlayingStoryID != Data::User::StoryDemoSaves::STORY_ID_NONE) {
       stories.ReserveStory(stories.PlayingStoryID, {.canStep = stories.CanStepStage,
                                                     .canBeforeMove = stories.CanBeforeMoveTargetStage,
@@ -179,89 +173,81 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     co_await waitForPlan();
     co_return StateMode::StoryDemo;
   }
-  if (due(StateMode::ShowCityNameCurtain, !citySave.IsWatchCityNameCurtain)) co_return StateMode::ShowCityNameCurtain;
-  if (due(StateMode::InspectionReward, m_AfterTheNextModePlan == StateMode::InspectionReward)) {
+  if (!citySave.IsWatchCityNameCurtain) co_return StateMode::ShowCityNameCurtain;
+  if (m_AfterTheNextModePlan == StateMode::InspectionReward) {
     co_await waitForPlan();
     m_AfterTheNextModePlan = StateMode::None;
     co_return StateMode::InspectionReward;
   }
-  if (due(StateMode::GiveSouvenirBox, citySave.CanWatchGiveSouvenirBox() && mTutorialRequests.empty())) {
+  if (citySave.CanWatchGiveSouvenirBox() && mTutorialRequests.empty()) {
     co_return StateMode::GiveSouvenirBox;
   }
-  if (due(StateMode::VerifyResourceDownload, m_ActiveVerifyResource != ResourceVerifyMode::Passed)) {
+  if (m_ActiveVerifyResource != ResourceVerifyMode::Passed) {
     co_return StateMode::VerifyResourceDownload;
   }
-  if (due(StateMode::OpenPhotoMode, !TheSave().mCitys->OpenedPhotoMode &&
-                                        player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) &&
-                                        HasClearedAtLeast(Define::City::STAGE_ID_OPEN_PHOTOMODE))) {
+  if (!TheSave().mCitys->OpenedPhotoMode && player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) &&
+      HasClearedAtLeast(Define::City::STAGE_ID_OPEN_PHOTOMODE)) {
     co_return StateMode::OpenPhotoMode;
   }
-  if (due(StateMode::Photogram, m_AfterTheNextModePlan == StateMode::Photogram)) co_return StateMode::Photogram;
+  if (m_AfterTheNextModePlan == StateMode::Photogram) co_return StateMode::Photogram;
   if (m_ForceGotoPuzzleMode) {
     m_ForceGotoPuzzleMode = false;
     co_return StateMode::ForceGotoPuzzle;
   }
   // A stage of the fifteens that was cleared from the city reveals the next step of stage buttons here: nothing else
   // would until the next launch.
-  if (!IsPendingState(StateMode::InspectionShowStageButtonStep)) {
-    if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
-      co_return StateMode::InspectionShowStageButtonStep;
-    }
-    if (citySave.IsWatchCityNameCurtain && citySave.CanShowStageButtonStep()) {
-      citySave.StepShowStageButton();
-      TheSave().SaveCityData(false, true);
-      m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
-      co_return StateMode::InspectionShowStageButtonStep;
-    }
+  if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
+    co_return StateMode::InspectionShowStageButtonStep;
+  }
+  if (citySave.IsWatchCityNameCurtain && citySave.CanShowStageButtonStep()) {
+    citySave.StepShowStageButton();
+    TheSave().SaveCityData(false, true);
+    m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
+    co_return StateMode::InspectionShowStageButtonStep;
   }
   const uint32_t progress = m_CityCtrl ? m_CityCtrl->CurrentMaxProgressStageOrderID : 0;
-  if (due(StateMode::ZephlinOut, citySave.CanWatchTakeOffEffect(static_cast<int>(progress)))) {
+  if (citySave.CanWatchTakeOffEffect(static_cast<int>(progress))) {
     co_return StateMode::ZephlinOut;
   }
-  if (due(StateMode::Tutorial, !mTutorialRequests.empty())) co_return StateMode::Tutorial;
+  if (!mTutorialRequests.empty()) co_return StateMode::Tutorial;
   const std::string& code = player.MigratePassCode;
-  if (due(StateMode::ShowDialogGuidanceMigrateID,
-          player.mLatestClearStageID != 0 && !player.AlreadyShowGuidanceMigrateIdPopup &&
-              std::ranges::all_of(code, [](unsigned char c) { return std::isspace(c); }) &&
-              HasClearedAtLeast(Define::City::STAGE_ID_MIGRATE_GUIDANCE) && IsOnline())) {
+  if (player.mLatestClearStageID != 0 && !player.AlreadyShowGuidanceMigrateIdPopup &&
+      std::ranges::all_of(code, [](unsigned char c) { return std::isspace(c); }) &&
+      HasClearedAtLeast(Define::City::STAGE_ID_MIGRATE_GUIDANCE) && IsOnline()) {
     co_return StateMode::ShowDialogGuidanceMigrateID;
   }
-  if (due(StateMode::MaintenanceGoToTitle, main.RequestMaintenancePopup)) co_return StateMode::MaintenanceGoToTitle;
-  if (!IsPendingState(StateMode::NeedUpdateGoToTitle)) {
-    if (const auto& settings = GameMain::Statics().mSettingManifest) {
-      if (player.mTermsOfServiceVersion < settings->terms_of_service_version ||
-          player.mGDPRAdVersion < settings->gdpr_ad_version) {
-        co_return StateMode::NeedUpdateGoToTitle;
-      }
-    }
-    if (m_IsOverflowStartUpTime) co_return StateMode::NeedUpdateGoToTitle;
-    if (AddressablePseudo::Instance().HasUpdatableCatalog()) {
-      TheSave().mCitys->CanVeiryResourceInInit = true;
-      player.AutoTitleResCheck = true;
-      TheSave().SavePlayerData(false, true);
+  if (main.RequestMaintenancePopup) co_return StateMode::MaintenanceGoToTitle;
+  if (const auto& settings = GameMain::Statics().mSettingManifest) {
+    if (player.mTermsOfServiceVersion < settings->terms_of_service_version ||
+        player.mGDPRAdVersion < settings->gdpr_ad_version) {
       co_return StateMode::NeedUpdateGoToTitle;
     }
   }
-  if (due(StateMode::ShowRemainRewards, !m_RemainRewards.empty())) co_return StateMode::ShowRemainRewards;
+  if (m_IsOverflowStartUpTime) co_return StateMode::NeedUpdateGoToTitle;
+  if (AddressablePseudo::Instance().HasUpdatableCatalog()) {
+    TheSave().mCitys->CanVeiryResourceInInit = true;
+    player.AutoTitleResCheck = true;
+    TheSave().SavePlayerData(false, true);
+    co_return StateMode::NeedUpdateGoToTitle;
+  }
+  if (!m_RemainRewards.empty()) co_return StateMode::ShowRemainRewards;
   const UserDataManager& gains = UserDataManager::Instance();
-  if (due(StateMode::GiveCoinHeart,
-          gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0)) {
+  if (gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0) {
     co_return StateMode::GiveCoinHeart;
   }
   const auto& notices = TheSave().mCitys->NoticeEffectState;
-  if (due(StateMode::NoticeSomethingPossibleEffect,
-          notices.empty() || std::ranges::any_of(notices, [](const auto& entry) { return !entry.second; }))) {
+  if (notices.empty() || std::ranges::any_of(notices, [](const auto& entry) { return !entry.second; })) {
     co_return StateMode::NoticeSomethingPossibleEffect;
   }
-  if (due(StateMode::ShowLostItems, !m_LostItems.empty())) co_return StateMode::ShowLostItems;
-  if (due(StateMode::ShowDialogOpenNewCity, m_PossibleNewCityId[TimeZone::Day] > 0)) {
+  if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
+  if (m_PossibleNewCityId[TimeZone::Day] > 0) {
     co_return StateMode::ShowDialogOpenNewCity;
   }
-  if (due(StateMode::ShowDialogOpenNewNightMode, m_PossibleNewCityId[TimeZone::Night] > 0)) {
+  if (m_PossibleNewCityId[TimeZone::Night] > 0) {
     co_return StateMode::ShowDialogOpenNewNightMode;
   }
-  if (due(StateMode::ShowAppUpdate, main.RequestAppUpdatePopup)) co_return StateMode::ShowAppUpdate;
-  if (due(StateMode::Notice, player.HasShowNoticePopup)) co_return StateMode::Notice;
+  if (main.RequestAppUpdatePopup) co_return StateMode::ShowAppUpdate;
+  if (player.HasShowNoticePopup) co_return StateMode::Notice;
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
     co_await waitForPlan();

@@ -65,12 +65,10 @@ Task<> CitySceneController::OnTutorial_Enter() {
   }
   m_CacheStageOrderId = -1;
   if (m_CityCtrl) m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
-  m_CanChangeMode = true;
-  SetStability();
   CancelAsync(key);
   const std::shared_ptr<Data::User::CitySave> save = Cities().GetCitySaveData(ThePlayer().mCurrentCityID);
   const int progress = m_CityCtrl ? static_cast<int>(m_CityCtrl->CurrentMaxProgressStageOrderID) : 0;
-  ChangeMode(save->CanWatchTakeOffEffect(progress) ? StateMode::ZephlinOut : StateMode::City);
+  PassTo(save->CanWatchTakeOffEffect(progress) ? StateMode::ZephlinOut : StateMode::City);
 }
 
 Task<> CitySceneController::OnShowCityNameCurtain_Enter() {
@@ -91,11 +89,9 @@ Task<> CitySceneController::OnShowCityNameCurtain_Enter() {
   if (!InSpecialCity() && cityId != Define::City::CITY_ID_FIRST) m_ShareOfferRequest = true;
 
   CancelAsync(key);
-  m_CanChangeMode = true;
   // The avatar may now walk to the stage that the map has planned.
   if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = true;
-  SetStability();
-  ChangeMode(InSpecialCity() ? StateMode::City : StateMode::InspectionShowStageButtonStep);
+  PassTo(InSpecialCity() ? StateMode::City : StateMode::InspectionShowStageButtonStep);
 }
 
 Task<> CitySceneController::OnOpenPhotoMode_Enter() {
@@ -131,13 +127,11 @@ Task<> CitySceneController::InspectStage(MapMode mode) {
 
 Task<> CitySceneController::OnInspectionReward_Enter() {
   co_await InspectStage(MapMode::InspectionReward);
-  m_CanChangeMode = true;
-  SetStability();
   if (!InSpecialCity()) {
     if (m_CityCtrl) m_CityCtrl->ChangeMode(MapMode::City, false);
-    co_return ChangeMode(StateMode::GotoPuzzle);
+    co_return PassTo(StateMode::GotoPuzzle);
   }
-  ChangeMode(SpecialModeAwaitsItsStart() ? StateMode::ShowDialogStartJorvelMode : StateMode::City);
+  PassTo(SpecialModeAwaitsItsStart() ? StateMode::ShowDialogStartJorvelMode : StateMode::City);
 }
 
 Task<> CitySceneController::OnInspectionShowStageButtonStep_Enter() {
@@ -145,12 +139,10 @@ Task<> CitySceneController::OnInspectionShowStageButtonStep_Enter() {
   if (m_CacheStageOrderId > 0) ThePlayer().SetCurrentStageOrderID(m_CacheStageOrderId);
   m_CacheStageOrderId = -1;
   if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) m_AfterTheNextModePlan = StateMode::None;
-  m_CanChangeMode = true;
-  SetStability();
-  if (InSpecialCity() && SpecialModeAwaitsItsStart()) co_return ChangeMode(StateMode::ShowDialogStartJorvelMode);
+  if (InSpecialCity() && SpecialModeAwaitsItsStart()) co_return PassTo(StateMode::ShowDialogStartJorvelMode);
   if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = true;
   if (!InSpecialCity()) Cities().CanAutoStageSelect = true;
-  ChangeMode(StateMode::City);
+  PassTo(StateMode::City);
 }
 
 }  // namespace jorvel

@@ -115,37 +115,29 @@ Task<> CitySceneController::JumpToJorvelStageAsync(CancellationToken ct) {
 Task<bool> CitySceneController::ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::string body_txt,
                                                                            Define::TutorialFlag::Id tut_id,
                                                                            CancellationToken ct) {
-  const auto accepted = std::make_shared<bool>(false);
   Data::User::Player& player = ThePlayer();
-  if (player.TutorialFlag.IsOn(tut_id)) {
-    *accepted = true;
-  } else {
+  if (!player.TutorialFlag.IsOn(tut_id)) {
     player.TutorialFlag.On(tut_id);
-    co_await WithCancellation(ct, PopupManager::Instance().ShowAndWait<GuideImagePopup>(
-                                      AddressableKeyEnum::TutorialGuideImagePopup, PopupManager::CloseType::Back,
-                                      Bind(this, [this, accepted, body_txt](GuideImagePopup& popup) {
-                                        popup.InitPopup(
-                                            AddressableKeyEnum::TutorialMapJorvelMode1Atlas, "TutorialMapJorvelMode1",
-                                            body_txt, LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BUTTON_TXT"));
-                                        m_StateDisp += popup.OnOK.Add(this, [accepted] { *accepted = true; });
-                                      })));
+    const PopupResult answer = co_await WithCancellation(
+        ct, PopupManager::Instance().ShowAndWait<GuideImagePopup>(
+                AddressableKeyEnum::TutorialGuideImagePopup, PopupManager::CloseType::Back,
+                [body_txt](GuideImagePopup& popup) {
+                  popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode1Atlas, "TutorialMapJorvelMode1", body_txt,
+                                  LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BUTTON_TXT"));
+                }));
+    if (answer != PopupResult::OK) co_return false;
   }
-  if (!*accepted) co_return false;
 
   if (!GameMain::Instance().OfflineMode) {
     co_await JumpToJorvelStageAsync(ct);
-    m_CanChangeMode = true;
-    ChangeMode(StateMode::City);
+    PassTo(StateMode::City);
     co_return false;
   }
-  const auto confirmed = std::make_shared<bool>(false);
-  co_await WithCancellation(ct, PopupManager::Instance().ShowAndWait<OfflineWarningPopup>(
-                                    AddressableKeyEnum::OfflineWarningJorvelPopup, PopupManager::CloseType::Back,
-                                    Bind(this, [this, confirmed](OfflineWarningPopup& popup) {
-                                      popup.InitPopup({}, OfflineWarningPopup::MODE::NORMAL);
-                                      m_StateDisp += popup.OnOK.Add(this, [confirmed] { *confirmed = true; });
-                                    })));
-  co_return *confirmed;
+  const PopupResult answer = co_await WithCancellation(
+      ct, PopupManager::Instance().ShowAndWait<OfflineWarningPopup>(
+              AddressableKeyEnum::OfflineWarningJorvelPopup, PopupManager::CloseType::Back,
+              [](OfflineWarningPopup& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::NORMAL); }));
+  co_return answer == PopupResult::OK;
 }
 
 bool CitySceneController::ShowNextNewCityPopup(Zone timezone, Callback<int> on_ok, Callback<> on_cancel) {
@@ -165,10 +157,9 @@ bool CitySceneController::ShowNextNewCityPopup(Zone timezone, Callback<int> on_o
     }
     if (!banner) Log::Warning("The banner of city {} did not come; it is offered without it", id);
 
-    const auto chosen = std::make_shared<bool>(false);
-    co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
+    const PopupResult answer = co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
         AddressableKeyEnum::NewCityOpenPopup, PopupManager::CloseType::Back,
-        Bind(this, [this, banner, chosen](CommonPopup& popup) {
+        Bind(this, [this, banner](CommonPopup& popup) {
           popup.InitPopup(CommonPopup::ButtonType::OkAndClose, LocalizeManager::GetWording("CITY_NEW_CITY_TITLE"));
           if (const Ref<Variables> variables = popup.GetComponent<Variables>()) {
             if (const Ref<RawImage> target = variables->Get<RawImage>("BannerTarget")) {
@@ -176,14 +167,13 @@ bool CitySceneController::ShowNextNewCityPopup(Zone timezone, Callback<int> on_o
               target->sceneObject().SetActive(banner != nullptr);
             }
           }
-          m_StateDisp += popup.OnOK.Add(this, [chosen] { *chosen = true; });
           m_StateDisp += popup.OnCancel.Add(this, [popup = Ref<CommonPopup>(&popup)] {
             if (popup) popup->TweenType = PopupManager::TweenType::Slide;
           });
         }));
     // Its picture goes with it.
     PopupManager::Instance().DeletePopups(AddressableKeyEnum::NewCityOpenPopup);
-    if (*chosen) {
+    if (answer == PopupResult::OK) {
       on_ok(m_PossibleNewCityId[timezone]);
     } else {
       on_cancel();

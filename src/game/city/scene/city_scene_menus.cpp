@@ -42,20 +42,17 @@ void PlayButtonSe() {
 // ---- What the closing callbacks share
 
 void CitySceneController::ReturnToCityFromMenu() {
-  ClearMapAutoMoves();
   m_AutoShowLayoutInCityMode = false;
-  m_CanChangeMode = true;
-  ChangeMode(StateMode::City);
+  EndState("", StateMode::City);
 }
 
 // Back to photo mode when the chest or shop was opened from there, else to the hub.
 void CitySceneController::ReturnFromChestOrShop() {
   const int photogram = GetLastTransitionNum(StateMode::Photogram, true);
   const int city = GetLastTransitionNum(StateMode::City, true);
-  m_CanChangeMode = true;
-  if (photogram >= 0 && city >= photogram) return ChangeMode(StateMode::Photogram);
+  if (photogram >= 0 && city >= photogram) return PassTo(StateMode::Photogram);
   m_AutoShowLayoutInCityMode = false;
-  ChangeMode(StateMode::City);
+  PassTo(StateMode::City);
 }
 
 void CitySceneController::SwapPartnerOnMap() {
@@ -65,26 +62,19 @@ void CitySceneController::SwapPartnerOnMap() {
   m_CityCtrl->StartTask(m_CityCtrl->SetPartnerAsync(key, true, false));
 }
 
-void CitySceneController::ClearMapAutoMoves() {
-  if (!m_CityCtrl) return;
-  m_CityCtrl->CanAutoStalkStagePlan = false;
-  m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
-}
-
 // ---- The states
 
 void CitySceneController::OnHeartShop_Enter() {
   PopupManager::Instance().ShowHeartPopup(false, Bind(this, [this](bool /*bought*/) { ReturnToCityFromMenu(); }));
-  m_IsStability = true;
+  SetStability();
 }
 
 void CitySceneController::OnShop_Enter() {
-  m_IsStability = true;
+  SetStability();
   NotBuiltYet("ShopPopup::Show, the shop");
   // As when the shop closes with nothing bought.
   if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
   ClearMapAutoMoves();
-  m_CanChangeMode = true;
   // No daily sale is left to offer: its banner goes.
   if (!ShopManager::GetDailySaleItem(true) && m_DailySaleButtonBannerID != -1) {
     if (m_CityLayout) m_CityLayout->RemoveBanner(m_DailySaleButtonBannerID);
@@ -94,23 +84,21 @@ void CitySceneController::OnShop_Enter() {
 }
 
 void CitySceneController::OnToDo_Enter() {
-  m_IsStability = true;
+  SetStability();
   NotBuiltYet("MissionPopup, the missions");
   ReturnToCityFromMenu();
 }
 
 void CitySceneController::OnMenu_Enter() {
   MenuPopup::Show(Bind(this, [this](MenuPopup::SelectedItem item) { OnMenuChosen(item); }));
-  m_IsStability = true;
+  SetStability();
 }
 
 void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
   using Item = MenuPopup::SelectedItem;
   const auto leaveFor = [this](StateMode next) {
-    ClearMapAutoMoves();
     m_AutoShowLayoutInCityMode = false;
-    m_CanChangeMode = true;
-    ChangeMode(next);
+    EndState("", next);
   };
   switch (item) {
     case Item::COLLECTION: NotBuiltYet("CollectionScreen, the collection"); return ReturnToCityFromMenu();
@@ -119,7 +107,7 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
     case Item::AR: return OpenArMenu();
     case Item::INFORMATION: return leaveFor(StateMode::Notice);
     case Item::TRANSFER: return leaveFor(StateMode::ShowDialogMigrate);
-    case Item::TITLE: m_CanChangeMode = true; return ChangeMode(StateMode::GotoTitle);
+    case Item::TITLE: return PassTo(StateMode::GotoTitle);
     case Item::ALL_RESOURCE_DL: {
       Save().mCitys->CanVeiryResourceInInit = true;
       Data::User::Player& player = ThePlayer();
@@ -140,11 +128,8 @@ void CitySceneController::OpenArMenu() {
     const int64_t size = co_await AddressablePseudo::Instance().GetDownloadSizeAsync({"dl_ar"});
     NotBuiltYet("ARMenuScreen::mReturnState");
     if (size != 0) {
-      ClearMapAutoMoves();
       m_AutoShowLayoutInCityMode = false;
-      m_CanChangeMode = true;
-      ChangeMode(StateMode::ShowDialogAugmentedRealityResource);
-      co_return;
+      co_return EndState("", StateMode::ShowDialogAugmentedRealityResource);
     }
     NotBuiltYet("the AR menu");
     ReturnToCityFromMenu();
@@ -152,7 +137,7 @@ void CitySceneController::OpenArMenu() {
 }
 
 void CitySceneController::OnSouvenirBox_Enter() {
-  m_IsStability = true;
+  SetStability();
   NotBuiltYet("SouvenirBoxPopup::Show, the souvenir boxes");
   UpdateSouvenirBoxDisplay();
   ReturnToCityFromMenu();
@@ -161,7 +146,7 @@ void CitySceneController::OnSouvenirBox_Enter() {
 void CitySceneController::OnMap_Enter() {
   PopupManager::Instance().Show<CityListPopup>(AddressableKeyEnum::CityListPopup, PopupManager::CloseType::Back,
                                                Bind(this, [this](CityListPopup& popup) { WatchCityList(popup); }));
-  m_IsStability = true;
+  SetStability();
 }
 
 void CitySceneController::WatchCityList(CityListPopup& popup) {
@@ -241,7 +226,7 @@ Task<bool> CitySceneController::ChangeCityFromList(int city, Zone zone) {
 }
 
 void CitySceneController::OnMail_Enter() {
-  m_IsStability = true;
+  SetStability();
   NotBuiltYet("MailBoxPopup, the mail box");
   ReturnToCityFromMenu();
 }
@@ -249,23 +234,15 @@ void CitySceneController::OnMail_Enter() {
 void CitySceneController::OnMyRoom_Enter() {
   PlayButtonSe();
   NotBuiltYet("CollectionScreen::SetStartMode, the collection");
-  m_IsStability = true;
+  SetStability();
   ReturnToCityFromMenu();
 }
 
-void CitySceneController::OnBuyHeart_Enter() {
-  ClearMapAutoMoves();
-  m_IsStability = true;
-  m_CanChangeMode = true;
-  ChangeMode(StateMode::HeartShop);
-}
+void CitySceneController::OnBuyHeart_Enter() { EndState("", StateMode::HeartShop); }
 
 void CitySceneController::OnBuyCoin_Enter() {
   m_OpenShopMode = kShopPagePurchase;
-  ClearMapAutoMoves();
-  m_IsStability = true;
-  m_CanChangeMode = true;
-  ChangeMode(StateMode::Shop);
+  EndState("", StateMode::Shop);
   const int entries = ++Save().mActionLogSaves->mShopEntryNum;
   ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::CityBuyCoin, .place = 1, .total_count = entries},
                                true);
@@ -278,8 +255,6 @@ void CitySceneController::OnStarTrunk_Enter() {
     NotBuiltYet("StarTrunkEffectPopup::Show, the star chest");
   }
   ClearMapAutoMoves();
-  m_IsStability = true;
-  m_CanChangeMode = true;
   ReturnFromChestOrShop();
 }
 

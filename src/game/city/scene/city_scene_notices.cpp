@@ -57,7 +57,7 @@ bool BooleanArgument(const DeepLinks::DeepLinkTarget& link, const std::string& n
 }  // namespace
 
 // A board opened from the menu goes back to the menu.
-StateMode CitySceneController::NoticeReturnState() const {
+StateMode CitySceneController::MenuReturnState() const {
   const int menu = GetLastTransitionNum(StateMode::Menu, true);
   const int city = GetLastTransitionNum(StateMode::City, true);
   return menu >= 0 && menu < city ? StateMode::Menu : StateMode::City;
@@ -65,17 +65,13 @@ StateMode CitySceneController::NoticeReturnState() const {
 
 void CitySceneController::OnNotice_Enter() {
   ThePlayer().HasShowNoticePopup = false;
-  const StateMode back = NoticeReturnState();
+  const StateMode back = MenuReturnState();
   if (GameMain::Instance().OfflineMode) {
-    PopupManager::Instance().Show<OfflineWarningPopup>(AddressableKeyEnum::OfflineWarningPopup,
-                                                       PopupManager::CloseType::Back,
-                                                       Bind(this, [this, back](OfflineWarningPopup& popup) {
-                                                         popup.InitPopup(Bind(this, [this, back] {
-                                                           ClearMapAutoMoves();
-                                                           m_CanChangeMode = true;
-                                                           ChangeMode(back);
-                                                         }));
-                                                       }));
+    PopupManager::Instance().Show<OfflineWarningPopup>(
+        AddressableKeyEnum::OfflineWarningPopup, PopupManager::CloseType::Back,
+        Bind(this, [this, back](OfflineWarningPopup& popup) {
+          popup.InitPopup(Bind(this, [this, back] { EndState("", back); }));
+        }));
     return;
   }
   NotBuiltYet("NoticePopup, the notice board");
@@ -191,9 +187,7 @@ Task<> CitySceneController::OnNoticeSomethingPossibleEffect_Enter() {
         return *starTrunkDone && *todoDone;
       }));
   CancelAsync(key);
-  m_CanChangeMode = true;
-  SetStability();
-  ChangeMode(StateMode::City);
+  PassTo(StateMode::City);
 }
 
 }  // namespace jorvel

@@ -125,7 +125,9 @@ Task<> CitySceneController::OnGiveSouvenirBox_Enter() {
   EndState(key, next);
 }
 
-Task<> CitySceneController::OnShowDialogAchieveReward_Enter(CancellationToken ct) {
+Task<> CitySceneController::OnShowDialogAchieveReward_Enter() {
+  // This state's waits run to their end: no token cancels them.
+  const CancellationToken ct;
   if (m_CityLayout) {
     m_CityLayout->HideStageButton();
     m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
@@ -186,9 +188,7 @@ Task<> CitySceneController::OnShowDialogAchieveReward_Enter(CancellationToken ct
   }
   // The automatic stage plan stays as the map made it.
   if (m_CityCtrl) m_CityCtrl->CanAutoSnapNearStageInCityMode = false;
-  m_CanChangeMode = true;
-  SetStability();
-  ChangeMode(next);
+  PassTo(next);
 }
 
 Task<> CitySceneController::OnShowRemainRewards_Enter() {

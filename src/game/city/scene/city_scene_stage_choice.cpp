@@ -5,7 +5,10 @@
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
-#include "game/save/all_records.h"
+#include "game/save/player/option.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {

@@ -4,7 +4,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
-#include "game/city/scene/city_scene_controller.h"
+#include "game/city/scene/city_scene_journey.h"
 #include "game/core/define/jorvel.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/puzzle_stage_data.h"
@@ -13,7 +13,10 @@
 #include "game/puzzle/puzzle_define.h"
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -89,14 +92,8 @@ Task<> CitySceneController::OnGotoPuzzle_Enter() {
   if (m_Header) m_Header->Show();
   if (m_Footer) m_Footer->Show();
   if (m_CityLayout) m_CityLayout->Show();
-  GameStateManager& states = GameStateManager::Instance();
-  if (states.IsFadeout) states.FadeIn();
-  co_await WithCancellation(ct, WaitUntil([&states] { return states.IsFadeFinished; }));
-  if (m_FadingEffect) {
-    co_await PlayShutterEffect(m_FadingEffect, std::nullopt, true, m_ShutterEffectFinishFrame.x,
-                               m_ShutterEffectFinishFrame.y, m_ChangePhotographModeEffectSpeed, ct);
-    m_FadingEffect = nullptr;
-  }
+  co_await CityJourney::FadeInAndWait(ct);
+  co_await FinishLeftShutter(ct);
   SetStability();
   std::shared_ptr<Stage> stage;
   std::shared_ptr<PuzzleStage> puzzleStage;
@@ -112,9 +109,7 @@ Task<> CitySceneController::OnGotoPuzzle_Enter() {
     co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopupSS, "PUZZLE_LOAD_FAILED_TITLE",
                                "PUZZLE_LOAD_FAILED_BODY");
     if (m_CityCtrl) m_CityCtrl->DisableBlur();
-    m_CanChangeMode = true;
-    ChangeMode(StateMode::City);
-    co_return;
+    co_return PassTo(StateMode::City);
   }
   OpenStagePlayPopup(stage, puzzleStage);
 }
@@ -135,8 +130,7 @@ void CitySceneController::OpenStagePlayPopup(std::shared_ptr<Stage> stage, std::
           if (std::exchange(*closed, true)) return;
           PopupManager::Instance().SetBlackFilterColorDefault();
           if (m_CityCtrl) m_CityCtrl->DisableBlur();
-          m_CanChangeMode = true;
-          ChangeMode(StateMode::City);
+          PassTo(StateMode::City);
         };
         popup.InitPopup(stage, puzzleStage, GameMain::Statics().mPuzzleStageParData, ThePlayer().mCurrentTimeZone,
                         false, Bind(this, play), Bind(this, close));

@@ -30,7 +30,13 @@
 #include "game/master/master_tables.h"
 #include "game/net/api_request.h"
 #include "game/photo/photograph_manager.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/option.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/orvo_engine_manager.h"
@@ -182,6 +188,7 @@ Task<> CitySceneController::OnInitialize_Enter() {
   const StateMode next = co_await ChooseFirstState(*context->citySave, ct);
   LogMapLoaded();
   CancelAsync(key);
+  // Not `PassTo`: the scene is settled by the first state that start-up hands over to.
   m_CanChangeMode = true;
   ChangeMode(next);
 }

@@ -101,13 +101,8 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
   co_await WithCancellation(token, WaitSeconds(0.5f));
   GameStateManager& states = GameStateManager::Instance();
   if (states.IsFadeout) states.FadeIn();
-  if (m_FadingEffect) {
-    StartTask(token, [this, effect = m_FadingEffect, token]() -> Task<> {
-      co_await PlayShutterEffect(effect, std::nullopt, true, m_ShutterEffectFinishFrame.x, m_ShutterEffectFinishFrame.y,
-                                 m_ChangePhotographModeEffectSpeed, token);
-    });
-    m_FadingEffect = nullptr;
-  }
+  // The story starts while the shutter plays out.
+  if (m_FadingEffect) StartTask(token, FinishLeftShutter(token));
   // A story that is under way always reaches the decision below.
   try {
     co_await played;

@@ -34,10 +34,8 @@ void CitySceneController::OnGotoTitle_Enter() {
                         LocalizeManager::GetWording("COMMON_GOTO_TITLE_CONFIRM"));
         popup.OnOK.Add(this, [this] { GoToTitle(); });
         popup.OnCancel.Add(this, [this] {
-          ClearMapAutoMoves();
-          m_CanChangeMode = true;
           m_AutoShowLayoutInCityMode = false;
-          ChangeMode(StateMode::City);
+          EndState("", StateMode::City);
         });
       }));
 }
@@ -69,26 +67,22 @@ Task<> CitySceneController::OnShowAppUpdate_Enter() {
                                        }));
   m_AutoShowLayoutInCityMode = false;
   if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = false;
-  m_CanChangeMode = true;
-  SetStability();
   CancelAsync(key);
-  ChangeMode(StateMode::City);
+  PassTo(StateMode::City);
 }
 
 Task<> CitySceneController::OnShowDialogGuidanceMigrateID_Enter() {
   if (GameMain::Instance().OfflineMode) co_return EndState("", StateMode::City);
   const auto [key, token] = GetCancellationToken();
-  const auto wantsCode = std::make_shared<bool>(false);
-  co_await WithCancellation(
-      token, PopupManager::Instance().ShowAndWait<CommonPopup>(
-                 AddressableKeyEnum::CommonPopupSS, CloseType::Back, Bind(this, [this, wantsCode](CommonPopup& popup) {
-                   popup.InitPopup(CommonPopup::ButtonType::OkAndClose, "",
-                                   LocalizeManager::GetWording("MIGRATE_GUIDANCE_BODY"));
-                   m_StateDisp += popup.OnOK.Add(this, [wantsCode] { *wantsCode = true; });
-                 })));
+  const PopupResult answer =
+      co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<CommonPopup>(
+                                           AddressableKeyEnum::CommonPopupSS, CloseType::Back, [](CommonPopup& popup) {
+                                             popup.InitPopup(CommonPopup::ButtonType::OkAndClose, "",
+                                                             LocalizeManager::GetWording("MIGRATE_GUIDANCE_BODY"));
+                                           }));
   // Offered once, whatever the answer.
   ThePlayer().AlreadyShowGuidanceMigrateIdPopup = true;
-  if (*wantsCode) {
+  if (answer == PopupResult::OK) {
     // The upload and the code stop at the first failure; only an issued code is announced.
     const bool issued = co_await MigrateNotePopup::GeneratePassCodeCommunicateAsync();
     if (issued) {
@@ -119,11 +113,7 @@ void CitySceneController::OnShowDialogMigrate_Enter() {
         popup.OnClosing().First().Subscribe(this, [this, migrated](const Ref<PopupBase>&) {
           if (*migrated) return;
           if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-          ClearMapAutoMoves();
-          m_CanChangeMode = true;
-          const int menu = GetLastTransitionNum(StateMode::Menu, true);
-          const int city = GetLastTransitionNum(StateMode::City, true);
-          ChangeMode(menu >= 0 && menu < city ? StateMode::Menu : StateMode::City);
+          EndState("", MenuReturnState());
         });
       }));
 }
