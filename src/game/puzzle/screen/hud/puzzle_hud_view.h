@@ -12,6 +12,7 @@
 namespace jorvel {
 
 class AnimationEvents;
+class CanvasGroup;
 class PuzzleBoosterUsePopup;
 class PuzzleConditionIcon;
 class PuzzleFennickGauge;
@@ -138,6 +139,8 @@ class PuzzleHudView : public Component {
   Vector2 mEventPointBasePos{};
   Callback<> mOnScreenClickCallBack;
   Ref<SceneObject> mChoiceBoosterIcon;
+  // The button whose twin is in hand, hidden meanwhile.
+  Ref<CanvasGroup> mChosenBoosterButton;
   bool mAllCrushDiplay = false;
   bool mAllCrushCanBuy = false;
   bool mPopupShowing = false;

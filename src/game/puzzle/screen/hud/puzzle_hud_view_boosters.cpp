@@ -1,4 +1,5 @@
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/util/util.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/hud/puzzle_hud_view.h"
@@ -139,6 +140,8 @@ void PuzzleHudView::UseBoosterMode(BoosterIcon& icon) {
   Transform& twin = mChoiceBoosterIcon->transform();
   twin.SetPosition(icon.transform().position());
   twin.TweenScale(1.05f, 0.4f).Loops(Tween::kForever, LoopType::Yoyo);
+  mChosenBoosterButton = icon.GetComponent<CanvasGroup>();
+  if (mChosenBoosterButton) mChosenBoosterButton->SetAlpha(0);
 
   const auto end = [this, kind](bool used) { return Bind(this, [this, kind, used] { EndBoosterMode(kind, used); }); };
   mBoosterUseUI->Init(kind, end(true), end(false));
@@ -150,6 +153,7 @@ void PuzzleHudView::EndBoosterMode(BoosterId kind, bool used) {
   mBgFilter->SetActive(false);
   mFooterFilter->SetActive(false);
   mChoiceBoosterIcon->Destroy();
+  if (mChosenBoosterButton) mChosenBoosterButton->SetAlpha(1);
   mPopupShowing = false;
   mPG->OnBoosterUIClose(kind, used);
 }
