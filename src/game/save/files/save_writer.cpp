@@ -1,11 +1,19 @@
 #include "game/save/files/save_writer.h"
 
+#include <future>
+
 #include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
+
+struct SaveWriter::Batch {
+  std::future<Outcome> outcome;
+};
+
+SaveWriter::SaveWriter() = default;
 
 SaveWriter::~SaveWriter() { Flush(); }
 
@@ -14,7 +22,7 @@ void SaveWriter::Write(const std::filesystem::path& path, Bytes contents) {
 }
 
 bool SaveWriter::Flush() {
-  if (mBatch.valid()) Settle(mBatch.get());
+  if (mBatch) Settle(std::exchange(mBatch, nullptr)->outcome.get());
   if (!mWaiting.empty()) Settle(WriteBatch(std::exchange(mWaiting, {})));
   return mWaiting.empty();
 }
@@ -31,16 +39,18 @@ void SaveWriter::DropUnwritten() {
 
 void SaveWriter::Run(Phase phase) {
   if (phase != Phase::EndOfFrame) return;
-  if (mBatch.valid() && mBatch.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle(mBatch.get());
+  if (mBatch && mBatch->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Settle(std::exchange(mBatch, nullptr)->outcome.get());
+  }
   if (IsFailing() && !std::exchange(mAnnounced, true)) failed.Emit(mError);
-  if (!mBatch.valid() && !mWaiting.empty() && (!IsFailing() || Time::realTime() >= mRetryTime)) BeginBatch();
+  if (!mBatch && !mWaiting.empty() && (!IsFailing() || Time::realTime() >= mRetryTime)) BeginBatch();
 }
 
 // The result comes by a future, not by the job's completion, so that `Flush` can wait for it within a frame.
 void SaveWriter::BeginBatch() {
   const auto job = std::make_shared<std::packaged_task<Outcome()>>(
       [files = std::exchange(mWaiting, {})]() mutable { return WriteBatch(std::move(files)); });
-  mBatch = job->get_future();
+  mBatch = std::make_unique<Batch>(Batch{job->get_future()});
   mRetryTime = Time::realTime() + kRetrySeconds;
   RunOnWorker([job] { (*job)(); }, Lane::Serial);
 }

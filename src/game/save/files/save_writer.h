@@ -6,8 +6,8 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <map>
+#include <memory>
 
 #include "engine/async/event.h"
 #include "engine/base/bytes.h"
@@ -19,6 +19,7 @@ class SaveWriter : public System {
  public:
   static constexpr double kRetrySeconds = 5;
 
+  SaveWriter();
   ~SaveWriter() override;
 
   static SaveWriter& Get() { return Engine::Get<SaveWriter>(); }
@@ -44,6 +45,8 @@ class SaveWriter : public System {
     Files refused;
     std::error_code error;
   };
+  // The batch that a worker is writing; kept out of this header, which many files include, with its <future>.
+  struct Batch;
 
   static Outcome WriteBatch(Files files);
 
@@ -52,8 +55,8 @@ class SaveWriter : public System {
   void Settle(Outcome outcome);
 
   Files mWaiting;
-  // Valid while a worker has a batch.
-  std::future<Outcome> mBatch;
+  // Set while a worker has a batch.
+  std::unique_ptr<Batch> mBatch;
   std::error_code mError;
   bool mAnnounced = false;
   double mRetryTime = 0;
