@@ -8,6 +8,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/city/map/city_controller.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/variables/variables.h"

@@ -30,9 +30,10 @@
 #include "engine/async/observable.h"
 #include "engine/base/math.h"
 #include "game/city/city_event_icon.h"
-#include "game/city/map/city_controller.h"
+#include "game/city/map/city_object.h"
 #include "game/city/time_zone.h"
 #include "game/core/define/flags.h"
+#include "game/core/define/jorvel_enums.h"
 #include "game/core/scene/component_ex.h"
 #include "game/events/notices/deep_links.h"
 #include "game/flow/game_state_manager.h"
@@ -46,6 +47,7 @@ class Animator;
 class Badge;
 class Camera;
 class Canvas;
+class CityController;
 class CityLayout;
 class CityListPopup;
 class CityStoryBalloon;
@@ -248,7 +250,7 @@ class CitySceneController : public Types::ComponentEx {
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
   CityEventIcon GetStageButtonEventIcon();
   // For the map's stage points.
-  OrderedMap<int, CityController::EventIcon> GetConvertedEventIcon();
+  OrderedMap<int, CityEventIcon> GetConvertedEventIcon();
   void UpdateJRRankingBanner(int city_id, CancellationToken ct);
   Task<> UpdateJorvelRanking(int cityid);
   Task<> CoinHeartEffect();

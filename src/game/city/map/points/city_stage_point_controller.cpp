@@ -325,10 +325,10 @@ void CityStagePointController::SetEventIcon(const OrderedMap<int, EventIcon>* ic
       const auto found = icons->find(order);
       if (found != icons->end()) icon = &found->second;
     }
-    if (!icon || !icon->balloon || !icon->icon) {
+    if (!icon || !icon->balloon || !icon->decoration) {
       point->RemoveEventIcon();
     } else {
-      point->SetEventIcon(icon->balloon, icon->icon, icon->ratio);
+      point->SetEventIcon(icon->balloon, icon->decoration, icon->ratio);
     }
   }
 }

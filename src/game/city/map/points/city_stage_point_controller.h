@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/city/city_event_icon.h"
 #include "game/city/map/city_object.h"
 #include "game/city/map/city_transform_data.h"
 #include "game/city/map/points/city_stage_point.h"
@@ -36,11 +37,7 @@ class CityStagePointController : public CityObject {
   using EffectFrom = CityStagePointSetting::EffectFrom;
   using Direction2 = Define::Jorvel::Direction2;
   // A balloon, its icon, and the ratio shown as "x1.5".
-  struct EventIcon {
-    std::shared_ptr<Sprite> balloon;
-    std::shared_ptr<Sprite> icon;
-    std::optional<float> ratio;
-  };
+  using EventIcon = CityEventIcon;
   using Snapshot = OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>>;
 
   // The ring of the special mode.
