@@ -34,8 +34,9 @@ int AimOf(const CityAimMap& map, Aim aim) {
   return found == map.end() ? 0 : found->second;
 }
 
+// Plain numbers: "3/36" reads at a glance, where padding to three places would not.
 std::string Progress(const CityAimMap& map) {
-  return fmt::format("{:03}/{:03}", AimOf(map, Aim::At), AimOf(map, Aim::Target));
+  return fmt::format("{}/{}", AimOf(map, Aim::At), AimOf(map, Aim::Target));
 }
 
 bool IsFull(const CityAimMap& map) { return AimOf(map, Aim::At) == AimOf(map, Aim::Target); }
@@ -522,10 +523,10 @@ void CityListItem::OnUpdateItem(int id, const std::string& city_name, std::share
     }
   }
   for (const auto& [zone, text] : m_StageText) {
-    if (text) text->SetText(fmt::format("{}/{:02}", valueOf(cleared_stage, zone), valueOf(max_stage_num, zone)));
+    if (text) text->SetText(fmt::format("{}/{}", valueOf(cleared_stage, zone), valueOf(max_stage_num, zone)));
   }
   for (const auto& [zone, text] : m_StarText) {
-    if (text) text->SetText(fmt::format("{}/{:02}", valueOf(possess_star, zone), 3 * valueOf(max_stage_num, zone)));
+    if (text) text->SetText(fmt::format("{}/{}", valueOf(possess_star, zone), 3 * valueOf(max_stage_num, zone)));
   }
 }
 

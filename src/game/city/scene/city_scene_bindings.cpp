@@ -225,7 +225,14 @@ void CitySceneController::PlayButtonSound(Define::Jorvel::Port port) {
   SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_001, {.port = port});
 }
 
-void CitySceneController::ShowCantPlayDialog(std::string body, PopupManager::CloseType closeType) {
+void CitySceneController::ShowCantPlayDialog(int stageId, PopupManager::CloseType closeType) {
+  // A stage of another city is named with its city, or the player would look for it here.
+  const int display = StageIDHelper::StageIDToDisplayID(stageId);
+  const int city = StageIDHelper::ExtractionCityIDFromStageID(stageId);
+  const std::string body = StageIDHelper::IsCityStageID(stageId, ThePlayer().mCurrentCityID)
+                               ? Format(LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_BODY_FORMAT"), display)
+                               : Format(LocalizeManager::GetWording("CITY_CANT_PLAY_CITYSTAGE_BODY_FORMAT"),
+                                        LocalizeManager::GetWording(fmt::format("CITYNAME_{}", city)), display);
   PopupManager::Instance().Show<CommonPopup>(AddressableKeyEnum::CommonPopupSS, closeType, [body](CommonPopup& popup) {
     popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_TITLE"), body);
   });
@@ -233,10 +240,8 @@ void CitySceneController::ShowCantPlayDialog(std::string body, PopupManager::Clo
 
 void CitySceneController::OnClickTimeZone() {
   Data::User::Player& player = ThePlayer();
-  const std::string cantPlay = Format(LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_BODY_FORMAT"),
-                                      StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_OPEN_NIGHTMODE));
   if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode)) {
-    return ShowCantPlayDialog(cantPlay, PopupManager::CloseType::Back);
+    return ShowCantPlayDialog(Define::City::STAGE_ID_OPEN_NIGHTMODE, PopupManager::CloseType::Back);
   }
   Data::User::CitySaves& cities = *TheSave().mCitys;
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(player.mCurrentCityID);
@@ -263,7 +268,9 @@ void CitySceneController::OnClickTimeZone() {
     }
   }
   if (nightModeCityID == -1) nightModeCityID = lastAllCleared;
-  if (nightModeCityID == -1) return ShowCantPlayDialog(cantPlay, PopupManager::CloseType::Back);
+  if (nightModeCityID == -1) {
+    return ShowCantPlayDialog(Define::City::STAGE_ID_OPEN_NIGHTMODE, PopupManager::CloseType::Back);
+  }
   m_JumpToChangeNightModeCityID = 0;
   NotBuiltYet(Format("AnotherCityPopup, to suggest the night of city {0}", nightModeCityID));
 }
@@ -271,14 +278,7 @@ void CitySceneController::OnClickTimeZone() {
 void CitySceneController::OnClickPhotograph() {
   Data::User::Player& player = ThePlayer();
   if (!TheSave().mCitys->OpenedPhotoMode && !player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode)) {
-    constexpr int stage = Define::City::STAGE_ID_OPEN_PHOTOMODE;
-    const int display = StageIDHelper::StageIDToDisplayID(stage);
-    const int city = StageIDHelper::ExtractionCityIDFromStageID(stage);
-    return ShowCantPlayDialog(StageIDHelper::IsCityStageID(stage, player.mCurrentCityID)
-                                  ? Format(LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_BODY_FORMAT"), display)
-                                  : Format(LocalizeManager::GetWording("CITY_CANT_PLAY_CITYSTAGE_BODY_FORMAT"),
-                                           LocalizeManager::GetWording(fmt::format("CITYNAME_{}", city)), display),
-                              PopupManager::CloseType::Close);
+    return ShowCantPlayDialog(Define::City::STAGE_ID_OPEN_PHOTOMODE, PopupManager::CloseType::Close);
   }
   if (PhotographManager::Instance().Count(PhotographManager::PhotographType::Manual) <
       TheSave().mPhotograph->MaxManualPhotographCount()) {

@@ -453,7 +453,8 @@ class CitySceneController : public Types::ComponentEx {
   bool PassesMapGate() const;
   void OnClickTimeZone();
   void OnClickPhotograph();
-  void ShowCantPlayDialog(std::string body, PopupManager::CloseType closeType);
+  // "Clear stage N and this will open", for a button that the stage opens.
+  void ShowCantPlayDialog(int stageId, PopupManager::CloseType closeType);
   static void PlayButtonSound(Define::Jorvel::Port port);
   void ShowMapJorvelImage(bool shown);
   void HideOverlayForLanding();

@@ -23,7 +23,6 @@ REGISTER_COMPONENT(NamePrefix);
 namespace JORVEL {
 namespace {
 
-constexpr Color kGray{0, 0, 0, 2.0f / 3};
 constexpr Color kNoGray{0, 0, 0, 0};
 constexpr float kPunchScale = 1.3f;
 
@@ -60,6 +59,7 @@ void Button::Describe(ComponentFields<Button>& f) {
   f("closeType", &Button::closeType);
   f("clickSe", &Button::clickSe);
   f("useDisabledColor", &Button::useDisabledColor);
+  f("grayFilterColor", &Button::grayFilterColor);
   f("usePunchAction", &Button::usePunchAction);
   f("worksDuringStateChange", &Button::worksDuringStateChange);
   f("isCircle", &Button::isCircle);
@@ -191,7 +191,7 @@ void Button::SetInteractable(bool flag) {
     mGrayFilter->SetColor(kNoGray);
     mGrayFilter->transform().SetAsLastSibling();
   }
-  mGrayFilter->TweenColor(flag ? kNoGray : kGray, block.fadeDuration).Unscaled();
+  mGrayFilter->TweenColor(flag ? kNoGray : grayFilterColor, block.fadeDuration).Unscaled();
 }
 
 void Button::MakeGrayFilter(const Image& face) {

@@ -76,6 +76,8 @@ class Button : public jorvel::Button, public IRaycastFilter {
   std::string actionName;
   PopupManager::CloseType closeType = PopupManager::CloseType::Close;
   bool useDisabledColor = false;
+  // What covers the button while it is off. A button on a light page takes a pale one: black reads as a hole.
+  Color grayFilterColor{0, 0, 0, 2.0f / 3};
   bool isCircle = false;
   // For the popups that start-up or a state change waits for.
   bool worksDuringStateChange = false;

@@ -98,8 +98,8 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
   EXPECT_EQ(first.Star.at(Zone::Day).at(Define::Jorvel::Aim::Target), 3 * kStagesPerCity);
   EXPECT_EQ(first.Progress.at(Zone::Day).at(Define::Jorvel::Aim::At), 2);
   EXPECT_EQ(first.Todo.at(Define::Jorvel::Aim::Target), 18);
-  EXPECT_EQ(RowText(1, "Panel/Day/Stars/Count"), "004/180");
-  EXPECT_EQ(RowText(1, "Panel/Todo/Count"), "000/018");
+  EXPECT_EQ(RowText(1, "Panel/Day/Stars/Count"), "4/180");
+  EXPECT_EQ(RowText(1, "Panel/Todo/Count"), "0/18");
   EXPECT_EQ(save().mOption->GetBadgeValue(Define::Jorvel::BadgeType::Map), 0);
   StepSeconds(1);
   Shot("city_list_en");
@@ -113,7 +113,7 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
 TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   Ref<CityListPopup> popup = Show();
   EXPECT_FALSE(Row(*popup, 1).Partner.at(0).owned);
-  EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "000/060");
+  EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "0/60");
   PressBack();
   EXPECT_THAT(OpenPopups(), IsEmpty());
 
@@ -124,7 +124,7 @@ TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   popup = Show();
   EXPECT_TRUE(Row(*popup, 1).Partner.at(0).owned);
   // The row was bound to the same city before, and still draws the new numbers.
-  EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "001/060");
+  EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "1/60");
   EXPECT_EQ(Find<Image>("Row/Panel/Slots/S0/Move/Icon")->color(), Color::White());
 }
 
