@@ -11,6 +11,7 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 
 namespace jorvel {
 namespace {
@@ -68,6 +69,18 @@ Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
     }
   }
   co_return 0;
+}
+
+Task<int> EnsureChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
+  if (const int saved = UserData::Instance().mJorvelModeSaves->mChallengeStage; saved != 0) co_return saved;
+  const int drawn = co_await DrawChallengeStage(std::move(fetch));
+  if (drawn == 0) co_return 0;
+  // The record is fetched again: the save may have been replaced while the draw ran.
+  Data::User::JorvelModeSaves& mode = *UserData::Instance().mJorvelModeSaves;
+  mode.mChallengeStage = drawn;
+  mode.EnqueLastStages(drawn);
+  UserDataManager::Instance().Save(false);
+  co_return drawn;
 }
 
 }  // namespace jorvel

@@ -9,6 +9,13 @@ namespace {
 
 using UserDataManagerTest = GameTest;
 
+// The fifth stage of each city loads by night; the sixth of the second is damaged.
+void FetchFifthStages(const std::string& address, const std::function<void(std::optional<ByteSpan>)>& done) {
+  const std::set<std::string> sound{"StageData001005", "StageData001065", "StageData001125", "StageData001185"};
+  if (sound.contains(address)) return done(CryptUtils::EncryptRJ128(ToLz4MessagePack(PuzzleStageData())));
+  done(address == "StageData001066" ? std::optional(AsBytes("rubbish")) : std::nullopt);
+}
+
 TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
   save().mConnectionSaves->mUploadBackupTimer = 27;
   StepSeconds(1);
@@ -41,15 +48,9 @@ TEST_F(UserDataManagerTest, BoostersOpenWithTheSixthStage) {
 }
 
 TEST_F(UserDataManagerTest, TheChallengeIsAReachedNightStageThatLoadsAndWasNotPlayedLately) {
-  // The fifth stage of each city loads by night; the sixth of the second is damaged.
-  const auto fetch = [](const std::string& address, const std::function<void(std::optional<ByteSpan>)>& done) {
-    const std::set<std::string> sound{"StageData001005", "StageData001065", "StageData001125", "StageData001185"};
-    if (sound.contains(address)) return done(CryptUtils::EncryptRJ128(ToLz4MessagePack(PuzzleStageData())));
-    done(address == "StageData001066" ? std::optional(AsBytes("rubbish")) : std::nullopt);
-  };
   const auto drawMany = [&] {
     std::set<int> drawn;
-    for (int i = 0; i < 20; ++i) drawn.insert(Finish(DrawChallengeStage(fetch)));
+    for (int i = 0; i < 20; ++i) drawn.insert(Finish(DrawChallengeStage(FetchFifthStages)));
     return drawn;
   };
   EXPECT_THAT(drawMany(), testing::ElementsAre(1002005, 1003005));
@@ -60,6 +61,24 @@ TEST_F(UserDataManagerTest, TheChallengeIsAReachedNightStageThatLoadsAndWasNotPl
   int drawn = -1;
   UserDataManager::Instance().RandomJorvelModeChallengeStageID([&](int stageId) { drawn = stageId; });
   EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(UserDataManagerTest, TheSpecialModeKeepsItsChallengeAndKeepsANewOneOnlyWhenOneIsDrawn) {
+  Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
+  mode.mChallengeStage = 1002007;
+  EXPECT_EQ(Finish(EnsureChallengeStage(FetchFifthStages)), 1002007);
+  EXPECT_TRUE(mode.mLastStages.empty());
+
+  mode.mChallengeStage = 0;
+  player().mMaxCityIDNight = 1;
+  EXPECT_EQ(Finish(EnsureChallengeStage(FetchFifthStages)), 0) << "No city is open from which to draw one";
+  EXPECT_EQ(mode.mChallengeStage, 0);
+
+  player().mMaxCityIDNight = 2;
+  const int drawn = Finish(EnsureChallengeStage(FetchFifthStages));
+  EXPECT_EQ(drawn, 1002005);
+  EXPECT_EQ(save().mJorvelModeSaves->mChallengeStage, drawn);
+  EXPECT_THAT(save().mJorvelModeSaves->mLastStages, testing::ElementsAre(drawn));
 }
 
 }  // namespace

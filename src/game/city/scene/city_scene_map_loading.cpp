@@ -21,6 +21,7 @@
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/net/api_request.h"
+#include "game/save/challenge_stage.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
@@ -267,24 +268,13 @@ Task<> CitySceneController::CloseLeftCity(CancellationToken ct) {
 }
 
 Task<int> CitySceneController::ChooseChallengeCity(CancellationToken ct) {
-  Data::User::JorvelModeSaves& mode = *TheSave().mJorvelModeSaves;
-  if (mode.mChallengeStage == 0) {
-    bool answered = false;
-    UserDataManager::Instance().RandomJorvelModeChallengeStageID([&mode, &answered](int stageId) {
-      answered = true;
-      if (stageId == 0) return;
-      mode.mChallengeStage = stageId;
-      mode.EnqueLastStages(stageId);
-      UserDataManager::Instance().Save(false);
-    });
-    // A pick of none ends the load instead of holding it for ever.
-    co_await WithCancellation(ct, WaitUntil([&answered] { return answered; }));
-    if (mode.mChallengeStage == 0) co_return 0;
-  }
+  const int stage = co_await WithCancellation(ct, EnsureChallengeStage());
+  // A pick of none ends the load.
+  if (stage == 0) co_return 0;
   Data::User::ActiionLogSaves& logs = *TheSave().mActionLogSaves;
   ++logs.mJorvelModeEntryNum;
   NotBuiltYet("ActionLogManager::Send_ad_jorvel, as the special mode is entered");
-  co_return StageIDHelper::ExtractionCityIDFromStageID(mode.mChallengeStage);
+  co_return StageIDHelper::ExtractionCityIDFromStageID(stage);
 }
 
 void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& table, Data::User::CitySave& save,

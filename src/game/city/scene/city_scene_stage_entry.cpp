@@ -13,6 +13,7 @@
 #include "game/puzzle/puzzle_define.h"
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
+#include "game/save/challenge_stage.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
@@ -177,22 +178,9 @@ Task<std::pair<std::shared_ptr<Stage>, std::shared_ptr<PuzzleStage>>> CitySceneC
     CancellationToken ct) {
   Data::User::Player& player = ThePlayer();
   int stageId = player.mCurrentStageID;
-  if (player.mCurrentCityID == Define::City::CITY_ID_JORVEL) {
-    Data::User::JorvelModeSaves& mode = *TheSave().mJorvelModeSaves;
-    if (mode.mChallengeStage == 0) {
-      bool answered = false;
-      UserDataManager::Instance().RandomJorvelModeChallengeStageID([&mode, &answered](int drawn) {
-        answered = true;
-        if (drawn == 0) return;
-        mode.mChallengeStage = drawn;
-        mode.EnqueLastStages(drawn);
-        UserDataManager::Instance().Save(false);
-      });
-      // With no stage to offer, the entry fails instead of waiting for ever.
-      co_await WithCancellation(ct, WaitUntil([&answered] { return answered; }));
-    }
-    stageId = mode.mChallengeStage;
-  }
+  // With no stage to offer, the special mode's entry fails.
+  if (player.mCurrentCityID == Define::City::CITY_ID_JORVEL)
+    stageId = co_await WithCancellation(ct, EnsureChallengeStage());
   GameMain::StaticData& current = GameMain::Statics();
   const std::shared_ptr<StageDatas>& table = current.mCurrentCityStageDatas;
   current.mStage = table ? table->GetStage(stageId) : nullptr;
