@@ -6,7 +6,12 @@
 
 #include "engine/base/files.h"
 #include "engine/codec/json.h"
+#include "engine/prefab/resources.h"
+#include "game/assets/catalog/baked_content.h"
+#include "game/city/city_constants.h"
+#include "game/core/values/stage_id_helper.h"
 #include "game/puzzle/board/board_sketch.h"
+#include "game/puzzle/puzzle_define.h"
 #include "support/test_files.h"
 
 namespace jorvel {
@@ -17,21 +22,55 @@ using testing::HasSubstr;
 
 constexpr int kPlays = 5;
 
+// The cities whose stages have boards of their own.
+constexpr int kCitiesWithBoards[] = {1, 3};
+
 TEST(PlaytestTest, SampleStagesEndWithoutSticking) {
-  const std::shared_ptr<StageDatas> city = ReadCityTable(1);
-  ASSERT_TRUE(city);
-  const std::vector<std::shared_ptr<Stage>> stages = StagesInOrder(*city);
   BotPlays plays;
-  for (size_t index = 0; index < stages.size(); index += 7) {
-    for (const TimeZone timeZone : {TimeZone::Day, TimeZone::Night}) {
-      const StageVariant variant{stages[index]->stageid, timeZone};
-      int wins = 0;
-      for (int play = 0; play < kPlays; ++play) {
-        const PlayResult result = plays.Play(variant, SeedOfPlay(1, variant, play));
-        EXPECT_FALSE(result.stuck) << variant.stageId << " zone " << static_cast<int>(timeZone) << " play " << play;
-        wins += result.won ? 1 : 0;
+  for (const int cityId : kCitiesWithBoards) {
+    const std::shared_ptr<StageDatas> city = ReadCityTable(cityId);
+    ASSERT_TRUE(city) << cityId;
+    const std::vector<std::shared_ptr<Stage>> stages = StagesInOrder(*city);
+    for (size_t index = 0; index < stages.size(); index += 7) {
+      for (const TimeZone timeZone : {TimeZone::Day, TimeZone::Night}) {
+        const StageVariant variant{stages[index]->stageid, timeZone};
+        int wins = 0;
+        for (int play = 0; play < kPlays; ++play) {
+          const PlayResult result = plays.Play(variant, SeedOfPlay(1, variant, play));
+          EXPECT_FALSE(result.stuck) << variant.stageId << " zone " << static_cast<int>(timeZone) << " play " << play;
+          wins += result.won ? 1 : 0;
+        }
+        EXPECT_GT(wins, 0) << variant.stageId << " zone " << static_cast<int>(timeZone);
       }
-      EXPECT_GT(wins, 0) << variant.stageId << " zone " << static_cast<int>(timeZone);
+    }
+  }
+}
+
+// A city's numbers run on from the city before, and each stage plays the baked record of its number by day and, with
+// fewer moves, by night.
+TEST(PlaytestTest, EachCityHasAFullRowOfStagesWithTheirRecords) {
+  BakedContent content;
+  for (const int cityId : kCitiesWithBoards) {
+    const std::shared_ptr<StageDatas> city = ReadCityTable(cityId);
+    ASSERT_TRUE(city) << cityId;
+    const std::vector<std::shared_ptr<Stage>> stages = StagesInOrder(*city);
+    ASSERT_EQ(stages.size(), static_cast<size_t>(Define::City::kStagesPerCity)) << cityId;
+    for (int order = 1; order <= Define::City::kStagesPerCity; ++order) {
+      const Stage& stage = *stages[order - 1];
+      const int displayId = (cityId - 1) * Define::City::kStagesPerCity + order;
+      EXPECT_EQ(stage.stageid, StageIDHelper::OrderIDToStageID(cityId, order));
+      EXPECT_EQ(stage.orderid, order);
+      EXPECT_EQ(stage.displayid, displayId);
+      const auto day = stage.GetPuzzleStage(TimeZone::Day);
+      const auto night = stage.GetPuzzleStage(TimeZone::Night);
+      ASSERT_TRUE(day && night) << stage.stageid;
+      EXPECT_EQ(day->stagedataid, displayId);
+      EXPECT_EQ(night->stagedataid, displayId);
+      EXPECT_LT(night->offsetturnnum, day->offsetturnnum) << stage.stageid;
+      EXPECT_TRUE(content.Load<TextAsset>(fmt::format(Define::Puzzle::STAGEDATA_ADDRESS_FORMAT, displayId)))
+          << displayId;
+      EXPECT_TRUE(content.Load<TextAsset>(fmt::format(Define::Puzzle::BOARDPARAMETERDATA_ADDRESS_FORMAT, displayId)))
+          << displayId;
     }
   }
 }
