@@ -52,8 +52,10 @@ const ComponentType* ComponentType::Named(std::string_view name) {
   return found == TheRegistry().byName.end() ? nullptr : found->second;
 }
 
-const ComponentType* ComponentType::Of(const Component& component) {
-  const auto found = TheRegistry().byType.find(typeid(component));
+const ComponentType* ComponentType::Of(const Component& component) { return Of(typeid(component)); }
+
+const ComponentType* ComponentType::Of(std::type_index type) {
+  const auto found = TheRegistry().byType.find(type);
   return found == TheRegistry().byType.end() ? nullptr : &found->second;
 }
 

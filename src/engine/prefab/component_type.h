@@ -47,6 +47,7 @@ struct ComponentType {
   // Each is null for a class that is not registered.
   static const ComponentType* Named(std::string_view name);
   static const ComponentType* Of(const Component& component);
+  static const ComponentType* Of(std::type_index type);
   // "::" in the name becomes ".".
   static bool Register(std::type_index type, ComponentType description);
 };

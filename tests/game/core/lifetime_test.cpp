@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/prefab/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/lifetime/singleton.h"
 #include "game/core/lifetime/singleton_component.h"
@@ -31,6 +32,12 @@ struct Manager : SingletonComponent<Manager> {
 struct Loner : Types::SingletonComponent<Loner> {
   void Awake() override { CheckInstance(); }
 };
+
+// Unlike these, it is not registered.
+struct Unlisted : SingletonComponent<Unlisted> {};
+
+REGISTER_COMPONENT(Manager);
+REGISTER_COMPONENT(Loner);
 
 Ref<Manager> AddSleepingManager() { return SceneObject::Create("Asleep", nullptr, false)->AddComponent<Manager>(); }
 
@@ -83,6 +90,12 @@ TEST_F(Singletons, AManagerIsMadeOnDemandAndDuplicatesRemoveThemselves) {
   EXPECT_FALSE(second);
   EXPECT_TRUE(holder);
   EXPECT_EQ(&Manager::Instance(), first.get());
+}
+
+TEST_F(Singletons, AManagerThatIsNotRegisteredIsRefusedByName) {
+  EXPECT_THAT([] { Unlisted::Instance(); }, testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Unlisted")));
+  EXPECT_FALSE(Unlisted::HasInstance());
+  EXPECT_FALSE(SceneObject::Find("Unlisted"));
 }
 
 TEST_F(Singletons, TheFirstSleepingManagerWinsWithoutBeingWoken) {

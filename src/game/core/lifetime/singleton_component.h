@@ -1,9 +1,11 @@
 // The base of the long-lived managers on scene objects: `class SoundManager : public SingletonComponent<SoundManager>`.
-// The first to wake becomes the instance and runs `LateAwake`; a later one removes itself.
+// The first to wake becomes the instance and runs `LateAwake`; a later one removes itself. A manager is registered
+// with REGISTER_COMPONENT, as one that a prefab holds must be anyway, since `Instance()` makes it by its name.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/scene/scene_object.h"
 #include "game/core/lifetime/game_static.h"
@@ -13,13 +15,18 @@ namespace jorvel {
 
 namespace detail {
 
+// Made by the class's registered factory, so that a caller of `Instance()` does not compile the manager's constructor
+// and destructor; for a large manager that was most of the cost of the caller's file. Throws for a class that is not
+// registered.
+Component& AddToOwnObject(const std::type_info& type, std::string name, bool active);
+
 // A component on a new root object that is named after its class.
 template <class T>
 Ref<T> MakeOnOwnObject(bool active) {
   std::string_view name = __PRETTY_FUNCTION__;
   name.remove_suffix(1);
   name.remove_prefix(name.find_last_of(": ") + 1);
-  return SceneObject::Create(std::string(name), nullptr, active)->AddComponent<T>();
+  return static_cast<T&>(AddToOwnObject(typeid(T), std::string(name), active));
 }
 
 }  // namespace detail

@@ -25,6 +25,7 @@ void EmitDecoded(const std::string& json, const Event<const Value&>& succeeded,
 }  // namespace
 
 REGISTER_COMPONENT(GPGSAndroid);
+REGISTER_COMPONENT(GPGSPlugin);
 
 void GooglePlayGameServiceIF::Describe(ComponentFields<GooglePlayGameServiceIF>& f) {
   using Self = GooglePlayGameServiceIF;

@@ -1,5 +1,6 @@
 #include "game/ui/debug/on_gui_util.h"
 
+#include "engine/prefab/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/input_field.h"
@@ -60,6 +61,8 @@ class DebugWidgets : public SingletonComponent<DebugWidgets> {
   std::vector<Widget> mWidgets;
   size_t mUsed = 0;
 };
+
+REGISTER_COMPONENT(DebugWidgets);
 
 void Step(float x, float y, const std::string& label, const Callback<>& action) {
   if (OnGUIUtil::button(x, y, kStepSize, kStepSize, label)) action();
