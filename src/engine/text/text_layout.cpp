@@ -54,8 +54,7 @@ class ShapedText::Typesetter {
     layout.size = size();
     for (int i = 0; i < std::ssize(mCharacters); ++i) layout.characters.push_back(Describe(i));
 
-    const int alignment = static_cast<int>(mOptions.alignment);
-    const Vector2 share = Vector2(alignment % 3, alignment / 3) / 2.0f;
+    const Vector2 share = AlignmentShare(mOptions.alignment);
     const float top = box.max().y - (box.height - layout.size.y) * share.y;
     for (const Line& line : mLines) PlaceLine(line, {box.x + (box.width - line.width) * share.x, top}, layout);
     return layout;

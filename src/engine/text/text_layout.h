@@ -6,22 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/alignment.h"
 #include "engine/text/font.h"
 #include "engine/text/rich_text.h"
 
 namespace jorvel {
-
-enum class TextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 // What becomes of text that does not fit its box. The first line is always shown.
 enum class TextOverflow {
@@ -32,7 +21,7 @@ enum class TextOverflow {
 
 struct TextLayoutOptions {
   float fontSize = 28;
-  TextAlignment alignment = TextAlignment::MiddleCenter;
+  Alignment alignment = Alignment::MiddleCenter;
   bool wrap = true;
   TextOverflow overflow = TextOverflow::Overflow;
   float lineSpacing = 1;       // A factor.

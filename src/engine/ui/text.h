@@ -46,8 +46,8 @@ class Text : public Graphic, public ILayoutElement {
   // `TextLayoutOptions` explains these.
   float fontSize() const { return mFontSize; }
   void SetFontSize(float size) { SetLayoutProperty(mFontSize, size); }
-  TextAlignment alignment() const { return mAlignment; }
-  void SetAlignment(TextAlignment alignment) { SetLayoutProperty(mAlignment, alignment); }
+  Alignment alignment() const { return mAlignment; }
+  void SetAlignment(Alignment alignment) { SetLayoutProperty(mAlignment, alignment); }
   bool wrap() const { return mWrap; }
   void SetWrap(bool on) { SetLayoutProperty(mWrap, on); }
   TextOverflow overflow() const { return mOverflow; }
@@ -123,7 +123,7 @@ class Text : public Graphic, public ILayoutElement {
   std::optional<Color> mOutlineColor;
   std::optional<float> mOutlineWidth;
   float mFontSize = TextLayoutOptions{}.fontSize;
-  TextAlignment mAlignment = TextLayoutOptions{}.alignment;
+  Alignment mAlignment = TextLayoutOptions{}.alignment;
   bool mWrap = true;
   TextOverflow mOverflow = TextOverflow::Overflow;
   float mLineSpacing = 1;

@@ -45,7 +45,7 @@ TEST(TextLayoutTest, BreaksLines) {
 
 TEST(TextLayoutTest, AlignsInTheBoxAndFitsItsOwnMeasure) {
   const ShapedText text = Shape("あい \nう");
-  const TextLayoutOptions options{.fontSize = 10, .alignment = TextAlignment::LowerRight};
+  const TextLayoutOptions options{.fontSize = 10, .alignment = Alignment::LowerRight};
   const TextLayout layout = text.LayOut(options, {0, 0, 100, 100});
   EXPECT_EQ(layout.lines[0].bounds, (Rect{80, 12.5f, 20, 12.5f}));
   EXPECT_EQ(layout.lines[1].bounds, (Rect{90, 0, 10, 12.5f}));

@@ -44,8 +44,8 @@ void LayoutGroup::Watch(LayoutStamp& stamp) {
 }
 
 float LayoutGroup::AlignmentOn(Axis axis) const {
-  const int index = static_cast<int>(mChildAlignment);
-  return static_cast<float>(axis == Axis::Horizontal ? index % 3 : index / 3) / 2;
+  const Vector2 share = AlignmentShare(mChildAlignment);
+  return axis == Axis::Horizontal ? share.x : share.y;
 }
 
 float LayoutGroup::GetStartOffset(Axis axis, float contentSize) {

@@ -4,21 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/base/alignment.h"
 #include "engine/ui/layout/layout.h"
 
 namespace jorvel {
-
-enum class Alignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 // Room along the four edges of a rectangle. In YAML: [left, bottom, right, top].
 struct Insets {

@@ -76,7 +76,7 @@ bool OnGUIUtil::button(float x, float y, float width, float height, const std::s
   return std::exchange(widget.touched, false);
 }
 
-void OnGUIUtil::box(float x, float y, float width, float height, const std::string& label, TextAlignment alignment,
+void OnGUIUtil::box(float x, float y, float width, float height, const std::string& label, Alignment alignment,
                     float fontSize) {
   Text& text =
       *DebugWidgets::Instance().Next("debug/Box", {x, y, width, height}).object->GetComponentInChildren<Text>();

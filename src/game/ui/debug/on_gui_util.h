@@ -16,7 +16,7 @@ namespace jorvel::OnGUIUtil {
 // True once for each click.
 bool button(float x, float y, float width, float height, const std::string& label);
 void box(float x, float y, float width, float height, const std::string& label,
-         TextAlignment alignment = TextAlignment::UpperCenter, float fontSize = 24);
+         Alignment alignment = Alignment::UpperCenter, float fontSize = 24);
 // Gives the text as it has been edited.
 std::string textfield(float x, float y, float width, float height, const std::string& text);
 
