@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 
+#include "app/command_line.h"
 #include "platform/settings.h"
 #include "tools/bake/bake.h"
 
@@ -13,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kExitBadContent = 1;
-constexpr int kExitBadInput = 2;
 
 struct Arguments {
   BakeOptions bake{.sources = "content"};
@@ -85,13 +85,5 @@ int main(int argc, char** argv) {
   CLI::App app("Bakes Jorvel's content into bundles and catalogs.", "jorvel-bake");
   jorvel::Arguments arguments;
   jorvel::Declare(app, arguments);
-  try {
-    app.parse(argc, argv);
-    return jorvel::Run(arguments);
-  } catch (const CLI::Success& help) {
-    return app.exit(help);
-  } catch (const std::exception& error) {
-    fmt::print(stderr, "jorvel-bake: {}\n", error.what());
-    return jorvel::kExitBadInput;
-  }
+  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Run(arguments); });
 }

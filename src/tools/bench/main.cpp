@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/command_line.h"
 #include "engine/base/log.h"
 #include "tools/bench/benchmark.h"
 
@@ -39,19 +40,20 @@ int Run(int argc, char** argv) {
   app.add_flag("--json", json, "Print one JSON object");
   app.add_option("NAME", names, "The benchmarks to run (default: all)");
   app.footer(ListBenchmarks());
-  try {
-    app.parse(argc, argv);
+  return RunProgram(app, argc, argv, [&] {
+    const std::vector<Benchmark> chosen = Choose(names);
     Log::SetPrintLevel(Log::Level::Warning);
-    BenchReport report;
-    for (const Benchmark& benchmark : Choose(names)) benchmark.run(report);
-    fmt::print("{}", json ? report.ToJson() : report.ToText());
-    return 0;
-  } catch (const CLI::Success& help) {
-    return app.exit(help);
-  } catch (const std::exception& error) {
-    fmt::print(stderr, "jorvel-bench: {}\n", error.what());
-    return dynamic_cast<const CLI::ParseError*>(&error) ? 2 : 1;
-  }
+    // A benchmark that fails is no fault of the input.
+    try {
+      BenchReport report;
+      for (const Benchmark& benchmark : chosen) benchmark.run(report);
+      fmt::print("{}", json ? report.ToJson() : report.ToText());
+      return 0;
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "jorvel-bench: {}\n", error.what());
+      return 1;
+    }
+  });
 }
 
 }  // namespace
