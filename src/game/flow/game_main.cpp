@@ -72,6 +72,8 @@ Task<> Quit(std::string openURL) {
 
 REGISTER_COMPONENT(GameMain);
 
+GameMain::StaticData& GameMain::Statics() { return GameStatic<StaticData>(); }
+
 void GameMain::Describe(ComponentFields<GameMain>& f) {
   f("mRunsGame", &GameMain::mRunsGame);
   f.Handler("QTXNative_callback", &GameMain::QTXNative_callback);

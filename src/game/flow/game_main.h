@@ -120,7 +120,8 @@ class GameMain : public SingletonComponent<GameMain> {
   // After how many seconds away each reminder comes: 1, 2, 3, 5, 7 and 10 days.
   static constexpr std::array DailyNotDayTbl{86400, 172800, 259200, 432000, 604800, 864000};
 
-  static StaticData& Statics() { return GameStatic<StaticData>(); }
+  // Defined in the .cpp: made inline, it would compile the making and ending of all this in each file that asks.
+  static StaticData& Statics();
 
   static void Describe(ComponentFields<GameMain>& f);
 
