@@ -82,7 +82,8 @@ void RenderSystem::WatchVisibility(Renderer& renderer) { mWatched.emplace_back(r
 bool RenderSystem::IsSeenByAnyCamera(const Renderer& renderer) const {
   const Bounds bounds = renderer.bounds();
   return std::ranges::any_of(mCameras, [&](const Camera* camera) {
-    return renderer.sceneObject().IsInLayerMask(camera->cullingMask()) && camera->CanSee(bounds);
+    return renderer.sceneObject().IsInLayerMask(camera->cullingMask()) && camera->CanSee(bounds) &&
+           (!renderer.oneSided() || renderer.FacesCamera(*camera));
   });
 }
 

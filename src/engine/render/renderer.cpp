@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 
 namespace jorvel {
@@ -9,6 +10,7 @@ void Renderer::Describe(ComponentFields<Renderer>& f) {
   f("sortingOrder", &Renderer::mSortingOrder);
   f("material", &Renderer::mMaterial);
   f("maskInteraction", &Renderer::mMaskInteraction);
+  f("oneSided", &Renderer::mOneSided);
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
@@ -21,6 +23,13 @@ void Renderer::Draw(DrawList& list) {
   if (!IsDrawnIn(list)) return;
   list.BeginItem(mSortingOrder, transform().position());
   AddMeshes(list);
+}
+
+bool Renderer::FacesCamera(const Camera& camera) const {
+  const Vector3 face = -Vector3(transform().localToWorld()[2]);
+  const Transform& eye = camera.transform();
+  const Vector3 towardsEye = camera.orthographic() ? -eye.forward() : eye.position() - transform().position();
+  return glm::dot(face, towardsEye) > 0;
 }
 
 bool Renderer::isVisible() const { return isActiveAndEnabled() && RenderSystem::Get().IsSeenByAnyCamera(*this); }

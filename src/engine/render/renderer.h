@@ -19,6 +19,11 @@ class Renderer : public Component, public Drawable {
   void SetMaterial(std::shared_ptr<Material> material) { mMaterial = std::move(material); }
   MaskInteraction maskInteraction() const { return mMaskInteraction; }
   void SetMaskInteraction(MaskInteraction interaction) { mMaskInteraction = interaction; }
+  // A one-sided renderer shows only to cameras before its face, which looks along its object's -Z, as a card that
+  // stands at rest before a camera at rest does. Seen from behind it is neither drawn nor visible.
+  bool oneSided() const { return mOneSided; }
+  void SetOneSided(bool oneSided) { mOneSided = oneSided; }
+  bool FacesCamera(const Camera& camera) const;
 
   // In the world, around all that it draws.
   virtual Bounds bounds() const = 0;
@@ -34,7 +39,9 @@ class Renderer : public Component, public Drawable {
   void OnDestroy() override;
 
   // By default: by the cameras that see its layer.
-  virtual bool IsDrawnIn(const DrawList& list) const { return !list.isOverlay() && list.Sees(sceneObject().layer()); }
+  virtual bool IsDrawnIn(const DrawList& list) const {
+    return !list.isOverlay() && list.Sees(sceneObject().layer()) && (!mOneSided || FacesCamera(*list.camera()));
+  }
   // Adds the meshes to an item that has been begun.
   virtual void AddMeshes(DrawList& list) = 0;
   DrawStyle Style(const Texture* texture, Color tint = Color::White()) const {
@@ -50,6 +57,7 @@ class Renderer : public Component, public Drawable {
 
   int mSortingOrder = 0;
   MaskInteraction mMaskInteraction = MaskInteraction::None;
+  bool mOneSided = false;
   bool mWatched = false;
   bool mReportedVisible = false;
   std::shared_ptr<Material> mMaterial;

@@ -318,6 +318,29 @@ TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
   expectAfterAFrame({false});
 }
 
+// Turned nearly edge-on, to the right of the view's centre: an orthographic camera meets its face, while an eye in
+// perspective, off to its left, looks at its back.
+TEST_F(Drawing, AOneSidedSpriteShowsOnlyItsFaceAndIsNotVisibleFromBehind) {
+  Show(R"(
+    Card: {at: [10, 0, 0], rotation: [0, -80, 0], SpriteRenderer: {sprite: a/White, oneSided: true}})");
+  const Ref<SpriteRenderer> card = At<SpriteRenderer>("Card");
+  const Ref<Camera> camera = Camera::Main();
+  camera->transform().SetLocalPosition({0, 0, -40});
+  const auto quadsDrawn = [] {
+    RenderSystem::Get().CaptureScreen();
+    return RenderSystem::Get().stats().quads;
+  };
+  EXPECT_EQ(quadsDrawn(), 1);
+  EXPECT_TRUE(card->isVisible());
+
+  camera->SetOrthographic(false);
+  EXPECT_EQ(quadsDrawn(), 0);
+  EXPECT_FALSE(card->isVisible());
+  card->SetOneSided(false);
+  EXPECT_EQ(quadsDrawn(), 1) << "it is in view";
+  EXPECT_TRUE(card->isVisible());
+}
+
 TEST_F(Drawing, AnAtlasSpillsOverPagesAndKeepsEverySpriteWhole) {
   std::vector<SpriteSource> sources;
   for (const Vector2Int& size : {Vector2Int(1040, 2075), {1100, 1100}, {1100, 1100}, {1, 1}, {37, 5}}) {
