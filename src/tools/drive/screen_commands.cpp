@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <random>
+#include <sstream>
 
 #include "engine/base/files.h"
 #include "engine/input/input.h"
@@ -47,6 +48,19 @@ void Tap(Driver& driver, const std::string& target, Value&) {
 void Drag(Driver& driver, const std::string& points, Value&) {
   const std::vector<double> at = Driver::Numbers(points, 4);
   Input::Get().QueueDrag(FromTopLeft(at[0], at[1]), FromTopLeft(at[2], at[3]));
+  driver.PlayInput();
+}
+
+// The notches are signed, as the window gives them: y away from the player, x to the right.
+void Wheel(Driver& driver, const std::string& arguments, Value&) {
+  std::istringstream words(arguments);
+  double x = 0;
+  double y = 0;
+  Vector2 notches{0};
+  if (!(words >> x >> y >> notches.x >> notches.y) || !(words >> std::ws).eof() || x < 0 || y < 0) {
+    throw DriveError("expected a point and the notches across and up");
+  }
+  Input::Get().QueueWheel(FromTopLeft(x, y), notches);
   driver.PlayInput();
 }
 
@@ -129,6 +143,7 @@ constexpr DriveCommand kCommands[] = {
     {"until gone", "PATH", UntilGone},
     {"tap", "PATH | X Y", Tap},
     {"drag", "X Y X Y", Drag},
+    {"wheel", "X Y NOTCHES_X NOTCHES_Y", Wheel},
     {"back", "", Back},
     {"type", "TEXT", Type},
     {"look", "", Look},

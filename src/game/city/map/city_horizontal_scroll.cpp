@@ -33,6 +33,7 @@ void CityHorizontalScroll::Describe(ComponentFields<CityHorizontalScroll>& f) {
   f("m_ClickDirectionSpacingOffset", &CityHorizontalScroll::m_ClickDirectionSpacingOffset);
   f("m_ClickDirectionTB", &CityHorizontalScroll::m_ClickDirectionTB);
   f("m_ClickOutStageTB", &CityHorizontalScroll::m_ClickOutStageTB);
+  f("m_WheelStages", &CityHorizontalScroll::m_WheelStages);
   f("m_CellController", &CityHorizontalScroll::m_CellController).Optional();
   f("m_ScrollPosition", &CityHorizontalScroll::m_ScrollPosition).Optional();
   f("m_TapArea", &CityHorizontalScroll::m_TapArea).Optional();
@@ -338,6 +339,14 @@ void CityHorizontalScroll::OnEndDrag(const PointerEventData& event) {
   if (event.pointerId == firstPressId && IsSpinCity() && Mode != StateMode::AutoStalkMoveStage) StartSpin();
   m_Touches[event.pointerId] = event.position;
   StopTimedScrollIfRunning();
+}
+
+void CityHorizontalScroll::OnScroll(const PointerEventData& event) {
+  if (Mode != StateMode::City || !CanTouchEvent || !m_ScrollPosition) return;
+  // Down is forwards, as on any sideways list, and so is rightwards; a touchpad's fingers may move both ways at once.
+  const Vector2 notches = event.scrollDelta;
+  const float forwards = std::abs(notches.x) > std::abs(notches.y) ? notches.x : -notches.y;
+  m_ScrollPosition->Wheel(forwards * m_WheelStages);
 }
 
 void CityHorizontalScroll::StartSpin() {

@@ -1,8 +1,9 @@
 // The input strip of the city map: a screen-space strip that turns the player's drags, flicks and taps into a scroll
 // position counted in stages (0 is the first stage of the ring) and into tapped-cell offsets. The drag physics are
 // the `ScrollPositionController`'s and the cells the `CellController`'s, both on the strip's object; the strip sets
-// them up, filters and republishes their events, and decides which cell a tap hit. The special mode's map does not
-// scroll: there a drag spins the background instead.
+// them up, filters and republishes their events, and decides which cell a tap hit. The wheel (and a touchpad's two
+// fingers) turns the map as a drag does. The special mode's map does not scroll: there a drag spins the background
+// instead.
 #pragma once
 
 #include <map>
@@ -22,7 +23,8 @@ class CityHorizontalScroll : public CityObject,
                              public IPointerClickHandler,
                              public IBeginDragHandler,
                              public IDragHandler,
-                             public IEndDragHandler {
+                             public IEndDragHandler,
+                             public IScrollHandler {
  public:
   using MovementType = ScrollPositionController::MovementType;
 
@@ -70,6 +72,7 @@ class CityHorizontalScroll : public CityObject,
   void OnBeginDrag(const PointerEventData& event) override;
   void OnDrag(const PointerEventData& event) override;
   void OnEndDrag(const PointerEventData& event) override;
+  void OnScroll(const PointerEventData& event) override;
 
   static void Describe(ComponentFields<CityHorizontalScroll>& f);
 
@@ -107,6 +110,8 @@ class CityHorizontalScroll : public CityObject,
   float m_ClickDirectionSpacingOffset = -10;
   Vector2 m_ClickDirectionTB{-295, -165};
   Vector2 m_ClickOutStageTB{-295, -45};
+  // Stages that one notch of the wheel turns.
+  float m_WheelStages = 1;
   Ref<CellController> m_CellController;
   Ref<ScrollPositionController> m_ScrollPosition;
   // The cells' container, in whose local space taps are resolved.

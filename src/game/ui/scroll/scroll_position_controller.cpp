@@ -16,6 +16,11 @@ constexpr float kPullBackRestingSpeed = 0.01f;
 constexpr float kCoastRestingSpeed = 0.001f;
 // The speed of a drag is averaged over about a tenth of a second.
 constexpr float kSpeedSmoothing = 10;
+// The wheel's turn is followed by this share of what is left a second, lets go this long after its last notch, and is
+// there once this close.
+constexpr float kWheelFollowRate = 20;
+constexpr float kWheelRestSeconds = 0.15f;
+constexpr float kWheelCloseEnough = 0.002f;
 
 bool IsOnItem(float position) { return std::abs(position - std::rint(position)) <= 1e-6f * std::abs(position); }
 
@@ -43,6 +48,7 @@ void ScrollPositionController::Describe(ComponentFields<ScrollPositionController
 }
 
 void ScrollPositionController::ScrollTo(float index, float duration, Ease ease) {
+  if (mWheel) StopDragging();
   const float end = CalculateDestinationIndex(index);
   m_AutoScrollState = {
       .Enable = true, .Duration = duration, .StartTime = Time::unscaledTime(), .EndScrollPosition = end, .Ease = ease};
@@ -53,7 +59,7 @@ void ScrollPositionController::ScrollTo(float index, float duration, Ease ease) 
 
 void ScrollPositionController::JumpTo(float index) {
   m_AutoScrollState.Reset();
-  mIsDragging = false;
+  StopDragging();
   mIsSnapping = false;
   mVelocity = 0;
   const float position = CalculateDestinationIndex(index);
@@ -62,6 +68,7 @@ void ScrollPositionController::JumpTo(float index) {
 }
 
 void ScrollPositionController::Scroll(float velocity) {
+  if (mWheel) StopDragging();
   m_AutoScrollState.Reset();
   mVelocity = velocity;
 }
@@ -74,11 +81,50 @@ void ScrollPositionController::SetSnap(bool value) {
 
 void ScrollPositionController::SetOperate(bool canOperate) {
   m_CanOperate = canOperate;
-  if (!canOperate) mIsDragging = false;
+  if (!canOperate) StopDragging();
+}
+
+void ScrollPositionController::StopDragging() {
+  mIsDragging = false;
+  mWheel.reset();
+}
+
+void ScrollPositionController::Wheel(float items) {
+  if (!m_CanOperate || !isActiveAndEnabled() || items == 0 || !std::isfinite(items) || (mIsDragging && !mWheel)) return;
+  if (!mWheel) {
+    m_AutoScrollState.Reset();
+    mIsSnapping = false;
+    mVelocity = 0;
+    mIsDragging = true;
+    mWheel = WheelTurn{.target = m_CurrentScrollPosition};
+    m_OnBeginDrag.OnNext();
+  }
+  const float target = mWheel->target + items;
+  mWheel->target = m_MovementType == MovementType::Unrestricted ? target : std::clamp(target, 0.0f, LastIndex());
+  mWheel->stillSeconds = 0;
+}
+
+void ScrollPositionController::FollowWheel(float deltaTime) {
+  const float left = mWheel->target - m_CurrentScrollPosition;
+  if (left != 0) {
+    const bool there = std::abs(left) < kWheelCloseEnough;
+    UpdatePosition(there ? mWheel->target
+                         : m_CurrentScrollPosition + left * std::min(deltaTime * kWheelFollowRate, 1.0f));
+  }
+  mWheel->stillSeconds += deltaTime;
+  if (mWheel->stillSeconds < kWheelRestSeconds || m_CurrentScrollPosition != mWheel->target) return;
+  // The wheel throws nothing: the list comes to rest where it was turned to.
+  StopDragging();
+  mVelocity = 0;
+  m_OnEndDrag.OnNext();
+  if (!m_Snap.Enable) return;
+  mIsSnapping = true;
+  ScrollTo(std::rint(m_CurrentScrollPosition), m_Snap.Duration);
 }
 
 void ScrollPositionController::OnBeginDrag(const PointerEventData& event) {
   if (!m_CanOperate) return;
+  mWheel.reset();
   m_PointerStartLocalPosition = PointerInViewport(event).value_or(Vector2(0));
   mIsDragging = true;
   m_DragStartScrollPosition = m_CurrentScrollPosition;
@@ -109,14 +155,16 @@ void ScrollPositionController::OnEndDrag(const PointerEventData&) {
 void ScrollPositionController::Update() {
   const float deltaTime = Time::unscaledDeltaTime();
   if (deltaTime <= 0) return;
-  if (m_AutoScrollState.Enable) {
+  if (mWheel) {
+    FollowWheel(deltaTime);
+  } else if (m_AutoScrollState.Enable) {
     m_AutoScrollState.Elastic ? PullBack(deltaTime) : ScrollOn();
   } else if (!mIsDragging) {
     const bool wantsSnap = m_Inertia && m_Snap.Enable && !IsOnItem(m_CurrentScrollPosition);
     const bool moves = CalculateOffset(m_CurrentScrollPosition) != 0 || mVelocity != 0 || wantsSnap;
     if (moves && !BeginPullBackIfOverrun()) Coast(deltaTime);
   }
-  if (!m_AutoScrollState.Enable && mIsDragging && m_Inertia) {
+  if (!m_AutoScrollState.Enable && mIsDragging && !mWheel && m_Inertia) {
     const float speed = (m_CurrentScrollPosition - m_PrevScrollPosition) / deltaTime;
     mVelocity = Lerp(mVelocity, speed, deltaTime * kSpeedSmoothing);
   }

@@ -1,7 +1,9 @@
 // Turns drags on its object into a scroll position that counts items, from 0 to `DataCount` - 1, and carries it on
-// afterwards: by inertia, back from beyond an end, onto a whole item, or where a caller sends it. It draws nothing;
-// a `ScrollCanvas` listens to it. It runs on unscaled time.
+// afterwards: by inertia, back from beyond an end, onto a whole item, or where a caller sends it. The owner may also
+// turn it by the wheel. It draws nothing; a `ScrollCanvas` listens to it. It runs on unscaled time.
 #pragma once
+
+#include <optional>
 
 #include "engine/async/observable.h"
 #include "engine/scene/scene_object.h"
@@ -44,6 +46,10 @@ class ScrollPositionController : public Component,
   void SetSnap(bool value);
   // Refusing drags also ends the one under way.
   void SetOperate(bool canOperate);
+  // Turns the list by so many items, as a drag would, but never beyond an end. The position eases after the wheel;
+  // once the wheel has been still for a moment it lets go as a finger does, settling on an item when snapping. A
+  // finger that drags has the list to itself.
+  void Wheel(float items);
 
   int DataCount() const { return m_DataCount; }
   void SetDataCount(int count) { m_DataCount = count; }
@@ -61,6 +67,7 @@ class ScrollPositionController : public Component,
   bool CanOperate() const { return m_CanOperate; }
   bool CanSnap() const { return m_Snap.Enable; }
   bool IsAutoScroll() const { return m_AutoScrollState.Enable; }
+  // Also while the wheel turns it.
   bool IsDragging() const { return mIsDragging; }
   bool IsSnapping() const { return mIsSnapping; }
 
@@ -83,9 +90,17 @@ class ScrollPositionController : public Component,
     void Reset() { *this = {}; }
   };
 
-  void Update() override;
-  void OnDisable() override { mIsDragging = false; }
+  // What the wheel has asked for, until it lets go.
+  struct WheelTurn {
+    float target = 0;
+    float stillSeconds = 0;
+  };
 
+  void Update() override;
+  void OnDisable() override { StopDragging(); }
+
+  void StopDragging();
+  void FollowWheel(float deltaTime);
   bool BeginPullBackIfOverrun();
   void PullBack(float deltaTime);
   void ScrollOn();
@@ -128,6 +143,7 @@ class ScrollPositionController : public Component,
   float mVelocity = 0;
   bool mIsDragging = false;
   bool mIsSnapping = false;
+  std::optional<WheelTurn> mWheel;
 };
 
 }  // namespace jorvel

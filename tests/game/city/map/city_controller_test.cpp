@@ -205,6 +205,44 @@ TEST_F(CityControllerTest, ADragMovesTheMapWithTheFingerAndSettlesOnAStage) {
   EXPECT_GE(map->SelectStage, 1);
 }
 
+// A notch is a stage: down and rightwards are forwards, a touchpad's fingers turn it by parts of a notch, and the
+// ends hold. Each turn settles on a stage, and the partner is sent there once the wheel has stopped.
+TEST_F(CityControllerTest, TheWheelTurnsTheMapAsADragDoesAndSettlesOnAStage) {
+  const Ref<CityController> map = Boot([](CityController& map) { map.EffectiveStageCount = kStagesPerCity; });
+  map->CurrentMaxProgressStageOrderID = kStagesPerCity;
+  map->SetControl(true, true, true, true);
+  std::vector<float> arrivals;
+  map->OnArrivalScroll().Subscribe([&](float place) { arrivals.push_back(place); });
+  const Vector2 onTheStrip{Screen::width() / 2.0f, Screen::height() / 2.0f - 230};
+  struct Turn {
+    std::vector<Vector2> notches;
+    float page;
+  };
+  const Turn turns[] = {
+      {{{0, -1}}, 1},    {{{0, -1}, {0, -1}, {0, -2}}, 5},
+      {{{0, 1}}, 4},     {{{0.4f, 0.1f}, {0.4f, -0.1f}, {0.3f, 0}}, 5},
+      {{{-0.2f, 0}}, 5}, {{{0, 9}}, 0},
+      {{{0, 1}}, 0},     {{{0, -80}}, kStagesPerCity - 1},
+  };
+  for (const Turn& turn : turns) {
+    arrivals.clear();
+    for (const Vector2& notches : turn.notches) {
+      Input::Get().QueueWheel(onTheStrip, notches);
+      Input::Get().QueuePause(2);
+    }
+    StepSeconds(1.5);
+    EXPECT_EQ(map->ScrollPage, turn.page) << turn.notches.size() << " notches to " << turn.page;
+    EXPECT_EQ(map->SelectStage, static_cast<int>(turn.page));
+    EXPECT_THAT(arrivals, ElementsAre(turn.page)) << "one arrival, once the wheel has stopped";
+  }
+
+  // A map that may not scroll turns nothing.
+  map->SetControl(false, true, true, true);
+  Input::Get().QueueWheel(onTheStrip, {0, 3});
+  StepSeconds(1.5);
+  EXPECT_EQ(map->ScrollPage, kStagesPerCity - 1);
+}
+
 // After a stage that ends a group of fifteen, the reveal of the next group comes first and the walk and the unlock
 // wait for it; once it has run, the next City walks the partner on and unlocks.
 TEST_F(CityControllerTest, AfterTheRevealOfTheNextStagesTheMapWalksOn) {
