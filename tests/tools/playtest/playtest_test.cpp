@@ -23,7 +23,7 @@ using testing::HasSubstr;
 constexpr int kPlays = 5;
 
 // The cities whose stages have boards of their own.
-constexpr int kCitiesWithBoards[] = {1, 3};
+constexpr int kCitiesWithBoards[] = {1, 2, 3};
 
 TEST(PlaytestTest, SampleStagesEndWithoutSticking) {
   BotPlays plays;
