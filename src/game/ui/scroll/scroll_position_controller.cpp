@@ -108,8 +108,11 @@ void ScrollPositionController::FollowWheel(float deltaTime) {
   const float left = mWheel->target - m_CurrentScrollPosition;
   if (left != 0) {
     const bool there = std::abs(left) < kWheelCloseEnough;
-    UpdatePosition(there ? mWheel->target
-                         : m_CurrentScrollPosition + left * std::min(deltaTime * kWheelFollowRate, 1.0f));
+    const float position =
+        there ? mWheel->target : m_CurrentScrollPosition + left * std::min(deltaTime * kWheelFollowRate, 1.0f);
+    // Those who listen tell a moving list by its speed, as under a finger.
+    mVelocity = (position - m_CurrentScrollPosition) / deltaTime;
+    UpdatePosition(position);
   }
   mWheel->stillSeconds += deltaTime;
   if (mWheel->stillSeconds < kWheelRestSeconds || m_CurrentScrollPosition != mWheel->target) return;

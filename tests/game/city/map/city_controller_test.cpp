@@ -213,19 +213,26 @@ TEST_F(CityControllerTest, TheWheelTurnsTheMapAsADragDoesAndSettlesOnAStage) {
   map->SetControl(true, true, true, true);
   std::vector<float> arrivals;
   map->OnArrivalScroll().Subscribe([&](float place) { arrivals.push_back(place); });
+  // The overlay hides its stage button while the map moves, which it tells by the speed.
+  float fastest = 0;
+  map->OnUpdateScroll().Subscribe(
+      [&](std::pair<float, float> update) { fastest = std::max(fastest, std::abs(update.second)); });
   const Vector2 onTheStrip{Screen::width() / 2.0f, Screen::height() / 2.0f - 230};
   struct Turn {
     std::vector<Vector2> notches;
     float page;
+    // Against an end, it does not.
+    bool moves = true;
   };
   const Turn turns[] = {
-      {{{0, -1}}, 1},    {{{0, -1}, {0, -1}, {0, -2}}, 5},
-      {{{0, 1}}, 4},     {{{0.4f, 0.1f}, {0.4f, -0.1f}, {0.3f, 0}}, 5},
-      {{{-0.2f, 0}}, 5}, {{{0, 9}}, 0},
-      {{{0, 1}}, 0},     {{{0, -80}}, kStagesPerCity - 1},
+      {{{0, -1}}, 1},       {{{0, -1}, {0, -1}, {0, -2}}, 5},
+      {{{0, 1}}, 4},        {{{0.4f, 0.1f}, {0.4f, -0.1f}, {0.3f, 0}}, 5},
+      {{{-0.2f, 0}}, 5},    {{{0, 9}}, 0},
+      {{{0, 1}}, 0, false}, {{{0, -80}}, kStagesPerCity - 1},
   };
   for (const Turn& turn : turns) {
     arrivals.clear();
+    fastest = 0;
     for (const Vector2& notches : turn.notches) {
       Input::Get().QueueWheel(onTheStrip, notches);
       Input::Get().QueuePause(2);
@@ -234,6 +241,7 @@ TEST_F(CityControllerTest, TheWheelTurnsTheMapAsADragDoesAndSettlesOnAStage) {
     EXPECT_EQ(map->ScrollPage, turn.page) << turn.notches.size() << " notches to " << turn.page;
     EXPECT_EQ(map->SelectStage, static_cast<int>(turn.page));
     EXPECT_THAT(arrivals, ElementsAre(turn.page)) << "one arrival, once the wheel has stopped";
+    EXPECT_EQ(fastest > 1, turn.moves) << "it moves as fast as a drag";
   }
 
   // A map that may not scroll turns nothing.
