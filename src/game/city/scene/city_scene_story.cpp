@@ -173,9 +173,15 @@ Task<> CitySceneController::OnPhotogram_Enter() {
     ActionLogManager::Send_step_6({.step = 4}, true);
     player.RenounceFlag.On(Renounce::Stage_6_PhotoMode_Activate);
   }
-  // Photo mode itself is still to come: the scene goes back to the hub as it would after leaving it.
+  // Photo mode itself is still to come: the scene goes back to the hub as it would after leaving it. Its first visit
+  // counts as made, or the hub would open photo mode again at every return.
   NotBuiltYet("CityController's photo mode, and the photograph screen");
   const auto [key, token] = GetCancellationToken();
+  if (m_CityLayout) co_await m_CityLayout->HidePhotoIconTutorial(token);
+  if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !Cities().OpenedPhotoMode) {
+    Cities().OpenedPhotoMode = true;
+    Save().SaveCityData();
+  }
   co_await WaitInitAsync(token);
   EndState(key, StateMode::City);
 }
