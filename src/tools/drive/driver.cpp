@@ -76,6 +76,11 @@ void Driver::Include(const std::filesystem::path& file) {
   RunLines(script, path.parent_path());
 }
 
+void Driver::Relaunch() {
+  if (!mRelaunch) throw DriveError("this driver cannot open the game again");
+  mRelaunch();
+}
+
 void Driver::RunLines(std::istream& script, const std::filesystem::path& folder) {
   if (mFolders.size() >= kMaxIncludeDepth) throw DriveError("the scripts include each other");
   mFolders.push_back(folder);

@@ -62,6 +62,9 @@ class Driver {
   void Include(const std::filesystem::path& file);
   // From now on, logged errors that contain the text are no failure.
   void ExpectError(std::string text) { mExpectedErrors.push_back(std::move(text)); }
+  // Closes the game and opens it again on the same data folder, with the clock where it stopped.
+  void SetRelaunch(std::function<void()> relaunch) { mRelaunch = std::move(relaunch); }
+  void Relaunch();
 
   // Exactly `count` numbers.
   static std::vector<double> Numbers(const std::string& argument, size_t count);
@@ -76,6 +79,7 @@ class Driver {
   std::vector<std::filesystem::path> mFolders;
   std::string mLine;
   std::vector<std::string> mExpectedErrors;
+  std::function<void()> mRelaunch;
 };
 
 }  // namespace jorvel

@@ -52,9 +52,12 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
   driver.Until([&] { return !old; }, "the state to be left");
 }
 
+void Relaunch(Driver& driver, const std::string&, Value&) { driver.Relaunch(); }
+
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
+    {"relaunch", "", Relaunch},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},

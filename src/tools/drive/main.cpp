@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -40,9 +41,16 @@ double StartOfClock(const DriveOptions& options) {
 int Drive(const DriveOptions& options) {
   Settings::Current() = options.game.ToSettings();
   Log::SetPrintLevel(Log::Level::Warning);
-  Application application({.seed = options.seed, .deterministic = true, .wallClock = StartOfClock(options)});
+  std::optional<Application> application;
+  const auto launch = [&](double wallClock) {
+    application.reset();
+    application.emplace(EngineOptions{.seed = options.seed, .deterministic = true, .wallClock = wallClock});
+    application->StartGame();
+  };
+  launch(StartOfClock(options));
   Driver driver(std::cout);
-  application.StartGame();
+  // As a player who closes the game and opens it again: what was not saved is gone, and the clock runs on.
+  driver.SetRelaunch([&] { launch(std::ceil(Time::wallClock())); });
   const bool passed = options.script == "-" ? driver.RunScript(std::cin) : driver.RunFile(options.script);
   if (const std::error_code error =
           ReplaceFile(ClockFile(), AsBytes(fmt::format("{}\n", std::ceil(Time::wallClock()))))) {

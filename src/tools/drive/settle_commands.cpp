@@ -27,6 +27,7 @@ constexpr int kMostTries = 8;
 constexpr double kLivesRecoverSeconds = 3 * 3600;
 // What closes a popup without choosing anything, best first.
 constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnNext", "BtnSkip", "StorySkip"};
+constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
 
 Ref<CitySceneController> TheCity() { return SceneObject::FindOfType<CitySceneController>(); }
 
@@ -53,14 +54,23 @@ std::optional<ScreenReader::TapTarget> Closer() {
   return std::nullopt;
 }
 
-// One step towards an idle city: a closing tap, the back key for a popup without one, or else a tap on the middle of
-// the screen, which a story or a tutorial takes.
+// The opening of photo mode rests until the player tries the camera.
+bool AwaitsTheCamera() {
+  const Ref<CitySceneController> city = TheCity();
+  return city && city->Mode() == StateMode::OpenPhotoMode && !city->IsBusy() &&
+         PopupManager::Instance().GetActivePopupCount() == 0;
+}
+
+// One step towards an idle city: a closing tap, the back key for a popup without one, the camera that photo mode's
+// opening points at, or else a tap on the middle of the screen, which a story or a tutorial takes.
 void StepTowardsIdle(Driver& driver) {
   if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
     driver.Tap(closer->point);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
     Input::Get().QueueBackKeyPress();
     driver.PlayInput();
+  } else if (AwaitsTheCamera()) {
+    driver.Tap(kCameraButton);
   } else if (const Ref<CitySceneController> city = TheCity(); city && city->Mode() != StateMode::City) {
     driver.Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
   }
