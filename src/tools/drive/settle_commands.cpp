@@ -10,6 +10,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/story/tutorial/tutorial_window.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
 #include "tools/drive/screen_reader.h"
@@ -23,6 +24,8 @@ using StateMode = CitySceneController::StateMode;
 constexpr double kSettleSeconds = 240;
 constexpr double kSecondsBetweenTaps = 0.3;
 constexpr int kMostTries = 8;
+constexpr int kMostPlayTaps = 5;
+constexpr double kSecondsForPlay = 3;
 // Long enough for every life to come back.
 constexpr double kLivesRecoverSeconds = 3 * 3600;
 // What closes a popup without choosing anything, best first.
@@ -61,10 +64,19 @@ bool AwaitsTheCamera() {
          PopupManager::Instance().GetActivePopupCount() == 0;
 }
 
-// One step towards an idle city: a closing tap, the back key for a popup without one, the camera that photo mode's
-// opening points at, or else a tap on the middle of the screen, which a story or a tutorial takes.
+// A lesson's talk window, over a popup or not, waits for a tap anywhere.
+std::optional<Vector2> LessonTapPoint() {
+  const Ref<TutorialWindow> window = SceneObject::FindOfType<TutorialWindow>();
+  if (!window || !window->sceneObject().activeInHierarchy()) return std::nullopt;
+  return ScreenReader::FindTapPoint(window->sceneObject()).value_or(Vector2(Screen::width(), Screen::height()) * 0.5f);
+}
+
+// One step towards an idle city: a tap on a lesson's words, a closing tap, the back key for a popup without one, the
+// camera that photo mode's opening points at, or else a tap on the middle of the screen, which a story takes.
 void StepTowardsIdle(Driver& driver) {
-  if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
+  if (const std::optional<Vector2> lesson = LessonTapPoint()) {
+    driver.Tap(*lesson);
+  } else if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
     driver.Tap(closer->point);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
     Input::Get().QueueBackKeyPress();
@@ -104,7 +116,18 @@ void EnterNextStage(Driver& driver) {
         return current && current->Id() == "StagePlayPopup" && current->IsPlayable();
       },
       "the stage's start popup");
-  driver.Tap("StagePlayPopup/Window/Buttons/Pair/BtnPlay");
+  // A player taps again when the popup was still busy with a show of its own.
+  const auto leaving = [] {
+    const GameStateManager& states = GameStateManager::Instance();
+    return states.IsBusy() || states.CurrentState == GameStateManager::GameStateType::Puzzle;
+  };
+  for (int tap = 0; !leaving(); ++tap) {
+    if (tap == kMostPlayTaps) throw DriveError("the start popup's play button does nothing");
+    driver.Tap("StagePlayPopup/Window/Buttons/Pair/BtnPlay");
+    for (double waited = 0; waited < kSecondsForPlay && !leaving(); waited += kSecondsBetweenTaps) {
+      driver.Wait(kSecondsBetweenTaps);
+    }
+  }
   driver.Until([] { return InState(GameStateManager::GameStateType::Puzzle); }, "the stage");
 }
 
