@@ -71,18 +71,18 @@ std::optional<Vector2> LessonTapPoint() {
   return ScreenReader::FindTapPoint(window->sceneObject()).value_or(Vector2(Screen::width(), Screen::height()) * 0.5f);
 }
 
-// One step towards an idle city: a tap on a lesson's words, a closing tap, the back key for a popup without one, the
-// camera that photo mode's opening points at, or else a tap on the middle of the screen, which a story takes.
+// One step towards an idle city: the camera that photo mode's opening points at, a tap on a lesson's words, a closing
+// tap, the back key for a popup without one, or else a tap on the middle of the screen, which a story takes.
 void StepTowardsIdle(Driver& driver) {
-  if (const std::optional<Vector2> lesson = LessonTapPoint()) {
+  if (AwaitsTheCamera()) {
+    driver.Tap(kCameraButton);
+  } else if (const std::optional<Vector2> lesson = LessonTapPoint()) {
     driver.Tap(*lesson);
   } else if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
     driver.Tap(closer->point);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
     Input::Get().QueueBackKeyPress();
     driver.PlayInput();
-  } else if (AwaitsTheCamera()) {
-    driver.Tap(kCameraButton);
   } else if (const Ref<CitySceneController> city = TheCity(); city && city->Mode() != StateMode::City) {
     driver.Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
   }
