@@ -31,6 +31,8 @@ constexpr double kLivesRecoverSeconds = 3 * 3600;
 // What closes a popup without choosing anything, best first.
 constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnNext", "BtnSkip", "StorySkip"};
 constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
+constexpr std::string_view kWinPopupExits[] = {"PuzzleWinPopup/Main/BtnClose",
+                                               "PuzzleWinPopup/Main/Window/Buttons/ToMap/BtnMap"};
 
 Ref<CitySceneController> TheCity() { return SceneObject::FindOfType<CitySceneController>(); }
 
@@ -131,6 +133,23 @@ void EnterNextStage(Driver& driver) {
   driver.Until([] { return InState(GameStateManager::GameStateType::Puzzle); }, "the stage");
 }
 
+// The win popup closes back to the city; that of a city's last stage leads there with its map button instead.
+void LeaveWonStage(Driver& driver) {
+  const auto reachable = [](std::string_view ending) {
+    const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding(ending);
+    return found.size() == 1 && ScreenReader::FindTapPoint(*found.front()) && GameTakesTap(*found.front());
+  };
+  std::string_view exit;
+  driver.Until(
+      [&] {
+        const auto way = std::ranges::find_if(kWinPopupExits, reachable);
+        if (way != std::end(kWinPopupExits)) exit = *way;
+        return !exit.empty();
+      },
+      "a way out of the win popup");
+  driver.Tap(std::string(exit));
+}
+
 }  // namespace
 
 void Settle(Driver& driver, const std::string&, Value& answer) {
@@ -156,7 +175,7 @@ void ClearStages(Driver& driver, const std::string& argument, Value& answer) {
             return current && current->Id() == "PuzzleWinPopup" && current->IsPlayable();
           },
           "the win popup");
-      driver.Tap("PuzzleWinPopup/Main/BtnClose");
+      LeaveWonStage(driver);
     }
     LeaveLostStage(driver);
   }
