@@ -121,16 +121,16 @@ class CityHubTest : public CitySceneTest {
   // Runs the hub until it rests, closing what it shows on the way.
   void RunHub() {
     mScene->ChangeMode(StateMode::City);
-    for (int popups = 0; !Idle(); ++popups) {
-      ASSERT_TRUE(StepUntil([&] { return Idle() || popups_open(); }))
+    for (int shown = 0; !Idle(); ++shown) {
+      ASSERT_TRUE(StepUntil([&] { return Idle() || PopupOpen(); }))
           << "the scene stays in state " << static_cast<int>(mScene->Mode());
       if (Idle()) break;
-      ASSERT_LT(popups, 4) << "the hub keeps showing popups";
+      ASSERT_LT(shown, 4) << "the hub keeps showing popups";
       Settle();
       Tap(IsShown("BtnClose") ? "BtnClose" : "BtnOK");
     }
   }
-  static bool popups_open() { return popups().GetActivePopupCount() > 0 && !popups().IsBusy(); }
+  static bool PopupOpen() { return popups().GetActivePopupCount() > 0 && !popups().IsBusy(); }
 };
 
 TEST_F(CityHubTest, EachStateThatTheHubTurnsToRemovesItsCause) {
