@@ -68,7 +68,8 @@ class Engine {
 
   template <std::derived_from<System> T>
   static T& Get() {
-    if (!sSystem<T>) Current().AddSystem(std::make_unique<T>(), sSystem<T>);
+    // Not make_unique: its machinery, instantiated for each T in each file, cost some 45 ms of compiling per T.
+    if (!sSystem<T>) Current().AddSystem(std::unique_ptr<System>(new T()), sSystem<T>);
     return static_cast<T&>(*sSystem<T>);
   }
 
