@@ -117,11 +117,7 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
   Save().SavePlayerData();
 
   auto [key, token] = GetCancellationToken();
-  if (m_CityLayout) {
-    m_CityLayout->HideStageButton();
-    m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
-  }
-  if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+  PutAwayStageButton();
 
   const auto show = std::make_shared<TakeOffShow>();
   if (next == StateMode::LoadNextCity) {
@@ -274,12 +270,8 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
                               return cityIn.Ready() && (window.Ready() || m_NextCityLoadWindowAnim) &&
                                      character.Ready() && (!m_CityCtrl || m_CityCtrl->CanChangeMode());
                             }));
-  if (m_CityLayout) {
-    m_CityLayout->Hide();
-    m_CityLayout->HideStageButton();
-    m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
-  }
-  if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+  if (m_CityLayout) m_CityLayout->Hide();
+  PutAwayStageButton();
   if (m_InOutWindowMecanim) {
     m_InOutWindowMecanim->SetSpeed(0);
     m_InOutWindowMecanim->Play(HashOf(kWindowState), LayerOf(kWindowState), 0);

@@ -249,6 +249,10 @@ class CitySceneController : public Types::ComponentEx {
   void UpdateSouvenirBoxDisplay();
   void UpdateEventIconDictData(int city_id, Define::City::TimeZone timezone);
   CityEventIcon GetStageButtonEventIcon();
+  // The stage button goes with the overlay, which slides out, and the map marks the chosen stage with a star instead.
+  void PutAwayStageButton();
+  // The stage button, with its event's balloon, takes the place of the star.
+  void BringOutStageButton();
   // For the map's stage points.
   OrderedMap<int, CityEventIcon> GetConvertedEventIcon();
   void UpdateJRRankingBanner(int city_id, CancellationToken ct);

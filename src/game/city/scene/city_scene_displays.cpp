@@ -116,6 +116,21 @@ void CitySceneController::UpdateEventIconDictData(int city_id, Zone timezone) {
   }
 }
 
+void CitySceneController::PutAwayStageButton() {
+  if (m_CityLayout) {
+    m_CityLayout->HideStageButton();
+    m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
+  }
+  if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+}
+
+void CitySceneController::BringOutStageButton() {
+  if (!m_CityLayout || !m_CityCtrl) return;
+  const CityEventIcon icon = GetStageButtonEventIcon();
+  m_CityLayout->ShowStageButton(icon.balloon, icon.decoration, icon.ratio);
+  m_CityCtrl->HideStageButtonStar();
+}
+
 CityEventIcon CitySceneController::GetStageButtonEventIcon() {
   const Data::User::Player& player = ThePlayer();
   const int key = InSpecialCity() ? Save().mJorvelModeSaves->mClearCount + 1 : player.CurrentStageOrderID();

@@ -70,11 +70,7 @@ Task<> CitySceneController::OnCity_Enter() {
   co_await FinishLeftShutter(ct);
   if (m_CityLayout && m_AutoShowLayoutInCityMode && m_AfterTheNextModePlan == StateMode::None && !IsStoryPending() &&
       citySave->IsWatchCityNameCurtain) {
-    if (m_CityCtrl && m_CityCtrl->CanStepGotoPuzzle() && m_AutoShowStageButtonInCityMode) {
-      const CityEventIcon icon = GetStageButtonEventIcon();
-      m_CityLayout->ShowStageButton(icon.balloon, icon.decoration, icon.ratio);
-      m_CityCtrl->HideStageButtonStar();
-    }
+    if (m_CityCtrl && m_CityCtrl->CanStepGotoPuzzle() && m_AutoShowStageButtonInCityMode) BringOutStageButton();
     StartTask(m_CityLayout->AppearAsync());
   }
   co_await QueueDueTutorials(ct);
@@ -292,9 +288,7 @@ void CitySceneController::SubscribeIdleMap() {
     }
     if (scroll.second != 0) {
       m_CityLayout->CanClickArrow = true;
-      m_CityLayout->HideStageButton();
-      StartTask(m_CityLayout->DisappearAsync());
-      m_CityCtrl->ShowStageButtonStar();
+      PutAwayStageButton();
     }
     if (ThePlayer().mCurrentCityID != Define::City::CITY_ID_JORVEL) {
       const auto save = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
@@ -304,22 +298,12 @@ void CitySceneController::SubscribeIdleMap() {
       m_CityLayout->ProgressStageOrderId = TheSave().mJorvelModeSaves->mClearCount + 1;
     }
   });
-  m_StateDisp += map.OnSelectNearStage().Subscribe(this, [this](int) {
-    if (m_CityLayout) {
-      m_CityLayout->HideStageButton();
-      StartTask(m_CityLayout->DisappearAsync());
-    }
-    if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
-  });
+  m_StateDisp += map.OnSelectNearStage().Subscribe(this, [this](int) { PutAwayStageButton(); });
   m_StateDisp += map.OnSelectNearCity().Subscribe(
       this, [](Define::Jorvel::Direction2) { NotBuiltYet("the hub's moves to the next and the previous city"); });
   m_StateDisp += map.OnFinishAutoMoveStage().Subscribe(this, [this](const auto&) {
     if (!m_CityCtrl) return;
-    if (m_CityLayout && m_CityCtrl->CanStepGotoPuzzle()) {
-      const CityEventIcon icon = GetStageButtonEventIcon();
-      m_CityLayout->ShowStageButton(icon.balloon, icon.decoration, icon.ratio);
-      m_CityCtrl->HideStageButtonStar();
-    }
+    if (m_CityCtrl->CanStepGotoPuzzle()) BringOutStageButton();
     if (m_CityLayout && !m_CityLayout->CanClickArrow) {
       SetChildrenControl(true, true, true, true, std::nullopt);
       StartTask(m_CityLayout->AppearAsync());
@@ -357,9 +341,7 @@ void CitySceneController::SubscribeIdleFooter() {
 void CitySceneController::ScrollToLastUnlockedStage() {
   if (!m_CityLayout || !m_CityCtrl) return;
   m_CityLayout->CanClickArrow = false;
-  m_CityLayout->HideStageButton();
-  StartTask(m_CityLayout->DisappearAsync());
-  m_CityCtrl->ShowStageButtonStar();
+  PutAwayStageButton();
   SetChildrenControl(false, false, false, false, std::nullopt);
   const auto save = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
   const float target = static_cast<float>(save->GetLastUnlockStageOrderId(ThePlayer().mCurrentTimeZone) - 1);

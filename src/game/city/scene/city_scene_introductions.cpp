@@ -57,11 +57,7 @@ Task<> CitySceneController::OnTutorial_Enter() {
   if (Cities().CanAutoStageSelect && m_CacheStageOrderId > 0) {
     ThePlayer().SetCurrentStageOrderID(m_CacheStageOrderId);
     m_AutoShowLayoutInCityMode = false;
-    if (m_CityLayout) {
-      m_CityLayout->HideStageButton();
-      m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
-      if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
-    }
+    if (m_CityLayout) PutAwayStageButton();
   }
   m_CacheStageOrderId = -1;
   if (m_CityCtrl) m_CityCtrl->CanAutoSnapNearStageInCityMode = false;

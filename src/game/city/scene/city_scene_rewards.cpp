@@ -128,11 +128,7 @@ Task<> CitySceneController::OnGiveSouvenirBox_Enter() {
 Task<> CitySceneController::OnShowDialogAchieveReward_Enter() {
   // This state's waits run to their end: no token cancels them.
   const CancellationToken ct;
-  if (m_CityLayout) {
-    m_CityLayout->HideStageButton();
-    m_CityLayout->StartTask(m_CityLayout->DisappearAsync());
-  }
-  if (m_CityCtrl) m_CityCtrl->ShowStageButtonStar();
+  PutAwayStageButton();
 
   StateMode next = StateMode::City;
   Data::User::Player& player = ThePlayer();
