@@ -5,8 +5,10 @@
 #include "engine/ui/text.h"
 #include "game/city/city_constants.h"
 #include "game/core/time/date_time_util.h"
+#include "game/flow/start_up/load_table.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/stages/city_datas.h"
+#include "game/master/story_datas.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "game/save/player/option.h"
@@ -88,6 +90,8 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
       .mStages->GetPuzzleStageSave(1001002, Zone::Day)
       ->SetStatus(Data::User::PuzzleStageSave::PUZZLESTAGESTATUS::CLEAR);
   save().mStages->GetPuzzleStageSave(1001002, Zone::Day)->SetStar(1);
+  // The game's own story table, whose scenes name their icons.
+  Finish(LoadTable(Key::StoryDemoData, &MasterTables::mStoryDemoDatas));
 
   const Ref<CityListPopup> popup = Show();
   EXPECT_THAT(ListedCities(*popup), ElementsAre(1, 2));
@@ -98,6 +102,9 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
   EXPECT_EQ(first.Star.at(Zone::Day).at(Define::Jorvel::Aim::Target), 3 * kStagesPerCity);
   EXPECT_EQ(first.Progress.at(Zone::Day).at(Define::Jorvel::Aim::At), 2);
   EXPECT_EQ(first.Todo.at(Define::Jorvel::Aim::Target), 18);
+  // Each story scene of the city has its icon in the atlas: a missing one draws a blank square.
+  ASSERT_FALSE(first.StoryDemo.empty());
+  for (const CityListCellItem::StoryDemoEntry& scene : first.StoryDemo) EXPECT_TRUE(scene.icon) << scene.storyId;
   EXPECT_EQ(RowText(1, "Panel/Day/Stars/Count"), "4/180");
   EXPECT_EQ(RowText(1, "Panel/Todo/Count"), "0/18");
   EXPECT_EQ(save().mOption->GetBadgeValue(Define::Jorvel::BadgeType::Map), 0);
