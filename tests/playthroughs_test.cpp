@@ -3,6 +3,7 @@
 //
 //   # options: --lang ja          more arguments for the program
 //   # after: first_launch.drive   a script to play first, as an earlier launch on the same folder
+//   # build: release               too long to play but in the optimised build
 #include <fmt/format.h>
 
 #include <fstream>
@@ -47,7 +48,12 @@ void Play(const fs::path& script, const TempDir& scratch) {
 
 class Playthrough : public testing::TestWithParam<fs::path> {};
 
-TEST_P(Playthrough, EndsWell) { Play(GetParam(), TempDir()); }
+TEST_P(Playthrough, EndsWell) {
+#ifndef NDEBUG
+  if (Heading(GetParam(), "build") == "release") GTEST_SKIP() << "played by the release build only";
+#endif
+  Play(GetParam(), TempDir());
+}
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, testing::ValuesIn(Scripts()),
                          [](const auto& info) { return info.param.stem().string(); });
