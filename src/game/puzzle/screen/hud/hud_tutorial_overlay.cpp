@@ -4,9 +4,15 @@
 #include "game/puzzle/screen/board/puzzle_object_go.h"
 #include "game/puzzle/screen/hud/puzzle_fennick_gauge.h"
 #include "game/puzzle/screen/hud/puzzle_hud_view.h"
+#include "game/story/tutorial/tutorial_ui_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
+namespace {
+
+TutorialUIManager& UI() { return TutorialUIManager::Instance(); }
+
+}  // namespace
 
 // Empty for the middle of the screen, and for something that is not on it.
 Ref<Transform> HudTutorialOverlay::AnchorOf(const Spot& spot) const {
@@ -31,6 +37,10 @@ TutorialPlace HudTutorialOverlay::PlaceOf(const Spot& spot) const {
   return {.parent = layer, .position = Vector3(origin + spot.offset, 0)};
 }
 
+void HudTutorialOverlay::DisplayTutorialCircle(const Spot& spot, float scale, Done done) {
+  UI().DisplayTutorialCircle(PlaceOf(spot), scale, done);
+}
+
 void HudTutorialOverlay::MoveTutorialCircle(const Spot& spot, float scale, float seconds, Done done) {
   UI().MoveAnimationTutorialCircle({.position = PlaceOf(spot).position, .scale = scale, .seconds = seconds}, done);
 }
@@ -39,6 +49,22 @@ void HudTutorialOverlay::SetTutorialCircleArrow(Side side, bool shown) {
   if (side == Side::Left) return shown ? UI().EnableTutorialCircleArrowL() : UI().DisableTutorialCircleArrowL();
   shown ? UI().EnableTutorialCircleArrowR() : UI().DisableTutorialCircleArrowR();
 }
+
+void HudTutorialOverlay::ScaleAnimationTutorialCircle(float scale, float seconds, Done done) {
+  UI().ScaleAnimationTutorialCircle(scale, seconds, done);
+}
+
+void HudTutorialOverlay::DestroyTutorialCircle() { UI().DestroyTutorialCircle(); }
+
+void HudTutorialOverlay::DisplayTutorialBox(const Spot& spot, float scale, Done done) {
+  UI().DisplayTutorialBox(PlaceOf(spot), scale, done);
+}
+
+void HudTutorialOverlay::ScaleAnimationTutorialBox(Vector2 scale, float seconds, Done done) {
+  UI().ScaleAnimationTutorialBox(scale, seconds, done);
+}
+
+void HudTutorialOverlay::DestroyTutorialBox() { UI().DestroyTutorialBox(); }
 
 void HudTutorialOverlay::DisplayTutorialCursor(const Spot& spot, Done done) {
   // One on the circle goes with it.
@@ -54,6 +80,10 @@ void HudTutorialOverlay::DisplayTutorialArrowOnPuzzleItems() {
   }
 }
 
+void HudTutorialOverlay::DestroyTutorialCursor() { UI().DestroyTutorialCursor(); }
+
+void HudTutorialOverlay::DestroyTutorialArrows() { UI().DestroyAllTutorialArrows(); }
+
 void HudTutorialOverlay::SetTutorialWindow(const Speech& speech, Done opened) {
   const float base = speech.above ? PlaceOf({.anchor = Anchor::Piece, .piece = speech.above}).position.y : 0;
   UI().SetTutorialWindow({.parent = mHud->mEffectParent2, .position = {0, base + speech.y, 0}},
@@ -64,6 +94,8 @@ void HudTutorialOverlay::SetTutorialWindow(const Speech& speech, Done opened) {
                           .filter = speech.filter},
                          opened);
 }
+
+void HudTutorialOverlay::DestroyTutorialWindow() { UI().DestroyTutorialWindow(); }
 
 void HudTutorialOverlay::ButtonDisableFilterActive(bool active) { mHud->mButtonDisableFilter->SetActive(active); }
 

@@ -2,50 +2,40 @@
 #pragma once
 
 #include "game/puzzle/flow/tutorial_overlay.h"
-#include "game/story/tutorial/tutorial_ui_manager.h"
 
 namespace jorvel {
 
 class PuzzleHudView;
+struct TutorialPlace;
 
 class HudTutorialOverlay final : public TutorialOverlay {
  public:
   explicit HudTutorialOverlay(Ref<PuzzleHudView> hud) : mHud(hud) {}
 
-  void DisplayTutorialCircle(const Spot& spot, float scale, Done done) override {
-    UI().DisplayTutorialCircle(PlaceOf(spot), scale, done);
-  }
+  void DisplayTutorialCircle(const Spot& spot, float scale, Done done) override;
   void MoveTutorialCircle(const Spot& spot, float scale, float seconds, Done done) override;
-  void ScaleAnimationTutorialCircle(float scale, float seconds, Done done) override {
-    UI().ScaleAnimationTutorialCircle(scale, seconds, done);
-  }
+  void ScaleAnimationTutorialCircle(float scale, float seconds, Done done) override;
   void SetTutorialCircleArrow(Side side, bool shown) override;
-  void DestroyTutorialCircle() override { UI().DestroyTutorialCircle(); }
+  void DestroyTutorialCircle() override;
 
-  void DisplayTutorialBox(const Spot& spot, float scale, Done done) override {
-    UI().DisplayTutorialBox(PlaceOf(spot), scale, done);
-  }
-  void ScaleAnimationTutorialBox(Vector2 scale, float seconds, Done done) override {
-    UI().ScaleAnimationTutorialBox(scale, seconds, done);
-  }
-  void DestroyTutorialBox() override { UI().DestroyTutorialBox(); }
+  void DisplayTutorialBox(const Spot& spot, float scale, Done done) override;
+  void ScaleAnimationTutorialBox(Vector2 scale, float seconds, Done done) override;
+  void DestroyTutorialBox() override;
 
   void DisplayTutorialCursor(const Spot& spot, Done done) override;
-  void DestroyTutorialCursor() override { UI().DestroyTutorialCursor(); }
+  void DestroyTutorialCursor() override;
 
   void DisplayTutorialArrowOnPuzzleItems() override;
-  void DestroyTutorialArrows() override { UI().DestroyAllTutorialArrows(); }
+  void DestroyTutorialArrows() override;
 
   void SetTutorialWindow(const Speech& speech, Done opened) override;
-  void DestroyTutorialWindow() override { UI().DestroyTutorialWindow(); }
+  void DestroyTutorialWindow() override;
 
   void ButtonDisableFilterActive(bool active) override;
   void TapWait(Done tapped) override;
   void TapOrTimeWait(float seconds, Done done) override;
 
  private:
-  static TutorialUIManager& UI() { return TutorialUIManager::Instance(); }
-
   Ref<Transform> AnchorOf(const Spot& spot) const;
   // On the first effect layer, in its own units.
   TutorialPlace PlaceOf(const Spot& spot) const;

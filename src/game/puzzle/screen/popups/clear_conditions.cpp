@@ -9,6 +9,7 @@
 #include "game/puzzle/flow/load_record.h"
 #include "game/puzzle/puzzle_util.h"
 #include "game/puzzle/screen/condition_icon.h"
+#include "game/story/tutorial/tutorial_image_popup.h"
 
 namespace jorvel::ClearConditions {
 namespace {

@@ -1,12 +1,14 @@
 // A stage's goals as the start and pause popups show them: a row of icons, and pages that explain its pieces.
 #pragma once
 
-#include "game/puzzle/puzzle_kinds.h"
-#include "game/story/tutorial/tutorial_image_popup.h"
+#include "engine/async/task.h"
+#include "engine/scene/ref.h"
+#include "game/puzzle/puzzle_define.h"
 
 namespace jorvel {
 
 class Sprite;
+class Transform;
 class SpriteAtlas;
 struct BoardParameterData;
 struct PuzzleStageData;

@@ -13,6 +13,7 @@
 #include "game/puzzle/screen/results/win_reward_slot.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data_manager.h"
+#include "game/shop/item_ids.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
 

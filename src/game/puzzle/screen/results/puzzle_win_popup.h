@@ -5,7 +5,6 @@
 #pragma once
 
 #include "game/puzzle/puzzle_presenter.h"
-#include "game/shop/shop_manager.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/popups/popup_base.h"
 
@@ -14,6 +13,7 @@ namespace jorvel {
 class Prefab;
 class ScoreRankingList;
 class Sprite;
+class Texture;
 class WinRewardSlot;
 
 class PuzzleWinPopup : public PopupBase {

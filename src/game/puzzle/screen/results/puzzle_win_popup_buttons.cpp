@@ -17,6 +17,7 @@
 #include "game/save/all_records.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
+#include "game/shop/shop_manager.h"
 #include "game/social/sharing/share_util.h"
 #include "game/story/tutorial/tutorial_ui_manager.h"
 #include "game/ui/screen/screen_util.h"
