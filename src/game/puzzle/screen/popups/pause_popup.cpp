@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/extensions.h"
 #include "game/puzzle/screen/popups/clear_conditions.h"
+#include "game/puzzle/screen/time_zone_mark.h"
 #include "game/save/player/option.h"
 #include "game/save/user_data.h"
 #include "game/ui/wording/localize_manager.h"
@@ -49,9 +50,7 @@ void PausePopup::InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumb
 
   mTitle->SetText(
       stageNumber >= 1 ? fmt::format("{} {}", LocalizeManager::GetWording("COMMON_TARGET_STAGE"), stageNumber) : "");
-  SafeSetActive(mTZIconJorvel, jorvelMode);
-  SafeSetActive(mTZIconDay, !jorvelMode && timeZone == Define::City::TimeZone::Day);
-  SafeSetActive(mTZIconNight, !jorvelMode && timeZone == Define::City::TimeZone::Night);
+  ShowTimeZoneMark(mTZIconDay, mTZIconNight, mTZIconJorvel, timeZone, jorvelMode);
   ShowSoundSwitches();
   StartRoutine(ClearConditions::ShowIcons(mConditionIconGrid, mPuzzleStageData));
 }

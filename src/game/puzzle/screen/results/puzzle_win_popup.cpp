@@ -11,6 +11,7 @@
 #include "game/flow/game_main.h"
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 #include "game/puzzle/screen/results/win_reward_slot.h"
+#include "game/puzzle/screen/time_zone_mark.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_ids.h"
@@ -154,9 +155,7 @@ void PuzzleWinPopup::ResetButtons() {
 void PuzzleWinPopup::ShowResult(const PuzzlePresenter::WinDialog& dialog) {
   const bool special = GameMain::Instance().PuzzleJorvelMode();
   mStageText->SetText(Format(LocalizeManager::GetWording("COMMON_WIN_TITLE"), mResult.stagenumber));
-  mTZIconJorvel->SetActive(special);
-  mTZIconDay->SetActive(!special && mResult.timezone == Define::City::TimeZone::Day);
-  mTZIconNight->SetActive(!special && mResult.timezone == Define::City::TimeZone::Night);
+  ShowTimeZoneMark(mTZIconDay, mTZIconNight, mTZIconJorvel, mResult.timezone, special);
   mScoreText->SetText(std::to_string(mResult.score));
   mNextStageNumberText->SetText(Format(LocalizeManager::GetWording("COMMON_WIN_NEXT_STAGE"), dialog.nextStageNumber));
   ShowFirst(mNextStageStar, mNextStageStars);

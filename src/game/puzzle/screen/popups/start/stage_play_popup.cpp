@@ -16,6 +16,7 @@
 #include "game/puzzle/screen/popups/boosters/booster_icon.h"
 #include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/puzzle/screen/popups/score_ranking_list.h"
+#include "game/puzzle/screen/time_zone_mark.h"
 #include "game/save/all_records.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -146,9 +147,7 @@ void StagePlayPopup::ShowGuideArrow() {
 void StagePlayPopup::ShowTitleAndStars() {
   const bool special = InSpecialMode();
   mTitle->SetText(special || mStage ? std::to_string(StageNumber()) : "");
-  SafeSetActive(mTZIconJorvel, special);
-  SafeSetActive(mTZIconDay, !special && mTimeZone == TimeZone::Day);
-  SafeSetActive(mTZIconNight, !special && mTimeZone == TimeZone::Night);
+  ShowTimeZoneMark(mTZIconDay, mTZIconNight, mTZIconJorvel, mTimeZone, special);
   mStarSheet->SetActive(!special);
   mJorvelStarSheet->SetActive(special);
 
