@@ -141,6 +141,15 @@ void PuzzleProgress::Init(Ref<SceneObject> bg, Ref<Partner> partner, StageStrip 
 Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
   SetRemaineNumber();
   ShowPanels();
+  co_await FillStrip();
+  co_await FadeIn();
+  co_await WalkToNext();
+  ArriveAtNext();
+  co_await Hold(kHoldSeconds);
+  finished();
+}
+
+Task<> PuzzleProgress::FillStrip() {
   for (size_t i = 0; i < mStageButtons.size(); ++i) {
     const StageBlock::Slot slot = mStrip.slots[i];
     mStageButtons[i]->sceneObject().SetActive(slot.number > 0);
@@ -148,7 +157,9 @@ Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
     mStageButtons[i]->Init(slot.number, slot.cleared);
     if (RoadMarks::IsMark(slot.mark)) co_await MakeMark(i);
   }
+}
 
+Task<> PuzzleProgress::FadeIn() {
   mFilterCB->SetAlpha(0);
   mFilterCB->TweenFade(1, kFilterSeconds);
   co_await BorrowBackdropAndPartner();
@@ -162,7 +173,10 @@ Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
   }
   co_await panels;
   co_await WaitSeconds(kPanelSeconds);
+}
 
+// The partner walks, the backdrop drifts, and the strip slides one stage on.
+Task<> PuzzleProgress::WalkToNext() {
   if (mPartner) mPartner->ChangeAnime(Anime::C_WALK, {}, true);
   if (mBg) mBg->transform().TweenLocalMoveX(kBackdropDrift, kWalkSeconds).Relative();
   const Tween walk = mStageBase->TweenLocalMoveX(-kSlotSpan, kWalkSeconds).Relative();
@@ -172,7 +186,9 @@ Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
     mark->TweenLocalMoveY(kMarkRise, kPanelSeconds).Relative();
   }
   co_await walk;
+}
 
+void PuzzleProgress::ArriveAtNext() {
   if (!mStrip.slots[kNextSlot].cleared) {
     SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_029);
     mStageButtons[kNextSlot]->OpenAnime();
@@ -181,8 +197,6 @@ Task<> PuzzleProgress::DisplayCoroutine(Callback<> finished) {
     mPartner->ChangeAnime(kPoses[static_cast<size_t>(EngineRandom::Range(0, static_cast<int>(kPoses.size())))], {},
                           true);
   }
-  co_await Hold(kHoldSeconds);
-  finished();
 }
 
 void PuzzleProgress::ShowPanels() {

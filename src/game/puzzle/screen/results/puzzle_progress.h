@@ -43,6 +43,10 @@ class PuzzleProgress : public ProgressRoad<PuzzleProgressButtonSR, StageStrip::k
 
  private:
   Task<> DisplayCoroutine(Callback<> finished);
+  Task<> FillStrip();
+  Task<> FadeIn();
+  Task<> WalkToNext();
+  void ArriveAtNext();
   void ShowPanels();
   Task<> MakeMark(size_t slot);
   Task<> BorrowBackdropAndPartner();
