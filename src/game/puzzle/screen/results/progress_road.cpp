@@ -2,13 +2,23 @@
 
 #include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/shop/item_helper.h"
+#include "game/story/partner/partner.h"
+#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
+namespace {
+
+using Anime = Partner::Anime;
+
+constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, Anime::S_PAUSE5};
+
+}  // namespace
 
 REGISTER_COMPONENT(PuzzleProgressButton);
 REGISTER_COMPONENT(PuzzleProgressButtonSR);
@@ -46,6 +56,16 @@ Task<Ref<Transform>> ProgressRoadBase::PlaceMark(Ref<Transform> button, int mark
     picture->SetSprite(mark == RoadMarks::kGoalMark ? mGoalSprite : mStorySprite);
   }
   co_return placed;
+}
+
+void ProgressRoadBase::OpenNext(PuzzleProgressButton& button, bool cleared) {
+  if (cleared) return;
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_029);
+  button.OpenAnime();
+}
+
+void ProgressRoadBase::StrikeAPose(Partner& partner) {
+  partner.ChangeAnime(kPoses[static_cast<size_t>(EngineRandom::Range(0, static_cast<int>(kPoses.size())))], {}, true);
 }
 
 }  // namespace jorvel

@@ -10,6 +10,7 @@ namespace jorvel {
 
 class Animator;
 class CanvasGroup;
+class Partner;
 class Sprite;
 class Text;
 
@@ -55,6 +56,10 @@ class ProgressRoadBase : public Component {
   // road's own picture of a story or of the city's goal. Null when the prefab does not load.
   Task<Ref<Transform>> PlaceMark(Ref<Transform> button, int mark, AddressableKeyEnum prefab,
                                  std::string_view picturePath);
+  // Where the walk ends: the next stage's button opens, with its sound, unless that stage is cleared already.
+  static void OpenNext(PuzzleProgressButton& button, bool cleared);
+  // The partner stands in one of its poses, drawn at random.
+  static void StrikeAPose(Partner& partner);
 
   Ref<CanvasGroup> mFilterCB;
   Ref<Transform> mStageBase;

@@ -3,7 +3,6 @@
 #include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/particles/particle_system.h"
-#include "engine/scene/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -15,7 +14,6 @@
 #include "game/story/partner/partner.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/effects/render_util.h"
-#include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
@@ -46,7 +44,6 @@ constexpr Vector3 kMarkPlace{0, 130, 0};
 constexpr float kMarkBob = 6;
 constexpr float kMarkGrowth = 1.8f;
 constexpr float kMarkRise = 60;
-constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, Anime::S_PAUSE5};
 
 void PlayParticles(Transform& mark, bool play) {
   for (const Ref<ParticleSystem>& particles : mark.GetComponentsInChildren<ParticleSystem>(true)) {
@@ -189,14 +186,8 @@ Task<> PuzzleProgress::WalkToNext() {
 }
 
 void PuzzleProgress::ArriveAtNext() {
-  if (!mStrip.slots[kNextSlot].cleared) {
-    SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_029);
-    mStageButtons[kNextSlot]->OpenAnime();
-  }
-  if (mPartner) {
-    mPartner->ChangeAnime(kPoses[static_cast<size_t>(EngineRandom::Range(0, static_cast<int>(kPoses.size())))], {},
-                          true);
-  }
+  OpenNext(*mStageButtons[kNextSlot], mStrip.slots[kNextSlot].cleared);
+  if (mPartner) StrikeAPose(*mPartner);
 }
 
 void PuzzleProgress::ShowPanels() {

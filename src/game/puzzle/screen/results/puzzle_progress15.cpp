@@ -2,7 +2,6 @@
 
 #include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
-#include "engine/scene/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,7 +16,6 @@
 #include "game/shop/item_helper.h"
 #include "game/story/partner/partner.h"
 #include "game/ui/effects/render_util.h"
-#include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
 namespace {
@@ -31,7 +29,6 @@ constexpr float kSlideSeconds = 0.75f;
 constexpr float kWalkSeconds = 1;
 // Just above the HUD's effect layer, which holds the road.
 constexpr int kPartnerOrder = 5250;
-constexpr std::array kPoses{Anime::S_PAUSE2, Anime::S_PAUSE3, Anime::S_PAUSE4, Anime::S_PAUSE5};
 
 }  // namespace
 
@@ -151,12 +148,9 @@ Task<> PuzzleProgress15::Walk() {
     if (goal.x < walker.localPosition().x) walker.SetLocalScale(walker.localScale() * Vector3(-1, 1, 1));
     mPartner->ChangeAnime(Anime::C_WALK, {}, true);
     co_await walker.TweenLocalMove(goal, kWalkSeconds);
-    mPartner->ChangeAnime(kPoses[static_cast<size_t>(EngineRandom::Range(0, static_cast<int>(kPoses.size())))], {},
-                          true);
+    StrikeAPose(*mPartner);
   }
-  if (mBlock.slots[next].cleared) co_return;
-  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_029);
-  mStageButtons[next]->OpenAnime();
+  OpenNext(*mStageButtons[next], mBlock.slots[next].cleared);
 }
 
 void PuzzleProgress15::ReturnStart(Callback<> finished) {
