@@ -45,6 +45,8 @@ DateTime Item::GetFullRecoverDateTime() const {
 
 void Item::UpdateLifeCount() {
   if (IsNormalLifeFull()) return;
+  // A clock turned back would otherwise hold the next life until the old time came round again, years away.
+  if (const DateTime now = DateTimeUtil::Now(); OldestLifeUseTime > now) OldestLifeUseTime = now;
   const int64_t untilNext = GetLifeRecoverSec();
   if (untilNext > 0) return;
 

@@ -66,6 +66,16 @@ TEST_F(ItemTest, LivesRecoverEveryTenMinutesFromTheFirstSpent) {
   EXPECT_EQ(mItems.OldestLifeUseTime, start.AddSeconds(2400));
 }
 
+TEST_F(ItemTest, AClockTurnedBackRestartsTheWaitForTheNextLife) {
+  mItems.SubLifeCount(1);
+  mItems.OldestLifeUseTime = DateTimeUtil::Now().AddSeconds(3 * 86400);
+  mItems.UpdateLifeCount();
+  EXPECT_EQ(mItems.GetLifeRecoverSec(), Item::LifeRecoverSec);
+  SkipSeconds(Item::LifeRecoverSec);
+  mItems.UpdateLifeCount();
+  EXPECT_TRUE(mItems.IsNormalLifeFull());
+}
+
 TEST_F(ItemTest, InfiniteLifeCannotOutlastItsPlayTime) {
   mItems.AddInfinityLifeTime(7200);
   mItems.mInfilintyLifeReminingPlayTime = 1800.6;
