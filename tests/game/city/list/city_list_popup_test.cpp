@@ -1,8 +1,10 @@
 #include "game/city/list/city_list_popup.h"
 
+#include "engine/render/sprite_atlas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/assets/catalog/baked_content.h"
 #include "game/city/city_constants.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/start_up/load_table.h"
@@ -180,6 +182,15 @@ TEST_F(CityListPopupTest, SpecialModeButtonCountsDownOrExplainsWhyItIsShut) {
   Show();
   EXPECT_EQ(TextAt("Jorvel/Remain/Time"), "2:31");
   EXPECT_EQ(Find<CanvasGroup>("Jorvel/Remain")->alpha(), 1);
+}
+
+// A replayed story plays over its city's picture, which each city's daytime backdrop atlas holds.
+TEST_F(CityListPopupTest, EachCityWithStagesHasThePictureItsStoriesReplayOver) {
+  BakedContent content;
+  for (int city = 1; city <= 3; ++city) {
+    const auto atlas = content.Load<SpriteAtlas>(fmt::format("PuzzleBg{:03}Atlas", 2 * city - 1));
+    EXPECT_TRUE(atlas && atlas->GetSprite("walking_on_the_map_1")) << city;
+  }
 }
 
 }  // namespace
