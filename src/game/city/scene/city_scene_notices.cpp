@@ -14,6 +14,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -39,9 +40,6 @@ constexpr int kTodoEvent = 2;
 constexpr int kShopPurchase = 0;
 constexpr int kShopCoin = 4;
 constexpr int kTimeZoneCount = 2;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 std::optional<int> IntegerArgument(const DeepLinks::DeepLinkTarget& link, const std::string& name) {
   const auto found = link.arguments.find(name);
@@ -102,7 +100,7 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
     case DeepLink::Shop_Purchase:
     case DeepLink::Shop_Coin: {
       m_OpenShopMode = link.route == DeepLink::Shop_Coin ? kShopCoin : kShopPurchase;
-      const int entries = ++Save().mActionLogSaves->mShopEntryNum;
+      const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
       ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::Notice, .place = 1, .total_count = entries}, true);
       return ChangeMode(StateMode::Shop);
     }
@@ -132,7 +130,7 @@ void CitySceneController::FollowCityJump(const DeepLinks::DeepLinkTarget& link, 
   if (!city || *city < 1 || *city > Define::City::CITY_ID_JORVEL) return ChangeMode(back);
   const bool force = BooleanArgument(link, "force");
   if (*city == Define::City::CITY_ID_JORVEL) {
-    if (!force && !Save().mCitys->CanGotoJorvelMode()) return ChangeMode(back);
+    if (!force && !TheSave().mCitys->CanGotoJorvelMode()) return ChangeMode(back);
     StartTask([this]() -> Task<> {
       co_await JumpToJorvelStageAsync({});
       ChangeMode(StateMode::City);
@@ -143,7 +141,7 @@ void CitySceneController::FollowCityJump(const DeepLinks::DeepLinkTarget& link, 
   if (const std::optional<int> given = IntegerArgument(link, "timezone"); given && *given > 0) {
     zone = *given <= kTimeZoneCount ? static_cast<Zone>(*given) : Zone::Day;
   }
-  const std::shared_ptr<Data::User::CitySave> save = Save().mCitys->GetCitySaveDataIfExists(*city);
+  const std::shared_ptr<Data::User::CitySave> save = TheSave().mCitys->GetCitySaveDataIfExists(*city);
   if (force && save && !save->IsOpened(zone)) save->SetOpen(zone);
   if (!save || !save->IsOpened(zone)) return ChangeMode(back);
   const Data::User::Player& player = ThePlayer();
@@ -156,7 +154,7 @@ void CitySceneController::FollowCityJump(const DeepLinks::DeepLinkTarget& link, 
 
 Task<> CitySceneController::OnNoticeSomethingPossibleEffect_Enter() {
   const auto [key, token] = GetCancellationToken();
-  auto& shown = Save().mCitys->NoticeEffectState;
+  auto& shown = TheSave().mCitys->NoticeEffectState;
   const auto pending = [&shown](NoticeEffect effect) { return !shown.contains(effect) || !shown.at(effect); };
   // Each highlight is done once its button has begun to play it.
   const auto starTrunkDone = std::make_shared<bool>(true);

@@ -18,6 +18,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -37,9 +38,6 @@ constexpr int kFirstPlayStep = 1130;
 constexpr int kSixthStageStep = 6;
 constexpr int kFifteenthStageStep = 8;
 constexpr int kVideoAdvertBonus = 3;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 
 // Which stage is entered, and what was cleared before it, for the map to read back when the player returns.
 void RecordEntry() {

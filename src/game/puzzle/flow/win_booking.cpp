@@ -12,6 +12,7 @@
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/rules/mission_hooks.h"
 #include "game/save/all_records.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
 #include "platform/game_services/achievements.h"
@@ -33,8 +34,6 @@ constexpr int kEventsStageId = 1001045;
 constexpr int kFullDownloadStageId = 1002030;
 constexpr int kNightModeStageId = 1002060;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
 void GrantReward(WinParamter& result, Define::Item::AnyId item, int count) {
   GrantStageItem(item, count, ActionLog::GainSource::StageReward);
   result.reward_itemids.push_back(item);
@@ -42,7 +41,7 @@ void GrantReward(WinParamter& result, Define::Item::AnyId item, int count) {
 }
 
 void GrantStars(StarType type, int stars) {
-  Data::User::Item& items = *Save().mItem;
+  Data::User::Item& items = *TheSave().mItem;
   const int before = type == StarType::Normal ? items.Star() : items.JorvelStar();
   type == StarType::Normal ? items.SetStar(before + stars) : items.SetJorvelStar(before + stars);
   MissionManager::Instance().AddDailyStar(stars);
@@ -63,7 +62,7 @@ void CountBoostRushWin() {
 
 // The city shows this one partner when it is next entered.
 void SetEffectiveRewardItemID(int stageOrderId, int itemId) {
-  auto& toShow = Save().mCitys->GetCitySaveData(Save().mPlayer->mCurrentCityID)->ReceivedEffectRewardItem;
+  auto& toShow = TheSave().mCitys->GetCitySaveData(TheSave().mPlayer->mCurrentCityID)->ReceivedEffectRewardItem;
   toShow = {};
   toShow[stageOrderId] = itemId;
 }
@@ -82,14 +81,14 @@ void GrantStageRewards(WinParamter& result) {
 }
 
 void AdvanceLatestClear(const WinParamter& result) {
-  Data::User::Player& player = *Save().mPlayer;
+  Data::User::Player& player = *TheSave().mPlayer;
   int32_t& latest = result.timezone == TimeZone::Day ? player.mLatestClearStageID : player.mLatestNightClearStageID;
   if (latest == 0 || StageIDHelper::StageIDToDisplayID(latest) < result.stagenumber) latest = result.stageid;
 }
 
 void OpenFeatures(int stageId) {
   using enum Define::OtherFlag::Id;
-  Data::User::Player& player = *Save().mPlayer;
+  Data::User::Player& player = *TheSave().mPlayer;
   switch (stageId) {
     case kPhotoSequenceStageId: player.RenounceFlag.On(Define::RenounceFlag::Id::Stage_6_Cleared); break;
     case kFriendSequenceStageId: player.RenounceFlag.On(Define::RenounceFlag::Id::Stage_15_Cleared); break;
@@ -101,7 +100,7 @@ void OpenFeatures(int stageId) {
   if (stageId < kFullDownloadStageId || player.OtherFlag.IsOn(VerifyDownloadResource)) return;
   player.OtherFlag.On(VerifyDownloadResource);
   player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
-  Save().mCitys->CanVeiryResourceInInit = true;
+  TheSave().mCitys->CanVeiryResourceInInit = true;
 }
 
 void CompleteCity(int cityId, TimeZone timeZone) {
@@ -109,8 +108,8 @@ void CompleteCity(int cityId, TimeZone timeZone) {
   GameMain::GPGSUnlockAchievement(Achievement::kCityCleared);
 
   const int box = Masters().mCityDatas->datas.at(cityId).modes[timeZone == TimeZone::Day ? 0 : 1].rootboxid;
-  Save().mItem->AddLockSouvenirBox(box);
-  const int held = Save().mItem->GetSouvenirBoxCount();
+  TheSave().mItem->AddLockSouvenirBox(box);
+  const int held = TheSave().mItem->GetSouvenirBoxCount();
   ActionLogManager::Send_souvenir_gets({.souvenir_id = box, .num_before = held - 1, .num_after = held}, false);
 }
 
@@ -124,13 +123,13 @@ void BookFirstClear(WinParamter& result, const MissionHooks& hooks) {
   GrantStageRewards(result);
   AdvanceLatestClear(result);
   OpenFeatures(result.stageid);
-  if (!Save().mPlayer->GetNextStageData()) CompleteCity(current.mCurrentCityStageDatas->cityid, result.timezone);
+  if (!TheSave().mPlayer->GetNextStageData()) CompleteCity(current.mCurrentCityStageDatas->cityid, result.timezone);
 }
 
 }  // namespace
 
 void GrantStageItem(Define::Item::AnyId item, int count, ActionLog::GainSource source) {
-  Data::User::Item& items = *Save().mItem;
+  Data::User::Item& items = *TheSave().mItem;
   const int64_t now = DateTimeUtil::NowSeconds();
   const int before = items.GetItemNum(item);
   items.AddItem(item, count, now);
@@ -150,23 +149,24 @@ void BookStageWin(WinParamter& result, const MissionHooks& hooks) {
   result.stageid = current.mStage->stageid;
   result.timezone = current.mPuzzleTimeZone;
 
-  const auto best = Save().mStages->GetPuzzleStageSave(result.stageid, result.timezone);
+  const auto best = TheSave().mStages->GetPuzzleStageSave(result.stageid, result.timezone);
   result.before_score = best->Score();
   result.before_star = best->Star();
   if (!best->IsClear()) BookFirstClear(result, hooks);
   if (result.star > result.before_star) GrantStars(StarType::Normal, result.star - result.before_star);
 
-  const bool newBest = Save().mStages->SetPuzzleStageClear(result.stageid, result.timezone, result.score, result.star);
+  const bool newBest =
+      TheSave().mStages->SetPuzzleStageClear(result.stageid, result.timezone, result.score, result.star);
   if (newBest && !current.StageEditorTestPlay) {
-    Save().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
-    Save().mConnectionSaves->ScoreUpload();
+    TheSave().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
+    TheSave().mConnectionSaves->ScoreUpload();
   }
   MissionManager::Instance().UpdateMissionValuesDirect(
       {Define::Mission::KIND::CITY_STAR, Define::Mission::KIND::TOTAL_STAR});
 }
 
 void BookSpecialModeWin(WinParamter& result, const MissionHooks& hooks, int nextStageId) {
-  Data::User::JorvelModeSaves& mode = *Save().mJorvelModeSaves;
+  Data::User::JorvelModeSaves& mode = *TheSave().mJorvelModeSaves;
   result.stagenumber = mode.mClearCount + 1;
   result.stageid = GameMain::Statics().mStage->stageid;
   result.timezone = TimeZone::Night;
