@@ -8,6 +8,7 @@
 #include "game/net/open_calls.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::Jorvel_App_API {
@@ -17,8 +18,6 @@ using Flag = Define::OtherFlag::Id;
 using CheckResult = ApiRequest::VERSIONCHECKRESULT;
 
 constexpr size_t kLongestOSVersion = 45;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 // The first characters of UTF-8 text.
 std::string Shortened(std::string text, size_t characters) {

@@ -5,14 +5,13 @@
 #include "game/master/manifests.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::AssetGameLinks {
 namespace {
 
 constexpr auto kComplete = Define::OtherFlag::Id::CompleteDownloadResource;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
 
 }  // namespace
 
@@ -28,20 +27,20 @@ CancellationToken GameLifetime() {
 }
 
 void MarkDownloadComplete() {
-  if (Save().mPlayer->OtherFlag.IsOn(kComplete)) return;
-  Save().mPlayer->OtherFlag.On(kComplete);
-  Save().SavePlayerData();
+  if (TheSave().mPlayer->OtherFlag.IsOn(kComplete)) return;
+  TheSave().mPlayer->OtherFlag.On(kComplete);
+  TheSave().SavePlayerData();
 }
 
 void ForgetDownloadOnNextLoad() {
-  Save().OnLoadFinished().First().Subscribe([] {
-    Save().mPlayer->OtherFlag.Off(kComplete);
-    Save().SavePlayerData();
+  TheSave().OnLoadFinished().First().Subscribe([] {
+    TheSave().mPlayer->OtherFlag.Off(kComplete);
+    TheSave().SavePlayerData();
   });
 }
 
 void RequestCityVerification() {
-  if (const auto cities = Save().mCitys) cities->CanVeiryResourceInInit = true;
+  if (const auto cities = TheSave().mCitys) cities->CanVeiryResourceInInit = true;
 }
 
 }  // namespace jorvel::AssetGameLinks

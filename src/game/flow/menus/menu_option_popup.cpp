@@ -11,6 +11,7 @@
 #include "game/flow/web/web_view.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/option.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/social/services/social_manager.h"
 #include "game/ui/popups/common_popup.h"
@@ -25,8 +26,6 @@ using Setting = Define::LocalSettingFlag::Id;
 
 // Time for the system's settings to come up before the switch is read again.
 constexpr float kSettingsWaitSeconds = 1;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 // A failure is told to the player, but not waited for.
 Task<> SignInToGameServices() {

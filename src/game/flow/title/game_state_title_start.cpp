@@ -20,6 +20,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -37,8 +38,7 @@ constexpr float kRetrySeconds = 5;
 
 enum class Login { Online, Offline, NewAccount };
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& Player() { return *Save().mPlayer; }
+Data::User::Player& Player() { return *TheSave().mPlayer; }
 
 template <class Popup>
 Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
@@ -100,16 +100,16 @@ Task<> CatchUpOnline() {
 }
 
 BackupDetailFrame::BackupDetailData SummariseLiveSave() {
-  const auto cleared = Data::UserData::GetTotalClearNum_TimeZones(*Save().mCitys, *Save().mStages);
-  return {.totalplaytime = Save().mActionLogSaves->mTotalPlayTime,
+  const auto cleared = Data::UserData::GetTotalClearNum_TimeZones(*TheSave().mCitys, *TheSave().mStages);
+  return {.totalplaytime = TheSave().mActionLogSaves->mTotalPlayTime,
           .playerTimeStamp = Player().mSaveTimeStamp,
           .playername = Player().UserName,
-          .coinnum = Save().mItem->Coin(),
-          .partnernum = ItemHelper::PartnerCount_NotUseMaster(*Save().mItem),
+          .coinnum = TheSave().mItem->Coin(),
+          .partnernum = ItemHelper::PartnerCount_NotUseMaster(*TheSave().mItem),
           .suportID = Player().SupportID,
           .stage_day = cleared.day,
           .stage_night = cleared.night,
-          .stage_jorvel = Save().mJorvelModeSaves->mClearCount};
+          .stage_jorvel = TheSave().mJorvelModeSaves->mClearCount};
 }
 
 // The backup is in memory by now, and reaches the disk when the player takes it.
@@ -137,7 +137,7 @@ Task<> OfferInstalledBackup(std::string reason) {
 // Whichever way it goes, the damaged files are kept as a copy.
 Task<> RecoverDamagedSave() {
   UserDataManager::Instance().CrushLog();
-  const std::string reason = ActionLogManager::CreateParamterBuckupResults(Save().GetAllCrushFlags());
+  const std::string reason = ActionLogManager::CreateParamterBuckupResults(TheSave().GetAllCrushFlags());
   const int64_t previousLogin = Player().LatestLoginTime;
   const auto login = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
   Jorvel_App_API::NoteComeback(*login, previousLogin);
@@ -151,8 +151,8 @@ Task<> RecoverDamagedSave() {
   const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
   if (InstallBackup(backup->Data) != BackupInstall::Unusable) co_return co_await OfferInstalledBackup(reason);
   QTXNative::deleteInstallationUUID();
-  Save().ClearAllSave(false);
-  Save().Load(true);
+  TheSave().ClearAllSave(false);
+  TheSave().Load(true);
 }
 
 // False under maintenance.

@@ -10,6 +10,7 @@
 #include "game/net/api_request.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/social/friends/friend_manager.h"
@@ -19,8 +20,6 @@ namespace jorvel {
 namespace {
 
 using Key = AddressableKeyEnum;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 Task<> ShowRefusal(int code) {
   namespace ErrorCode = Jorvel_App_API::ErrorCode;

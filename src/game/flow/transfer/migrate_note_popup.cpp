@@ -12,6 +12,7 @@
 #include "game/net/api_request.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/popups/common_popup.h"
@@ -22,8 +23,6 @@ namespace jorvel {
 namespace {
 
 using Key = AddressableKeyEnum;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 template <class Popup>
 Task<PopupResult> ShowOver(Key key, std::type_identity_t<Callback<Popup&>> init = {}) {

@@ -4,7 +4,8 @@
 #include "game/events/missions/mission_manager.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/puzzle_util.h"
-#include "game/save/all_records.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 

@@ -15,8 +15,11 @@
 #include "game/puzzle/flow/preloads.h"
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/puzzle_game.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/files/encrypted_files.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 
@@ -30,19 +33,17 @@ namespace {
 constexpr int kSpecialModeBgId = 999;
 constexpr int kPieceViews = PuzzleBoard::kCellCount * static_cast<int>(PO_LAYER::NUM);
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
 void LogLoadStart() {
-  Data::User::ActiionLogSaves& log = *Save().mActionLogSaves;
+  Data::User::ActiionLogSaves& log = *TheSave().mActionLogSaves;
   log.mPuzzleLoadStartTime = DateTimeUtil::NowSeconds();
   ActionLogManager::Send_load_puzzle_start({.load_id = ++log.mPuzzleLoadID}, true);
 }
 
 void LogLoadFinish() {
-  const int64_t start = Save().mActionLogSaves->mPuzzleLoadStartTime;
+  const int64_t start = TheSave().mActionLogSaves->mPuzzleLoadStartTime;
   const int64_t now = DateTimeUtil::NowSeconds();
   ActionLogManager::Send_load_puzzle_finish(
-      {.load_id = Save().mActionLogSaves->mPuzzleLoadID, .time = now - start, .start_time = start, .end_time = now},
+      {.load_id = TheSave().mActionLogSaves->mPuzzleLoadID, .time = now - start, .start_time = start, .end_time = now},
       true);
 }
 
@@ -63,14 +64,14 @@ Completion<std::shared_ptr<StageDatas>> LoadCityTable(int cityId) {
 Task<bool> ChooseStage() {
   GameMain::StaticData& current = GameMain::Statics();
   const bool special = GameMain::Instance().PuzzleJorvelMode();
-  const int stageId = special ? Save().mJorvelModeSaves->mChallengeStage : Save().mPlayer->mCurrentStageID;
-  const TimeZone timeZone = special ? TimeZone::Night : Save().mPlayer->mCurrentTimeZone;
+  const int stageId = special ? TheSave().mJorvelModeSaves->mChallengeStage : TheSave().mPlayer->mCurrentStageID;
+  const TimeZone timeZone = special ? TimeZone::Night : TheSave().mPlayer->mCurrentTimeZone;
 
   std::shared_ptr<StageDatas> table = current.mCurrentCityStageDatas;
   if (special) {
     table = co_await LoadCityTable(StageIDHelper::ExtractionCityIDFromStageID(stageId));
   } else if (!table) {
-    table = current.mCurrentCityStageDatas = co_await LoadCityTable(Save().mPlayer->mCurrentCityID);
+    table = current.mCurrentCityStageDatas = co_await LoadCityTable(TheSave().mPlayer->mCurrentCityID);
   }
   if (!table || !table->GetPuzzleStage(stageId, timeZone)) {
     Log::Warning("The stage tables do not have stage {}", stageId);

@@ -13,7 +13,14 @@
 #include "game/puzzle/flow/win_booking.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/puzzle_util.h"
-#include "game/save/all_records.h"
+#include "game/save/commerce/act_record.h"
+#include "game/save/events/event_saves.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/orvo_engine_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/orvo_engine_manager.h"
@@ -30,7 +37,6 @@ namespace {
 constexpr int COMPLIMENT_PONUM_THR = 20;
 constexpr int COMPLIMENT_CLEAR_PONUM_THR = 2;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
 bool InSpecialMode() { return GameMain::Instance().PuzzleJorvelMode(); }
 
 int CountMetGoals(const PuzzleGame& game) {
@@ -52,9 +58,9 @@ std::string ActText(const PuzzleGame& game) {
 
 void LogSpecialModeFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outcome, int stageNumber) {
   outcome.max_stars = outcome.stars;
-  outcome.total_play_cnt = Save().mPlayer->mTotalPlayNum;
-  outcome.stats_play_cnt = Save().mJorvelModeSaves->mStatsPlayCnt_R;
-  outcome.stats_lose_cnt = Save().mJorvelModeSaves->mLosePlayCnt_R;
+  outcome.total_play_cnt = TheSave().mPlayer->mTotalPlayNum;
+  outcome.stats_play_cnt = TheSave().mJorvelModeSaves->mStatsPlayCnt_R;
+  outcome.stats_lose_cnt = TheSave().mJorvelModeSaves->mLosePlayCnt_R;
   ActionLogManager::Send_puzzle_finishes_r({.stage = {.stage_id = std::to_string(GameMain::Statics().mStage->stageid)},
                                             .stage_num = stageNumber,
                                             .outcome = outcome,
@@ -66,11 +72,11 @@ void LogSpecialModeFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outco
 void LogStageFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outcome) {
   const int stageId = GameMain::Statics().mStage->stageid;
   const TimeZone timeZone = GameMain::Statics().mPuzzleTimeZone;
-  const auto best = Save().mStages->GetPuzzleStageSave(stageId, timeZone);
+  const auto best = TheSave().mStages->GetPuzzleStageSave(stageId, timeZone);
   outcome.max_stars = best->Star();
   outcome.total_play_cnt = best->PlayNum();
-  outcome.stats_play_cnt = Save().mPlayer->mStatsPlayCnt;
-  outcome.stats_lose_cnt = Save().mPlayer->mLosePlayCnt;
+  outcome.stats_play_cnt = TheSave().mPlayer->mStatsPlayCnt;
+  outcome.stats_lose_cnt = TheSave().mPlayer->mLosePlayCnt;
   ActionLogManager::Send_puzzle_finishes(
       {.stage = {.stage_type = static_cast<int>(timeZone), .stage_id = std::to_string(stageId)},
        .outcome = outcome,
@@ -80,7 +86,7 @@ void LogStageFinish(const PuzzleGame& game, ActionLog::PuzzleOutcome outcome) {
 
 // The history from which the shop chooses its offers. `win` is null for a loss.
 void WriteActRecord(const WinParamter* win) {
-  Data::User::ActRecord& record = *Save().mActRecord;
+  Data::User::ActRecord& record = *TheSave().mActRecord;
   const GameMain::StaticData& current = GameMain::Statics();
   record.AddStagePlayLog(current.mStage->stageid, static_cast<int>(current.mPuzzleTimeZone), win != nullptr,
                          win ? win->star : 0);
@@ -187,8 +193,8 @@ void PuzzleGame::CheckOrvoEngineNo1() {
 
 void PuzzleGame::PlayProcess() {
   mHooks.OnMissionChangePlay.Emit();
-  Data::User::Player& player = *Save().mPlayer;
-  Save().mStages->SetPuzzleStagePlay(player.mCurrentStageID, player.mCurrentTimeZone);
+  Data::User::Player& player = *TheSave().mPlayer;
+  TheSave().mStages->SetPuzzleStagePlay(player.mCurrentStageID, player.mCurrentTimeZone);
   if (InSpecialMode()) return;
   if (GameMain::Statics().mPuzzleTimeZone == TimeZone::Night) player.mLastPlayNightStageID = player.mCurrentStageID;
   player.mLastPlayCityID = player.mCurrentCityID;
@@ -200,18 +206,18 @@ void PuzzleGame::WinProcess() {
   isChanceStage = GameMain::Instance().mPuzzlePresentCarnivalValidStage && StageEvents::IsChanceStage();
   if (isChanceStage) mHooks.OnChanceClear.Emit(mScore, mRemineMoveClinchedWin);
   GameMain::GPGSUnlockAchievement(Achievement::kStageWon);
-  Save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
+  TheSave().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
 
   mWinParameter = {.score = mScore, .star = CalStarNum(mScore)};
   NoteEventPoints();
   if (InSpecialMode()) {
     BookSpecialModeWin(mWinParameter, mHooks, mJorvelNextStageID);
     LogSpecialModeFinish(*this, Outcome(RESULT::WIN), mWinParameter.stagenumber);
-    Save().mJorvelModeSaves->mStatsPlayCnt_R = 0;
+    TheSave().mJorvelModeSaves->mStatsPlayCnt_R = 0;
     AppsFlyerManager::SendEvent_LEVEL_ACHIEVED_R(mWinParameter.stagenumber, mScore);
   } else {
     BookStageWin(mWinParameter, mHooks);
-    ++Save().mPlayer->mStatsPlayCnt;
+    ++TheSave().mPlayer->mStatsPlayCnt;
     LogStageFinish(*this, Outcome(RESULT::WIN));
     AppsFlyerManager::SendEvent_LEVEL_ACHIEVED(static_cast<int>(mWinParameter.timezone), 0,
                                                std::to_string(mWinParameter.stageid), mScore);
@@ -247,16 +253,16 @@ void PuzzleGame::WinPostProcess() {
 
 void PuzzleGame::LoseProcess(RESULT result) {
   const OrvoEngineManager& assist = OrvoEngineManager::Instance();
-  Data::User::OrvoEngineSaves& memory = *Save().mOrvoEngineSaves;
+  Data::User::OrvoEngineSaves& memory = *TheSave().mOrvoEngineSaves;
   const int64_t sinceAssist = DateTimeUtil::BetweenSeconds(memory.mNo1LastExecuteTime, DateTimeUtil::Now());
   if (assist.mNo1Enable && static_cast<double>(sinceAssist) >= assist.mNo1Interval) ++memory.mNo1ConsecutiveLoseCount;
 
   if (InSpecialMode()) {
-    ++Save().mJorvelModeSaves->mLosePlayCnt_R;
+    ++TheSave().mJorvelModeSaves->mLosePlayCnt_R;
     LogSpecialModeFinish(*this, Outcome(result), StageEvents::StageNumber());
   } else {
-    ++Save().mPlayer->mStatsPlayCnt;
-    ++Save().mPlayer->mLosePlayCnt;
+    ++TheSave().mPlayer->mStatsPlayCnt;
+    ++TheSave().mPlayer->mLosePlayCnt;
     LogStageFinish(*this, Outcome(result));
   }
   WriteLog_GameEnd_Lose();
@@ -266,7 +272,7 @@ void PuzzleGame::LoseProcess(RESULT result) {
 ActionLog::PuzzleOutcome PuzzleGame::Outcome(RESULT result) const {
   const bool won = result == RESULT::WIN;
   PuzzleLog& log = puzzleLog();
-  log.infinyty_heart = Save().mItem->GetInfinityLifeRemineSec();
+  log.infinyty_heart = TheSave().mItem->GetInfinityLifeRemineSec();
   return {.result = static_cast<int>(result),
           .use_booster = ActionLogManager::CreateParamterPuzzleUseItems(log),
           .bonus_skip = log.bonus_skip,
@@ -277,7 +283,7 @@ ActionLog::PuzzleOutcome PuzzleGame::Outcome(RESULT result) const {
           .play_time = static_cast<int64_t>(mPlayTimeStopwatch.Seconds()),
           .drops_num = std::reduce(mCounters.mSpawnNums.begin(), mCounters.mSpawnNums.end()),
           .continue_cnt = mContinueNum,
-          .stamina = Save().mItem->LifeCount(),
+          .stamina = TheSave().mItem->LifeCount(),
           .seed = PuzzleUtil::GetRandomSeed(),
           .buff = ActionLogManager::CreateParamterPuzzleBuffs(log)};
 }

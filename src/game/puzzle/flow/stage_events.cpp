@@ -6,7 +6,7 @@
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/stage_datas.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::StageEvents {

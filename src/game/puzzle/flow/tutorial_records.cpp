@@ -5,7 +5,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/flow/flow_presenter.h"
 #include "game/puzzle/flow/win_booking.h"
-#include "game/save/all_records.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::TutorialRecords {

@@ -4,7 +4,7 @@
 #include "game/puzzle/flow/tutorial_records.h"
 #include "game/puzzle/flow/tutorial_scripts.h"
 #include "game/puzzle/puzzle_game.h"
-#include "game/save/all_records.h"
+#include "game/save/items/item.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {

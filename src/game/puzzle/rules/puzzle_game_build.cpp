@@ -13,6 +13,7 @@
 #include "game/save/player/orvo_engine_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/orvo_engine_manager.h"
 
@@ -29,8 +30,6 @@ constexpr int kFirstBoardStep = 1090;
 constexpr int kBirdTutorialStageId = 1001004;
 // By day, the bird gauge starts half full up to this stage.
 constexpr int kLastHalfGaugeDisplayId = 60;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
 
 int ColorCount(const PuzzleStageData& stage) { return std::clamp<int>(stage.Colornum, 1, FillPOTbl.size()); }
 
@@ -82,7 +81,7 @@ Task<> PuzzleGame::CreateStage(Done finished, bool retry) {
 
 void PuzzleGame::StartAssist() {
   OrvoEngineManager& assist = OrvoEngineManager::Instance();
-  Data::User::OrvoEngineSaves& memory = *Save().mOrvoEngineSaves;
+  Data::User::OrvoEngineSaves& memory = *TheSave().mOrvoEngineSaves;
   assist.mNo1Executing = assist.mNo1Enable && memory.mNo1ConsecutiveLoseCount >= assist.mNo1LoseCountThr;
   if (assist.mNo1Executing) {
     memory.mNo1LastExecuteTime = DateTimeUtil::Now();
@@ -94,7 +93,7 @@ void PuzzleGame::StartAssist() {
 }
 
 void PuzzleGame::ReportStageBuilt() {
-  const Data::User::Player& player = *Save().mPlayer;
+  const Data::User::Player& player = *TheSave().mPlayer;
   if (player.OtherFlag.IsOn(Define::OtherFlag::Id::isFirstPlayed)) {
     MissionManager& missions = MissionManager::Instance();
     missions.UpdateEventMission_Login([&missions](int eventId) { missions.LoginWhileEventValid(eventId); });
@@ -266,8 +265,8 @@ void PuzzleGame::InitFennickPower() {
   const GameMain::StaticData& current = GameMain::Statics();
   mFennickPowerEnable = std::ranges::count(mSequenceTutorialRequests, kTutorial) ||
                         std::ranges::count(mTutorialRequests, kTutorial) || current.StageEditorTestPlay ||
-                        Save().mPlayer->TutorialFlag.IsOn(kTutorial) ||
-                        Save().mStages->GetPuzzleStageSave(kBirdTutorialStageId, TimeZone::Day)->IsClear();
+                        TheSave().mPlayer->TutorialFlag.IsOn(kTutorial) ||
+                        TheSave().mStages->GetPuzzleStageSave(kBirdTutorialStageId, TimeZone::Day)->IsClear();
   mPresenter->FennickGaugeEnable(mFennickPowerEnable);
 
   const bool isEarlyStage = current.mPuzzleTimeZone == TimeZone::Day && current.mStage &&

@@ -7,6 +7,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 
@@ -22,15 +23,13 @@ constexpr int kContinueTutorialLastStageId = 1002030;
 constexpr int kContinueTutorialLastDisplayId = 90;
 constexpr float kBoughtItemsWait = 1;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
 bool IsCleared(int stageId, TimeZone timeZone) {
-  return Save().mStages->GetPuzzleStageSave(stageId, timeZone)->IsClear();
+  return TheSave().mStages->GetPuzzleStageSave(stageId, timeZone)->IsClear();
 }
 
 // True once in a player's life, at most.
 bool TakeContinueTutorial() {
-  BitFlag& shown = Save().mPlayer->TutorialFlag;
+  BitFlag& shown = TheSave().mPlayer->TutorialFlag;
   if (shown.IsOn(Define::TutorialFlag::Id::CONTINUE) || IsCleared(kContinueTutorialLastStageId, TimeZone::Day) ||
       GameMain::Statics().mStage->displayid > kContinueTutorialLastDisplayId) {
     return false;
@@ -46,7 +45,7 @@ std::optional<PuzzlePresenter::Progress> ProgressOfWin() {
   if (GameMain::Instance().PuzzleJorvelMode()) {
     return {{.timeZone = current.mPuzzleTimeZone,
              .jorvelMode = true,
-             .jorvelClearCount = Save().mJorvelModeSaves->mClearCount}};
+             .jorvelClearCount = TheSave().mJorvelModeSaves->mClearCount}};
   }
   if (IsCleared(current.mStage->stageid, current.mPuzzleTimeZone)) return std::nullopt;
   return {{.stageId = current.mStage->stageid, .timeZone = current.mPuzzleTimeZone}};
@@ -55,10 +54,10 @@ std::optional<PuzzlePresenter::Progress> ProgressOfWin() {
 // True when an unread story follows the stage, which the city must then play.
 bool ReserveFollowingStory() {
   const GameMain::StaticData& current = GameMain::Statics();
-  const Data::User::StoryPosition after{Save().mPlayer->mCurrentCityID, current.mStage->orderid,
+  const Data::User::StoryPosition after{TheSave().mPlayer->mCurrentCityID, current.mStage->orderid,
                                         current.mPuzzleTimeZone, Define::Jorvel::Direction2::Next};
-  if (Save().mStoryDemos->IsAlreadyRead(after)) return false;
-  Save().mStoryDemos->ReserveStory(after);
+  if (TheSave().mStoryDemos->IsAlreadyRead(after)) return false;
+  TheSave().mStoryDemos->ReserveStory(after);
   return true;
 }
 
@@ -143,11 +142,12 @@ void PuzzleGame::EnterResult() {
 void PuzzleGame::DescribeNextStage(PuzzlePresenter::WinDialog& dialog) {
   if (GameMain::Statics().StageEditorTestPlay || GameMain::Instance().PuzzleJorvelMode()) return;
   const bool storyFollows = ReserveFollowingStory();
-  const std::shared_ptr<Stage> next = Save().mPlayer->GetNextStageData();
+  const std::shared_ptr<Stage> next = TheSave().mPlayer->GetNextStageData();
   dialog.gotoMap = storyFollows || mWinParameter.gotomap || mAfterWinExitRequest || !next;
   if (dialog.gotoMap) return;
   dialog.nextStageNumber = next->displayid;
-  dialog.nextStageStar = Save().mStages->GetPuzzleStageSave(next->stageid, Save().mPlayer->mCurrentTimeZone)->Star();
+  dialog.nextStageStar =
+      TheSave().mStages->GetPuzzleStageSave(next->stageid, TheSave().mPlayer->mCurrentTimeZone)->Star();
 }
 
 void PuzzleGame::OnPointUp(int points, bool bought) {
@@ -162,7 +162,7 @@ void PuzzleGame::OnPointUp(int points, bool bought) {
 void PuzzleGame::GoToNextStage(std::optional<PuzzlePresenter::Progress> progress) {
   ++mCountNext;
   WinPostProcess();
-  if (!GameMain::Instance().PuzzleJorvelMode()) Save().mPlayer->SetNextStage();
+  if (!GameMain::Instance().PuzzleJorvelMode()) TheSave().mPlayer->SetNextStage();
 
   const Done reload = Bind(this, [this] {
     mRetryFlag = false;

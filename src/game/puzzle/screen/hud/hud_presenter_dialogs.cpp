@@ -10,7 +10,7 @@
 #include "game/puzzle/screen/puzzle_game_screen.h"
 #include "game/puzzle/screen/results/puzzle_progress.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/sales/sale_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"

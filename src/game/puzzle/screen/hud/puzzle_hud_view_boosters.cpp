@@ -5,7 +5,7 @@
 #include "game/puzzle/screen/hud/puzzle_hud_view.h"
 #include "game/puzzle/screen/popups/boosters/booster_popups.h"
 #include "game/puzzle/screen/popups/boosters/puzzle_booster_use_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"

@@ -7,7 +7,12 @@
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/flow/stage_events.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/events/event_saves.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
@@ -28,7 +33,6 @@ constexpr ShopManager::ShopId kVideoBonusOffer{1510};
 constexpr int kVideoAdvertBonus = 3;
 constexpr int kSpecialModeStageType = 2;
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 int StageId() { return GameMain::Statics().mStage->stageid; }
 
 // Fills in what every use at the start has in common.

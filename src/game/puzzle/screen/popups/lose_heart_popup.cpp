@@ -9,7 +9,11 @@
 #include "game/core/time/date_time_util.h"
 #include "game/events/link_banner_manager.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
-#include "game/save/all_records.h"
+#include "game/save/commerce/act_record.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -35,7 +39,6 @@ constexpr float kFlightRest = 0.5f;
 constexpr int kAdTypeOutOfHearts = 1;
 constexpr int kAdTypeHeartShop = 6;
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 const Row* OrdinaryPack() { return ShopManager::FindRow(Define::ShopItem::ID::Heart); }
 
 void ShowRow(const Row& row, Text& count, const Ref<Text>& price) {

@@ -9,7 +9,7 @@
 #include "game/net/api_request.h"
 #include "game/net/connecting_panel.h"
 #include "game/puzzle/puzzle_game.h"
-#include "game/save/all_records.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/coin_shortage_popup.h"
 #include "game/ui/popups/common_popup.h"

@@ -12,7 +12,7 @@
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 #include "game/puzzle/screen/results/win_reward_slot.h"
 #include "game/puzzle/screen/time_zone_mark.h"
-#include "game/save/all_records.h"
+#include "game/save/events/event_saves.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_ids.h"
 #include "game/ui/sound/sound_manager.h"

@@ -14,7 +14,11 @@
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/puzzle/screen/results/win_reward_slot.h"
-#include "game/save/all_records.h"
+#include "game/save/commerce/act_record.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
@@ -39,8 +43,6 @@ constexpr int kAdTypeForced = 5;
 constexpr int kLeftStage15Step = 1140;
 constexpr Vector2 kSharedArea{620, 610};
 constexpr int kSharedPixels = 512;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 void SkipFlights() {
   UserDataManager& gains = UserDataManager::Instance();

@@ -13,7 +13,7 @@
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/events/event_saves.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/screen/screen_util.h"
 #include "game/ui/sound/sound_manager.h"

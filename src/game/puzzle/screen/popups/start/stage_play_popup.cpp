@@ -17,7 +17,11 @@
 #include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 #include "game/puzzle/screen/time_zone_mark.h"
-#include "game/save/all_records.h"
+#include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -33,7 +37,6 @@ using Key = AddressableKeyEnum;
 // Free coins.
 constexpr ItemHelper::Grant kSpecialModeReward{2, 25};
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 bool InSpecialMode() { return GameMain::Instance().PuzzleJorvelMode(); }
 
 }  // namespace

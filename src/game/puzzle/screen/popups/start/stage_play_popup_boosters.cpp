@@ -4,7 +4,10 @@
 #include "game/puzzle/screen/popups/boosters/booster_icon.h"
 #include "game/puzzle/screen/popups/boosters/booster_popups.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -27,7 +30,6 @@ constexpr std::array<std::pair<int, int>, 2> kPieceTutorialStages{{
     {1001012, 1 << static_cast<int>(Define::Puzzle::TUTORIAL_KIND::BUBBLE)},
 }};
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 bool IsInStock(const BoosterIcon& icon) { return TheSave().mItem->GetBooster(icon.mBoosterId) > 0; }
 const ShopManager::Row* PackOf(const BoosterIcon& icon) {
   return ShopManager::FindRow(ItemHelper::GetShopDataFromBoosterID(icon.mBoosterId));

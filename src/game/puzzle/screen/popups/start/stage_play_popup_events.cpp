@@ -11,7 +11,8 @@
 #include "game/flow/game_main.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/events/event_saves.h"
+#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/user_data.h"
 #include "game/ui/sound/sound_manager.h"
 

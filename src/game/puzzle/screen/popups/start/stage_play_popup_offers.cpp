@@ -8,7 +8,11 @@
 #include "game/master/manifests.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
-#include "game/save/all_records.h"
+#include "game/save/commerce/act_record.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 
@@ -23,8 +27,6 @@ constexpr auto kUse = VideoAdsManager::UseType::BeforePuzzlePlay;
 constexpr int kAdTypeBeforePlay = 2;
 constexpr int64_t kDeadlineWarningSeconds = 86400;
 constexpr float kEntranceSeconds = 0.4f;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 std::vector<Tutorial> DueTutorials() {
   const Data::User::Item& items = *TheSave().mItem;
