@@ -10,15 +10,14 @@
 #include "app/application.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
-#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
 #include "game/city/map/city_controller.h"
-#include "game/flow/game_state_manager.h"
 #include "game/master/stages/stage_datas.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
 #include "tools/bench/frame_costs.h"
 #include "tools/drive/driver.h"
+#include "tools/drive/show.h"
 
 namespace jorvel {
 namespace {
@@ -31,14 +30,9 @@ constexpr Vector2 kLeft{120, 480};
 constexpr Vector2 kRight{570, 480};
 constexpr int kDragFrames = 20;
 
-// Start-up loads the save and the tables; then the game stands aside, and the map stands alone.
+// The map stands alone, once the game has loaded the save and the tables and stood aside.
 Ref<CityController> OpenMap(Driver& driver) {
-  const Ref<GameStateManager> states = GameStateManager::Instance();
-  driver.Until([&] { return states->IsInitilized; }, "start-up");
-  states->StandAside();
-  AddressablePseudo::Instance().UseBakedTree();
-  if (!states->IsRemoteDataLoaded) states->StartLoadRemoteMasterDatas();
-  driver.Until([&] { return states->IsRemoteDataLoaded; }, "the master data");
+  TakeOverFromGame(driver);
   bool tableLoaded = false;
   StageDatas::Load(kFirstCity, [&](auto) { tableLoaded = true; }, [&] { tableLoaded = true; });
   driver.Until([&] { return tableLoaded; }, "the city's stages");

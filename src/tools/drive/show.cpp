@@ -31,17 +31,6 @@ AssetAddress AddressOf(const std::string& name) {
   return key ? AssetAddress(*key) : name;
 }
 
-// Lets start-up load the save and settle on a language, and then has the game stand aside.
-void TakeOverFromGame(Driver& driver) {
-  const Ref<GameStateManager> states = GameStateManager::Instance();
-  driver.Until([&] { return states->IsInitilized; }, "start-up");
-  states->StandAside();
-  // The game's own bundles may not have been downloaded.
-  AddressablePseudo::Instance().UseBakedTree();
-  if (!states->IsRemoteDataLoaded) states->StartLoadRemoteMasterDatas();
-  driver.Until([&] { return states->IsRemoteDataLoaded; }, "the master data");
-}
-
 void LoadWordingAlone(Driver& driver) {
   AddressablePseudo::Instance().UseBakedTree();
   LocalizeManager::SetDownlodedFlag(true);
@@ -150,6 +139,16 @@ void ShowSprites(std::span<const std::shared_ptr<Sprite>> sprites, Transform& ca
 }
 
 }  // namespace
+
+void TakeOverFromGame(Driver& driver) {
+  const Ref<GameStateManager> states = GameStateManager::Instance();
+  driver.Until([&] { return states->IsInitilized; }, "start-up");
+  states->StandAside();
+  // The game's own bundles may not have been downloaded.
+  AddressablePseudo::Instance().UseBakedTree();
+  if (!states->IsRemoteDataLoaded) states->StartLoadRemoteMasterDatas();
+  driver.Until([&] { return states->IsRemoteDataLoaded; }, "the master data");
+}
 
 void Show(Driver& driver, const std::string& argument, Value&) {
   const std::string name = argument.substr(0, argument.find(' '));

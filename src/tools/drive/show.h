@@ -13,4 +13,8 @@ namespace jorvel {
 
 void Show(Driver& driver, const std::string& argument, Value& answer);
 
+// Lets start-up load the save, the tables and the language, and then has the game stand aside, so that a tool can
+// work on the loaded game without its states.
+void TakeOverFromGame(Driver& driver);
+
 }  // namespace jorvel
