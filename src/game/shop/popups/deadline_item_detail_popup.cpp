@@ -88,8 +88,7 @@ void DeadlineItemDetailItem::SetData(int64_t time, int num) {
   const std::string month = LocalizeManager::Language() == LANGUAGE::ENGLISH
                                 ? std::string(DateTimeUtil::AbbreviatedMonthName(shown.month()))
                                 : std::to_string(shown.month());
-  mDate->SetText(
-      Format(format, shown.year(), month, shown.day(), shown.hour(), fmt::format("{:02}", shown.minute())));
+  mDate->SetText(Format(format, shown.year(), month, shown.day(), shown.hour(), fmt::format("{:02}", shown.minute())));
   mNum->SetText(std::to_string(num));
 }
 
@@ -234,10 +233,10 @@ Task<> DeadlineItemRecords::CreateRecordList(Ref<Transform> content, Ref<SceneOb
   int count = 0;
   for (const DeadlineItemRecord& record : records) {
     const int64_t minute = WholeMinute(record.mDate);
-    const bool sameGroup = header && minute == headerMinute &&
-                           (!previous || (previous->mType == record.mType &&
-                                          (record.mType != DeadlineItemRecord::kExpired ||
-                                           previous->mDeadline == record.mDeadline)));
+    const bool sameGroup =
+        header && minute == headerMinute &&
+        (!previous || (previous->mType == record.mType &&
+                       (record.mType != DeadlineItemRecord::kExpired || previous->mDeadline == record.mDeadline)));
     if (!sameGroup) {
       if (header) {
         co_await ShowAfterAFrame(header);

@@ -33,7 +33,8 @@ constexpr int64_t kHour = 3600;
 constexpr int64_t kMinute = 60;
 
 bool IsCoin(int itemId) {
-  return itemId == static_cast<int>(Define::Item::Id::PaidCoin) || itemId == static_cast<int>(Define::Item::Id::FreeCoin);
+  return itemId == static_cast<int>(Define::Item::Id::PaidCoin) ||
+         itemId == static_cast<int>(Define::Item::Id::FreeCoin);
 }
 
 bool IsFreeHeart(const ShopItemDatas::ShopItemData& row) {
@@ -125,10 +126,11 @@ void ShopItem::SetPartnerData(IShopItemParent& parent, Offer offer) {
       const auto show = Bind(this, [this, itemId](std::shared_ptr<Sprite> picture) {
         if (!mItemImage) return;
         // Without a picture of its own, the partner shows its icon.
-        if (!picture) return ItemIconSprite(itemId, Bind(this, [this](std::shared_ptr<Sprite> icon) {
-                                              mItemImage->SetSprite(icon);
-                                              SetShown(mItemImage, icon != nullptr);
-                                            }));
+        if (!picture)
+          return ItemIconSprite(itemId, Bind(this, [this](std::shared_ptr<Sprite> icon) {
+                                  mItemImage->SetSprite(icon);
+                                  SetShown(mItemImage, icon != nullptr);
+                                }));
         mItemImage->SetSprite(std::move(picture));
         SetShown(mItemImage, true);
       });
@@ -183,7 +185,9 @@ void ShopItem::SetDailyData(IShopItemParent& parent, Offer offer) {
 
 void ShopItem::Begin(IShopItemParent& parent, Offer offer) {
   mParent = &parent;
-  mParentObject = Ref<Component>(dynamic_cast<Component*>(&parent));
+  auto* object = dynamic_cast<Component*>(&parent);
+  mParentObject = Ref<Component>(object);
+  mParentIsObject = object != nullptr;
   mSaleItem = std::move(offer);
   mLoadCnt = 0;
   mCostSet = false;
@@ -255,16 +259,16 @@ void ShopItem::SetRibbonOrBargain(const std::string& recommend) {
   const std::string& badge = Setting().bargainimage;
   if (mBargain && !badge.empty()) {
     ++mLoadCnt;
-    ResManager::Instance().AddressableLoadAsset<Prefab>(
-        badge,
-        Bind(this,
-             [this](std::shared_ptr<Prefab> prefab) {
-               --mLoadCnt;
-               if (!prefab || !mBargain) return;
-               ResManager::InstantiateGameObject(prefab, &mBargain->transform());
-               mBargain->SetActive(true);
-             }),
-        CachePriority::Scene);
+    ResManager::Instance().AddressableLoadAsset<Prefab>(badge,
+                                                        Bind(this,
+                                                             [this](std::shared_ptr<Prefab> prefab) {
+                                                               --mLoadCnt;
+                                                               if (!prefab || !mBargain) return;
+                                                               ResManager::InstantiateGameObject(
+                                                                   prefab, &mBargain->transform());
+                                                               mBargain->SetActive(true);
+                                                             }),
+                                                        CachePriority::Scene);
     return;
   }
   if (!mRibbon || recommend.empty()) return;

@@ -74,7 +74,8 @@ class ShopItem : public Component {
   void OnClick_DetailBtn();
 
   void Begin(IShopItemParent& parent, Offer offer);
-  IShopItemParent* Parent() const { return mParentObject ? mParent : nullptr; }
+  // Null once the popup that holds the cell is gone.
+  IShopItemParent* Parent() const { return !mParentIsObject || mParentObject ? mParent : nullptr; }
   const SaleItem::Setting& Setting() const { return mSaleItem->mSaleSetting; }
   const ShopItemDatas::ShopItemData& Row() const { return mSaleItem->mShopData; }
   int RemainingPurchases() const;
@@ -102,6 +103,7 @@ class ShopItem : public Component {
 
   IShopItemParent* mParent = nullptr;
   Ref<Component> mParentObject;
+  bool mParentIsObject = false;
   Offer mSaleItem;
   bool mUpdate = false;
   bool mEnable = true;
