@@ -94,8 +94,23 @@ TEST_F(DownloadTest, AHostileCatalogIsRefused) {
     EXPECT_EQ(DownloadFirst().end, "FileDownloadException NoCatalog");
     EXPECT_FALSE(IsDownloadComplete());
     EXPECT_FALSE(fs::exists(DataPath(SAVED_CATALOG_DATA_PATH)));
+    EXPECT_FALSE(fs::exists(AssetStore::SavedBundle(CatalogType::External, name, badHash)));
   }
   EXPECT_EQ(RequestsFor(".bundle"), 0);
+  EXPECT_FALSE(fs::exists(mTree / BundleFileName("escaped", hash)));
+}
+
+TEST_F(DownloadTest, APackageThatHoldsEverythingIsCompleteWithoutAskingTheServer) {
+  Publish(CatalogType::BuiltIn, {{"kit/base"}, {"title", "first", {"kit/base"}}},
+          [](Types::AddressCatalog& catalog) { catalog.IsBuiltInOnly = true; });
+  Start();
+  EXPECT_TRUE(assets().HasCurrentCatalog());
+  EXPECT_FALSE(IsDownloadComplete());
+  EXPECT_EQ(FirstDownloadSize(), 0);
+  EXPECT_TRUE(IsDownloadComplete());
+  EXPECT_EQ(DownloadFirst().end, "completed");
+  EXPECT_EQ(LoadText("title"), "first");
+  EXPECT_EQ(RequestsFor("/"), 0);
 }
 
 TEST_F(DownloadTest, AnErrorPageIsNeitherDigestNorCatalog) {

@@ -72,6 +72,26 @@ TEST_F(ResManagerTest, ALoadWhoseBundleIsReleasedMeanwhileAnswersNull) {
   EXPECT_EQ(assets().ReferenceCount("ui"), 1);
 }
 
+TEST_F(ResManagerTest, AnAddressThatItsBundleLacksAnswersEveryWaiterNullAndHoldsNothing) {
+  Publish(CatalogType::External, mServed,
+          [](Types::AddressCatalog& catalog) { catalog.AddressMap["ghost"] = "sub/city"; });
+  Finish(assets().LoadRemoteCatalog());
+  std::vector<std::string> answers;
+  for (const CachePriority priority : {CachePriority::None, CachePriority::Scene, CachePriority::Permanent}) {
+    res().AddressableLoadAsset<TextAsset>(
+        "ghost", [&answers](const auto& file) { answers.emplace_back(file ? "asset" : "null"); }, priority);
+  }
+  ASSERT_TRUE(StepUntil([&] { return answers.size() == 3; }));
+  EXPECT_THAT(answers, testing::Each("null"));
+  EXPECT_FALSE(IsCached("ghost"));
+  for (const char* bundle : {"sub/city", "ui", "ui_common", "kit/base"}) {
+    EXPECT_EQ(assets().ReferenceCount(bundle), 0) << bundle;
+  }
+  // The failure is not remembered: the next request loads afresh.
+  EXPECT_EQ(LoadText("ghost"), "null");
+  EXPECT_EQ(LoadText("sub/city"), "first");
+}
+
 TEST_F(ResManagerTest, BuiltInResourcesLoadAtOnceAndAreTheSameObjects) {
   const auto loading = res().Load<TextAsset>("kit/base");
   const auto resource = res().LoadAsset<TextAsset>("kit/base");

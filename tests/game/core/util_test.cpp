@@ -113,6 +113,10 @@ TEST_F(Utilities, CarryTopLevelJsonArraysAndDates) {
   const std::vector<Types::Point> points{{1, 2}, {3, 4}};
   EXPECT_EQ(GetJsonList<Types::Point>(GetArrayJson(points)), points);
   EXPECT_THROW(GetJsonArray<int>("[1], \"array\": [2]"), ValueError);
+  const std::string json = GetArrayJson(points);
+  for (size_t length = 0; length < json.size(); ++length) {
+    EXPECT_THROW(GetJsonList<Types::Point>(json.substr(0, length)), ValueError) << length;
+  }
 
   const DateTime time(2024, 3, 10, 15, 4, 5);
   EXPECT_EQ(StringToDateTime(DateTimeToString(time)), time);

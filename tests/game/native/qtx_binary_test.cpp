@@ -50,6 +50,31 @@ TEST(QTXBinary, ValuesAreBigEndianAndCounted) {
   EXPECT_EQ(in.ReadUShort(), 0xFFFE);
 }
 
+TEST(QTXBinary, EveryCutOfARecordIsAnError) {
+  const Bytes bytes = Written([](QTXBinaryWriter& out) {
+    out.WriteLong(-3);
+    out.WriteUTF("é");
+    out.WriteUTFArray_32L({"ab", ""});
+    out.WriteDoubleArray({0.5});
+    out.WriteDateTime(DateTime(2024, 3, 10, 15, 4, 5));
+    out.WriteBool(true);
+  });
+  const auto readAll = [](QTXBinaryReader& in) {
+    in.ReadLong();
+    in.ReadUTF();
+    in.ReadUTFArray_32L();
+    in.ReadDoubleArray();
+    in.ReadDateTime();
+    return in.ReadBool();
+  };
+  QTXMemoryBinaryReader whole(bytes);
+  ASSERT_TRUE(readAll(whole));
+  for (size_t length = 0; length < bytes.size(); ++length) {
+    QTXMemoryBinaryReader cut(ByteSpan(bytes).first(length));
+    EXPECT_THROW(readAll(cut), std::ios_base::failure) << length;
+  }
+}
+
 TEST(QTXBinary, WhatDoesNotFitIsAnError) {
   for (const Bytes& bytes : {Bytes{0, 0, 1}, Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x7F, 0xFF, 0xFF, 0xFF, 1}}) {
     EXPECT_THROW(QTXMemoryBinaryReader(bytes).ReadLongArray_32L(), std::ios_base::failure);

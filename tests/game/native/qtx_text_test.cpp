@@ -29,6 +29,24 @@ TEST(QTXMiniJson, BadEscapesAndEndlessNestingAreErrors) {
   }
 }
 
+// The end of the text reads as nothing, so a document cut anywhere is null as a whole, or a broken escape.
+TEST(QTXMiniJson, EveryCutOfADocumentIsNullOrAnError) {
+  const std::string document = R"({"a": [1, -2.5, "x\u00e9\"", {"b": null, "c": [true, false]}], "d": {}})";
+  ASSERT_EQ(QTXMiniJson::Serialize(QTXMiniJson::Deserialize(document)),
+            R"({"a":[1,-2.5,"x\u00e9\"",{"b":null,"c":[true,false]}],"d":{}})");
+  const size_t escape = document.find("\\u");
+  for (size_t length = 0; length < document.size(); ++length) {
+    const std::string_view cut = std::string_view(document).substr(0, length);
+    const bool cutsTheEscape = length >= escape + 2 && length < escape + 6;
+    try {
+      EXPECT_EQ(QTXMiniJson::Serialize(QTXMiniJson::Deserialize(cut)), "null") << cut;
+      EXPECT_FALSE(cutsTheEscape) << cut;
+    } catch (const ValueError&) {
+      EXPECT_TRUE(cutsTheEscape) << cut;
+    }
+  }
+}
+
 TEST(QTXMD5, DigestsTextsAndLittleEndianNumbers) {
   EXPECT_EQ(QTXMD5("a").ToString(), "0cc175b9c0f1b6a831c399e269772661");
   EXPECT_EQ(QTXMD5(1).Hash(), QTXMD5(std::string_view("\1\0\0\0", 4)).Hash());

@@ -37,6 +37,16 @@ TEST(Catalog, ReadsItsFlagAndRefusesWhatIsNoCatalog) {
   }
 }
 
+TEST(Catalog, EveryCutOfAFileIsRefused) {
+  const Types::AddressManifest manifest(std::string(32, 'f'), 70000, 1 << 20, {"d"}, {1, 2}, {"l"}, {"s"});
+  const Bytes file =
+      AddressCatalog({{"b", manifest}, {"d", manifest}}, {{"a", "b"}}, {{"l", {"b", "d"}}}, false).Write();
+  ASSERT_TRUE(AddressCatalog::Read(file));
+  for (size_t length = 0; length < file.size(); ++length) {
+    EXPECT_FALSE(AddressCatalog::Read(ByteSpan(file).first(length))) << length;
+  }
+}
+
 TEST(AssetFiles, NamesAndTheDownloadedList) {
   using namespace AssetFiles;
   EXPECT_EQ(SavedBundlePath(CatalogType::External, "ui/a", "1f"), "aa/Google/Remote/ui/a_1f.bundle");
