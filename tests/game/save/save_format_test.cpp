@@ -1,12 +1,15 @@
 // The bytes of the save, against files that were put together with Python's msgpack and lz4 and the openssl command.
 #include "engine/base/files.h"
 #include "engine/codec/byte_text.h"
+#include "engine/codec/json.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/all_records.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/connection_saves.h"
 #include "support/game_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -68,6 +71,32 @@ TEST_F(SaveFormatTest, ReadsWhatPublicToolsMake) {
   EXPECT_EQ(player().UserName, "Mika");
   ASSERT_EQ(player().MailReceiveShowData.size(), 1);
   EXPECT_TRUE(GiftFromPip()->User->Equals(player().MailReceiveShowData[0]->User.get()));
+}
+
+// The whole save, as the game writes it, read by tests/game/save/read_save.py with the openssl command and Python's
+// lz4 and msgpack alone. The script also checks that every file holds its record in the documented form.
+TEST_F(SaveFormatTest, PublicToolsReadEveryFileIntoItsDocumentedKeys) {
+  using enum Define::City::TimeZone;
+  player().UserName = "Mika";
+  save().mItem->AddFreeCoin(30);
+  save().mItem->AddPaidCoin(100, 0.99f);
+  save().mStages->SetPuzzleStageClear(1001007, Night, 24860, 2);
+  ASSERT_TRUE(save().SaveAll(true));
+
+  const TempDir scratch;
+  const std::string command =
+      fmt::format("/usr/bin/python3 '{}' '{}' > '{}' 2> '{}'", (SourceDir() / "tests/game/save/read_save.py").string(),
+                  InDataFolder("Save").string(), (scratch / "read").string(), (scratch / "problems").string());
+  ASSERT_EQ(std::system(command.c_str()), 0) << AsText(ReadFile(scratch / "problems").value_or(Bytes()));
+  const Value read = ParseJson(AsText(*ReadFile(scratch / "read")));
+
+  EXPECT_EQ(read["Player"]["UserName"].AsString(), "Mika");
+  // The coin balances travel in the inventory, paid under 1 and free under 2.
+  EXPECT_EQ(read["Item"]["mItemInventry"]["1"].AsInt(), 100);
+  EXPECT_EQ(read["Item"]["mItemInventry"]["2"].AsInt(), save().mItem->Coin() - 100);
+  // A stage holds its day and night entries, each its score, plays and flags.
+  const Value& night = read["StageSaves"].AsArray().at(2)["1001007"].AsArray().at(0).AsArray().at(1);
+  EXPECT_EQ(night.AsArray().at(0).AsInt(), 24860);
 }
 
 TEST_F(SaveFormatTest, AbsentKeysAreZeroButFlagWordsAndListsStayUsable) {

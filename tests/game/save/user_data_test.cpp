@@ -214,6 +214,55 @@ TEST_F(UserDataTest, BrokenAndHostileFilesCountAsDamageAndAreKept) {
   }
 }
 
+// Every cut, and three flipped bits of every byte, of every file, inside its compression or before it: the file either
+// reads, or fails as damage does. Nothing else may escape a reader, or the game would stop at its start. The server's
+// main block holds these same records.
+TEST_F(UserDataTest, NoDamageToAFileEscapesItsReaderAsAnythingButDamage) {
+  using enum Define::Item::Id;
+  using enum Define::City::TimeZone;
+  player().UserName = "Mika";
+  player().FriendHollinCharacterList = {4, 9};
+  save().mItem->AddPaidCoin(100, 0.99f);
+  save().mItem->AddItem(FreeBoosterMissileBomb, 2, 13);
+  save().mItem->AddLockSouvenirBox(7);
+  save().mStages->SetPuzzleStageClear(1001007, Night, 24860, 2);
+  save().mCitys->GetCitySaveData(1)->SetStayOrderStage(Day, 7);
+  save().mMissions->SetWatchedUnlockMission(1001);
+  save().mStoryDemos->ReserveStory(3);
+  save().mActRecord->AddPurchaseLog(2, 0.99f);
+  save().mActRecord->AddStagePlayLog(1001007, 2, true, 2);
+  save().mJorvelModeSaves->mLastStages = {1002005, 1003005};
+  save().mConnectionSaves->AddNeedScoreSave(1001007, Night);
+
+  for (const SaveFile& file : SaveFile::All()) {
+    SCOPED_TRACE(file.name);
+    const Bytes sound = file.serialize(save());
+    const Bytes messagePack = UnwrapLz4(sound);
+    for (const bool inside : {false, true}) {
+      if (inside && messagePack == sound) continue;
+      const Bytes& bytes = inside ? messagePack : sound;
+      const auto read = [&](const Bytes& damaged, const std::string& damage) {
+        try {
+          file.deserialize(save(), inside ? WrapLz4(damaged) : damaged);
+        } catch (const ValueError&) {
+        } catch (const std::exception& other) {
+          ADD_FAILURE() << (inside ? "inside, " : "") << damage << ": " << other.what();
+        }
+      };
+      for (size_t size = 0; size < bytes.size(); ++size) {
+        read({bytes.begin(), bytes.begin() + size}, fmt::format("cut to {}", size));
+      }
+      for (size_t at = 0; at < bytes.size(); ++at) {
+        for (const uint8_t bit : {0x01, 0x10, 0x80}) {
+          Bytes flipped = bytes;
+          flipped[at] ^= bit;
+          read(flipped, fmt::format("bit {:#x} of byte {} flipped", bit, at));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(UserDataTest, OnlyFilesWithoutProgressStartFreshWhenTheyDoNotDecode) {
   for (const SaveFile& file : SaveFile::All()) {
     SCOPED_TRACE(file.name);
