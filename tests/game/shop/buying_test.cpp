@@ -23,6 +23,14 @@ TEST_F(ShopTest, CoinsAreSpentFreeFirstAndTimedBoostersEndAtADayChange) {
   EXPECT_EQ(UserDataManager::Instance().mGainHeartRemain, 2);
   EXPECT_EQ(save().mActRecord->GetCoinConsumeCount(1), 2);
   EXPECT_EQ(QueuedLogs(Define::ActionLog::KIND::currency_spends).at(0)["spend_paid_ccy"], 70);
+
+  // The timed boosters are gone at the day change, and not a second before.
+  SkipSeconds(items().GetEarliestItemDeadline(10102) - Now() - 1);
+  EXPECT_THAT(items().CheckAllItemDeadline(), testing::IsEmpty());
+  EXPECT_EQ(items().FennickDouble(), 2);
+  SkipSeconds(1);
+  EXPECT_EQ(items().CheckAllItemDeadline().at(10102), 2);
+  EXPECT_EQ(items().FennickDouble(), 0);
 }
 
 class StoreTest : public ShopTest {
