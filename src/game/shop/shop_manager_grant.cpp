@@ -1,6 +1,6 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
-#include "game/core/not_built_yet.h"
+#include "game/city/scene/city_scene_controller.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/puzzle_game.h"
@@ -57,8 +57,8 @@ int PuzzlePhase() {
 }
 
 bool IsInPhotoMode() {
-  NotBuiltYet("CitySceneController's mode Photogram, for coins spent in the city");
-  return false;
+  const auto cities = SceneObject::FindAllOfType<CitySceneController>(true);
+  return !cities.empty() && cities.front()->Mode() == CitySceneController::StateMode::Photogram;
 }
 
 // Where the action log says that coins were spent.
