@@ -76,9 +76,9 @@ void Driver::Include(const std::filesystem::path& file) {
   RunLines(script, path.parent_path());
 }
 
-void Driver::Relaunch() {
+void Driver::Relaunch(const std::function<void()>& whileClosed) {
   if (!mRelaunch) throw DriveError("this driver cannot open the game again");
-  mRelaunch();
+  mRelaunch(whileClosed);
 }
 
 void Driver::RunLines(std::istream& script, const std::filesystem::path& folder) {

@@ -62,9 +62,11 @@ class Driver {
   void Include(const std::filesystem::path& file);
   // From now on, logged errors that contain the text are no failure.
   void ExpectError(std::string text) { mExpectedErrors.push_back(std::move(text)); }
-  // Closes the game and opens it again on the same data folder, with the clock where it stopped.
-  void SetRelaunch(std::function<void()> relaunch) { mRelaunch = std::move(relaunch); }
-  void Relaunch();
+  // Closes the game and opens it again on the same data folder, with the clock where it stopped. `whileClosed` may
+  // change the folder in between.
+  using Relauncher = std::function<void(const std::function<void()>& whileClosed)>;
+  void SetRelaunch(Relauncher relaunch) { mRelaunch = std::move(relaunch); }
+  void Relaunch(const std::function<void()>& whileClosed = {});
 
   // Exactly `count` numbers.
   static std::vector<double> Numbers(const std::string& argument, size_t count);
@@ -79,7 +81,7 @@ class Driver {
   std::vector<std::filesystem::path> mFolders;
   std::string mLine;
   std::vector<std::string> mExpectedErrors;
-  std::function<void()> mRelaunch;
+  Relauncher mRelaunch;
 };
 
 }  // namespace jorvel

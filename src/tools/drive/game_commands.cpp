@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <sstream>
+
 #include "engine/base/enum_names.h"
+#include "engine/base/files.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
+#include "platform/settings.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/server_commands.h"
@@ -16,6 +20,9 @@
 
 namespace jorvel {
 namespace {
+
+// No cipher text has this length.
+constexpr std::string_view kUnreadable = "cut short";
 
 void UntilPopup(Driver& driver, const std::string& id, Value&) {
   const auto takesInput = [&] {
@@ -52,12 +59,31 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
   driver.Until([&] { return !old; }, "the state to be left");
 }
 
-void Relaunch(Driver& driver, const std::string&, Value&) { driver.Relaunch(); }
+// Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
+// disk would leave it.
+void Relaunch(Driver& driver, const std::string& names, Value&) {
+  std::vector<std::filesystem::path> damaged;
+  std::istringstream words(names);
+  for (std::string name; words >> name;) {
+    const std::filesystem::path file = Settings::Current().DataFolder() / name;
+    if (!IsSafeRelativePath(name) || !std::filesystem::is_regular_file(file)) {
+      throw DriveError(fmt::format("the data folder has no file '{}'", name));
+    }
+    damaged.push_back(file);
+  }
+  driver.Relaunch([&] {
+    for (const std::filesystem::path& file : damaged) {
+      if (const std::error_code error = ReplaceFile(file, AsBytes(kUnreadable))) {
+        throw DriveError(fmt::format("{} cannot be damaged: {}", file.string(), error.message()));
+      }
+    }
+  });
+}
 
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...]", Relaunch},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},

@@ -42,15 +42,17 @@ int Drive(const DriveOptions& options) {
   Settings::Current() = options.game.ToSettings();
   Log::SetPrintLevel(Log::Level::Warning);
   std::optional<Application> application;
-  const auto launch = [&](double wallClock) {
+  const auto launch = [&](double wallClock, const std::function<void()>& whileClosed) {
     application.reset();
+    if (whileClosed) whileClosed();
     application.emplace(EngineOptions{.seed = options.seed, .deterministic = true, .wallClock = wallClock});
     application->StartGame();
   };
-  launch(StartOfClock(options));
+  launch(StartOfClock(options), {});
   Driver driver(std::cout);
   // As a player who closes the game and opens it again: what was not saved is gone, and the clock runs on.
-  driver.SetRelaunch([&] { launch(std::ceil(Time::wallClock())); });
+  driver.SetRelaunch(
+      [&](const std::function<void()>& whileClosed) { launch(std::ceil(Time::wallClock()), whileClosed); });
   const bool passed = options.script == "-" ? driver.RunScript(std::cin) : driver.RunFile(options.script);
   if (const std::error_code error =
           ReplaceFile(ClockFile(), AsBytes(fmt::format("{}\n", std::ceil(Time::wallClock()))))) {
