@@ -1,6 +1,9 @@
 // The overlay's own states, its visibility, its click streams and the slides of its parts.
 #include "game/city/layout/city_layout.h"
 
+#include <fmt/format.h>
+
+#include "engine/async/wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/canvas_group.h"
@@ -8,10 +11,12 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/not_built_yet.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/values/ease_util.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/ui/widgets/button.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
@@ -21,6 +26,11 @@ using Define::OtherFlag::Id;
 constexpr Color kLockedPhotographTint{0.5f, 0.5f, 0.5f, 1};
 constexpr float kArrowClickScale = 1.3f;
 constexpr float kArrowClickSeconds = 0.4f;
+// The countdown buttons' nudge: a wait, then a swing that dies away.
+constexpr float kShakeDelaySeconds = 2;
+constexpr float kShakeSeconds = 2;
+constexpr float kShakeDegrees = 12.5f;
+constexpr int kShakeVibrato = 5;
 
 bool IsPhotoModeOpen() { return Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Id::OpenPhotoMode); }
 
@@ -329,7 +339,7 @@ void CityLayout::SetCanPressVideoAdButton(bool flag) {
 
 void CityLayout::EnableWatchingButtonAnimation() { NotBuiltYet("CityWatchingFennick::ResetBusyMode"); }
 
-// The countdown buttons: the souvenir box is in the prefab; the banners and the countdowns come later.
+// The countdown buttons: the souvenir box is in the prefab; the banners come later.
 
 void CityLayout::RemainButtonInfo::Describe(ComponentFields<RemainButtonInfo>& f) {
   f("m_Root", &RemainButtonInfo::m_Root).Optional();
@@ -361,9 +371,54 @@ void CityLayout::RemainButtonInfo::ResetButtonSize() const {
   if (m_Button) m_Button->transform().SetLocalScale(Vector3(1));
 }
 
-void CityLayout::RemainButtonInfo::PlayShakeTween() { NotBuiltYet("CityLayout::RemainButtonInfo::PlayShakeTween"); }
+void CityLayout::RemainButtonInfo::PlayShakeTween() {
+  if (m_ShakeTween.isPlaying() || !m_Image) return;
+  StopShakeTween();
+  Transform& image = m_Image->transform();
+  const Ref<Transform> target = &image;
+  m_ShakeTween = Sequence(&image)
+                     .AppendInterval(kShakeDelaySeconds)
+                     .Append(image.TweenPunchRotation({0, 0, kShakeDegrees}, kShakeSeconds, kShakeVibrato, 1))
+                     .Loops(Tween::kForever)
+                     .OnKill([target] {
+                       if (target) target->SetLocalEulerAngles({0, 0, 0});
+                     });
+}
 
-void CityLayout::RemainButtonInfo::StopShakeTween() { NotBuiltYet("CityLayout::RemainButtonInfo::StopShakeTween"); }
+void CityLayout::RemainButtonInfo::StopShakeTween() {
+  m_ShakeTween.Kill(true);
+  m_ShakeTween = {};
+}
+
+std::string CityLayout::RemainButtonInfo::RemainText(TimeSpan span) {
+  if (span.totalHours() >= 24) return Format(LocalizeManager::GetWording("CITY_LAYOUT_REMAIN_DAY"), span.days());
+  return fmt::format("{}:{:02}", span.hours(), span.minutes());
+}
+
+Task<> CityLayout::RemainButtonInfo::RemainTimeAsync(TimeSpan span, std::string finishText) {
+  if (!m_Button) co_return;
+  SceneObject& object = m_Button->sceneObject();
+  Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>();
+  if (!group) group = object.AddComponent<CanvasGroup>();
+  const auto showGroup = [&group](bool shown) {
+    group->SetAlpha(shown ? 1 : 0);
+    group->SetBlocksRaycasts(shown);
+  };
+  if (span > TimeSpan()) showGroup(true);
+  const TimeSpan second = TimeSpan::FromSeconds(1);
+  if (m_RemainText) {
+    for (; span > TimeSpan(); span = span - second) {
+      m_RemainText->SetText(RemainText(span));
+      co_await WaitRealSeconds(1);
+    }
+  }
+  m_OnLimitTime.OnNext();
+  if (m_HideOnLimitTime) {
+    showGroup(false);
+  } else if (!IsNullOrWhitespace(finishText) && m_RemainText) {
+    m_RemainText->SetText(finishText);
+  }
+}
 
 int CityLayout::CreateBanner(std::shared_ptr<Sprite> /*graphic*/, int /*priority*/) {
   NotBuiltYet("CityLayout::CreateBanner");
@@ -384,8 +439,12 @@ Observable<> CityLayout::OnClickBanner(int id) const {
   return {};
 }
 
-Observable<> CityLayout::SetSouvenirBoxRemainTime(TimeSpan /*span*/) {
-  NotBuiltYet("CityLayout::SetSouvenirBoxRemainTime");
+Observable<> CityLayout::SetSouvenirBoxRemainTime(TimeSpan span) {
+  const CancellationToken token = GetCancellationToken(std::string(SOUVENIRBOX_CT_KEY), true);
+  if (span <= TimeSpan()) m_SouvenirBoxInfo.StopShakeTween();
+  m_SouvenirBoxInfo.Show();
+  StartTask(token,
+            m_SouvenirBoxInfo.RemainTimeAsync(span, LocalizeManager::GetWording("CITY_LAYOUT_SOURVENIR_BOX_OPEN")));
   return m_SouvenirBoxInfo.OnLimitTime();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/base/date_time.h"
 #include "engine/tween/curve.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
 #include "game/assets/keys/animator_state_names.h"
 #include "game/city/time_zone.h"
 #include "game/core/containers/serializable_dictionary.h"
@@ -112,8 +113,14 @@ class CityLayout : public Types::ComponentEx {
     void Hide() const;
     void Deactive() const;
     void ResetButtonSize() const;
+    // A nudge every four seconds, for as long as it is not stopped.
     void PlayShakeTween();
     void StopShakeTween();
+    // Counts down once a second, says when the time is up, and then hides the button or shows `finishText`. Runs
+    // until then or until it is cancelled.
+    Task<> RemainTimeAsync(TimeSpan span, std::string finishText);
+    // "1 day" from a day on, "5:07" below.
+    static std::string RemainText(TimeSpan span);
 
     static void Describe(ComponentFields<RemainButtonInfo>& f);
 
@@ -125,6 +132,7 @@ class CityLayout : public Types::ComponentEx {
 
    private:
     Subject<> m_OnLimitTime;
+    Tween m_ShakeTween;
   };
 
   using TimeZoneString = SerializableDictionary<Zone, std::string>;
