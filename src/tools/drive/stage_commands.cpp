@@ -272,6 +272,20 @@ void GiveItem(Driver& driver, const std::string& argument, Value&) {
   driver.PlayInput();
 }
 
+void GiveSouvenirBox(Driver& driver, const std::string& argument, Value&) {
+  Data::UserData::Instance().mItem->AddLockSouvenirBox(static_cast<int>(Driver::Numbers(argument, 1)[0]));
+  Data::UserData::Instance().SaveItemData();
+  driver.PlayInput();
+}
+
+void UntilItem(Driver& driver, const std::string& argument, Value&) {
+  const std::vector<double> numbers = Driver::Numbers(argument, 2);
+  const auto item = static_cast<int32_t>(numbers[0]);
+  const int count = static_cast<int>(numbers[1]);
+  driver.Until([&] { return Data::UserData::Instance().mItem->GetItemNum(item) == count; },
+               fmt::format("{} of item {}", count, item));
+}
+
 void UntilCoins(Driver& driver, const std::string& argument, Value&) {
   const int coins = static_cast<int>(Driver::Numbers(argument, 1)[0]);
   driver.Until([&] { return Data::UserData::Instance().mItem->Coin() == coins; }, fmt::format("{} coins", coins));

@@ -23,6 +23,10 @@ void SetLives(Driver& driver, const std::string& argument, Value& answer);
 void SetCoins(Driver& driver, const std::string& argument, Value& answer);
 // `give ITEM N`: grants N of the item with that number (10112, a free all-crush booster, say); no paid coins.
 void GiveItem(Driver& driver, const std::string& argument, Value& answer);
+// `souvenir BOX`: a souvenir box of that row, as a finished city gives it: locked for twelve hours from now, and saved.
+void GiveSouvenirBox(Driver& driver, const std::string& argument, Value& answer);
+// `until item ITEM N`: runs until the player holds N of the item with that number.
+void UntilItem(Driver& driver, const std::string& argument, Value& answer);
 // `until coins N`: runs until the player holds N coins.
 void UntilCoins(Driver& driver, const std::string& argument, Value& answer);
 // `until stock BoosterPointCrush 3`: runs until the player holds that many of the booster, of all three stocks.

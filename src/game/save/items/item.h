@@ -170,6 +170,8 @@ class Item {
   bool HasSouvenirBox(int boxId) const;
   // The first to open, or null.
   std::shared_ptr<LockSourvenirBox> GetNearSouvenirBox() const;
+  // In the order given.
+  const std::vector<std::shared_ptr<LockSourvenirBox>>& LockSouvenirBoxes() const { return mLockSouvenirBoxList; }
   int GetSouvenirBoxCount() const { return static_cast<int>(mLockSouvenirBoxList.size()); }
   int GetCanOpenSouvenirBoxCount() const;
   OrderedSet<int64_t> GetSouvenirBoxNotificationTimes() const;
