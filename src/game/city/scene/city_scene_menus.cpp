@@ -15,6 +15,8 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
+#include "game/shop/popups/souvenir_box_popup.h"
+#include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/shop/shop_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
@@ -137,10 +139,11 @@ void CitySceneController::OpenArMenu() {
 }
 
 void CitySceneController::OnSouvenirBox_Enter() {
+  SouvenirBoxPopup::Show(Bind(this, [this] {
+    UpdateSouvenirBoxDisplay();
+    ReturnToCityFromMenu();
+  }));
   SetStability();
-  NotBuiltYet("SouvenirBoxPopup::Show, the souvenir boxes");
-  UpdateSouvenirBoxDisplay();
-  ReturnToCityFromMenu();
 }
 
 void CitySceneController::OnMap_Enter() {
@@ -249,13 +252,16 @@ void CitySceneController::OnBuyCoin_Enter() {
 }
 
 void CitySceneController::OnStarTrunk_Enter() {
+  const auto closed = Bind(this, [this] {
+    ClearMapAutoMoves();
+    SetStability();
+    ReturnFromChestOrShop();
+  });
   if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL) {
-    NotBuiltYet("JorvelStarTrunkEffectPopup::Show, the special mode's star chest");
+    JorvelStarTrunkEffectPopup::Show([closed](bool /*opened*/) { closed(); });
   } else {
-    NotBuiltYet("StarTrunkEffectPopup::Show, the star chest");
+    StarTrunkEffectPopup::Show(closed);
   }
-  ClearMapAutoMoves();
-  ReturnFromChestOrShop();
 }
 
 }  // namespace jorvel

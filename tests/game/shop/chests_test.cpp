@@ -1,0 +1,196 @@
+#include "game/master/shop/reward_datas.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/shop/popups/souvenir_box_popup.h"
+#include "game/shop/popups/star_trunk_effect_popup.h"
+#include "shop_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using StarTrunkData = StarTrunkDatas::StarTrunkData;
+
+constexpr int kOwnedPartner = 20001;
+constexpr int kIconDraw = 1001;
+
+class ChestsTest : public ShopTest {
+ protected:
+  ChestsTest() {
+    Masters().mStarTrunkDatas = Read<StarTrunkDatas>("StarTrunkData001");
+    Masters().mJorvelStarTrunkDatas = Read<StarTrunkDatas>("JorvelStarTrunkData001");
+    Masters().mRootBoxDatas = Read<RootBoxDatas>("RootBoxData");
+    Masters().mStarTrunkDatas->Initilize();
+    Masters().mJorvelStarTrunkDatas->Initilize();
+  }
+
+  static StarTrunkData Step(std::vector<RewardData> rewards) { return {.id = 1, .orderid = 1, .rewarddatas = rewards}; }
+
+  // Taps the chest open, and waits through the opening, the second after it and the popups of new things.
+  void OpenChest(const bool& closed) {
+    Tap("Chest/BtnOpen");
+    for (int frames = 0; frames < 1200 && !closed; ++frames) {
+      if (IsShown("Window/Buttons/BtnOK")) {
+        Tap("Window/Buttons/BtnOK");
+      } else {
+        StepFrames();
+      }
+    }
+    ASSERT_THAT(OpenPopups(), IsEmpty());
+  }
+};
+
+TEST_F(ChestsTest, AStepIndexPastTheTableStartsTheCycleAgain) {
+  const StarTrunkDatas& table = *Masters().mStarTrunkDatas;
+  const auto rows = static_cast<int32_t>(table.dataArray.size());
+  for (const auto [saved, taken] : {std::pair{0, 0}, {rows - 1, rows - 1}, {rows, 0}, {rows + 7, 0}, {-1, 0}}) {
+    int32_t index = saved;
+    EXPECT_EQ(StarTrunkEffectPopup::TakeStep(table, index), &table.dataArray[taken]) << saved;
+    EXPECT_EQ(index, taken) << saved;
+  }
+  StarTrunkDatas empty;
+  int32_t index = 3;
+  EXPECT_EQ(StarTrunkEffectPopup::TakeStep(empty, index), nullptr);
+}
+
+TEST_F(ChestsTest, EachCountOfRewardsHasItsRow) {
+  const std::vector<std::pair<size_t, int>> cases = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1}};
+  for (const auto& [count, row] : cases) EXPECT_EQ(StarTrunkPopupBase::ChooseRow(count), row) << count;
+  EXPECT_STREQ(StarTrunkPopupBase::RowTrigger(2), "two");
+}
+
+TEST_F(ChestsTest, TooFewStarsShowTheLockAndSpendNothing) {
+  items().SetStar(19);
+  int closes = 0;
+  StarTrunkEffectPopup::Show([&] { ++closes; });
+  UntilPopup(Key::StarTrunkEffectPopup);
+  EXPECT_EQ(TextAt("Lock/Progress/Num"), "19/20");
+  Shot("star_chest_locked");
+  Tap("Chest/BtnOpen");
+  UntilPopup(Key::CommonPopupSS);
+  EXPECT_THAT(Texts(), Contains(LocalizeManager::GetWording("COMMON_STARTRUNK_SHORTAGE_TITLE")));
+  Tap("BtnOK");
+  Tap("StarTrunkEffectPopup/BtnClose");
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(items().Star(), 19);
+  EXPECT_EQ(player().mCurrentStarTrunkIndex, 0);
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+TEST_F(ChestsTest, OpeningTheLastStepSpendsTwentyStarsGrantsItAndWrapsTheIndex) {
+  const StarTrunkDatas& table = *Masters().mStarTrunkDatas;
+  const int32_t last = static_cast<int32_t>(table.dataArray.size()) - 1;
+  player().mCurrentStarTrunkIndex = last;
+  items().SetStar(20);
+  const int coins = items().Coin();
+  const RewardData& coinReward = table.dataArray[last].rewarddatas[0];
+  ASSERT_EQ(coinReward.itemid, static_cast<int>(Id::FreeCoin));
+  bool closed = false;
+  StarTrunkEffectPopup::Show([&] { closed = true; });
+  UntilPopup(Key::StarTrunkEffectPopup);
+  EXPECT_FALSE(IsShown("Lock"));
+  OpenChest(closed);
+
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(items().Star(), 0);
+  EXPECT_EQ(items().Coin(), coins + coinReward.itemvalue);
+  EXPECT_EQ(player().mCurrentStarTrunkIndex, 0);
+  EXPECT_EQ(save().mActionLogSaves->mOpenStarTrunkInNomalModeNum, 1);
+}
+
+TEST_F(ChestsTest, OwnedThingsAndEmptiedDrawsGiveTheirReplacement) {
+  items().SetStar(20);
+  items().AddPartner(kOwnedPartner);
+  const StarTrunkData step =
+      Step({{.itemid = kOwnedPartner, .itemvalue = 1, .insteaditemid = 2, .insteaditemvalue = 70},
+            {.itemid = 0, .itemvalue = 5}});
+  const int coins = items().Coin();
+  EXPECT_THAT(StarTrunkEffectPopup::Grant(step), ElementsAre(2));
+  EXPECT_EQ(items().Coin(), coins + 70);
+
+  // A draw gives an icon not yet owned while there is one, and the replacement once all are.
+  items().SetJorvelStar(40);
+  const StarTrunkData draw = Step({{.itemid = kIconDraw, .itemvalue = 1, .insteaditemid = 2, .insteaditemvalue = 60}});
+  for (int left = items().BoxGachzAdidevPlayerIconRemainNum(kIconDraw); left > 0; --left) {
+    const StarTrunkPopupBase::Display drawn = JorvelStarTrunkEffectPopup::Resolve(draw);
+    ASSERT_TRUE(ItemHelper::IsPlayerIcon(drawn.itemIds.at(0)));
+    items().AddPlayerIcon(drawn.itemIds[0]);
+  }
+  const StarTrunkPopupBase::Display replaced = JorvelStarTrunkEffectPopup::Resolve(draw);
+  EXPECT_THAT(replaced.itemIds, ElementsAre(2));
+  EXPECT_THAT(replaced.counts, ElementsAre(60));
+  JorvelStarTrunkEffectPopup::Grant(replaced);
+  JorvelStarTrunkEffectPopup::Grant(replaced);
+  EXPECT_EQ(save().mActionLogSaves->mCountAltJorvelIcon, 2);
+  EXPECT_EQ(items().JorvelStar(), 0);
+  EXPECT_EQ(player().mCurrentJorvelStarTrunkIndex, 2);
+}
+
+TEST_F(ChestsTest, TheSpecialChestClosedUnopenedKeepsItsStarsAndOpensWithThem) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  items().SetJorvelStar(25);
+  std::vector<bool> answers;
+  bool opened = false;
+  JorvelStarTrunkEffectPopup::Show([&](bool answer) { answers.push_back(answer); });
+  UntilPopup(Key::JorvelStarTrunkEffectPopup);
+  PressBack();
+  JorvelStarTrunkEffectPopup::Show([&](bool answer) {
+    answers.push_back(answer);
+    opened = true;
+  });
+  UntilPopup(Key::JorvelStarTrunkEffectPopup);
+  Shot("special_chest_ready");
+  OpenChest(opened);
+  EXPECT_THAT(answers, ElementsAre(false, true));
+  EXPECT_EQ(items().JorvelStar(), 5);
+  EXPECT_EQ(player().mCurrentJorvelStarTrunkIndex, 1);
+}
+
+TEST_F(ChestsTest, CountdownsReadInHoursMinutesAndSeconds) {
+  EXPECT_EQ(SouvenirBoxPopup::RemainText(43200), "12:00:00");
+  EXPECT_EQ(SouvenirBoxPopup::RemainText(7), "0:00:07");
+  EXPECT_EQ(SouvenirBoxListItem::RemainText(43199), "11:59");
+  EXPECT_EQ(SouvenirBoxListItem::RemainText(59), "00:00");
+}
+
+TEST_F(ChestsTest, ABoxOpensAfterTwelveHoursAndTheNextTakesItsPlace) {
+  items().AddLockSouvenirBox(11);
+  items().AddLockSouvenirBox(12);
+  int closes = 0;
+  SouvenirBoxPopup::Show([&] { ++closes; });
+  UntilPopup(Key::SouvenirBoxPopup);
+  ASSERT_TRUE(StepUntil([] { return IsShown("List/BtnClose"); }));
+  EXPECT_FALSE(IsShown("Window/BtnClose"));
+  EXPECT_TRUE(IsShown("BtnCantOpen"));
+  EXPECT_EQ(TextAt("Window/Time/Text"), "12:00:00");
+  Tap("BtnCantOpen");
+  UntilPopup(Key::CommonPopupSS);
+  Tap("BtnOK");
+
+  SkipSeconds(43200);
+  const int coins = items().Coin();
+  ASSERT_TRUE(StepUntil([] { return IsShown("Window/BtnOpen"); }));
+  Shot("souvenir_ready");
+  Tap("Window/BtnOpen");
+  EXPECT_EQ(items().GetSouvenirBoxCount(), 1);
+  EXPECT_EQ(items().Coin(), coins + 275);
+
+  // The popups of the photo frame and the unlimited hearts, then the second box in the window, alone.
+  for (int news = 0; news < 2; ++news) {
+    ASSERT_TRUE(StepUntil([] { return IsShown("Window/Buttons/BtnOK"); }));
+    Tap("Window/Buttons/BtnOK");
+  }
+  ASSERT_TRUE(StepUntil([] { return IsShown("Window/BtnClose") && IsShown("Window/BtnOpen"); }, 10));
+  EXPECT_FALSE(IsShown("List"));
+  StepSeconds(0.5);
+  Tap("Window/BtnOpen");
+  EXPECT_FALSE(items().HasSouvenirBox());
+  ASSERT_TRUE(StepUntil([] { return IsShown("Window/Buttons/BtnOK"); })) << testing::PrintToString(OpenPopups());
+  Tap("Window/Buttons/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return closes == 1; }));
+  EXPECT_FALSE(items().HasSouvenirBox());
+}
+
+}  // namespace
+}  // namespace jorvel
