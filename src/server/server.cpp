@@ -44,6 +44,17 @@ bool Server::SetBanned(const std::string& friendId, bool banned) {
   return account != 0;
 }
 
+std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) const {
+  std::optional<LoggedProfile> profile;
+  mState->service.Transact([&](Context& context) {
+    const AccountId account = AccountOfFriendId(context.db, friendId);
+    if (account == 0) return;
+    const UserInfoResponse seen = jorvel::server::ProfileOf(context, account);
+    profile = LoggedProfile{seen.Name, seen.IconID, seen.PartnerID, seen.BestShotHash};
+  });
+  return profile;
+}
+
 std::vector<LoggedAction> Server::LoggedActions() const {
   std::vector<LoggedAction> actions;
   mState->service.Transact([&](Context& context) {

@@ -58,6 +58,13 @@ struct Switches {
   bool dropConnections = false;
 };
 
+struct LoggedProfile {
+  std::string name;
+  int32_t iconId = 0;
+  int32_t partnerId = 0;
+  std::string bestShotHash;
+};
+
 struct LoggedAction {
   std::string friendId;
   std::string name;
@@ -87,6 +94,8 @@ class Server {
   bool SetBanned(const std::string& friendId, bool banned);
   // The stored action-log records, oldest first.
   std::vector<LoggedAction> LoggedActions() const;
+  // The name, icon and partner that others see of a player; nothing when there is no such player.
+  std::optional<LoggedProfile> ProfileOf(const std::string& friendId) const;
 
  private:
   struct State;

@@ -1,4 +1,5 @@
 #include "game/photo/photograph_manager.h"
+#include "game/collection/collection_screen.h"
 
 #include "engine/prefab/fields.h"
 #include "game/core/not_built_yet.h"
@@ -80,7 +81,7 @@ void PhotographManager::FindBestShot() {
   }
   if (mRecommendIndex || !firstType) return;
   Recommend(*firstType, 0);
-  NotBuiltYet("CollectionScreen::Network_PutMeProfile(change kind 512, muted), to upload the best shot");
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeBestShot, true);
 }
 
 int PhotographManager::Count(PhotographType type) const {

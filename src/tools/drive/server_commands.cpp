@@ -31,15 +31,32 @@ void BanPlayer(server::Server& server, bool banned) {
   }
 }
 
+// `server profile [ICON PARTNER]`: answers what the server holds of the player, and fails when the icon and the partner
+// are not the ones given.
+void CheckProfile(server::Server& server, const std::string& argument, Value& answer) {
+  const auto profile = server.ProfileOf(Data::UserData::Instance().mPlayer->FriendCode);
+  if (!profile) throw DriveError("the player has not logged in yet");
+  answer.Set("name", profile->name);
+  answer.Set("icon", profile->iconId);
+  answer.Set("partner", profile->partnerId);
+  const size_t space = argument.find(' ');
+  if (space == std::string::npos) return;
+  const std::vector<double> wanted = Driver::Numbers(argument.substr(space + 1), 2);
+  if (profile->iconId != static_cast<int>(wanted[0]) || profile->partnerId != static_cast<int>(wanted[1])) {
+    throw DriveError(fmt::format("the server has icon {} and partner {}", profile->iconId, profile->partnerId));
+  }
+}
+
 }  // namespace
 
-void SwitchServer(Driver&, const std::string& argument, Value&) {
+void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   LocalServer* local = Engine::Find<LocalServer>();
   if (!local) throw DriveError("only the built-in server has switches");
   server::Server& server = local->server();
   const std::string name = argument.substr(0, argument.find(' '));
   const std::string value = argument.substr(argument.rfind(' ') + 1);
   if (argument == "expire") return server.ExpireSessions();
+  if (name == "profile") return CheckProfile(server, argument, answer);
   if (name == "ban") return BanPlayer(server, OnOrOff(value));
 
   server::Switches switches = server.switches();

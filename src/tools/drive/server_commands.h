@@ -6,7 +6,7 @@
 namespace jorvel {
 
 inline constexpr std::string_view kServerCommandUsage =
-    "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire";
+    "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire, profile [ICON PARTNER]";
 
 void SwitchServer(Driver& driver, const std::string& argument, Value& answer);
 

@@ -12,6 +12,7 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/map/settings/city_setting.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/extensions.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
@@ -21,6 +22,7 @@
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/net/api_request.h"
+#include "game/photo/photograph_manager.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/action_log_saves.h"
@@ -434,8 +436,13 @@ void CitySceneController::WireMap() {
     SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_004, {.port = Define::Jorvel::Port::AUTO_SE2});
     ChangeMode(StateMode::City);
   });
-  RxDisposable() += map.OnPossibleAlbumTransition().Subscribe(
-      this, [] { NotBuiltYet("CollectionScreen::SetStartMode, to open the album from photo mode"); });
+  RxDisposable() += map.OnPossibleAlbumTransition().Subscribe(this, [this] {
+    const bool manual = PhotographManager::Instance().Count(PhotographManager::PhotographType::Manual) > 0;
+    using Start = CollectionScreen::StartMode;
+    CollectionScreen::SetStartMode(manual ? Start::ALBUM_MANUAL : Start::ALBUM_STORY, true);
+    TransitionOtherGameState(GameStateManager::GameStateType::Collection, GameStateManager::FadeType::TIPS,
+                             GameStateManager::TipsDisplay::PuzzleOther);
+  });
 }
 
 Task<> CitySceneController::SetUpOverlayForMap(int cityId, TimeZone zone,

@@ -8,6 +8,7 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/city/scene/city_scene_journey.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/menus/menu_popup.h"
@@ -103,7 +104,9 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
     EndState("", next);
   };
   switch (item) {
-    case Item::COLLECTION: NotBuiltYet("CollectionScreen, the collection"); return ReturnToCityFromMenu();
+    case Item::COLLECTION:
+      TransitionOtherGameState(GameStateType::Collection, FadeType::TIPS, TipsDisplay::PuzzleOther);
+      return;
     case Item::ITEM: NotBuiltYet("the item screen"); return ReturnToCityFromMenu();
     case Item::FRIEND: NotBuiltYet("FriendSceneController::SetAwakeMode, the friends"); return ReturnToCityFromMenu();
     case Item::AR: return OpenArMenu();
@@ -236,9 +239,9 @@ void CitySceneController::OnMail_Enter() {
 
 void CitySceneController::OnMyRoom_Enter() {
   PlayButtonSe();
-  NotBuiltYet("CollectionScreen::SetStartMode, the collection");
-  SetStability();
-  ReturnToCityFromMenu();
+  CollectionScreen::SetStartMode(CollectionScreen::StartMode::MYDATA, false);
+  // The room's own state takes over; the city scene ends with the change.
+  TransitionOtherGameState(GameStateType::Collection, FadeType::TIPS, TipsDisplay::PuzzleOther);
 }
 
 void CitySceneController::OnBuyHeart_Enter() { EndState("", StateMode::HeartShop); }

@@ -5,6 +5,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/text/string_utils.h"
 #include "game/events/login_bonus.h"
@@ -79,6 +80,12 @@ void CitySceneController::OnNotice_Enter() {
 }
 
 void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back) {
+  using Start = CollectionScreen::StartMode;
+  const auto openCollection = [this](Start start) {
+    CollectionScreen::SetStartMode(start, false);
+    TransitionOtherGameState(GameStateManager::GameStateType::Collection, GameStateManager::FadeType::TIPS,
+                             GameStateManager::TipsDisplay::PuzzleOther);
+  };
   switch (link.route) {
     case DeepLink::Mail_Receive: m_OpenMailMode = kMailReceive; return ChangeMode(StateMode::Mail);
     case DeepLink::Mail_Send: m_OpenMailMode = kMailSend; return ChangeMode(StateMode::Mail);
@@ -86,16 +93,16 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
     case DeepLink::Todo_City: m_OpenTodoMode = kTodoCity; return ChangeMode(StateMode::ToDo);
     case DeepLink::Todo_Daily: m_OpenTodoMode = kTodoDaily; return ChangeMode(StateMode::ToDo);
     case DeepLink::Todo_Event: m_OpenTodoMode = kTodoEvent; return ChangeMode(StateMode::ToDo);
-    case DeepLink::MyRoom_MyData:
-    case DeepLink::MyRoom_Partner:
-    case DeepLink::MyRoom_Album_Story:
-    case DeepLink::MyRoom_Album_Manual:
-    case DeepLink::MyRoom_Icon:
+    case DeepLink::MyRoom_MyData: return openCollection(Start::MYDATA);
+    case DeepLink::MyRoom_Partner: return openCollection(Start::PARTNER);
+    case DeepLink::MyRoom_Album_Story: return openCollection(Start::ALBUM_STORY);
+    case DeepLink::MyRoom_Album_Manual: return openCollection(Start::ALBUM_MANUAL);
+    case DeepLink::MyRoom_Icon: return openCollection(Start::ICON);
     case DeepLink::Friend_MyFriend:
     case DeepLink::Friend_Search:
     case DeepLink::Friend_Requesting:
-      // Those screens are still to come: the board goes back where it came from.
-      NotBuiltYet("the collection and friends screens of a notice's link");
+      // That screen is still to come: the board goes back where it came from.
+      NotBuiltYet("the friends screen of a notice's link");
       return ChangeMode(back);
     case DeepLink::Shop_Purchase:
     case DeepLink::Shop_Coin: {

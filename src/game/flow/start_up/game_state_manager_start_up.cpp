@@ -4,9 +4,9 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/video_ads_manager.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/define/flags.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/download/download_screen.h"
@@ -143,7 +143,8 @@ Task<> GameStateManager::SettleCountryAndLanguage() {
 }
 
 Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
-  NotBuiltYet("CollectionScreen::Network_PutMeProfile_OnLogIn");
+  // Sends what was changed while offline.
+  CollectionScreen::Network_PutMeProfile_OnLogIn();
   co_await FetchLoginBonuses();
   if (co_await ScheduleManager::Instance().Refresh()) {
     if (HasNewTerms() || co_await HasNewCatalog()) co_return GameStateType::Title;

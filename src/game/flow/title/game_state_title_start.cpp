@@ -2,8 +2,8 @@
 
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/define/flags.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
@@ -92,10 +92,24 @@ Task<Login> LogInAgain() {
   co_return Login::Online;
 }
 
+// A first profile must reach the server before play goes on; later changes are sent without waiting.
+Task<> SendPendingProfile() {
+  if (!Player().OtherFlag.IsOn(Define::OtherFlag::Id::CHANGE_PROFILE_FIRST)) {
+    CollectionScreen::Network_PutMeProfile_OnLogIn();
+    co_return;
+  }
+  for (bool sent = false; !sent;) {
+    const auto answer = std::make_shared<std::optional<bool>>();
+    CollectionScreen::Network_PutMeProfile_OnLogIn([answer](bool result) { *answer = result; });
+    co_await WaitUntil([answer] { return answer->has_value(); });
+    sent = **answer;
+  }
+}
+
 Task<> CatchUpOnline() {
   GameMain::Instance().OfflineMode = false;
   co_await FetchLoginBonuses();
-  NotBuiltYet("CollectionScreen::Network_PutMeProfile_OnLogIn, until it succeeds while CHANGE_PROFILE_FIRST is set");
+  co_await SendPendingProfile();
   if (co_await ScheduleManager::Instance().Refresh()) co_await RefreshCatalog();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
+#include "game/collection/collection_screen.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_state_manager.h"
@@ -43,7 +44,6 @@ constexpr Vector2 kSharedArea{400, 400};
 constexpr float kSharedLift = 50;
 constexpr int kSharedPixels = 512;
 constexpr Color kShareFilter{0, 0, 0, 0.75f};
-constexpr int kProfileChangePartner = 256;
 
 std::string PartnerName(int partnerId) {
   const auto& partners = Masters().mPartnerDatas;
@@ -228,7 +228,7 @@ Task<> GetPartnerPopup::SetRoutine() {
   SafeSetActive(mBtnCancel, false);
   SafeSetActive(mBtnSet, false);
   // Whatever the upload answers, the partner is the player's from now on.
-  NotBuiltYet(fmt::format("CollectionScreen::Network_PutMeProfile({}, not muted)", kProfileChangePartner));
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, false);
   co_await NextFrame();
   SafeSetActive(mBtnOK, true);
   SafeSetActive(mBtnShare, false);

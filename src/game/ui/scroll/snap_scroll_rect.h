@@ -49,6 +49,8 @@ class SnapScrollRect : public ExclusionScrollRect {
   // Unchecked; the glide begins in the next frame.
   void ScrollTo(int x, int y);
   void SetPageNum(int hPage, int vPage);
+  // A pager that ignores drags turns only when asked to.
+  void SetIgnoreDrag(bool ignore) { ignoreDrag = ignore; }
 
   // Only a drag raises this one. To remove a listener, hand back what adding it gave.
   Subscription SetOnChangeIndexCB(Callback<int, int> listener) { return mOnChangeIndex.Add(std::move(listener)); }

@@ -36,6 +36,8 @@ class PartnerPopupsTest : public ScreenTest {
 };
 
 TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
+  // With no server to hear it, the new partner waits in the save to be sent.
+  game().OfflineMode = true;
   const Ref<GetPartnerPopup> popup = Open<GetPartnerPopup>(Key::GetPartnerPopup, [this](GetPartnerPopup& welcome) {
     welcome.InitPopup(kPartner, [this](Selected item) { mAnswers.push_back(item); }, false);
   });
@@ -50,6 +52,7 @@ TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
   Shot("get_partner_en");
   Tap("BtnSet");
   EXPECT_EQ(player().mUsePartnerID, kPartner);
+  EXPECT_TRUE(player().OtherFlag.IsOn(Define::OtherFlag::Id::CHANGE_PROFILE_GENELAL));
   EXPECT_EQ(TextAt("Content/Desc"), LocalizeManager::GetWording("COMMON_FINISH_SETTING_PARTNER_BODY"));
   PressBack();
   EXPECT_THAT(mAnswers, ElementsAre(Selected::OK));

@@ -1,0 +1,66 @@
+// The profile card: a person's icon, name, country, progress, friend code, partner and totals. In the player's own
+// mode every section is shown with its change button; the buttons only announce themselves, and the screen that holds
+// the card decides what they do.
+#pragma once
+
+#include "engine/async/event.h"
+#include "game/core/scene/component_ex.h"
+#include "game/save/player/user_info.h"
+
+namespace jorvel {
+
+class Image;
+class Text;
+namespace JORVEL {
+class Button;
+}
+
+class UserInfoItem : public Types::ComponentEx {
+ public:
+  enum class ShowMode : int32_t { Player };
+
+  // The best-photograph button works once this stage has been cleared.
+  static constexpr int kBestPhotographStage = 1001045;
+
+  void PresetShowContents(ShowMode mode);
+  // Fills the card; done once its pictures are there.
+  Task<> InitContent(Data::User::UserInfoPlayer info, CancellationToken ct);
+
+  Event<> OnClickChangeUserName;
+  Event<> OnClickCopyUserID;
+  Event<> OnClickChangeUserIcon;
+  Event<> OnClickChangePartnerIcon;
+  Event<> OnClickChangePartnerBestPhotograph;
+  Event<> OnClickOpenFriendList;
+  Event<> OnClickOpenItemList;
+
+  static void Describe(ComponentFields<UserInfoItem>& f);
+
+ private:
+  void OnClick_ChangeUserName() { OnClickChangeUserName.Emit(); }
+  void OnClick_CopyUserID() { OnClickCopyUserID.Emit(); }
+  void OnClick_ChangeUserIcon() { OnClickChangeUserIcon.Emit(); }
+  void OnClick_ChangePartnerIcon() { OnClickChangePartnerIcon.Emit(); }
+  void OnClick_ChangeBestPhotograph() { OnClickChangePartnerBestPhotograph.Emit(); }
+  void OnClick_OpenFriendList() { OnClickOpenFriendList.Emit(); }
+  void OnClick_OpenItemList() { OnClickOpenItemList.Emit(); }
+
+  Task<> ShowIcon(Ref<Image> image, int itemId);
+
+  Ref<Image> mIcon;
+  Ref<Text> mName;
+  Ref<Text> mCountry;
+  Ref<Text> mProgress;
+  Ref<Text> mFriendId;
+  Ref<Image> mPartnerIcon;
+  Ref<Text> mPartnerName;
+  Ref<Text> mStarCount;
+  Ref<Text> mPartnerCount;
+  Ref<Text> mPhotoCount;
+  Ref<Text> mSpecialCount;
+  Ref<JORVEL::Button> mBestPhotographButton;
+  std::vector<Ref<SceneObject>> mChangeButtons;
+  ShowMode mMode = ShowMode::Player;
+};
+
+}  // namespace jorvel

@@ -1,0 +1,193 @@
+#include "game/collection/collection_screen.h"
+
+#include "engine/ui/text.h"
+#include "game/collection/album/collection_window_album.h"
+#include "game/collection/icon/collection_window_icon.h"
+#include "game/collection/partner/collection_window_partner.h"
+#include "game/collection/partner/partner_cells.h"
+#include "game/master/collection/country_datas.h"
+#include "game/save/items/item.h"
+#include "game/save/progress/city_saves.h"
+#include "game/ui/scroll/snap_scroll_rect.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Mode = CollectionScreen::Mode;
+using Start = CollectionScreen::StartMode;
+using StateType = GameStateManager::GameStateType;
+using testing::ElementsAre;
+
+// A room over small tables: partners of North America (two of them owned), Europe and the special area, and icons of
+// both blocks (the last two of them a new player does not own). Uploads stay pending, as offline.
+class CollectionScreenTest : public ScreenTest {
+ protected:
+  CollectionScreenTest() {
+    game().OfflineMode = true;
+    player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
+    auto partners = std::make_shared<PartnerDatas>();
+    for (const auto& [id, area, country, show] : std::vector<std::array<int, 4>>{{20001, 9, -1, 1},
+                                                                                 {20011, 0, 1, 7},
+                                                                                 {20012, 0, 1, 8},
+                                                                                 {20013, 0, 1, 9},
+                                                                                 {20021, 2, 2, 11},
+                                                                                 {20081, 0, 8, 32}}) {
+      partners->datas[id] = {.id = id, .areaid = area, .countryid = country, .showid = show};
+    }
+    Masters().mPartnerDatas = partners;
+    auto icons = std::make_shared<PlayerIconDatas>();
+    for (const int id : {30001, 30002, 37999, 38001, 38002}) icons->datas[id] = {.id = id, .showid = id};
+    Masters().mPlayerIconDatas = icons;
+    Data::User::Item& items = *save().mItem;
+    for (const int id : {20001, 20012, 20013}) items.AddPartner(id);
+    for (const int id : {30001, 30002, 38001}) items.AddItem(id, 1, 0);
+    save().mCitys->GetCitySaveData(1);
+    player().SetUsePartnerID(20001);
+    player().SetUsePlayerIconID(30001);
+  }
+
+  Ref<CollectionScreen> OpenRoom(Start start = Start::MYDATA, bool onlyMode = false) {
+    CollectionScreen::SetStartMode(start, onlyMode);
+    const auto room = Place("collection/CollectionRoom")->GetComponent<CollectionScreen>();
+    StepSeconds(1);
+    return room;
+  }
+
+  static Ref<PartnerIconItem> PartnerCell(int id) {
+    for (const auto& cell : Find("Pages/Partner")->GetComponentsInChildren<PartnerIconItem>()) {
+      if (cell->data().id == id) return cell;
+    }
+    throw std::runtime_error("No cell of partner " + std::to_string(id));
+  }
+
+  static Ref<PlayerIconItem> IconCell(int id) {
+    for (const auto& cell : Find("Pages/Icon")->GetComponentsInChildren<PlayerIconItem>()) {
+      if (cell->data().id == id) return cell;
+    }
+    throw std::runtime_error("No cell of icon " + std::to_string(id));
+  }
+
+  static bool Pending() { return player().OtherFlag.IsOn(CollectionScreen::kChangeGeneral); }
+};
+
+TEST_F(CollectionScreenTest, TheArrowsTabsAndBackStayWithinThePages) {
+  const auto room = OpenRoom();
+  EXPECT_EQ(room->CurrentMode(), Mode::MYDATA);
+  Tap("SafeArea/Left");
+  EXPECT_EQ(room->CurrentMode(), Mode::MYDATA);
+  for (const Mode next : {Mode::PARTNER, Mode::ALBUM, Mode::ICON, Mode::ICON}) {
+    Tap("SafeArea/Right");
+    EXPECT_EQ(room->CurrentMode(), next);
+  }
+  Tap("Tabs/Album");
+  EXPECT_EQ(room->CurrentMode(), Mode::ALBUM);
+  Tap("SafeArea/Back");
+  EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+  EXPECT_FALSE(Pending()) << "nothing was changed";
+}
+
+TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {
+  OpenRoom(Start::PARTNER);
+  EXPECT_EQ(TextAt("Pages/Partner/Name/Label"), "Tolby");
+  PartnerCell(20012)->OnClick_SelectBtn();
+  EXPECT_EQ(player().mUsePartnerID, 20012);
+  EXPECT_FALSE(Pending()) << "sent only on leaving";
+  Tap("SafeArea/Back");
+  EXPECT_TRUE(Pending());
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+}
+
+TEST_F(CollectionScreenTest, AnIconChosenAndThenUnchosenSendsNothing) {
+  OpenRoom(Start::ICON);
+  EXPECT_EQ(TextAt("Preview/Count/Label"), "3/4") << "38002 is neither owned nor listed";
+  IconCell(30002)->OnClick_SelectBtn();
+  IconCell(37999)->OnClick_SelectBtn();
+  EXPECT_EQ(player().mUsePlayerIconID, 30002) << "a locked icon cannot be chosen";
+  IconCell(30001)->OnClick_SelectBtn();
+  Tap("Tabs/MyData");
+  EXPECT_FALSE(Pending());
+
+  Tap("Tabs/Icon");
+  IconCell(38001)->OnClick_SelectBtn();
+  Tap("Tabs/Partner");
+  EXPECT_TRUE(Pending()) << "leaving the page sends the new icon";
+  EXPECT_EQ(player().mUsePlayerIconID, 38001);
+}
+
+TEST_F(CollectionScreenTest, ALockedPartnerTellsItsCityAndCanTakeThePlayerThere) {
+  const auto room = OpenRoom(Start::PARTNER);
+  // London cannot be reached yet: the popup only closes.
+  PartnerCell(20021)->OnClick_SelectBtn();
+  UntilPopup(Key::PartnerPlacePopup);
+  EXPECT_THAT(Texts(), testing::Contains("London, United Kingdom"));
+  EXPECT_FALSE(IsShown("BtnGo"));
+  Tap("Buttons/BtnClose");
+  EXPECT_EQ(room->GetState(), CollectionScreen::State::IDLE);
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{});
+
+  // The player's own city: nothing to change, but the room is left for it.
+  PartnerCell(20011)->OnClick_SelectBtn();
+  UntilPopup(Key::PartnerPlacePopup);
+  Tap("BtnGo");
+  EXPECT_EQ(player().mCurrentCityID, 1);
+  EXPECT_EQ(player().mCurrentTimeZone, Define::City::TimeZone::Day);
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+}
+
+TEST_F(CollectionScreenTest, TheAlbumFromPhotoModeOffersOnlyItself) {
+  const auto room = OpenRoom(Start::ALBUM_MANUAL, true);
+  EXPECT_EQ(room->CurrentMode(), Mode::ALBUM);
+  EXPECT_FALSE(IsShown("SafeArea/Tabs"));
+  EXPECT_TRUE(IsShown("Pages/Album/Manual"));
+  EXPECT_TRUE(IsShown("Pages/Album/Empty")) << "an empty album says so";
+  Tap("SafeArea/Back");
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+}
+
+TEST_F(CollectionScreenTest, AreasArePartnersGroupedByCountry) {
+  const auto owned = [](int id) { return id == 20011; };
+  // Area 1 has no partner; the special area is shown only while one of its partners is owned.
+  EXPECT_THAT(CollectionWindowPartner::FilterAreas({0, 1, 2, 3, 4, 9}, *Masters().mPartnerDatas, owned),
+              ElementsAre(0, 2));
+  EXPECT_THAT(CollectionWindowPartner::FilterAreas({0, 1, 2, 3, 4, 9}, *Masters().mPartnerDatas,
+                                                   [](int id) { return id == 20001; }),
+              ElementsAre(0, 2, 9));
+
+  auto countries = std::make_shared<CountryDatas>();
+  countries->countrydatas[1] = {.id = 1, .showid = 2};
+  Masters().mCountryDatas = countries;
+  // Country 1 before country 8, which the table lacks; within a country, the partners' own order.
+  std::vector<int> ids;
+  for (const auto& partner : PartnerAreaView::SortedPartners(0, owned)) ids.push_back(partner.id);
+  EXPECT_THAT(ids, ElementsAre(20011, 20012, 20013, 20081));
+}
+
+TEST(CollectionRulesTest, TheNextActionNeverRepeatsTheLast) {
+  for (int last = -1; last < 6; ++last) {
+    for (int drawn = 0; drawn < 6; ++drawn) {
+      const int next = CollectionWindowPartner::NextActionIndex(drawn, last);
+      EXPECT_NE(next, last);
+      EXPECT_TRUE(next >= 0 && next < 6);
+    }
+  }
+}
+
+TEST(CollectionRulesTest, AlbumRowsAboutTheViewAreInView) {
+  // 40 cells, four a row: ten rows.
+  const struct {
+    float scroll;
+    int firstRow;
+    int lastRow;
+  } cases[] = {{1, 0, 6}, {0, 5, 9}, {0.5f, 3, 9}};
+  for (const auto& [scroll, first, last] : cases) {
+    for (int row = 0; row < 10; ++row) {
+      EXPECT_EQ(CollectionWindowAlbum::IsRowInView(row * 4, 40, 4, scroll), first <= row && row <= last)
+          << "scroll " << scroll << ", row " << row;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jorvel

@@ -1,0 +1,94 @@
+#include "game/collection/collection_screen.h"
+#include "support/online_test.h"
+
+namespace jorvel {
+namespace {
+
+class ProfileUploadTest : public OnlineTest {
+ protected:
+  ProfileUploadTest() {
+    LogIn();
+    player().UserName = "Otto";
+  }
+
+  // Runs the upload to its answer.
+  std::optional<bool> Upload(int64_t kind, bool mute = false) {
+    std::optional<bool> result;
+    CollectionScreen::Network_PutMeProfile(kind, mute, [&](bool accepted) { result = accepted; });
+    EXPECT_TRUE(StepUntil([&] { return result.has_value(); }));
+    return result;
+  }
+
+  bool Pending(int64_t bits) const { return player().OtherFlag.IsOn(bits); }
+
+  // The profile as another player finds it.
+  Jorvel_App_API::UserInfoResponse AsOthersSeeIt() {
+    const OtherPlayer anna = AddPlayer("Anna");
+    Jorvel_App_API::UserInfoResponse seen;
+    As(anna, [&] { seen = Answer(ApiRequest::GetUsersSearch(player().FriendCode)); });
+    return seen;
+  }
+};
+
+TEST_F(ProfileUploadTest, AChangeMadeOfflineWaitsInTheSaveAndGoesWithTheNextLogin) {
+  game().OfflineMode = true;
+  player().SetUsePlayerIconID(30004);
+  player().SetUsePartnerID(20002);
+  const int open = ApiRequest::ConnectionCount();
+  EXPECT_EQ(Upload(CollectionScreen::kChangeGeneral), false);
+  EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral));
+  EXPECT_EQ(ApiRequest::ConnectionCount(), open);
+  RestartGameAndServer();
+  EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral)) << "the mark was saved";
+
+  LogIn();
+  std::optional<bool> sent;
+  CollectionScreen::Network_PutMeProfile_OnLogIn([&](bool accepted) { sent = accepted; });
+  ASSERT_TRUE(StepUntil([&] { return sent.has_value(); }));
+  EXPECT_EQ(sent, true);
+  EXPECT_FALSE(Pending(CollectionScreen::kChangeAll));
+  const auto seen = AsOthersSeeIt();
+  EXPECT_EQ(seen.IconID, 30004);
+  EXPECT_EQ(seen.PartnerID, 20002);
+}
+
+TEST_F(ProfileUploadTest, WithNothingPendingTheLoginSendsNothing) {
+  player().OtherFlag.Off(CollectionScreen::kChangeAll);
+  const int open = ApiRequest::ConnectionCount();
+  bool answered = false;
+  CollectionScreen::Network_PutMeProfile_OnLogIn([&](bool accepted) { answered = accepted; });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(ApiRequest::ConnectionCount(), open);
+}
+
+TEST_F(ProfileUploadTest, ARefusedProfileStaysPendingAndASuccessClearsEveryMark) {
+  player().UserName = "";
+  EXPECT_EQ(Upload(CollectionScreen::kChangeGeneral, true), false);
+  EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral));
+  EXPECT_FALSE(Pending(CollectionScreen::kChangeBestShot));
+
+  player().UserName = "Olga";
+  player().OtherFlag.On(CollectionScreen::kChangeFirst);
+  EXPECT_EQ(Upload(CollectionScreen::kChangeGeneral), true);
+  EXPECT_FALSE(Pending(CollectionScreen::kChangeAll));
+  EXPECT_EQ(AsOthersSeeIt().Name, "Olga");
+}
+
+TEST(BestShotHashTest, TheTimeIsWrittenAsASinglePrecisionNumber) {
+  const struct {
+    int64_t seconds;
+    std::string text;
+  } cases[] = {
+      {1767225600, "1.767226E+09"},  // Rounded to seven digits.
+      {1700000000, "1.7E+09"},       // Trailing zeros dropped.
+      {2000000000, "2E+09"},
+      {1234567, "1234567"},  // Below ten million the number is written out.
+      {0, "0"},
+  };
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(CollectionScreen::BestShotHash("FC", seconds), "FC_" + text) << seconds;
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
