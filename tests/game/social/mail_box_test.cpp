@@ -1,9 +1,11 @@
 // The mail box's rules, with no server.
 
 #include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/master/collection/character_datas.h"
 #include "game/save/items/item.h"
 #include "game/save/player/option.h"
+#include "game/save/progress/mission_saves.h"
 #include "game/social/mail/mail_data_manager.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
@@ -122,6 +124,29 @@ TEST_F(MailBoxTest, AStageGrantThatIsCutShortLosesAndDoublesNothing) {
   EXPECT_THAT(grants, ElementsAre(std::tuple(2, TimeZone::Day, 60)));
   EXPECT_EQ(coins(), before + 101);
   EXPECT_FALSE(box().HaveGrantItem());
+}
+
+TEST_F(MailBoxTest, AMissionGrantClearsACityThatIsNotOnScreen) {
+  player().mMaxCityID = 2;
+  Store("repair", Type::Support, {{Id::GrantMissionCity, 2001}});
+  Listed();
+  Finish(box().ReceiveMailDataAsync({"repair"}));
+  EXPECT_TRUE(Listed().empty());
+
+  MissionManager::SetPtr city;
+  MissionManager::Instance().LoadCityMission(2, [&](const MissionManager::SetPtr& set) { city = set; });
+  ASSERT_TRUE(StepUntil([&] { return city != nullptr; }));
+  using enum Define::Mission::MODE;
+  std::map<Define::Mission::MODE, std::pair<int, int>> clearedAndNot;
+  for (const auto& [id, mission] : city->datas) {
+    // The mission that counts the others is left to follow them.
+    if (static_cast<Define::Mission::KIND>(mission->kind) == Define::Mission::KIND::CITY_MISSION_CLEAR) continue;
+    auto& [cleared, open] = clearedAndNot[static_cast<Define::Mission::MODE>(mission->mode)];
+    ++(mission->SaveData()->IsClear() ? cleared : open);
+  }
+  EXPECT_GT(clearedAndNot[DAY_ONLY].first, 0);
+  EXPECT_EQ(clearedAndNot[DAY_ONLY].second, 0);
+  EXPECT_EQ(clearedAndNot[NIGHT_ONLY].first, 0);
 }
 
 TEST_F(MailBoxTest, DescribesGrantCommands) {
