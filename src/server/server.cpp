@@ -55,6 +55,8 @@ std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) cons
   return profile;
 }
 
+std::set<wire::API> Server::Served() const { return mState->service.Served(); }
+
 std::vector<LoggedAction> Server::LoggedActions() const {
   std::vector<LoggedAction> actions;
   mState->service.Transact([&](Context& context) {

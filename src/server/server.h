@@ -2,10 +2,12 @@
 // its destruction, and all its operations are safe to call from any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@ namespace jorvel {
 struct HttpFault;
 struct HttpRequest;
 }  // namespace jorvel
+
+namespace jorvel::wire {
+enum class API : int32_t;
+}  // namespace jorvel::wire
 
 namespace jorvel::server {
 
@@ -96,6 +102,8 @@ class Server {
   std::vector<LoggedAction> LoggedActions() const;
   // The name, icon and partner that others see of a player; nothing when there is no such player.
   std::optional<LoggedProfile> ProfileOf(const std::string& friendId) const;
+  // The endpoints that have answered a request with their record since the start.
+  std::set<wire::API> Served() const;
 
  private:
   struct State;

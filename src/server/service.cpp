@@ -92,6 +92,8 @@ Reply Service::Answer(const Request& request) {
     try {
       Reply reply;
       Transact([&](Context& context) { reply = Dispatch(request, context); });
+      const std::lock_guard lock(mMutex);
+      mServed.insert(*reply.endpoint);
       return reply;
     } catch (const Refusal& refusal) {
       if (refusal.note) Transact([&](Context& context) { refusal.note(context.db); });
@@ -112,7 +114,7 @@ Reply Service::Dispatch(const Request& request, Context& context) const {
     Call call{context, request, *arguments};
     Admit(route, endpoint, call);
     ComputerPlayer::AcceptRequestsOf(call, call.account);
-    return {endpoint.recordStatuses.front(), route.answer(call)};
+    return {endpoint.recordStatuses.front(), route.answer(call), route.api};
   }
   throw Refusal{.message = "no such endpoint", .status = 404};
 }
@@ -122,7 +124,7 @@ Reply Service::Refuse(const Refusal& refusal) const {
   response.ServerTime = mClock();
   response.Code = refusal.code;
   response.Message = refusal.message;
-  return {refusal.status, ToJson(response)};
+  return {refusal.status, ToJson(response), std::nullopt};
 }
 
 void Service::Transact(const std::function<void(Context&)>& work) {
@@ -139,6 +141,11 @@ Switches Service::switches() const {
 void Service::SetSwitches(const Switches& switches) {
   const std::lock_guard lock(mMutex);
   mSwitches = switches;
+}
+
+std::set<wire::API> Service::Served() const {
+  const std::lock_guard lock(mMutex);
+  return mServed;
 }
 
 }  // namespace jorvel::server

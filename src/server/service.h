@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <set>
 #include "server/call.h"
 
 namespace jorvel::server {
@@ -11,6 +12,8 @@ struct Reply {
   int status = 200;
   // JSON.
   std::string body;
+  // The endpoint that answered with its record; empty for a refusal.
+  std::optional<wire::API> endpoint;
 };
 
 class Service {
@@ -27,6 +30,7 @@ class Service {
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);
+  std::set<wire::API> Served() const;
 
  private:
   Reply Dispatch(const Request& request, Context& context) const;
@@ -39,6 +43,7 @@ class Service {
   mutable std::mutex mMutex;
   Database mDatabase;
   Switches mSwitches;
+  std::set<wire::API> mServed;
 };
 
 }  // namespace jorvel::server

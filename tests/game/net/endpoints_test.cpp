@@ -16,7 +16,25 @@ using testing::Field;
 using testing::IsEmpty;
 using testing::Not;
 
-using EndpointsTest = OnlineTest;
+// Once the whole suite has run, every endpoint that the server serves must have answered one of its tests.
+class EndpointsTest : public OnlineTest {
+ protected:
+  void TearDown() override { std::ranges::copy(server().Served(), std::inserter(Answered(), Answered().end())); }
+
+  static void TearDownTestSuite() {
+    const testing::TestSuite& suite = *testing::UnitTest::GetInstance()->current_test_suite();
+    if (suite.test_to_run_count() < suite.total_test_count()) return;
+    for (const wire::Endpoint& endpoint : wire::Endpoints()) {
+      const bool served = !endpoint.path.starts_with("/debugs");
+      EXPECT_EQ(Answered().contains(endpoint.api), served) << endpoint.name;
+    }
+  }
+
+  static std::set<wire::API>& Answered() {
+    static std::set<wire::API> answered;
+    return answered;
+  }
+};
 
 TEST_F(EndpointsTest, TwoPlayersBefriendGiftAndPart) {
   const OtherPlayer anna = AddPlayer("Anna");
@@ -82,6 +100,7 @@ TEST_F(EndpointsTest, TheHousekeepingCallsAreAnswered) {
   Answer(ApiRequest::PutMeIdfa({"an-id"}));
   Answer(ApiRequest::PutMeCountry());
   Answer(ApiRequest::GetMapsLatest());
+  EXPECT_EQ(Finish(ApiRequest::VersionCheck()), ApiRequest::VERSIONCHECKRESULT::NONE);
   const AppServer::Handle refusal = AppServer::PostAgreementCollectDataRefuse("1");
   EXPECT_TRUE(StepUntil([&] { return refusal->IsSuccess(); }));
 }
