@@ -38,9 +38,16 @@ class FailureFlowTest : public OnlineTest {
   void Impersonate(LoopbackServer::Handler handler) {
     Settings::Current().serverUrl = mImpostor.emplace(std::move(handler)).Url();
   }
+  // Every request gets this answer while it is on, and an empty record afterwards.
+  void AnswerAll(bool on, const ServerReply& reply) {
+    *mTroubled = on;
+    if (!on) return;
+    Impersonate([reply, troubled = mTroubled](auto&) { return *troubled ? reply : ServerReply{.body = "{}"}; });
+  }
 
   std::vector<std::string> mHeard;
   std::optional<LoopbackServer> mImpostor;
+  std::shared_ptr<std::atomic<bool>> mTroubled = std::make_shared<std::atomic<bool>>();
 };
 
 TEST_F(FailureFlowTest, EveryCallHasOneOutcomeWhateverTheTrouble) {
@@ -49,6 +56,9 @@ TEST_F(FailureFlowTest, EveryCallHasOneOutcomeWhateverTheTrouble) {
       {"3", [](bool on) { Switch({.failing = on}); }},
       {"-1", [](bool on) { Switch({.dropConnections = on}); }},
       {"-6", [](bool on) { SetOnline(!on); }},
+      {"5", [this](bool on) { AnswerAll(on, {.status = 503, .body = R"({"Code":5})"}); }},
+      {"-7", [this](bool on) { AnswerAll(on, {.status = 200, .body = "<html><body>Sign in to the network"}); }},
+      {"-7", [this](bool on) { AnswerAll(on, {.status = 500, .body = std::string(20'000, '{')}); }},
   };
   for (const auto& [code, trouble] : troubles) {
     SCOPED_TRACE(code);
