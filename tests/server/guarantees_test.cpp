@@ -187,13 +187,21 @@ class ServerProcess {
 TEST_F(ServerGuaranteesTest, AKilledServerKeepsAllThatItAcknowledged) {
   mServer.reset();
   std::optional<ServerProcess> process(mOptions);
-  Caller player{process->url(), "player"};
-  player.Login();
-  player.Acknowledge();
+  Caller player{process->url(), "player"}, friendly{process->url(), "friend"};
+  for (Caller* caller : {&player, &friendly}) {
+    caller->Login();
+    caller->Acknowledge();
+  }
   ASSERT_EQ(player.Backup({"MAIN"}, "1").code(), 0);
+  Befriend(player, friendly);
+  ASSERT_EQ(friendly.Post("/gifts", R"({"Friends":[")" + player.friendId + "\"]}").code(), 0);
+  ASSERT_EQ(friendly.Put("/stages/scores", R"({"StageScores":[{"StageID":8,"StageMode":1,"Score":420}]})").code(), 0);
 
-  player.url = process.emplace(mOptions).url();
+  player.url = friendly.url = process.emplace(mOptions).url();
   EXPECT_THAT(player.RecoveredBodies(), ElementsAre("MAIN1"));
+  EXPECT_THAT(player.Get("/friends").Each("Users", "FriendID"), ElementsAre(friendly.friendId));
+  EXPECT_THAT(player.Get("/mails").Each("Mails", "SenderID"), ElementsAre(friendly.friendId));
+  EXPECT_THAT(player.Get("/stages/ranking/1/8").Each("UserScores", "Score"), ElementsAre(420));
   EXPECT_EQ(player.Login()["IsNew"], false);
 }
 
