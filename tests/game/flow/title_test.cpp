@@ -1,6 +1,7 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "game/save/backup/backup_upload.h"
+#include "game/save/files/kept_copy.h"
 #include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
 #include "game/social/profile/profile_popups.h"
@@ -54,6 +55,21 @@ TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Play("until popup BackupSelectPopup\nuntil text Traveller\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
   EXPECT_FALSE(UserDataManager::Instance().IsCrush());
   EXPECT_EQ(player().UserName, "Traveller");
+}
+
+TEST_F(TitleTest, ADamagedSaveWithoutABackupIsKeptAsideAndTheGameStartsAfresh) {
+  Register();
+  player().UserName = "Traveller";
+  UserDataManager::Instance().Save();
+  Launch();
+  const std::filesystem::path damaged = Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path();
+  ASSERT_FALSE(ReplaceFile(damaged, Bytes(64, 7)));
+
+  Until([] { return KeptCopy::Exists(); });
+  Play("until state Title");
+  EXPECT_TRUE(ReadFile(KeptCopy::Folder() / damaged.filename()) == Bytes(64, 7));
+  EXPECT_FALSE(UserDataManager::Instance().IsCrush());
+  EXPECT_NE(player().UserName, "Traveller");
 }
 
 TEST_F(TitleTest, ALocaleWithoutACountryAsksForOne) {
