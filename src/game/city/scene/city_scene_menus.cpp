@@ -107,7 +107,7 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
     case Item::COLLECTION:
       TransitionOtherGameState(GameStateType::Collection, FadeType::TIPS, TipsDisplay::PuzzleOther);
       return;
-    case Item::ITEM: NotBuiltYet("the item screen"); return ReturnToCityFromMenu();
+    case Item::ITEM: TransitionOtherGameState(GameStateType::Item, FadeType::TIPS, TipsDisplay::PuzzleOther); return;
     case Item::FRIEND: NotBuiltYet("FriendSceneController::SetAwakeMode, the friends"); return ReturnToCityFromMenu();
     case Item::AR: return OpenArMenu();
     case Item::INFORMATION: return leaveFor(StateMode::Notice);

@@ -18,6 +18,7 @@ namespace jorvel {
 REGISTER_COMPONENT(GameStateCity);
 REGISTER_COMPONENT(GameStatePuzzle);
 REGISTER_COMPONENT(GameStateCollection);
+REGISTER_COMPONENT(GameStateItem);
 REGISTER_COMPONENT(GameStateDebug);
 
 Task<> GameStateCity::LoadGameState() {
@@ -53,6 +54,11 @@ void GameStatePuzzle::Unload() {
 Task<> GameStateCollection::LoadGameState() {
   co_await ResManager::Instance().Load<SpriteAtlas>(AddressableKeyEnum::MyRoomAtlas);
   LoadGameStateFinished();
+}
+
+Task<> GameStateItem::LoadGameState() {
+  LoadGameStateFinished();
+  co_return;
 }
 
 Task<> GameStateDebug::LoadGameState() {

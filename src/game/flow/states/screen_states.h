@@ -52,6 +52,18 @@ class GameStateCollection : public GameState {
   StatusManager<State> state{State::WaitForLoading};
 };
 
+// The player's belongings; its scene's screen does the rest.
+class GameStateItem : public GameState {
+ public:
+  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
+
+ private:
+  Task<> LoadGameState() override;
+  void Update() override { StepTowards(State::Play, state); }
+
+  StatusManager<State> state{State::WaitForLoading};
+};
+
 // The bare form: it shows its scene, and no more.
 class GameStateDebug : public GameState {
  public:

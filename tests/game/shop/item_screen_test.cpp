@@ -1,0 +1,98 @@
+#include "game/shop/items/item_screen.h"
+#include "engine/ui/text.h"
+#include "shop_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using GameStateType = GameStateManager::GameStateType;
+
+constexpr int kTimedMallet = 10107;
+constexpr int kPaidMallet = 10007;
+constexpr int kUnlimitedMallet = 10207;
+constexpr int kLife = 3;
+
+class ItemScreenTest : public ShopTest {
+ protected:
+  // The flag is set, so that the first visit's tutorial stays away unless a test clears it.
+  ItemScreenTest() { player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_DEADLINE1); }
+
+  Ref<ItemScreen> OpenScreen() {
+    OpenScene("ItemScene");
+    const Ref<ItemScreen> screen = SceneObject::FindOfType<ItemScreen>();
+    EXPECT_TRUE(StepUntil([&] { return !screen->ItemList().empty(); }));
+    Settle();
+    return screen;
+  }
+
+  static std::vector<int> Rows(const ItemScreen& screen) {
+    std::vector<int> ids;
+    for (const Ref<ItemListItem>& row : screen.ItemList()) ids.push_back(row->Id());
+    return ids;
+  }
+};
+
+TEST_F(ItemScreenTest, TheListHoldsLivesAndWhatIsHeldWithTwinsCountedTogether) {
+  items().AddFilm(-items().FilmCount());
+  items().AddItem(kUnlimitedMallet, 2, Now());
+  items().AddFreeBooster(kTimedMallet, 1, Now() + 50 * kHour + 5 * 60 + 30, Now());
+  const Ref<ItemScreen> screen = OpenScreen();
+  EXPECT_THAT(Rows(*screen), ElementsAre(kLife, kPaidMallet, kTimedMallet));
+  EXPECT_FALSE(IsShown("Items/Empty"));
+  EXPECT_EQ(screen->ItemList()[1]->transform().Find("Count")->GetComponent<Text>()->text(), "2");
+  EXPECT_EQ(ItemListItem::LimitText(Now() + 50 * kHour + 5 * 60 + 30, Now()), "50h 5m left");
+  Shot("item_screen");
+}
+
+TEST_F(ItemScreenTest, AUnitThatExpiresOnScreenLeavesAndTheListIsBuiltAgain) {
+  const int64_t start = Now();
+  items().AddFreeBooster(kTimedMallet, 1, start + kHour, start);
+  items().AddFreeBooster(kTimedMallet, 1, start + 2 * kHour, start);
+  const Ref<ItemScreen> screen = OpenScreen();
+  const auto listed = [&] { return std::ranges::count(Rows(*screen), kTimedMallet) == 1; };
+  ASSERT_TRUE(listed());
+  SkipSeconds(kHour + 1);
+  ASSERT_TRUE(StepUntil([&] { return items().GetItemNum(kTimedMallet) == 1 && listed(); }));
+  EXPECT_EQ(items().GetEarliestItemDeadline(kTimedMallet), start + 2 * kHour);
+  SkipSeconds(kHour);
+  ASSERT_TRUE(StepUntil([&] { return !listed(); }));
+  EXPECT_THAT(items().GetDeadlineItemRecrd(), testing::SizeIs(2));
+
+  // What expired was saved as soon as the screen had rebuilt its list.
+  StepFrames(5);
+  RestartGame();
+  EXPECT_EQ(save().mItem->GetItemNum(kTimedMallet), 0);
+}
+
+TEST_F(ItemScreenTest, BackReturnsWhereTheScreenWasOpenedFromAndThenToTheCity) {
+  ItemScreen::SetReturnGameState(GameStateType::Collection);
+  OpenScreen();
+  Tap("BtnBack");
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateType::Collection);
+  EXPECT_EQ(ItemScreen::ReturnGameState(), GameStateType::City);
+}
+
+TEST_F(ItemScreenTest, TheFirstVisitWithATimedBoosterExplainsThemOnce) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  player().TutorialFlag.Off(Define::TutorialFlag::Id::MAP_DEADLINE1);
+  items().AddFreeBooster(kTimedMallet, 1, Now() + kDay, Now());
+  const Ref<ItemScreen> screen = OpenScreen();
+  UntilPopup(Key::TutorialImagePopup);
+  EXPECT_TRUE(screen->IsBusy());
+  Shot("item_screen_tutorial");
+  while (!OpenPopups().empty()) Tap(IsShown("BtnOK") ? "BtnOK" : "BtnNext");
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_DEADLINE1));
+  ASSERT_TRUE(StepUntil([&] { return !screen->IsBusy(); }));
+  Tap("Tabs/Record");
+  EXPECT_EQ(screen->CurrentMode(), ItemScreen::Mode::RECORD);
+  Shot("item_screen_record");
+
+  const Ref<ItemScreen> again = OpenScreen();
+  EXPECT_FALSE(again->IsBusy());
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace jorvel
