@@ -88,7 +88,8 @@ void GrantGoods(const ReceiveHide& mail, const ReceiveHide::ItemData& goods) {
 
 // Only the sets of the cities that the player has looked at in this run are loaded, so the city's own comes first:
 // a grant to a set that is not there would clear nothing, and the mail would still be taken. False leaves it listed.
-Task<bool> GrantCityMissions(CityArgument where, const Data::User::Player& player) {
+Task<bool> GrantCityMissions(CityArgument where) {
+  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
   const bool day = !where.Is(TimeZone::Night) && player.mMaxCityID >= where.city;
   const bool night = !where.Is(TimeZone::Day) && player.mMaxCityIDNight >= where.city;
   if (!day && !night) co_return true;
@@ -218,7 +219,7 @@ Task<bool> MailDataManager::RunCommand(ItemData command) {
       if (where.city > player().mMaxCityIDNight) break;
       co_return co_await GrantStages({where.city, TimeZone::Night, where.rest}, true);
     case Id::GrantStageJorvel: co_return co_await GrantStages({CITY_ID_JORVEL, TimeZone::Night, command.Count}, false);
-    case Id::GrantMissionCity: co_return co_await GrantCityMissions(where, player());
+    case Id::GrantMissionCity: co_return co_await GrantCityMissions(where);
     case Id::GrantMissionDaily: MissionManager::Instance().GrantAllClear_Daily(); break;
     case Id::GrantMissionBeginner: MissionManager::Instance().GrantAllClear_Beginner(); break;
     case Id::GrantCountry: co_await GrantCountry(command.Count); break;
