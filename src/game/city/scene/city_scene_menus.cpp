@@ -11,6 +11,7 @@
 #include "game/collection/collection_screen.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
+#include "game/events/missions/popup/mission_popup.h"
 #include "game/flow/menus/menu_popup.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
@@ -32,6 +33,7 @@ using FadeType = GameStateManager::FadeType;
 using TipsDisplay = GameStateManager::TipsDisplay;
 
 constexpr int kShopPagePurchase = 0;
+constexpr float kToDoOpenDelaySeconds = 0.1f;
 
 Data::UserData& Save() { return Data::UserData::Instance(); }
 Data::User::Player& ThePlayer() { return *Save().mPlayer; }
@@ -87,9 +89,21 @@ void CitySceneController::OnShop_Enter() {
 }
 
 void CitySceneController::OnToDo_Enter() {
+  using Mode = MissionPopup::Mode;
+  PopupManager::Instance().Show<MissionPopup>(
+      AddressableKeyEnum::MissionPopup, PopupManager::CloseType::Back, Bind(this, [this](MissionPopup& popup) {
+        const int partner = ThePlayer().mUsePartnerID;
+        popup.InitPopup(static_cast<Mode>(m_OpenTodoMode), Bind(this, [this, partner] {
+                          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+                          if (ThePlayer().mUsePartnerID != partner) SwapPartnerOnMap();
+                          ReturnToCityFromMenu();
+                        }));
+        popup.OnOpend.Add(this, [this] {
+          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+        });
+        popup.SetOpenDelay(kToDoOpenDelaySeconds);
+      }));
   SetStability();
-  NotBuiltYet("MissionPopup, the missions");
-  ReturnToCityFromMenu();
 }
 
 void CitySceneController::OnMenu_Enter() {

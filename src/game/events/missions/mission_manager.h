@@ -113,6 +113,10 @@ class MissionManager : public SingletonComponent<MissionManager> {
 
   // Recounts the chosen sets, and sets the badges. `endress` has no effect.
   void UpdateNeedCloseCounts(bool city, bool daily, bool endress, bool event);
+  // As last counted.
+  int NeedCloseCountDaily() const { return mNeedCloseCount_Daily; }
+  int NeedCloseCountActiveCity() const { return mNeedCloseCount_ActiveCity; }
+  int NeedCloseCountEvent() const { return mNeedCloseCount_Event; }
   // A set that is not loaded counts nothing. The third counts the beginner's set and every event's.
   int GetCountNeedClosedCity(int cityId) const;
   int GetCountNeedClosedDaily() const;
