@@ -99,7 +99,7 @@ constexpr DriveCommand kCommands[] = {
     {"give", "ITEM_ID N", GiveItem},
     {"souvenir", "BOX_ID", GiveSouvenirBox},
     {"until coins", "N", UntilCoins},
-    {"until item", "ITEM_ID N", UntilItem},
+    {"until item", "ITEM_ID[+ITEM_ID...] N", UntilItem},
     {"until stock", "BOOSTER N", UntilStock},
     {"until pieces", "KIND N", UntilPieces},
     {"solve", "", Solve},

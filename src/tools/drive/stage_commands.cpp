@@ -279,11 +279,22 @@ void GiveSouvenirBox(Driver& driver, const std::string& argument, Value&) {
 }
 
 void UntilItem(Driver& driver, const std::string& argument, Value&) {
-  const std::vector<double> numbers = Driver::Numbers(argument, 2);
-  const auto item = static_cast<int32_t>(numbers[0]);
-  const int count = static_cast<int>(numbers[1]);
-  driver.Until([&] { return Data::UserData::Instance().mItem->GetItemNum(item) == count; },
-               fmt::format("{} of item {}", count, item));
+  const std::vector<std::string> words = Split(argument, ' ');
+  if (words.size() != 2) throw DriveError("say which items, as ids joined by '+', and how many of them in all");
+  std::vector<int32_t> items;
+  for (const std::string& id : Split(words[0], '+')) items.push_back(static_cast<int32_t>(Driver::Numbers(id, 1)[0]));
+  const int count = std::stoi(words[1]);
+  const auto held = [&] {
+    int sum = 0;
+    const Data::User::Item& inventory = *Data::UserData::Instance().mItem;
+    for (const int32_t item : items) {
+      // Lives are not kept among the other items.
+      sum += item == static_cast<int32_t>(Define::Item::Id::Life) ? inventory.LifeCount() : inventory.GetItemNum(item);
+    }
+    return sum;
+  };
+  driver.Until([&] { return held() == count; },
+               fmt::format("{} of {} (there were {} when the wait began)", count, words[0], held()));
 }
 
 void UntilCoins(Driver& driver, const std::string& argument, Value&) {

@@ -25,7 +25,8 @@ void SetCoins(Driver& driver, const std::string& argument, Value& answer);
 void GiveItem(Driver& driver, const std::string& argument, Value& answer);
 // `souvenir BOX`: a souvenir box of that row, as a finished city gives it: locked for twelve hours from now, and saved.
 void GiveSouvenirBox(Driver& driver, const std::string& argument, Value& answer);
-// `until item ITEM N`: runs until the player holds N of the item with that number.
+// `until item ITEM N`: runs until the player holds N of the item with that number; `until item 3+10 N`, until the
+// items so joined add up to N. Lives count as the hearts that the header shows.
 void UntilItem(Driver& driver, const std::string& argument, Value& answer);
 // `until coins N`: runs until the player holds N coins.
 void UntilCoins(Driver& driver, const std::string& argument, Value& answer);

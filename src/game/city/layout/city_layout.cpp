@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
+#include "game/city/layout/city_watching_fennick.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/values/ease_util.h"
@@ -31,6 +32,7 @@ constexpr float kShakeDelaySeconds = 2;
 constexpr float kShakeSeconds = 2;
 constexpr float kShakeDegrees = 12.5f;
 constexpr int kShakeVibrato = 5;
+constexpr std::string_view kVideoAdSprite = "IconSabMenuVideoadP1";
 
 bool IsPhotoModeOpen() { return Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Id::OpenPhotoMode); }
 
@@ -123,6 +125,7 @@ void CityLayout::Describe(ComponentFields<CityLayout>& f) {
   f("m_ArrowAfterHideEase", &CityLayout::m_ArrowAfterHideEase);
   f("m_ShowArrowStageDifference", &CityLayout::m_ShowArrowStageDifference);
   f("m_WatchingRoot", &CityLayout::m_WatchingRoot).Optional();
+  f("m_WatchingFennick", &CityLayout::m_WatchingFennick).Optional();
   f("m_AppearDict", &CityLayout::m_AppearDict);
   f("m_AppearBannerRange", &CityLayout::m_AppearBannerRange);
   f("m_FrameInEffect", &CityLayout::m_FrameInEffect);
@@ -253,8 +256,7 @@ Observable<> CityLayout::OnClickSouvenirBoxButton() const {
 }
 
 Observable<> CityLayout::OnClickWatchButton() const {
-  NotBuiltYet("CityWatchingFennick, the video-ad bird and its click stream");
-  return {};
+  return m_WatchingFennick ? Guarded(m_WatchingFennick->OnClickButton()) : Observable<>();
 }
 
 Observable<> CityLayout::OnClickTimeZoneButton() const { return Guarded(ClicksOf(m_TimeZoneButton)); }
@@ -311,6 +313,7 @@ Task<> CityLayout::Slide(SwitchEaseMode mode) {
   const bool in = mode == SwitchEaseMode::On;
   if (in) {
     m_SouvenirBoxInfo.ResetButtonSize();
+    if (m_WatchingFennick) m_WatchingFennick->ResetButtonSize();
     for (const auto& [id, banner] : m_BannerDict) banner.ResetButtonSize();
   }
 
@@ -325,19 +328,40 @@ Task<> CityLayout::Slide(SwitchEaseMode mode) {
 }
 
 void CityLayout::ShowVideoAdButtonAsync(CancellationToken /*ct*/) {
-  NotBuiltYet("CityWatchingFennick::Show and its play loop with HudAtlas IconSabMenuVideoadP1");
+  if (m_WatchingRoot && RegisterAppearPosition(m_WatchingRoot)) {
+    const auto& [in, out] = m_AppearPosition.at(m_WatchingRoot);
+    m_WatchingRoot->SetAnchoredPosition(out);
+    if (m_WatchingFennick) m_WatchingFennick->Show();
+    if (m_AppearEasing == SwitchEaseMode::On) {
+      StartTask(GetCancellationToken(std::string(APPEAR_LAYOUT_CT_KEY)), SlideWatchingIn(in));
+    }
+  }
+  if (m_WatchingFennick) {
+    StartTask(m_WatchingFennick->Play(AddressableKeyEnum::HudAtlas, std::string(kVideoAdSprite), {}));
+  }
+}
+
+Task<> CityLayout::SlideWatchingIn(Vector2 in) {
+  for (float elapsed = 0;; elapsed += Time::deltaTime()) {
+    if (m_FrameInEffect.Effect(m_WatchingRoot, m_WatchingRoot->anchoredPosition(), in, elapsed)) co_return;
+    co_await NextFrame();
+  }
 }
 
 void CityLayout::HideVideoAdButton() {
   if (m_WatchingRoot) m_AppearPosition.erase(m_WatchingRoot);
-  NotBuiltYet("CityWatchingFennick::Stop and Hide");
+  if (!m_WatchingFennick) return;
+  m_WatchingFennick->Stop();
+  m_WatchingFennick->Hide();
 }
 
 void CityLayout::SetCanPressVideoAdButton(bool flag) {
-  NotBuiltYet(flag ? "CityWatchingFennick::IsCanPress = true" : "CityWatchingFennick::IsCanPress = false");
+  if (m_WatchingFennick) m_WatchingFennick->IsCanPress = flag;
 }
 
-void CityLayout::EnableWatchingButtonAnimation() { NotBuiltYet("CityWatchingFennick::ResetBusyMode"); }
+void CityLayout::EnableWatchingButtonAnimation() {
+  if (m_WatchingFennick) m_WatchingFennick->ResetBusyMode();
+}
 
 // The countdown buttons: the souvenir box is in the prefab; the banners come later.
 

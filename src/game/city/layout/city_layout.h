@@ -26,6 +26,7 @@ namespace jorvel {
 
 class Animator;
 class CanvasGroup;
+class CityWatchingFennick;
 class Image;
 class Sprite;
 class Text;
@@ -250,6 +251,8 @@ class CityLayout : public Types::ComponentEx {
   bool RegisterAppearPosition(Ref<Transform> rt);
   Vector2 SlideOutTarget(Vector2 out, Vector2 start) const;
   Task<> Slide(SwitchEaseMode mode);
+  // Eases the bird's slot in from wherever it is, until a new slide takes over.
+  Task<> SlideWatchingIn(Vector2 in);
   bool PassesGuard() const { return m_HasButtonCollider; }
   Observable<> Guarded(Observable<> clicks) const;
   static Observable<> ClicksOf(const Ref<JORVEL::Button>& button);
@@ -307,6 +310,7 @@ class CityLayout : public Types::ComponentEx {
   std::optional<EasingInfo> m_ArrowAfterHideEase;
   int m_ShowArrowStageDifference = 2;
   Ref<Transform> m_WatchingRoot;
+  Ref<CityWatchingFennick> m_WatchingFennick;
   RectTransformAppearDict m_AppearDict;
   float m_AppearBannerRange = 350;
   StorageEffectInfo m_FrameInEffect;

@@ -11,7 +11,6 @@ Task<> CitySceneController::OnShowDialogBeginPresentCarnival_Enter() {
 }
 Task<> CitySceneController::OnPresentCarnival_Enter() { return PassBackToCity("the gift-event banner"); }
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
-Task<> CitySceneController::OnWatchVideoAd_Enter() { return PassBackToCity("the video-ad present"); }
 Task<> CitySceneController::OnShowDialogStartJorvelMode_Enter() {
   return PassBackToCity("the special mode start guidance");
 }

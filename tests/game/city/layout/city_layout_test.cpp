@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/city/city_constants.h"
+#include "game/city/layout/city_watching_fennick.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
@@ -24,6 +25,7 @@ class CityLayoutTest : public ScreenTest {
   }
 
   Transform& StageButton() const { return *mLayout->m_StageButtonRoot; }
+  CityWatchingFennick& Bird() const { return *mLayout->m_WatchingFennick; }
   float ArrowAlpha(Direction2 direction) const { return mLayout->m_ArrowRoot.at(direction)->alpha(); }
   void DropArrowFadeOut() const { mLayout->m_ArrowAfterHideEase.reset(); }
   static TimeSpan Left(double seconds) { return TimeSpan::FromSeconds(seconds); }
@@ -131,6 +133,56 @@ TEST_F(CityLayoutTest, LockedButtonsPassNoClicks) {
   Tap("Arrows/Next/Button");
   EXPECT_EQ(arrows, 1);
   EXPECT_FLOAT_EQ(Find("Arrows/Next/Button")->transform().localScale().x, 1);
+}
+
+TEST_F(CityLayoutTest, TheBirdPassesATapOnlyOnceItsTouchHasBegunAndThenWaitsForTheScene) {
+  int taps = 0;
+  mSubscriptions += mLayout->OnClickWatchButton().Subscribe([&] { ++taps; });
+  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 0);
+  // Slid in, the overlay brings the bird in from its side.
+  Detach(mLayout->AppearAsync());
+  StepSeconds(1);
+  const Vector2 rest = Find("Right/Watching")->transform().anchoredPosition();
+  mLayout->ShowVideoAdButtonAsync({});
+  EXPECT_GT(Find("Right/Watching")->transform().anchoredPosition().x, rest.x + 100);
+  StepSeconds(1.5);
+  EXPECT_NEAR(Find("Right/Watching")->transform().anchoredPosition().x, rest.x, 1e-2f);
+  CityWatchingFennick& bird = Bird();
+  EXPECT_TRUE(bird.IsPlaying);
+  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 1);
+
+  mLayout->SetCanPressVideoAdButton(false);
+  Tap("Watching/Button");
+  StepSeconds(1);
+  EXPECT_EQ(taps, 0);
+
+  mLayout->SetCanPressVideoAdButton(true);
+  Tap("Watching/Button");
+  StepFrames(2);
+  EXPECT_EQ(taps, 1);
+  // Busy until the scene has answered: a second tap is lost.
+  StepSeconds(1);
+  Tap("Watching/Button");
+  StepSeconds(1);
+  EXPECT_EQ(taps, 1);
+  mLayout->EnableWatchingButtonAnimation();
+  Tap("Watching/Button");
+  StepSeconds(1);
+  EXPECT_EQ(taps, 2);
+
+  // The Touch state says the tap, however it is reached.
+  mLayout->EnableWatchingButtonAnimation();
+  Find<Animator>("Right/Watching")->Play("Touch");
+  StepFrames(2);
+  EXPECT_EQ(taps, 3);
+
+  mLayout->HideVideoAdButton();
+  EXPECT_FALSE(bird.IsPlaying);
+  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 0);
+  mLayout->SetButtonColliderEnable(true);
+  mLayout->ShowVideoAdButtonAsync({});
+  StepSeconds(1.5);
+  EXPECT_TRUE(bird.IsPlaying);
 }
 
 TEST_F(CityLayoutTest, SpecialModeCountdownShowsWholeMinutesAndClosesTheModeForGood) {

@@ -1,0 +1,143 @@
+#include "game/ads/video_ads_manager.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/commerce/shop.h"
+#include "game/shop/popups/ad_watch_present_popup.h"
+#include "game/shop/popups/offer_vip_popup.h"
+#include "platform/services/house_ads.h"
+#include "shop_test.h"
+
+namespace jorvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class OfferPopupsTest : public ShopTest {
+ protected:
+  static constexpr int kPresentOffer = 1500;
+
+  OfferPopupsTest() {
+    Setting present = Sale(kPresentOffer, kPresentOffer, OfferType::SPECIAL);
+    present.conditions = {{.type = Type::AdPresentCountDay, .param = {3}}};
+    Serve({present});
+    VideoAdsManager::Instance().Initialize();
+    VideoAdsManager::Instance().AdRequestAll();
+    StepSeconds(1);
+  }
+
+  static int Presents() {
+    int sum = items().LifeCount();
+    for (const auto& present : AdWatchPresentPopup::presentTbl) {
+      if (present.itemid != Id::Life) sum += items().GetItemNum(present.itemid);
+    }
+    return sum;
+  }
+
+  void OpenPresent() {
+    Open<AdWatchPresentPopup>(Key::AdWatchPresentPopup, [this](AdWatchPresentPopup& popup) {
+      popup.InitPopup(
+          ShopManager::GetSpecialOfferItemByShopId(kPresentOffer), [this] { mHeard.push_back("closed"); },
+          [this] { mHeard.push_back("granted"); });
+    });
+  }
+
+  void WatchFilm(double seconds) {
+    Tap("BtnWatch");
+    StepSeconds(seconds);
+    Tap("HouseAd/BtnClose");
+    StepSeconds(0.3);
+  }
+
+  std::vector<std::string> mHeard;
+};
+
+TEST_F(OfferPopupsTest, AFilmWatchedThroughGrantsOnePresentBeforeItIsShownAndCountsTheDay) {
+  save().mAd->UpdateViewCountDay();
+  save().mAd->GotPresent();
+  save().mAd->GotPresent();
+  OpenPresent();
+  EXPECT_EQ(TextAt("Today/Count"), "2 / 3");
+  Shot("ad_present_en");
+  const int before = Presents();
+  WatchFilm(6.5);
+  EXPECT_EQ(Presents(), before + 1);
+  EXPECT_EQ(save().mAd->GetViewCountDay_Present(), 3);
+  EXPECT_THAT(OpenPopups(), ElementsAre("AdWatchResultGetItemPopup"));
+  EXPECT_THAT(mHeard, ElementsAre("granted"));
+  // OK waits for the present to land.
+  Find<AdWatchResultGetItemPopup>("AdWatchResultGetItemPopup")->OnClick_Close();
+  EXPECT_THAT(mHeard, ElementsAre("granted"));
+  StepSeconds(1.5);
+  Shot("ad_present_result_en");
+  Tap("BtnOK");
+  StepSeconds(1);
+  EXPECT_THAT(mHeard, ElementsAre("granted", "closed"));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+TEST_F(OfferPopupsTest, NoPresentWithoutAFilmWatchedThrough) {
+  using enum HouseAds::Fault;
+  const auto watchHalf = [this] { WatchFilm(2); };
+  const auto noStock = [this] {
+    // The stocked film fails to show, and no other comes.
+    AdNetwork::CurrentAs<HouseAds>()->fault = FailedShow;
+    VideoAdsManager::Instance().Play(VideoAdsManager::UseType::Present, {}, {});
+    AdNetwork::CurrentAs<HouseAds>()->fault = NoFill;
+    StepSeconds(1);
+    Tap("BtnWatch");
+    StepSeconds(1);
+  };
+  const std::pair<std::string, std::function<void()>> cases[] = {
+      {"", [this] { Tap("BtnClose"); }},
+      {"The video did not play to its end, so there is no reward this time.", watchHalf},
+      {"No video is ready yet. Please try again in a moment.", noStock},
+  };
+  for (const auto& [message, act] : cases) {
+    mHeard.clear();
+    OpenPresent();
+    const int before = Presents();
+    act();
+    if (!message.empty()) {
+      EXPECT_THAT(Texts(), testing::Contains(message));
+      Tap("CommonPopupSS/Window/Buttons/Single/BtnOK");
+      StepSeconds(1);
+    }
+    EXPECT_EQ(Presents(), before) << message;
+    EXPECT_EQ(save().mAd->GetViewCountDay_Present(), 0);
+    EXPECT_THAT(mHeard, ElementsAre("closed")) << message;
+    EXPECT_THAT(OpenPopups(), IsEmpty());
+  }
+}
+
+TEST_F(OfferPopupsTest, TheMembershipOfferCountsEachShowingAndSaysWhatWasChosen) {
+  Serve({Sale(5001, 5000, OfferType::SPECIAL), Sale(5000, 5000)});
+  const ShopManager::Offer offer = ShopManager::GetSpecialOfferItem(5001);
+  ASSERT_TRUE(offer);
+  using Item = OfferVipPopup::SelectedItem;
+  const std::pair<std::string, Item> cases[] = {{"BtnBuy", Item::BUY}, {"BtnDetail", Item::DETAIL}, {"", Item::NONE}};
+  int shown = 0;
+  for (const auto& [button, expected] : cases) {
+    std::optional<Item> answer;
+    Open<OfferVipPopup>(Key::OfferVipPopup,
+                        [&](OfferVipPopup& popup) { popup.InitPopup(offer, [&](Item item) { answer = item; }); });
+    ++shown;
+    EXPECT_EQ(offer->mPlayerSaleInfo->popcount, shown);
+    EXPECT_NEAR(save().mShop->mVipInfo.showoffertime, Now(), 1);
+    EXPECT_EQ(offer->mPlayerSaleInfo->poptime, save().mShop->mVipInfo.showoffertime);
+    EXPECT_TRUE(IsShown("Banner/A"));
+    EXPECT_FALSE(IsShown("Banner/B"));
+    if (shown == 1) Shot("offer_vip_en");
+    button.empty() ? PressBack() : Tap(button);
+    StepSeconds(1);
+    EXPECT_EQ(answer, expected);
+  }
+  save().mShop->mVipInfo.purchase.count = 1;
+  Open<OfferVipPopup>(Key::OfferVipPopup, [&](OfferVipPopup& popup) { popup.InitPopup(offer, {}); });
+  EXPECT_TRUE(IsShown("Banner/B"));
+  UseLanguage(LANGUAGE::JAPANESE);
+  StepFrames(2);
+  Shot("offer_vip_ja");
+}
+
+}  // namespace
+}  // namespace jorvel
