@@ -132,10 +132,9 @@ TEST_F(OfferPopupsTest, TheMembershipOfferCountsEachShowingAndSaysWhatWasChosen)
     EXPECT_EQ(answer, expected);
   }
   save().mShop->mVipInfo.purchase.count = 1;
+  UseLanguage(LANGUAGE::JAPANESE);
   Open<OfferVipPopup>(Key::OfferVipPopup, [&](OfferVipPopup& popup) { popup.InitPopup(offer, {}); });
   EXPECT_TRUE(IsShown("Banner/B"));
-  UseLanguage(LANGUAGE::JAPANESE);
-  StepFrames(2);
   Shot("offer_vip_ja");
 }
 

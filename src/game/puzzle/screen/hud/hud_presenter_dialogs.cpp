@@ -1,5 +1,4 @@
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/puzzle/puzzle_game.h"
@@ -12,6 +11,7 @@
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/shop/popups/offer_popup.h"
 #include "game/shop/sales/sale_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/common_popup.h"
@@ -148,8 +148,7 @@ void HudPresenter::OpenSaleItemPopup(std::shared_ptr<SaleItem> offer, Callback<b
     ActionLogManager::Send_offer_dialog(
         {.offer_id = offer ? offer->mSaleSetting.offerid : 0, .result = bought, .place = kOfferedInPuzzle}, true);
   };
-  NotBuiltYet("OfferPopup::Show(offer), without a header, which calls `answer`");
-  answer(false);
+  OfferPopup::Show(offer, nullptr, [answer](bool bought, bool /*partnerChanged*/) { answer(bought); });
 }
 
 void HudPresenter::OpenTutorialImagePopup(std::vector<TutorialPage> pages, Done ok) {
