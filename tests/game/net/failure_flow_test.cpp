@@ -186,6 +186,20 @@ TEST_F(FailureFlowTest, NamesFromOutsideStayInTheirPlace) {
   EXPECT_EQ(requests.at(1).body, "{}");
 }
 
+TEST_F(FailureFlowTest, TheLoginsSessionGoesWithEveryLaterCallAndItsEnvironmentIsNoted) {
+  Impersonate([](const ServerRequest& request) {
+    ServerReply reply{.body = R"({"SessionID":"new-session"})"};
+    if (request.target.ends_with("/login")) reply.headers[std::string(wire::kEnvironmentHeader)] = "review";
+    return reply;
+  });
+  EXPECT_TRUE(Finish(ApiRequest::PostLogin()));
+  EXPECT_TRUE(GameMain::Statics().IsReview);
+  Answer(ApiRequest::GetMails());
+  const ServerRequest mails = mImpostor->requests().at(1);
+  EXPECT_EQ(mails.headers.at("jorvel-session-id"), "new-session");
+  EXPECT_EQ(mails.body, "");
+}
+
 TEST_F(FailureFlowTest, MaintenanceShowsTheServersWordsAndLeadsToTheTitle) {
   Switch({.maintenance = true});
   EXPECT_EQ(Finish(ApiRequest::VersionCheck()), CheckResult::MAINTENANCE);
