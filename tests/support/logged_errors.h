@@ -1,4 +1,4 @@
-// A logged error fails the running test, unless the test said that it expects it.
+// A logged error fails the running test, unless the test said that it expects it. A test may also ask for a warning.
 #pragma once
 
 #include <string>
@@ -7,5 +7,7 @@ namespace jorvel {
 
 // From now to the test's end, errors that contain `text` are allowed, and at least one must come.
 void ExpectLoggedError(std::string text);
+// At least one warning that contains `text` must come before the test's end.
+void ExpectLoggedWarning(std::string text);
 
 }  // namespace jorvel

@@ -15,30 +15,35 @@ namespace {
 
 class ErrorWatch : public testing::EmptyTestEventListener {
  public:
-  void Expect(std::string text) {
+  void Expect(Log::Level level, std::string text) {
     std::scoped_lock lock(mMutex);
-    mExpected.push_back({std::move(text)});
+    mExpected.push_back({level, std::move(text)});
   }
 
   void Hear(Log::Level level, std::string_view message) {
-    if (level != Log::Level::Error) return;
+    if (level != Log::Level::Error && level != Log::Level::Warning) return;
     std::scoped_lock lock(mMutex);
     bool allowed = false;
     for (Expected& expected : mExpected) {
-      if (message.find(expected.text) != std::string_view::npos) allowed = expected.seen = true;
+      if (expected.level == level && message.find(expected.text) != std::string_view::npos) {
+        allowed = expected.seen = true;
+      }
     }
-    if (!allowed) ADD_FAILURE() << "Unexpected logged error: " << message;
+    if (!allowed && level == Log::Level::Error) ADD_FAILURE() << "Unexpected logged error: " << message;
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
     std::scoped_lock lock(mMutex);
     for (const Expected& expected : std::exchange(mExpected, {})) {
-      if (!expected.seen) ADD_FAILURE() << "No error was logged that contains: " << expected.text;
+      if (expected.seen) continue;
+      ADD_FAILURE() << "No " << (expected.level == Log::Level::Error ? "error" : "warning")
+                    << " was logged that contains: " << expected.text;
     }
   }
 
  private:
   struct Expected {
+    Log::Level level;
     std::string text;
     bool seen = false;
   };
@@ -65,7 +70,9 @@ ErrorWatch* gWatch = nullptr;
 
 }  // namespace
 
-void ExpectLoggedError(std::string text) { gWatch->Expect(std::move(text)); }
+void ExpectLoggedError(std::string text) { gWatch->Expect(Log::Level::Error, std::move(text)); }
+
+void ExpectLoggedWarning(std::string text) { gWatch->Expect(Log::Level::Warning, std::move(text)); }
 
 }  // namespace jorvel
 

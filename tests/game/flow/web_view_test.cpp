@@ -4,8 +4,10 @@
 #include "engine/ui/rect_utility.h"
 #include "engine/ui/text.h"
 #include "game/core/define/jorvel_settings.h"
+#include "game/ui/wording/wording_components.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
+#include "support/logged_errors.h"
 #include "support/loopback_server.h"
 #include "support/screen_test.h"
 
@@ -62,6 +64,20 @@ TEST_F(WebViewTest, FollowsOwnLinksInPlaceAndHandsOnlyWebAddressesToTheBrowser) 
   EXPECT_THAT(Texts(), testing::UnorderedElementsAre("Help", "Next page"));
   PressBack();
   EXPECT_TRUE(OpenPopups().empty());
+}
+
+TEST_F(WebViewTest, ALinkIdThatThePageDoesNotHoldIsIgnored) {
+  const LoopbackServer server(
+      [](const ServerRequest&) -> ServerReply { return {.body = R"(<p><a href="https://example.org/">Away</a>)"}; });
+  OpenPage(server.Url("/Web/first.html"));
+  const auto links = Find("Page/Viewport/Content")->GetComponentInChildren<RichTextLinkClickHandler>();
+  for (const char* id : {"1", "-1", "x", ""}) {
+    SCOPED_TRACE(id);
+    ExpectLoggedWarning(fmt::format("The page has no link {}", id));
+    EXPECT_NO_THROW(links->OnLinkClick.Emit(id));
+  }
+  links->OnLinkClick.Emit("0");
+  EXPECT_THAT(LocalDevice::Current().openedUrls, ElementsAre("https://example.org/"));
 }
 
 TEST_F(WebViewTest, ShowsTheServersOwnPages) {

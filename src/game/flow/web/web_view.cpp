@@ -65,7 +65,10 @@ void WebView::ShowPage(WebPageContent page) {
 }
 
 void WebView::OnLink(const std::string& id) {
-  const std::string url = Settings::Current().Resolve(mLinks.at(ParseOrDefault<int>(id)));
+  // The id comes from the page's text, so it may name no link of this page.
+  const std::optional<uint32_t> index = TryParse<uint32_t>(id);
+  if (!index || *index >= mLinks.size()) return Log::Warning("The page has no link {}", id);
+  const std::string url = Settings::Current().Resolve(mLinks[*index]);
   if (url.starts_with(Settings::Current().WebBase() + "/")) {
     LoadURL(url);
   } else {
