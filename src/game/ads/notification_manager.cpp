@@ -115,8 +115,8 @@ void NotificationManager::HandOverToken(const std::string& token) {
 void CrashlyticsInit::Start() {
   if (NotificationManager::IsInitFCM()) return;
   PushMessaging::Current().CheckDependencies([](const std::string& missing) {
-    if (!missing.empty()) Log::Error("Push messaging is not available: {}", missing);
-    // Even so: listening to a silent service does no harm, and start-up waits for this.
+    // The device's lack, not ours. Even so: listening to a silent service does no harm, and start-up waits for this.
+    if (!missing.empty()) Log::Warning("Push messaging is not available: {}", missing);
     NotificationManager::InitPushNitificationFCM();
   });
 }

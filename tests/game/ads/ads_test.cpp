@@ -131,7 +131,7 @@ TEST_F(GameTest, StartUpGoesOnWithoutPushMessaging) {
     void CheckDependencies(Callback<std::string> answer) override { answer("no service"); }
   };
   PushMessaging::Install<Missing>();
-  ExpectLoggedError("no service");
+  ExpectLoggedWarning("Push messaging is not available: no service");
   Make<CrashlyticsInit>();
   StepFrames();
   EXPECT_TRUE(NotificationManager::IsInitFCM());
