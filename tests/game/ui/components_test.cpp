@@ -187,10 +187,11 @@ TEST_F(InterfaceTest, AnEffectTellsItsEventsAndRemovesItsParent) {
 
 TEST_F(InterfaceTest, APopTextRisesAndGoes) {
   const Ref<PopText> text = Place(Key::PopText)->GetComponent<PopText>();
+  const float start = text->transform().localPosition().y;
   bool finished = false;
   text->SetData("Full!", [&] { finished = true; });
   StepSeconds(1);
-  EXPECT_NEAR(text->transform().localPosition().y, 50, 1);
+  EXPECT_NEAR(text->transform().localPosition().y, start + 50, 1);
   StepSeconds(1.1);
   EXPECT_TRUE(finished && !text);
 }
