@@ -603,6 +603,21 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnForceInfinityHeartEffect_Enter();
   Task<> OnDailySale_Enter();
 
+  // The boost rush (city_scene_boost_rush.cpp). The banner's way in offers the same as the start dialog, and also
+  // makes the stage to play the current one before the map moves there.
+  Task<> RunBoostRushInfo(bool fromBanner);
+  Task<> MoveToRushStage(bool fromBanner, int stageId, Define::City::TimeZone zone, CancellationToken token);
+
+  // The second half of the special mode's end, once its dialog has closed (city_scene_special_mode.cpp).
+  Task<> ReturnFromSpecialCity();
+  // The special mode's ranking (city_scene_ranking.cpp). The standings, until they close.
+  Task<> ShowRankingStandings(CancellationToken token);
+  // Closes the special mode, and tells the hub, when it can no longer be entered and no ranking runs. True if it did.
+  bool CloseSpecialModeIfOver();
+  // The ranking banner's object and its named parts; null without the banner.
+  Ref<SceneObject> RankingBannerObject() const;
+  Ref<Variables> RankingBannerVariables() const;
+
   // A handler that does no more yet than go back to the hub.
   Task<> PassBackToCity(std::string what);
 

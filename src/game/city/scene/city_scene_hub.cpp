@@ -236,14 +236,36 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     co_return StateMode::NoticeSomethingPossibleEffect;
   }
   if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
+  const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
+  const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
+  const bool ranking = IsOnline() && special.mRankingStarted;
+  if (special.IsOpen && special.OpenTime == 0) co_return StateMode::ShowDialogStartJorvelMode;
+  // A reward period that has passed wins over the end of the ranking.
+  if (ranking && special.mRankingRewardEndTime <= DateTimeUtil::Now()) co_return StateMode::ShowDialogGoOvertimeRanking;
+  if (ranking && special.mRankingEndTime <= DateTimeUtil::Now()) co_return StateMode::ShowDialogEndOfRanking;
   if (m_PossibleNewCityId[TimeZone::Day] > 0) {
     co_return StateMode::ShowDialogOpenNewCity;
   }
   if (m_PossibleNewCityId[TimeZone::Night] > 0) {
     co_return StateMode::ShowDialogOpenNewNightMode;
   }
+  if (m_HasEndOfJorvelMode && inSpecialCity) {
+    co_await waitForPlan();
+    co_return StateMode::ShowDialogEndOfJorvelMode;
+  }
+  if (inSpecialCity && ranking && !special.mFlag.IsOn(Data::User::JorvelModeSaves::FlagId::WatchedStartPopup)) {
+    co_return StateMode::ShowDialogBeginRanking;
+  }
+  if (inSpecialCity && ranking && special.mRankingLastMyRank != special.mRankingMyRank && m_CityLayout &&
+      m_CityLayout->IsExistBanner(m_JorvelRankingBannerID)) {
+    co_return StateMode::ShowRankingChangeEffect;
+  }
   if (main.RequestAppUpdatePopup) co_return StateMode::ShowAppUpdate;
   if (player.HasShowNoticePopup) co_return StateMode::Notice;
+  if (m_BoostRushStartPopupRequest) {
+    m_BoostRushStartPopupRequest = false;
+    co_return StateMode::ShowDialogBeginBoostRush;
+  }
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
     co_await waitForPlan();
