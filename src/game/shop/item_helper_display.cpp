@@ -58,6 +58,13 @@ std::string SupplyWord(AnyId item) {
   if (item.id() == Id::PaidCoin || item.id() == Id::FreeCoin) return "COIN";
   if (item.id() == Id::Life) return "HEART";
   if (item.id() == Id::Film) return "FILM";
+  switch (item.id()) {
+    case Id::Immediately_Fennick: return "PIECE_FENNICK";
+    case Id::Immediately_Missile: return "PIECE_MISSILE";
+    case Id::Immediately_Bomb: return "PIECE_BOMB";
+    case Id::Immediately_RirivoBall: return "PIECE_RIRIVOBALL";
+    default: break;
+  }
   return IsInfinityHeart(item) ? fmt::format("INFINITELIFE{}", InfinityHeartSecond(item)) : "";
 }
 
