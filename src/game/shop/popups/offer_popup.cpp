@@ -70,7 +70,7 @@ void OfferPopup::InitPopup(Offer aSaleItem, Ref<CockpitHeader> aHeader, Closed a
   mBought = false;
   mPartnerChanged = false;
   mClosed = false;
-  mShopItem->SetData(*this, mSaleItem, "");
+  mShopItem->SetData(*this, mSaleItem, std::nullopt);
   OnHide.Add(this, [this] { OnHidden(); });
   mCompleteGetTireInfo = ShopManager::IsStoreReady();
   CountShowing();
