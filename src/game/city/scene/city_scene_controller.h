@@ -514,6 +514,7 @@ class CitySceneController : public Types::ComponentEx {
 
   // ---- Menus (city_scene_menus.cpp)
   void OnHeartShop_Enter();
+  void OnShopClosed(bool partnerChanged, bool toMyRoom);
   void OnShop_Enter();
   void OnToDo_Enter();
   void OnMenu_Enter();

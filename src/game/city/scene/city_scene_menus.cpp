@@ -17,6 +17,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/shop/popups/souvenir_box_popup.h"
 #include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/shop/shop_manager.h"
@@ -32,7 +33,7 @@ using GameStateType = GameStateManager::GameStateType;
 using FadeType = GameStateManager::FadeType;
 using TipsDisplay = GameStateManager::TipsDisplay;
 
-constexpr int kShopPagePurchase = 0;
+constexpr int kShopPagePurchase = static_cast<int>(ShopPopup::StartMode::PURCHASE);
 constexpr float kToDoOpenDelaySeconds = 0.1f;
 
 Data::UserData& Save() { return Data::UserData::Instance(); }
@@ -75,16 +76,30 @@ void CitySceneController::OnHeartShop_Enter() {
 }
 
 void CitySceneController::OnShop_Enter() {
+  // The player's icon in the shop's header leads on to My room instead.
+  const auto toMyRoom = std::make_shared<bool>(false);
+  ShopPopup::Show(
+      static_cast<ShopPopup::StartMode>(m_OpenShopMode),
+      Bind(this,
+           [this] {
+             if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+           }),
+      Bind(this, [this, toMyRoom](bool /*bought*/, bool partnerChanged) { OnShopClosed(partnerChanged, *toMyRoom); }),
+      [toMyRoom] { *toMyRoom = true; });
   SetStability();
-  NotBuiltYet("ShopPopup::Show, the shop");
-  // As when the shop closes with nothing bought.
+}
+
+void CitySceneController::OnShopClosed(bool partnerChanged, bool toMyRoom) {
   if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
   ClearMapAutoMoves();
+  m_CanChangeMode = true;
+  if (partnerChanged) SwapPartnerOnMap();
   // No daily sale is left to offer: its banner goes.
   if (!ShopManager::GetDailySaleItem(true) && m_DailySaleButtonBannerID != -1) {
     if (m_CityLayout) m_CityLayout->RemoveBanner(m_DailySaleButtonBannerID);
     m_DailySaleButtonBannerID = -1;
   }
+  if (toMyRoom) return ChangeMode(StateMode::MyRoom);
   ReturnFromChestOrShop();
 }
 

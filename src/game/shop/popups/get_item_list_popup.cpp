@@ -3,10 +3,10 @@
 #include "engine/prefab/fields.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/string_utils.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
+#include "game/shop/popups/deadline_item_detail_popup.h"
 #include "game/shop/popups/item_cells.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/sound/sound_manager.h"
@@ -69,6 +69,7 @@ void GetItemListItem::Describe(ComponentFields<GetItemListItem>& f) {
 }
 
 void GetItemListItem::SetItem(int itemId, const std::string& text) {
+  mItemId = itemId;
   SetText(text);
   ShowItemIcon(mIcon, itemId);
 }
@@ -79,7 +80,7 @@ void GetItemListItem::SetDescription(const std::string& text) { mDesc->SetText(t
 
 void GetItemListItem::SetText(const std::string& text) { mText->SetText(text); }
 
-void GetItemListItem::OnClickIcon() { NotBuiltYet("DeadlineItemDetailPopup::Show(the row's item, {}, false)"); }
+void GetItemListItem::OnClickIcon() { DeadlineItemDetailPopup::Show(mItemId, {}, false); }
 
 void GetItemListPopup::Describe(ComponentFields<GetItemListPopup>& f) {
   f.Base<PopupBase>();

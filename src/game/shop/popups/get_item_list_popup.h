@@ -30,6 +30,7 @@ class GetItemListItem : public Component {
   Ref<Text> mText;
   Ref<Text> mNum;
   Ref<Text> mDesc;
+  int mItemId = 0;
 };
 
 class GetItemListPopup : public PopupBase {

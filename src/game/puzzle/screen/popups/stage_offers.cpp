@@ -2,7 +2,6 @@
 
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/web/web_view.h"
@@ -12,6 +11,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/coin_shortage_popup.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -29,13 +29,18 @@ void BlockInput(bool block) {
 
 }  // namespace
 
-Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened) {
-  NotBuiltYet(
-      "ShopPopup::Show (PURCHASE, or COIN for a booster's description), awaited until it has opened, and closed");
-  opened();
-  const int entries = ++Data::UserData::Instance().mActionLogSaves->mShopEntryNum;
-  ActionLogManager::Send_enter({.type = entrance, .place = ShopPlace(), .total_count = entries}, true);
-  co_return;
+Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened, bool itemsPage) {
+  const Completion<> closed;
+  ShopPopup::Show(
+      itemsPage ? ShopPopup::StartMode::COIN : ShopPopup::StartMode::PURCHASE,
+      [entrance, opened] {
+        if (opened) opened();
+        const int entries = ++Data::UserData::Instance().mActionLogSaves->mShopEntryNum;
+        ActionLogManager::Send_enter({.type = entrance, .place = ShopPlace(), .total_count = entries}, true);
+      },
+      [closed](bool, bool) { closed.Set(); }, {},
+      entrance == ActionLog::ShopEntrance::ContinuePopup ? ShopPopup::Place::CONTINUE : ShopPopup::Place::NONE);
+  co_await closed;
 }
 
 Task<bool> OfferMoreCoins(ActionLog::ShopEntrance entrance, Callback<> shopOpened) {

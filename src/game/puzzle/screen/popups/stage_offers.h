@@ -14,8 +14,9 @@ inline constexpr int kWatchDeclined = 0;
 inline constexpr int kWatchRewarded = 1;
 inline constexpr int kWatchBrokenOff = 2;
 
-// Ends when the shop has closed again. `opened` runs once it covers the screen.
-Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened = {});
+// Ends when the shop has closed again. `opened` runs once it covers the screen. The shop opens on the page of coins
+// for money, or with `itemsPage` on that of what coins buy.
+Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened = {}, bool itemsPage = false);
 // Says that the coins are not enough. True, afterwards, when the player went on to the shop.
 Task<bool> OfferMoreCoins(ActionLog::ShopEntrance entrance, Callback<> shopOpened = {});
 void ShowLegalNotice(const std::string& title = {});

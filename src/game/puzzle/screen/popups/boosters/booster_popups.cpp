@@ -76,7 +76,7 @@ void BoosterDescPopup::InitPopup(const Row& data, Callback<> bought, Callback<> 
 
 void BoosterDescPopup::OnClick_Shop() {
   StartTask([this]() -> Task<> {
-    co_await StageOffers::VisitShop(Entrance());
+    co_await StageOffers::VisitShop(Entrance(), {}, true);
     mBoughtCallBack();
   });
 }

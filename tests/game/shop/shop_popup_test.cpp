@@ -1,0 +1,232 @@
+#include "game/shop/popups/shop_popup.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets/button.h"
+#include "game/ads/video_ads_manager.h"
+#include "game/save/commerce/ad.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/shop/popups/deadline_item_detail_popup.h"
+#include "game/shop/shop_test.h"
+#include "game/ui/scroll/snap_scroll_rect.h"
+#include "platform/services/house_ads.h"
+
+namespace jorvel {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+using Mode = ShopPopup::Mode;
+using StartMode = ShopPopup::StartMode;
+
+class ShopPopupTest : public ShopTest {
+ protected:
+  ShopPopupTest() {
+    Masters().mSaleSettingDatas = Read<SaleSettingDatas>("SaleSettingDataEN");
+    ShopManager::CreateOnSaleDict();
+  }
+
+  Ref<ShopPopup> OpenShop(StartMode start = StartMode::PURCHASE, ShopPopup::Place place = ShopPopup::Place::NONE) {
+    mClosed.reset();
+    ShopPopup::Show(start, {}, [this](bool bought, bool partner) { mClosed = {bought, partner}; }, {}, place);
+    const Ref<ShopPopup> shop = UntilPopup<ShopPopup>(Key::ShopPopup);
+    EXPECT_TRUE(StepUntil([&] { return !shop->IsBusy() && ListsBuilt(*shop); }));
+    return shop;
+  }
+
+  static bool ListsBuilt(ShopPopup& shop) {
+    const auto built = [&](Mode mode) {
+      const auto cells = shop.Cells(mode);
+      return !cells.empty() && std::ranges::all_of(cells, [](const Ref<ShopItem>& cell) { return cell->IsEnabled(); });
+    };
+    return built(Mode::PURCHASE) && built(Mode::COIN);
+  }
+
+  static std::vector<int> OffersOn(ShopPopup& shop, Mode mode) {
+    std::vector<int> offers;
+    for (const Ref<ShopItem>& cell : shop.Cells(mode)) offers.push_back(cell->saleItem()->mSaleSetting.offerid);
+    return offers;
+  }
+
+  static Ref<ShopItem> CellOf(ShopPopup& shop, Mode mode, int offerId) {
+    for (const Ref<ShopItem>& cell : shop.Cells(mode)) {
+      if (cell->saleItem()->mSaleSetting.offerid == offerId) return cell;
+    }
+    return nullptr;
+  }
+
+  void Buy(ShopPopup& shop, int offerId) {
+    const Ref<ShopItem> cell = CellOf(shop, Mode::COIN, offerId);
+    ASSERT_TRUE(cell) << offerId;
+    shop.SelectShopItem(cell->saleItem());
+  }
+
+  // Backs out of the popups that follow a purchase until the shop takes input again with its lists built.
+  void FinishPurchase(ShopPopup& shop) {
+    const auto shopIsBack = [&] {
+      return !shop.IsBusy() && popups().CurrentPopup() == Ref<PopupBase>(shop) && ListsBuilt(shop);
+    };
+    for (int popup = 0; popup < 8 && !shopIsBack(); ++popup) {
+      ASSERT_TRUE(StepUntil([&] {
+        const Ref<PopupBase> current = popups().CurrentPopup();
+        return shopIsBack() || (current && current->Id() != "ShopPopup" && current->IsPlayable());
+      }));
+      StepSeconds(2);  // for the gains to fly
+      if (!shopIsBack()) PressBack();
+    }
+    ASSERT_TRUE(shopIsBack()) << static_cast<int>(shop.state()) << " "
+                              << (popups().CurrentPopup() ? popups().CurrentPopup()->Id() : "-") << " "
+                              << shop.Cells(Mode::COIN).size();
+  }
+
+  static std::string EndTimeOf(ShopItem& cell) {
+    return cell.transform().Find("Info/EndTime")->sceneObject().GetComponent<Text>()->text();
+  }
+
+  std::optional<std::pair<bool, bool>> mClosed;
+};
+
+TEST_F(ShopPopupTest, TabsCursorsAndSwipesMoveThePagesAndClosingReportsOnlyThisOpening) {
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  EXPECT_EQ(shop->mode(), Mode::COIN);
+  StepFrames();
+  const Ref<SnapScrollRect> pages = Find<SnapScrollRect>("ShopPopup/Pages");
+  EXPECT_EQ(pages->hIndex, 2);
+  EXPECT_NEAR(Find("ShopPopup/Pages/Viewport/Content")->transform().anchoredPosition().x, -2 * 691, 1);
+  Shot("shop_items");
+
+  Tap("BtnRight");
+  EXPECT_EQ(shop->mode(), Mode::COIN);
+  Tap("BtnLeft");
+  EXPECT_EQ(shop->mode(), Mode::VIP);
+  Tap("Tabs/Coin");
+  EXPECT_EQ(shop->mode(), Mode::PURCHASE);
+  StepFrames();
+  EXPECT_EQ(pages->hIndex, 0);
+  Shot("shop_coins");
+
+  items().AddFreeCoin(500);
+  Tap("Tabs/Sale");
+  Buy(*shop, 1000);
+  FinishPurchase(*shop);
+  Tap("Bottom/BtnClose");
+  EXPECT_EQ(mClosed, std::make_pair(true, false));
+
+  OpenShop();
+  PressBack();
+  EXPECT_EQ(mClosed, std::make_pair(false, false));
+}
+
+TEST_F(ShopPopupTest, CoinsExactlyEnoughBuyAndOneShortOffersTheCoinPage) {
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  items().AddFreeCoin(100);
+  Buy(*shop, 1000);
+  FinishPurchase(*shop);
+  EXPECT_EQ(items().Coin(), 0);
+  EXPECT_EQ(items().LifeCount(), 10);
+
+  items().AddFreeCoin(99);
+  Buy(*shop, 1000);
+  UntilPopup(Key::CoinShortagePopup);
+  Shot("shop_shortage");
+  Tap("BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return !shop->IsBusy(); }));
+  EXPECT_EQ(shop->mode(), Mode::PURCHASE);
+  EXPECT_EQ(items().Coin(), 99);
+}
+
+TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
+  items().SubLifeCount(2);
+  VideoAdsManager::Instance().Initialize();
+  VideoAdsManager::Instance().AdRequestAll();
+  StepSeconds(1);
+  OpenShop(StartMode::COIN);
+  Ref<ShopPopup> shop = UntilPopup<ShopPopup>(Key::ShopPopup);
+  Buy(*shop, 1051);
+  StepSeconds(7);  // the whole film
+  Tap("BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return items().LifeCount() == 4 && !shop->IsBusy(); }, 60))
+      << items().LifeCount() << " " << static_cast<int>(shop->state()) << " " << OpenPopups().back();
+  EXPECT_EQ(save().mAd->GetViewCountDay_FreeHeart(), 1);
+
+  AdNetwork::CurrentAs<HouseAds>()->fault = HouseAds::Fault::FailedShow;
+  ASSERT_TRUE(StepUntil([&] { return ListsBuilt(*shop); }));
+  StepSeconds(1);
+  Buy(*shop, 1051);
+  ASSERT_TRUE(StepUntil([] { return IsShown("CommonPopupSS"); }, 60));
+  Tap("BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return mClosed.has_value(); }));
+  EXPECT_EQ(mClosed, std::make_pair(true, false));
+  EXPECT_EQ(items().LifeCount(), 4);
+}
+
+TEST_F(ShopPopupTest, HeldPartnersAreNotListedAndTheCityPushedOffersComeFirst) {
+  for (const int stage : {1001015, 1001045}) {
+    save().mStages->SetPuzzleStageClear(stage, Define::City::TimeZone::Day, 1, 2);
+  }
+  ShopManager::CreateOnSaleDict();
+  items().AddPartner(20013);
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  const std::vector<int> listed = OffersOn(*shop, Mode::COIN);
+  EXPECT_THAT(listed, Contains(3001));
+  EXPECT_THAT(listed, Not(Contains(3000)));
+  // Coins and sets cheapest first; the unique items last.
+  EXPECT_LT(std::ranges::find(listed, 1000) - listed.begin(), std::ranges::find(listed, 3001) - listed.begin());
+  EXPECT_EQ(OffersOn(*shop, Mode::PURCHASE).front(), 2003);
+}
+
+TEST_F(ShopPopupTest, ACellCountsTheSecondThatRunsAndStopsWhenTheSaleOrItsLimitEnds) {
+  save().mStages->SetPuzzleStageClear(1001015, Define::City::TimeZone::Day, 1, 2);
+  ShopManager::CreateOnSaleDict();
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  const Ref<ShopItem> cell = CellOf(*shop, Mode::COIN, 1000);
+  ASSERT_TRUE(cell);
+  const std::pair<int64_t, std::string> cases[] = {
+      {0, "1s left"}, {59, "1m left"}, {3599, "1h left"}, {86399, "1d left"}, {2 * kDay + 5, "2d left"}};
+  for (const auto& [left, shown] : cases) {
+    cell->saleItem()->mPlayerSaleInfo->endtime = Now() + left;
+    EXPECT_TRUE(cell->UpdateRemainTime());
+    EXPECT_EQ(EndTimeOf(*cell), shown) << left;
+  }
+  cell->saleItem()->mPlayerSaleInfo->endtime = Now() - 1;
+  EXPECT_FALSE(cell->UpdateRemainTime());
+  EXPECT_EQ(EndTimeOf(*cell), "Ended");
+
+  // A lone partner may be bought once: when that is used up, its button goes grey by the next frame.
+  const Ref<ShopItem> partner = CellOf(*shop, Mode::COIN, 3000);
+  ASSERT_TRUE(partner);
+  EXPECT_TRUE(partner->IsEnabled());
+  partner->saleItem()->mPlayerSaleInfo->buycount = 1;
+  StepFrames();
+  EXPECT_FALSE(partner->IsEnabled());
+}
+
+TEST(DeadlineItemDetailTest, DeadlinesAreCountedMinuteByMinute) {
+  const int64_t ten = 1900000800;  // 10:00:00 UTC
+  EXPECT_THAT(DeadlineItemDetailPopup::CountByMinute({ten + 5400, ten + 40, ten + 5}),
+              ElementsAre(std::make_pair(ten, 2), std::make_pair(ten + 5400, 1)));
+}
+
+TEST_F(ShopTest, TheDeadlineDetailGrowsWithItsLinesAndTellsTheMinutesInThePlayersTime) {
+  const int64_t start = Now() + kDay;
+  int booster = 10101;
+  const auto open = [&](std::vector<int64_t> deadlines) {
+    ++booster;
+    for (const int64_t deadline : deadlines) items().AddFreeBooster(booster, 1, deadline, Now());
+    DeadlineItemDetailPopup::Show(booster, {}, true);
+    const auto popup = UntilPopup<DeadlineItemDetailPopup>(Key::DeadlineItemDetailPopup);
+    StepFrames(2);
+    return popup;
+  };
+  auto popup = open({start});
+  const float one = Find("Content/Deadlines")->transform().rect().height;
+  PressBack();
+  popup = open({start, start + 600, start + 1200});
+  EXPECT_EQ(Find("Content/Deadlines")->transform().rect().height, one + DeadlineItemDetailPopup::kTwoOrThreeLines);
+  Shot("deadline_detail");
+  PressBack();
+  popup = open({start, start + 600, start + 1200, start + 1800, start + 2400});
+  EXPECT_EQ(Find("Content/Deadlines")->transform().rect().height, one + DeadlineItemDetailPopup::kFourLinesOrMore);
+}
+
+}  // namespace
+}  // namespace jorvel
