@@ -23,7 +23,8 @@ std::optional<Store::Price> TestStore::PriceOf(const Listing& listing) const {
 void TestStore::Purchase(const Listing& listing, Callback<Outcome> finished) {
   if (!confirm) return finished(std::nullopt);
   confirm(listing.title, PriceOf(listing)->formatted, [this, finished](bool confirmed) {
-    finished(confirmed ? Outcome(fmt::format("TEST-{:.0f}-{}", Time::wallClock(), ++mOrders)) : std::nullopt);
+    const bool paid = confirmed && !failPayments;
+    finished(paid ? Outcome(fmt::format("TEST-{:.0f}-{}", Time::wallClock(), ++mOrders)) : std::nullopt);
   });
 }
 

@@ -14,6 +14,8 @@ class TestStore : public Store {
 
   // Asks the player, with the product's title and price. The game supplies it; without it nothing is sold.
   Callback<std::string, std::string, Callback<bool>> confirm;
+  // For tests: the payment fails after the player has confirmed it.
+  bool failPayments = false;
 
  private:
   int mOrders = 0;

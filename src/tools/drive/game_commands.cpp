@@ -10,6 +10,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
+#include "platform/services/test_store.h"
 #include "platform/settings.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
@@ -80,10 +81,19 @@ void Relaunch(Driver& driver, const std::string& names, Value&) {
   });
 }
 
+// The stand-in store's payments fail, or go through again.
+void SwitchStore(Driver&, const std::string& argument, Value&) {
+  auto* store = Store::CurrentAs<TestStore>();
+  if (!store) throw DriveError("the game does not sell through the test store");
+  if (argument != "fail" && argument != "pay") throw DriveError("say fail or pay");
+  store->failPayments = argument == "fail";
+}
+
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
     {"relaunch", "[DAMAGED_FILE...]", Relaunch},
+    {"store", "fail|pay", SwitchStore},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},
@@ -100,6 +110,7 @@ constexpr DriveCommand kCommands[] = {
     {"souvenir", "BOX_ID", GiveSouvenirBox},
     {"until coins", "N", UntilCoins},
     {"until item", "ITEM_ID[+ITEM_ID...] N", UntilItem},
+    {"until lives", "N", UntilLives},
     {"until stock", "BOOSTER N", UntilStock},
     {"until pieces", "KIND N", UntilPieces},
     {"solve", "", Solve},

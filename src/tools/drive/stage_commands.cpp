@@ -302,6 +302,11 @@ void UntilCoins(Driver& driver, const std::string& argument, Value&) {
   driver.Until([&] { return Data::UserData::Instance().mItem->Coin() == coins; }, fmt::format("{} coins", coins));
 }
 
+void UntilLives(Driver& driver, const std::string& argument, Value&) {
+  const int lives = static_cast<int>(Driver::Numbers(argument, 1)[0]);
+  driver.Until([&] { return Data::UserData::Instance().mItem->LifeCount() == lives; }, fmt::format("{} lives", lives));
+}
+
 void UntilStock(Driver& driver, const std::string& argument, Value&) {
   const std::vector<std::string> words = Split(argument, ' ');
   const std::optional<BoosterId> kind = words.size() == 2 ? EnumFromName<BoosterId>(words[0]) : std::nullopt;

@@ -30,6 +30,7 @@ void GiveSouvenirBox(Driver& driver, const std::string& argument, Value& answer)
 void UntilItem(Driver& driver, const std::string& argument, Value& answer);
 // `until coins N`: runs until the player holds N coins.
 void UntilCoins(Driver& driver, const std::string& argument, Value& answer);
+void UntilLives(Driver& driver, const std::string& argument, Value& answer);
 // `until stock BoosterPointCrush 3`: runs until the player holds that many of the booster, of all three stocks.
 void UntilStock(Driver& driver, const std::string& argument, Value& answer);
 // `until pieces BOMB 2`: runs until the open board holds exactly that many pieces whose kind or form begins so

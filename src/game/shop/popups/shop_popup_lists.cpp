@@ -239,6 +239,8 @@ Task<> ShopPopup::CreateListCoroutine(Mode mode) {
         Log::Warning("the shop's cell {} did not load", AddressableKeyHelper::GetAddress(key));
       } else if (mCreateReqId[index] == requestId) {
         const Ref<ShopItem> cell = prefab->Instantiate<ShopItem>(content);
+        // So that a script can find it.
+        cell->sceneObject().SetName(fmt::format("Offer{}", offer->mSaleSetting.offerid));
         switch (filler) {
           case Filler::Daily: cell->SetDailyData(*this, offer); break;
           case Filler::Partner: cell->SetPartnerData(*this, offer); break;
