@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
@@ -248,10 +249,12 @@ void CollectionScreen::NetworkPutMeProfile(int64_t _changeKind) {
 void CollectionScreen::OpenShop(int startMode) {
   if (IsBusy()) return;
   mState = State::SHOP;
-  NotBuiltYet(fmt::format("ShopPopup::Show({}), the shop from the room", startMode));
-  mPartner->SetReCreate();
-  if (mMode == Mode::PARTNER) mPartner->ReCreatePartnerList(true);
-  mState = State::IDLE;
+  // A partner bought in the shop joins the partner page.
+  ShopPopup::Show(static_cast<ShopPopup::StartMode>(startMode), {}, Bind(this, [this](bool, bool) {
+                    mPartner->SetReCreate();
+                    if (mMode == Mode::PARTNER) mPartner->ReCreatePartnerList(true);
+                    mState = State::IDLE;
+                  }));
 }
 
 void CollectionScreen::OpenTrunk() {

@@ -10,6 +10,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
+#include "platform/services/house_ads.h"
 #include "platform/services/test_store.h"
 #include "platform/settings.h"
 #include "tools/drive/city_commands.h"
@@ -89,11 +90,20 @@ void SwitchStore(Driver&, const std::string& argument, Value&) {
   store->failPayments = argument == "fail";
 }
 
+// The stand-in ad network finds no more films to load, or finds them again.
+void SwitchAds(Driver&, const std::string& argument, Value&) {
+  auto* network = AdNetwork::CurrentAs<HouseAds>();
+  if (!network) throw DriveError("the game does not show the stand-in's films");
+  if (argument != "nofill" && argument != "fill") throw DriveError("say nofill or fill");
+  network->fault = argument == "nofill" ? HouseAds::Fault::NoFill : HouseAds::Fault::None;
+}
+
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
     {"relaunch", "[DAMAGED_FILE...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
+    {"ads", "nofill|fill", SwitchAds},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},

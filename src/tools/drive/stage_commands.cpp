@@ -159,8 +159,10 @@ void MakeOneMove(Driver& driver, const PuzzleGame& game) {
 }
 
 // For a command that gives the player so many of something, whatever was held before.
+// Saved at once, as the game saves a change of what the player holds, so that a relaunch keeps it.
 void SetHeld(Driver& driver, const std::string& argument, void (*set)(Data::User::Item& items, int count)) {
   set(*Data::UserData::Instance().mItem, static_cast<int>(Driver::Numbers(argument, 1)[0]));
+  Data::UserData::Instance().SaveItemData();
   driver.PlayInput();
 }
 

@@ -17,9 +17,9 @@ void OpenSketch(Driver& driver, const std::string& argument, Value& answer);
 void TapCell(Driver& driver, const std::string& argument, Value& answer);
 // `moves N`: leaves the open stage N moves, so that a script can come to its end quickly.
 void SetMoves(Driver& driver, const std::string& argument, Value& answer);
-// `lives N`: the player has N hearts, and no infinite ones.
+// `lives N`: the player has N hearts, and no infinite ones, saved at once.
 void SetLives(Driver& driver, const std::string& argument, Value& answer);
-// `coins N`: the player holds N coins, all of them free ones.
+// `coins N`: the player holds N coins, all of them free ones, saved at once.
 void SetCoins(Driver& driver, const std::string& argument, Value& answer);
 // `give ITEM N`: grants N of the item with that number (10112, a free all-crush booster, say); no paid coins.
 void GiveItem(Driver& driver, const std::string& argument, Value& answer);

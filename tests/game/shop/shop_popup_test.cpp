@@ -1,9 +1,12 @@
 #include "game/shop/popups/shop_popup.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/button.h"
 #include "game/ads/video_ads_manager.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/user_data_manager.h"
+#include "game/shop/frames/currency_frames.h"
 #include "game/shop/popups/deadline_item_detail_popup.h"
 #include "game/shop/shop_test.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
@@ -136,11 +139,26 @@ TEST_F(ShopPopupTest, CoinsExactlyEnoughBuyAndOneShortOffersTheCoinPage) {
 
 TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
   items().SubLifeCount(2);
+  HouseAds& ads = *AdNetwork::CurrentAs<HouseAds>();
   VideoAdsManager::Instance().Initialize();
+
+  // With no video to show, the player is told so, and the shop closes.
+  ads.fault = HouseAds::Fault::NoFill;
   VideoAdsManager::Instance().AdRequestAll();
   StepSeconds(1);
-  OpenShop(StartMode::COIN);
-  Ref<ShopPopup> shop = UntilPopup<ShopPopup>(Key::ShopPopup);
+  Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  Buy(*shop, 1051);
+  ASSERT_TRUE(StepUntil([] { return IsShown("CommonPopupSS"); }, 60));
+  EXPECT_THAT(Texts(), Contains(LocalizeManager::GetWording("AD_NO_STOCK")));
+  Tap("BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return mClosed.has_value(); }));
+  EXPECT_EQ(mClosed, std::make_pair(false, false));
+  EXPECT_EQ(items().LifeCount(), 3);
+
+  ads.fault = HouseAds::Fault::None;
+  VideoAdsManager::Instance().AdRequestAll();
+  StepSeconds(1);
+  shop = OpenShop(StartMode::COIN);
   Buy(*shop, 1051);
   StepSeconds(7);  // the whole film
   Tap("BtnClose");
@@ -148,7 +166,8 @@ TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
       << items().LifeCount() << " " << static_cast<int>(shop->state()) << " " << OpenPopups().back();
   EXPECT_EQ(save().mAd->GetViewCountDay_FreeHeart(), 1);
 
-  AdNetwork::CurrentAs<HouseAds>()->fault = HouseAds::Fault::FailedShow;
+  // A film that fails grants nothing, and the shop closes too.
+  ads.fault = HouseAds::Fault::FailedShow;
   ASSERT_TRUE(StepUntil([&] { return ListsBuilt(*shop); }));
   StepSeconds(1);
   Buy(*shop, 1051);
@@ -200,6 +219,26 @@ TEST_F(ShopPopupTest, ACellCountsTheSecondThatRunsAndStopsWhenTheSaleOrItsLimitE
   EXPECT_FALSE(partner->IsEnabled());
 }
 
+TEST_F(ShopPopupTest, APageOpenedWhileItsListIsBuildingGetsTheWholeList) {
+  // The first opening waits for its cells' templates, one after the other.
+  ShopPopup::Show(StartMode::COIN);
+  Ref<ShopPopup> shop;
+  ASSERT_TRUE(StepUntil([&] {
+    shop = SceneObject::FindOfType<ShopPopup>();
+    return shop && !shop->Cells(Mode::PURCHASE).empty();
+  }));
+  const size_t halfBuilt = shop->Cells(Mode::PURCHASE).size();
+  shop->ActivateTab(Mode::PURCHASE, true, false);
+  ASSERT_TRUE(StepUntil([&] { return !shop->IsBusy() && ListsBuilt(*shop); }));
+  StepSeconds(1);
+  const std::vector<int> listed = OffersOn(*shop, Mode::PURCHASE);
+  PressBack();
+
+  shop = OpenShop(StartMode::COIN);
+  EXPECT_LT(halfBuilt, OffersOn(*shop, Mode::PURCHASE).size());
+  EXPECT_EQ(listed, OffersOn(*shop, Mode::PURCHASE));
+}
+
 TEST(DeadlineItemDetailTest, DeadlinesAreCountedMinuteByMinute) {
   const int64_t ten = 1900000800;  // 10:00:00 UTC
   EXPECT_THAT(DeadlineItemDetailPopup::CountByMinute({ten + 5400, ten + 40, ten + 5}),
@@ -226,6 +265,43 @@ TEST_F(ShopTest, TheDeadlineDetailGrowsWithItsLinesAndTellsTheMinutesInThePlayer
   PressBack();
   popup = open({start, start + 600, start + 1200, start + 1800, start + 2400});
   EXPECT_EQ(Find("Content/Deadlines")->transform().rect().height, one + DeadlineItemDetailPopup::kFourLinesOrMore);
+}
+
+TEST(HeartFrameTest, TimesShowMinutesAndInfiniteLifeItsHoursFromOneHundredMinutesOn) {
+  EXPECT_EQ(HeartFrame::RecoverTimeText(65), "1:05");
+  EXPECT_EQ(HeartFrame::InfiniteTimeText(5999), "99:59");
+  EXPECT_EQ(HeartFrame::InfiniteTimeText(6000), "1:40:00");
+}
+
+TEST_F(ShopTest, TheFramesCountWhatHasLandedAndInfiniteLifeOnceItHasFlownIn) {
+  const Ref<SceneObject> hearts = Place("shop/HeartFrame");
+  Place("shop/CoinFrame");
+  items().AddFreeCoin(1234);
+  items().AddLifeCount(95);
+  StepFrames();
+  EXPECT_EQ(TextAt("CoinFrame/Text"), "1,234");
+  EXPECT_EQ(TextAt("HeartFrame/ImageIcon/Normal/Count"), "99+");
+
+  // The heart jumps back to exactly where it was, and the ring ends spread out and gone.
+  const Ref<HeartFrame> frame = hearts->GetComponent<HeartFrame>();
+  Finish(frame->EffectHeartRipple());
+  EXPECT_EQ(hearts->transform().Find("ImageIcon/Normal")->localScale().x, 1);
+  StepSeconds(1.5);
+  const Ref<Transform> ring = hearts->transform().Find("ImageIcon/Ripple");
+  EXPECT_EQ(ring->localScale().x, 2);
+  EXPECT_EQ(ring->sceneObject().GetComponent<Graphic>()->color().a, 0);
+
+  UserDataManager::Instance().SetNeedEffectInfiniteHeart(Id::infiniteLife_60);
+  items().AddItem(Id::infiniteLife_60, 1, Now());
+  StepFrames();
+  EXPECT_TRUE(IsShown("HeartFrame/ImageIcon/Normal"));
+  UserDataManager::Instance().mGainInfiniteHeartRemain = 0;
+  StepFrames();
+  EXPECT_TRUE(IsShown("HeartFrame/ImageIcon/Infinite"));
+  EXPECT_THAT(TextAt("HeartFrame/Text"), testing::AnyOf("60:00", "59:59"));
+  // The pulse waits while the infinite heart jumps, and starts again from its rest.
+  Finish(frame->EffectHeartRipple());
+  EXPECT_NEAR(hearts->transform().Find("ImageIcon/Infinite")->localScale().x, 1, 0.01);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ inline constexpr WebPage FIRST_TERM_OF_SERVICE_JP{"/Web/terms/first_ja.html"};
 inline constexpr WebPage FIRST_TERM_OF_SERVICE_EN{"/Web/terms/first_en.html"};
 inline constexpr WebPage PRIVACYPOLICY_JP{"/Web/policy/jp.html"};
 inline constexpr WebPage PRIVACYPOLICY_EN{"/Web/policy/en.html"};
+// The membership's pages, by `LANGUAGE`.
+inline constexpr WebPage VIP_DETAIL_URL[] = {{"/Web/vip/jp.html"}, {"/Web/vip/en.html"}};
+inline constexpr WebPage VIP_QA_URL[] = {{"/Web/vip/qa_jp.html"}, {"/Web/vip/qa_en.html"}};
 
 // The help page on moving to another device.
 std::string TRANSFER_URL(LANGUAGE language);

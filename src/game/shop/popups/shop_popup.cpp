@@ -29,12 +29,9 @@ using Key = AddressableKeyEnum;
 using Contents = CockpitHeader::Contents;
 using LocalizeManager::GetWording;
 
-constexpr std::string_view kVipDetailPage[] = {"/Web/vip/jp.html", "/Web/vip/en.html"};
-constexpr std::string_view kVipQaPage[] = {"/Web/vip/qa_jp.html", "/Web/vip/qa_en.html"};
-
-// The per-language entry of an address table: Japanese first.
-std::string PageOfLanguage(const std::string_view (&pages)[2]) {
-  return Define::Jorvel::WebPage{pages[LocalizeManager::Language() == LANGUAGE::ENGLISH ? 1 : 0]}();
+// The entry of the current language in a table of pages.
+std::string PageOfLanguage(const Define::Jorvel::WebPage (&pages)[2]) {
+  return pages[static_cast<size_t>(LocalizeManager::Language())]();
 }
 
 Data::User::Shop& SavedShop() { return *Data::UserData::Instance().mShop; }
@@ -299,11 +296,12 @@ void ShopPopup::OpenWebPage(State state, std::string address, std::string title)
 void ShopPopup::OnClick_Shotori() { OpenWebPage(State::SHOTORI, Define::Jorvel::SCT_URL_JP(), ""); }
 
 void ShopPopup::OnClick_VipDetail() {
-  OpenWebPage(State::VIP_DETAIL, PageOfLanguage(kVipDetailPage), GetWording("PURCHASE_VIP_INTRODUCTION"));
+  OpenWebPage(State::VIP_DETAIL, PageOfLanguage(Define::Jorvel::VIP_DETAIL_URL),
+              GetWording("PURCHASE_VIP_INTRODUCTION"));
 }
 
 void ShopPopup::OnClick_VipQA() {
-  OpenWebPage(State::VIP_QA, PageOfLanguage(kVipQaPage), GetWording("PURCHASE_VIP_QA"));
+  OpenWebPage(State::VIP_QA, PageOfLanguage(Define::Jorvel::VIP_QA_URL), GetWording("PURCHASE_VIP_QA"));
 }
 
 void ShopPopup::OnClick_VipPrivacy() {

@@ -20,7 +20,6 @@
 #include "game/shop/popups/get_item_list_popup.h"
 #include "game/shop/popups/item_get_popups.h"
 #include "game/shop/shop_manager.h"
-#include "game/ui/bars/cockpit_header.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
@@ -29,7 +28,6 @@ namespace jorvel {
 namespace {
 
 using Key = AddressableKeyEnum;
-using Contents = CockpitHeader::Contents;
 using LocalizeManager::GetWording;
 using Row = ShopManager::Row;
 
@@ -93,7 +91,10 @@ void LoseHeartPopup::Describe(ComponentFields<LoseHeartPopup>& f) {
   f("mOfferHeartSaleTextBase", &LoseHeartPopup::mOfferHeartSaleTextBase).Optional();
   f("mOfferHeartSaleText", &LoseHeartPopup::mOfferHeartSaleText).Optional();
   f("mLimitText", &LoseHeartPopup::mLimitText).Optional();
-  f("mCounters", &LoseHeartPopup::mCounters);
+  f("mCoinFrame", &LoseHeartPopup::mCoinFrame);
+  f("mCoinIconImage", &LoseHeartPopup::mCoinIconImage);
+  f("mHeartFrame", &LoseHeartPopup::mHeartFrame);
+  f("mHeartIconImage", &LoseHeartPopup::mHeartIconImage);
   f("mGrayFilter", &LoseHeartPopup::mGrayFilter);
   f("mSecondGainStart", &LoseHeartPopup::mSecondGainStart);
   f.Handler("OnClick_BuyNormal", &LoseHeartPopup::OnClick_BuyNormal);
@@ -112,9 +113,6 @@ void LoseHeartPopup::InitPopup(std::shared_ptr<SaleItem> sale, std::shared_ptr<S
   mProcessing = mIsAdvertWatched = false;
   mIsAdvertAvailable = mAdHeartParent && mFreeHeartSaleItem;
   mGrayFilter->SetActive(false);
-  mCounters->HideContents(Contents::UserIcon | Contents::StarTrunk);
-  mCounters->HideContentsButton(Contents::Heart | Contents::Coin);
-  mCounters->DisableContentsButtonCollider(Contents::All);
 
   SafeSetActive(mAdHeartParent, mIsAdvertAvailable);
   SafeSetActive(mSingleHeartParent, mSaleItem != nullptr);
@@ -240,8 +238,8 @@ void LoseHeartPopup::OnClick_Close() {
 
 Task<> LoseHeartPopup::CoinHeartEffectCoroutine(bool bought) {
   UserDataManager& gains = UserDataManager::Instance();
-  Transform& coinIcon = *mCounters->GetTransform(Contents::Coin);
-  Transform& heartIcon = *mCounters->GetTransform(Contents::Heart);
+  Transform& coinIcon = *mCoinIconImage;
+  Transform& heartIcon = *mHeartIconImage;
   const bool coins = gains.mGainCoinRemain > 0;
   const bool hearts = gains.mGainHeartRemain > 0;
   const bool both = coins && hearts;

@@ -6,7 +6,6 @@
 
 namespace jorvel {
 
-class CockpitHeader;
 class Image;
 class Text;
 struct SaleItem;
@@ -59,8 +58,11 @@ class LoseHeartPopup : public PopupBase {
   Ref<SceneObject> mOfferHeartSaleTextBase;
   Ref<Text> mOfferHeartSaleText;
   Ref<Text> mLimitText;
-  // The counters of hearts and coins, into which the gains fly.
-  Ref<CockpitHeader> mCounters;
+  // The frames of coins and hearts, and their icons, into which the gains fly.
+  Ref<SceneObject> mCoinFrame;
+  Ref<Transform> mCoinIconImage;
+  Ref<SceneObject> mHeartFrame;
+  Ref<Transform> mHeartIconImage;
   Ref<SceneObject> mGrayFilter;
   // Where coins appear when hearts come too; those appear opposite.
   Ref<Transform> mSecondGainStart;

@@ -166,7 +166,13 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   EXPECT_EQ(TextAt("Offer/Left"), "Ended");
   EXPECT_FALSE(Find<JORVEL::Button>("Offer/Button")->interactable());
 
+  // The popup's frames count what has landed.
+  EXPECT_EQ(TextAt("Counters/Coins/Text"), "500");
+  EXPECT_EQ(TextAt("Counters/Hearts/ImageIcon/Normal/Count"), "0");
   Tap("Pack/Button");
+  StepSeconds(2);
+  EXPECT_EQ(TextAt("Counters/Coins/Text"), "400");
+  EXPECT_EQ(TextAt("Counters/Hearts/ImageIcon/Normal/Count"), "5");
   PressBack();
   UntilClosed();
   EXPECT_THAT(mAnswers, ElementsAre(true));

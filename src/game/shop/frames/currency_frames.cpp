@@ -1,0 +1,186 @@
+#include "game/shop/frames/currency_frames.h"
+
+#include "engine/prefab/fields.h"
+#include "engine/scene/time.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "game/core/text/string_utils.h"
+#include "game/core/values/color_extensions.h"
+#include "game/save/items/item.h"
+#include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
+#include "game/ui/wording/localize_manager.h"
+
+namespace jorvel {
+namespace {
+
+constexpr int kMostHeartsShown = 99;
+// Above this many seconds infinite life shows its hours.
+constexpr int64_t kMostMinutesShown = 5999;
+constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
+constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
+constexpr float kPulseScale = 1.1f;
+constexpr float kPulseSeconds = 0.25f;
+
+// Calls `show` once a frame with the share of the time that has passed, from the frame of the call, ending with 1.
+Task<> Animate(float seconds, std::function<void(float)> show) {
+  for (float time = 0; time < seconds; time = std::min(time + Time::deltaTime(), seconds)) {
+    show(time / seconds);
+    co_await NextFrame();
+  }
+  show(1);
+}
+
+Task<> ScaleAndFade(Ref<Transform> target, Vector2 from, Vector2 to, float seconds, EaseUtil::Ease scaleEase,
+                    float fromAlpha, float toAlpha, EaseUtil::Ease alphaEase) {
+  if (!target) co_return;
+  const Ref<Graphic> graphic = target->sceneObject().GetComponent<Graphic>();
+  co_await Animate(seconds, [=](float time) {
+    if (graphic) graphic->SetAlpha(EaseUtil::Easing(alphaEase, fromAlpha, toAlpha, time));
+    target->SetLocalScale(
+        Vector3(EaseUtil::Easing(scaleEase, from.x, to.x, time), EaseUtil::Easing(scaleEase, from.y, to.y, time), 0));
+  });
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(CoinFrame);
+REGISTER_COMPONENT(HeartFrame);
+
+void CoinFrame::Describe(ComponentFields<CoinFrame>& f) { f("m_CoinNum", &CoinFrame::m_CoinNum); }
+
+void CoinFrame::Update() {
+  const int coins = UserDataManager::Instance().DisplayCoin();
+  if (coins == mOldCoin) return;
+  mOldCoin = coins;
+  m_CoinNum->SetText(StringUtils::ToDigitSeparator(coins));
+}
+
+void HeartFrame::Describe(ComponentFields<HeartFrame>& f) {
+  f("m_HeartIcon", &HeartFrame::m_HeartIcon);
+  f("m_InfinityHeartIcon", &HeartFrame::m_InfinityHeartIcon).Optional();
+  f("m_HeartNum", &HeartFrame::m_HeartNum).Optional();
+  f("m_HeartRecoverTime", &HeartFrame::m_HeartRecoverTime).Optional();
+  f("m_HeartRippleEffect", &HeartFrame::m_HeartRippleEffect).Optional();
+  f("m_HeartRippleJumpTime", &HeartFrame::m_HeartRippleJumpTime);
+  f("m_HeartRippleJumpScale", &HeartFrame::m_HeartRippleJumpScale);
+  f("m_HeartRippleJumpBeginEase", &HeartFrame::m_HeartRippleJumpBeginEase);
+  f("m_HeartRippleJumpEndEase", &HeartFrame::m_HeartRippleJumpEndEase);
+  f("m_HeartRippleTime", &HeartFrame::m_HeartRippleTime);
+  f("m_HeartRippleBeginAlpha", &HeartFrame::m_HeartRippleBeginAlpha);
+  f("m_HeartRippleEndScale", &HeartFrame::m_HeartRippleEndScale);
+  f("m_HeartRippleAlphaEase", &HeartFrame::m_HeartRippleAlphaEase);
+  f("m_HeartRippleScaleEase", &HeartFrame::m_HeartRippleScaleEase);
+}
+
+std::string HeartFrame::RecoverTimeText(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
+
+std::string HeartFrame::InfiniteTimeText(int64_t seconds) {
+  if (seconds <= kMostMinutesShown) return RecoverTimeText(seconds);
+  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+void HeartFrame::Awake() {
+  if (m_HeartRippleEffect) m_HeartRippleEffect->SetAlpha(0);
+}
+
+void HeartFrame::Update() {
+  const Data::User::Item& items = *Data::UserData::Instance().mItem;
+  const UserDataManager& gains = UserDataManager::Instance();
+  // Infinite life that starts anew shows once it has flown in.
+  const bool arriving = gains.mGainInfiniteHeartRemain > 0 && !gains.mGainAddInfiniteHeart;
+  if (items.IsInfinityLifeEnable() && !arriving) {
+    ShowInfinite(items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain);
+  } else {
+    ShowNormal();
+  }
+}
+
+void HeartFrame::ShowNormal() {
+  const Data::User::Item& items = *Data::UserData::Instance().mItem;
+  if (m_HeartNum) {
+    m_HeartNum->sceneObject().SetActive(true);
+    m_HeartNum->SetColor(kHeartCountColor);
+  }
+  if (m_HeartRecoverTime) {
+    m_HeartRecoverTime->SetColor(kRecoverTimeColor);
+    const int64_t seconds = items.GetLifeRecoverSec();
+    if (seconds != mOldSec) {
+      mOldSec = seconds;
+      m_HeartRecoverTime->SetText(items.IsNormalLifeFull()
+                                      ? LocalizeManager::GetWording(std::string(FULL_HEART_STR_KEY))
+                                      : RecoverTimeText(seconds));
+    }
+  }
+  m_HeartIcon->SetActive(true);
+  if (m_InfinityHeartIcon) {
+    mInfinityHeartTween.Kill();
+    mInfinityHeartTween = {};
+    m_InfinityHeartIcon->SetActive(false);
+  }
+  const int hearts = UserDataManager::Instance().DisplayHeart();
+  if (m_HeartNum && hearts != mOldHeartNum) {
+    mOldHeartNum = hearts;
+    m_HeartNum->SetText(hearts > kMostHeartsShown ? std::string(MAX_HEART_STR) : StringUtils::ToDigitSeparator(hearts));
+  }
+}
+
+void HeartFrame::ShowInfinite(int64_t seconds) {
+  if (m_HeartRecoverTime && seconds != mOldSec) {
+    mOldSec = seconds;
+    m_HeartRecoverTime->SetText(InfiniteTimeText(seconds));
+  }
+  m_HeartIcon->SetActive(false);
+  if (m_InfinityHeartIcon) {
+    m_InfinityHeartIcon->SetActive(true);
+    if (!mInfinityHeartTween.isActive() && !mJumping) {
+      Transform& icon = m_InfinityHeartIcon->transform();
+      icon.SetLocalScale(1);
+      mInfinityHeartTween =
+          icon.TweenScale(kPulseScale, kPulseSeconds).Ease(Ease::InOutSine).Loops(Tween::kForever, LoopType::Yoyo);
+    }
+  }
+  if (m_HeartNum) {
+    mOldHeartNum = UserDataManager::Instance().DisplayHeart();
+    m_HeartNum->SetText("");
+  }
+}
+
+Task<> HeartFrame::EffectHeartRipple(CancellationToken token) {
+  return WithCancellation(token, WithCancellation(destroyToken(), Ripple()));
+}
+
+Task<> HeartFrame::Ripple() {
+  if (m_HeartRippleEffect) m_HeartRippleEffect->SetAlpha(0);
+  Ref<Transform> target;
+  if (m_HeartIcon && m_HeartIcon->activeSelf()) {
+    target = &m_HeartIcon->transform();
+  } else if (m_InfinityHeartIcon && m_InfinityHeartIcon->activeSelf()) {
+    target = &m_InfinityHeartIcon->transform();
+    // The refresh starts a new pulse afterwards.
+    mInfinityHeartTween.Kill();
+    mInfinityHeartTween = {};
+  }
+  if (target) {
+    const Vector2 base(target->localScale());
+    mJumping = true;
+    // Also when the jump is cut short.
+    const struct Landed {
+      bool& jumping;
+      ~Landed() { jumping = false; }
+    } landed{mJumping};
+    co_await ScaleAndFade(target, base, m_HeartRippleJumpScale, m_HeartRippleJumpTime.x, m_HeartRippleJumpBeginEase, 1,
+                          1, EaseUtil::Ease::Linear);
+    co_await ScaleAndFade(target, Vector2(target->localScale()), base, m_HeartRippleJumpTime.y,
+                          m_HeartRippleJumpEndEase, 1, 1, EaseUtil::Ease::Linear);
+  }
+  if (!m_HeartRippleEffect) co_return;
+  m_HeartRippleEffect->SetAlpha(m_HeartRippleBeginAlpha);
+  m_HeartRippleEffect->transform().SetLocalScale(Vector3(1, 1, 0));
+  mRing.Stop();
+  mRing =
+      StartRoutine(ScaleAndFade(&m_HeartRippleEffect->transform(), Vector2(1), m_HeartRippleEndScale, m_HeartRippleTime,
+                                m_HeartRippleScaleEase, m_HeartRippleBeginAlpha, 0, m_HeartRippleAlphaEase));
+}
+
+}  // namespace jorvel
