@@ -28,6 +28,7 @@
 #include "game/save/progress/mission_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
@@ -44,8 +45,6 @@ constexpr int kPartnersPerCityStride = 10;
 // Partners of this area belong to no city's row.
 constexpr int kAreaWithoutCity = 9;
 constexpr int kStarsPerStage = 3;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
 
 std::string Padded3(int number) { return fmt::format("{:03}", number); }
 
@@ -69,7 +68,7 @@ ZoneCounts CountZone(int cityId, Zone zone, const std::shared_ptr<StageDatas>& t
       if (stage && stage->GetPuzzleStage(zone)) ++counts.stages;
     }
   }
-  for (const auto& save : Save().mStages->GetExistCityStageSaves(cityId)) {
+  for (const auto& save : TheSave().mStages->GetExistCityStageSaves(cityId)) {
     const auto& entry = save->mPuzzleStages.at(Define::City::IndexOf(zone));
     if (!entry) continue;
     if (entry->IsClear()) ++counts.cleared;
@@ -81,7 +80,7 @@ ZoneCounts CountZone(int cityId, Zone zone, const std::shared_ptr<StageDatas>& t
 int ClosedMissions(const MissionDatas& missions) {
   int closed = 0;
   for (const auto& [id, mission] : missions.datas) {
-    if (Save().mMissions->IsMissionClosed(id)) ++closed;
+    if (TheSave().mMissions->IsMissionClosed(id)) ++closed;
   }
   return closed;
 }
@@ -170,7 +169,7 @@ Task<> CityListPopup::InitPopup(int begin_city_id, NextCityAnnouncer on_show_nex
   m_CurrentState = State::Init;
   m_ScrollCtrl->ClearCell();
 
-  Data::UserData& save = Save();
+  Data::UserData& save = TheSave();
   const bool nightOpen = save.mPlayer->OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode);
   std::map<int, NewCitySprites> fresh;
   std::vector<Routine> sprites;
@@ -404,7 +403,7 @@ int CityListPopup::RowOf(int cityId) const {
 }
 
 void CityListPopup::SetUpJorvelButton(CancellationToken ct) {
-  Data::UserData& save = Save();
+  Data::UserData& save = TheSave();
   const bool special = Masters().mCityDatas->datas.contains(Define::City::CITY_ID_JORVEL);
   if (!special || !save.mJorvelModeSaves->IsOpen) return LockJorvelButton();
 
@@ -438,7 +437,7 @@ void CityListPopup::LockJorvelButton() {
 
 Task<> CityListPopup::countOfRemainJorvelMode(CancellationToken /*ct*/) {
   for (;;) {
-    TimeSpan remaining = Save().mJorvelModeSaves->CloseTime() - DateTimeUtil::Now();
+    TimeSpan remaining = TheSave().mJorvelModeSaves->CloseTime() - DateTimeUtil::Now();
     // A started minute counts as a whole one.
     if (remaining > TimeSpan()) remaining = remaining + TimeSpan::FromMinutes(1);
     if (!m_JorvelRemainText) co_return LockJorvelButton();

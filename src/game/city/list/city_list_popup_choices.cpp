@@ -18,6 +18,7 @@
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
@@ -35,8 +36,6 @@ using Direction2 = Define::Jorvel::Direction2;
 constexpr float kWideAspect = 0.5625f;
 constexpr float kNarrowAspect = 0.46182266f;
 constexpr std::string_view kBackdropSprite = "walking_on_the_map_1";
-
-const Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 Observable<> ClicksOf(const Ref<JORVEL::Button>& button) {
   if (!button) return {};
@@ -62,12 +61,12 @@ void CityListPopup::SubscribeChoices() {
   const auto mayClose = [this] { return AcceptsTaps() && !m_IsPlayDemo; };
   const Observable<> backKey = EveryFrameOf(this).Where([] { return GameMain::Instance().BackKeyTrg(); });
   const Observable<> jorvelHere =
-      ClicksOf(m_JorvelButton).Where([] { return Player().mCurrentCityID == Define::City::CITY_ID_JORVEL; });
+      ClicksOf(m_JorvelButton).Where([] { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; });
   const Observable<> staysHere =
       m_OnClickTransition
           .Where([this](const std::tuple<int, Zone, bool>& tap) {
             const auto& [city, zone, canTransition] = tap;
-            return city == Player().mCurrentCityID && zone == Player().mCurrentTimeZone && city == m_SelectCityId;
+            return city == ThePlayer().mCurrentCityID && zone == ThePlayer().mCurrentTimeZone && city == m_SelectCityId;
           })
           .Select([] { return Unit{}; });
   bag +=
@@ -102,7 +101,7 @@ void CityListPopup::SubscribeChoices() {
 
 void CityListPopup::OnZoneTap(int city, Zone zone, bool canTransition) {
   if (!AcceptsTaps()) return;
-  const Data::User::Player& player = Player();
+  const Data::User::Player& player = ThePlayer();
   const bool here = city == player.mCurrentCityID;
   const bool nightReached = player.mMaxCityIDNight >= city;
   const bool travels =
@@ -130,7 +129,7 @@ void CityListPopup::OnZoneTap(int city, Zone zone, bool canTransition) {
 }
 
 void CityListPopup::OnJorvelTap() {
-  if (Player().mCurrentCityID == Define::City::CITY_ID_JORVEL || !AcceptsTaps()) return;
+  if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL || !AcceptsTaps()) return;
   if (m_CanTransitionJorvelMode && !GameMain::Instance().OfflineMode) {
     StartTask(destroyToken(), FlyTo(Define::City::CITY_ID_JORVEL, Zone::Night,
                                     Clip::CityListPopupTolby_BaseLayer_CityListPopupTolby_Zephlin3_GoToSpace,

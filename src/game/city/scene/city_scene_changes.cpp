@@ -18,6 +18,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -32,9 +33,6 @@ using StateMode = CitySceneController::StateMode;
 constexpr auto kTakeOffState = AnimatorStateNameEnum::UrbanMovement_BaseLayer_UrbanMovement;
 constexpr auto kWindowState = AnimatorStateNameEnum::TbSilhouette_BaseLayer_TbSilhouette;
 constexpr auto kLandingState = AnimatorStateNameEnum::Con_EventCityInOut_TolbyZL_BaseLayer_Mo_EventCityInOut_TolbyZL;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 Zone OtherZone(Zone zone) { return zone == Zone::Day ? Zone::Night : Zone::Day; }
 
@@ -87,14 +85,14 @@ Task<> CitySceneController::OnChangeTimeZone_Enter() {
 
 Task<> CitySceneController::OnZephlinOut_Enter() {
   Data::User::Player& player = ThePlayer();
-  Data::User::CitySaves& cities = *Save().mCitys;
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   const int city = player.mCurrentCityID;
   const Zone zone = player.mCurrentTimeZone;
 
   // From the last city of a zone there is nowhere to fly: the special mode opens, or the night is pointed out.
   StateMode next = StateMode::LoadNextCity;
   const auto openSpecialMode = [] {
-    Data::User::JorvelModeSaves& special = *Save().mJorvelModeSaves;
+    Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
     special.IsOpen = true;
     special.OpenTime = 0;
   };
@@ -114,7 +112,7 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
   const int lastStage = stages && !stages->stages.empty() ? static_cast<int>(stages->stages.size()) : 1;
   player.LastSelectStageOrderID = lastStage;
   player.SetCurrentStageOrderID(lastStage);
-  Save().SavePlayerData();
+  TheSave().SavePlayerData();
 
   auto [key, token] = GetCancellationToken();
   PutAwayStageButton();
@@ -142,7 +140,7 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
   save->IsWatchTakeOffEffect = true;
   cities.SetCitySave(city, save);
-  Save().SaveCityData();
+  TheSave().SaveCityData();
   show->clip.Stop();
   if (show->effect) show->effect->Destroy();
   EndState(key, next);
@@ -258,7 +256,7 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
   Data::User::Player& player = ThePlayer();
   player.LastSelectStageOrderID = 1;
   player.SetCurrentStageOrderID(1);
-  Save().SavePlayerData();
+  TheSave().SavePlayerData();
 
   auto [key, token] = GetCancellationToken();
   ResManager& res = ResManager::Instance();
@@ -308,13 +306,13 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
 
   const int city = player.mCurrentCityID;
   const Zone zone = player.mCurrentTimeZone;
-  Data::User::CitySaves& cities = *Save().mCitys;
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
   save->IsWatchLandingEffect = true;
   cities.SetCitySave(city, save);
-  Save().SaveCityData();
+  TheSave().SaveCityData();
 
-  Data::User::StoryDemoSaves& stories = *Save().mStoryDemos;
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   const Data::User::StoryPosition opening{city, 1, zone, Define::Jorvel::Direction2::Prev};
   if (!stories.IsAlreadyRead(opening)) {
     stories.ReserveStory(opening,

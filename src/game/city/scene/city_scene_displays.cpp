@@ -23,6 +23,7 @@
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/bars/cockpit_header.h"
@@ -32,9 +33,6 @@ namespace {
 
 using Zone = Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 bool InSpecialCity() { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; }
 
@@ -55,10 +53,10 @@ void LoadRankingRewards(int rewardId) {
 }  // namespace
 
 void CitySceneController::UpdateSouvenirBoxDisplay() {
-  const Data::User::Item& items = *Save().mItem;
+  const Data::User::Item& items = *TheSave().mItem;
   const int count = items.GetSouvenirBoxCount();
   const std::shared_ptr<Data::User::LockSourvenirBox> nearest = items.GetNearSouvenirBox();
-  const std::shared_ptr<Data::User::CitySave> save = Save().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
+  const std::shared_ptr<Data::User::CitySave> save = TheSave().mCitys->GetCitySaveData(ThePlayer().mCurrentCityID);
   // The box of this zone that the souvenir state is still to hand over is not counted yet.
   const bool boxToCome = save->CanWatchGiveSouvenirBox();
   const int badge = boxToCome ? std::max(count - 1, 0) : count;
@@ -71,7 +69,7 @@ void CitySceneController::UpdateSouvenirBoxDisplay() {
       m_CityLayout->HideSouvenirBox();
     }
   }
-  Save().mOption->SetBadgeValue(Define::Jorvel::BadgeType::SouvenirBox, badge);
+  TheSave().mOption->SetBadgeValue(Define::Jorvel::BadgeType::SouvenirBox, badge);
 }
 
 void CitySceneController::UpdateEventIconDictData(int city_id, Zone timezone) {
@@ -97,7 +95,7 @@ void CitySceneController::UpdateEventIconDictData(int city_id, Zone timezone) {
     m_EventUIBalloonSpriteRef[order] = uiBalloon;
   };
   if (InSpecialCity()) {
-    const int next = Save().mJorvelModeSaves->mClearCount + 1;
+    const int next = TheSave().mJorvelModeSaves->mClearCount + 1;
     keep(next, event->GetJorvelMapButtonDecoSpriteName(next), event->GetJorvelMapButtonBalloonSpriteName(next),
          event->GetJorvelMapCenterButtonDecoSpriteName(next), event->GetJorvelMapCenterButtonBalloonSpriteName(next));
     return;
@@ -133,7 +131,7 @@ void CitySceneController::BringOutStageButton() {
 
 CityEventIcon CitySceneController::GetStageButtonEventIcon() {
   const Data::User::Player& player = ThePlayer();
-  const int key = InSpecialCity() ? Save().mJorvelModeSaves->mClearCount + 1 : player.CurrentStageOrderID();
+  const int key = InSpecialCity() ? TheSave().mJorvelModeSaves->mClearCount + 1 : player.CurrentStageOrderID();
   const std::shared_ptr<Data::User::PresentCarnivalSave> save = RunningGiftEvent();
   const std::shared_ptr<PresentCarnivalData> event = GameMain::Statics().mPresentCarnivalData;
   if (!save || !event || !m_EventUIIconSpriteRef.contains(key) || !m_EventUIBalloonSpriteRef.contains(key)) return {};
@@ -143,7 +141,7 @@ CityEventIcon CitySceneController::GetStageButtonEventIcon() {
   if (balloon == m_EventSpriteCache.end() || deco == m_EventSpriteCache.end()) return {};
   std::optional<float> ratio;
   if (InSpecialCity()) {
-    if (Save().mJorvelModeSaves->mStatsPlayCnt_R == 0) ratio = event->FirstBonusAddRate;
+    if (TheSave().mJorvelModeSaves->mStatsPlayCnt_R == 0) ratio = event->FirstBonusAddRate;
   } else if (!save->IsPlayedStage(StageIDHelper::OrderIDToStageID(player.mCurrentCityID, key),
                                   player.mCurrentTimeZone)) {
     ratio = event->FirstBonusAddRate;
@@ -163,9 +161,9 @@ OrderedMap<int, CityController::EventIcon> CitySceneController::GetConvertedEven
     return CityController::EventIcon{m_EventSpriteCache.at(balloon), m_EventSpriteCache.at(deco), std::nullopt};
   };
   if (InSpecialCity()) {
-    const int next = Save().mJorvelModeSaves->mClearCount + 1;
+    const int next = TheSave().mJorvelModeSaves->mClearCount + 1;
     if (auto icon = iconOf(next)) {
-      if (event && Save().mJorvelModeSaves->mStatsPlayCnt_R == 0) icon->ratio = event->FirstBonusAddRate;
+      if (event && TheSave().mJorvelModeSaves->mStatsPlayCnt_R == 0) icon->ratio = event->FirstBonusAddRate;
       icons[next] = *icon;
     }
     return icons;
@@ -191,7 +189,7 @@ void CitySceneController::UpdateJRRankingBanner(int city_id, CancellationToken /
     if (m_CityLayout) m_CityLayout->RemoveBanner(m_JorvelRankingBannerID);
     m_JorvelRankingBannerID = -1;
   }
-  const Data::User::JorvelModeSaves& special = *Save().mJorvelModeSaves;
+  const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   if (city_id != Define::City::CITY_ID_JORVEL || GameMain::Instance().OfflineMode || !special.mRankingStarted ||
       special.mRankingRewardEndTime < DateTimeUtil::Now()) {
     return;
@@ -203,7 +201,7 @@ Task<> CitySceneController::UpdateJorvelRanking(int cityid) {
   const auto& settings = GameMain::Statics().mSettingManifest;
   if (GameMain::Instance().OfflineMode || cityid != Define::City::CITY_ID_JORVEL || !settings) co_return;
   const auto [key, token] = GetCancellationToken();
-  Data::User::JorvelModeSaves& special = *Save().mJorvelModeSaves;
+  Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   if (special.mRankingStarted) {
     const auto points = co_await WithCancellation(token, Jorvel_App_API::ApiRequest::GetJorvelRankingPoints(
                                                              special.mJorvelModeRankingVersion, special.mRankingCount));
@@ -213,7 +211,7 @@ Task<> CitySceneController::UpdateJorvelRanking(int cityid) {
       special.UpdateOpponentPoints(*points.record);
       UserDataManager::Instance().Save();
     }
-  } else if (Save().mCitys->CanGotoJorvelMode() && m_PossibleNewCityId[Zone::Day] == 0 &&
+  } else if (TheSave().mCitys->CanGotoJorvelMode() && m_PossibleNewCityId[Zone::Day] == 0 &&
              m_PossibleNewCityId[Zone::Night] == 0) {
     const auto matching = co_await WithCancellation(
         token,

@@ -11,6 +11,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/common_popup.h"
@@ -24,9 +25,7 @@ using Zone = Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
 using Tutorial = Define::TutorialFlag::Id;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
-Data::User::CitySaves& Cities() { return *Save().mCitys; }
+Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
 
 bool AddTutorialOnce(std::vector<Tutorial>& requests, Tutorial tutorial) {
   if (std::ranges::find(requests, tutorial) != requests.end()) return false;
@@ -80,9 +79,9 @@ Task<> CitySceneController::OnOpenNightMode_Enter() {
       next = StateMode::Tutorial;
     }
     Cities().OpenedNightMode = true;
-    Save().SaveCityData();
+    TheSave().SaveCityData();
   }
-  if (!player.TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR) && Save().mItem->HasSouvenirBox() &&
+  if (!player.TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR) && TheSave().mItem->HasSouvenirBox() &&
       save->IsGiveSouvenirBoxInCurrentTimeZone() && AddTutorialOnce(mTutorialRequests, Tutorial::MAP_SOUVENIR)) {
     next = StateMode::Tutorial;
   }
@@ -91,7 +90,7 @@ Task<> CitySceneController::OnOpenNightMode_Enter() {
     if (player.mCurrentCityID >= player.mMaxCityID) {
       save->IsWatchTakeOffEffect = true;
       Cities().SetCitySave(player.mCurrentCityID, save);
-      Save().SaveCityData();
+      TheSave().SaveCityData();
     }
     next = StateMode::ZephlinOut;
   }

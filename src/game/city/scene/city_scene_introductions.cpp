@@ -10,6 +10,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/popup_manager.h"
@@ -20,15 +21,13 @@ namespace {
 using StateMode = CitySceneController::StateMode;
 using MapMode = CityObject::StateMode;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
-Data::User::CitySaves& Cities() { return *Save().mCitys; }
+Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
 
 bool InSpecialCity() { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; }
 
 // The special mode's start dialog is still to come.
 bool SpecialModeAwaitsItsStart() {
-  const Data::User::JorvelModeSaves& special = *Save().mJorvelModeSaves;
+  const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   return special.IsOpen && special.OpenTime == 0;
 }
 
@@ -81,7 +80,7 @@ Task<> CitySceneController::OnShowCityNameCurtain_Enter() {
   save->IsWatchCityNameCurtain = true;
   save->StepShowStageButton();
   Cities().SetCitySave(cityId, save);
-  Save().SaveCityData();
+  TheSave().SaveCityData();
   if (!InSpecialCity() && cityId != Define::City::CITY_ID_FIRST) m_ShareOfferRequest = true;
 
   CancelAsync(key);

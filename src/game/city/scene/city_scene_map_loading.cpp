@@ -30,6 +30,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_ids.h"
@@ -50,9 +51,6 @@ constexpr double kVersionCheckInterval = 900.0;
 constexpr int kFirstPartner = 20001;
 constexpr int kLastPartner = 29998;
 constexpr std::string_view kMobTag = "CityMob";
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));

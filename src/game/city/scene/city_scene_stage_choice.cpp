@@ -9,14 +9,13 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 
 namespace jorvel {
 namespace {
 
 using Define::City::TimeZone;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 // The server's limit when the player is below it; otherwise the player's own, and never fewer than three cities.
 int Limit(int players, std::optional<int> servers) {

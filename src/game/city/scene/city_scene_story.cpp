@@ -13,6 +13,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/bars/cockpit_bar.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -31,9 +32,7 @@ using Direction2 = Define::Jorvel::Direction2;
 constexpr int kForcedStageAfter = Define::City::STAGE_ID_FORCE_PUZZLE_TRANSITION;
 constexpr int kForcedStageStep = 1180;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
-Data::User::CitySaves& Cities() { return *Save().mCitys; }
+Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
 
 int CurrentCityStageCount() {
   const auto& stages = GameMain::Statics().mCurrentCityStageDatas;
@@ -81,7 +80,7 @@ void CitySceneController::ScrollStage(float stage, float duration) {
 
 Task<> CitySceneController::OnStoryDemo_Enter() {
   const auto [key, token] = GetCancellationToken();
-  Data::User::StoryDemoSaves& stories = *Save().mStoryDemos;
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   const int storyId = stories.GetNextStoryID();
   // The story's snapshot of the map; one that cannot be written must be no reason to miss the story.
   if (m_CityCtrl)
@@ -111,7 +110,7 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
     Log::Warning("Story {} could not be played: {}", playing, error.what());
     if (playing != Data::User::StoryDemoSaves::STORY_ID_NONE) stories.SetReadFlag(playing, true);
     stories.PlayingStoryID = Data::User::StoryDemoSaves::STORY_ID_NONE;
-    Save().SaveStoryDemoData();
+    TheSave().SaveStoryDemoData();
   }
   if (!m_StoryBalloons.empty()) NotBuiltYet("CityStoryBalloon::OnUpdateContent");
   m_CanChangeMode = true;
@@ -124,7 +123,7 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
 StateMode CitySceneController::StoryFollowUp(Direction2 timing, bool couldStep) {
   Data::User::Player& player = ThePlayer();
   const std::shared_ptr<Data::User::CitySave> save = Cities().GetCitySaveData(player.mCurrentCityID);
-  if (Save().mStoryDemos->HasReserve()) return StateMode::StoryDemo;
+  if (TheSave().mStoryDemos->HasReserve()) return StateMode::StoryDemo;
   if (timing == Direction2::Prev) {
     if (m_CityCtrl) m_CityCtrl->ChangeMode(MapMode::City, false);
     return save->IsWatchCityNameCurtain ? StateMode::GotoPuzzle : StateMode::ShowCityNameCurtain;
@@ -180,7 +179,7 @@ Task<> CitySceneController::OnPhotogram_Enter() {
   if (m_CityLayout) co_await m_CityLayout->HidePhotoIconTutorial(token);
   if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !Cities().OpenedPhotoMode) {
     Cities().OpenedPhotoMode = true;
-    Save().SaveCityData();
+    TheSave().SaveCityData();
   }
   co_await WaitInitAsync(token);
   EndState(key, StateMode::City);
@@ -199,8 +198,8 @@ Task<> CitySceneController::OnPhotogram_Exit(StateMode next) {
   if (m_AfterTheNextModePlan == Photogram) m_AfterTheNextModePlan = None;
   if (m_CacheStageOrderId > 0) {
     ThePlayer().SetCurrentStageOrderID(m_CacheStageOrderId);
-    Save().SaveStoryDemoData();
-    Save().SavePlayerData();
+    TheSave().SaveStoryDemoData();
+    TheSave().SavePlayerData();
     const bool keep = m_AfterTheNextModePlan == InspectionShowStageButtonStep;
     if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = !keep;
     if (!keep) m_CacheStageOrderId = -1;

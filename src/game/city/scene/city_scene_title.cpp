@@ -7,6 +7,7 @@
 #include "game/flow/transfer/migrate_note_popup.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_manager.h"
@@ -17,8 +18,6 @@ namespace {
 
 using StateMode = CitySceneController::StateMode;
 using CloseType = PopupManager::CloseType;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 }  // namespace
 

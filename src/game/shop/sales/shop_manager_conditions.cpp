@@ -6,6 +6,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
 
@@ -20,9 +21,7 @@ using Type = SaleSettingDatas::ConditionType;
 // As a parameter: no bound, or no test.
 constexpr int kAny = -1;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-const Data::User::ActRecord& Acts() { return *Save().mActRecord; }
-const Data::User::Player& Player() { return *Save().mPlayer; }
+const Data::User::ActRecord& Acts() { return *TheSave().mActRecord; }
 
 // From `min` up to, but without, `max`.
 bool Within(double value, int min, int max) { return (min == kAny || value >= min) && (max == kAny || value < max); }
@@ -45,28 +44,28 @@ bool BoughtLastWithin(Params p) {
 bool IsBetweenStages(Params p) {
   const TimeZone zone = p[1] == static_cast<int>(TimeZone::Night) ? TimeZone::Night : TimeZone::Day;
   const auto cleared = [&](int order) {
-    return Save().mStages->GetPuzzleStageSave(StageIDHelper::OrderIDToStageID(p[0], order), zone)->IsClear();
+    return TheSave().mStages->GetPuzzleStageSave(StageIDHelper::OrderIDToStageID(p[0], order), zone)->IsClear();
   };
   return (p[2] == kAny || cleared(p[2])) && (p[3] == kAny || !cleared(p[3]));
 }
 
 // `zones` is 0 for both, or a time zone.
 int StarsIn(int cityId, int zones) {
-  if (cityId == kAny) return Player().GetTotalGetStar();
+  if (cityId == kAny) return ThePlayer().GetTotalGetStar();
   int stars = 0;
-  for (const auto& stage : Save().mStages->GetExistCityStageSaves(cityId)) {
+  for (const auto& stage : TheSave().mStages->GetExistCityStageSaves(cityId)) {
     if (zones == 0 || zones == static_cast<int>(TimeZone::Day)) stars += stage->mPuzzleStages[0]->Star();
     if (zones == 0 || zones == static_cast<int>(TimeZone::Night)) stars += stage->mPuzzleStages[1]->Star();
   }
   return stars;
 }
 
-bool IsOutOfLives() { return Save().mItem->LifeCount() <= 0; }
-bool FreeHeartsUsedUp() { return Save().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver); }
+bool IsOutOfLives() { return TheSave().mItem->LifeCount() <= 0; }
+bool FreeHeartsUsedUp() { return TheSave().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver); }
 
 template <int32_t Ad::* kCount>
 bool WatchedFewerToday(Params p) {
-  Ad& ad = *Save().mAd;
+  Ad& ad = *TheSave().mAd;
   ad.UpdateViewCountDay();
   return Within(ad.*kCount, kAny, p[0]);
 }
@@ -77,14 +76,14 @@ bool IsInDaysOfMonth(Params p) {
 }
 
 bool MembershipLapsedWithin(Params p) {
-  const auto& purchase = Save().mShop->mVipInfo.purchase;
+  const auto& purchase = TheSave().mShop->mVipInfo.purchase;
   return purchase.count > 0 && purchase.expiretime <= DateTimeUtil::NowSeconds() &&
          Within(WholeDaysSince(purchase.expiretime), p);
 }
 
 bool HasHadNoOffer(Params p) {
   if (p[0] == kAny || p[1] == kAny) return true;
-  return std::ranges::none_of(Save().mShop->mSaleInfoDict,
+  return std::ranges::none_of(TheSave().mShop->mSaleInfoDict,
                               [&](const auto& entry) { return p[0] <= entry.first && entry.first <= p[1]; });
 }
 
@@ -103,7 +102,7 @@ constexpr Rule kRules[] = {
     {Type::PurchaseARPPU, 3, [](Params p) { return Within(Cents(Acts().GetPurchaseARPPU(p[2])), p); }},
     {Type::PurchaseCount, 3, [](Params p) { return Within(Acts().GetPurchaseCount(p[2]), p); }},
     {Type::BuyCount, 4, [](Params p) { return Within(Acts().GetBuyCount(p[0], p[3]), p[1], p[2]); }},
-    {Type::UniqueItem, 1, [](Params p) { return Save().mItem->CheckHaveUniqueItem(p[0]); }},
+    {Type::UniqueItem, 1, [](Params p) { return TheSave().mItem->CheckHaveUniqueItem(p[0]); }},
     {Type::PurchaseFrequency, 2, BoughtLastWithin},
     {Type::SubscriptionContinue, 0, [](Params) { return false; }},
     {Type::EventStageClear, 4, IsBetweenStages},
@@ -115,8 +114,8 @@ constexpr Rule kRules[] = {
     {Type::ConsumeCoinARPPU, 3, [](Params p) { return Within(Acts().GetCoinConsumeARPPU(p[2]), p); }},
     {Type::ConsumeCoinCount, 3, [](Params p) { return Within(Acts().GetCoinConsumeCount(p[2]), p); }},
     {Type::ConsumeItem, 4, [](Params p) { return Within(Acts().GetItemConsumeCount(p[0], p[3]), p[1], p[2]); }},
-    {Type::ElapsedDays, 2, [](Params p) { return Within(WholeDaysSince(Player().StartTime), p); }},
-    {Type::SelectCountry, 1, [](Params p) { return Player().Country == p[0]; }},
+    {Type::ElapsedDays, 2, [](Params p) { return Within(WholeDaysSince(ThePlayer().StartTime), p); }},
+    {Type::SelectCountry, 1, [](Params p) { return ThePlayer().Country == p[0]; }},
     {Type::SellHeartSingle, 0, [](Params) { return IsOutOfLives() && FreeHeartsUsedUp(); }},
     {Type::HeartBargain, 0, [](Params) { return IsOutOfLives(); }},
     {Type::AdPresentCountDay, 1, WatchedFewerToday<&Ad::mPresentCountDay>},
@@ -125,13 +124,13 @@ constexpr Rule kRules[] = {
     {Type::AdPuzzleForceCountDay, 1, WatchedFewerToday<&Ad::mPuzzleForceCountDay>},
     {Type::AdFreeHeartCountDay, 1, WatchedFewerToday<&Ad::mFreeHeartCountDay>},
     {Type::AdRatio, 1, [](Params p) { return p[0] == kAny || Wins(p[0]); }},
-    {Type::StayCity, 1, [](Params p) { return p[0] == kAny || Player().mCurrentCityID == p[0]; }},
-    {Type::VipBuyCount, 2, [](Params p) { return Within(Save().mShop->mVipInfo.Purchasecount(), p); }},
+    {Type::StayCity, 1, [](Params p) { return p[0] == kAny || ThePlayer().mCurrentCityID == p[0]; }},
+    {Type::VipBuyCount, 2, [](Params p) { return Within(TheSave().mShop->mVipInfo.Purchasecount(), p); }},
     {Type::VipExpiredDays, 2, MembershipLapsedWithin},
-    {Type::VipOfferPassedDays, 1, [](Params p) { return DatesSince(Save().mShop->mVipInfo.showoffertime) >= p[0]; }},
+    {Type::VipOfferPassedDays, 1, [](Params p) { return DatesSince(TheSave().mShop->mVipInfo.showoffertime) >= p[0]; }},
     {Type::DayPeriod, 2, IsInDaysOfMonth},
     {Type::ExceptDayPeriod, 2, [](Params p) { return (p[0] == kAny && p[1] == kAny) || !IsInDaysOfMonth(p); }},
-    {Type::ExceptSelectCountry, 1, [](Params p) { return Player().Country != p[0]; }},
+    {Type::ExceptSelectCountry, 1, [](Params p) { return ThePlayer().Country != p[0]; }},
     {Type::ExceptOffer, 2, HasHadNoOffer},
     {Type::VipState, 0, Always},
     {Type::PurchaseARPPURank, 2,
@@ -150,7 +149,7 @@ Rule RuleOf(Type type) {
 
 // An offer is pushed so many times, and as many again after a rest of more than so many dates.
 bool CheckCondition_OfferLimit(int offerId, int showings, int restDays) {
-  const auto info = Save().mShop->GetSaleInfo(offerId);
+  const auto info = TheSave().mShop->GetSaleInfo(offerId);
   if (Within(info ? info->popcount : 0, kAny, showings)) return true;
   if (!info || restDays == kAny || DatesSince(info->poptime) <= restDays) return false;
   info->popcount = 0;
@@ -160,7 +159,7 @@ bool CheckCondition_OfferLimit(int offerId, int showings, int restDays) {
 
 // The offer popup counts the group's dismissals, and holds it back once they reach the threshold.
 bool CheckCondition_ExcludeMultiCanceler(int offerId, int group, int threshold, int hours) {
-  const auto info = Save().mShop->GetSaleInfo(offerId);
+  const auto info = TheSave().mShop->GetSaleInfo(offerId);
   if (group < 0 || hours < 1 || !info) return true;
   info->excludeid = group;
   info->HasDoubtRestrictHour = 0;

@@ -19,6 +19,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 
@@ -30,9 +31,7 @@ namespace {
 
 using Define::City::TimeZone;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
-bool InSpecialMode() { return Save().mPlayer->mCurrentCityID == Define::City::CITY_ID_JORVEL; }
+bool InSpecialMode() { return TheSave().mPlayer->mCurrentCityID == Define::City::CITY_ID_JORVEL; }
 
 // The near-city signs' press: from larger back to rest.
 constexpr float kNearCityPressScale = 1.4f;
@@ -80,7 +79,7 @@ void CityStagePointController::Awake() {
 
 Task<> CityStagePointController::InitRoutine(CancellationToken token) {
   co_await WaitUntil([] { return UserDataManager::Instance().IsInitilized; });
-  co_await WaitUntil([] { return Save().mStages != nullptr; });
+  co_await WaitUntil([] { return TheSave().mStages != nullptr; });
   const bool hasScene = SceneVariables::Instance() != nullptr;
   if (hasScene) co_await WaitUntil([this] { return m_StageAtlasKey != AddressableKeyEnum{}; });
   co_await WaitUntil([this] { return StageSettingKey != AddressableKeyEnum{}; });
@@ -159,12 +158,12 @@ void CityStagePointController::Initialize(AddressableKeyEnum stageAtlasKey, floa
 // The contents.
 
 Data::User::CitySave& CityStagePointController::CacheSaveData() {
-  if (!m_CacheSaveData) m_CacheSaveData = Save().mCitys->GetCitySaveData(CityID);
+  if (!m_CacheSaveData) m_CacheSaveData = TheSave().mCitys->GetCitySaveData(CityID);
   return *m_CacheSaveData;
 }
 
 CityStagePointController::EffectFrom CityStagePointController::EffectKindOf(int stageOrderId) const {
-  const auto save = m_CacheSaveData ? m_CacheSaveData : Save().mCitys->GetCitySaveData(CityID);
+  const auto save = m_CacheSaveData ? m_CacheSaveData : TheSave().mCitys->GetCitySaveData(CityID);
   if (!save->CanShowStageButton(stageOrderId)) return EffectFrom::Hide;
   return save->IsUnlockStageInCurrentTimeZone(stageOrderId) ? EffectFrom::Unlocked : EffectFrom::Locked;
 }
@@ -198,7 +197,7 @@ Task<> CityStagePointController::FillStagePoint(int index, CancellationToken tok
 
   std::vector<std::shared_ptr<Sprite>> stars;
   if (!InSpecialMode()) {
-    const auto stageSave = Save().mStages->GetPuzzleStageSave(stageId, Save().mPlayer->mCurrentTimeZone);
+    const auto stageSave = TheSave().mStages->GetPuzzleStageSave(stageId, TheSave().mPlayer->mCurrentTimeZone);
     const int achieved = stageSave ? stageSave->Star() : 0;
     for (int j = 0; j < point->StarCount(); ++j) {
       stars.push_back(
@@ -239,7 +238,7 @@ void CityStagePointController::UpdateContentsItem(int viewerStayStage) {
   CacheSaveData();
   const int ring = m_CreateStageCount;
   const int viewer = viewerStayStage;
-  const int clearCount = Save().mJorvelModeSaves->mClearCount;
+  const int clearCount = TheSave().mJorvelModeSaves->mClearCount;
   for (const Ref<CityStagePoint>& point : m_Stages) {
     if (!point) continue;
     int label = point->DisplayStageId;
@@ -283,8 +282,8 @@ void CityStagePointController::ShowStar() {
 void CityStagePointController::HideStar() {
   if (!m_ShowingStar) return;
   m_ShowingStar = false;
-  const int target = CityID == Define::City::CITY_ID_JORVEL ? Save().mJorvelModeSaves->mClearCount + 1
-                                                            : Save().mPlayer->CurrentStageDisplayID();
+  const int target = CityID == Define::City::CITY_ID_JORVEL ? TheSave().mJorvelModeSaves->mClearCount + 1
+                                                            : TheSave().mPlayer->CurrentStageDisplayID();
   for (const Ref<CityStagePoint>& point : m_Stages) {
     if (point && point->DisplayStageId == target) point->StartTask(point->HideStar(false));
   }
@@ -460,21 +459,21 @@ void CityStagePointController::ShowNextCitySprite() {
   if (!animator || !root) return;
   m_NearCitySpriteDefaultScale[Direction2::Next] = root->localScale();
 
-  const Data::User::Player& player = *Save().mPlayer;
+  const Data::User::Player& player = *TheSave().mPlayer;
   const bool isDay = player.mCurrentTimeZone == TimeZone::Day;
   const int highest = isDay ? player.mMaxCityID : player.mMaxCityIDNight;
   AnimatorStateNameEnum state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteStop;
   if (CityID < highest) {
     bool goes = false;
     if (isDay) {
-      const auto save = Save().mCitys->GetCitySaveData(CityID);
+      const auto save = TheSave().mCitys->GetCitySaveData(CityID);
       goes = save->IsCleared(TimeZone::Day) && save->IsWatchTakeOffEffect;
     } else {
-      const auto next = Save().mCitys->GetCitySaveDataIfExists(CityID + 1);
+      const auto next = TheSave().mCitys->GetCitySaveDataIfExists(CityID + 1);
       goes = next && next->IsCleared(TimeZone::Day);
     }
     if (goes) state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteGoToNext;
-  } else if (Save().mCitys->CanGotoJorvelMode()) {
+  } else if (TheSave().mCitys->CanGotoJorvelMode()) {
     state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteStopUntilUpdate;
   }
   PlayState(animator, state);
