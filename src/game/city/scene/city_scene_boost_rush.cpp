@@ -10,6 +10,7 @@
 #include "game/save/events/event_save.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/wording/localize_manager.h"
@@ -19,9 +20,6 @@ namespace {
 
 using Zone = Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 // What the player chose in the info popup.
 struct RushChoice {
@@ -120,7 +118,7 @@ Task<> CitySceneController::MoveToRushStage(bool fromBanner, int stageId, Zone z
   if (fromBanner && leftCity != Define::City::CITY_ID_JORVEL) player.SetCurrentStageID(stageId);
   const int city = StageIDHelper::ExtractionCityIDFromStageID(stageId);
   const int order = StageIDHelper::StageIDToOrderID(stageId);
-  Data::User::CitySaves& cities = *Save().mCitys;
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
   if (save->CanWatchLandingEffect()) {
     // The landing plays first, and the stage is chosen after it.
@@ -131,7 +129,7 @@ Task<> CitySceneController::MoveToRushStage(bool fromBanner, int stageId, Zone z
     save->SetStayOrderStage(zone, order);
   }
   cities.SetCitySave(city, save);
-  Save().SaveCityData(false, true);
+  TheSave().SaveCityData(false, true);
   co_await JumpToCityStageAsync(city, order, zone, token);
   if (leftCity == Define::City::CITY_ID_JORVEL || leftZone != zone) next = StateMode::City;
   ChangeMode(next);

@@ -18,6 +18,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -34,9 +35,7 @@ using FlagId = Data::User::JorvelModeSaves::FlagId;
 
 constexpr float kAfterStartSeconds = 0.5f;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
-Data::User::JorvelModeSaves& Special() { return *Save().mJorvelModeSaves; }
+Data::User::JorvelModeSaves& Special() { return *TheSave().mJorvelModeSaves; }
 
 // Replaces the table of the ranking's rewards, and ends once it has come, or failed to.
 Task<> ReloadRankingRewards(int rewardId) {
@@ -57,7 +56,7 @@ void GrantRankingRewards(int rank) {
     Log::Warning("The ranking's reward table has no row for rank {}; nothing is granted", rank);
     return;
   }
-  Data::User::Item& items = *Save().mItem;
+  Data::User::Item& items = *TheSave().mItem;
   const int64_t now = DateTimeUtil::NowSeconds();
   for (const RewardData& reward : row->rewarddatas) {
     const auto [id, count] =
@@ -220,12 +219,12 @@ Task<> CitySceneController::OnShowDialogEndOfRanking_Enter() {
 
 bool CitySceneController::CloseSpecialModeIfOver() {
   Data::User::JorvelModeSaves& special = Special();
-  if (Save().mCitys->CanGotoJorvelMode() || special.mRankingStarted) return false;
+  if (TheSave().mCitys->CanGotoJorvelMode() || special.mRankingStarted) return false;
   special.IsOpen = false;
   special.OpenTime = 0;
   // Both files, or the special mode would open again at the next start.
-  Save().SavePlayerData(false, true);
-  Save().SaveJorvelModeData(false, true);
+  TheSave().SavePlayerData(false, true);
+  TheSave().SaveJorvelModeData(false, true);
   m_HasEndOfJorvelMode = true;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/wording/localize_manager.h"
@@ -19,16 +20,14 @@ using Zone = Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
 using TutorialId = Define::TutorialFlag::Id;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
 }  // namespace
 
 Task<> CitySceneController::OnShowDialogStartJorvelMode_Enter() {
   const auto [key, token] = GetCancellationToken();
-  Save().mJorvelModeSaves->OpenTime = DateTimeUtil::NowSeconds();
+  TheSave().mJorvelModeSaves->OpenTime = DateTimeUtil::NowSeconds();
   // Cleared so that the guidance shows each time the mode opens anew.
-  Save().mPlayer->TutorialFlag.Off(TutorialId::MAP_JORVELMODE1);
-  Save().SaveJorvelModeData(false, true);
+  TheSave().mPlayer->TutorialFlag.Off(TutorialId::MAP_JORVELMODE1);
+  TheSave().SaveJorvelModeData(false, true);
   co_await ShowJorvelGuidanceDialogToJumpIfNeedsAsync(LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BODY"),
                                                       TutorialId::MAP_JORVELMODE1, token);
   // The jump to the special city hands over to the hub by itself.
@@ -54,7 +53,7 @@ void CitySceneController::OnShowDialogEndOfJorvelMode_Enter() {
 Task<> CitySceneController::ReturnFromSpecialCity() {
   const auto [key, token] = GetCancellationToken();
   co_await CityJourney::FadeOutAndWait(token);
-  const int city = std::max(Save().mCitys->LastStayCityIDWithoutJorvelMode, Define::City::CITY_ID_FIRST);
+  const int city = std::max(TheSave().mCitys->LastStayCityIDWithoutJorvelMode, Define::City::CITY_ID_FIRST);
   const CityJourney::MapLoad loaded =
       co_await CityJourney::LoadCityMapOrGoBack(*this, city, Zone::Day, false, std::nullopt, true, true, token);
   if (loaded == CityJourney::MapLoad::Loaded && m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, false);
@@ -66,7 +65,7 @@ Task<> CitySceneController::ReturnFromSpecialCity() {
 
 void CitySceneController::OnBeginAftermathOfJorvelMode_Enter() {
   m_HasAftermathOfJorvelMode = false;
-  Save().SavePlayerData(false, true);
+  TheSave().SavePlayerData(false, true);
   ClearMapAutoMoves();
   m_IsStability = true;
   m_CanChangeMode = true;
