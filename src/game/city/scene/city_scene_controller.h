@@ -563,6 +563,10 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnBoostRush_Enter();
   Task<> OnShowDialogBeginPresentCarnival_Enter();
   Task<> OnPresentCarnival_Enter();
+  // The carnival's states (city_scene_carnival.cpp): the friends' points, and the carnival's main popup.
+  Task<> FetchCarnivalFriendPoints(CancellationToken ct);
+  Task<> ShowCarnivalInfo(CancellationToken ct);
+  Ref<Transform> CarnivalBanner() const;
   Task<> OnTutorial_Enter();
   Task<> OnGiveCoinHeart_Enter();
   Task<> OnBecomeHollinFriend_Enter();

@@ -4,10 +4,6 @@
 
 namespace jorvel {
 
-Task<> CitySceneController::OnShowDialogBeginPresentCarnival_Enter() {
-  return PassBackToCity("the gift-event start dialog");
-}
-Task<> CitySceneController::OnPresentCarnival_Enter() { return PassBackToCity("the gift-event banner"); }
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
 Task<> CitySceneController::OnOfferCheckMode_Enter() { return PassBackToCity("the offer popup"); }
 Task<> CitySceneController::OnShowWelcomeBackPopup_Enter() { return PassBackToCity("the returning-player reward"); }

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "engine/prefab/resources.h"
+#include "game/events/present_carnival_data.h"
 #include "game/master/collection/ar_decoration_datas.h"
 #include "game/master/collection/character_datas.h"
 #include "game/master/collection/collection_datas.h"
@@ -57,6 +58,7 @@ constexpr TableKind kTableKinds[] = {
     {"PhotoFrameData", Plain<PhotoFrameDatas>},
     {"PlayerCountryData", Plain<PlayerCountryDatas>},
     {"PlayerIconData", Plain<PlayerIconDatas>},
+    {"PresentCarnivalData", Plain<PresentCarnivalData>},
     {"RootBoxData", Plain<RootBoxDatas>},
     {"SaleSettingDataEN", Plain<SaleSettingDatas>},
     {"SaleSettingDataJP", Plain<SaleSettingDatas>},

@@ -7,8 +7,8 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/util/util.h"
+#include "game/events/carnival/carnival_popups.h"
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
@@ -82,10 +82,9 @@ Task<> PuzzleWinPopup::ApplyCarnivalBonus() {
   const bool offered = withFirstBonusPoint >= carnival->PointUpBonusNeedPoint &&
                        withFirstBonusPoint + mResult.before_eventpoint <= carnival->GetPCMaxValue();
   if (offered) {
-    co_await PopupManager::Instance().ShowAndWait<PopupBase>(
-        Key::PCPointUpChancePopup, PopupManager::CloseType::Back, Bind(this, [=, this](PopupBase& popup) {
-          NotBuiltYet(fmt::format("PCPointUpChance::InitPopup({}, {})", withFirstBonusPoint,
-                                  mGainEventPoint + calcBonusPoint(boughtRate)));
+    co_await PopupManager::Instance().ShowAndWait<PCPointUpChance>(
+        Key::PCPointUpChancePopup, PopupManager::CloseType::Back, Bind(this, [=, this](PCPointUpChance& popup) {
+          popup.InitPopup(withFirstBonusPoint, mGainEventPoint + calcBonusPoint(boughtRate));
           popup.OnOK.Add(this, [this, boughtRate] {
             if (std::exchange(mHasPointUpBonus, true)) return;
             addBonusPoint(boughtRate);
