@@ -33,6 +33,7 @@ constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnN
 constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
 constexpr std::string_view kWinPopupExits[] = {"PuzzleWinPopup/Main/BtnClose",
                                                "PuzzleWinPopup/Main/Window/Buttons/ToMap/BtnMap"};
+constexpr std::string_view kDeclinePointBoost = "PCPointUpChancePopup/Window/Buttons/BtnCancel";
 
 Ref<CitySceneController> TheCity() { return SceneObject::FindOfType<CitySceneController>(); }
 
@@ -140,13 +141,22 @@ void LeaveWonStage(Driver& driver) {
     return found.size() == 1 && ScreenReader::FindTapPoint(*found.front()) && GameTakesTap(*found.front());
   };
   std::string_view exit;
-  driver.Until(
-      [&] {
-        const auto way = std::ranges::find_if(kWinPopupExits, reachable);
-        if (way != std::end(kWinPopupExits)) exit = *way;
-        return !exit.empty();
-      },
-      "a way out of the win popup");
+  // The carnival's point boost, offered after some wins, is declined.
+  bool offered = false;
+  while (exit.empty()) {
+    driver.Until(
+        [&] {
+          offered = reachable(kDeclinePointBoost);
+          const auto way = std::ranges::find_if(kWinPopupExits, reachable);
+          if (way != std::end(kWinPopupExits)) exit = *way;
+          return offered || !exit.empty();
+        },
+        "a way out of the win popup");
+    if (offered) {
+      exit = {};
+      driver.Tap(std::string(kDeclinePointBoost));
+    }
+  }
   driver.Tap(std::string(exit));
 }
 
