@@ -12,6 +12,7 @@
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/save/events/event_saves.h"
 #include "game/ui/animation/animation_events.h"
@@ -79,7 +80,10 @@ Task<> PuzzleWinPopup::ApplyCarnivalBonus() {
   const float firstRate = HasFirstBonus() ? carnival->FirstBonusAddRate : 1;
   const float boughtRate = carnival->PointUpBonusAddRate * firstRate;
   const int withFirstBonusPoint = mGainEventPoint + calcBonusPoint(firstRate);
-  const bool offered = withFirstBonusPoint >= carnival->PointUpBonusNeedPoint &&
+  // A boost that names no item of the shop is not offered: there would be nothing to pay for.
+  const auto& shop = Masters().mShopItemDatas;
+  const bool offered = shop && shop->datas.contains(carnival->PointUpBonusShopID) &&
+                       withFirstBonusPoint >= carnival->PointUpBonusNeedPoint &&
                        withFirstBonusPoint + mResult.before_eventpoint <= carnival->GetPCMaxValue();
   if (offered) {
     co_await PopupManager::Instance().ShowAndWait<PCPointUpChance>(
