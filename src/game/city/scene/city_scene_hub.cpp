@@ -262,7 +262,10 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   }
   if (main.RequestAppUpdatePopup) co_return StateMode::ShowAppUpdate;
   if (player.HasShowNoticePopup) co_return StateMode::Notice;
-  if (std::exchange(m_PresentCarnivalStartPopupRequest, false)) co_return StateMode::ShowDialogBeginPresentCarnival;
+  if (m_PresentCarnivalStartPopupRequest) {
+    m_PresentCarnivalStartPopupRequest = false;
+    co_return StateMode::ShowDialogBeginPresentCarnival;
+  }
   if (m_BoostRushStartPopupRequest) {
     m_BoostRushStartPopupRequest = false;
     co_return StateMode::ShowDialogBeginBoostRush;
