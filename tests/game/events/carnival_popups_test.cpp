@@ -4,6 +4,7 @@
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
+#include "game/shop/shop_ids.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -66,10 +67,16 @@ class CarnivalPopupsTest : public ScreenTest {
  protected:
   CarnivalPopupsTest() {
     auto carnival = std::make_shared<PresentCarnivalData>();
-    carnival->PointUpBonusShopID = 9000;
+    carnival->PointUpBonusShopID = kBoost;
     carnival->PointUpBonusAddRate = 2;
     GameMain::Statics().mPresentCarnivalData = carnival;
+    auto shop = std::make_shared<ShopItemDatas>();
+    shop->datas[kBoost] = {.id = kBoost, .tab = -1, .costtype = Define::ShopItem::kCostCoins, .cost = kPrice};
+    Masters().mShopItemDatas = shop;
   }
+
+  static constexpr int kBoost = 9000;
+  static constexpr int kPrice = 60;
 };
 
 TEST_F(CarnivalPopupsTest, TheBigGiftsBoxClosesAgainWhenShownASecondTime) {
@@ -95,7 +102,7 @@ TEST_F(CarnivalPopupsTest, ThePointBoostSellsItsShopItemAndOffersNothingWithoutO
   EXPECT_EQ(TextAt("Points/Before/Value"), "40");
   EXPECT_EQ(TextAt("Points/After/Value"), "80");
   ASSERT_NE(offer->ShopData(), nullptr);
-  const int price = offer->ShopData()->cost;
+  const int price = kPrice;
   Tap("PCPointUpChancePopup/Window/Buttons/BtnBuy");
   Settle();
   EXPECT_EQ(items.Coin(), coins - price);
