@@ -1,6 +1,6 @@
+#include "game/events/carnival/carnival_popups.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
-#include "game/events/carnival/carnival_popups.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
