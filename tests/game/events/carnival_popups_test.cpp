@@ -1,11 +1,14 @@
 #include "game/events/carnival/carnival_popups.h"
+#include "game/core/time/date_time_util.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
+#include "game/save/events/present_carnival_save.h"
 #include "game/save/items/item.h"
 #include "game/shop/shop_ids.h"
 #include "support/screen_test.h"
+#include "wire/schedule_records.h"
 
 namespace jorvel {
 namespace {
@@ -117,6 +120,93 @@ TEST_F(CarnivalPopupsTest, ThePointBoostSellsItsShopItemAndOffersNothingWithoutO
   Settle();
   EXPECT_EQ(items.Coin(), coins - price);
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PCPointUpChancePopup"});
+}
+
+class CarnivalInfoTest : public ScreenTest {
+ protected:
+  CarnivalInfoTest() {
+    LoadMasterTable<PresentCarnivalData>("PresentCarnivalData000001",
+                                         [this](std::shared_ptr<PresentCarnivalData> data) { mData = data; });
+    EXPECT_TRUE(StepUntil([this] { return mData != nullptr; }));
+    GameMain::Statics().mPresentCarnivalData = mData;
+    mSave->mID = "3000000";
+    mSave->SetWatchedFirstHelp(true);
+    const auto now = static_cast<int32_t>(DateTimeUtil::NowSeconds());
+    mSchedule->ScheduleID = mSave->mID;
+    mSchedule->ValidAt = now - 60;
+    mSchedule->InvalidAt = now + 3600;
+  }
+
+  Ref<PresentCarnivalInfoPopup> OpenInfo() {
+    return Open<PresentCarnivalInfoPopup>(AddressableKeyEnum::PresentCarnivalInfoPopup, [this](Info& popup) {
+      popup.InitPopup(mSchedule, mSave, mData, "PresentCarnivalInfoPopup", Info::Mode::MYINFO, {});
+    });
+  }
+  bool IsOnTop(const std::string& popup) {
+    const std::vector<std::string> open = OpenPopups();
+    return !open.empty() && open.back() == popup;
+  }
+
+  std::shared_ptr<PresentCarnivalData> mData;
+  std::shared_ptr<Data::User::PresentCarnivalSave> mSave = std::make_shared<Data::User::PresentCarnivalSave>();
+  std::shared_ptr<Jorvel_App_API::Schedule> mSchedule = std::make_shared<Jorvel_App_API::Schedule>();
+};
+
+TEST_F(CarnivalInfoTest, TheLadderGrantsEveryGiftPassedInOneClaimThatIsSavedBeforeItsListShows) {
+  Data::User::Item& items = *save().mItem;
+  const int coins = items.Coin();
+  const int boosters = items.GetItemNum(10101);
+  mSave->mPoint = 120;
+  mSave->mFriendPoint = 120;
+  mSave->mLastFriendPoint = 120;
+  const Ref<Info> popup = OpenInfo();
+  EXPECT_EQ(popup->CurrentMode(), Info::Mode::MYINFO);
+  ASSERT_TRUE(StepUntil([this] { return IsOnTop("GetItemListPopup"); }));
+  // The gifts at 20, 50 and 100 points: 20 coins, a booster and two lives.
+  EXPECT_EQ(mSave->mLastPoint, 120);
+  EXPECT_EQ(items.Coin(), coins + 20);
+  EXPECT_EQ(items.GetItemNum(10101), boosters + 1);
+  Tap("GetItemListPopup/Window/Content/Bar/BtnOK");
+  ASSERT_TRUE(StepUntil([this, popup] { return IsOnTop("PresentCarnivalInfoPopup") && !popup->IsBusy(); }));
+  EXPECT_EQ(TextAt("MyInfo/Header/Total"), "120");
+  // A second showing has nothing left to pay.
+  Tap("PresentCarnivalInfoPopup/Window/BtnClose");
+  Settle();
+  OpenInfo();
+  StepSeconds(3);
+  EXPECT_EQ(items.Coin(), coins + 20);
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PresentCarnivalInfoPopup"});
+}
+
+TEST_F(CarnivalInfoTest, AFullBigGiftShakesUntilTappedAndThenPaysEverythingInsideOnce) {
+  Data::User::Item& items = *save().mItem;
+  const int coins = items.Coin();
+  mSave->mFriendPoint = mData->BigRewardNeedPoint;
+  mSave->mLastFriendPoint = mData->BigRewardNeedPoint - 100;
+  const Ref<Info> popup = OpenInfo();
+  // Nothing waits on the ladder, so the popup opens on the big gift and runs its gauge up.
+  EXPECT_EQ(popup->CurrentMode(), Info::Mode::BIGGIFT);
+  ASSERT_TRUE(StepUntil([this, popup] { return mSave->CanGetFriendGift() && !popup->IsBusy(); }));
+  EXPECT_EQ(mSave->mLastFriendPoint, mData->BigRewardNeedPoint);
+  EXPECT_EQ(items.Coin(), coins);
+
+  Tap("BigGift/Box");
+  ASSERT_TRUE(StepUntil([this] { return IsOnTop("PCGiftOpenPopup"); }));
+  EXPECT_FALSE(mSave->CanGetFriendGift());
+  EXPECT_EQ(items.Coin(), coins + 200);
+  ASSERT_TRUE(StepUntil([] { return IsShown("PCGiftOpenPopup/Window/Buttons/BtnOK"); }));
+  Tap("PCGiftOpenPopup/Window/Buttons/BtnOK");
+  ASSERT_TRUE(StepUntil([this] { return IsOnTop("GetItemListPopup"); }));
+
+  // The icon among the gifts is presented.
+  Tap("GetItemListPopup/Window/Content/Bar/BtnOK");
+  ASSERT_TRUE(StepUntil([this] { return IsOnTop("UniqueItemGetPopup"); }));
+  Tap("UniqueItemGetPopup/Window/Buttons/BtnOK");
+  // Tapping the opened box again pays nothing more.
+  ASSERT_TRUE(StepUntil([popup] { return !popup->IsBusy(); }));
+  popup->OnClick_BigRewardsBox();
+  StepSeconds(2);
+  EXPECT_EQ(items.Coin(), coins + 200);
 }
 
 }  // namespace
