@@ -43,10 +43,11 @@ std::string PartnerName(int partnerId) {
   return partner ? partner->LocalizedName() : "";
 }
 
-// The target's place on the screen, at the popup's own depth.
+// The target's place on the screen, at the popup's own depth; without a target, the middle of the screen, where the
+// popup's root stands.
 Vector3 FlightEnd(const Ref<Transform>& target, const Transform& self) {
   const float z = self.position().z;
-  if (!target) return {0, 0, z};
+  if (!target) return self.position();
   const Vector3 at = target->position();
   return {at.x, at.y, z};
 }
