@@ -2,6 +2,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
+#include "game/events/carnival/carnival_start_popups.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/save/events/present_carnival_save.h"
@@ -207,6 +208,43 @@ TEST_F(CarnivalInfoTest, AFullBigGiftShakesUntilTappedAndThenPaysEverythingInsid
   popup->OnClick_BigRewardsBox();
   StepSeconds(2);
   EXPECT_EQ(items.Coin(), coins + 200);
+}
+
+class CarnivalStartTest : public ScreenTest {
+ protected:
+  CarnivalStartTest() {
+    LoadMasterTable<PresentCarnivalData>("PresentCarnivalData000001",
+                                         [this](std::shared_ptr<PresentCarnivalData> data) { mData = data; });
+    EXPECT_TRUE(StepUntil([this] { return mData != nullptr; }));
+  }
+
+  std::shared_ptr<PresentCarnivalData> mData;
+  std::vector<std::string> mHeard;
+};
+
+TEST_F(CarnivalStartTest, EachAnnouncementTellsWhichButtonClosedIt) {
+  for (const bool ok : {true, false}) {
+    mHeard.clear();
+    const Ref<PCStartPopup> start = Open<PCStartPopup>(AddressableKeyEnum::PCStartPopup, [this](PCStartPopup& popup) {
+      popup.InitPopup(mData, [this] { mHeard.push_back("ok"); }, [this] { mHeard.push_back("close"); }, nullptr);
+    });
+    ASSERT_TRUE(StepUntil([start] { return start->IsPlayable(); }));
+    Shot(ok ? "carnival_start" : "carnival_start_again");
+    Tap(ok ? "PCStartPopup/Window/Buttons/BtnOK" : "PCStartPopup/Window/BtnClose");
+    Settle();
+    EXPECT_EQ(mHeard, std::vector<std::string>{ok ? "ok" : "close"});
+  }
+
+  mHeard.clear();
+  const Ref<PresentCarnivalOPPopup> opening =
+      Open<PresentCarnivalOPPopup>(AddressableKeyEnum::PresentCarnivalOPPopup, [this](PresentCarnivalOPPopup& popup) {
+        popup.InitPopup(20003, [this] { mHeard.push_back("ok"); }, [this] { mHeard.push_back("close"); }, nullptr);
+      });
+  // The back key closes the opening popup once its show is over, as its close button does.
+  ASSERT_TRUE(StepUntil([opening] { return opening->CurrentState() == PresentCarnivalOPPopup::PopupState::IDLE; }));
+  PressBack();
+  Settle();
+  EXPECT_EQ(mHeard, std::vector<std::string>{"close"});
 }
 
 }  // namespace
