@@ -13,6 +13,7 @@
 #include "game/city/layout/city_watching_fennick.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
+#include "game/core/time/date_time_util.h"
 #include "game/core/values/ease_util.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -429,9 +430,10 @@ Task<> CityLayout::RemainButtonInfo::RemainTimeAsync(TimeSpan span, std::string 
     group->SetBlocksRaycasts(shown);
   };
   if (span > TimeSpan()) showGroup(true);
-  const TimeSpan second = TimeSpan::FromSeconds(1);
+  // Read against the clock at each tick, so that a game paused or asleep for hours does not fall behind.
+  const DateTime end = DateTimeUtil::Now() + span;
   if (m_RemainText) {
-    for (; span > TimeSpan(); span = span - second) {
+    for (span = end - DateTimeUtil::Now(); span > TimeSpan(); span = end - DateTimeUtil::Now()) {
       m_RemainText->SetText(RemainText(span));
       co_await WaitRealSeconds(1);
     }

@@ -260,5 +260,31 @@ TEST_F(CityLayoutTest, TimeZoneButtonShowsTheOtherZoneAndWhetherTheNightIsOpen) 
   EXPECT_EQ(Find<Image>("TimeZone/Button/Icon")->sprite()->name(), "IconDay");
 }
 
+TEST_F(CityLayoutTest, TheSouvenirBoxCountsDownByTheClockAndNudgesWhenItsTimeIsUp) {
+  const std::vector<std::pair<double, std::string>> texts = {
+      {25 * 3600, "1d left"}, {5 * 3600 + 7 * 60 + 30, "5:07"}, {40, "0:00"}};
+  for (const auto& [seconds, text] : texts) {
+    EXPECT_EQ(CityLayout::RemainButtonInfo::RemainText(Left(seconds)), text) << seconds;
+  }
+  int timeUps = 0;
+  mSubscriptions += mLayout->SetSouvenirBoxRemainTime(Left(12 * 3600)).Subscribe(mLayout, [&] { ++timeUps; });
+  StepFrames(2);
+  EXPECT_EQ(TextAt("SouvenirBox/Button/Remain/Text"), "12:00");
+  // A game that was away for hours shows what is left now, not what was left when it went.
+  SkipSeconds(11 * 3600);
+  StepSeconds(1.5);
+  EXPECT_EQ(TextAt("SouvenirBox/Button/Remain/Text"), "0:59");
+  SkipSeconds(3600);
+  StepSeconds(1.5);
+  EXPECT_EQ(timeUps, 1);
+  EXPECT_EQ(TextAt("SouvenirBox/Button/Remain/Text"), "Open!");
+  float swing = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    StepFrames(1);
+    swing = std::max(swing, std::abs(Find<Transform>("SouvenirBox/Button")->localEulerAngles().z));
+  }
+  EXPECT_GT(swing, 1);
+}
+
 }  // namespace
 }  // namespace jorvel
