@@ -15,6 +15,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/shop_popup.h"
+#include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
@@ -83,6 +84,7 @@ void CollectionScreen::Describe(ComponentFields<CollectionScreen>& f) {
   f.Handler("OnClick_LeftCursor", &CollectionScreen::OnClick_LeftCursor);
   f.Handler("OnClick_RightCursor", &CollectionScreen::OnClick_RightCursor);
   f.Handler("OnClick_Back", &CollectionScreen::OnClick_Back);
+  f.Handler("OpenTrunk", &CollectionScreen::OpenTrunk);
 }
 
 CollectionScreen::Statics& CollectionScreen::Shared() { return GameStatic<Statics>(); }
@@ -260,8 +262,7 @@ void CollectionScreen::OpenShop(int startMode) {
 void CollectionScreen::OpenTrunk() {
   if (IsBusy()) return;
   mState = State::TRUNK;
-  NotBuiltYet("StarTrunkEffectPopup::Show, the star chest from the room");
-  mState = State::IDLE;
+  StarTrunkEffectPopup::Show(Bind(this, [this] { mState = State::IDLE; }));
 }
 
 }  // namespace jorvel

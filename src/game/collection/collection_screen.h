@@ -6,7 +6,7 @@
 // icon, partner and best shot to the server (or keeps them pending while offline), and a cache of atlas sprites.
 #pragma once
 
-#include <array>
+#include <map>
 
 #include "game/assets/keys/addressable_keys.h"
 #include "game/core/scene/component_ex.h"

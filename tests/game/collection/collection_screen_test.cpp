@@ -2,12 +2,15 @@
 
 #include "engine/ui/text.h"
 #include "game/collection/album/collection_window_album.h"
+#include "game/collection/album/photo_icon_item.h"
 #include "game/collection/icon/collection_window_icon.h"
 #include "game/collection/partner/collection_window_partner.h"
 #include "game/collection/partner/partner_cells.h"
 #include "game/master/collection/country_datas.h"
+#include "game/save/files/encrypted_files.h"
 #include "game/save/items/item.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/progress/photograph_save.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "support/screen_test.h"
 
@@ -144,6 +147,34 @@ TEST_F(CollectionScreenTest, TheAlbumFromPhotoModeOffersOnlyItself) {
   EXPECT_TRUE(IsShown("Pages/Album/Empty")) << "an empty album says so";
   Tap("SafeArea/Back");
   EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+}
+
+TEST_F(CollectionScreenTest, TheBestShotEmblemFollowsTheChoiceAndADeletedPhotographLeavesTheCount) {
+  using Type = PhotographManager::PhotographType;
+  for (const auto& [name, story] : {std::pair{"first", true}, {"m1", false}, {"m2", false}}) {
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(CityTransformData::Serialize({.CreateTime = 1, .IsStory = story}));
+  }
+  PhotographManager::Instance().Setup();
+  player().OtherFlag.Off(CollectionScreen::kChangeBestShot);
+  const auto room = OpenRoom(Start::ALBUM_MANUAL);
+  const auto album = Find<CollectionWindowAlbum>("Pages/Album");
+  const int capacity = save().mPhotograph->MaxManualPhotographCount();
+  EXPECT_EQ(TextAt("Pages/Album/Count/Label"), fmt::format("2/{}", capacity));
+  EXPECT_TRUE(album->IsBestShot(Type::Story, 0)) << "the oldest story photograph is the best shot at first";
+
+  const Ref<PhotoIconItem> chosen = album->GetItem(Type::Manual, 0);
+  album->SetBestShot(Type::Manual, *chosen);
+  EXPECT_EQ(Find("PhotoEmblem")->transform().parent(), &chosen->transform());
+  EXPECT_EQ(PhotographManager::Instance().RecommendIndex(), (PhotographManager::PhotographKey{Type::Manual, 0}));
+  EXPECT_TRUE(player().OtherFlag.IsOn(CollectionScreen::kChangeBestShot)) << "sent with the next login";
+
+  album->DeletePhoto(Type::Manual, *album->GetItem(Type::Manual, 1));
+  StepFrames(2);
+  EXPECT_EQ(TextAt("Pages/Album/Count/Label"), fmt::format("1/{}", capacity));
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 1);
+  EXPECT_EQ(album->GetItem(Type::Manual, 1), nullptr);
+  EXPECT_EQ(room->GetState(), CollectionScreen::State::IDLE);
 }
 
 TEST_F(CollectionScreenTest, AreasArePartnersGroupedByCountry) {

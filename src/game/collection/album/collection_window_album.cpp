@@ -70,6 +70,7 @@ void CollectionWindowAlbum::Start() {
 
 void CollectionWindowAlbum::OnDestroy() {
   if (mBestShotIcon) mBestShotIcon->Destroy();
+  NotBuiltYet("PhotographManager::UnloadPhotoTexture, as the album closes");
 }
 
 void CollectionWindowAlbum::OnClick_TabStory() {
