@@ -11,6 +11,7 @@
 #include "game/save/items/item.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
+#include "game/shop/items/item_screen.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "support/screen_test.h"
 
@@ -89,6 +90,19 @@ TEST_F(CollectionScreenTest, TheArrowsTabsAndBackStayWithinThePages) {
   EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
   EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
   EXPECT_FALSE(Pending()) << "nothing was changed";
+}
+
+TEST_F(CollectionScreenTest, TheCardLeavesForTheItemScreenWhoseBackComesToTheRoom) {
+  const auto room = OpenRoom();
+  room->SetState(CollectionScreen::State::POPUP_WAIT);
+  Tap("Buttons/Items");
+  EXPECT_EQ(ItemScreen::ReturnGameState(), StateType::City) << "a busy room stays, and the item screen's way back too";
+  EXPECT_NE(GameStateManager::Instance().NextGameState, StateType::Item);
+  room->SetState(CollectionScreen::State::IDLE);
+  Tap("Buttons/Items");
+  EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::Item);
+  EXPECT_EQ(ItemScreen::ReturnGameState(), StateType::Collection);
 }
 
 TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {

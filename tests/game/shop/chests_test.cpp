@@ -147,6 +147,46 @@ TEST_F(ChestsTest, TheSpecialChestClosedUnopenedKeepsItsStarsAndOpensWithThem) {
   EXPECT_EQ(player().mCurrentJorvelStarTrunkIndex, 1);
 }
 
+// The hearts are granted before they are announced, so the chest or the box has to say whether they ran already.
+TEST_F(ChestsTest, UnlimitedHeartsAreAnnouncedAsAStartOnlyWhenNoneWereRunning) {
+  const std::string start = LocalizeManager::GetWording("ITEM_INFINITELIFE_START_TITLE");
+  const std::string extension = LocalizeManager::GetWording("ITEM_INFINITELIFE_EXETND_TITLE");
+  // Taps through the news up to the hearts' announcement, and gives its title.
+  const auto announcement = [&] {
+    for (int frames = 0; frames < 1200 && !IsShown("BeginInfinityHeartPopup/Window/Buttons/BtnOK"); ++frames) {
+      if (IsShown("UniqueItemGetPopup/Window/Buttons/BtnOK")) Tap("UniqueItemGetPopup/Window/Buttons/BtnOK");
+      StepFrames();
+    }
+    const std::string title = TextAt("BeginInfinityHeartPopup/Window/Ribbon/Title");
+    Tap("BeginInfinityHeartPopup/Window/Buttons/BtnOK");
+    return title;
+  };
+  const auto openChest = [&] {
+    player().mCurrentStarTrunkIndex = 0;
+    items().SetStar(20);
+    StarTrunkEffectPopup::Show({});
+    UntilPopup(Key::StarTrunkEffectPopup);
+    Tap("Chest/BtnOpen");
+    return announcement();
+  };
+  const auto openBox = [&] {
+    items().AddLockSouvenirBox(12);
+    SkipSeconds(43200);
+    SouvenirBoxPopup::Show({});
+    UntilPopup(Key::SouvenirBoxPopup);
+    EXPECT_TRUE(StepUntil([] { return IsShown("Window/BtnOpen"); }));
+    Tap("Window/BtnOpen");
+    return announcement();
+  };
+  ASSERT_FALSE(items().IsInfinityLifeEnable());
+  EXPECT_EQ(openChest(), start);
+  EXPECT_EQ(openChest(), extension);
+  // Twelve hours on, the chest's quarter hours have run out.
+  EXPECT_EQ(openBox(), start);
+  EXPECT_EQ(openChest(), extension);
+  ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+}
+
 TEST_F(ChestsTest, CountdownsReadInHoursMinutesAndSeconds) {
   EXPECT_EQ(SouvenirBoxPopup::RemainText(43200), "12:00:00");
   EXPECT_EQ(SouvenirBoxPopup::RemainText(7), "0:00:07");

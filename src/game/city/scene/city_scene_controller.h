@@ -349,8 +349,9 @@ class CitySceneController : public Types::ComponentEx {
   int m_EventMissionNoticeID = -1;
   int m_DailySaleButtonBannerID = -1;
   bool m_DailySaleCheck = true;
-  // Already granted; still to be shown.
+  // Already granted; still to be shown. Whoever grants rows records whether unlimited hearts ran before the first.
   std::vector<ItemData> m_RemainRewards;
+  bool m_RemainRewardsHeartsRanBefore = false;
   // Time-limited items that ran out since they were last reported, by item id.
   std::map<int, int> m_LostItems;
   std::shared_ptr<SpriteAtlas> m_EventIconAtlas;

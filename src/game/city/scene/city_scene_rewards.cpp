@@ -207,9 +207,10 @@ Task<> CitySceneController::OnShowRemainRewards_Enter() {
                                                          if (partnerChanged) SwapPartnerOnMap();
                                                          *shown = true;
                                                        }),
-                                                  true, true);
+                                                  true, true, m_RemainRewardsHeartsRanBefore);
     co_await WithCancellation(token, WaitUntil([shown] { return *shown; }));
     m_RemainRewards.clear();
+    m_RemainRewardsHeartsRanBefore = false;
   }
   EndState(key, StateMode::City);
 }

@@ -12,6 +12,7 @@
 #include "game/save/progress/photograph_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
+#include "game/shop/items/item_screen.h"
 #include "game/social/profile/profile_popups.h"
 #include "game/social/profile/user_info_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
@@ -145,7 +146,10 @@ void CollectionWindowMyData::Leave(GameStateType state) {
     NotBuiltYet("FriendSceneController::SetAwakeMode(FriendList, Collection), the friend list");
     return;
   }
-  NotBuiltYet("ItemScreen::mReturnState = Collection, the item screen");
+  // The item screen's back button comes here again; a room that stays, being busy, leaves the way back as it was.
+  if (mCollectionScreen->IsBusy()) return;
+  ItemScreen::SetReturnGameState(GameStateType::Collection);
+  mCollectionScreen->ChangeGameState(state);
 }
 
 }  // namespace jorvel

@@ -259,6 +259,7 @@ void SouvenirBoxPopup::OnScroll(Vector2 position) {
 }
 
 void SouvenirBoxPopup::OnClick_Open() {
+  const bool heartsRanBefore = Items().IsInfinityLifeEnable();
   std::optional<Data::User::Item::OpenedSouvenirBox> opened = Items().OpenLockSouvenirBox(mNowLockSourvenirBox);
   if (!opened) return;
   busy = true;
@@ -268,6 +269,7 @@ void SouvenirBoxPopup::OnClick_Open() {
   mRemainListFilter->SetActive(true);
   MissionManager::Instance().OpenSouvenirBox();
   UserDataManager::Instance().Save(false);
+  mHeartsRanBefore = heartsRanBefore;
   mItemids = std::move(opened->itemIds);
   mValues = std::move(opened->counts);
   StartRoutine(SpriteLoadWait(Bind(this, [this] { ShowRewards(); })));
@@ -309,7 +311,7 @@ void SouvenirBoxPopup::OnAnimationFinish() {
                                                                               busy = false;
                                                                               OnClick_Get();
                                                                             }),
-                                                                       false, true);
+                                                                       false, true, mHeartsRanBefore);
                        })));
 }
 

@@ -110,6 +110,8 @@ class SouvenirBoxPopup : public PopupBase {
 
   std::vector<int> mItemids;
   std::vector<int> mValues;
+  // Whether unlimited hearts were running before the last opening granted its rewards.
+  bool mHeartsRanBefore = false;
   Callback<> mCloseCallBack;
   std::shared_ptr<LockSourvenirBox> mNowLockSourvenirBox;
   bool busy = false;

@@ -249,7 +249,9 @@ void StarTrunkEffectPopup::Show(Callback<> aCloseCB) {
   }
   const auto closed = [aCloseCB, data = *step](bool opened) {
     if (!opened) return aCloseCB();
-    PopupManager::Instance().StartShowUniqueItems(Grant(data), [aCloseCB](bool) { aCloseCB(); }, false, true);
+    const bool heartsRanBefore = Save().mItem->IsInfinityLifeEnable();
+    PopupManager::Instance().StartShowUniqueItems(
+        Grant(data), [aCloseCB](bool) { aCloseCB(); }, false, true, heartsRanBefore);
   };
   const PopupManager::Handle handle = PopupManager::Instance().Show<StarTrunkEffectPopup>(
       Key::StarTrunkEffectPopup, PopupManager::CloseType::Back, [data = *step, closed](StarTrunkEffectPopup& popup) {
@@ -348,8 +350,9 @@ void JorvelStarTrunkEffectPopup::Show(Callback<bool> aCloseCB) {
         Display rewards = Resolve(data);
         const auto closed = [aCloseCB, rewards](bool opened) {
           if (!opened) return aCloseCB(false);
+          const bool heartsRanBefore = Save().mItem->IsInfinityLifeEnable();
           PopupManager::Instance().StartShowUniqueItems(
-              Grant(rewards), [aCloseCB](bool) { aCloseCB(true); }, false, true);
+              Grant(rewards), [aCloseCB](bool) { aCloseCB(true); }, false, true, heartsRanBefore);
         };
         popup.InitPopup(data, rewards.itemIds, rewards.counts, closed);
       });

@@ -52,10 +52,13 @@ class PopupManager : public SingletonComponent<PopupManager> {
   // Offers hearts, over the current popup. `closed` is called once, and tells whether the player bought any.
   void ShowHeartPopup(bool lose, Callback<bool> closed = {});
   // Presents, one after another, the partners, then the icons and frames, then the infinite hearts among items that
-  // have been granted. `finished` tells whether the player took a new partner along.
+  // have been granted. `finished` tells whether the player took a new partner along. The caller says whether
+  // unlimited hearts were running before its grant, as only it can: the grant has made them run either way, and the
+  // announcement tells a start from an extension.
   void StartShowUniqueItems(std::vector<int> itemIds, Callback<bool> finished, bool showPartner = true,
-                            bool showOther = true);
-  static Task<> ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner, bool showOther);
+                            bool showOther = true, bool heartsRanBefore = false);
+  static Task<> ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner, bool showOther,
+                               bool heartsRanBefore = false);
 
   // These three act on the current popup, and only while it takes input.
   void Back();

@@ -51,11 +51,10 @@ Task<PopupResult> PresentUniqueItem(int itemId) {
       Key::UniqueItemGetPopup, CloseType::Back, [itemId](UniqueItemGetPopup& popup) { popup.InitPopup(itemId); });
 }
 
-Task<PopupResult> AnnounceInfiniteHearts() {
+Task<PopupResult> AnnounceInfiniteHearts(bool extended) {
   return PopupManager::Instance().ShowAndWait<BeginInfinityHeartPopup>(
-      Key::BeginInfinityHeartPopup, CloseType::Back, [](BeginInfinityHeartPopup& popup) {
-        popup.InitPopup(Data::UserData::Instance().mItem->IsInfinityLifeEnable());
-      });
+      Key::BeginInfinityHeartPopup, CloseType::Back,
+      [extended](BeginInfinityHeartPopup& popup) { popup.InitPopup(extended); });
 }
 
 }  // namespace
@@ -65,12 +64,12 @@ void PopupManager::ShowHeartPopup(bool lose, Callback<bool> closed) {
 }
 
 void PopupManager::StartShowUniqueItems(std::vector<int> itemIds, Callback<bool> finished, bool showPartner,
-                                        bool showOther) {
-  StartTask(ShowUniqueItem(std::move(itemIds), std::move(finished), showPartner, showOther));
+                                        bool showOther, bool heartsRanBefore) {
+  StartTask(ShowUniqueItem(std::move(itemIds), std::move(finished), showPartner, showOther, heartsRanBefore));
 }
 
-Task<> PopupManager::ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner,
-                                    bool showOther) {
+Task<> PopupManager::ShowUniqueItem(std::vector<int> itemIds, Callback<bool> finished, bool showPartner, bool showOther,
+                                    bool heartsRanBefore) {
   bool partnerChanged = false;
   for (const int id : itemIds) {
     if (!showPartner || !ItemHelper::IsPartner(id)) continue;
@@ -87,7 +86,7 @@ Task<> PopupManager::ShowUniqueItem(std::vector<int> itemIds, Callback<bool> fin
   // The caller has granted the time. Adding none only brings an end that has passed up to now.
   for (const int id : itemIds) Data::UserData::Instance().mItem->AddItem(id, 0, 0);
   if (!itemIds.empty()) {
-    co_await AnnounceInfiniteHearts();
+    co_await AnnounceInfiniteHearts(heartsRanBefore);
     co_await WaitFrames(kFramesBetweenPopups);
   }
   finished(partnerChanged);
