@@ -4,6 +4,7 @@
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/album/photo_icon_item.h"
 #include "game/collection/icon/collection_window_icon.h"
+#include "game/collection/my_data/collection_window_my_data.h"
 #include "game/collection/partner/collection_window_partner.h"
 #include "game/collection/partner/partner_cells.h"
 #include "game/master/collection/country_datas.h"
@@ -13,6 +14,7 @@
 #include "game/save/progress/photograph_save.h"
 #include "game/shop/items/item_screen.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
+#include "game/ui/widgets/button.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -103,6 +105,18 @@ TEST_F(CollectionScreenTest, TheCardLeavesForTheItemScreenWhoseBackComesToTheRoo
   EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
   EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::Item);
   EXPECT_EQ(ItemScreen::ReturnGameState(), StateType::Collection);
+}
+
+TEST_F(CollectionScreenTest, TheBestShotButtonIsLockedUntilTheFortyFifthStage) {
+  OpenRoom();
+  const auto page = Find<CollectionWindowMyData>("Pages/MyData");
+  for (const auto& [stage, open] : {std::pair{0, false}, {1001044, false}, {1001045, true}, {1002001, true}}) {
+    player().mLatestClearStageID = stage;
+    page->UpdatePlayerInfo();
+    StepFrames(3);
+    EXPECT_EQ(Find<JORVEL::Button>("Buttons/BestShot")->interactable(), open) << stage;
+    EXPECT_EQ(IsShown("BestShot/Locked"), !open) << stage;
+  }
 }
 
 TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {

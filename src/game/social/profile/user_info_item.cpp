@@ -55,6 +55,7 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
   f("mPhotoCount", &UserInfoItem::mPhotoCount);
   f("mSpecialCount", &UserInfoItem::mSpecialCount);
   f("mBestPhotographButton", &UserInfoItem::mBestPhotographButton);
+  f("mBestPhotographLock", &UserInfoItem::mBestPhotographLock).Optional();
   f("mChangeButtons", &UserInfoItem::mChangeButtons);
   f.Handler("OnClick_ChangeUserName", &UserInfoItem::OnClick_ChangeUserName);
   f.Handler("OnClick_CopyUserID", &UserInfoItem::OnClick_CopyUserID);
@@ -80,7 +81,10 @@ Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationTo
   mPartnerCount->SetText(std::to_string(info.PossessPartnerCount));
   mPhotoCount->SetText(std::to_string(info.PossessPhotoCount));
   mSpecialCount->SetText(std::to_string(info.JorvelStageClearCount));
-  mBestPhotographButton->SetInteractable(info.LatestStageID >= kBestPhotographStage);
+  const bool bestPhotographOpen =
+      StageIDHelper::StageIDToDisplayID(info.LatestStageID) >= StageIDHelper::StageIDToDisplayID(kBestPhotographStage);
+  mBestPhotographButton->SetInteractable(bestPhotographOpen);
+  if (mBestPhotographLock) mBestPhotographLock->SetActive(!bestPhotographOpen);
   co_await WithCancellation(ct, ShowIcon(mIcon, info.IconID));
   co_await WithCancellation(ct, ShowIcon(mPartnerIcon, info.PartnerID));
 }

@@ -59,6 +59,8 @@ class UserInfoItem : public Types::ComponentEx {
   Ref<Text> mPhotoCount;
   Ref<Text> mSpecialCount;
   Ref<JORVEL::Button> mBestPhotographButton;
+  // Covers that button while it is locked, so that it reads as not yet open rather than as broken.
+  Ref<SceneObject> mBestPhotographLock;
   std::vector<Ref<SceneObject>> mChangeButtons;
   ShowMode mMode = ShowMode::Player;
 };
