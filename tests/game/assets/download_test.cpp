@@ -123,6 +123,19 @@ TEST_F(DownloadTest, AnErrorPageIsNeitherDigestNorCatalog) {
   EXPECT_EQ(AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)), digest);
 }
 
+TEST_F(DownloadTest, ACatalogThatCannotBeSavedLeavesTheOldDigest) {
+  Start();
+  const Path catalog = DataPath(SAVED_CATALOG_DATA_PATH);
+  const auto digest = AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH));
+  mServed[0].text = "second";
+  Publish(CatalogType::External, mServed);
+  fs::remove(catalog);
+  fs::create_directories(catalog / "in the way");
+  Finish(assets().LoadRemoteCatalog());
+  // A new digest beside the old catalog would pass that catalog as current at the next start.
+  EXPECT_EQ(AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)), digest);
+}
+
 TEST_F(DownloadTest, ACancelledQueryLeavesTheSystemIdle) {
   Start();
   const CancellationSource source;
