@@ -7,7 +7,6 @@
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/manifests.h"
 #include "game/save/commerce/shop.h"
@@ -19,6 +18,7 @@
 #include "game/shop/popups/coin_shortage_popup.h"
 #include "game/shop/popups/get_item_list_popup.h"
 #include "game/shop/popups/item_get_popups.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_manager.h"
 #include "game/story/partner/partner_popups.h"
 #include "game/ui/bars/cockpit_header.h"
@@ -165,16 +165,22 @@ void OfferPopup::AnswerCoinShortage(bool toShop) {
     return;
   }
   mState = State::WAIT;
-  NotBuiltYet(
-      "ShopPopup::Show(PURCHASE), whose opening is logged as an entry from an offer, and whose close says "
-      "whether the partner changed");
+  ShopPopup::Show(ShopPopup::StartMode::PURCHASE, Bind(this, [this] { LogShopEntry(); }),
+                  Bind(this,
+                       [this](bool /*bought*/, bool changed) {
+                         mPartnerChanged = changed;
+                         mState = State::IDLE;
+                       }),
+                  {}, ShopPopup::Place::NONE);
+}
+
+void OfferPopup::LogShopEntry() const {
   const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
   ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::Offer,
                                 .place = kPlaceCity,
                                 .offer_id = mSaleItem->mSaleSetting.offerid,
                                 .total_count = entries},
                                true);
-  mState = State::IDLE;
 }
 
 void OfferPopup::ForgiveGroup() {

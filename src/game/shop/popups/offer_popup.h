@@ -52,6 +52,7 @@ class OfferPopup : public PopupBase, public IShopItemParent {
   void CountShowing();
   void BuyForCoins();
   void AnswerCoinShortage(bool toShop);
+  void LogShopEntry() const;
   // Clears the dismissals of the whole exclusion group: a purchase forgives them.
   void ForgiveGroup();
   void OnHidden();
