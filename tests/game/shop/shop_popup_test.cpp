@@ -219,6 +219,18 @@ TEST_F(ShopPopupTest, ACellCountsTheSecondThatRunsAndStopsWhenTheSaleOrItsLimitE
   EXPECT_FALSE(partner->IsEnabled());
 }
 
+TEST_F(ShopPopupTest, AnItemAloneInACellMadeForSetsGivesUpTheRowOfSlots) {
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  const Ref<ShopItem> hearts = CellOf(*shop, Mode::COIN, 1000);
+  const Ref<ShopItem> unlimited = CellOf(*shop, Mode::COIN, 1101);
+  ASSERT_TRUE(hearts && unlimited);
+  EXPECT_EQ(unlimited->transform().rect().height, hearts->transform().rect().height);
+  EXPECT_FALSE(unlimited->transform().Find("Slots")->sceneObject().activeSelf());
+  EXPECT_FALSE(unlimited->transform().Find("Item/Coins")->sceneObject().activeSelf());
+  EXPECT_EQ(unlimited->transform().Find("Name")->sceneObject().GetComponent<Text>()->text(),
+            "Unlimited Hearts \n(30 minutes)");
+}
+
 TEST_F(ShopPopupTest, APageOpenedWhileItsListIsBuildingGetsTheWholeList) {
   // The first opening waits for its cells' templates, one after the other.
   ShopPopup::Show(StartMode::COIN);

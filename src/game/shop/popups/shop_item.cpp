@@ -280,14 +280,26 @@ void ShopItem::SetContents() {
   const ShopItemDatas::ShopItemData& row = Row();
   if (!row.sale && row.items.size() == 1) {
     SetMainItemIcon(false);
+    // The coin that decorates a main picture of coins.
+    SetShown(mItemCoin, IsCoin(row.items.front().itemid));
+    ShowSlotRow(false);
     return;
   }
   const bool mainIsCoins = SetMainItemIcon(true);
-  if (!mainIsCoins) SetShown(mItemCoin, false);
-  if (!mBoosterList.empty()) FillSlots(mainIsCoins ? 1 : 0);
+  SetShown(mItemCoin, mainIsCoins);
+  ShowSlotRow(!mBoosterList.empty() && FillSlots(mainIsCoins ? 1 : 0) > 0);
 }
 
-void ShopItem::FillSlots(size_t firstItem) {
+void ShopItem::ShowSlotRow(bool shown) {
+  const Ref<SceneObject> first = mBoosterList.empty() ? nullptr : mBoosterList.front();
+  const Ref<Transform> slotRow = first ? first->transform().parent() : nullptr;
+  if (!slotRow || slotRow == Ref<Transform>(&transform()) || slotRow->sceneObject().activeSelf() == shown) return;
+  slotRow->sceneObject().SetActive(shown);
+  const float rowHeight = slotRow->rect().height;
+  transform().SetSize({transform().rect().width, transform().rect().height + (shown ? rowHeight : -rowHeight)});
+}
+
+size_t ShopItem::FillSlots(size_t firstItem) {
   const ShopItemDatas::ShopItemData& row = Row();
   const size_t shown = row.items.size() > firstItem ? row.items.size() - firstItem : 0;
   if (shown > mBoosterList.size()) {
@@ -319,6 +331,7 @@ void ShopItem::FillSlots(size_t firstItem) {
     }
     if (face) TapForDetail(object, item.itemid);
   }
+  return std::min(shown, mBoosterList.size());
 }
 
 bool ShopItem::SetMainItemIcon(bool isCoinOnly) {
@@ -359,7 +372,11 @@ void ShopItem::TapForDetail(Ref<SceneObject> target, int itemId) {
   m_ClickBoosterDisp += button->onClick.Add(this, [itemId] { DeadlineItemDetailPopup::Show(itemId, {}, false); });
 }
 
-void ShopItem::SetName(const std::string& name) { SetTextOf(mName ? mName : mSaleName, name); }
+// In English a name breaks before its first parenthesis, as item names do in every list.
+void ShopItem::SetName(const std::string& name) {
+  const bool english = LocalizeManager::Language() == LANGUAGE::ENGLISH;
+  SetTextOf(mName ? mName : mSaleName, english ? StringUtils::LineFeedBeforeParenthesis(name) : name);
+}
 
 void ShopItem::SetDescription() {
   const bool freeHeart = IsFreeHeart(Row());

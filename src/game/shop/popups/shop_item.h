@@ -85,7 +85,10 @@ class ShopItem : public Component {
   void SetLimit();
   void SetRibbonOrBargain(const std::string& recommend);
   void SetContents();
-  void FillSlots(size_t firstItem);
+  // Returns how many slots show an item.
+  size_t FillSlots(size_t firstItem);
+  // A template made for sets that shows one item gives up its row of slots, and its height with it.
+  void ShowSlotRow(bool shown);
   bool SetMainItemIcon(bool isCoinOnly);
   void SetDescription();
   void SetPicture();
