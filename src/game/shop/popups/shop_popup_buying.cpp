@@ -52,8 +52,12 @@ void ShopPopup::SelectShopItemSub(Offer offer) {
     mState = State::IDLE;
     return;
   }
-  // The store finishes a purchase under way before it takes another.
-  if (ShopManager::Instance().IsPurchasing()) return;
+  // The store finishes a purchase under way before it takes another; the shop takes input again meanwhile (the
+  // membership's attention dialog leaves it waiting otherwise).
+  if (ShopManager::Instance().IsPurchasing()) {
+    mState = State::IDLE;
+    return;
+  }
   mState = State::SELECT;
   mCurrentItem = offer;
   if (IsShopId(*offer, ShopId::AdHeart)) {
