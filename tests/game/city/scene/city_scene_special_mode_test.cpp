@@ -1,9 +1,13 @@
 #include "engine/base/date_time.h"
 #include "game/city/scene/city_scene_test.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/schedules/schedule_manager.h"
+#include "game/save/events/event_save.h"
+#include "game/save/events/event_saves.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "game/save/progress/city_saves.h"
+#include "wire/schedule_records.h"
 
 namespace jorvel {
 namespace {
@@ -74,6 +78,56 @@ TEST_F(CitySceneSpecialModeTest, TheStartDialogStampsTheOpeningAndShowsTheGuidan
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_EQ(player().mCurrentCityID, 1);
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1));
+}
+
+// A boost rush that runs, with its start popup not yet watched.
+class CitySceneBoostRushTest : public CitySceneTest {
+ protected:
+  CitySceneBoostRushTest() {
+    const auto now = static_cast<int32_t>(DateTimeUtil::NowSeconds());
+    const Jorvel_App_API::Schedule rush{.ScheduleID = "500000",
+                                        .ScheduleCategory = "Event",
+                                        .ScheduleType = "BoostRush",
+                                        .ValidAt = now - 1,
+                                        .InvalidAt = now + 3600,
+                                        .BufferdAt = now + 3600};
+    Jorvel_App_API::ScheduleResponse response;
+    response.Schedules = {rush};
+    save().mEventSaves->SyncSchedules(response);
+    ScheduleManager::Instance().mCurrentSchedule_BoostRush = std::make_shared<Jorvel_App_API::Schedule>(rush);
+  }
+  ~CitySceneBoostRushTest() override { ScheduleManager::Instance().mCurrentSchedule_BoostRush = nullptr; }
+};
+
+TEST_F(CitySceneBoostRushTest, TheStartDialogIsWatchedOnceAndClosingItGoesBackToTheCity) {
+  mScene->ChangeMode(StateMode::ShowDialogBeginBoostRush);
+  UntilPopup(Key::BoostRushInfoPopup);
+  EXPECT_TRUE(ScheduleManager::Instance().mCurrentSave_BoostRush()->watchedStartPopup());
+  Tap("Window/BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_FALSE(Visited(StateMode::GotoPuzzle));
+}
+
+TEST_F(CitySceneBoostRushTest, PlayStartsTheNextStageWhereThePlayerStandsAndElseAsksToMoveThere) {
+  // Elsewhere: the question comes over the popup, and cancelling it keeps the popup.
+  player().SetCurrentStageID(player().GetLatestNextChallengeStageID(Zone::Day) + 1);
+  mScene->ChangeMode(StateMode::BoostRush);
+  UntilPopup(Key::BoostRushInfoPopup);
+  Tap("BtnPlay");
+  UntilPopup(Key::CommonPopupS);
+  Tap("BtnCancel");
+  EXPECT_THAT(OpenPopups(), testing::ElementsAre("BoostRushInfoPopup"));
+  Tap("Window/BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_FALSE(ScheduleManager::Instance().mCurrentSave_BoostRush()->watchedStartPopup());
+
+  // Where the player stands: no question, and the stage starts.
+  player().SetCurrentStageID(player().GetLatestNextChallengeStageID(Zone::Day));
+  mScene->ChangeMode(StateMode::BoostRush);
+  UntilPopup(Key::BoostRushInfoPopup);
+  Tap("BtnPlay");
+  ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::GotoPuzzle; }));
+  EXPECT_THAT(OpenPopups(), testing::Not(testing::Contains("CommonPopupS")));
 }
 
 }  // namespace
