@@ -125,7 +125,8 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   void BuyForCoins(Offer offer);
   void BuyForMoney(Offer offer);
   void AfterPurchase(Offer offer, bool mayCloseInPuzzle);
-  Task<> ShowBuyResultCoroutine(Offer offer);
+  Task<> ShowBuyResultCoroutine(ShopItemDatas::ShopItemData product);
+  Task<> ShowMembershipBought();
   Task<> CoinHeartEffectCoroutine();
   Task<> InfinityHeartEffectCoroutine();
   Task<> RebuildCurrentPage();

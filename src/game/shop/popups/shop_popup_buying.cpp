@@ -4,6 +4,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/save/commerce/ad.h"
+#include "game/save/commerce/shop.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -14,6 +15,7 @@
 #include "game/shop/popups/item_get_popups.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_manager.h"
+#include "game/shop/store/membership.h"
 #include "game/story/partner/partner_popups.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/popups/common_popup.h"
@@ -142,22 +144,28 @@ void ShopPopup::PurchaseResult(bool bought, Offer offer) {
     AfterPurchase(std::move(offer), true);
     return;
   }
-  PopupManager::Instance().Show<CommonPopup>(
-      Key::CommonPopupS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
-        popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("PURCHASE_BOUGHT_VIP_TITLE"),
-                        LocalizeManager::GetWording("PURCHASE_BOUGHT_VIP_BODY"));
-        popup.OnClose.Add(this, [this] {
-          mBought = true;
-          ShowVip();
-          mState = State::IDLE;
-        });
-      }));
+  mBought = true;
+  StartRoutine(ShowMembershipBought());
+}
+
+// The membership's row holds nothing: what this period brought is shown after the welcome, and its coins fly in.
+Task<> ShopPopup::ShowMembershipBought() {
+  co_await CommonPopup::Tell(Key::CommonPopupS, "PURCHASE_BOUGHT_VIP_TITLE", "PURCHASE_BOUGHT_VIP_BODY");
+  ShopItemDatas::ShopItemData brought = mCurrentItem->mShopData;
+  brought.items.clear();
+  for (const ItemHelper::Grant& reward :
+       Membership::RewardsOf(Data::UserData::Instance().mShop->mVipInfo.purchase.count)) {
+    brought.items.push_back({.itemid = reward.itemId, .num = reward.count});
+  }
+  co_await ShowBuyResultCoroutine(std::move(brought));
+  ShowVip();
+  mState = State::IDLE;
 }
 
 // Shows what was bought, then rebuilds what the purchase changed.
 void ShopPopup::AfterPurchase(Offer offer, bool fromStore) {
   StartRoutine([this, offer, fromStore]() -> Task<> {
-    co_await ShowBuyResultCoroutine(offer);
+    co_await ShowBuyResultCoroutine(offer->mShopData);
     if (!offer->IsOnSale() || offer->HaveUniqueItem()) {
       ShopManager::CreateOnSaleDict();
       StartRoutine(ReCreateListAll(mMode));
@@ -173,10 +181,10 @@ void ShopPopup::AfterPurchase(Offer offer, bool fromStore) {
 
 // ---- What follows a purchase
 
-Task<> ShopPopup::ShowBuyResultCoroutine(Offer offer) {
+Task<> ShopPopup::ShowBuyResultCoroutine(ShopItemDatas::ShopItemData product) {
   std::vector<int> partners, uniques;
   bool infinite = false;
-  const auto& items = offer->mShopData.items;
+  const auto& items = product.items;
   for (const ShopItemDatas::Item& item : items) {
     if (ItemHelper::IsPartner(item.itemid)) {
       partners.push_back(item.itemid);
@@ -189,7 +197,7 @@ Task<> ShopPopup::ShowBuyResultCoroutine(Offer offer) {
 
   if (!infinite || items.size() >= 2) {
     const Completion<> listed;
-    GetItemListPopup::Show(offer->mShopData, mHeader, listed);
+    GetItemListPopup::Show(product, mHeader, listed);
     co_await listed;
   }
   for (const int partner : partners) {
