@@ -605,6 +605,8 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnShowDialogAugmentedRealityResource_Enter();
   Task<> OnShowDialogLoginBonus_Enter();
   Task<> OnShowDialogLoginBonusDirect_Enter();
+  // The present box that comes before each login bonus; none when it could not be loaded.
+  Task<Ref<SceneObject>> PlayLoginBonusBox(CancellationToken ct);
   Task<> OnEventStartTransition_Enter();
   Task<> OnForceInfinityHeartEffect_Enter();
   Task<> OnDailySale_Enter();

@@ -6,10 +6,7 @@ namespace jorvel {
 
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
 Task<> CitySceneController::OnOfferCheckMode_Enter() { return PassBackToCity("the offer popup"); }
-Task<> CitySceneController::OnShowWelcomeBackPopup_Enter() { return PassBackToCity("the returning-player reward"); }
 Task<> CitySceneController::OnShowCampaignPopup_Enter() { return PassBackToCity("the campaign popup"); }
-Task<> CitySceneController::OnShowDialogLoginBonus_Enter() { return PassBackToCity("the login bonuses"); }
-Task<> CitySceneController::OnShowDialogLoginBonusDirect_Enter() { return PassBackToCity("the login bonus of a link"); }
 Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
   return PassBackToCity("the infinite-heart mail effect");
 }

@@ -10,6 +10,7 @@
 #include "game/city/scene/city_scene_journey.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/login_bonus.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
@@ -226,6 +227,9 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     TheSave().SavePlayerData(false, true);
     co_return StateMode::NeedUpdateGoToTitle;
   }
+  if (GameMain::Statics().mGetLoginBonusResponse && !LoginBonuses::Statics().mLoginBonusDisplayRequest.empty()) {
+    co_return StateMode::ShowDialogLoginBonus;
+  }
   if (!m_RemainRewards.empty()) co_return StateMode::ShowRemainRewards;
   const UserDataManager& gains = UserDataManager::Instance();
   if (gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0) {
@@ -235,6 +239,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   if (notices.empty() || std::ranges::any_of(notices, [](const auto& entry) { return !entry.second; })) {
     co_return StateMode::NoticeSomethingPossibleEffect;
   }
+  if (!MailDataManager::Instance().WelcomeBackItems.empty()) co_return StateMode::ShowWelcomeBackPopup;
   if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
