@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/save/player/player.h"
-#include "game/save/user_data.h"
+#include "game/save/the_save.h"
 #include "game/shop/item_helper.h"
 #include "game/social/mail/mail_data_manager.h"
 #include "game/ui/animation/animation_events.h"
@@ -64,7 +64,7 @@ void AppReturnEffectPopup::InitPopup(Callback<> closed) {
   mCloseCallBack = std::move(closed);
   mState = STATE::INIT;
   mCloseButton->SetActive(false);
-  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  const Data::User::Player& player = ThePlayer();
   ActionLogManager::Send_comeback_users(
       {.type = 1, .action_date = player.LatestWelcomeBackTime, .last_date = player.LastBeforeWelcomeBackLoginTime},
       true);

@@ -6,7 +6,7 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/events/continuous_login_popup.h"
 #include "game/save/player/player.h"
-#include "game/save/user_data.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data_manager.h"
 #include "game/story/tutorial/tutorial_ui_manager.h"
 #include "game/ui/wording/localize_manager.h"
@@ -72,7 +72,7 @@ Task<> CircleDay(Ref<Transform> popup, const Transform& day, Vector3 at, float s
 }  // namespace
 
 Task<> ContinuousLoginPopup::PlayTutorial() {
-  Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  Data::User::Player& player = ThePlayer();
   if (mInfo->mServerSetting.GroupID != kWeeklyGroupId || mInfo->Progress() != 1 ||
       player.TutorialFlag.IsOn(Id::LOGIN_BONUS_7DAYS) || mItem.size() <= kLastDay) {
     co_return;

@@ -13,7 +13,7 @@
 #include "game/events/continuous_login_popup.h"
 #include "game/flow/game_main.h"
 #include "game/save/player/player.h"
-#include "game/save/user_data.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/sound/sound_manager.h"
@@ -29,8 +29,6 @@ using Groups = std::vector<std::pair<int, std::shared_ptr<LoginBonusInfo>>>;
 constexpr Vector3 kBoxAt{100, 50, 0};
 constexpr float kBetweenGroupsSeconds = 1;
 constexpr int kFirstLoginBonusStep = 1120;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 // The table, rebuilt from the response that is held, in the order of display.
 Groups RebuildTable() {
