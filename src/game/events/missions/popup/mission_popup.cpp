@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/city_constants.h"
+#include "game/core/define/jorvel.h"
 #include "game/core/scene/scene_extensions.h"
 #include "game/events/missions/popup/mission_city_select_dropdown.h"
 #include "game/events/missions/popup/mission_list_item.h"
@@ -59,6 +60,8 @@ void MissionPopup::Describe(ComponentFields<MissionPopup>& f) {
   f("mBadgeOnList", &MissionPopup::mBadgeOnList);
   f("mContentList", &MissionPopup::mContentList);
   f("mEmptyMessageList", &MissionPopup::mEmptyMessageList);
+  f("mWindowParent", &MissionPopup::mWindowParent);
+  f("mWindowContent", &MissionPopup::mWindowContent);
   f("mSnapScrollRect", &MissionPopup::mSnapScrollRect);
   f("mAllGetButton", &MissionPopup::mAllGetButton);
   f("mCityName", &MissionPopup::mCityName);
@@ -74,6 +77,7 @@ void MissionPopup::Describe(ComponentFields<MissionPopup>& f) {
   f.Handler("OnClick_RightCursor", &MissionPopup::OnClick_RightCursor);
   f.Handler("OnClick_AllGet", &MissionPopup::OnClick_AllGet);
   f.Handler("OnClick_Close", &MissionPopup::OnClick_Close);
+  f.Handler("OnApplyAspectChange", &MissionPopup::OnApplyAspectChange);
 }
 
 // ---- Opening
@@ -91,6 +95,7 @@ void MissionPopup::InitPopup(Mode mode, Callback<> closed) {
   if (ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode)) displaynightmode = true;
   if (std::exchange(firstopen, false)) {
     StartCursorSwing();
+    TakeWindowContentBaseHeight();
     mDailytimeDesc->SetWording(ThePlayer().CountryIsJapanese() ? "COMMON_DAIRY_MISSION_WARNING_JST"
                                                                : "COMMON_DAIRY_MISSION_WARNING_UTC");
   }
@@ -193,6 +198,18 @@ void MissionPopup::OnPageChange(int h, int /*v*/) {
   if (h < 0 || h >= kModeNum) return;
   ActivateTab(ModeAt(h), false);
   PlaySe(Key::JV_SE_021, Port::AUTO_SE1);
+}
+
+// As the prefab has it: the screen may be fitted before the first opening, or after.
+void MissionPopup::TakeWindowContentBaseHeight() {
+  if (mWindowContentBaseHeight == 0) mWindowContentBaseHeight = mWindowContent->rect().height;
+}
+
+void MissionPopup::OnApplyAspectChange(Vector2 safeArea) {
+  mWindowParent->SetSize({safeArea.x, mWindowParent->rect().height});
+  TakeWindowContentBaseHeight();
+  mWindowContent->SetSize(
+      {mWindowContent->rect().width, safeArea.y - Define::Jorvel::ScreenHeight + mWindowContentBaseHeight});
 }
 
 void MissionPopup::UpdateAllGetButton() {

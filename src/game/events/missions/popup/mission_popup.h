@@ -73,6 +73,9 @@ class MissionPopup : public PopupBase {
   void OnClick_Close();
   void OnCityChange(int index);
   void OnPageChange(int h, int v);
+  // The window takes the safe area's width, and its list the height beyond the screen that the layout was made for.
+  void OnApplyAspectChange(Vector2 safeArea);
+  void TakeWindowContentBaseHeight();
 
   // Opening.
   void StartCursorSwing();
@@ -105,6 +108,9 @@ class MissionPopup : public PopupBase {
   std::array<Ref<Badge>, kModeNum> mBadgeOnList;
   std::array<Ref<Transform>, kModeNum> mContentList;
   std::array<Ref<Transform>, kModeNum> mEmptyMessageList;
+  Ref<Transform> mWindowParent;
+  Ref<Transform> mWindowContent;
+  float mWindowContentBaseHeight = 0;
   Ref<SnapScrollRect> mSnapScrollRect;
   Ref<JORVEL::Button> mAllGetButton;
   Ref<Text> mCityName;
