@@ -38,6 +38,7 @@ class CollectionScreenTest : public ScreenTest {
                                                                                  {20012, 0, 1, 8},
                                                                                  {20013, 0, 1, 9},
                                                                                  {20021, 2, 2, 11},
+                                                                                 {20101, 2, 2, 12},
                                                                                  {20081, 0, 8, 32}}) {
       partners->datas[id] = {.id = id, .areaid = area, .countryid = country, .showid = show};
     }
@@ -156,6 +157,11 @@ TEST_F(CollectionScreenTest, ALockedPartnerTellsItsCityAndCanTakeThePlayerThere)
   EXPECT_FALSE(IsShown("BtnGo"));
   Tap("Buttons/BtnClose");
   EXPECT_EQ(room->GetState(), CollectionScreen::State::IDLE);
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{});
+
+  // A partner of a city that the table lacks leads nowhere.
+  PartnerCell(20101)->OnClick_SelectBtn();
+  StepSeconds(1);
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{});
 
   // The player's own city: nothing to change, but the room is left for it.

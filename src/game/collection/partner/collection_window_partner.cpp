@@ -10,6 +10,7 @@
 #include "game/collection/partner/partner_cells.h"
 #include "game/collection/partner/partner_place_popup.h"
 #include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
@@ -180,6 +181,12 @@ void CollectionWindowPartner::SelectPartner(int id, PartnerIconItem& icon) {
 void CollectionWindowPartner::SelectLockedPartner(const PartnerData& data) {
   const int zone = PartnerPlacePopup::ZoneDigitOf(data.id);
   if (zone != 1 && zone != 2) return;
+  // The id names the city where the partner is found; a city that the table lacks has nowhere to send the player.
+  const int city = PartnerPlacePopup::CityOf(data.id);
+  if (const auto& cities = Masters().mCityDatas; !cities || !cities->datas.Find(city)) {
+    Log::Warning("partner {} is found in city {}, which the city table lacks", data.id, city);
+    return;
+  }
   PartnerPlacePopup::Show(data, Bind(this, [this, data](PartnerPlacePopup::SelectedItem item) {
                             if (item == PartnerPlacePopup::SelectedItem::GO) GoTo(data);
                           }));
