@@ -141,21 +141,18 @@ void LeaveWonStage(Driver& driver) {
     return found.size() == 1 && ScreenReader::FindTapPoint(*found.front()) && GameTakesTap(*found.front());
   };
   std::string_view exit;
-  // The carnival's point boost, offered after some wins, is declined.
+  const auto findExit = [&] {
+    const auto way = std::ranges::find_if(kWinPopupExits, reachable);
+    if (way != std::end(kWinPopupExits)) exit = *way;
+    return !exit.empty();
+  };
+  // The carnival's point boost, offered before the win popup's buttons after some wins, is declined once.
   bool offered = false;
-  while (exit.empty()) {
-    driver.Until(
-        [&] {
-          offered = reachable(kDeclinePointBoost);
-          const auto way = std::ranges::find_if(kWinPopupExits, reachable);
-          if (way != std::end(kWinPopupExits)) exit = *way;
-          return offered || !exit.empty();
-        },
-        "a way out of the win popup");
-    if (offered) {
-      exit = {};
-      driver.Tap(std::string(kDeclinePointBoost));
-    }
+  driver.Until([&] { return (offered = reachable(kDeclinePointBoost)) || findExit(); }, "a way out of the win popup");
+  if (offered) {
+    exit = {};
+    driver.Tap(std::string(kDeclinePointBoost));
+    driver.Until(findExit, "a way out of the win popup");
   }
   driver.Tap(std::string(exit));
 }

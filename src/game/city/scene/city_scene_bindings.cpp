@@ -21,6 +21,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/save/user_data.h"
+#include "game/save/events/present_carnival_save.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/sales/sale_notice_item.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -299,9 +300,10 @@ Task<> CitySceneController::UpdateScheduleAsync(CancellationToken ct) {
   const Completion<> checked;
   schedules.StartCheckFinishedEvents(
       Bind(this,
-           [](const ScheduleManager::Schedule& schedule, std::shared_ptr<Data::User::IEventSave> save,
-              std::shared_ptr<PresentCarnivalData> data) {
-             (void)schedule, (void)save, (void)data;
+           [this](const ScheduleManager::Schedule& schedule, std::shared_ptr<Data::User::IEventSave> save,
+                  std::shared_ptr<PresentCarnivalData> data) {
+             if (const auto carnival = std::dynamic_pointer_cast<Data::User::PresentCarnivalSave>(save); carnival && data)
+               return SettleEndedCarnival(schedule, *carnival, *data);
              NotBuiltYet("the closing rewards of an event that has ended");
            }),
       [checked](bool changed) {

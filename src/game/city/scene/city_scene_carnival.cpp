@@ -1,6 +1,9 @@
 // The present carnival's two states: the announcement as a carnival begins (28), and the carnival's main popup, which
 // the banner and a notice's link open (29). Both first fetch what the player's friends have added to the big gift.
 #include "engine/async/wait.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/items/item.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
@@ -12,8 +15,8 @@
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
 #include "game/save/events/present_carnival_save.h"
-#include "game/save/player/player.h"
-#include "game/save/user_data.h"
+#include "game/save/the_save.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/badge.h"
@@ -75,7 +78,7 @@ Task<> CitySceneController::ShowCarnivalInfo(CancellationToken ct) {
                 popup.InitPopup(schedule, save, data, data->MenuPopupAdress, PresentCarnivalInfoPopup::Mode::MYINFO,
                                 [&partnerChanged](bool changed) { partnerChanged = changed; });
               }));
-  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  const Data::User::Player& player = ThePlayer();
   if (partnerChanged && player.mCurrentCityID != Define::City::CITY_ID_JORVEL) SwapPartnerOnMap();
   if (m_PresentCarnivalBannerBadge) m_PresentCarnivalBannerBadge->SetManualNum(BadgeCount(*data, *save));
   // With everything taken, the stages no longer show the carnival.
@@ -123,7 +126,7 @@ Task<> CitySceneController::OnShowDialogBeginPresentCarnival_Enter() {
       co_await FetchCarnivalFriendPoints(token);
       co_await ShowCarnivalInfo(token);
     }
-    Data::UserData::Instance().SaveEventData(false);
+    TheSave().SaveEventData(false);
   }
   ClearMapAutoMoves();
   PassTo(StateMode::City);
@@ -135,6 +138,30 @@ Task<> CitySceneController::OnPresentCarnival_Enter() {
   // The carnival may have ended while the points came.
   if (IsCarnivalRunning()) co_await ShowCarnivalInfo(token);
   EndState(key, StateMode::City);
+}
+
+void CitySceneController::SettleEndedCarnival(const Jorvel_App_API::Schedule& schedule,
+                                             Data::User::PresentCarnivalSave& save, const PresentCarnivalData& data) {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  // Past its buffer the carnival owes nothing more.
+  if (now >= schedule.BufferdAt) return;
+  Data::User::Item& items = *TheSave().mItem;
+  for (const auto& [item, owed] : data.CalRemainGetRewards(save)) {
+    UserDataManager::Instance().CheckAndAddEffectCoinHeart(item, owed.num);
+    const int before = items.GetItemNum(item);
+    items.AddItem(item, owed.num, now);
+    m_RemainRewards.push_back(owed);
+    ActionLogManager::Send_item_gets({.item_id = item,
+                                      .item_num = owed.num,
+                                      .num_before = before,
+                                      .num_after = items.GetItemNum(item),
+                                      .source = ActionLog::GainSource::PresentCarnival,
+                                      .source_id1 = std::string("1"),
+                                      .source_id2 = 0,
+                                      .get_id = now},
+                                     false);
+  }
+  ActionLogManager::SendStack();
 }
 
 }  // namespace jorvel

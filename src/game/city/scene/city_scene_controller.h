@@ -66,10 +66,15 @@ struct SaleNoticeItem;
 struct StageDatas;
 namespace Data::User {
 class CitySave;
+class PresentCarnivalSave;
 struct UserInfoOther;
 }  // namespace Data::User
+struct PresentCarnivalData;
 struct SaleItem;
 struct StagePlayChoice;
+namespace Jorvel_App_API {
+struct Schedule;
+}
 
 // A map that cannot be built: its stage table or template is missing, or the special mode has no stage to offer.
 // The player's city and zone are as they were before the load; the caller shows an error and rebuilds a map.
@@ -568,6 +573,9 @@ class CitySceneController : public Types::ComponentEx {
   Task<> FetchCarnivalFriendPoints(CancellationToken ct);
   Task<> ShowCarnivalInfo(CancellationToken ct);
   Ref<Transform> CarnivalBanner() const;
+  // Grants what an ended carnival still owes, for the hub to show, while the carnival is still listed.
+  void SettleEndedCarnival(const Jorvel_App_API::Schedule& schedule, Data::User::PresentCarnivalSave& save,
+                           const PresentCarnivalData& data);
   Task<> OnTutorial_Enter();
   Task<> OnGiveCoinHeart_Enter();
   Task<> OnBecomeHollinFriend_Enter();

@@ -8,12 +8,12 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/coin_shortage_popup.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_ids.h"
 #include "game/shop/shop_manager.h"
 #include "game/ui/animation/animation_events.h"
@@ -83,8 +83,7 @@ void PCPointUpChance::OnClick_Buy() {
   if (Data::UserData::Instance().mItem->Coin() < m_ShopData->cost) {
     CoinShortagePopup::Show(CoinShortagePopup::Mode::NORMAL, [](CoinShortagePopup::SelectedItem answer) {
       if (answer != CoinShortagePopup::SelectedItem::OK) return;
-      NotBuiltYet("ShopPopup::Show(PURCHASE), the shop's coin tab over the point boost");
-      ShopManager::CreateOnSaleDict();
+      ShopPopup::Show(ShopPopup::StartMode::PURCHASE, {}, [](bool, bool) { ShopManager::CreateOnSaleDict(); });
     });
     return;
   }
