@@ -40,6 +40,10 @@ TEST_F(ItemPopupsTest, APurchaseCannotBeClosedUntilItsGainsHaveFlown) {
   GetItemListPopup::Show(bought, header, [&] { closed = true; });
   UntilPopup<GetItemListPopup>(Key::GetItemListPopup)->OnClick_Close();
   EXPECT_FALSE(closed);
+  // While the gains fly, the dim lies behind the window, so that what they fly out of stays readable.
+  ASSERT_TRUE(IsShown("GetItemListPopup/Filter"));
+  EXPECT_LT(Find("GetItemListPopup/Filter")->transform().siblingIndex(),
+            Find("GetItemListPopup/Window")->transform().siblingIndex());
 
   ASSERT_TRUE(StepUntil([] { return IsShown("BtnOK"); }));
   EXPECT_THAT(Texts(), Contains("12,000"));

@@ -128,7 +128,6 @@ void GetPartnerPopup::InitPopup(int partnerId, Callback<SelectedItem> closed, bo
   const bool changeable = ChangeablePartner();
   SafeSetActive(mBtnCancel, changeable);
   SafeSetActive(mBtnSet, changeable);
-  SafeSetActive(mBtnShare, changeable);
   SafeSetActive(mBtnOK, !changeable);
   SafeSetActive(mDesc, changeable);
 
@@ -136,6 +135,8 @@ void GetPartnerPopup::InitPopup(int partnerId, Callback<SelectedItem> closed, bo
   SafeSetActive(mEffectAnim, false);
   mEffectGroup->SetAlpha(0);
   SafeSetActive(mBtnParent, false);
+  // The share button stands on the stage, apart from the others, but comes with them.
+  SafeSetActive(mBtnShare, false);
   Transform& screen = mPartnerScreen->transform();
   screen.SetLocalPosition({kOffStageX, screen.localPosition().y, screen.localPosition().z});
   SafeSetActive(mPartnerScreen, false);
@@ -177,6 +178,7 @@ void GetPartnerPopup::Update() {
       break;
     case State::TUTORIAL_END:
       SafeSetActive(mBtnParent, true);
+      SafeSetActive(mBtnShare, ChangeablePartner());
       mState = State::IDLE;
       break;
     default: break;

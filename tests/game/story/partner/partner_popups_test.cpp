@@ -41,10 +41,18 @@ TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
   const Ref<GetPartnerPopup> popup = Open<GetPartnerPopup>(Key::GetPartnerPopup, [this](GetPartnerPopup& welcome) {
     welcome.InitPopup(kPartner, [this](Selected item) { mAnswers.push_back(item); }, false);
   });
-  // The back key does nothing before the partner has arrived.
+  // The back key does nothing before the partner has arrived, and no button shows yet; the window keeps the height
+  // that it will have with them.
   PressBack();
   EXPECT_THAT(mAnswers, IsEmpty());
+  ASSERT_TRUE(StepUntil([&] { return popup->CurrentState() == GetPartnerPopup::State::WAIT; }));
+  EXPECT_FALSE(IsShown("BtnShare"));
+  EXPECT_FALSE(IsShown("BtnSet"));
+  const float entranceHeight = Find("GetPartnerPopup/Window")->transform().sizeDelta().y;
   ASSERT_TRUE(StepUntil([&] { return popup->CurrentState() == GetPartnerPopup::State::IDLE; }));
+  StepFrames();
+  EXPECT_TRUE(IsShown("BtnShare"));
+  EXPECT_EQ(Find("GetPartnerPopup/Window")->transform().sizeDelta().y, entranceHeight);
   EXPECT_TRUE(Find("Viewer/Partner")->GetComponentInChildren<Partner>());
   ASSERT_FALSE(save().mActRecord->mGetPartnerLog.empty());
   EXPECT_EQ(save().mActRecord->mGetPartnerLog.back().mPartnerId, kPartner);
@@ -64,6 +72,7 @@ TEST_F(PartnerPopupsTest, DuringAPuzzleThePartnerCanOnlyBeGreeted) {
   Welcome();
   EXPECT_FALSE(IsShown("BtnSet"));
   EXPECT_FALSE(IsShown("BtnCancel"));
+  EXPECT_FALSE(IsShown("BtnShare"));
   Tap("BtnOK");
   EXPECT_THAT(mAnswers, ElementsAre(Selected::CANCEL));
   EXPECT_NE(player().mUsePartnerID, kPartner);
