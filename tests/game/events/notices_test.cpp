@@ -15,7 +15,9 @@ using Arguments = std::map<std::string, std::string>;
 
 struct Board : NoticeBoard {
   void CloseBoard() override { ++closings; }
+  void SetManualBusy(bool flag) override { busy = flag; }
   int closings = 0;
+  bool busy = false;
 };
 
 TEST_F(NoticeTest, DeepLinksAreMatchedExactlyAndWebAddressesEscaped) {

@@ -1,7 +1,7 @@
 #include "game/events/schedules/schedule_manager.h"
 
 #include "game/core/time/date_time_util.h"
-#include "game/events/campaigns.h"
+#include "game/events/campaign/campaigns.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/events/notices/notice_board.h"
 #include "game/events/present_carnival_data.h"

@@ -364,7 +364,7 @@ void CityLayout::EnableWatchingButtonAnimation() {
   if (m_WatchingFennick) m_WatchingFennick->ResetBusyMode();
 }
 
-// The countdown buttons: the souvenir box is in the prefab; the banners come later.
+// The countdown buttons: the souvenir box, and the template of the banners.
 
 void CityLayout::RemainButtonInfo::Describe(ComponentFields<RemainButtonInfo>& f) {
   f("m_Root", &RemainButtonInfo::m_Root).Optional();
@@ -444,25 +444,6 @@ Task<> CityLayout::RemainButtonInfo::RemainTimeAsync(TimeSpan span, std::string 
   } else if (!IsNullOrWhitespace(finishText) && m_RemainText) {
     m_RemainText->SetText(finishText);
   }
-}
-
-int CityLayout::CreateBanner(std::shared_ptr<Sprite> /*graphic*/, int /*priority*/) {
-  NotBuiltYet("CityLayout::CreateBanner");
-  return BANNER_ID_NONE;
-}
-
-bool CityLayout::RemoveBanner(int id) {
-  NotBuiltYet(fmt::format("CityLayout::RemoveBanner({})", id));
-  return false;
-}
-
-void CityLayout::ClearBanner() {
-  if (!m_BannerDict.empty()) NotBuiltYet("CityLayout::ClearBanner");
-}
-
-Observable<> CityLayout::OnClickBanner(int id) const {
-  NotBuiltYet(fmt::format("CityLayout::OnClickBanner({})", id));
-  return {};
 }
 
 Observable<> CityLayout::SetSouvenirBoxRemainTime(TimeSpan span) {

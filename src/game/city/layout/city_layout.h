@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/async/observable.h"
+#include "engine/base/alignment.h"
 #include "engine/base/date_time.h"
 #include "engine/tween/curve.h"
 #include "engine/tween/ease.h"
@@ -24,12 +25,15 @@
 
 namespace jorvel {
 
+enum class AddressableKeyEnum : int32_t;
 class Animator;
+class Badge;
 class CanvasGroup;
 class CityWatchingFennick;
 class Image;
 class Sprite;
 class Text;
+class Variables;
 
 namespace JORVEL {
 class Button;
@@ -108,7 +112,26 @@ class CityLayout : public Types::ComponentEx {
     Observable<> OnClick() const;
     Observable<> OnLimitTime() const { return m_OnLimitTime; }
     Ref<Transform> ButtonTransform() const;
+    // The parts of a banner whose content is a prefab of its own.
+    Ref<Variables> Variable;
+    // Its place in the column: lower comes higher.
     int Priority = 0;
+
+    // A copy of this one under `parent`, shown. Without a root, only the button is copied.
+    RemainButtonInfo Clone(Ref<Transform> parent, bool show_remain_text, bool hide_on_limit_time, int priority) const;
+    // Destroys its objects.
+    void Dispose();
+    // True for its root, or, without a root, for its button.
+    bool Equals(Ref<Transform> obj) const;
+    // The button takes the sprite's size, and the root the button's.
+    void SetSprite(std::shared_ptr<Sprite> sprite) const;
+    // Puts `v`'s object on the button; with `sync_size` the button and the root take its size.
+    void SetChild(Ref<Variables> v, bool sync_size);
+    void SetSibling(int sibling) const;
+    // The mark on the button's corner, made on the first call and the same on every later one. The plain one is an
+    // exclamation mark; the other shows a number.
+    Ref<Badge> SetBadge(Define::Jorvel::BadgeType type, Alignment alignment, Vector2 pos);
+    Ref<Badge> SetNumBadge(Define::Jorvel::BadgeType type, Alignment alignment, Vector2 pos);
 
     void Show() const;
     void Hide() const;
@@ -132,8 +155,11 @@ class CityLayout : public Types::ComponentEx {
     bool m_HideOnLimitTime = true;
 
    private:
+    Ref<Badge> MakeBadge(Define::Jorvel::BadgeType type, Alignment alignment, Vector2 pos, bool numbered);
+
     Subject<> m_OnLimitTime;
     Tween m_ShakeTween;
+    Ref<Badge> m_Badge;
   };
 
   using TimeZoneString = SerializableDictionary<Zone, std::string>;
@@ -213,12 +239,27 @@ class CityLayout : public Types::ComponentEx {
   // Steps 1 and 2; any other does nothing.
   void ShowDailySaleTutorial(int step, Callback<> _finishcb);
 
-  // The event banners and the souvenir box, which a later part of the city fills in.
+  // The column of event banners (city_layout_banners.cpp). Each creation gives the banner's id, or BANNER_ID_NONE.
+  // A banner's click passes whatever the overlay's buttons are: its subscriber checks what it needs.
   int CreateBanner(std::shared_ptr<Sprite> graphic, int priority);
+  // Counts `span` down on the banner, which hides at the end or shows `finish_text`.
+  int CreateBanner(std::shared_ptr<Sprite> graphic, TimeSpan span, bool hide_on_limit_time, int priority);
+  int CreateBanner(std::shared_ptr<Sprite> graphic, TimeSpan span, std::string finish_text, int priority);
+  // A banner whose content is an instance of the prefab at `address`, made active or not.
+  Task<int> CreateBanner(AddressableKeyEnum address, int priority, CancellationToken ct, bool _initial_active);
+  void SetBannerPriority(int id, int priority);
+  // Null for an unknown id.
+  Ref<Badge> AddBannerBadge(int id, Define::Jorvel::BadgeType type, Alignment alignment, float x, float y);
+  Ref<Badge> AddNumBannerBadge(int id, Define::Jorvel::BadgeType type, Alignment alignment, float x, float y);
   bool RemoveBanner(int id);
   void ClearBanner();
   bool IsExistBanner(int id) const { return m_BannerDict.contains(id); }
+  // Both fail at once for an unknown id.
   Observable<> OnClickBanner(int id) const;
+  Observable<> OnBannerLimitTime(int id) const;
+  // The banner's button, or null.
+  Ref<Transform> GetBanner(int id) const;
+  Ref<Variables> GetBannerVariables(int id) const;
   Observable<> SetSouvenirBoxRemainTime(TimeSpan span);
   void HideSouvenirBox();
 
@@ -263,6 +304,11 @@ class CityLayout : public Types::ComponentEx {
   void FadeInArrows();
   void StartArrowBob();
   void StopArrowTweens();
+
+  // city_layout_banners.cpp
+  int AddBanner(const RemainButtonInfo& banner, std::shared_ptr<Sprite> graphic);
+  void OptimizeBannerSibling();
+  void StartBannerCountdown(int id, TimeSpan span, std::string finish_text);
 
   // city_layout_buttons.cpp
   Task<> FreezeAnimatorAsync(Ref<Animator> animator, AnimatorStateNameEnum state, int frame, CancellationToken ct);

@@ -302,9 +302,7 @@ Task<> CitySceneController::UpdateScheduleAsync(CancellationToken ct) {
       Bind(this,
            [this](const ScheduleManager::Schedule& schedule, std::shared_ptr<Data::User::IEventSave> save,
                   std::shared_ptr<PresentCarnivalData> data) {
-             if (const auto carnival = std::dynamic_pointer_cast<Data::User::PresentCarnivalSave>(save); carnival && data)
-               return SettleEndedCarnival(schedule, *carnival, *data);
-             NotBuiltYet("the closing rewards of an event that has ended");
+             GrantClosingRewards(schedule, std::move(save), std::move(data));
            }),
       [checked](bool changed) {
         if (changed) UserDataManager::Instance().Save(false);
@@ -324,14 +322,6 @@ Task<> CitySceneController::SubscribeSchedule() {
     NoticeBoard::Clear();
     co_await UpdateScheduleAsync(token);
   }
-}
-
-void CitySceneController::SubscribeScheduleHandlers() {
-  NotBuiltYet("the city's handlers of the schedules' events: event banners, notices and closing rewards");
-}
-
-void CitySceneController::AddSaleNotice(const SaleNoticeItem& /*item*/) {
-  NotBuiltYet("the notice of a sale in the city");
 }
 
 }  // namespace jorvel

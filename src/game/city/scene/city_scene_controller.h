@@ -36,6 +36,7 @@
 #include "game/core/define/jorvel_enums.h"
 #include "game/core/scene/component_ex.h"
 #include "game/events/notices/deep_links.h"
+#include "game/events/schedule_kinds.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/menus/menu_popup.h"
 #include "game/shop/item_data.h"
@@ -62,14 +63,16 @@ struct Stage;
 struct PuzzleStage;
 class Variables;
 struct CampaignManifest;
+struct NoticeScheduleManifest;
+struct PresentCarnivalData;
 struct SaleNoticeItem;
 struct StageDatas;
 namespace Data::User {
 class CitySave;
+class IEventSave;
 class PresentCarnivalSave;
 struct UserInfoOther;
 }  // namespace Data::User
-struct PresentCarnivalData;
 struct SaleItem;
 struct StagePlayChoice;
 namespace Jorvel_App_API {
@@ -440,7 +443,8 @@ class CitySceneController : public Types::ComponentEx {
   void MakeScreenBlocker();
   Task<> WatchSchedules(CancellationToken ct);
   void SettleCastFriends();
-  void SettleReachableCities();
+  // The last cities that the player may reach, by day and by night.
+  void SettleReachableCities(bool save = true);
   void SettleSpecialMode();
   void AddSaleNotices();
   void SettleNoticeAutoShow(int clearDispID);
@@ -472,9 +476,21 @@ class CitySceneController : public Types::ComponentEx {
   Task<> UpdateScheduleAsync(CancellationToken ct);
   // Refreshes the schedules every so often while the player idles in the hub.
   Task<> SubscribeSchedule();
-  // The handlers of the schedules' events, and the notice of a sale.
+  // The handlers of the schedules' events, and the notice of a sale (city_scene_event_banners.cpp).
   void SubscribeScheduleHandlers();
   void AddSaleNotice(const SaleNoticeItem& item);
+  void OnChangeValidSchedules();
+  void OnFinishedUpdateSchedules();
+  void OnLoadFinishedEvent(Define::Schedule::EVENTTYPE type, const std::string& id);
+  void OnLoadFinishedNotice(Define::Schedule::NOTICETYPE type, std::shared_ptr<NoticeScheduleManifest> manifest,
+                            const std::string& id);
+  void OnLoadFinishedControl(const std::vector<int>& day, const std::vector<int>& night);
+  void AddNewMapNotice(Define::City::TimeZone zone, int city_id);
+  void CreateBoostRushBanner(std::shared_ptr<SpriteAtlas> atlas);
+  void CreatePresentCarnivalBanner(std::shared_ptr<SpriteAtlas> atlas);
+  // Pays what an event that has ended still owes, while its schedule is in its grace.
+  void GrantClosingRewards(const Jorvel_App_API::Schedule& schedule, std::shared_ptr<Data::User::IEventSave> save,
+                           std::shared_ptr<PresentCarnivalData> data);
 
   // ---- The map (city_scene_map_loading.cpp)
   // Stores where the player stood in the city that is left, and drops its settings from the cache.

@@ -6,12 +6,9 @@ namespace jorvel {
 
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
 Task<> CitySceneController::OnOfferCheckMode_Enter() { return PassBackToCity("the offer popup"); }
-Task<> CitySceneController::OnShowCampaignPopup_Enter() { return PassBackToCity("the campaign popup"); }
 Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
   return PassBackToCity("the infinite-heart mail effect");
 }
 Task<> CitySceneController::OnDailySale_Enter() { return PassBackToCity("the daily-sale banner tutorial"); }
-void CitySceneController::OnShowReviewOfferPopup_Enter() { StartTask(PassBackToCity("the store review request")); }
-void CitySceneController::OnShowShareOfferPopup_Enter() { StartTask(PassBackToCity("the share request")); }
 
 }  // namespace jorvel

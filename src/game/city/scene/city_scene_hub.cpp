@@ -10,6 +10,7 @@
 #include "game/city/scene/city_scene_journey.h"
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
+#include "game/events/campaign/campaigns.h"
 #include "game/events/login_bonus.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
@@ -261,10 +262,15 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   if (inSpecialCity && ranking && !special.mFlag.IsOn(Data::User::JorvelModeSaves::FlagId::WatchedStartPopup)) {
     co_return StateMode::ShowDialogBeginRanking;
   }
+  if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenReviewPopup) &&
+      !player.OtherFlag.IsOn(Define::OtherFlag::Id::IsWatchedReviewPopup)) {
+    co_return StateMode::ShowDialogReviewOffer;
+  }
   if (inSpecialCity && ranking && special.mRankingLastMyRank != special.mRankingMyRank && m_CityLayout &&
       m_CityLayout->IsExistBanner(m_JorvelRankingBannerID)) {
     co_return StateMode::ShowRankingChangeEffect;
   }
+  if (m_ShareOfferRequest) co_return StateMode::ShowDialogShareOffer;
   if (main.RequestAppUpdatePopup) co_return StateMode::ShowAppUpdate;
   if (player.HasShowNoticePopup) co_return StateMode::Notice;
   if (m_PresentCarnivalStartPopupRequest) {
@@ -275,6 +281,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     m_BoostRushStartPopupRequest = false;
     co_return StateMode::ShowDialogBeginBoostRush;
   }
+  if ((mCampaignManifest = Campaigns::CheckCampaign())) co_return StateMode::ShowCampaignPopup;
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
     co_await waitForPlan();

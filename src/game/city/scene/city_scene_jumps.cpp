@@ -1,5 +1,6 @@
 // Moving the scene to another city, zone or stage without leaving it, and the offers of such a move.
 #include "engine/ui/image.h"
+#include "game/city/city_banner_address.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
@@ -49,12 +50,6 @@ void SetJumpFade(int target_city, Zone target_zone, bool toAnotherCity) {
   }
   GameStateManager::Instance().SetFadeParam(color, GameStateManager::kFadeSeconds, GameStateManager::Mask::NONE, type,
                                             GameStateManager::TipsDisplay::PuzzleOther);
-}
-
-// Where the content server keeps the banner of a city in a zone; empty while the game cannot say.
-std::string CityBannerAddress(int /*city*/, Zone /*zone*/) {
-  NotBuiltYet("Define::City::GenerateCityBannerURL, the address of a city's banner");
-  return {};
 }
 
 bool IsKnownCity(int city) {
@@ -148,7 +143,7 @@ bool CitySceneController::ShowNextNewCityPopup(Zone timezone, Callback<int> on_o
   StartTask([this, timezone, id, on_ok, on_cancel]() -> Task<> {
     // A banner that never comes must not hold the offer back for ever.
     std::shared_ptr<Texture> banner;
-    if (const std::string address = CityBannerAddress(id, timezone); !address.empty()) {
+    if (const std::string address = Define::City::GenerateCityBannerURL(id, timezone); !address.empty()) {
       const auto arrived = std::make_shared<std::optional<std::shared_ptr<Texture>>>();
       m_StateDisp += LinkBannerManager::Instance().GetTexture(address).Subscribe(
           this, [arrived](const std::shared_ptr<Texture>& texture) { *arrived = texture; });

@@ -9,6 +9,7 @@
 #include "game/core/not_built_yet.h"
 #include "game/core/text/string_utils.h"
 #include "game/events/login_bonus.h"
+#include "game/events/notices/notice_popup.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/net/popups/server_state_popups.h"
@@ -73,10 +74,20 @@ void CitySceneController::OnNotice_Enter() {
         }));
     return;
   }
-  NotBuiltYet("NoticePopup, the notice board");
-  ClearMapAutoMoves();
-  m_CanChangeMode = true;
-  FollowNoticeLink({}, back);
+  PopupManager::Instance().Show<NoticePopup>(
+      AddressableKeyEnum::MenuNoticePopup, PopupManager::CloseType::Back, Bind(this, [this](NoticePopup& board) {
+        board.InitPopup();
+        m_StateDisp += board.OnOpend.Add(this, [this] {
+          m_CanChangeMode = true;
+          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+        });
+        m_StateDisp += board.OnClosing().First().Subscribe(this, [this](NoticePopup* closed) {
+          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+          ClearMapAutoMoves();
+          m_CanChangeMode = true;
+          FollowNoticeLink(closed->DeepLinkArgs(), MenuReturnState());
+        });
+      }));
 }
 
 void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back) {
@@ -108,7 +119,11 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
     case DeepLink::Shop_Coin: {
       m_OpenShopMode = link.route == DeepLink::Shop_Coin ? kShopCoin : kShopPurchase;
       const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
-      ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::Notice, .place = 1, .total_count = entries}, true);
+      ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::Notice,
+                                    .place = 1,
+                                    .schedule_id = NoticeBoard::SelectScheduleID(),
+                                    .total_count = entries},
+                                   true);
       return ChangeMode(StateMode::Shop);
     }
     case DeepLink::AR:

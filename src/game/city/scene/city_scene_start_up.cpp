@@ -293,7 +293,7 @@ void CitySceneController::SettleCastFriends() {
   }
 }
 
-void CitySceneController::SettleReachableCities() {
+void CitySceneController::SettleReachableCities(bool save) {
   Data::User::Player& player = ThePlayer();
   const std::shared_ptr<SettingManifest>& manifest = GameMain::Statics().mSettingManifest;
   const bool offline = GameMain::Instance().OfflineMode;
@@ -301,7 +301,7 @@ void CitySceneController::SettleReachableCities() {
       ReachableLimit(player.mMaxCityID, manifest ? std::optional(manifest->maxcityid) : std::nullopt, offline);
   player.mMaxCityIDNight = ReachableLimit(player.mMaxCityIDNight,
                                           manifest ? std::optional(manifest->maxcityid_night) : std::nullopt, offline);
-  TheSave().SavePlayerData(false, true);
+  if (save) TheSave().SavePlayerData(false, true);
 }
 
 void CitySceneController::SettleSpecialMode() {

@@ -15,6 +15,7 @@ struct Notices {
   std::map<EVENTTYPE, NoticeBoard::EventInfo> m_EventInfo;
   // By schedule id.
   std::map<std::string, NoticeBoard::EventInfo> m_MissionEventInfo;
+  int32_t SelectScheduleID = 0;
 };
 
 std::vector<NoticeBoard::ItemPtr>& Queue() { return GameStatic<Notices>().m_ReserveContents; }
@@ -59,6 +60,8 @@ int NoticeBoard::RemoveAtIndex(int index) {
 void NoticeBoard::Clear() { Queue().clear(); }
 
 const std::vector<NoticeBoard::ItemPtr>& NoticeBoard::ReserveContents() { return Queue(); }
+
+int32_t& NoticeBoard::SelectScheduleID() { return GameStatic<Notices>().SelectScheduleID; }
 
 void NoticeBoard::RegisterEventInfo(EVENTTYPE type, std::string url, std::string title, int colorType, float bannerY,
                                     const std::string& scheduleId) {

@@ -56,6 +56,8 @@ class NoticeBoard : public NoticeItems, public DeepLinks {
   static int Count() { return static_cast<int>(ReserveContents().size()); }
   // In the order of display.
   static const std::vector<ItemPtr>& ReserveContents();
+  // The schedule of the notice that the player tapped last.
+  static int32_t& SelectScheduleID();
 
   // The schedule's id counts only for event missions, of which several can run at once.
   static void RegisterEventInfo(EVENTTYPE type, std::string url, std::string title, int colorType, float bannerY,
@@ -69,6 +71,8 @@ class NoticeBoard : public NoticeItems, public DeepLinks {
   // For a deep link that the game knows: notes it in `DeepLinkArgs`, closes the board and gives true.
   bool OpenDeepLinkIfNeeds(std::string_view url);
   const DeepLinkTarget& DeepLinkArgs() const { return mDeepLinkArgs; }
+  // Holds the board still while a page opened from it is on the screen.
+  virtual void SetManualBusy(bool flag) = 0;
 
  protected:
   // Announces the closing, at which the city reads `DeepLinkArgs`, and closes.

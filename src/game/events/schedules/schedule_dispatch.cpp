@@ -2,7 +2,7 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/city/city_constants.h"
 #include "game/core/time/date_time_util.h"
-#include "game/events/campaigns.h"
+#include "game/events/campaign/campaigns.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/events/notices/notice_board.h"
 #include "game/events/present_carnival_data.h"

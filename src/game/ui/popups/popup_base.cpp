@@ -59,7 +59,7 @@ void PopupBase::Open(bool autoLock) {
 }
 
 void PopupBase::BeginOpen(bool autoLock) {
-  if (SEType == Sounds::All || SEType == Sounds::OpenOnly) PlayPopupSound(AddressableKeyEnum::JV_SE_003);
+  if (SEType == Sounds::All || SEType == Sounds::OpenOnly) PlayPopupSound(OpeningSound());
   mIsClosing = false;
   ForceShow();
   if (autoLock) Pause();
@@ -67,6 +67,8 @@ void PopupBase::BeginOpen(bool autoLock) {
   StopAnimation();
   mIsTweening = true;
 }
+
+AddressableKeyEnum PopupBase::OpeningSound() const { return AddressableKeyEnum::JV_SE_003; }
 
 Tween PopupBase::PlayEntrance() {
   Transform& self = transform();

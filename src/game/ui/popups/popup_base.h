@@ -86,6 +86,8 @@ class PopupBase : public Component {
   // and the time mode included. An empty tween is no animation.
   virtual Tween PlayEntrance();
   virtual Tween PlayExit();
+  // What the entrance sounds like.
+  virtual AddressableKeyEnum OpeningSound() const;
 
   // For an override of `Open` or `Hide` whose show is no tween: it runs between a Begin and its Finish.
   void BeginOpen(bool autoLock);

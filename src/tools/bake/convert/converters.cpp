@@ -5,6 +5,7 @@
 #include "engine/scene/engine.h"
 #include "game/assets/catalog/asset_files.h"
 #include "server/content.h"
+#include "tools/bake/convert/svg.h"
 #include "tools/bake/support/parallel.h"
 #include "tools/bake/yaml.h"
 
@@ -38,9 +39,13 @@ std::string TakeStatedKind(Value& document) {
   return kind;
 }
 
+// Pages go as they are; a picture in SVG is served as the PNG of the same name, since the game reads no SVG.
 void CopyWebPages(Baking& baking, std::string_view folder) {
   baking.ForEachFile(folder, "", [&](const SourceFile& file) {
-    baking.AddLooseFile(fmt::format("{}/Web/{}", AssetFiles::kServedFolder, file.name), ToBytes(file.ReadText()));
+    const std::string served = fmt::format("{}/Web/{}", AssetFiles::kServedFolder, file.name);
+    if (file.path.extension() != ".svg") return baking.AddLooseFile(served, ToBytes(file.ReadText()));
+    const std::string png = served.substr(0, served.size() - std::string_view(".svg").size()) + ".png";
+    baking.AddLooseFile(png, DrawSvg(file.ReadText()).picture.EncodePng());
   });
 }
 

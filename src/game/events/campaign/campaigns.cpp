@@ -1,4 +1,4 @@
-#include "game/events/campaigns.h"
+#include "game/events/campaign/campaigns.h"
 
 #include "engine/http/http.h"
 #include "game/core/define/language.h"

@@ -1,7 +1,7 @@
 // The one-time announcements that the server has scheduled, and which of them is due. `CampaignPopup` derives from it.
 #pragma once
 
-#include "game/events/campaign_manifest.h"
+#include "game/events/campaign/campaign_manifest.h"
 
 namespace jorvel {
 

@@ -1,4 +1,4 @@
-#include "game/events/campaign_manifest.h"
+#include "game/events/campaign/campaign_manifest.h"
 
 #include "game/master/master_text.h"
 
