@@ -2,6 +2,7 @@
 #include "game/events/link_banner_manager.h"
 #include "game/events/login_bonus.h"
 #include "game/events/notices/notice_board.h"
+#include "game/events/notices/notice_popup.h"
 #include "support/content_test.h"
 #include "support/loopback_server.h"
 #include "support/queued_logs.h"
@@ -86,6 +87,20 @@ TEST_F(NoticeTest, AFailedBannerAnswersAndIsTriedAgainThenCached) {
   EXPECT_EQ(image->alpha(), 0.8f);
   EXPECT_TRUE(Finish(banners.GetTexture(url).Next()));
   EXPECT_EQ(requests, 2);
+}
+
+TEST_F(NoticeTest, TheQueueFallsIntoPagesAndAShortLastPageJoinsTheOneBefore) {
+  const struct {
+    int items;
+    std::vector<size_t> pages;
+  } cases[] = {{0, {0}}, {6, {6}}, {7, {7}}, {12, {6, 6}}, {13, {6, 7}}, {14, {6, 6, 2}}, {19, {6, 6, 7}}};
+  for (const auto& c : cases) {
+    std::vector<NoticeBoard::ItemPtr> queue;
+    for (int i = 0; i < c.items; ++i) queue.push_back(std::make_shared<NoticeBoard::ScheduleText>());
+    std::vector<size_t> sizes;
+    for (const auto& page : NoticePopup::SplitPages(queue, {2, 5})) sizes.push_back(page.size());
+    EXPECT_EQ(sizes, c.pages) << c.items << " items";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/ui/widgets/badge.h"
 #include "game/ui/widgets/button.h"
 #include "support/screen_test.h"
 
@@ -28,6 +29,8 @@ class CityLayoutTest : public ScreenTest {
   CityWatchingFennick& Bird() const { return *mLayout->m_WatchingFennick; }
   float ArrowAlpha(Direction2 direction) const { return mLayout->m_ArrowRoot.at(direction)->alpha(); }
   void DropArrowFadeOut() const { mLayout->m_ArrowAfterHideEase.reset(); }
+  const std::map<int, CityLayout::RemainButtonInfo>& Banners() const { return mLayout->m_BannerDict; }
+  const Transform& BannerColumn() const { return *mLayout->m_BannerParent; }
   static TimeSpan Left(double seconds) { return TimeSpan::FromSeconds(seconds); }
   void CloseIn(TimeSpan left) const {
     auto& mode = *save().mJorvelModeSaves;
@@ -284,6 +287,58 @@ TEST_F(CityLayoutTest, TheSouvenirBoxCountsDownByTheClockAndNudgesWhenItsTimeIsU
     swing = std::max(swing, std::abs(Find<Transform>("SouvenirBox/Button")->localEulerAngles().z));
   }
   EXPECT_GT(swing, 1);
+}
+
+TEST_F(CityLayoutTest, BannersTakeTheFirstFreeIdAndStandInTheOrderOfTheirPriorities) {
+  // The column, from the top, by the priorities that its banners were given.
+  const auto column = [this] {
+    std::vector<int> priorities;
+    for (const Transform* root : BannerColumn().children()) {
+      for (const auto& [id, banner] : Banners()) {
+        if (banner.m_Root.get() == root) priorities.push_back(banner.Priority);
+      }
+    }
+    return priorities;
+  };
+  EXPECT_EQ(mLayout->CreateBanner(nullptr, 3000), 0);
+  EXPECT_EQ(mLayout->CreateBanner(nullptr, 100), 1);
+  EXPECT_EQ(mLayout->CreateBanner(nullptr, 1000), 2);
+  EXPECT_TRUE(mLayout->RemoveBanner(1));
+  EXPECT_FALSE(mLayout->RemoveBanner(1));
+  EXPECT_FALSE(mLayout->GetBanner(1));
+  // Two banners are left, so 2 is tried first, and is taken.
+  EXPECT_EQ(mLayout->CreateBanner(nullptr, 2000), 3);
+  EXPECT_EQ(mLayout->CreateBanner(nullptr, 100), 4);
+  EXPECT_EQ(column(), (std::vector{100, 1000, 2000, 3000}));
+  mLayout->SetBannerPriority(0, 50);
+  mLayout->SetBannerPriority(7, 1);
+  EXPECT_EQ(column(), (std::vector{50, 100, 1000, 2000}));
+
+  // The mark is made once; an unknown banner has none, nor any clicks.
+  const Ref<Badge> badge =
+      mLayout->AddNumBannerBadge(2, Define::Jorvel::BadgeType::Manual, Alignment::UpperRight, 0, 0);
+  EXPECT_TRUE(badge);
+  EXPECT_EQ(mLayout->AddBannerBadge(2, Define::Jorvel::BadgeType::Mission, Alignment::LowerLeft, 4, 4), badge);
+  EXPECT_FALSE(mLayout->AddBannerBadge(9, Define::Jorvel::BadgeType::Manual, Alignment::UpperRight, 0, 0));
+  try {
+    mLayout->OnClickBanner(-1).Subscribe([] {});
+    ADD_FAILURE() << "an unknown banner gave clicks";
+  } catch (const std::out_of_range& error) {
+    EXPECT_STREQ(error.what(), "[ERROR]-1is not register banner identifier.");
+  }
+
+  // Clicks and a countdown that has run out, which hides its banner.
+  int clicks = 0;
+  mSubscriptions += mLayout->OnClickBanner(3).Subscribe([&clicks] { ++clicks; });
+  Banners().at(3).m_Button->onClick.Emit();
+  EXPECT_EQ(clicks, 1);
+  const int timed = mLayout->CreateBanner(nullptr, Left(2), true, 10);
+  bool limit = false;
+  mSubscriptions += mLayout->OnBannerLimitTime(timed).Subscribe([&limit] { limit = true; });
+  StepSeconds(3);
+  EXPECT_TRUE(limit);
+  mLayout->ClearBanner();
+  EXPECT_TRUE(Banners().empty());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ class CityHubTest : public CitySceneTest {
       if (Idle()) break;
       ASSERT_LT(shown, 4) << "the hub keeps showing popups";
       Settle();
-      Tap(IsShown("BtnClose") ? "BtnClose" : "BtnOK");
+      Tap(IsShown("BtnClose") ? "BtnClose" : IsShown("BtnNext") ? "BtnNext" : "BtnOK");
     }
   }
   static bool PopupOpen() { return popups().GetActivePopupCount() > 0 && !popups().IsBusy(); }

@@ -36,6 +36,8 @@ TEST_F(CitySceneStatesTest, TakingOffFromTheLastNightCityGoesBackToTheHub) {
 TEST_F(CitySceneStatesTest, ALandingAfterAFailedTakeOffSkipsItsShowButMarksTheLandingAndReservesTheOpening) {
   player().mCurrentCityID = 2;
   mScene->m_CanPlayLandingEffect = false;
+  // Not the share request of a city's first visit, which the hub would turn to next.
+  cities().GetCitySaveData(2)->IsWatchCityNameCurtain = true;
   Enter(StateMode::ZephlinIn);
   EXPECT_TRUE(cities().GetCitySaveData(2)->IsWatchLandingEffect);
   EXPECT_TRUE(mScene->m_CanPlayLandingEffect);
@@ -123,6 +125,28 @@ TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {
   UntilPopup(Key::GotoTitleConfirmPopup);
   Tap("BtnOK");
   EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateManager::GameStateType::Title);
+}
+
+TEST_F(CitySceneStatesTest, TheReviewAndShareRequestsEndWhicheverButtonIsTakenAndDoNotComeBack) {
+  using Id = Define::OtherFlag::Id;
+  struct Case {
+    const char* button;
+    bool review;
+  };
+  for (const Case c : {Case{"BtnLater", true}, Case{"BtnReview", true}, Case{"BtnDecline", false}}) {
+    SCOPED_TRACE(c.button);
+    player().OtherFlag.Off(Id::IsWatchedReviewPopup);
+    player().OtherFlag.Set(Id::OpenReviewPopup, c.review);
+    mScene->m_ShareOfferRequest = !c.review;
+    const int before = TimesLeft(c.review ? StateMode::ShowDialogReviewOffer : StateMode::ShowDialogShareOffer);
+    mScene->ChangeMode(StateMode::City);
+    UntilPopup(c.review ? Key::ReviewOfferPopup : Key::ShareOfferPopup);
+    Tap(c.button);
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_EQ(TimesLeft(c.review ? StateMode::ShowDialogReviewOffer : StateMode::ShowDialogShareOffer), before + 1);
+    EXPECT_EQ(player().OtherFlag.IsOn(Id::IsWatchedReviewPopup), c.review);
+    EXPECT_FALSE(mScene->m_ShareOfferRequest);
+  }
 }
 
 }  // namespace
