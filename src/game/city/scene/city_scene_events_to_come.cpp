@@ -5,7 +5,6 @@
 namespace jorvel {
 
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
-Task<> CitySceneController::OnOfferCheckMode_Enter() { return PassBackToCity("the offer popup"); }
 Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
   return PassBackToCity("the infinite-heart mail effect");
 }

@@ -242,6 +242,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   }
   if (!MailDataManager::Instance().WelcomeBackItems.empty()) co_return StateMode::ShowWelcomeBackPopup;
   if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
+  if ((mOfferSaleItem = ShopManager::GetOfferPopupItem())) co_return StateMode::OfferCheckMode;
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
   const bool ranking = IsOnline() && special.mRankingStarted;

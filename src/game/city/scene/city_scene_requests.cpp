@@ -1,13 +1,59 @@
-// The one-off requests that the hub puts between plays: to review the game, to share it after a new city, and the
-// campaigns of the server's schedules. Each shows its popup and returns to the hub whatever the player chose.
+// The one-off requests that the hub puts between plays: the offer made for the player's spending, to review the game,
+// to share it after a new city, and the campaigns of the server's schedules. Each shows its popup and returns to the
+// hub whatever the player chose.
+#include "game/actionlog/action_log_manager.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/events/campaign/campaign_popup.h"
 #include "game/events/review/review_offer_popup.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/shop/popups/offer_popup.h"
+#include "game/shop/sales/sale_item.h"
 #include "game/social/sharing/share_offer_popup.h"
 
 namespace jorvel {
+namespace {
+
+using Renounce = Define::RenounceFlag::Id;
+
+// The first offer after stage 15 of the first city: its opening and its closing are steps of the first-play funnel.
+constexpr int kFirstOfferId = 2000;
+constexpr int kFirstOfferOpenStep = 6;
+constexpr int kFirstOfferPassedStep = 7;
+constexpr int kFirstOfferOpenFunnel = 1210;
+constexpr int kFirstOfferPassedFunnel = 1220;
+constexpr int64_t kOfferedInCity = 2;
+
+// Logs a step of the first offer once, and only after stage 15 was cleared.
+void LogFirstOfferStep(const SaleItem& offer, Renounce done, int step, int funnel, bool sendNow) {
+  BitFlag& flags = Data::UserData::Instance().mPlayer->RenounceFlag;
+  if (offer.mSaleSetting.offerid != kFirstOfferId || flags.IsOn(done) || !flags.IsOn(Renounce::Stage_15_Cleared)) {
+    return;
+  }
+  ActionLogManager::Send_step_15({.step = step}, false);
+  ActionLogManager::Send_step_new({.step = funnel, .place = ActionLog::FunnelPlace::City}, sendNow);
+  flags.On(done);
+}
+
+}  // namespace
+
+Task<> CitySceneController::OnOfferCheckMode_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  if (const std::shared_ptr<SaleItem> offer = mOfferSaleItem) {
+    LogFirstOfferStep(*offer, Renounce::Stage_15_FirstOfferOpen, kFirstOfferOpenStep, kFirstOfferOpenFunnel, true);
+    const auto closed = std::make_shared<bool>(false);
+    OfferPopup::Show(offer, m_Header, Bind(this, [this, offer, closed](bool bought, bool partnerChanged) {
+                       if (partnerChanged) SwapPartnerOnMap();
+                       *closed = true;
+                       LogFirstOfferStep(*offer, Renounce::Stage_15_FirstOfferPassed, kFirstOfferPassedStep,
+                                         kFirstOfferPassedFunnel, false);
+                       ActionLogManager::Send_offer_dialog(
+                           {.offer_id = offer->mSaleSetting.offerid, .result = bought, .place = kOfferedInCity}, true);
+                     }));
+    co_await WithCancellation(token, WaitUntil([closed] { return *closed; }));
+  }
+  EndState(key, StateMode::City);
+}
 
 // The flag reaches the save with the player's next save.
 void CitySceneController::OnShowReviewOfferPopup_Enter() {
