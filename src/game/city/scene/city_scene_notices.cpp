@@ -19,6 +19,7 @@
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/popups/popup_manager.h"
@@ -42,6 +43,7 @@ constexpr int kTodoEvent = 2;
 constexpr int kShopPurchase = 0;
 constexpr int kShopCoin = 4;
 constexpr int kTimeZoneCount = 2;
+constexpr int kNoStory = -1;
 
 std::optional<int> IntegerArgument(const DeepLinks::DeepLinkTarget& link, const std::string& name) {
   const auto found = link.arguments.find(name);
@@ -136,7 +138,14 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
       if (!ScheduleManager::Instance().mCurrentSave_PresentCarnival()) return ChangeMode(back);
       return ChangeMode(StateMode::PresentCarnival);
     case DeepLink::City_Jump: return FollowCityJump(link, back);
-    case DeepLink::StoryDemo: NotBuiltYet("StoryDemoManager::Play from a notice's link"); return ChangeMode(back);
+    case DeepLink::StoryDemo: {
+      // The scene waits in this state, with changes let through, until the story has ended either way.
+      const std::optional<int> story = IntegerArgument(link, "id");
+      if (!story || *story == kNoStory) return ChangeMode(back);
+      const auto after = Bind(this, [this, back] { ChangeMode(back); });
+      StoryDemoManager::Instance().Play(*story, [after](bool) { after(); }, after);
+      return;
+    }
     case DeepLink::LoginBonus: {
       const auto& bonus = GameMain::Statics().mGetLoginBonusResponse;
       if (!bonus || bonus->LoginBonus.empty()) return ChangeMode(back);
