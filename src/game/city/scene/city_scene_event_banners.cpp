@@ -51,8 +51,6 @@ using Priority = NoticeBoard::Priority;
 constexpr int kBoostRushBannerPriority = 100;
 constexpr int kPresentCarnivalBannerPriority = 1000;
 constexpr std::string_view kBoostRushSprite = "BoostRushIcon";
-// A closing reward of the carnival is logged as its own.
-constexpr std::string_view kClosingRewardSourceId = "1";
 constexpr std::string_view kTextNoticeBanner = "0";
 
 // Escapes what may not stand in an address, and keeps its reserved characters as they are.
