@@ -182,6 +182,7 @@ class CitySceneController : public Types::ComponentEx {
   static constexpr float BGM_FADE_DEFAULT = 0.5f;
   // Hours, minutes and seconds of a countdown.
   static constexpr std::string_view TIMEFORMAT = "{:02}:{:02}:{:02}";
+  static constexpr std::string_view JORVEL_RANKING_BANNER_CT_KEY = "JorvelRankingBannerCancellationTokenKey";
 
   static void Describe(ComponentFields<CitySceneController>& f);
 
@@ -646,6 +647,8 @@ class CitySceneController : public Types::ComponentEx {
   Task<> ShowRankingStandings(CancellationToken token);
   // Closes the special mode, and tells the hub, when it can no longer be entered and no ranking runs. True if it did.
   bool CloseSpecialModeIfOver();
+  // Makes the ranking banner, and counts its time down to the end of the ranking.
+  Task<> ShowRankingBanner(CancellationToken ct, CancellationToken countdown);
   // The ranking banner's object and its named parts; null without the banner.
   Ref<SceneObject> RankingBannerObject() const;
   Ref<Variables> RankingBannerVariables() const;

@@ -1,6 +1,7 @@
 // Four small displays that several states keep up to date: the gift event's icons on the stages, the souvenir-box
 // button, the special mode's ranking, and the coins and hearts that fly into the header.
 #include "engine/render/sprite_atlas.h"
+#include "engine/ui/text.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
@@ -8,6 +9,7 @@
 #include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
+#include "game/core/variables/variables.h"
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
@@ -33,6 +35,9 @@ namespace {
 
 using Zone = Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
+
+// Below the present carnival's banner and above the daily sale's.
+constexpr int kRankingBannerPriority = 2000;
 
 bool InSpecialCity() { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; }
 
@@ -184,17 +189,43 @@ OrderedMap<int, CityController::EventIcon> CitySceneController::GetConvertedEven
   return icons;
 }
 
-void CitySceneController::UpdateJRRankingBanner(int city_id, CancellationToken /*ct*/) {
+void CitySceneController::UpdateJRRankingBanner(int city_id, CancellationToken ct) {
   if (m_JorvelRankingBannerID != -1) {
     if (m_CityLayout) m_CityLayout->RemoveBanner(m_JorvelRankingBannerID);
     m_JorvelRankingBannerID = -1;
   }
+  CancelAsync(std::string(JORVEL_RANKING_BANNER_CT_KEY));
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
-  if (city_id != Define::City::CITY_ID_JORVEL || GameMain::Instance().OfflineMode || !special.mRankingStarted ||
-      special.mRankingRewardEndTime < DateTimeUtil::Now()) {
+  if (!m_CityLayout || city_id != Define::City::CITY_ID_JORVEL || GameMain::Instance().OfflineMode ||
+      !special.mRankingStarted || special.mRankingRewardEndTime < DateTimeUtil::Now()) {
     return;
   }
-  NotBuiltYet("CityLayout::CreateBanner of the special mode's ranking banner");
+  const CancellationToken token = GetCancellationToken(std::string(JORVEL_RANKING_BANNER_CT_KEY), true);
+  StartTask(token, ShowRankingBanner(ct, token));
+}
+
+Task<> CitySceneController::ShowRankingBanner(CancellationToken ct, CancellationToken countdown) {
+  const int id =
+      co_await m_CityLayout->CreateBanner(AddressableKeyEnum::JRIconBanner, kRankingBannerPriority, ct, false);
+  if (id == CityLayout::BANNER_ID_NONE || !m_CityLayout) co_return;
+  m_JorvelRankingBannerID = id;
+  const Ref<Variables> parts = m_CityLayout->GetBannerVariables(id);
+  const Ref<Text> rank = parts ? parts->Get<Text>("Rank") : nullptr;
+  const Ref<Text> time = parts ? parts->Get<Text>("Time") : nullptr;
+  // The rank last shown: a change since then is shown by the banner's own motion.
+  if (rank) rank->SetText(std::to_string(TheSave().mJorvelModeSaves->mRankingLastMyRank));
+  if (parts) parts->sceneObject().SetActive(true);
+  m_CityLayout->OnClickBanner(id).Where([this] { return PassesMapGate(); }).Subscribe(this, [this] {
+    ChangeMode(StateMode::JorvelRanking);
+  });
+  const auto end =
+      static_cast<int64_t>(DateTimeUtil::DateTimeToUnixTimeStamp(TheSave().mJorvelModeSaves->mRankingEndTime));
+  for (int64_t left = end - DateTimeUtil::NowSeconds(); left > 0; left = end - DateTimeUtil::NowSeconds()) {
+    if (time) time->SetText(CityLayout::RemainButtonInfo::RemainText(TimeSpan::FromSeconds(static_cast<double>(left))));
+    co_await WithCancellation(countdown, WaitRealSeconds(1));
+  }
+  if (time) time->SetText(CityLayout::RemainButtonInfo::RemainText(TimeSpan()));
+  if (Mode() == StateMode::City && !IsBusy()) ChangeMode(StateMode::ShowDialogEndOfRanking);
 }
 
 Task<> CitySceneController::UpdateJorvelRanking(int cityid) {

@@ -7,7 +7,6 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/scene/city_scene_controller.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/variables/variables.h"
 #include "game/events/popups/special_ranking_popups.h"
@@ -230,15 +229,12 @@ bool CitySceneController::CloseSpecialModeIfOver() {
 }
 
 Ref<SceneObject> CitySceneController::RankingBannerObject() const {
-  if (!m_CityLayout || m_JorvelRankingBannerID == -1) return nullptr;
-  NotBuiltYet("CityLayout::GetBanner, for the ranking banner");
-  return nullptr;
+  const Ref<Transform> banner = m_CityLayout ? m_CityLayout->GetBanner(m_JorvelRankingBannerID) : nullptr;
+  return banner ? Ref<SceneObject>(&banner->sceneObject()) : nullptr;
 }
 
 Ref<Variables> CitySceneController::RankingBannerVariables() const {
-  if (!m_CityLayout || m_JorvelRankingBannerID == -1) return nullptr;
-  NotBuiltYet("CityLayout::GetBannerVariables, for the ranking banner");
-  return nullptr;
+  return m_CityLayout ? m_CityLayout->GetBannerVariables(m_JorvelRankingBannerID) : nullptr;
 }
 
 }  // namespace jorvel
