@@ -2,12 +2,11 @@
 // the banner and a notice's link open (29). Both first fetch what the player's friends have added to the big gift.
 #include "engine/async/wait.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/time/date_time_util.h"
-#include "game/save/items/item.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/core/time/date_time_util.h"
 #include "game/events/carnival/carnival_info_popup.h"
 #include "game/events/carnival/carnival_start_popups.h"
 #include "game/events/present_carnival_data.h"
@@ -15,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
 #include "game/save/events/present_carnival_save.h"
+#include "game/save/items/item.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -141,7 +141,7 @@ Task<> CitySceneController::OnPresentCarnival_Enter() {
 }
 
 void CitySceneController::SettleEndedCarnival(const Jorvel_App_API::Schedule& schedule,
-                                             Data::User::PresentCarnivalSave& save, const PresentCarnivalData& data) {
+                                              Data::User::PresentCarnivalSave& save, const PresentCarnivalData& data) {
   const int64_t now = DateTimeUtil::NowSeconds();
   // Past its buffer the carnival owes nothing more.
   if (now >= schedule.BufferdAt) return;
