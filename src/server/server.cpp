@@ -44,6 +44,18 @@ bool Server::SetBanned(const std::string& friendId, bool banned) {
   return account != 0;
 }
 
+bool Server::SendItemMail(const std::string& friendId, int mailType, int itemId, int count) {
+  AccountId account = 0;
+  mState->service.Transact([&](Context& context) {
+    account = AccountOfFriendId(context.db, friendId);
+    if (account == 0) return;
+    SendMail(
+        context, account,
+        {.Title = "サポートからのお届け物|A delivery from support", .MailType = mailType, .Items = {{itemId, count}}});
+  });
+  return account != 0;
+}
+
 std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) const {
   std::optional<LoggedProfile> profile;
   mState->service.Transact([&](Context& context) {

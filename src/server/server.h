@@ -98,6 +98,9 @@ class Server {
   void ExpireSessions();
   // A ban also ends the player's sessions. False when there is no such player.
   bool SetBanned(const std::string& friendId, bool banned);
+  // Mails the player of that friend code one item, as support or another sender of that type would. False when there
+  // is no such player.
+  bool SendItemMail(const std::string& friendId, int mailType, int itemId, int count);
   // The stored action-log records, oldest first.
   std::vector<LoggedAction> LoggedActions() const;
   // The name, icon and partner that others see of a player; nothing when there is no such player.

@@ -47,6 +47,16 @@ void CheckProfile(server::Server& server, const std::string& argument, Value& an
   }
 }
 
+// `server mail TYPE ITEM COUNT`: a mail of that server type (1 support, 5 login bonus, ...) holding one item.
+void SendMail(server::Server& server, const std::string& argument) {
+  const std::vector<double> numbers = Driver::Numbers(argument.substr(argument.find(' ') + 1), 3);
+  const auto& friendCode = Data::UserData::Instance().mPlayer->FriendCode;
+  if (!server.SendItemMail(friendCode, static_cast<int>(numbers[0]), static_cast<int>(numbers[1]),
+                           static_cast<int>(numbers[2]))) {
+    throw DriveError("the player has not logged in yet");
+  }
+}
+
 }  // namespace
 
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
@@ -58,6 +68,7 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   if (argument == "expire") return server.ExpireSessions();
   if (name == "profile") return CheckProfile(server, argument, answer);
   if (name == "ban") return BanPlayer(server, OnOrOff(value));
+  if (name == "mail") return SendMail(server, argument);
 
   server::Switches switches = server.switches();
   if (name == "maintenance") {

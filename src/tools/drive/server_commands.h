@@ -6,7 +6,9 @@
 namespace jorvel {
 
 inline constexpr std::string_view kServerCommandUsage =
-    "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire, profile [ICON PARTNER]";
+    "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire, profile [ICON PARTNER], "
+    "mail TYPE ITEM "
+    "COUNT";
 
 void SwitchServer(Driver& driver, const std::string& argument, Value& answer);
 

@@ -634,6 +634,7 @@ class CitySceneController : public Types::ComponentEx {
   Task<Ref<SceneObject>> PlayLoginBonusBox(CancellationToken ct);
   Task<> OnEventStartTransition_Enter();
   Task<> OnForceInfinityHeartEffect_Enter();
+  Task<> PlayForcedHeartsGift(CancellationToken token);
   Task<> OnDailySale_Enter();
 
   // The boost rush (city_scene_boost_rush.cpp). The banner's way in offers the same as the start dialog, and also

@@ -5,9 +5,6 @@
 namespace jorvel {
 
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
-Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
-  return PassBackToCity("the infinite-heart mail effect");
-}
 Task<> CitySceneController::OnDailySale_Enter() { return PassBackToCity("the daily-sale banner tutorial"); }
 
 }  // namespace jorvel

@@ -232,6 +232,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     co_return StateMode::ShowDialogLoginBonus;
   }
   if (!m_RemainRewards.empty()) co_return StateMode::ShowRemainRewards;
+  if (!MailDataManager::Instance().ForceInfiniteHeartMailIDs.empty()) co_return StateMode::ForceInfinityHeartEffect;
   const UserDataManager& gains = UserDataManager::Instance();
   if (gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0) {
     co_return StateMode::GiveCoinHeart;
