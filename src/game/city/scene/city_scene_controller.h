@@ -358,6 +358,7 @@ class CitySceneController : public Types::ComponentEx {
   int m_EventMissionNoticeID = -1;
   int m_DailySaleButtonBannerID = -1;
   bool m_DailySaleCheck = true;
+  bool m_WatchesDailySaleEnd = false;
   // Already granted; still to be shown. Whoever grants rows records whether unlimited hearts ran before the first.
   std::vector<ItemData> m_RemainRewards;
   bool m_RemainRewardsHeartsRanBefore = false;
@@ -414,6 +415,16 @@ class CitySceneController : public Types::ComponentEx {
   void OnCity_Exit(StateMode next);
   Task<> QueueDueTutorials(CancellationToken ct);
   void PrepareVideoAdButton();
+  // The daily sale's banner on the overlay (city_scene_offers.cpp). `_finishcb` is handed the banner's button.
+  void CreateDailySaleButtonBanner(std::shared_ptr<SaleItem> aSaleItem, Callback<Ref<Transform>> _finishcb);
+  void DeleteDailySaleButtonBanner();
+  // Once a scene, as soon as the daily sale may be shown.
+  bool IsDailySaleDue() const;
+  Task<> IntroduceDailySale(std::shared_ptr<SaleItem> saleItem, CancellationToken token);
+  // Shows one of the guide's two words on it, and waits for a tap.
+  Task<> TalkOfDailySale(int step, CancellationToken token);
+  void OnClickDailySaleBanner(const SaleItem& saleItem);
+  void WatchDailySaleEnd();
   // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order; a state that is
   // not built yet gets no row, since one that returned without clearing its condition would bring the hub back to it
   // for ever.

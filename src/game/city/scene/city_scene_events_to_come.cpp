@@ -5,6 +5,5 @@
 namespace jorvel {
 
 Task<> CitySceneController::OnBecomeHollinFriend_Enter() { return PassBackToCity("the new cast friends"); }
-Task<> CitySceneController::OnDailySale_Enter() { return PassBackToCity("the daily-sale banner tutorial"); }
 
 }  // namespace jorvel

@@ -194,6 +194,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   }
   // A stage of the fifteens that was cleared from the city reveals the next step of stage buttons here: nothing else
   // would until the next launch.
+  if (IsDailySaleDue()) co_return StateMode::DailySale;
   if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
     co_return StateMode::InspectionShowStageButtonStep;
   }

@@ -95,10 +95,7 @@ void CitySceneController::OnShopClosed(bool partnerChanged, bool toMyRoom) {
   m_CanChangeMode = true;
   if (partnerChanged) SwapPartnerOnMap();
   // No daily sale is left to offer: its banner goes.
-  if (!ShopManager::GetDailySaleItem(true) && m_DailySaleButtonBannerID != -1) {
-    if (m_CityLayout) m_CityLayout->RemoveBanner(m_DailySaleButtonBannerID);
-    m_DailySaleButtonBannerID = -1;
-  }
+  if (!ShopManager::GetDailySaleItem(true)) DeleteDailySaleButtonBanner();
   if (toMyRoom) return ChangeMode(StateMode::MyRoom);
   ReturnFromChestOrShop();
 }

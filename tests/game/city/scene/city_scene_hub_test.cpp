@@ -25,6 +25,7 @@ enum class Due {
   NameCurtain,
   SouvenirBox,
   ForcedStage,
+  DailySale,
   RevealStep,
   Tutorial,
   Maintenance,
@@ -52,6 +53,10 @@ void Arrange(Due due, CitySceneController& scene) {
                                           1, 1);
       return;
     case Due::ForcedStage: scene.m_ForceGotoPuzzleMode = true; return;
+    case Due::DailySale:
+      Save().mStages->SetPuzzleStageClear(StageIDHelper::OrderIDToStageID(1, 15), Zone::Day, 1, 1);
+      ThePlayer().TutorialFlag.On(Define::TutorialFlag::Id::DailySale);
+      return;
     case Due::RevealStep:
       ThePlayer().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET);
       FirstCity()->WatchShowStageButtonStep = 1;
@@ -84,7 +89,8 @@ const Race kRaces[] = {
     {"TheNameCurtainBeforeTheSouvenirBox", {Due::NameCurtain, Due::SouvenirBox}, StateMode::ShowCityNameCurtain},
     {"TheSouvenirBoxBeforeTheNewCity", {Due::SouvenirBox, Due::LostItems, Due::NewDayCity}, StateMode::GiveSouvenirBox},
     {"AQueuedTutorialHoldsTheSouvenirBoxBack", {Due::SouvenirBox, Due::Tutorial}, StateMode::Tutorial},
-    {"AForcedStageBeforeTheReveal", {Due::ForcedStage, Due::RevealStep}, StateMode::ForceGotoPuzzle},
+    {"AForcedStageBeforeTheDailySale", {Due::ForcedStage, Due::DailySale, Due::RevealStep}, StateMode::ForceGotoPuzzle},
+    {"TheDailySaleBeforeTheReveal", {Due::DailySale, Due::RevealStep}, StateMode::DailySale},
     {"TheRevealBeforeATutorial",
      {Due::RevealStep, Due::Tutorial, Due::Maintenance},
      StateMode::InspectionShowStageButtonStep},
@@ -141,6 +147,7 @@ TEST_F(CityHubTest, EachStateThatTheHubTurnsToRemovesItsCause) {
   };
   const Case cases[] = {
       {Due::NameCurtain, StateMode::ShowCityNameCurtain, [](auto&) { return !FirstCity()->IsWatchCityNameCurtain; }},
+      {Due::DailySale, StateMode::DailySale, [](auto& scene) { return scene.m_DailySaleCheck; }},
       {Due::Highlights, StateMode::NoticeSomethingPossibleEffect,
        [](auto&) { return Save().mCitys->NoticeEffectState.empty(); }},
       {Due::LostItems, StateMode::ShowLostItems, [](auto& scene) { return !scene.m_LostItems.empty(); }},
