@@ -32,6 +32,8 @@ constexpr double kVideoAdPopupDelay = 0.5;
 // The daily sale is shown from this stage on, cleared by day.
 constexpr int kDailySaleStage = StageIDHelper::OrderIDToStageID(1, 15);
 constexpr std::string_view kDailySaleSprite = "IconDailyShop";
+// Its banner's name in the column, beside the events' banners, which are all called by the template's name.
+constexpr std::string_view kDailySaleBannerName = "DailySale";
 // Below the events' banners.
 constexpr int kDailySaleBannerPriority = 3000;
 // The circle shrinks from this onto the banner.
@@ -161,6 +163,11 @@ void CitySceneController::CreateDailySaleButtonBanner(std::shared_ptr<SaleItem> 
                const auto sprite = atlas ? atlas->GetSprite(std::string(kDailySaleSprite)) : nullptr;
                m_DailySaleButtonBannerID = m_CityLayout->CreateBanner(sprite, kDailySaleBannerPriority);
                m_CityLayout->SetBannerPriority(m_DailySaleButtonBannerID, kDailySaleBannerPriority);
+               if (const Ref<Transform> button = m_CityLayout->GetBanner(m_DailySaleButtonBannerID)) {
+                 if (const Ref<Transform> banner = button->parent()) {
+                   banner->sceneObject().SetName(std::string(kDailySaleBannerName));
+                 }
+               }
                RxDisposable() += m_CityLayout->OnClickBanner(m_DailySaleButtonBannerID)
                                      .Where([this] { return !m_CityCtrl || !m_CityCtrl->IsBusy(); })
                                      .Subscribe(this, [this, aSaleItem] { OnClickDailySaleBanner(*aSaleItem); });
