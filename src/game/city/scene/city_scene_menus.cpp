@@ -21,6 +21,7 @@
 #include "game/shop/popups/souvenir_box_popup.h"
 #include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/shop/shop_manager.h"
+#include "game/social/friends/scene/friend_scene_controller.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -134,7 +135,10 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
       TransitionOtherGameState(GameStateType::Collection, FadeType::TIPS, TipsDisplay::PuzzleOther);
       return;
     case Item::ITEM: TransitionOtherGameState(GameStateType::Item, FadeType::TIPS, TipsDisplay::PuzzleOther); return;
-    case Item::FRIEND: NotBuiltYet("FriendSceneController::SetAwakeMode, the friends"); return ReturnToCityFromMenu();
+    case Item::FRIEND:
+      FriendSceneController::SetAwakeMode(FriendSceneController::Mode::FriendList, GameStateType::City);
+      TransitionOtherGameState(GameStateType::Friend, FadeType::TIPS, TipsDisplay::PuzzleOther);
+      return;
     case Item::AR: return OpenArMenu();
     case Item::INFORMATION: return leaveFor(StateMode::Notice);
     case Item::TRANSFER: return leaveFor(StateMode::ShowDialogMigrate);

@@ -6,7 +6,6 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/collection/collection_screen.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/string_utils.h"
 #include "game/events/login_bonus.h"
 #include "game/events/notices/notice_popup.h"
@@ -19,6 +18,7 @@
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
+#include "game/social/friends/scene/friend_scene_controller.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
@@ -99,6 +99,11 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
     TransitionOtherGameState(GameStateManager::GameStateType::Collection, GameStateManager::FadeType::TIPS,
                              GameStateManager::TipsDisplay::PuzzleOther);
   };
+  const auto openFriends = [this](FriendSceneController::Mode mode) {
+    FriendSceneController::SetAwakeMode(mode, GameStateManager::GameStateType::City);
+    TransitionOtherGameState(GameStateManager::GameStateType::Friend, GameStateManager::FadeType::TIPS,
+                             GameStateManager::TipsDisplay::PuzzleOther);
+  };
   switch (link.route) {
     case DeepLink::Mail_Receive: m_OpenMailMode = kMailReceive; return ChangeMode(StateMode::Mail);
     case DeepLink::Mail_Send: m_OpenMailMode = kMailSend; return ChangeMode(StateMode::Mail);
@@ -111,12 +116,9 @@ void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link
     case DeepLink::MyRoom_Album_Story: return openCollection(Start::ALBUM_STORY);
     case DeepLink::MyRoom_Album_Manual: return openCollection(Start::ALBUM_MANUAL);
     case DeepLink::MyRoom_Icon: return openCollection(Start::ICON);
-    case DeepLink::Friend_MyFriend:
-    case DeepLink::Friend_Search:
-    case DeepLink::Friend_Requesting:
-      // That screen is still to come: the board goes back where it came from.
-      NotBuiltYet("the friends screen of a notice's link");
-      return ChangeMode(back);
+    case DeepLink::Friend_MyFriend: return openFriends(FriendSceneController::Mode::FriendList);
+    case DeepLink::Friend_Search: return openFriends(FriendSceneController::Mode::SearchList);
+    case DeepLink::Friend_Requesting: return openFriends(FriendSceneController::Mode::RequestingList);
     case DeepLink::Shop_Purchase:
     case DeepLink::Shop_Coin: {
       m_OpenShopMode = link.route == DeepLink::Shop_Coin ? kShopCoin : kShopPurchase;

@@ -3,7 +3,6 @@
 #include "engine/prefab/fields.h"
 #include "engine/ui/image.h"
 #include "game/assets/res_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/popups/server_state_popups.h"
@@ -13,6 +12,7 @@
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
 #include "game/shop/items/item_screen.h"
+#include "game/social/friends/scene/friend_scene_controller.h"
 #include "game/social/profile/profile_popups.h"
 #include "game/social/profile/user_info_item.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
@@ -142,13 +142,14 @@ void CollectionWindowMyData::JumpTo(CollectionScreen::Mode mode) {
 
 void CollectionWindowMyData::Leave(GameStateType state) {
   PlayTapSe();
-  if (state == GameStateType::Friend) {
-    NotBuiltYet("FriendSceneController::SetAwakeMode(FriendList, Collection), the friend list");
-    return;
-  }
-  // The item screen's back button comes here again; a room that stays, being busy, leaves the way back as it was.
+  // The item and friends screens' back buttons come here again; a room that stays, being busy, leaves the way back as
+  // it was.
   if (mCollectionScreen->IsBusy()) return;
-  ItemScreen::SetReturnGameState(GameStateType::Collection);
+  if (state == GameStateType::Friend) {
+    FriendSceneController::SetAwakeMode(FriendSceneController::Mode::FriendList, GameStateType::Collection);
+  } else {
+    ItemScreen::SetReturnGameState(GameStateType::Collection);
+  }
   mCollectionScreen->ChangeGameState(state);
 }
 

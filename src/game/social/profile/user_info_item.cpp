@@ -1,16 +1,22 @@
 #include "game/social/profile/user_info_item.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/assets/res_manager.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/master_tables.h"
+#include "game/master/stages/city_datas.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
+#include "game/social/friends/friend_manager.h"
+#include "game/social/profile/user_city.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -23,7 +29,16 @@ std::string PartnerName(int partnerId) {
   return partner ? partner->LocalizedName() : "";
 }
 
-std::string CountryName() {
+bool IsOwnCard(const Data::User::UserInfoPlayer& info) {
+  return info.FriendID == Data::UserData::Instance().mPlayer->FriendCode;
+}
+
+// The player's own country; for another player, that of the city they have got to.
+std::string CountryName(const Data::User::UserInfoPlayer& info) {
+  if (!IsOwnCard(info)) {
+    const CityData* city = UserCity::Of(info.LatestStageID);
+    return city ? LocalizeManager::GetWording(fmt::format("COUNTRY_{}", city->countryid)) : "";
+  }
   const auto& countries = Masters().mPlayerCountryDatas;
   const int country = Data::UserData::Instance().mPlayer->Country;
   return countries ? countries->GetCountryName(country) : "";
@@ -32,9 +47,7 @@ std::string CountryName() {
 // The city and the stage, as the map numbers them.
 std::string ProgressText(int stageId) {
   if (stageId <= 0) return LocalizeManager::GetWording("COMMON_USERINFO_NO_STAGE");
-  const int city = StageIDHelper::ExtractionCityIDFromStageID(stageId);
-  return Format(LocalizeManager::GetWording("COMMON_USERINFO_PROGRESS"),
-                LocalizeManager::GetWording(fmt::format("CITYNAME_{}", city)),
+  return Format(LocalizeManager::GetWording("COMMON_USERINFO_PROGRESS"), UserCity::NameOf(stageId),
                 StageIDHelper::StageIDToDisplayID(stageId));
 }
 
@@ -57,6 +70,8 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
   f("mBestPhotographButton", &UserInfoItem::mBestPhotographButton);
   f("mBestPhotographLock", &UserInfoItem::mBestPhotographLock).Optional();
   f("mChangeButtons", &UserInfoItem::mChangeButtons);
+  f("mFriendMark", &UserInfoItem::mFriendMark).Optional();
+  f("mFlag", &UserInfoItem::mFlag).Optional();
   f.Handler("OnClick_ChangeUserName", &UserInfoItem::OnClick_ChangeUserName);
   f.Handler("OnClick_CopyUserID", &UserInfoItem::OnClick_CopyUserID);
   f.Handler("OnClick_ChangeUserIcon", &UserInfoItem::OnClick_ChangeUserIcon);
@@ -69,11 +84,35 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
 void UserInfoItem::PresetShowContents(ShowMode mode) {
   mMode = mode;
   for (const Ref<SceneObject>& button : mChangeButtons) button->SetActive(mode == ShowMode::Player);
+  ShowFriendMark(false);
+  if (mFlag) mFlag->sceneObject().SetActive(mode == ShowMode::Other);
+}
+
+void UserInfoItem::DisconnectFriend() { ShowFriendMark(false); }
+
+bool UserInfoItem::FriendMarkShown() const { return mFriendMark && mFriendMark->sceneObject().activeSelf(); }
+
+void UserInfoItem::ShowFriendMark(bool shown) {
+  if (!mFriendMark) return;
+  mFriendMark->sceneObject().SetActive(shown);
+  mFriendMark->SetAlpha(shown ? 1 : 0);
+}
+
+Task<> UserInfoItem::ShowFlag(int countryId) {
+  if (!mFlag) co_return;
+  mFlag->SetEnabled(false);
+  const auto atlas = co_await ResManager::Instance().Load<SpriteAtlas>(AddressableKeyEnum::NationalFlagsAtlas);
+  const auto sprite = atlas ? atlas->GetSprite(fmt::format("NationalFlagBig{:03}", countryId)) : nullptr;
+  if (!sprite) co_return;
+  mFlag->SetSprite(sprite);
+  mFlag->SetEnabled(true);
 }
 
 Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationToken ct) {
+  // Another player's name is shown as it was typed, never read as markup.
+  mName->SetRichText(false);
   mName->SetText(info.UserName);
-  mCountry->SetText(CountryName());
+  mCountry->SetText(CountryName(info));
   mProgress->SetText(ProgressText(info.LatestStageID));
   mFriendId->SetText(info.FriendID);
   mPartnerName->SetText(PartnerName(info.PartnerID));
@@ -85,6 +124,13 @@ Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationTo
       StageIDHelper::StageIDToDisplayID(info.LatestStageID) >= StageIDHelper::StageIDToDisplayID(kBestPhotographStage);
   mBestPhotographButton->SetInteractable(bestPhotographOpen);
   if (mBestPhotographLock) mBestPhotographLock->SetActive(!bestPhotographOpen);
+  const auto& friends = FriendManager::Instance().Friend();
+  ShowFriendMark(mMode == ShowMode::Other &&
+                 std::ranges::any_of(friends, [&info](const auto& user) { return user->FriendID == info.FriendID; }));
+  if (mMode == ShowMode::Other) {
+    if (const CityData* city = UserCity::Of(info.LatestStageID))
+      co_await WithCancellation(ct, ShowFlag(city->countryid));
+  }
   co_await WithCancellation(ct, ShowIcon(mIcon, info.IconID));
   co_await WithCancellation(ct, ShowIcon(mPartnerIcon, info.PartnerID));
 }

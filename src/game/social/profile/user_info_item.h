@@ -1,6 +1,7 @@
 // The profile card: a person's icon, name, country, progress, friend code, partner and totals. In the player's own
 // mode every section is shown with its change button; the buttons only announce themselves, and the screen that holds
-// the card decides what they do.
+// the card decides what they do. In the other mode it shows another player read-only, with a mark when that player is
+// a friend, and the flag of the country they have got to.
 #pragma once
 
 #include "engine/async/event.h"
@@ -9,6 +10,7 @@
 
 namespace jorvel {
 
+class CanvasGroup;
 class Image;
 class Text;
 namespace JORVEL {
@@ -17,7 +19,7 @@ class Button;
 
 class UserInfoItem : public Types::ComponentEx {
  public:
-  enum class ShowMode : int32_t { Player };
+  enum class ShowMode : int32_t { Player, Other };
 
   // The best-photograph button works once this stage has been cleared.
   static constexpr int kBestPhotographStage = 1001045;
@@ -25,6 +27,9 @@ class UserInfoItem : public Types::ComponentEx {
   void PresetShowContents(ShowMode mode);
   // Fills the card; done once its pictures are there.
   Task<> InitContent(Data::User::UserInfoPlayer info, CancellationToken ct);
+  // Hides the friend mark, once the friendship has ended.
+  void DisconnectFriend();
+  bool FriendMarkShown() const;
 
   Event<> OnClickChangeUserName;
   Event<> OnClickCopyUserID;
@@ -46,6 +51,8 @@ class UserInfoItem : public Types::ComponentEx {
   void OnClick_OpenItemList() { OnClickOpenItemList.Emit(); }
 
   Task<> ShowIcon(Ref<Image> image, int itemId);
+  void ShowFriendMark(bool shown);
+  Task<> ShowFlag(int countryId);
 
   Ref<Image> mIcon;
   Ref<Text> mName;
@@ -62,6 +69,8 @@ class UserInfoItem : public Types::ComponentEx {
   // Covers that button while it is locked, so that it reads as not yet open rather than as broken.
   Ref<SceneObject> mBestPhotographLock;
   std::vector<Ref<SceneObject>> mChangeButtons;
+  Ref<CanvasGroup> mFriendMark;
+  Ref<Image> mFlag;
   ShowMode mMode = ShowMode::Player;
 };
 

@@ -7,10 +7,12 @@
 #include "game/city/map/billboard/billboard.h"
 #include "game/city/map/camera/raycast_listener.h"
 #include "game/city/map/points/city_stage_point.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/values/ease_util.h"
 #include "game/core/variables/variables.h"
 #include "game/shop/item_helper.h"
+#include "game/social/friends/friend_manager.h"
+#include "game/social/friends/popups/user_info_popup.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
 
@@ -184,9 +186,17 @@ void CityStagePoint::SetItemIcon(Ref<Variables> templ, const Data::User::UserInf
 }
 
 void CityStagePoint::OpenUserInfo(const Data::User::UserInfoOther& other) {
-  // The player's info popup, with its friend and request buttons, comes with the friends screens.
-  (void)other;
-  NotBuiltYet("UserInfoPopup");
+  FriendManager& friends = FriendManager::Instance();
+  FriendManager::User user = friends.GetUser(other.FriendID);
+  if (!user) user = std::make_shared<Data::User::UserInfoOther>(other);
+  const auto holds = [&user](const FriendManager::UserList& list) {
+    return std::ranges::any_of(list, [&user](const auto& each) { return each->FriendID == user->FriendID; });
+  };
+  const bool isFriend = holds(friends.Friend());
+  const bool requested = holds(friends.Requesting());
+  PopupManager::Instance().Show<UserInfoPopup>(
+      AddressableKeyEnum::UserInfoPopup, PopupManager::CloseType::Back,
+      [user, isFriend, requested](UserInfoPopup& popup) { popup.InitPopup(user, isFriend, requested, false); });
 }
 
 void CityStagePoint::SetItemIconOrderInLayerOffset(int orderInLayer) {

@@ -1,0 +1,27 @@
+// The Friend game state: the shell around the friends screen. It waits for the screen's controller to be ready, then
+// holds still until the fade has ended. Leaving drops the screen's caches, as the base does for every screen.
+#pragma once
+
+#include "game/flow/game_state.h"
+
+namespace jorvel {
+
+class FriendSceneController;
+
+class GameStateFriend : public GameState {
+ public:
+  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
+
+  bool IsBusy() const { return state.GetStatus() != State::Play; }
+
+  // The scene's controller, found once the scene has opened.
+  Ref<FriendSceneController> SceneCtrl;
+
+ private:
+  Task<> LoadGameState() override;
+  void Update() override { StepTowards(State::Play, state); }
+
+  StatusManager<State> state{State::WaitForLoading};
+};
+
+}  // namespace jorvel
