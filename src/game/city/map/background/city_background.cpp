@@ -4,10 +4,10 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/scene/scene_extensions.h"
 #include "game/core/text/string_utils.h"
 #include "game/core/text/text_extensions.h"
+#include "game/photo/photogram_landmark.h"
 
 namespace jorvel {
 
@@ -71,6 +71,7 @@ void CityBackGround::Awake() {
   m_UniqueMobs.clear();
   if (const Ref<CityUniqueMob> mob = GetComponentInChildren<CityUniqueMob>(true)) m_UniqueMobs.push_back(mob);
   m_Animators = GetComponentsInChildren<Animator>(true);
+  m_Landmarks = GetComponentsInChildren<PhotogramLandmark>(true);
 }
 
 void CityBackGround::Start() {
@@ -239,13 +240,20 @@ std::vector<std::string> CityBackGround::GetInactiveHierarchy(std::string_view r
 }
 
 float CityBackGround::CalculateLandmarksTotalPoint() const {
-  NotBuiltYet("PhotogramLandmark::GetPoint");
-  return 0;
+  float total = 0;
+  for (const Ref<PhotogramLandmark>& landmark : m_Landmarks) {
+    if (landmark) total += landmark->GetPoint(m_Landmarks);
+  }
+  return total;
 }
 
 std::optional<std::vector<int32_t>> CityBackGround::GetSecretObjectIdIntoCamera() const {
-  NotBuiltYet("PhotogramLandmark::IsIntoCameraFrame");
-  return std::nullopt;
+  if (m_Landmarks.empty()) return std::nullopt;
+  std::vector<int32_t> ids;
+  for (const Ref<PhotogramLandmark>& landmark : m_Landmarks) {
+    if (landmark && landmark->IsSecretObject() && landmark->IsIntoCameraFrame()) ids.push_back(landmark->UniqueID());
+  }
+  return ids;
 }
 
 void CityBackGround::TransformMode(StateMode mode) {

@@ -12,6 +12,7 @@
 namespace jorvel {
 
 class Animator;
+class PhotogramLandmark;
 
 class CityBackGround : public CityObject {
  public:
@@ -48,9 +49,11 @@ class CityBackGround : public CityObject {
   void DisactiveAnimator(std::string_view root, const std::vector<std::string>& withoutInChild);
   Snapshot GetTransformData(std::string_view root) const;
   std::vector<std::string> GetInactiveHierarchy(std::string_view root) const;
-  // Photo mode's landmarks come with the photo issue: no landmark scores yet.
+  // The scenery's landmarks, inactive ones included, as photo mode sees them.
+  const std::vector<Ref<PhotogramLandmark>>& Landmarks() const { return m_Landmarks; }
+  // What the landmarks in the photo camera's frame are worth together, their glare on each other counted.
   float CalculateLandmarksTotalPoint() const;
-  // Null without landmarks.
+  // The unique ids of the secret landmarks in the photo camera's frame; null without landmarks.
   std::optional<std::vector<int32_t>> GetSecretObjectIdIntoCamera() const;
   void TransformMode(StateMode mode) override;
   std::vector<CitySetting::BackgroundSetting> CloneSettings() const;
@@ -76,6 +79,7 @@ class CityBackGround : public CityObject {
   std::vector<Ref<CityUniqueMob>> m_UniqueMobs;
   std::vector<Ref<Animator>> m_Animators;
   std::vector<Ref<Animator>> m_PausingAnimators;
+  std::vector<Ref<PhotogramLandmark>> m_Landmarks;
   Subscriptions m_VisibleSubscriptions;
 };
 

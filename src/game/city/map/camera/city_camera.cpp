@@ -39,7 +39,10 @@ uint32_t CityCamera::RaycastLayerMask() {
   uint32_t mask = 0;
   for (int value = 1; value <= static_cast<int>(LayerNameEnum::UI3D); ++value) {
     const auto layer = static_cast<LayerNameEnum>(value);
-    if (layer == LayerNameEnum::UI || layer == LayerNameEnum::LimitedPhotograph) continue;
+    if (layer == LayerNameEnum::UI || layer == LayerNameEnum::LimitedPhotograph ||
+        layer == LayerNameEnum::IgnoreRaycast) {
+      continue;
+    }
     const int32_t bits = LayerNameHelper::GetLayerMask(layer);
     if (bits > 0) mask |= static_cast<uint32_t>(bits);
   }
