@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
+#include "tools/drive/photo_commands.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/settle_commands.h"
 #include "tools/drive/show.h"
@@ -118,6 +119,7 @@ constexpr DriveCommand kCommands[] = {
     {"coins", "N", SetCoins},
     {"give", "ITEM_ID N", GiveItem},
     {"souvenir", "BOX_ID", GiveSouvenirBox},
+    {"photos", "N", AddPhotographs},
     {"until coins", "N", UntilCoins},
     {"until item", "ITEM_ID[+ITEM_ID...] N", UntilItem},
     {"until lives", "N", UntilLives},

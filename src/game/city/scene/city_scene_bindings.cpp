@@ -286,7 +286,7 @@ void CitySceneController::OnClickPhotograph() {
     PlayButtonSound(Define::Jorvel::Port::SE3);
     return ChangeMode(StateMode::Photogram);
   }
-  NotBuiltYet("ExpansionAlbumPopup and ConfirmFullAlbumPopup, for a full album");
+  ShowFullAlbumPopup();
 }
 
 Task<> CitySceneController::UpdateScheduleAsync(CancellationToken ct) {

@@ -479,6 +479,9 @@ class CitySceneController : public Types::ComponentEx {
   bool PassesMapGate() const;
   void OnClickTimeZone();
   void OnClickPhotograph();
+  // The album is full: the offer to extend it, or to make room in it (city_scene_album.cpp).
+  void ShowFullAlbumPopup();
+  void OpenManualAlbum();
   // "Clear stage N and this will open", for a button that the stage opens.
   void ShowCantPlayDialog(int stageId, PopupManager::CloseType closeType);
   static void PlayButtonSound(Define::Jorvel::Port port);

@@ -1,0 +1,12 @@
+// The commands that prepare the album.
+#pragma once
+
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+
+// `photos N`: adds N photographs of the player's to the album, as the camera would have stored them a second apart
+// (records only: their pictures are drawn again when they are looked at), and saves.
+void AddPhotographs(Driver& driver, const std::string& argument, Value& answer);
+
+}  // namespace jorvel
