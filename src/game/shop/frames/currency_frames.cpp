@@ -22,26 +22,6 @@ constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.25f;
 
-// Calls `show` once a frame with the share of the time that has passed, from the frame of the call, ending with 1.
-Task<> Animate(float seconds, std::function<void(float)> show) {
-  for (float time = 0; time < seconds; time = std::min(time + Time::deltaTime(), seconds)) {
-    show(time / seconds);
-    co_await NextFrame();
-  }
-  show(1);
-}
-
-Task<> ScaleAndFade(Ref<Transform> target, Vector2 from, Vector2 to, float seconds, EaseUtil::Ease scaleEase,
-                    float fromAlpha, float toAlpha, EaseUtil::Ease alphaEase) {
-  if (!target) co_return;
-  const Ref<Graphic> graphic = target->sceneObject().GetComponent<Graphic>();
-  co_await Animate(seconds, [=](float time) {
-    if (graphic) graphic->SetAlpha(EaseUtil::Easing(alphaEase, fromAlpha, toAlpha, time));
-    target->SetLocalScale(
-        Vector3(EaseUtil::Easing(scaleEase, from.x, to.x, time), EaseUtil::Easing(scaleEase, from.y, to.y, time), 0));
-  });
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(CoinFrame);
@@ -62,15 +42,7 @@ void HeartFrame::Describe(ComponentFields<HeartFrame>& f) {
   f("m_HeartNum", &HeartFrame::m_HeartNum).Optional();
   f("m_HeartRecoverTime", &HeartFrame::m_HeartRecoverTime).Optional();
   f("m_HeartRippleEffect", &HeartFrame::m_HeartRippleEffect).Optional();
-  f("m_HeartRippleJumpTime", &HeartFrame::m_HeartRippleJumpTime);
-  f("m_HeartRippleJumpScale", &HeartFrame::m_HeartRippleJumpScale);
-  f("m_HeartRippleJumpBeginEase", &HeartFrame::m_HeartRippleJumpBeginEase);
-  f("m_HeartRippleJumpEndEase", &HeartFrame::m_HeartRippleJumpEndEase);
-  f("m_HeartRippleTime", &HeartFrame::m_HeartRippleTime);
-  f("m_HeartRippleBeginAlpha", &HeartFrame::m_HeartRippleBeginAlpha);
-  f("m_HeartRippleEndScale", &HeartFrame::m_HeartRippleEndScale);
-  f("m_HeartRippleAlphaEase", &HeartFrame::m_HeartRippleAlphaEase);
-  f("m_HeartRippleScaleEase", &HeartFrame::m_HeartRippleScaleEase);
+  f("m_HeartRipple", &HeartFrame::m_HeartRipple);
 }
 
 std::string HeartFrame::RecoverTimeText(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
@@ -162,25 +134,17 @@ Task<> HeartFrame::Ripple() {
     mInfinityHeartTween = {};
   }
   if (target) {
-    const Vector2 base(target->localScale());
     mJumping = true;
     // Also when the jump is cut short.
     const struct Landed {
       bool& jumping;
       ~Landed() { jumping = false; }
     } landed{mJumping};
-    co_await ScaleAndFade(target, base, m_HeartRippleJumpScale, m_HeartRippleJumpTime.x, m_HeartRippleJumpBeginEase, 1,
-                          1, EaseUtil::Ease::Linear);
-    co_await ScaleAndFade(target, Vector2(target->localScale()), base, m_HeartRippleJumpTime.y,
-                          m_HeartRippleJumpEndEase, 1, 1, EaseUtil::Ease::Linear);
+    co_await m_HeartRipple.Jump(target, Vector2(target->localScale()));
   }
   if (!m_HeartRippleEffect) co_return;
-  m_HeartRippleEffect->SetAlpha(m_HeartRippleBeginAlpha);
-  m_HeartRippleEffect->transform().SetLocalScale(Vector3(1, 1, 0));
   mRing.Stop();
-  mRing =
-      StartRoutine(ScaleAndFade(&m_HeartRippleEffect->transform(), Vector2(1), m_HeartRippleEndScale, m_HeartRippleTime,
-                                m_HeartRippleScaleEase, m_HeartRippleBeginAlpha, 0, m_HeartRippleAlphaEase));
+  mRing = StartRoutine(m_HeartRipple.Ring(m_HeartRippleEffect));
 }
 
 }  // namespace jorvel

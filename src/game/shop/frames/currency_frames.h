@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
-#include "game/core/values/ease_util.h"
+#include "game/ui/bars/heart_ripple.h"
 
 namespace jorvel {
 
@@ -49,16 +49,7 @@ class HeartFrame : public Component {
   Ref<Text> m_HeartNum;
   Ref<Text> m_HeartRecoverTime;
   Ref<Graphic> m_HeartRippleEffect;
-  // Seconds up, and seconds back.
-  Vector2 m_HeartRippleJumpTime{0.1f, 0.65f};
-  Vector2 m_HeartRippleJumpScale{1.5f, 1.5f};
-  EaseUtil::Ease m_HeartRippleJumpBeginEase = EaseUtil::Ease::Linear;
-  EaseUtil::Ease m_HeartRippleJumpEndEase = EaseUtil::Ease::Linear;
-  float m_HeartRippleTime = 1;
-  float m_HeartRippleBeginAlpha = 0.5f;
-  Vector2 m_HeartRippleEndScale{2, 2};
-  EaseUtil::Ease m_HeartRippleAlphaEase = EaseUtil::Ease::Linear;
-  EaseUtil::Ease m_HeartRippleScaleEase = EaseUtil::Ease::OutCubic;
+  HeartRipple m_HeartRipple;
 
   Tween mInfinityHeartTween;
   int64_t mOldSec = -1;

@@ -14,13 +14,10 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
-#include "game/shop/item_helper.h"
 #include "game/shop/popups/coin_shortage_popup.h"
-#include "game/shop/popups/get_item_list_popup.h"
-#include "game/shop/popups/item_get_popups.h"
+#include "game/shop/popups/purchase_result.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_manager.h"
-#include "game/story/partner/partner_popups.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/widgets/dl_texture_loader.h"
@@ -35,8 +32,6 @@ using State = OfferPopup::State;
 constexpr int kHourSeconds = 3600;
 constexpr int kDaySeconds = 24 * kHourSeconds;
 constexpr int kMinuteSeconds = 60;
-constexpr float kMoveDelaySeconds = 0.3f;
-constexpr float kRestSeconds = 0.5f;
 // Of the shop's entry record: the city.
 constexpr int kPlaceCity = 1;
 
@@ -254,60 +249,11 @@ void OfferPopup::GetSprite(AddressableKeyEnum key, const std::string& name,
 // ---- What follows a purchase
 
 Task<> OfferPopup::ResultSequence() {
-  std::vector<int> partners, uniques;
-  bool infinite = false;
-  const auto& items = mSaleItem->mShopData.items;
-  for (const ShopItemDatas::Item& item : items) {
-    if (ItemHelper::IsPartner(item.itemid)) partners.push_back(item.itemid);
-    if (ItemHelper::IsUniqueItemWithoutPartner(item.itemid)) uniques.push_back(item.itemid);
-    if (ItemHelper::IsInfinityHeart(item.itemid)) infinite = true;
-  }
-
-  // Unlimited lives alone say so with a notice of their own.
-  if (!infinite || items.size() >= 2) {
-    const Completion<> listed;
-    GetItemListPopup::Show(mSaleItem->mShopData, mHeader, listed);
-    co_await listed;
-  }
-  for (const int partner : partners) {
-    const Completion<GetPartnerPopup::SelectedItem> answered;
-    GetPartnerPopup::Show(partner, answered, false);
-    if (co_await answered == GetPartnerPopup::SelectedItem::OK) mPartnerChanged = true;
-  }
-  for (const int unique : uniques) {
-    const Completion<> accepted;
-    PopupManager::Instance().Show<UniqueItemGetPopup>(
-        Key::UniqueItemGetPopup, PopupManager::CloseType::Back,
-        [unique, accepted](UniqueItemGetPopup& popup) { popup.InitPopup(unique, accepted); });
-    co_await accepted;
-    co_await NextFrame();
-  }
-  if (infinite) {
-    const Completion<> closed;
-    PopupManager::Instance().Show<BeginInfinityHeartPopup>(
-        Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-        [extended = mAddInfinityHeart, closed](BeginInfinityHeartPopup& popup) {
-          popup.InitPopup(extended);
-          popup.OnClose.Add(&popup, [closed] { closed.Set(); });
-        });
-    co_await closed;
-    if (items.size() == 1) co_await InfinityHeartEffect();
-  }
+  const bool partnerChanged =
+      co_await ShowPurchaseResult(mSaleItem->mShopData, mHeader, mAddInfinityHeart, &transform());
+  if (partnerChanged) mPartnerChanged = true;
   OnClick_Close();
   mState = State::IDLE;
-}
-
-Task<> OfferPopup::InfinityHeartEffect() {
-  UserDataManager& gains = UserDataManager::Instance();
-  if (gains.mGainInfiniteHeartRemain <= 0 || !mHeader) co_return;
-  const Ref<Transform> icon = mHeader->transform().Find("SafeArea/Root/Contents/Heart/ImageIcon");
-  if (!icon) co_return;
-  const Completion<> landed, arrived;
-  gains.PlayInfiniteHeartEffect(gains.ToEffectPosition(transform()), gains.ToEffectPosition(*icon), icon->sceneObject(),
-                                true, true, landed, arrived, kMoveDelaySeconds, kRestSeconds);
-  co_await WhenAny(arrived, landed);
-  if (mHeader) co_await mHeader->EffectHeartRipple();
-  co_await landed;
 }
 
 // ---- The banner

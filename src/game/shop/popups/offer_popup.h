@@ -58,7 +58,6 @@ class OfferPopup : public PopupBase, public IShopItemParent {
   void OnHidden();
 
   Task<> ResultSequence();
-  Task<> InfinityHeartEffect();
 
   Ref<ShopItem> mShopItem;
   Ref<JORVEL::Button> mCloseBtn;

@@ -128,7 +128,6 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   Task<> ShowBuyResultCoroutine(ShopItemDatas::ShopItemData product);
   Task<> ShowMembershipBought();
   Task<> CoinHeartEffectCoroutine();
-  Task<> InfinityHeartEffectCoroutine();
   Task<> RebuildCurrentPage();
   Task<> CloseWhenTold(std::string titleKey, std::string bodyKey);
 

@@ -11,8 +11,7 @@
 #include "game/shop/item_helper.h"
 #include "game/shop/popups/coin_shortage_popup.h"
 #include "game/shop/popups/deadline_item_detail_popup.h"
-#include "game/shop/popups/get_item_list_popup.h"
-#include "game/shop/popups/item_get_popups.h"
+#include "game/shop/popups/purchase_result.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_manager.h"
 #include "game/shop/store/membership.h"
@@ -182,48 +181,9 @@ void ShopPopup::AfterPurchase(Offer offer, bool fromStore) {
 // ---- What follows a purchase
 
 Task<> ShopPopup::ShowBuyResultCoroutine(ShopItemDatas::ShopItemData product) {
-  std::vector<int> partners, uniques;
-  bool infinite = false;
-  const auto& items = product.items;
-  for (const ShopItemDatas::Item& item : items) {
-    if (ItemHelper::IsPartner(item.itemid)) {
-      partners.push_back(item.itemid);
-    } else if (ItemHelper::IsUniqueItemWithoutPartner(item.itemid)) {
-      uniques.push_back(item.itemid);
-    } else if (ItemHelper::IsInfinityHeart(item.itemid)) {
-      infinite = true;
-    }
-  }
-
-  if (!infinite || items.size() >= 2) {
-    const Completion<> listed;
-    GetItemListPopup::Show(product, mHeader, listed);
-    co_await listed;
-  }
-  for (const int partner : partners) {
-    const Completion<GetPartnerPopup::SelectedItem> answered;
-    GetPartnerPopup::Show(partner, answered, false);
-    if (co_await answered == GetPartnerPopup::SelectedItem::OK) mPartnerChanged = true;
-  }
-  for (const int unique : uniques) {
-    const Completion<> accepted;
-    PopupManager::Instance().Show<UniqueItemGetPopup>(
-        Key::UniqueItemGetPopup, PopupManager::CloseType::Back,
-        [unique, accepted](UniqueItemGetPopup& popup) { popup.InitPopup(unique, accepted); });
-    co_await accepted;
-    co_await NextFrame();
-  }
-  if (infinite) {
-    const Completion<> closed;
-    PopupManager::Instance().Show<BeginInfinityHeartPopup>(
-        Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-        [extended = mAddInfinityHeart, closed](BeginInfinityHeartPopup& popup) {
-          popup.InitPopup(extended);
-          popup.OnClose.Add(&popup, [closed] { closed.Set(); });
-        });
-    co_await closed;
-    if (items.size() == 1) co_await InfinityHeartEffectCoroutine();
-  }
+  const bool partnerChanged =
+      co_await ShowPurchaseResult(std::move(product), mHeader, mAddInfinityHeart, &transform(), mGrayFilter);
+  if (partnerChanged) mPartnerChanged = true;
 }
 
 Task<> ShopPopup::CoinHeartEffectCoroutine() {
@@ -247,20 +207,6 @@ Task<> ShopPopup::CoinHeartEffectCoroutine() {
   }
   if (coins) co_await coinsLanded;
   if (hearts) co_await heartsLanded;
-  mGrayFilter->SetActive(false);
-}
-
-Task<> ShopPopup::InfinityHeartEffectCoroutine() {
-  UserDataManager& gains = UserDataManager::Instance();
-  if (gains.mGainInfiniteHeartRemain <= 0 || !mHeader) co_return;
-  mGrayFilter->SetActive(true);
-  const Ref<Transform> icon = mHeader->transform().Find("SafeArea/Root/Contents/Heart/ImageIcon");
-  const Completion<> landed, arrived;
-  gains.PlayInfiniteHeartEffect(gains.ToEffectPosition(transform()), gains.ToEffectPosition(*icon), icon->sceneObject(),
-                                true, true, landed, arrived, kMoveDelaySeconds, kRestSeconds);
-  co_await WhenAny(arrived, landed);
-  if (mHeader) co_await mHeader->EffectHeartRipple();
-  co_await landed;
   mGrayFilter->SetActive(false);
 }
 

@@ -107,12 +107,7 @@ void SouvenirBoxPopup::Describe(ComponentFields<SouvenirBoxPopup>& f) {
   f("mCloseButton", &SouvenirBoxPopup::mCloseButton);
   f("mNearCloseButton", &SouvenirBoxPopup::mNearCloseButton);
   f("mAnimator", &SouvenirBoxPopup::mAnimator);
-  f("m1Icons", &SouvenirBoxPopup::m1Icons);
-  f("m1Nums", &SouvenirBoxPopup::m1Nums);
-  f("m2Icons", &SouvenirBoxPopup::m2Icons);
-  f("m2Nums", &SouvenirBoxPopup::m2Nums);
-  f("m3Icons", &SouvenirBoxPopup::m3Icons);
-  f("m3Nums", &SouvenirBoxPopup::m3Nums);
+  RewardSlotRows::DescribeIn(f, &SouvenirBoxPopup::mRows);
   f("mTimeParent", &SouvenirBoxPopup::mTimeParent);
   f("mTime", &SouvenirBoxPopup::mTime);
   f("mRemainListParent", &SouvenirBoxPopup::mRemainListParent);
@@ -288,13 +283,8 @@ Task<> SouvenirBoxPopup::SpriteLoadWait(Callback<> finishcb) {
 void SouvenirBoxPopup::ShowRewards() {
   const int row = StarTrunkPopupBase::ChooseRow(mItemids.size());
   mAnimator->SetTrigger(StarTrunkPopupBase::RowTrigger(row));
-  const auto& icons = row == 3 ? m3Icons : row == 2 ? m2Icons : m1Icons;
-  const auto& nums = row == 3 ? m3Nums : row == 2 ? m2Nums : m1Nums;
-  for (size_t i = 0; i < icons.size() && i < nums.size() && i < mItemids.size(); ++i) {
-    const std::shared_ptr<Sprite> sprite = ItemHelper::GetIconSprite(mItemids[i]);
-    icons[i]->SetEnabled(sprite != nullptr);
-    icons[i]->SetSprite(sprite);
-    nums[i]->SetText(Format("x{0}", mValues[i]));
+  for (size_t i = 0; i < mRows.SlotCount(row) && i < mItemids.size(); ++i) {
+    mRows.SetSlot(row, i, ItemHelper::GetIconSprite(mItemids[i]), mValues[i]);
   }
   PlaySe(Key::JV_SE_033, Port::SE4);
   mOpening = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/save/items/item_entries.h"
+#include "game/shop/popups/reward_slot_rows.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {
@@ -91,12 +92,7 @@ class SouvenirBoxPopup : public PopupBase {
   Ref<JORVEL::Button> mCloseButton;
   Ref<JORVEL::Button> mNearCloseButton;
   Ref<Animator> mAnimator;
-  std::vector<Ref<Image>> m1Icons;
-  std::vector<Ref<Text>> m1Nums;
-  std::vector<Ref<Image>> m2Icons;
-  std::vector<Ref<Text>> m2Nums;
-  std::vector<Ref<Image>> m3Icons;
-  std::vector<Ref<Text>> m3Nums;
+  RewardSlotRows mRows;
   Ref<SceneObject> mTimeParent;
   Ref<Text> mTime;
   Ref<SceneObject> mRemainListParent;

@@ -130,12 +130,7 @@ void StarTrunkPopupBase::Describe(ComponentFields<StarTrunkPopupBase>& f) {
   f("mCloseButton", &StarTrunkPopupBase::mCloseButton);
   f("mAnimator", &StarTrunkPopupBase::mAnimator);
   f("mTapBalloon", &StarTrunkPopupBase::mTapBalloon);
-  f("m1Icons", &StarTrunkPopupBase::m1Icons);
-  f("m1Nums", &StarTrunkPopupBase::m1Nums);
-  f("m2Icons", &StarTrunkPopupBase::m2Icons);
-  f("m2Nums", &StarTrunkPopupBase::m2Nums);
-  f("m3Icons", &StarTrunkPopupBase::m3Icons);
-  f("m3Nums", &StarTrunkPopupBase::m3Nums);
+  RewardSlotRows::DescribeIn(f, &StarTrunkPopupBase::mRows);
   f("mLockGo", &StarTrunkPopupBase::mLockGo);
   f("mStarNum", &StarTrunkPopupBase::mStarNum);
   f.Handler("OnClick_Tap", &StarTrunkPopupBase::OnClick_Tap);
@@ -190,21 +185,10 @@ const char* StarTrunkPopupBase::RowTrigger(int row) {
 
 void StarTrunkPopupBase::SetRowTrigger(int row) { mAnimator->SetTrigger(RowTrigger(row)); }
 
-const std::vector<Ref<Image>>& StarTrunkPopupBase::Icons(int row) const {
-  return row == 3 ? m3Icons : row == 2 ? m2Icons : m1Icons;
-}
-
-const std::vector<Ref<Text>>& StarTrunkPopupBase::Nums(int row) const {
-  return row == 3 ? m3Nums : row == 2 ? m2Nums : m1Nums;
-}
-
-size_t StarTrunkPopupBase::SlotCount(int row) const { return std::min(Icons(row).size(), Nums(row).size()); }
+size_t StarTrunkPopupBase::SlotCount(int row) const { return mRows.SlotCount(row); }
 
 void StarTrunkPopupBase::SetSlot(int row, size_t slot, std::shared_ptr<Sprite> sprite, int count) {
-  const Ref<Image>& icon = Icons(row)[slot];
-  icon->SetEnabled(sprite != nullptr);
-  icon->SetSprite(std::move(sprite));
-  Nums(row)[slot]->SetText(fmt::format("x{}", count));
+  mRows.SetSlot(row, slot, std::move(sprite), count);
 }
 
 void StarTrunkPopupBase::ListenToOpening() { mListening = true; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/master/shop/reward_datas.h"
+#include "game/shop/popups/reward_slot_rows.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {
@@ -57,19 +58,12 @@ class StarTrunkPopupBase : public PopupBase {
   void OnAnimationEvent1();
   // Ends after `time` seconds, or at the first touch.
   Task<> TapWait(float time, Callback<> finishcb);
-  const std::vector<Ref<Image>>& Icons(int row) const;
-  const std::vector<Ref<Text>>& Nums(int row) const;
 
   Ref<SceneObject> mOkButton;
   Ref<SceneObject> mCloseButton;
   Ref<Animator> mAnimator;
   Ref<SceneObject> mTapBalloon;
-  std::vector<Ref<Image>> m1Icons;
-  std::vector<Ref<Text>> m1Nums;
-  std::vector<Ref<Image>> m2Icons;
-  std::vector<Ref<Text>> m2Nums;
-  std::vector<Ref<Image>> m3Icons;
-  std::vector<Ref<Text>> m3Nums;
+  RewardSlotRows mRows;
   Ref<SceneObject> mLockGo;
   Ref<Text> mStarNum;
   bool mListening = false;

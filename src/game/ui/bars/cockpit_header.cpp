@@ -24,21 +24,6 @@ void Bounce(Transform& mark) {
   mark.TweenScale(1, 0.4f).Ease(Ease::OutBounce).Unscaled();
 }
 
-// Calls `show` once a frame with the share of the time that has passed, ending with exactly 1.
-Task<> Animate(float seconds, std::function<void(float)> show) {
-  for (float time = 0; time < seconds; time += Time::deltaTime()) {
-    show(time / seconds);
-    co_await NextFrame();
-  }
-  show(1);
-}
-
-Task<> Scale(Ref<Transform> target, Vector2 from, Vector2 to, float seconds, EaseUtil::Ease ease) {
-  return Animate(seconds, [=](float time) {
-    target->SetLocalScale({LerpUnclamped(from, to, EaseUtil::Easing(ease, 0, 1, time)), 1});
-  });
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(CockpitHeader);
@@ -59,15 +44,7 @@ void CockpitHeader::Describe(ComponentFields<CockpitHeader>& f) {
   f("m_HeartBuyButton", &CockpitHeader::m_HeartBuyButton);
   f("m_HeartSaleCanvasGroup", &CockpitHeader::m_HeartSaleCanvasGroup);
   f("m_HeartRippleEffect", &CockpitHeader::m_HeartRippleEffect);
-  f("m_HeartRippleJumpTime", &CockpitHeader::m_HeartRippleJumpTime);
-  f("m_HeartRippleJumpScale", &CockpitHeader::m_HeartRippleJumpScale);
-  f("m_HeartRippleJumpBeginEase", &CockpitHeader::m_HeartRippleJumpBeginEase);
-  f("m_HeartRippleJumpEndEase", &CockpitHeader::m_HeartRippleJumpEndEase);
-  f("m_HeartRippleTime", &CockpitHeader::m_HeartRippleTime);
-  f("m_HeartRippleBeginAlpha", &CockpitHeader::m_HeartRippleBeginAlpha);
-  f("m_HeartRippleEndScale", &CockpitHeader::m_HeartRippleEndScale);
-  f("m_HeartRippleAlphaEase", &CockpitHeader::m_HeartRippleAlphaEase);
-  f("m_HeartRippleScaleEase", &CockpitHeader::m_HeartRippleScaleEase);
+  f("m_HeartRipple", &CockpitHeader::m_HeartRipple);
   f("m_CoinRoot", &CockpitHeader::m_CoinRoot);
   f("m_CoinImageTrans", &CockpitHeader::m_CoinImageTrans);
   f("m_CoinNum", &CockpitHeader::m_CoinNum);
@@ -217,19 +194,8 @@ Task<> CockpitHeader::Ripple() {
   // From and to the scale at rest, not the present one: the ripple before this may not be over.
   constexpr Vector2 kRest{1, 1};
   const Ref<Transform> icon = (m_HeartIcon->activeSelf() ? m_HeartIcon : m_InfinityHeartIcon)->transform();
-  try {
-    co_await Scale(icon, kRest, m_HeartRippleJumpScale, m_HeartRippleJumpTime.x, m_HeartRippleJumpBeginEase);
-    co_await Scale(icon, m_HeartRippleJumpScale, kRest, m_HeartRippleJumpTime.y, m_HeartRippleJumpEndEase);
-  } catch (const Cancelled&) {
-    icon->SetLocalScale(1);
-    throw;
-  }
-  const auto fade = [this](float time) {
-    m_HeartRippleEffect->SetAlpha(EaseUtil::Easing(m_HeartRippleAlphaEase, m_HeartRippleBeginAlpha, 0, time));
-  };
-  mRing = StartTask(WhenAll(
-      Scale(m_HeartRippleEffect->transform(), kRest, m_HeartRippleEndScale, m_HeartRippleTime, m_HeartRippleScaleEase),
-      Animate(m_HeartRippleTime, fade)));
+  co_await m_HeartRipple.Jump(icon, kRest);
+  mRing = StartTask(m_HeartRipple.Ring(m_HeartRippleEffect));
 }
 
 }  // namespace jorvel

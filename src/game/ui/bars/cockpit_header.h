@@ -10,6 +10,7 @@
 #include "engine/async/observable.h"
 #include "game/core/values/ease_util.h"
 #include "game/ui/bars/cockpit_bar.h"
+#include "game/ui/bars/heart_ripple.h"
 
 namespace jorvel {
 
@@ -114,16 +115,7 @@ class CockpitHeader : public CockpitBar {
   Ref<Image> m_HeartBuyButton;
   Ref<CanvasGroup> m_HeartSaleCanvasGroup;
   Ref<Graphic> m_HeartRippleEffect;
-  // Seconds out, and seconds back.
-  Vector2 m_HeartRippleJumpTime{0.1f, 0.65f};
-  Vector2 m_HeartRippleJumpScale{1.5f, 1.5f};
-  EaseUtil::Ease m_HeartRippleJumpBeginEase = EaseUtil::Ease::Linear;
-  EaseUtil::Ease m_HeartRippleJumpEndEase = EaseUtil::Ease::Linear;
-  float m_HeartRippleTime = 1;
-  float m_HeartRippleBeginAlpha = 0.5f;
-  Vector2 m_HeartRippleEndScale{2, 2};
-  EaseUtil::Ease m_HeartRippleAlphaEase = EaseUtil::Ease::Linear;
-  EaseUtil::Ease m_HeartRippleScaleEase = EaseUtil::Ease::OutCubic;
+  HeartRipple m_HeartRipple;
 
   Ref<SceneObject> m_CoinRoot;
   Ref<Transform> m_CoinImageTrans;
