@@ -3,49 +3,35 @@
 // anything else that the camera could see.
 #pragma once
 
-#include <functional>
-
-#include "game/core/define/anime.h"
-#include "game/core/scene/component_ex.h"
+#include "game/story/partner/partner_holder.h"
 
 namespace jorvel {
 
 class Camera;
-class Partner;
 class RenderTexture;
 
-class PartnerViewer : public Types::ComponentEx {
+class PartnerViewer : public PartnerHolder {
  public:
-  using Anime = Define::Anime::PATNER_ANIMIDX;
-
   // Starts over with a texture of that many pixels.
   void Init(int width, int height);
   // Releases the texture and the partner, and stops a pending load.
   void Reset();
-  // A later call cancels the load of an earlier one. Partners without a row are shown as the first.
+  // Partners without a row are shown as the first.
+  using PartnerHolder::SetPartner;
   void SetPartner(int partnerId, Anime animIndex, std::function<void()> _finishLoadCb = {},
                   std::function<void(const std::string&)> _finishAnimationCb = {});
-  void SetPartner(int partnerId, Vector3 _pos, float _scl, Anime animIndex, std::function<void()> _finishLoadCb = {},
-                  std::function<void(const std::string&)> _finishAnimationCb = {});
-  void ChangePartnerAnim(Anime animIndex, std::function<void(const std::string&)> _finishAnimationCb = {});
 
   const std::shared_ptr<RenderTexture>& GetRenderTexture() const { return mRenderTexture; }
-  Ref<Partner> GetPartner() const { return mPartner; }
-  Ref<SceneObject> PartnerParent() const { return mPartnerParent; }
 
   static void Describe(ComponentFields<PartnerViewer>& f);
 
  private:
-  Task<> LoadPartner(int partnerId, Vector3 position, float scale, Anime animIndex, std::function<void()> loaded,
-                     std::function<void(const std::string&)> animationEnded);
+  Task<std::shared_ptr<Prefab>> LoadFigure(int partnerId) override;
+  Vector3 FigureScale(float scale) const override { return {scale, scale, 1}; }
 
   Ref<Camera> mCamera;
-  Ref<SceneObject> mPartnerParent;
   std::shared_ptr<RenderTexture> mRenderTexture;
-  Ref<Partner> mPartner;
-  int mPartnerId = 0;
   bool mSetScale = false;
-  Routine mSetPartnerCoroutine;
 };
 
 }  // namespace jorvel

@@ -1,0 +1,153 @@
+// The two ways a screen shows a partner: the viewer, which draws it into a texture, and the placer, which stands it in
+// a scene and turns it towards a tap beside it.
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "game/master/collection/collection_datas.h"
+#include "game/master/master_tables.h"
+#include "game/story/partner/partner.h"
+#include "game/story/partner/partner_controller.h"
+#include "game/story/partner/partner_viewer.h"
+#include "support/content_test.h"
+
+namespace jorvel {
+namespace {
+
+using Anime = Define::Anime::PATNER_ANIMIDX;
+using testing::ElementsAre;
+
+class PartnerPlacingTest : public ContentTest {
+ protected:
+  using Key = AddressableKeyEnum;
+
+  PartnerPlacingTest() {
+    auto partners = std::make_shared<PartnerDatas>();
+    for (const int id : {20001, 20002, 20003}) partners->datas[id] = {.id = id, .areaid = 1};
+    Masters().mPartnerDatas = partners;
+  }
+
+  // The viewer of the partner popup, which a test may drive by itself.
+  Ref<PartnerViewer> MakeViewer() {
+    return Instantiate(Key::ShowPartnerPopup, MakeCanvas())->GetComponentInChildren<PartnerViewer>(true);
+  }
+};
+
+TEST_F(PartnerPlacingTest, TheViewerShowsOnlyThePartnerAskedForLast) {
+  const Ref<PartnerViewer> viewer = MakeViewer();
+  viewer->Init(256, 256);
+  std::vector<int> loaded;
+  viewer->SetPartner(20002, Anime::C_WALK, [&] { loaded.push_back(20002); });
+  viewer->SetPartner(20003, Anime::NONE, [&] { loaded.push_back(20003); });
+  ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
+  StepFrames(2);
+  EXPECT_THAT(loaded, ElementsAre(20003));
+  EXPECT_EQ(viewer->PartnerParent()->transform().childCount(), 1);
+  // NONE leaves the figure's own animation alone.
+  EXPECT_NE(viewer->GetPartner()->GetNowAnime(), Anime::C_WALK);
+
+  // A partner without a row stands in the first one's figure.
+  viewer->SetPartner(29999, Anime::C_WALK, [&] { loaded.push_back(29999); });
+  ASSERT_TRUE(StepUntil([&] { return loaded.size() == 2; }));
+  EXPECT_TRUE(viewer->GetPartner());
+  EXPECT_EQ(viewer->PartnerParent()->transform().childCount(), 1);
+}
+
+TEST_F(PartnerPlacingTest, ASecondInitReplacesTheTextureAndKeepsTheScaleFix) {
+  const Ref<SceneObject> holder = SceneObject::Create("Screen");
+  holder->transform().SetLocalScale(2);
+  const Ref<PartnerViewer> viewer = MakeViewer();
+  viewer->transform().SetParent(&holder->transform(), false);
+  viewer->Init(100, 50);
+  const std::shared_ptr<RenderTexture> first = viewer->GetRenderTexture();
+  EXPECT_FLOAT_EQ(viewer->transform().lossyScale().x, 1);
+  holder->transform().SetLocalScale(4);
+  viewer->Init(200, 100);
+  EXPECT_NE(viewer->GetRenderTexture(), first);
+  EXPECT_EQ(viewer->GetRenderTexture()->width(), 200);
+  EXPECT_FLOAT_EQ(viewer->transform().localScale().x, 0.5f);
+  viewer->Reset();
+  EXPECT_FALSE(viewer->GetRenderTexture());
+}
+
+// The placer's scene: a partner at the origin, before a camera that looks at it down the z axis.
+class PartnerPlacerTest : public PartnerPlacingTest {
+ protected:
+  PartnerPlacerTest() {
+    const Ref<SceneObject> eye = SceneObject::Create("Camera");
+    eye->SetTag(Camera::kMainTag);
+    eye->transform().SetPosition({0, 0.02f, -0.3f});
+    mEye = eye->AddComponent<Camera>();
+    mPlacer = Instantiate<PartnerController>("story/partner/PartnerPlacer");
+    bool loaded = false;
+    mPlacer->SetPartner(20002, Anime::IDLE1, [&] { loaded = true; });
+    EXPECT_TRUE(StepUntil([&] { return loaded; }));
+    mPartner = Vector2(mEye->WorldToScreenPoint({0, 0.02f, 0}));
+  }
+
+  float Facing() const { return mPlacer->PartnerParent()->transform().localScale().x; }
+
+  Ref<Camera> mEye;
+  Ref<PartnerController> mPlacer;
+  // The partner's place on the screen.
+  Vector2 mPartner{0};
+};
+
+TEST_F(PartnerPlacerTest, APlacedPartnerStandsAtTheSceneScale) {
+  ASSERT_TRUE(mPlacer->GetPartner());
+  EXPECT_FLOAT_EQ(mPlacer->GetPartner()->transform().localScale().z, PartnerController::kSceneScale);
+  EXPECT_EQ(mPlacer->GetPartner()->GetNowAnime(), Anime::IDLE1);
+
+  // A partner whose figure the content lacks leaves the place empty, and says that it has finished.
+  bool loaded = false;
+  mPlacer->SetPartner(99999, Anime::IDLE1, [&] { loaded = true; });
+  ASSERT_TRUE(StepUntil([&] { return loaded; }));
+  EXPECT_FALSE(mPlacer->GetPartner());
+  StepFrames();
+  EXPECT_EQ(mPlacer->PartnerParent()->transform().childCount(), 0);
+}
+
+TEST_F(PartnerPlacerTest, OnlyAQuickTapBesideThePartnerTurnsIt) {
+  Input& input = Input::Get();
+  const Vector2 left = mPartner - Vector2(200, 0);
+  const Vector2 right = mPartner + Vector2(200, 0);
+  struct Press {
+    std::string what;
+    float facing;
+    std::function<void()> press;
+    float facingAfter;
+  };
+  const std::vector<Press> presses = {
+      {"a tap on the side it faces", 1, [&] { input.QueueTap(right); }, 1},
+      {"a tap behind it", 1, [&] { input.QueueTap(left); }, -1},
+      {"a tap behind it, facing the other way", -1, [&] { input.QueueTap(right); }, 1},
+      {"a tap on the partner itself", 1, [&] { input.QueueTap(mPartner); }, 1},
+      {"a press held 1.2 s", 1,
+       [&] {
+         input.QueueTouchDown(Input::kMouseFinger, left);
+         input.QueuePause(72);
+         input.QueueTouchUp(Input::kMouseFinger, left);
+       },
+       1},
+      {"a press dragged 150 units", 1, [&] { input.QueueDrag(left, left + Vector2(0, 150)); }, 1},
+      {"two fingers", 1,
+       [&] {
+         input.QueueTouchDown(0, left);
+         input.QueueTouchDown(1, left - Vector2(50, 0));
+         input.QueuePause(10);
+         input.QueueTouchUp(1, left - Vector2(50, 0));
+         input.QueueTouchUp(0, left);
+       },
+       1},
+  };
+  for (const Press& press : presses) {
+    Transform& parent = mPlacer->PartnerParent()->transform();
+    parent.SetLocalScale({press.facing, 1, 1});
+    press.press();
+    ASSERT_TRUE(StepUntil([&] { return input.isIdle(); })) << press.what;
+    StepFrames(2);
+    EXPECT_EQ(Facing(), press.facingAfter) << press.what;
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
