@@ -15,6 +15,7 @@
 #include "game/net/api_request.h"
 #include "game/save/events/present_carnival_save.h"
 #include "game/save/items/item.h"
+#include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -49,16 +50,24 @@ int BadgeCount(const PresentCarnivalData& data, const Data::User::PresentCarniva
 
 }  // namespace
 
+// The announcement's popups fly into it as they close; without one they fly to the middle of the screen.
 Ref<Transform> CitySceneController::CarnivalBanner() const {
-  // The overlay's banners come with the schedule handlers; until then the popups fly to the middle.
-  return nullptr;
+  return m_CityLayout ? m_CityLayout->GetBanner(m_PresentCarnivalButtonBannerID) : nullptr;
 }
 
-Task<> CitySceneController::FetchCarnivalFriendPoints(CancellationToken ct) {
+bool CitySceneController::IsCarnivalOpenToPlayer() {
+  const ScheduleManager::SchedulePtr schedule = Schedules().mCurrentSchedule_PresentCarnival;
+  const int64_t now = DateTimeUtil::NowSeconds();
+  return schedule && Schedules().mCurrentSave_PresentCarnival() && GameMain::Statics().mPresentCarnivalData &&
+         ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::OpenEvent) && schedule->ValidAt <= now &&
+         now < schedule->InvalidAt;
+}
+
+Task<> CitySceneController::FetchCarnivalFriendPoints(CancellationToken ct, bool mute) {
   const std::shared_ptr<Data::User::PresentCarnivalSave> save = Schedules().mCurrentSave_PresentCarnival();
   if (!save) co_return;
   const auto points = co_await WithCancellation(
-      ct, Jorvel_App_API::ApiRequest::GetEventsPresentCarnivalPoints(save->mID, {}, {}, false, true));
+      ct, Jorvel_App_API::ApiRequest::GetEventsPresentCarnivalPoints(save->mID, {}, {}, mute, true));
   // A failure has had its dialog; the points stay as they were.
   if (!points) co_return;
   const std::shared_ptr<PresentCarnivalData> data = GameMain::Statics().mPresentCarnivalData;

@@ -601,7 +601,10 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnShowDialogBeginPresentCarnival_Enter();
   Task<> OnPresentCarnival_Enter();
   // The carnival's states (city_scene_carnival.cpp): the friends' points, and the carnival's main popup.
-  Task<> FetchCarnivalFriendPoints(CancellationToken ct);
+  // A failure shows its dialog unless `mute`; the points then stay as they were.
+  Task<> FetchCarnivalFriendPoints(CancellationToken ct, bool mute = false);
+  // A carnival runs, its record has loaded, and the player has come far enough to take part.
+  static bool IsCarnivalOpenToPlayer();
   Task<> ShowCarnivalInfo(CancellationToken ct);
   Ref<Transform> CarnivalBanner() const;
   // Grants what an ended carnival still owes, for the hub to show, while the carnival is still listed.
