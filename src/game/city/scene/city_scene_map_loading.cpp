@@ -25,9 +25,11 @@
 #include "game/photo/photograph_manager.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/progress/mission_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
@@ -51,6 +53,8 @@ constexpr double kVersionCheckInterval = 900.0;
 constexpr int kFirstPartner = 20001;
 constexpr int kLastPartner = 29998;
 constexpr std::string_view kMobTag = "CityMob";
+constexpr int kStarsOfAStage = 3;
+constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
@@ -164,7 +168,7 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   }
   report();
   if (online) {
-    NotBuiltYet("the gift event's points of friends, fetched as a map loads");
+    if (IsCarnivalOpenToPlayer()) co_await FetchCarnivalFriendPoints(ct, true);
     CheckNoClearCity();
     co_await UpdateJorvelRanking(cityId);
   }
@@ -273,7 +277,13 @@ Task<int> CitySceneController::ChooseChallengeCity(CancellationToken ct) {
   if (stage == 0) co_return 0;
   Data::User::ActiionLogSaves& logs = *TheSave().mActionLogSaves;
   ++logs.mJorvelModeEntryNum;
-  NotBuiltYet("ActionLogManager::Send_ad_jorvel, as the special mode is entered");
+  ActionLogManager::Send_ad_jorvel(
+      {.total_count = logs.mJorvelModeEntryNum,
+       .allmisshon_cleared = TheSave().mMissions->mTotalClosedNum_City,
+       .allstars_got = TheSave().mStages->GetTotalStarNum(),
+       .icon_rem = TheSave().mItem->BoxGachzAdidevPlayerIconRemainNum(Define::Item::Id::RandomPlayerIcon_Jorvel001),
+       .total_trunk_count = logs.mOpenStarTrunkInJorvelModeNum},
+      true);
   co_return StageIDHelper::ExtractionCityIDFromStageID(stage);
 }
 
@@ -482,10 +492,29 @@ void CitySceneController::PlayCityMusic(int cityId, TimeZone zone) {
 }
 
 void CitySceneController::LogNightEntry(int lastCityID) {
+  const Data::User::Player& player = ThePlayer();
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  int clearedByDay = 0;
+  for (int city = 1; city <= player.mMaxCityID; ++city) {
+    if (cities.GetCitySaveData(city)->IsCleared(TimeZone::Day)) ++clearedByDay;
+  }
   Data::User::ActiionLogSaves& logs = *TheSave().mActionLogSaves;
   ++logs.mNightModeEntryNum;
-  (void)lastCityID;
-  NotBuiltYet("ActionLogManager::Send_ad_night, as a night city is entered");
+  const int stars = player.GetTotalGetStar();
+  const int cityId = player.mCurrentCityID;
+  MissionManager::Instance().GetCountClosedAndNotClosedCity(
+      cityId, [entries = logs.mNightModeEntryNum, lastCityID, cityId, clearedByDay, stars,
+               starsLeft = player.mMaxCityID * kStarsOfACity - stars](int cleared, int uncleared) {
+        ActionLogManager::Send_ad_night({.total_count = entries,
+                                         .day_id = lastCityID,
+                                         .night_id = cityId,
+                                         .misshon_rem = uncleared,
+                                         .misshon_cleared = cleared,
+                                         .daymap_cleared = clearedByDay,
+                                         .daystars_rem = starsLeft,
+                                         .daystars_got = stars},
+                                        true);
+      });
   MissionManager::Instance().NightCityEnter();
 }
 

@@ -24,9 +24,6 @@ namespace {
 using Key = AddressableKeyEnum;
 using Define::Jorvel::Port;
 
-constexpr double kBeforeGaugeSeconds = 0.1;
-constexpr float kGaugePulseScale = 1.2f;
-constexpr float kGaugePulseSeconds = 0.3f;
 // A gain up to this many points rises in the short time, a larger one in the long.
 constexpr int kShortRiseGain = 200;
 constexpr float kShortRiseSeconds = 1;
@@ -34,20 +31,15 @@ constexpr float kLongRiseSeconds = 2;
 constexpr double kAfterJumpSeconds = 0.5;
 constexpr double kAfterOpeningSeconds = 0.5;
 
-void PlayShow(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port, .priority = 127}); }
-
 }  // namespace
 
 Task<> PresentCarnivalInfoPopup::BigGiftEffect() {
-  playingeffect = true;
-  mSnapScrollRect->SetIgnoreDrag(true);
-  mSnapScrollRect->SetHIndex(static_cast<int>(Mode::BIGGIFT));
+  BeginEffectOn(Mode::BIGGIFT);
   if (mSave->CanGetFriendGift()) {
     mBigGiftAnimator->SetEnabled(true);
     mBigGiftAnimator->SetTrigger("GiftShake");
   }
-  co_await WaitRealSeconds(kBeforeGaugeSeconds);
-  if (mBRPointGaugeBase) co_await mBRPointGaugeBase->TweenScale(kGaugePulseScale, kGaugePulseSeconds);
+  co_await RaiseGauge(mBRPointGaugeBase);
 
   StartGaugeUpSound();
   const auto startp = static_cast<float>(mSave->mLastFriendPoint);
@@ -72,7 +64,7 @@ Task<> PresentCarnivalInfoPopup::BigGiftEffect() {
     mBigGiftAnimator->SetEnabled(true);
     mBigGiftAnimator->SetTrigger("GiftShake");
     mBigGiftEvents->mOnAnimationEvent1 = [this](SceneObject&) {
-      PlayShow(Key::JV_SE_010, Port::AUTO_SE4);
+      PlaySe(Key::JV_SE_010, Port::AUTO_SE4);
       mBigGiftEvents->mOnAnimationEvent1 = {};
     };
   }
@@ -162,7 +154,7 @@ bool PresentCarnivalInfoPopup::UpdateBigGiftBoxOpen(bool _anime) {
   }
   mBigGiftAnimator->SetEnabled(true);
   mBigGiftAnimator->SetTrigger("GiftJump");
-  mBigGiftEvents->mOnAnimationEvent1 = [](SceneObject&) { PlayShow(Key::JV_SE_008, Port::AUTO_SE4); };
+  mBigGiftEvents->mOnAnimationEvent1 = [](SceneObject&) { PlaySe(Key::JV_SE_008, Port::AUTO_SE4); };
   for (const Ref<SceneObject>& effect : mBRPointBoxEffects) SafeSetActive(effect, true);
   return true;
 }
@@ -177,7 +169,7 @@ bool PresentCarnivalInfoPopup::UpdateBigGiftComplete(bool _anime) {
   if (_anime) {
     SafeSetActive(mBRComplete, true);
     mBigGiftAnimator->SetTrigger("OpenGiftIn");
-    mBigGiftEvents->mOnAnimationEvent1 = [](SceneObject&) { PlayShow(Key::JV_SE_019, Port::AUTO_SE3); };
+    mBigGiftEvents->mOnAnimationEvent1 = [](SceneObject&) { PlaySe(Key::JV_SE_019, Port::AUTO_SE3); };
     return true;
   }
   if (mSave->CanGetFriendGift()) {

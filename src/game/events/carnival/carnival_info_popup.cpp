@@ -1,6 +1,7 @@
 #include "game/events/carnival/carnival_info_popup.h"
 
 #include "engine/animation/animator.h"
+#include "engine/async/wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
@@ -155,6 +156,17 @@ void PresentCarnivalInfoPopup::InitPopup(std::shared_ptr<const Jorvel_App_API::S
 
 void PresentCarnivalInfoPopup::PlaySe(AddressableKeyEnum key, Port port) {
   SoundManager::Instance().Play(key, {.port = port, .priority = 127});
+}
+
+void PresentCarnivalInfoPopup::BeginEffectOn(Mode page) {
+  playingeffect = true;
+  mSnapScrollRect->SetIgnoreDrag(true);
+  mSnapScrollRect->SetHIndex(static_cast<int>(page));
+}
+
+Task<> PresentCarnivalInfoPopup::RaiseGauge(Ref<Transform> gauge) {
+  co_await WaitRealSeconds(kBeforeGaugeSeconds);
+  if (gauge) co_await gauge->TweenScale(kGaugePulseScale, kGaugePulseSeconds);
 }
 
 void PresentCarnivalInfoPopup::Update() { UpdateTime(); }

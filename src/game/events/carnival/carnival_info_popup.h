@@ -104,7 +104,13 @@ class PresentCarnivalInfoPopup : public PopupBase {
   void OnDestroy() override;
   void UpdateTime();
   void ShowPage(Mode page);
-  void PlaySe(AddressableKeyEnum key, Define::Jorvel::Port port);
+  static void PlaySe(AddressableKeyEnum key, Define::Jorvel::Port port);
+  // The ladder's and the big gift's effects: the page is turned to and held, and its gauge swells before it rises.
+  void BeginEffectOn(Mode page);
+  static Task<> RaiseGauge(Ref<Transform> gauge);
+  static constexpr double kBeforeGaugeSeconds = 0.1;
+  static constexpr float kGaugePulseScale = 1.2f;
+  static constexpr float kGaugePulseSeconds = 0.3f;
 
   // carnival_info_pages.cpp
   Task<> BuildPage(Mode mode, bool reset);

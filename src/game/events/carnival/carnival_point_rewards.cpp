@@ -33,9 +33,6 @@ namespace {
 using Key = AddressableKeyEnum;
 using Define::Jorvel::Port;
 
-constexpr double kBeforeGaugeSeconds = 0.1;
-constexpr float kGaugePulseScale = 1.2f;
-constexpr float kGaugePulseSeconds = 0.3f;
 constexpr float kListFollow = 0.1f;
 constexpr float kClosingScrollSeconds = 0.5f;
 constexpr double kAfterCompleteSeconds = 0.5;
@@ -83,13 +80,9 @@ Task<> PresentCarnivalInfoPopup::MyRewardEffect() {
   mMRNextArrow->sceneObject().SetActive(false);
   mMRNextArrowTg = nullptr;
   mNextArrow.Stop();
-  playingeffect = true;
-  mSnapScrollRect->SetIgnoreDrag(true);
-  mSnapScrollRect->SetHIndex(static_cast<int>(Mode::MYINFO));
-
+  BeginEffectOn(Mode::MYINFO);
   co_await WaitUntil([this] { return mRewardGODict.size() >= mData->rewards.size(); });
-  co_await WaitRealSeconds(kBeforeGaugeSeconds);
-  if (mMRPointGaugeBase) co_await mMRPointGaugeBase->TweenScale(kGaugePulseScale, kGaugePulseSeconds);
+  co_await RaiseGauge(mMRPointGaugeBase);
 
   StartGaugeUpSound();
   const auto startp = static_cast<float>(mSave->mLastPoint);

@@ -106,6 +106,27 @@ Task<> InstantiateRows(Key rowKey, Ref<Transform> parent, int count, std::functi
   }
 }
 
+void CenterRow(ScrollRect& list, const Transform& content, int index) {
+  list.SetVerticalNormalizedPosition(SpecialRanking::ScrollPositionOf(index, content.childCount()));
+}
+
+// A row for every rank below the header's, noting the player's rank; the list then scrolls to the player's row.
+Task<> FillRankRows(std::vector<Row> rows, Ref<Transform> content, Ref<ScrollRect> list) {
+  auto own = std::make_shared<std::optional<int>>();
+  co_await InstantiateRows(Key::JRRankingListItem, content, std::max(0, static_cast<int>(rows.size()) - kHeaderSlots),
+                           [&rows, own](Ref<SceneObject> object, int i) {
+                             const int rank = i + kHeaderSlots + 1;
+                             const Row& row = rows[rank - 1];
+                             object->GetComponent<JRRankingListItem>()->SetData(row.username, row.starnum, row.iconid,
+                                                                                rank, row.me);
+                             if (!row.me) return;
+                             Special().mRankingMyRank = rank;
+                             *own = i;
+                           });
+  co_await NextFrame();
+  if (*own && list && content) CenterRow(*list, *content, **own);
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(JRRankingListItem);
@@ -140,25 +161,32 @@ std::string SpecialRanking::TimeLeftText() {
 
 // ---- Rows
 
-void JRRankingListItem::Describe(ComponentFields<JRRankingListItem>& f) {
-  f("mIcon", &JRRankingListItem::mIcon);
-  f("mUserName", &JRRankingListItem::mUserName);
-  f("mStarNum", &JRRankingListItem::mStarNum);
-  f("mRankGOs", &JRRankingListItem::mRankGOs);
-  f("mRankNum", &JRRankingListItem::mRankNum);
+void JRRankRow::Describe(ComponentFields<JRRankRow>& f) {
+  f("mIcon", &JRRankRow::mIcon);
+  f("mUserName", &JRRankRow::mUserName);
+  f("mStarNum", &JRRankRow::mStarNum);
+  f("mRankGOs", &JRRankRow::mRankGOs);
+  f("mRankNum", &JRRankRow::mRankNum);
 }
 
-void JRRankingListItem::SetData(const std::string& username, int star, int iconid, int ranknum, bool me) {
+void JRRankRow::SetPlayer(const std::string& username, int star, int iconid, bool me, Callback<> markMe) {
   mUserName->SetText(username);
   mStarNum->SetText(StarText(star));
   mIcon->SetEnabled(false);
-  ItemHelper::GetIconSprite(iconid, Bind(this, [this, me](std::shared_ptr<Sprite> sprite) {
+  ItemHelper::GetIconSprite(iconid, Bind(this, [this, me, markMe](std::shared_ptr<Sprite> sprite) {
                               mIcon->SetEnabled(sprite != nullptr);
                               mIcon->SetSprite(std::move(sprite));
-                              if (!me) return;
-                              Tweens::Of(transform()).Kill();
-                              transform().TweenScale(kPulseScale, kPulseSeconds).Loops(Tween::kForever, LoopType::Yoyo);
+                              if (me) markMe();
                             }));
+}
+
+void JRRankingListItem::Describe(ComponentFields<JRRankingListItem>& f) { f.Base<JRRankRow>(); }
+
+void JRRankingListItem::SetData(const std::string& username, int star, int iconid, int ranknum, bool me) {
+  SetPlayer(username, star, iconid, me, [this] {
+    Tweens::Of(transform()).Kill();
+    transform().TweenScale(kPulseScale, kPulseSeconds).Loops(Tween::kForever, LoopType::Yoyo);
+  });
   ShowRankBadges(mRankGOs, ranknum);
   mRankNum->SetText(std::to_string(ranknum));
 }
@@ -197,29 +225,19 @@ Task<> JRRankingInfoListItem::AddIcons(std::vector<RewardData> rewards) {
 }
 
 void JRListItem::Describe(ComponentFields<JRListItem>& f) {
-  f("mIcon", &JRListItem::mIcon);
-  f("mUserName", &JRListItem::mUserName);
-  f("mStarNum", &JRListItem::mStarNum);
-  f("mRankGOs", &JRListItem::mRankGOs);
-  f("mRankNum", &JRListItem::mRankNum);
+  f.Base<JRRankRow>();
   f("mRewards", &JRListItem::mRewards);
 }
 
 void JRListItem::SetData(const std::string& username, int star, int iconid, int ranknum, bool me) {
-  mUserName->SetText(username);
-  mStarNum->SetText(StarText(star));
-  mIcon->SetEnabled(false);
-  ItemHelper::GetIconSprite(iconid, Bind(this, [this, me](std::shared_ptr<Sprite> sprite) {
-                              mIcon->SetEnabled(sprite != nullptr);
-                              mIcon->SetSprite(std::move(sprite));
-                              if (!me) return;
-                              Transform& icon = mIcon->transform();
-                              Tweens::Of(icon).Kill();
-                              icon.SetLocalEulerAngles({0, 0, -kWobbleDegrees});
-                              icon.TweenLocalRotate({0, 0, kWobbleDegrees}, kWobbleSeconds)
-                                  .Ease(Ease::InOutSine)
-                                  .Loops(Tween::kForever, LoopType::Yoyo);
-                            }));
+  SetPlayer(username, star, iconid, me, [this] {
+    Transform& icon = mIcon->transform();
+    Tweens::Of(icon).Kill();
+    icon.SetLocalEulerAngles({0, 0, -kWobbleDegrees});
+    icon.TweenLocalRotate({0, 0, kWobbleDegrees}, kWobbleSeconds)
+        .Ease(Ease::InOutSine)
+        .Loops(Tween::kForever, LoopType::Yoyo);
+  });
   for (int i = 0; i < std::ssize(mRankGOs); ++i) SafeSetActive(mRankGOs[i], ranknum == i + 1);
   SafeSetActive(mRankNum, ranknum > std::ssize(mRankGOs));
   mRankNum->SetText(std::to_string(ranknum) + "th");
@@ -265,24 +283,10 @@ Task<> JRRankingPopup::BuildList() {
   for (int k = 0; k < kHeaderSlots && k < std::ssize(rows); ++k) {
     FillTopSlot(*this, rows[k], mTopIcons.at(k), mTopNames.at(k), mTopStarNums.at(k), mEffects);
   }
-  auto own = std::make_shared<std::optional<int>>();
-  co_await InstantiateRows(Key::JRRankingListItem, mContent, std::max(0, static_cast<int>(rows.size()) - kHeaderSlots),
-                           [&rows, own](Ref<SceneObject> object, int i) {
-                             const int rank = i + kHeaderSlots + 1;
-                             const Row& row = rows[rank - 1];
-                             object->GetComponent<JRRankingListItem>()->SetData(row.username, row.starnum, row.iconid,
-                                                                                rank, row.me);
-                             if (!row.me) return;
-                             Special().mRankingMyRank = rank;
-                             *own = i;
-                           });
-  co_await NextFrame();
-  if (*own) SetCenterItem(**own);
+  co_await FillRankRows(rows, mContent, mScrollRect);
 }
 
-void JRRankingPopup::SetCenterItem(int index) {
-  mScrollRect->SetVerticalNormalizedPosition(SpecialRanking::ScrollPositionOf(index, mContent->childCount()));
-}
+void JRRankingPopup::SetCenterItem(int index) { CenterRow(*mScrollRect, *mContent, index); }
 
 void JRRankingPopup::Update() { mTimeValue->SetText(SpecialRanking::TimeLeftText()); }
 
@@ -485,25 +489,10 @@ void JRRewardPopup::CreateList() {
 Task<> JRRewardPopup::BuildList() {
   Util::DestroyAllChildren(mContent);
   co_await NextFrame();
-  const std::vector<Row>& rows = mRankingList;
-  auto own = std::make_shared<std::optional<int>>();
-  co_await InstantiateRows(Key::JRRankingListItem, mContent, std::max(0, static_cast<int>(rows.size()) - kHeaderSlots),
-                           [&rows, own](Ref<SceneObject> object, int i) {
-                             const int rank = i + kHeaderSlots + 1;
-                             const Row& row = rows[rank - 1];
-                             object->GetComponent<JRRankingListItem>()->SetData(row.username, row.starnum, row.iconid,
-                                                                                rank, row.me);
-                             if (!row.me) return;
-                             Special().mRankingMyRank = rank;
-                             *own = i;
-                           });
-  co_await NextFrame();
-  if (*own) SetCenterItem(**own);
+  co_await FillRankRows(mRankingList, mContent, mScrollRect);
 }
 
-void JRRewardPopup::SetCenterItem(int index) {
-  mScrollRect->SetVerticalNormalizedPosition(SpecialRanking::ScrollPositionOf(index, mContent->childCount()));
-}
+void JRRewardPopup::SetCenterItem(int index) { CenterRow(*mScrollRect, *mContent, index); }
 
 void JRRewardPopup::OnClick_Close() {
   if (effecting) return;

@@ -35,20 +35,29 @@ std::string TimeLeftText();
 
 }  // namespace SpecialRanking
 
-// One rank of the standings. Each of the first badges marks its own rank; the last stands behind every other rank,
-// whose number the rank text shows.
-class JRRankingListItem : public Component {
+// What a row of the standings shows of a player: the icon, the name, the stars, and the rank's badges and number.
+class JRRankRow : public Component {
  public:
-  void SetData(const std::string& username, int star, int iconid, int ranknum, bool me);
+  static void Describe(ComponentFields<JRRankRow>& f);
 
-  static void Describe(ComponentFields<JRRankingListItem>& f);
+ protected:
+  // `markMe` runs once the icon has arrived, on the player's own row alone.
+  void SetPlayer(const std::string& username, int star, int iconid, bool me, Callback<> markMe);
 
- private:
   Ref<Image> mIcon;
   Ref<Text> mUserName;
   Ref<Text> mStarNum;
   std::vector<Ref<SceneObject>> mRankGOs;
   Ref<Text> mRankNum;
+};
+
+// One rank of the standings. Each of the first badges marks its own rank; the last stands behind every other rank,
+// whose number the rank text shows.
+class JRRankingListItem : public JRRankRow {
+ public:
+  void SetData(const std::string& username, int star, int iconid, int ranknum, bool me);
+
+  static void Describe(ComponentFields<JRRankingListItem>& f);
 };
 
 // One row of the reward table: its rank's badge, and the icons of its rewards.
@@ -68,18 +77,13 @@ class JRRankingInfoListItem : public Component {
 };
 
 // A rank of the standings with its rewards beside it.
-class JRListItem : public Component {
+class JRListItem : public JRRankRow {
  public:
   void SetData(const std::string& username, int star, int iconid, int ranknum, bool me);
 
   static void Describe(ComponentFields<JRListItem>& f);
 
  private:
-  Ref<Image> mIcon;
-  Ref<Text> mUserName;
-  Ref<Text> mStarNum;
-  std::vector<Ref<SceneObject>> mRankGOs;
-  Ref<Text> mRankNum;
   Ref<JRRankingInfoListItem> mRewards;
 };
 
