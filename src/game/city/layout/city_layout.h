@@ -260,6 +260,8 @@ class CityLayout : public Types::ComponentEx {
   // The banner's button, or null.
   Ref<Transform> GetBanner(int id) const;
   Ref<Variables> GetBannerVariables(int id) const;
+  // Every banner is a copy of one template, and so of one name, until it is given its own.
+  void SetBannerName(int id, std::string name);
   Observable<> SetSouvenirBoxRemainTime(TimeSpan span);
   void HideSouvenirBox();
 

@@ -253,6 +253,14 @@ Ref<Transform> CityLayout::GetBanner(int id) const {
   return found == m_BannerDict.end() ? nullptr : found->second.ButtonTransform();
 }
 
+void CityLayout::SetBannerName(int id, std::string name) {
+  const auto found = m_BannerDict.find(id);
+  if (found == m_BannerDict.end()) return;
+  const RemainButtonInfo& banner = found->second;
+  const Ref<Transform> named = banner.m_Root ? banner.m_Root : banner.ButtonTransform();
+  if (named) named->sceneObject().SetName(std::move(name));
+}
+
 Ref<Variables> CityLayout::GetBannerVariables(int id) const {
   const auto found = m_BannerDict.find(id);
   return found == m_BannerDict.end() ? nullptr : found->second.Variable;

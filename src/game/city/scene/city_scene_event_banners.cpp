@@ -86,12 +86,6 @@ DateTime SecondsToDate(int64_t seconds) { return DateTimeUtil::UnixTimeStampToDa
 
 int32_t ScheduleNumber(const std::string& id) { return TryParse<int32_t>(id).value_or(NoticeBoard::ID_NONE); }
 
-// The column's banners are copies of one template; a name of its own tells an event's banner apart.
-void NameBanner(const CityLayout& layout, int id, std::string_view name) {
-  const Ref<Transform> button = layout.GetBanner(id);
-  if (const Ref<Transform> root = button ? button->parent() : nullptr) root->sceneObject().SetName(std::string(name));
-}
-
 // The picture of a running event, as its schedule announced it; a tap leads to the event.
 std::shared_ptr<NoticeBoard::ScheduleImage> EventNotice(EVENTTYPE type, const std::string& missionId, int64_t from,
                                                         int64_t to, NoticeBoard::DeepLink link) {
@@ -227,7 +221,7 @@ void CitySceneController::CreateBoostRushBanner(std::shared_ptr<SpriteAtlas> atl
   m_BoostRushButtonBannerID = m_CityLayout->CreateBanner(atlas->GetSprite(kBoostRushSprite), kBoostRushBannerPriority);
   if (m_BoostRushButtonBannerID == CityLayout::BANNER_ID_NONE) return;
   m_CityLayout->SetBannerPriority(m_BoostRushButtonBannerID, kBoostRushBannerPriority);
-  NameBanner(*m_CityLayout, m_BoostRushButtonBannerID, "BoostRushBanner");
+  m_CityLayout->SetBannerName(m_BoostRushButtonBannerID, "BoostRush");
   m_CityLayout->OnClickBanner(m_BoostRushButtonBannerID)
       .Where([this] { return PassesMapGate(); })
       .Subscribe(this, [this] { ChangeMode(StateMode::BoostRush); });
@@ -246,7 +240,7 @@ void CitySceneController::CreatePresentCarnivalBanner(std::shared_ptr<SpriteAtla
   m_PresentCarnivalButtonBannerID = id;
   if (id == CityLayout::BANNER_ID_NONE) return;
   m_CityLayout->SetBannerPriority(id, kPresentCarnivalBannerPriority);
-  NameBanner(*m_CityLayout, id, "PresentCarnivalBanner");
+  m_CityLayout->SetBannerName(id, "PresentCarnival");
   m_PresentCarnivalBannerBadge =
       m_CityLayout->AddNumBannerBadge(id, Define::Jorvel::BadgeType::Manual, Alignment::UpperRight, 0, 0);
   if (m_PresentCarnivalBannerBadge) {

@@ -163,11 +163,7 @@ void CitySceneController::CreateDailySaleButtonBanner(std::shared_ptr<SaleItem> 
                const auto sprite = atlas ? atlas->GetSprite(std::string(kDailySaleSprite)) : nullptr;
                m_DailySaleButtonBannerID = m_CityLayout->CreateBanner(sprite, kDailySaleBannerPriority);
                m_CityLayout->SetBannerPriority(m_DailySaleButtonBannerID, kDailySaleBannerPriority);
-               if (const Ref<Transform> button = m_CityLayout->GetBanner(m_DailySaleButtonBannerID)) {
-                 if (const Ref<Transform> banner = button->parent()) {
-                   banner->sceneObject().SetName(std::string(kDailySaleBannerName));
-                 }
-               }
+               m_CityLayout->SetBannerName(m_DailySaleButtonBannerID, std::string(kDailySaleBannerName));
                RxDisposable() += m_CityLayout->OnClickBanner(m_DailySaleButtonBannerID)
                                      .Where([this] { return !m_CityCtrl || !m_CityCtrl->IsBusy(); })
                                      .Subscribe(this, [this, aSaleItem] { OnClickDailySaleBanner(*aSaleItem); });
