@@ -1,4 +1,5 @@
 #include "game/city/map/city_controller.h"
+#include "game/photo/views/photogram_limited_camera.h"
 
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
@@ -381,7 +382,7 @@ void CityController::RestoreSetting() {
   if (m_Avatar) m_Avatar->SetSetting(setting.m_Avatar);
   if (m_StagePointCtrl) m_StagePointCtrl->SetSetting(setting.m_CityStagePointController);
   if (m_Background) m_Background->SetSettings(setting.m_Background);
-  if (!setting.m_Limited.empty()) NotBuiltYet("PhotogramLimitedCamera.SetSettings");
+  if (m_LimitedCamera) m_LimitedCamera->SetSettings(setting.m_Limited);
   for (const CitySetting::GameObjectSetting& entry : setting.m_GameObjectData) {
     const Ref<Transform> target =
         IsNullOrWhitespace(entry.m_HierarchyName) ? &transform() : transform().Find(entry.m_HierarchyName);

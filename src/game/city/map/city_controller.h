@@ -33,6 +33,7 @@ class CityCamera;
 class CityCommonSetting;
 class CityHorizontalScroll;
 class Partner;
+class PhotogramLimitedCamera;
 class Renderer;
 class SpriteContainer;
 
@@ -274,6 +275,8 @@ class CityController final : public CityObject {
   std::vector<UniqueRotateInfo> m_UniqueRotateRoot;
   Ref<CityCamera> m_LookAt;
   Ref<CityBackGround> m_Background;
+  // The happenings and story subjects of this map, when it has any.
+  Ref<PhotogramLimitedCamera> m_LimitedCamera;
   Ref<CityStagePointController> m_StagePointCtrl;
   Ref<CityAvatar> m_Avatar;
   Ref<CityHorizontalScroll> m_HorizontalScroll;

@@ -22,6 +22,7 @@
 #include "game/core/variables/variables.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/photo/views/photogram_limited_camera.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
@@ -82,6 +83,7 @@ void CityController::FetchChildren() {
   if (!m_StagePointCtrl) m_StagePointCtrl = GetComponentInChildren<CityStagePointController>(true);
   if (!m_Avatar) m_Avatar = GetComponentInChildren<CityAvatar>(true);
   if (!m_HorizontalScroll) m_HorizontalScroll = GetComponentInChildren<CityHorizontalScroll>(true);
+  if (!m_LimitedCamera) m_LimitedCamera = GetComponentInChildren<PhotogramLimitedCamera>(true);
   m_Children.reset();
 }
 
