@@ -286,6 +286,8 @@ TEST_F(PhotogramSelectFrameTest, KeepingWritesThePictureFliesItIntoTheAlbumAndRe
   EXPECT_TRUE(mView->IsBusy());
   Tap("Buttons/BtnRetake");
   EXPECT_EQ(cancels, 1) << "nothing answers while a photograph is kept";
+  StepFrames(105);
+  Shot("photo_store_anim");
   written("HASH");
   EXPECT_TRUE(StepUntil([&] { return stored.has_value(); }));
   EXPECT_EQ(std::get<0>(*stored), "Save/Photo/" + heard[0].substr(std::string("Save/PhotoImage/").size()));

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/base/files.h"
 #include "engine/physics/collider.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/camera.h"
@@ -169,6 +170,36 @@ TEST_F(PhotogramLimitedCameraTest, StoryAndLimitedRequestsFindTheirTargetsAndSet
   EXPECT_TRUE(info.NeedsPhotograph(DateTime::FromUnixSeconds(600)));
   EXPECT_FALSE(info.NeedsPhotograph(DateTime::FromUnixSeconds(700)));
   EXPECT_TRUE(mLimited->Info()[7].NeedsPhotograph(DateTime::FromUnixSeconds(9999)));
+}
+
+// Every map's happenings: turned to a happening's stage, the map's camera sees it, and its picture is taken.
+TEST_F(ContentTest, EachCityMapPhotographsTheHappeningOfTheStageInView) {
+  const char* shots = std::getenv("JORVEL_SHOTS");
+  for (const char* map : {"001_01", "001_02", "002_01", "002_02", "003_01", "003_02"}) {
+    const Ref<SceneObject> root = SceneObject::Create("Map");
+    const Ref<SceneObject> main = SceneObject::Create("LookAt", &root->transform());
+    main->SetTag("MainCamera");
+    main->transform().SetLocalPosition({0, 5.1f, -117});
+    main->AddComponent<Camera>();
+    main->AddComponent<ViewCollider>()->SetBase({-8, -8, 16, 16});
+    main->GetComponent<ViewCollider>()->SetDistance(40);
+    const Ref<SceneObject> ring = SceneObject::Create("Background", &root->transform());
+    // Stage 3 in front: the ring is turned back by its angle.
+    ring->transform().SetLocalEulerAngles({0, 8, 0});
+    const Ref<PhotogramLimitedCamera> limited =
+        Instantiate(fmt::format("city/limited/Limited_{}", map), &ring->transform())
+            ->GetComponent<PhotogramLimitedCamera>();
+    StepFrames(3);
+    ASSERT_EQ(limited->GetContainsHappeningInMainCamera().size(), 1u) << map;
+    const PhotogramLimitedCamera::Shot shot = Finish(limited->PhotographHappening({}));
+    ASSERT_TRUE(shot.picture) << map;
+    EXPECT_EQ(shot.id, limited->Info()[0].UniqueID()) << map;
+    if (shots) {
+      EXPECT_FALSE(ReplaceFile(fmt::format("{}/happening_{}.png", shots, map), shot.picture->ReadPixels().EncodePng()));
+    }
+    root->Destroy();
+    StepFrames(1);
+  }
 }
 
 }  // namespace

@@ -279,6 +279,12 @@ Task<> PhotogramSelectFrame::StoreRoutine() {
 // The shot flies into the album: one loop of the animation, with its two sounds.
 Task<> PhotogramSelectFrame::PlayStoreAnimation() {
   co_await WaitWhile([this] { return m_LoadingFlags.test(Bit(LoadingType::StoreAnimation)); });
+  if (m_StorePhotoAnimGroup && m_PhotoRoot) {
+    Transform& anim = m_StorePhotoAnimGroup->transform();
+    anim.SetAnchoredPosition(m_PhotoRoot->anchoredPosition());
+    anim.SetSizeDelta(m_PhotoRoot->sizeDelta());
+    anim.SetAsLastSibling();
+  }
   if (m_StorePhotoAnimPhotoImage) m_StorePhotoAnimPhotoImage->SetTexture(m_PhotoImage->texture());
   if (m_StorePhotoAnimFrameImage && m_FrameImage) {
     m_StorePhotoAnimFrameImage->SetSprite(m_FrameImage->sprite());
