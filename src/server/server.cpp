@@ -56,6 +56,42 @@ bool Server::SendItemMail(const std::string& friendId, int mailType, int itemId,
   return account != 0;
 }
 
+namespace {
+
+// Both accounts, or nothing when either is missing or has no room for another friend.
+std::optional<std::pair<AccountId, AccountId>> PlayerAndComputer(Database& db, const std::string& friendId,
+                                                                 int number) {
+  const AccountId player = AccountOfFriendId(db, friendId);
+  const Value computer = db.Scalar("SELECT id FROM accounts WHERE computer = ?1", {number});
+  if (player == 0 || computer.IsNull()) return std::nullopt;
+  if (!HasRoomForFriend(db, player) || !HasRoomForFriend(db, computer.AsInt64())) return std::nullopt;
+  return std::pair{player, computer.AsInt64()};
+}
+
+}  // namespace
+
+bool Server::BefriendComputerPlayer(const std::string& friendId, int number) {
+  bool done = false;
+  mState->service.Transact([&](Context& context) {
+    const auto both = PlayerAndComputer(context.db, friendId, number);
+    if (!both) return;
+    MakeFriends(context.db, both->first, both->second);
+    done = true;
+  });
+  return done;
+}
+
+bool Server::AskFriendshipOfComputerPlayer(const std::string& friendId, int number) {
+  bool done = false;
+  mState->service.Transact([&](Context& context) {
+    const auto both = PlayerAndComputer(context.db, friendId, number);
+    if (!both) return;
+    context.db.Run("INSERT INTO friend_requests VALUES(?1, ?2, ?3)", {both->second, both->first, context.now});
+    done = true;
+  });
+  return done;
+}
+
 std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) const {
   std::optional<LoggedProfile> profile;
   mState->service.Transact([&](Context& context) {

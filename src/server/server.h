@@ -101,6 +101,10 @@ class Server {
   // Mails the player of that friend code one item, as support or another sender of that type would. False when there
   // is no such player.
   bool SendItemMail(const std::string& friendId, int mailType, int itemId, int count);
+  // The player of that friend code and the content's computer player of that number (from 1) become friends, or the
+  // computer player asks to become one. False when either player is missing or has no room for a friend.
+  bool BefriendComputerPlayer(const std::string& friendId, int number);
+  bool AskFriendshipOfComputerPlayer(const std::string& friendId, int number);
   // The stored action-log records, oldest first.
   std::vector<LoggedAction> LoggedActions() const;
   // The name, icon and partner that others see of a player; nothing when there is no such player.

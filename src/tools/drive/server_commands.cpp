@@ -57,6 +57,15 @@ void SendMail(server::Server& server, const std::string& argument) {
   }
 }
 
+// `server befriend N`, `server asks N`: the content's computer player N becomes the player's friend, or asks to be one.
+void BefriendComputer(server::Server& server, const std::string& name, const std::string& value) {
+  const auto& friendCode = Data::UserData::Instance().mPlayer->FriendCode;
+  const int number = static_cast<int>(Driver::Numbers(value, 1).front());
+  const bool done = name == "befriend" ? server.BefriendComputerPlayer(friendCode, number)
+                                       : server.AskFriendshipOfComputerPlayer(friendCode, number);
+  if (!done) throw DriveError(fmt::format("no computer player {}, or no room for a friend", number));
+}
+
 }  // namespace
 
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
@@ -69,6 +78,7 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   if (name == "profile") return CheckProfile(server, argument, answer);
   if (name == "ban") return BanPlayer(server, OnOrOff(value));
   if (name == "mail") return SendMail(server, argument);
+  if (name == "befriend" || name == "asks") return BefriendComputer(server, name, value);
 
   server::Switches switches = server.switches();
   if (name == "maintenance") {

@@ -118,7 +118,7 @@ TEST_F(MailBoxTest, AStageGrantThatIsCutShortLosesAndDoublesNothing) {
   std::vector<std::tuple<int, TimeZone, int>> grants;
   box().OnGrantStage().Subscribe([&](const MailDataManager::StageGrant& grant) {
     grants.emplace_back(grant.cityId, grant.timeZone, grant.stageOrder);
-    grant.done();
+    grant.done(true);
   });
   EXPECT_EQ(Finish(box().ReceiveMailDataAsync({"plain", "repair"})).size(), 3);
   EXPECT_THAT(grants, ElementsAre(std::tuple(2, TimeZone::Day, 60)));

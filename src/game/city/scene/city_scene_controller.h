@@ -44,6 +44,11 @@
 
 namespace jorvel {
 
+// A mail's stage grant that cannot be carried out.
+struct StageGrantError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Animator;
 class Badge;
 class Camera;
@@ -252,6 +257,24 @@ class CitySceneController : public Types::ComponentEx {
                                                         CancellationToken ct);
   // True when the offer will be shown, and one of the two callbacks will run.
   bool ShowNextNewCityPopup(Define::City::TimeZone timezone, Callback<int> on_ok, Callback<> on_cancel);
+
+  // ---- Progress that mails grant (city_scene_stage_grants.cpp)
+
+  // Where the map goes once a grant has changed the city on screen.
+  struct GrantedStage {
+    int cityId = 0;
+    Define::City::TimeZone zone = Define::City::TimeZone::Day;
+    int stageOrder = 0;
+  };
+  // Clears every stage up to this one that is not cleared yet, as if it had been won. True when the city on screen has
+  // changed. Throws StageGrantError when a stage table or a stage's rules cannot be loaded.
+  Task<bool> GrantCityStageProgressAsync(Define::City::TimeZone aTimeZone, int aCityId, int aOrdrId, uint8_t aStar);
+  // False when the special mode is past that stage already; otherwise whether the player is in it.
+  Task<bool> GrantJorvelStageProgressAsync(int aOrdrId, uint8_t aStar);
+  // Carries out the stage grants of the mails received while it lasts. A grant that changed the city on screen leaves
+  // its stage in `reload`; one that failed leaves its mail listed.
+  Subscription ListenForStageGrants(std::shared_ptr<std::optional<GrantedStage>> reload);
+  Task<> JumpToGrantedStage(GrantedStage stage);
 
   // ---- Event icons, banners and the header's effects (city_scene_displays.cpp)
 
@@ -652,6 +675,10 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnEventStartTransition_Enter();
   Task<> OnForceInfinityHeartEffect_Enter();
   Task<> PlayForcedHeartsGift(CancellationToken token);
+  Task<> GrantStage(int stageId, const StageDatas& table, Define::City::TimeZone zone, uint8_t stars);
+  void FinishGrantedZone(int cityId, Define::City::TimeZone zone, Data::User::CitySave& save);
+  Task<> CarryOutStageGrant(int cityId, Define::City::TimeZone zone, int stageOrder, uint8_t stars,
+                            Completion<bool> done, std::shared_ptr<std::optional<GrantedStage>> reload);
   Task<> OnDailySale_Enter();
 
   // The boost rush (city_scene_boost_rush.cpp). The banner's way in offers the same as the start dialog, and also

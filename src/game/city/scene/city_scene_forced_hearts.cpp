@@ -1,5 +1,6 @@
 // The mails of unlimited hearts that support sends: the city takes them unasked, with a gift that bursts over the
-// screen, and then tells the player that unlimited hearts have begun or run longer.
+// screen, and then tells the player that unlimited hearts have begun or run longer. Stages that such a mail grants are
+// cleared on the way, and the map then moves to them.
 #include "engine/animation/animator.h"
 #include "engine/prefab/prefab.h"
 #include "game/assets/keys/addressable_keys.h"
@@ -44,18 +45,28 @@ Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
 
   const bool alreadyMode = Data::UserData::Instance().mItem->IsInfinityLifeEnable();
   MailDataManager& mail = MailDataManager::Instance();
+  // These mails may grant stages as well, and are received here rather than in the mail box.
+  auto reload = std::make_shared<std::optional<GrantedStage>>();
+  m_StateDisp += ListenForStageGrants(reload);
   const MailDataManager::ItemCounts received =
       co_await WithCancellation(token, mail.ReceiveMailDataAsync(mail.ForceInfiniteHeartMailIDs));
   // Whatever the mails held, their coins and hearts fly to the header next.
   if (UnlimitedMinutes(received) < 1) {
+    if (*reload) co_await WithCancellation(token, JumpToGrantedStage(**reload));
     EndState(key, StateMode::GiveCoinHeart);
     co_return;
   }
   PopupManager::Instance().Show<BeginInfinityHeartPopup>(
       Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-      Bind(this, [this, alreadyMode](BeginInfinityHeartPopup& popup) {
+      Bind(this, [this, alreadyMode, reload](BeginInfinityHeartPopup& popup) {
         popup.InitPopup(alreadyMode);
-        popup.OnClose.Add(this, [this] { EndState("", StateMode::GiveCoinHeart); });
+        m_StateDisp += popup.OnClose.Add(this, [this, reload] {
+          if (!*reload) return EndState("", StateMode::GiveCoinHeart);
+          StartRoutine([this, stage = **reload]() -> Task<> {
+            co_await JumpToGrantedStage(stage);
+            EndState("", StateMode::GiveCoinHeart);
+          });
+        });
       }));
   CancelAsync(key);
 }

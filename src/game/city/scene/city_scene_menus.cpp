@@ -261,12 +261,6 @@ Task<bool> CitySceneController::ChangeCityFromList(int city, Zone zone) {
   co_return true;
 }
 
-void CitySceneController::OnMail_Enter() {
-  SetStability();
-  NotBuiltYet("MailBoxPopup, the mail box");
-  ReturnToCityFromMenu();
-}
-
 void CitySceneController::OnMyRoom_Enter() {
   PlayButtonSe();
   CollectionScreen::SetStartMode(CollectionScreen::StartMode::MYDATA, false);

@@ -35,13 +35,14 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   enum class MailType { Receive, Send, Accept };
   enum class ConnectType { GetMails, PostMailsACK, PostGift };
 
-  // A mail's order to clear a city's stages up to this one. The listener calls `done` when it has.
+  // A mail's order to clear a city's stages up to this one. The listener answers `done`: true when it has, false when
+  // it could not, which leaves the mail listed.
   struct StageGrant {
     int cityId = 0;
     Define::City::TimeZone timeZone{};
     int stageOrder = 0;
     uint8_t stars = 3;
-    Completion<> done{};
+    Completion<bool> done{};
   };
 
   struct GiftAddressee {

@@ -237,7 +237,7 @@ Task<bool> MailDataManager::GrantStages(StageGrant grant, bool showPanel) {
   }
   m_OnGrantStage.OnNext(grant);
   co_await WaitUntil([this, grant] { return grant.done.Ready() || !m_OnGrantStage.HasObservers(); });
-  co_return grant.done.Ready();
+  co_return grant.done.Ready() && grant.done.Result();
 }
 
 Task<> MailDataManager::GrantCountry(int countryId) {

@@ -1,0 +1,91 @@
+// The mail box's pages, by taps: what "receive all" takes and leaves, and what a single receipt shows.
+#include "game/social/mail/box/mail_box_popup.h"
+#include "game/core/time/date_time_util.h"
+#include "game/save/items/item.h"
+#include "game/social/mail/mail_data_manager.h"
+#include "support/screen_test.h"
+#include "wire/social_records.h"
+
+namespace jorvel {
+namespace {
+
+using Define::Item::Id;
+using MailData::ReceiveHide;
+using Type = ReceiveHide::ServerMailType;
+using testing::Contains;
+using testing::ElementsAre;
+
+class MailBoxPopupTest : public ScreenTest {
+ protected:
+  MailBoxPopupTest() { game().OfflineMode = false; }
+
+  static MailDataManager& box() { return MailDataManager::Instance(); }
+  static int coins() { return save().mItem->FreeCoin(); }
+
+  static void Store(const std::string& id, Type type, std::vector<ReceiveHide::ItemData> items, int32_t talk = 0) {
+    Jorvel_App_API::Mail mail{.MailID = id,
+                              .Title = "日本語|English|海外|Abroad",
+                              .ReceiveDate = static_cast<int32_t>(DateTimeUtil::NowSeconds()),
+                              .MailType = static_cast<int>(type),
+                              .TalkDemoID = talk};
+    for (const auto& [item, count] : items) mail.Items.push_back({static_cast<int>(item), count});
+    box().AddHideReceiveDirect(ReceiveHide::Create(mail));
+  }
+
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> ids;
+    for (const auto& mail : box().GetReceiveListData(false)) ids.push_back(mail->MailID);
+    return ids;
+  }
+
+  Ref<MailBoxPopup> OpenBox() {
+    const Ref<MailBoxPopup> popup =
+        Open<MailBoxPopup>(Key::MailBoxPopup, [](MailBoxPopup& box) { box.InitPopup(MailBoxPopup::Mode::RECEIVE); });
+    EXPECT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+    return popup;
+  }
+};
+
+TEST_F(MailBoxPopupTest, ReceiveAllLeavesSupportMailsAndSaysSo) {
+  Store("bonus1", Type::LoginBonus, {{Id::FreeCoin, 30}});
+  Store("bonus2", Type::LoginBonus, {{Id::FreeCoin, 20}});
+  Store("support", Type::Support, {{Id::FreeCoin, 500}});
+  const int before = coins();
+  OpenBox();
+  // The title for players outside Japan, in the player's language.
+  EXPECT_THAT(Texts(), Contains("Abroad"));
+
+  Tap("BtnTogether");
+  UntilPopup(Key::GetMailTogetherListPopup);
+  EXPECT_THAT(Texts(), Contains("Support mails are received one by one."));
+  EXPECT_EQ(coins(), before + 50);
+  Tap("Bar/BtnOK");
+  UntilPopup(Key::MailBoxPopup);
+  EXPECT_THAT(Listed(), ElementsAre("support"));
+
+  // Only held-back mails are left: the together button takes no tap, and the support mail is received on its own.
+  Tap("MailBoxPopupReceiveItem/Button");
+  UntilPopup(Key::GetItemListPopup);
+  EXPECT_EQ(coins(), before + 550);
+  Tap("Bar/BtnOK");
+  UntilPopup(Key::MailBoxPopup);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_THAT(Texts(), Contains("No mail right now."));
+}
+
+TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
+  Store("bonus", Type::LoginBonus, {{Id::FreeCoin, 30}, {Id::Film, 1}});
+  const Ref<MailBoxPopup> popup = OpenBox();
+  Tap("MailBoxPopupReceiveLoginBonusItem/Button");
+  UntilPopup(Key::GetItemListPopup);
+  EXPECT_TRUE(popup->IsBusy());
+  Tap("Bar/BtnOK");
+  UntilPopup(Key::MailBoxPopup);
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  Tap("Window/BtnClose");
+  Settle();
+  EXPECT_THAT(OpenPopups(), testing::Not(Contains("MailBoxPopup")));
+}
+
+}  // namespace
+}  // namespace jorvel
