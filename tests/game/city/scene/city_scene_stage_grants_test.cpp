@@ -10,6 +10,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data_manager.h"
+#include "game/social/mail/box/mail_box_popup.h"
 #include "game/social/mail/mail_data_manager.h"
 #include "wire/social_records.h"
 
@@ -157,6 +158,31 @@ TEST_F(CitySceneStageGrantsTest, TheCityCarriesOutGrantsThatComeWithUnlimitedHea
   UserDataManager::Instance().mGainInfiniteHeartRemain = 0;
   Tap("BtnOK");
   EXPECT_TRUE(StepUntil([&] { return Visited(StateMode::GiveCoinHeart); }));
+}
+
+TEST_F(CitySceneStageGrantsTest, TheMailBoxOverTheCityCarriesOutAGrantAndGivesTheCityBackOnClosing) {
+  player().mCurrentCityID = 2;
+  ListMail("repair", {{Id::GrantStageDay, 1005}});
+  mScene->m_OpenMailMode = 0;
+  mScene->ChangeMode(StateMode::Mail);
+  const Ref<MailBoxPopup> popup = UntilPopup<MailBoxPopup>(Key::MailBoxPopup);
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  Tap("MailBoxPopupReceiveItem/Button");
+  UntilPopup(Key::GetItemListPopup);
+  EXPECT_EQ(ClearedWithThreeStars(1, 5, Zone::Day), 5);
+  EXPECT_FALSE(Listed("repair"));
+  Tap("Bar/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  Tap("Window/BtnClose");
+  EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+}
+
+TEST_F(CitySceneStageGrantsTest, TheMailBoxOpensOnThePageThatItsCallerAsks) {
+  mScene->m_OpenMailMode = 2;
+  mScene->ChangeMode(StateMode::Mail);
+  const Ref<MailBoxPopup> popup = UntilPopup<MailBoxPopup>(Key::MailBoxPopup);
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  EXPECT_THAT(Texts(), testing::Contains("No friend requests."));
 }
 
 }  // namespace

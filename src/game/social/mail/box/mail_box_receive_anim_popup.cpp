@@ -90,6 +90,8 @@ Task<> MailBoxReceiveAnimPopup::PlayShow() {
 }
 
 void MailBoxReceiveAnimPopup::OnClick_OK() {
+  // The back key waits for the show, as the button does.
+  if (!m_ButtonOK->activeSelf()) return;
   PlaySe(AddressableKeyEnum::JV_SE_001);
   Close();
 }
