@@ -55,6 +55,7 @@ class Camera;
 class Canvas;
 class CityController;
 class CityLayout;
+class MailBoxPopup;
 class CityListPopup;
 class CityStoryBalloon;
 class CockpitFooter;
@@ -349,6 +350,8 @@ class CitySceneController : public Types::ComponentEx {
   bool m_CanEnterState = true;
   // Set by the first state that settles, and never cleared.
   bool m_IsStability = false;
+  // The mail box's search button has led to the friends screen; it answers once.
+  bool mSearchingFriends = false;
   // The pages that the shop, the mail box and the missions open at, as those popups number them.
   int m_OpenShopMode = 0;
   int m_OpenMailMode = 0;
@@ -581,6 +584,7 @@ class CitySceneController : public Types::ComponentEx {
   void OnSouvenirBox_Enter();
   void OnMap_Enter();
   void OnMail_Enter();
+  void SearchFriendsFromMail(Ref<MailBoxPopup> box);
   void OnMyRoom_Enter();
   void OnBuyHeart_Enter();
   void OnBuyCoin_Enter();

@@ -174,7 +174,9 @@ TEST_F(CitySceneStageGrantsTest, TheMailBoxOverTheCityCarriesOutAGrantAndGivesTh
   Tap("Bar/BtnOK");
   ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
   Tap("Window/BtnClose");
-  EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+  // The hub then goes on to what the granted stages have brought.
+  EXPECT_TRUE(StepUntil([&] { return mScene->Mode() != StateMode::Mail; }));
+  EXPECT_TRUE(Visited(StateMode::City));
 }
 
 TEST_F(CitySceneStageGrantsTest, TheMailBoxOpensOnThePageThatItsCallerAsks) {

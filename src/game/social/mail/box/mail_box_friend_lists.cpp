@@ -7,7 +7,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
@@ -257,7 +256,9 @@ void MailBoxPopupFriendItem::OnClick_Denial() {
 }
 
 void MailBoxPopupFriendItem::OnClick_Icon() {
-  if (mCell) NotBuiltYet("UserInfoPopup, another player's profile");
+  if (!mCell) return;
+  const bool isPending = std::dynamic_pointer_cast<MailBoxPopupAcceptScroll::AcceptCell>(mCell) != nullptr;
+  ShowUserInfo(std::dynamic_pointer_cast<Other>(mCell->User), isPending);
 }
 
 }  // namespace jorvel

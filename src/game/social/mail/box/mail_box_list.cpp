@@ -2,6 +2,9 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/scene/scene_object.h"
+#include "game/social/friends/friend_manager.h"
+#include "game/social/friends/popups/user_info_popup.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
 
@@ -74,6 +77,20 @@ void MailBoxPopupVerticalScrollBase::UpdateIsEmpty() {
 
 void MailBoxPopupItemBase::Describe(ComponentFields<MailBoxPopupItemBase>& f) {
   f("m_ContentsID", &MailBoxPopupItemBase::m_ContentsID);
+}
+
+void MailBoxPopupItemBase::ShowUserInfo(const std::shared_ptr<Data::User::UserInfoOther>& user, bool isPending) {
+  if (!user) return;
+  const FriendManager& friends = FriendManager::Instance();
+  const auto holds = [&user](const FriendManager::UserList& list) {
+    return std::ranges::any_of(list, [&user](const auto& each) { return each && each->FriendID == user->FriendID; });
+  };
+  const bool isFriend = holds(friends.Friend());
+  const bool requested = holds(friends.Requesting());
+  PopupManager::Instance().Show<UserInfoPopup>(AddressableKeyEnum::UserInfoPopup, PopupManager::CloseType::Back,
+                                               [user, isFriend, requested, isPending](UserInfoPopup& popup) {
+                                                 popup.InitPopup(user, isFriend, requested, isPending);
+                                               });
 }
 
 void MailBoxPopupItemBase::OnUpdateItem(const std::shared_ptr<MailBoxCell>& /*data*/) { m_UpdateDisp.Clear(); }

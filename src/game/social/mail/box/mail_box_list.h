@@ -93,6 +93,9 @@ class MailBoxPopupItemBase : public Component {
 
  protected:
   Subscriptions& UpdateDisposable() { return m_UpdateDisp; }
+  // Another player's card: `isPending` for a request that the player has still to answer, which the card leaves to the
+  // mail box.
+  static void ShowUserInfo(const std::shared_ptr<Data::User::UserInfoOther>& user, bool isPending);
 
  private:
   void OnDestroy() override { m_UpdateDisp.Clear(); }

@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/string_utils.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
@@ -22,6 +21,7 @@
 #include "game/shop/popups/deadline_item_detail_popup.h"
 #include "game/shop/popups/get_item_list_popup.h"
 #include "game/shop/popups/item_get_popups.h"
+#include "game/social/friends/popups/character_info_popup.h"
 #include "game/social/mail/box/mail_box_receive_anim_popup.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/ui/popups/common_popup.h"
@@ -99,6 +99,8 @@ ReceiveCell::ReceiveCell(const MailDataManager::ReceiveShow& from, std::function
   // "Japanese|English" for players in Japan, then the same pair for the others.
   std::vector<std::string> parts;
   for (const auto part : std::views::split(from.Title, '|')) parts.emplace_back(part.begin(), part.end());
+  // A part that is missing is the first; a mail may have no title at all.
+  if (parts.empty()) parts.emplace_back();
   const auto part = [&parts](size_t index) { return index < parts.size() ? parts[index] : parts.front(); };
   m_Title[LANGUAGE::JAPANESE][true] = part(0);
   m_Title[LANGUAGE::ENGLISH][true] = part(1);
@@ -414,12 +416,15 @@ void MailBoxPopupReceiveItem::OnClick_Receive() {
 
 void MailBoxPopupReceiveItem::OnClick_Icon() {
   if (!mCell) return;
-  if (dynamic_cast<const Data::User::UserInfoOther*>(mCell->User.get())) {
-    NotBuiltYet("UserInfoPopup, another player's profile");
+  if (const auto other = std::dynamic_pointer_cast<Data::User::UserInfoOther>(mCell->User)) {
+    ShowUserInfo(other, false);
     return;
   }
-  if (dynamic_cast<const Data::User::UserInfoHollin*>(mCell->User.get())) {
-    NotBuiltYet("CharacterInfoPopup, a character friend's profile");
+  if (const auto* character = dynamic_cast<const Data::User::UserInfoHollin*>(mCell->User.get())) {
+    const int characterId = character->ListItemImageID;
+    PopupManager::Instance().Show<CharacterInfoPopup>(
+        Key::CharacterInfoPopup, CloseType::Back,
+        [characterId](CharacterInfoPopup& popup) { popup.InitPopup(Data::User::UserInfoHollin::Create(characterId)); });
     return;
   }
   if (mCell->PrefabID == PrefabType::Gift) {
