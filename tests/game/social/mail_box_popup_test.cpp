@@ -1,8 +1,12 @@
 // The mail box's pages, by taps: what "receive all" takes and leaves, and what a single receipt shows.
 #include "game/social/mail/box/mail_box_popup.h"
 #include "game/core/time/date_time_util.h"
+#include "game/master/collection/country_datas.h"
 #include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/social/mail/box/mail_box_receive_list.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "game/ui/wording/localize_manager.h"
 #include "support/screen_test.h"
 #include "wire/social_records.h"
 
@@ -85,6 +89,31 @@ TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
   Tap("Window/BtnClose");
   Settle();
   EXPECT_THAT(OpenPopups(), testing::Not(Contains("MailBoxPopup")));
+}
+
+// A title of "Japanese|English" is for players in Japan; players elsewhere get the first part unless the mail has four.
+TEST_F(MailBoxPopupTest, ATitleIsChosenByLanguageAndByWhetherThePlayerIsInJapan) {
+  struct Case {
+    std::string title;
+    LANGUAGE language;
+    bool inJapan;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"A|B", LANGUAGE::JAPANESE, true, "A"},     {"A|B", LANGUAGE::ENGLISH, true, "B"},
+      {"A|B", LANGUAGE::ENGLISH, false, "A"},     {"A|B|C|D", LANGUAGE::JAPANESE, false, "C"},
+      {"A|B|C|D", LANGUAGE::ENGLISH, false, "D"}, {"", LANGUAGE::ENGLISH, false, ""},
+  };
+  const LANGUAGE before = LocalizeManager::Language();
+  for (const Case& c : cases) {
+    MailData::ReceiveShow mail;
+    mail.Title = c.title;
+    save().mPlayer->Country = c.inJapan ? PlayerCountryDatas::INDEX_JAPANESE : 0;
+    LocalizeManager::SetLanguage(c.language);
+    const MailBoxPopupReceiveScroll::ReceiveCell cell(mail, [](const std::string&) {});
+    EXPECT_EQ(cell.GetTitle(), c.shown) << c.title << " " << static_cast<int>(c.language) << " " << c.inJapan;
+  }
+  LocalizeManager::SetLanguage(before);
 }
 
 }  // namespace
