@@ -1,4 +1,5 @@
 #include "game/shop/popups/shop_popup.h"
+#include "engine/text/format.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/button.h"
@@ -135,6 +136,26 @@ TEST_F(ShopPopupTest, CoinsExactlyEnoughBuyAndOneShortOffersTheCoinPage) {
   ASSERT_TRUE(StepUntil([&] { return !shop->IsBusy(); }));
   EXPECT_EQ(shop->mode(), Mode::PURCHASE);
   EXPECT_EQ(items().Coin(), 99);
+}
+
+TEST_F(ShopPopupTest, TodaysSaleTellsOnItsRibbonHowManyPurchasesAreLeft) {
+  Setting daily = Sale(2600, 2600, OfferType::DAILY);
+  daily.limit = 1;
+  Serve({daily});
+  ShopManager::UpdateServerDailySetting({{{2600, 1}}});
+  player().TutorialFlag.On(Define::TutorialFlag::Id::DailySale);
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  const Ref<ShopItem> cell = CellOf(*shop, Mode::COIN, 2600);
+  ASSERT_TRUE(cell);
+  const Ref<Text> ribbon = cell->transform().Find("Ribbon/Text")->GetComponent<Text>();
+  EXPECT_TRUE(ribbon->sceneObject().activeInHierarchy());
+  EXPECT_EQ(ribbon->text(), Format(LocalizeManager::GetWording("PURCHASE_BUYLIMIT_FORMAT"), 1));
+
+  items().AddFreeCoin(130);
+  Buy(*shop, 2600);
+  ASSERT_TRUE(StepUntil([&] { return items().Coin() == 0; }));
+  StepFrames(2);
+  EXPECT_EQ(ribbon->text(), Format(LocalizeManager::GetWording("PURCHASE_BUYLIMIT_FORMAT"), 0));
 }
 
 TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
