@@ -228,5 +228,18 @@ TEST_F(FilmPurchaseTest, TooFewCoinsOfferTheShopAndLeaveThePopupToChooseAgain) {
   EXPECT_EQ(items().FilmCount(), film + 5);
 }
 
+TEST_F(FilmPurchaseTest, WithoutTheShopsFilmNothingIsSold) {
+  Masters().mShopItemDatas->datas.erase(FilmPurchasePopup::kFilmShopId);
+  const int film = items().FilmCount();
+  SetCoins(500);
+  const Ref<FilmPurchasePopup> popup = OpenFilm();
+  EXPECT_EQ(TextAt("Total/Amount"), "0 coins");
+  Tap("FilmPurchasePopup/Window/Buttons/BtnOK");
+  EXPECT_EQ(popup->CurrentState(), FilmPurchasePopup::State::Idle);
+  EXPECT_EQ(items().Coin(), 500);
+  EXPECT_EQ(items().FilmCount(), film);
+  EXPECT_THAT(OpenPopups(), ElementsAre("FilmPurchasePopup"));
+}
+
 }  // namespace
 }  // namespace jorvel

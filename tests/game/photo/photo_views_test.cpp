@@ -311,6 +311,11 @@ class PhotogramHorizontalScrollTest : public PhotoViewsTest {
 
 TEST_F(PhotogramHorizontalScrollTest, FocusFromSleepJumpsToTheKeptIndexAndTheDefaultZoom) {
   EXPECT_EQ(mStrip->Mode(), Mode::Sleep);
+  // The band that the viewfinder centres its frame in.
+  const Rect band = mStrip->GetContainerRect();
+  EXPECT_EQ(band.y, 90);
+  EXPECT_EQ(band.height, 900);
+  EXPECT_GT(band.width, 0);
   mStrip->StartScrollSystem(60, 0);
   float position = -1;
   mStrip->OnUpdateScroll().Subscribe(mStrip, [&](const std::pair<float, float>& update) { position = update.first; });

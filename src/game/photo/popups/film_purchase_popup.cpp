@@ -29,7 +29,8 @@ using Define::Jorvel::Direction2;
 // Where the action log says the shop was entered from.
 constexpr int kPlaceCity = 1;
 
-const ShopManager::Row& FilmRow() { return *ShopManager::FindRow(FilmPurchasePopup::kFilmShopId); }
+// Null when the shop's table has no film to sell.
+const ShopManager::Row* FilmRow() { return ShopManager::FindRow(FilmPurchasePopup::kFilmShopId); }
 
 void LogShopEntry() {
   const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
@@ -115,7 +116,10 @@ void FilmPurchasePopup::InitPopup() {
   if (m_CurrentState != State{} && m_CurrentState != State::Back) return;
   m_FilmCount = MIN_FILM_COUNT;
   TryChangeState(State::Init);
-  m_UnitPrice = FilmRow().cost;
+  const ShopManager::Row* row = FilmRow();
+  m_UnitPrice = row ? row->cost : 0;
+  // Without the shop's film there is nothing to buy, not even for nothing.
+  m_ButtonOK->SetInteractable(row != nullptr);
   if (IsNullOrWhitespace(m_PriceTextFormat)) m_PriceTextFormat = LocalizeManager::GetWording("COMMON_COIN_NUM_X");
   WritePriceLabel();
   TryChangeState(State::Idle);
@@ -133,9 +137,10 @@ Task<> FilmPurchasePopup::OpenWhenIdle(bool autoLock) {
 }
 
 void FilmPurchasePopup::Buy() {
+  const ShopManager::Row* row = FilmRow();
+  if (!row) return;
   TryChangeState(State::Nest);
-  const ShopManager::Row& row = FilmRow();
-  if (Data::UserData::Instance().mItem->Coin() < row.cost * m_FilmCount) {
+  if (Data::UserData::Instance().mItem->Coin() < row->cost * m_FilmCount) {
     CoinShortagePopup::Show(CoinShortagePopup::Mode::NORMAL, Bind(this, [this](CoinShortagePopup::SelectedItem answer) {
                               if (answer == CoinShortagePopup::SelectedItem::OK) {
                                 ShopPopup::Show(ShopPopup::StartMode::PURCHASE, LogShopEntry,
@@ -149,7 +154,7 @@ void FilmPurchasePopup::Buy() {
 }
 
 Task<> FilmPurchasePopup::BuyAndConfirm(int count) {
-  ShopManager::BuyShopItem(FilmRow(), std::nullopt, count, Define::ShopItem::kSpendOnFilm, false);
+  ShopManager::BuyShopItem(*FilmRow(), std::nullopt, count, Define::ShopItem::kSpendOnFilm, false);
   // The film is the player's whether or not the confirmation can be shown.
   co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopupSS, "PURCHASE_BUY", "PURCHASE_BOUGHT");
   CloseByItself();

@@ -133,8 +133,9 @@ void PhotogramHorizontalScroll::ResumeScrollSystem() {
 Rect PhotogramHorizontalScroll::GetContainerRect() const {
   const Ref<Transform> container = m_CellController ? m_CellController->CellContainer() : nullptr;
   if (!container || !container->isRect()) return {0, 0, 1, 1};
+  // The size that the container spans, also when it stretches with its parent.
   const Vector2 at = container->anchoredPosition();
-  const Vector2 size = container->sizeDelta();
+  const Vector2 size = container->rect().size();
   return {at.x, at.y, size.x, size.y};
 }
 
