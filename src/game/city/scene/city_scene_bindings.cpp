@@ -272,8 +272,7 @@ void CitySceneController::OnClickTimeZone() {
   if (nightModeCityID == -1) {
     return ShowCantPlayDialog(Define::City::STAGE_ID_OPEN_NIGHTMODE, PopupManager::CloseType::Back);
   }
-  m_JumpToChangeNightModeCityID = 0;
-  NotBuiltYet(Format("AnotherCityPopup, to suggest the night of city {0}", nightModeCityID));
+  OfferNightOfAnotherCity(nightModeCityID);
 }
 
 void CitySceneController::OnClickPhotograph() {

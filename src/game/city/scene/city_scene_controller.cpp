@@ -8,6 +8,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/not_built_yet.h"
@@ -224,7 +225,7 @@ void CitySceneController::SetChildrenControl(std::optional<bool> can_user_scroll
                                              std::optional<bool> can_ctrl_ui) {
   if (m_CityCtrl) m_CityCtrl->SetControl(can_user_scroll, can_touch, can_click, can_raycast);
   if (!can_ctrl_ui) return;
-  if (m_CityLayout) NotBuiltYet("CityLayout::SetButtonColliderEnable");
+  if (m_CityLayout) m_CityLayout->SetButtonColliderEnable(*can_ctrl_ui);
   static const CockpitFooter::ContentsList footerContents{CockpitFooter::Contents::Mail, CockpitFooter::Contents::ToDo,
                                                           CockpitFooter::Contents::MyRoom,
                                                           CockpitFooter::Contents::Shop, CockpitFooter::Contents::Menu};

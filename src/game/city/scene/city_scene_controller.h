@@ -510,6 +510,26 @@ class CitySceneController : public Types::ComponentEx {
   void OpenManualAlbum();
   // "Clear stage N and this will open", for a button that the stage opens.
   void ShowCantPlayDialog(int stageId, PopupManager::CloseType closeType);
+  // The way on from the signs at the ends of the stages, and the offer of another city (city_scene_near_cities.cpp).
+  struct AnotherCityOffer {
+    int city = 0;
+    Define::City::TimeZone zone = Define::City::TimeZone::Night;
+    // Wording keys.
+    std::string body;
+    std::string button;
+    // One of the two runs, once: the OK button, or any other close.
+    Callback<> accepted;
+    Callback<> declined;
+  };
+  void ShowAnotherCityPopup(AnotherCityOffer offer);
+  void OfferNightOfAnotherCity(int city);
+  void OfferCityToClear(int city, int stage, Define::City::TimeZone zone);
+  void OnSelectNearCity(Define::Jorvel::Direction2 direction);
+  void OnLockedNextCity(Define::City::TimeZone zone);
+  void JumpFromSign(int city, int stage, Define::City::TimeZone zone);
+  void ShowSignDialog(std::string body);
+  // Whether the map takes taps.
+  void SetRaycast(bool on);
   static void PlayButtonSound(Define::Jorvel::Port port);
   void ShowMapJorvelImage(bool shown);
   void HideOverlayForLanding();

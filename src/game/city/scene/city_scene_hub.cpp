@@ -8,7 +8,6 @@
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_journey.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/campaign/campaigns.h"
 #include "game/events/login_bonus.h"
@@ -341,7 +340,7 @@ void CitySceneController::SubscribeIdleMap() {
   });
   m_StateDisp += map.OnSelectNearStage().Subscribe(this, [this](int) { PutAwayStageButton(); });
   m_StateDisp += map.OnSelectNearCity().Subscribe(
-      this, [](Define::Jorvel::Direction2) { NotBuiltYet("the hub's moves to the next and the previous city"); });
+      this, [this](Define::Jorvel::Direction2 direction) { OnSelectNearCity(direction); });
   m_StateDisp += map.OnFinishAutoMoveStage().Subscribe(this, [this](const auto&) {
     if (!m_CityCtrl) return;
     if (m_CityCtrl->CanStepGotoPuzzle()) BringOutStageButton();

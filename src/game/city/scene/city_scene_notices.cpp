@@ -181,6 +181,7 @@ void CitySceneController::FollowCityJump(const DeepLinks::DeepLinkTarget& link, 
   if (*city == player.mCurrentCityID && zone == player.mCurrentTimeZone) return ChangeMode(back);
   StartTask([this, city = *city, zone]() -> Task<> {
     co_await JumpToCityStageAsync(city, 0, zone, {});
+    if (m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, true);
     ChangeMode(StateMode::City);
   });
 }

@@ -4,6 +4,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
+#include "game/city/map/points/city_story_balloon.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
@@ -112,7 +113,9 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
     stories.PlayingStoryID = Data::User::StoryDemoSaves::STORY_ID_NONE;
     TheSave().SaveStoryDemoData();
   }
-  if (!m_StoryBalloons.empty()) NotBuiltYet("CityStoryBalloon::OnUpdateContent");
+  for (const Ref<CityStoryBalloon>& balloon : m_StoryBalloons) {
+    if (balloon) balloon->OnUpdateContent();
+  }
   m_CanChangeMode = true;
   SetStability();
   co_await WaitInitAsync(token);

@@ -4,7 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/core/not_built_yet.h"
+#include "game/city/scene/city_scene_controller.h"
 #include "game/core/values/color_extensions.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/states/screen_states.h"
@@ -29,7 +29,11 @@ std::optional<Color> ParseColor(std::string_view text) {
   return ToXRGB(rgb);
 }
 
-bool IsInCity() { return static_cast<bool>(GameStateManager::Instance().GameState.As<GameStateCity>()); }
+// The city's scene, while a story plays over it; none over the puzzle or another screen.
+Ref<CitySceneController> CityScene() {
+  const auto city = GameStateManager::Instance().GameState.As<GameStateCity>();
+  return city ? city->SceneCtrl : nullptr;
+}
 
 }  // namespace
 
@@ -57,15 +61,15 @@ void StoryDemoManager::ShowBars(bool shown) {
 }
 
 void StoryDemoManager::CmdCityIn(const TalkData&) {
-  if (IsInCity()) NotBuiltYet("CitySceneController::SetStoryDemoMode(true)");
+  if (const Ref<CitySceneController> city = CityScene()) city->SetStoryDemoMode(true);
 }
 
 void StoryDemoManager::CmdCityOut(const TalkData&) {
-  if (IsInCity()) NotBuiltYet("CitySceneController::SetStoryDemoMode(false)");
+  if (const Ref<CitySceneController> city = CityScene()) city->SetStoryDemoMode(false);
 }
 
 void StoryDemoManager::CmdCityPlace(const TalkData& data) {
-  if (IsInCity()) NotBuiltYet(Format("CitySceneController::ScrollStage({0}, 0)", FloatOf(data, 0)));
+  if (const Ref<CitySceneController> city = CityScene()) city->ScrollStage(FloatOf(data, 0), 0);
 }
 
 Task<> StoryDemoManager::CmdBgIn(TalkData data) {

@@ -1,0 +1,209 @@
+// The way on from a city: the signs of the previous and the next city at the two ends of its stages, and the offer of
+// another city when the way on is closed (from a sign, or from the time-zone button while this city's night is).
+#include "engine/text/format.h"
+#include "engine/ui/text.h"
+#include "game/city/city_constants.h"
+#include "game/city/map/city_controller.h"
+#include "game/city/scene/city_scene_controller.h"
+#include "game/core/variables/variables.h"
+#include "game/flow/game_state_manager.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
+#include "game/save/user_data.h"
+#include "game/story/tutorial/tutorial_image_popup.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/sound/sound_manager.h"
+#include "game/ui/widgets/button.h"
+#include "game/ui/wording/localize_manager.h"
+
+namespace jorvel {
+namespace {
+
+using Zone = Define::City::TimeZone;
+using Direction2 = Define::Jorvel::Direction2;
+using StateMode = CitySceneController::StateMode;
+using Place = Data::User::CitySaves::Place;
+
+Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
+
+std::string CityName(int city) { return LocalizeManager::GetWording(fmt::format("CITYNAME_{}", city)); }
+
+void PlayMoveSound() {
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_030, {.port = Define::Jorvel::Port::AUTO_SE1});
+}
+
+// The first city still to clear in `first`, else in `second`; `skipped` is left out of the night's search.
+std::optional<std::pair<Place, Zone>> FirstToClear(Zone first, Zone second, int skipped) {
+  for (const Zone zone : {first, second}) {
+    const std::vector<int> ignored = zone == Zone::Night ? std::vector<int>{skipped} : std::vector<int>{};
+    if (const Place place = Cities().GetNonClearedFirstCityAndStageOrderID(zone, ignored); place.cityId > 0) {
+      return std::pair{place, zone};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CitySceneController::ShowAnotherCityPopup(AnotherCityOffer offer) {
+  PopupManager::Instance().Show<PopupBase>(
+      AddressableKeyEnum::AnotherCityPopup, PopupManager::CloseType::Back, Bind(this, [this, offer](PopupBase& popup) {
+        const Ref<Variables> parts = popup.GetComponent<Variables>();
+        if (!parts) return;
+        if (const Ref<Text> heading = parts->Get<Text>("HopeTargetCityText")) {
+          heading->SetText(Format(LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE_VEC"), CityName(offer.city)));
+        }
+        if (const Ref<Text> body = parts->Get<Text>("Body")) body->SetText(LocalizeManager::GetWording(offer.body));
+        if (const Ref<Text> label = parts->Get<Text>("ButtonText")) {
+          label->SetText(LocalizeManager::GetWording(offer.button));
+        }
+        if (const Ref<SceneObject> day = parts->Get<SceneObject>("IconDay")) day->SetActive(offer.zone == Zone::Day);
+        if (const Ref<SceneObject> night = parts->Get<SceneObject>("IconNight")) {
+          night->SetActive(offer.zone == Zone::Night);
+        }
+        // The first answer counts; a close by the back key is an answer too.
+        const auto answered = std::make_shared<bool>(false);
+        if (const Ref<JORVEL::Button> ok = parts->Get<JORVEL::Button>("ButtonOK")) {
+          m_StateDisp += ok->onClick.Add(this, [answered, accepted = offer.accepted] {
+            if (!std::exchange(*answered, true) && accepted) accepted();
+          });
+        }
+        m_StateDisp += popup.OnClose.Add(this, [answered, declined = offer.declined] {
+          if (!std::exchange(*answered, true) && declined) declined();
+        });
+      }));
+}
+
+void CitySceneController::OfferNightOfAnotherCity(int city) {
+  const Data::User::Player& player = ThePlayer();
+  m_JumpToChangeNightModeCityID = 0;
+  ShowAnotherCityPopup({
+      .city = city,
+      .zone = Zone::Night,
+      .body =
+          player.mMaxCityIDNight < player.mCurrentCityID ? "CITY_GOTO_NIGHT_MODE_BODY2" : "CITY_GOTO_NIGHT_MODE_BODY",
+      .button = "CITY_GOTO_NIGHT_MODE",
+      .accepted =
+          [this, city] {
+            m_JumpToChangeNightModeCityID = city;
+            const std::shared_ptr<Data::User::CitySave> save = Cities().GetCitySaveData(city);
+            save->SetStayOrderStage(Zone::Night, save->GetLastUnlockStageOrderId(Zone::Night));
+            ChangeMode(StateMode::ChangeTimeZone);
+          },
+  });
+}
+
+void CitySceneController::SetRaycast(bool on) {
+  SetChildrenControl(std::nullopt, std::nullopt, std::nullopt, on, std::nullopt);
+}
+
+void CitySceneController::JumpFromSign(int city, int stage, Zone zone) {
+  StartTask([this, city, stage, zone]() -> Task<> {
+    co_await JumpToCityStageAsync(city, stage, zone, {});
+    // The new map starts still; it takes taps once it is in its city mode.
+    if (m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, true);
+    ChangeMode(StateMode::City);
+  });
+}
+
+void CitySceneController::OfferCityToClear(int city, int stage, Zone zone) {
+  ShowAnotherCityPopup({
+      .city = city,
+      .zone = zone,
+      .body = zone == Zone::Night ? "CITY_NEXT_BODY3" : "CITY_NEXT_BODY4",
+      .button = "COMMON_MOVE",
+      .accepted =
+          [this, city, stage, zone] {
+            SetRaycast(true);
+            JumpFromSign(city, stage, zone);
+          },
+      .declined = [this] { SetRaycast(true); },
+  });
+}
+
+void CitySceneController::ShowSignDialog(std::string body) {
+  PopupManager::Instance().Show<CommonPopup>(AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+                                             Bind(this, [this, body](CommonPopup& popup) {
+                                               SetRaycast(false);
+                                               popup.InitPopup(CommonPopup::ButtonType::Ok, "", body);
+                                               const auto closed = std::make_shared<bool>(false);
+                                               m_StateDisp += popup.OnClose.Add(this, [this, closed] {
+                                                 if (!std::exchange(*closed, true)) SetRaycast(true);
+                                               });
+                                             }));
+}
+
+void CitySceneController::OnSelectNearCity(Direction2 direction) {
+  const Data::User::Player& player = ThePlayer();
+  const int current = player.mCurrentCityID;
+  const Zone zone = player.mCurrentTimeZone;
+  if (current == Define::City::CITY_ID_JORVEL) return;
+  if (direction == Direction2::Prev) {
+    if (current <= Define::City::CITY_ID_FIRST) return;
+    PlayMoveSound();
+    const std::shared_ptr<Data::User::CitySave> previous = Cities().GetCitySaveData(current - 1);
+    const int stage = previous->GetLastUnlockStageOrderId(zone);
+    previous->SetStayOrderStage(zone, stage);
+    return JumpFromSign(current - 1, stage, zone);
+  }
+
+  const int target = current + 1;
+  const std::shared_ptr<Data::User::CitySave> here = Cities().GetCitySaveData(current);
+  const std::shared_ptr<Data::User::CitySave> next = Cities().GetCitySaveData(target);
+  const bool locked =
+      zone == Zone::Night ? target > player.mMaxCityIDNight : target > player.mMaxCityID && here->IsCleared(Zone::Day);
+  if (locked) return OnLockedNextCity(zone);
+  if ((zone == Zone::Day && here->IsCleared(zone) && next->IsOpened(Zone::Day)) ||
+      (zone == Zone::Night && next->IsCleared(Zone::Day))) {
+    PlayMoveSound();
+    next->SetStayOrderStage(zone, 1);
+    return JumpFromSign(target, 1, zone);
+  }
+  if (zone == Zone::Day) return ShowSignDialog(LocalizeManager::GetWording("CITY_NEXT_BODY1"));
+  if (here->IsCleared(Zone::Night)) {
+    if (const auto found = FirstToClear(Zone::Day, Zone::Night, current))
+      OfferCityToClear(found->first.cityId, found->first.stageOrderId, found->second);
+    return;
+  }
+  ShowSignDialog(Format(LocalizeManager::GetWording("CITY_NEXT_BODY2"), CityName(target)));
+}
+
+// No city lies beyond in this zone: the special mode when it can be entered, else a city still to clear.
+void CitySceneController::OnLockedNextCity(Zone zone) {
+  SetRaycast(false);
+  if (Cities().CanGotoJorvelMode()) {
+    StartTask([this]() -> Task<> {
+      co_await ShowJorvelGuidanceDialogToJumpIfNeedsAsync(LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BODY2"),
+                                                          Define::TutorialFlag::Id::MAP_JORVELMODE2, {});
+      SetRaycast(true);
+    });
+    return;
+  }
+  if (zone == Zone::Night) {
+    if (const auto found = FirstToClear(Zone::Night, Zone::Day, ThePlayer().mCurrentCityID)) {
+      return OfferCityToClear(found->first.cityId, found->first.stageOrderId, found->second);
+    }
+    return ShowSignDialog(LocalizeManager::GetWording("CITY_ENTER_NIGHTMODE3"));
+  }
+  PopupManager::Instance().Show<GuideImagePopup>(
+      AddressableKeyEnum::TutorialGuideImagePopup, PopupManager::CloseType::Back,
+      Bind(this, [this](GuideImagePopup& popup) {
+        PopupManager::Instance().ChangeCanvas(kFrontCanvas, PopupManager::kFrontmost);
+        popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode4Atlas, "TutorialMapJorvelMode4",
+                        LocalizeManager::GetWording("CITY_NEXT_BODY5"),
+                        LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE"));
+        const auto confirmed = std::make_shared<bool>(false);
+        m_StateDisp += popup.OnOK.Add(this, [confirmed] { *confirmed = true; });
+        m_StateDisp += popup.OnClose.Add(this, [this, confirmed] {
+          PopupManager::Instance().ChangeLastCanvas();
+          SetRaycast(true);
+          if (!std::exchange(*confirmed, false)) return;
+          const Place place = Cities().GetNonClearedFirstCityAndStageOrderID(Zone::Night);
+          if (place.cityId > 0) JumpFromSign(place.cityId, place.stageOrderId, Zone::Night);
+        });
+      }));
+}
+
+}  // namespace jorvel
