@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/assets/res_manager.h"
+#include "game/collection/album/photo_detail_popup.h"
 #include "game/collection/album/photo_icon_item.h"
 #include "game/core/not_built_yet.h"
 #include "game/events/missions/mission_manager.h"
@@ -141,8 +142,9 @@ void CollectionWindowAlbum::SelectPhoto(PhotoIconItem& item) {
   const auto at = std::ranges::find(list, Ref<PhotoIconItem>(&item));
   if (at == list.end()) return;
   mCollectionScreen->SetState(CollectionScreen::State::ALBUM_DETAIL);
-  NotBuiltYet(fmt::format("PhotoDetailPopup::Show(photograph {} of the list), the photo viewer", at - list.begin()));
-  mCollectionScreen->SetState(CollectionScreen::State::IDLE);
+  PhotoDetailPopup::Show(this, mCurrentType, static_cast<int>(at - list.begin()), Bind(this, [this] {
+                           if (mCollectionScreen) mCollectionScreen->SetState(CollectionScreen::State::IDLE);
+                         }));
 }
 
 void CollectionWindowAlbum::SetBestShotEmblem(PhotoIconItem& item) {

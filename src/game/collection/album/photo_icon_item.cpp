@@ -14,6 +14,7 @@ REGISTER_COMPONENT(PhotoIconItem);
 void PhotoIconItem::Describe(ComponentFields<PhotoIconItem>& f) {
   f("mPicture", &PhotoIconItem::mPicture);
   f("mCaption", &PhotoIconItem::mCaption);
+  f("mLock", &PhotoIconItem::mLock);
   f.Handler("OnClick_Select", &PhotoIconItem::OnClick_Select);
 }
 
@@ -22,15 +23,31 @@ void PhotoIconItem::Init(PhotographType type, int id, Ref<CollectionWindowAlbum>
   mType = type;
   mId = id;
   mParent = std::move(parent);
-  const std::shared_ptr<PhotographData> photograph = PhotographManager::Instance().Find(type, id);
-  // The caption names the city that the photograph shows.
+  mPhotoData = PhotographManager::Instance().Find(type, id);
+  mCaption->SetText(CityName(mPhotoData.get()));
+  if (mPhotoData && mPhotoData->IsHappening() && happening && !std::exchange(mHappeningFlag, true))
+    ResManager::InstantiateGameObject(happening, &mPicture->transform());
+  if (mParent->IsBestShot(type, id)) mParent->SetBestShotEmblem(*this);
+  mIsLocked = false;
+  mLock->SetActive(false);
+  if (type == PhotographType::Manual) UpdateLockIcon();
+}
+
+std::string PhotoIconItem::CityName(const PhotographManager::PhotographData* photograph) {
   const auto& cities = Masters().mCityDatas;
   const int city = photograph && photograph->TransformData ? photograph->TransformData->CityID : 0;
   const CityData* cityData = cities ? cities->datas.Find(city) : nullptr;
-  mCaption->SetText(cityData ? cityData->LocalizedName() : "");
-  if (photograph && photograph->IsHappening() && happening)
-    ResManager::InstantiateGameObject(happening, &mPicture->transform());
-  if (mParent->IsBestShot(type, id)) mParent->SetBestShotEmblem(*this);
+  return cityData ? cityData->LocalizedName() : "";
+}
+
+void PhotoIconItem::UpdateLockIcon() {
+  // A photograph that is gone keeps its last mark.
+  try {
+    mIsLocked = PhotographManager::Instance().CanEdit(mId);
+  } catch (const std::out_of_range&) {
+    return;
+  }
+  mLock->SetActive(mIsLocked);
 }
 
 void PhotoIconItem::OnClick_Select() {

@@ -1,0 +1,189 @@
+#include "game/collection/album/photo_detail_popup.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/collection/album/collection_window_album.h"
+#include "game/collection/album/photo_icon_item.h"
+#include "game/collection/collection_screen.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/progress/photograph_save.h"
+#include "game/ui/widgets/button.h"
+#include "support/queued_logs.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Type = PhotographManager::PhotographType;
+using Range = PhotoDetailPopup::ShowRange;
+
+TEST(PhotoDetailRulesTest, SevenPagesAboutTheCurrentOneHoldTheirPictures) {
+  struct Case {
+    int page, count;
+    Range range;
+  };
+  for (const auto& [page, count, range] : std::vector<Case>{{0, 20, {0, 6}},
+                                                            {19, 20, {13, 19}},
+                                                            {10, 20, {7, 13}},
+                                                            {2, 20, {0, 6}},
+                                                            {17, 20, {13, 19}},
+                                                            {0, 4, {0, 3}},
+                                                            {3, 4, {0, 3}},
+                                                            {0, 1, {0, 0}},
+                                                            {3, 7, {0, 6}},
+                                                            {4, 8, {1, 7}}}) {
+    EXPECT_EQ(PhotoDetailPopup::RangeAround(page, count), range) << "page " << page << " of " << count;
+  }
+}
+
+// The room's album over `manual` photographs of photo mode and one of a story, the viewer opened on a cell by a tap.
+class PhotoDetailPopupTest : public ScreenTest {
+ protected:
+  PhotoDetailPopupTest() {
+    game().OfflineMode = true;
+    player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
+  }
+
+  void Fill(int manual) {
+    QTXEncryptDataWriter("Save/Photo/story1.bytes")
+        .WriteAll(CityTransformData::Serialize({.CreateTime = 1, .IsStory = true}));
+    for (int i = 0; i < manual; ++i) {
+      QTXEncryptDataWriter(fmt::format("Save/Photo/m{:02}.bytes", i))
+          .WriteAll(CityTransformData::Serialize({.CreateTime = 2.0 + i, .IsStory = false}));
+    }
+    PhotographManager::Instance().Setup();
+  }
+
+  Ref<PhotoDetailPopup> OpenOn(CollectionScreen::StartMode start, int cell) {
+    CollectionScreen::SetStartMode(start, false);
+    mRoom = Place("collection/CollectionRoom")->GetComponent<CollectionScreen>();
+    StepSeconds(1);
+    mAlbum = Find<CollectionWindowAlbum>("Pages/Album");
+    const Type type = start == CollectionScreen::StartMode::ALBUM_STORY ? Type::Story : Type::Manual;
+    (*mAlbum->GetItemList(type))[static_cast<size_t>(cell)]->OnClick_Select();
+    const auto popup = UntilPopup<PhotoDetailPopup>(AddressableKeyEnum::PhotoDetailPopup);
+    StepFrames(3);
+    return popup;
+  }
+
+  static std::vector<int> Loaded() {
+    std::vector<int> pages;
+    const auto items = Find("Window/Pager/Viewport/Pages")->GetComponentsInChildren<PhotoDetailItem>();
+    for (size_t p = 0; p < items.size(); ++p) {
+      if (items[p]->IsShow()) pages.push_back(static_cast<int>(p));
+    }
+    return pages;
+  }
+
+  static bool DeleteGrey() { return Find<Image>("Tools/BtnDelete")->color().r < 0.9f; }
+
+  Ref<CollectionScreen> mRoom;
+  Ref<CollectionWindowAlbum> mAlbum;
+};
+
+TEST_F(PhotoDetailPopupTest, TheCursorsTurnOnePageAndTheLoadedWindowFollowsAtTheEnds) {
+  Fill(20);
+  const auto popup = OpenOn(CollectionScreen::StartMode::ALBUM_MANUAL, 10);
+  const Ref<SceneObject> pages = Find("Window/Pager/Viewport/Pages");
+  EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::ALBUM_DETAIL);
+  EXPECT_EQ(popup->PageNum(), 20);
+  EXPECT_EQ(popup->CurrentPage(), 10);
+  EXPECT_EQ(Loaded(), (std::vector<int>{7, 8, 9, 10, 11, 12, 13}));
+  Shot("photo_detail_en");
+  for (int turn = 0; turn < 9; ++turn) Tap("Window/CursorR");
+  EXPECT_EQ(popup->CurrentPage(), 19);
+  StepSeconds(2);
+  EXPECT_EQ(Loaded(), (std::vector<int>{13, 14, 15, 16, 17, 18, 19})) << "the pages left behind let go";
+  EXPECT_FALSE(IsShown("Window/CursorR"));
+  EXPECT_TRUE(IsShown("Window/CursorL"));
+  PressBack();
+  EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
+  EXPECT_EQ(pages->transform().childCount(), 0) << "closing destroys the pages";
+
+  // Opened again past its last photograph, it shows the last one.
+  PhotoDetailPopup::Show(mAlbum, Type::Manual, 25, {});
+  EXPECT_EQ(UntilPopup<PhotoDetailPopup>(AddressableKeyEnum::PhotoDetailPopup), popup) << "the object is kept";
+  StepFrames(3);
+  EXPECT_EQ(popup->CurrentPage(), 19);
+  EXPECT_EQ(pages->transform().childCount(), 20) << "and its pages built anew";
+}
+
+TEST_F(PhotoDetailPopupTest, TheBestShotAndALockedPhotographCannotBeDeleted) {
+  Fill(3);
+  OpenOn(CollectionScreen::StartMode::ALBUM_MANUAL, 0);
+  EXPECT_FALSE(DeleteGrey());
+  EXPECT_TRUE(IsShown("Tools/BtnLockOff"));
+  EXPECT_FALSE(IsShown("Tools/BtnLockOn"));
+
+  Tap("Tools/BtnLockOff");
+  EXPECT_TRUE(PhotographManager::Instance().CanEdit(0)) << "locked";
+  EXPECT_TRUE(IsShown("Tools/BtnLockOn"));
+  EXPECT_TRUE(mAlbum->GetItem(Type::Manual, 0)->Locked());
+  EXPECT_TRUE(DeleteGrey());
+  Tap("Tools/BtnDelete");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"}) << "a locked photograph asks nothing";
+  Tap("Tools/BtnLockOn");
+  EXPECT_FALSE(PhotographManager::Instance().CanEdit(0));
+
+  Tap("Window/BtnBest");
+  EXPECT_TRUE(mAlbum->IsBestShot(Type::Manual, 0));
+  EXPECT_EQ(Find<Text>("Window/BtnBest/Label")->wording(), "COMMON_SETTING_PHOTO_BEST");
+  EXPECT_FALSE(Find<JORVEL::Button>("Window/BtnBest")->interactable());
+  EXPECT_TRUE(IsShown("Window/DecoBest"));
+  EXPECT_TRUE(DeleteGrey());
+  Tap("Tools/BtnDelete");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"}) << "nor does the best shot";
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 3);
+}
+
+TEST_F(PhotoDetailPopupTest, DeletingShowsTheNextPhotographAndTheLastOneClosesTheView) {
+  Fill(3);
+  const auto popup = OpenOn(CollectionScreen::StartMode::ALBUM_MANUAL, 1);
+  Tap("Tools/BtnDelete");
+  UntilPopup(AddressableKeyEnum::PhotoDeletePopup);
+  Tap("Buttons/BtnCancel");
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 3) << "cancel keeps it";
+
+  Tap("Tools/BtnDelete");
+  UntilPopup(AddressableKeyEnum::PhotoDeletePopup);
+  Tap("Buttons/BtnDelete");
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 2);
+  EXPECT_EQ(popup->PageNum(), 2);
+  EXPECT_EQ(popup->CurrentPage(), 1) << "the next photograph takes the page";
+  EXPECT_EQ(mAlbum->GetItemList(Type::Manual)->at(1)->ID(), 2);
+  EXPECT_FALSE(IsShown("Window/CursorR"));
+
+  for (int left = 2; left > 0; --left) {
+    Tap("Tools/BtnDelete");
+    UntilPopup(AddressableKeyEnum::PhotoDeletePopup);
+    PressBack();
+    EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), left) << "the back key cancels";
+    Tap("Tools/BtnDelete");
+    UntilPopup(AddressableKeyEnum::PhotoDeletePopup);
+    Tap("Buttons/BtnDelete");
+  }
+  EXPECT_TRUE(OpenPopups().empty()) << "the album's last photograph closes the view";
+  EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
+}
+
+TEST_F(PhotoDetailPopupTest, AStoryPhotographHasNoLockNorDeleteButCanBeShared) {
+  Fill(1);
+  const auto popup = OpenOn(CollectionScreen::StartMode::ALBUM_STORY, 0);
+  EXPECT_TRUE(popup->IsStory());
+  EXPECT_EQ(popup->PageNum(), 1);
+  EXPECT_FALSE(IsShown("Window/CursorL")) << "one photograph has no cursor";
+  EXPECT_FALSE(IsShown("Window/CursorR"));
+  EXPECT_FALSE(IsShown("Tools/BtnLockOff"));
+  EXPECT_FALSE(IsShown("Tools/BtnLockOn"));
+  EXPECT_TRUE(DeleteGrey());
+  Tap("Tools/BtnDelete");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"});
+  Tap("Tools/BtnShare");
+  Tap("Tools/BtnShare");
+  const auto logs = QueuedLogs(Define::ActionLog::KIND::sns_posts);
+  ASSERT_EQ(logs.size(), 2) << "one record a tap";
+  EXPECT_EQ(logs[0]["place"], 4);
+}
+
+}  // namespace
+}  // namespace jorvel
