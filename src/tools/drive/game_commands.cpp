@@ -127,6 +127,7 @@ constexpr DriveCommand kCommands[] = {
     {"until pieces", "KIND N", UntilPieces},
     {"solve", "", Solve},
     {"settle", "", Settle},
+    {"until story", "", UntilStory},
     {"clear", "N", ClearStages},
 };
 

@@ -30,6 +30,7 @@ constexpr double kSecondsForPlay = 3;
 constexpr double kLivesRecoverSeconds = 3 * 3600;
 // What closes a popup without choosing anything, best first.
 constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnNext", "BtnSkip", "StorySkip"};
+constexpr std::string_view kStorySkip = "Front/StorySkip";
 constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
 constexpr std::string_view kWinPopupExits[] = {"PuzzleWinPopup/Main/BtnClose",
                                                "PuzzleWinPopup/Main/Window/Buttons/ToMap/BtnMap"};
@@ -101,6 +102,12 @@ void SettleCity(Driver& driver) {
   }
 }
 
+// A story's skip button shows while it plays.
+bool StoryShows() {
+  const std::vector<Ref<SceneObject>> skip = ScreenReader::FindByEnding(kStorySkip);
+  return !skip.empty() && skip.front()->activeInHierarchy();
+}
+
 // Leaves a stage that was lost for the city, by whatever each popup offers.
 void LeaveLostStage(Driver& driver) {
   const double deadline = Time::realTime() + kSettleSeconds;
@@ -162,6 +169,20 @@ void LeaveWonStage(Driver& driver) {
 void Settle(Driver& driver, const std::string&, Value& answer) {
   SettleCity(driver);
   answer.Set("stage", Data::UserData::Instance().mPlayer->mCurrentStageID);
+}
+
+void UntilStory(Driver& driver, const std::string&, Value&) {
+  const double deadline = Time::realTime() + kSettleSeconds;
+  while (!StoryShows()) {
+    if (CityIdles()) throw DriveError("the city came to rest without a story");
+    if (Time::realTime() > deadline) throw DriveError("no story came");
+    const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
+    if (current && current->Id() == "PuzzleWinPopup" && current->IsPlayable()) {
+      LeaveWonStage(driver);
+    } else {
+      StepTowardsIdle(driver);
+    }
+  }
 }
 
 void ClearStages(Driver& driver, const std::string& argument, Value& answer) {

@@ -7,6 +7,9 @@ namespace jorvel {
 
 // `settle`: taps through stories, tutorials and popups until the city idles in its hub.
 void Settle(Driver& driver, const std::string& argument, Value& answer);
+// `until story`: leaves a won stage's popup and taps through tutorials and popups as `settle` does, but stops once a
+// story is on the screen, so that a script can play it by taps. Fails when the city comes to rest without one.
+void UntilStory(Driver& driver, const std::string& argument, Value& answer);
 // `clear N`: from the idle city, wins the next N stages by taps, trying a lost one again once lives have come back.
 void ClearStages(Driver& driver, const std::string& argument, Value& answer);
 

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/prefab/prefab.h"
+#include "engine/prefab/resources.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
 #include "engine/ui/canvas_group.h"
 #include "game/core/define/flags.h"
 #include "game/master/master_tables.h"
+#include "game/master/story_datas.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/story/demo/talk_area.h"
 #include "game/ui/sound/sound_manager.h"
@@ -20,10 +24,16 @@ namespace {
 using Data::User::StoryDemoSaves;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using Script = std::vector<TalkDatas::TalkData>;
 
 constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
+constexpr int kOpening = 1;
+// The cities whose stages are there; every story of theirs is written.
+constexpr int kCitiesWithStories = 3;
+// Tolby's camper, which has poses and no faces.
+constexpr int kCamper = 18;
 
 class StoryTest : public ScreenTest {
  protected:
@@ -55,6 +65,33 @@ class StoryTest : public ScreenTest {
     return StepUntil([&] { return IsShown("Balloon/Marker") || !mOutcome.empty(); }) && mOutcome.empty();
   }
 
+  // The poses and faces that the script asks of its characters and they lack, which would show their plain pose.
+  std::vector<std::string> MissingParts(const TalkDatas& script) {
+    std::map<std::string, int> characters;
+    std::vector<std::string> missing;
+    const auto need = [&](int character, const std::string& part) {
+      const Ref<SceneObject> talker = Load<Prefab>(Format("TalkChar{0:D3}", character))->InstantiateInactive();
+      if (!talker->transform().Find("CharaRoot/" + part)) missing.push_back(Format("{0} {1}", character, part));
+      talker->Destroy();
+    };
+    for (const TalkDatas::TalkData& command : script.datas) {
+      const std::vector<std::string>& p = command.parameters;
+      if (command.command == "CHARACTER_SET") {
+        characters[p[0]] = std::stoi(p[2]);
+        need(characters[p[0]], p[3]);
+        if (characters[p[0]] != kCamper) need(characters[p[0]], p[4]);
+      } else if (command.command == "CHARACTER_P" || command.command == "CHARACTER_F") {
+        const auto on = characters.find(p[0]);
+        if (on == characters.end()) {
+          missing.push_back(p[0] + " is not on stage");
+        } else if (command.command == "CHARACTER_P" || on->second != kCamper) {
+          need(on->second, p[1]);
+        }
+      }
+    }
+    return missing;
+  }
+
   std::vector<std::string> mCommands;
   std::string mOutcome;
 };
@@ -74,6 +111,41 @@ TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
     EXPECT_EQ(Outcome(), "played");
     EXPECT_EQ(CharactersOnStage(), 0);
     EXPECT_FALSE(IsShown("Filter"));
+  }
+}
+
+// Each story of the cities that can be reached is there, tells the city when it begins and ends, names only poses and
+// faces that its characters have, and plays through by taps in both languages with every line in its balloon. The
+// city list finds the icon of every story of the trip.
+TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
+  const auto table = DecodeMasterTable<StoryDemoDatas>("StoryDemoData", Load<TextAsset>("StoryDemoData")->bytes());
+  const auto icons = Load<SpriteAtlas>("CityListAtlas");
+  std::vector<int> reachable;
+  for (const auto& [unique, scene] : table->datas) {
+    EXPECT_TRUE(icons->GetSprite(Format("IconStory{0:D3}", scene.playiconcharaid))) << scene.storyid;
+    if (scene.cityid <= kCitiesWithStories && scene.storyid != kOpening) reachable.push_back(scene.storyid);
+  }
+  EXPECT_EQ(table->datas.size(), 45u);
+  ASSERT_EQ(reachable.size(), 14u);
+
+  for (const int id : reachable) {
+    const auto script = DecodeMasterTable<TalkDatas>("story", Load<TextAsset>(Format("StoryData{0:D3}", id))->bytes());
+    EXPECT_THAT(MissingParts(*script), IsEmpty()) << id;
+    for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
+      UseLanguage(language);
+      Play(id);
+      int lines = 0;
+      while (UntilLineOrEnd()) {
+        EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
+        EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << TextAt("Balloon/Line");
+        ++lines;
+        Tap("StoryNext");
+      }
+      EXPECT_GT(lines, 3) << id;
+      EXPECT_EQ(Outcome(), "played") << id;
+      EXPECT_THAT(mCommands, testing::IsSupersetOf({"UI_IN", "UI_OUT"})) << id;
+      EXPECT_EQ(CharactersOnStage(), 0) << id;
+    }
   }
 }
 
