@@ -31,7 +31,7 @@ constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
 constexpr int kOpening = 1;
 // The cities whose stages are there; every story of theirs is written.
-constexpr int kCitiesWithStories = 3;
+constexpr int kCitiesWithStories = 4;
 // Tolby's camper, which has poses and no faces.
 constexpr int kCamper = 18;
 
@@ -126,7 +126,7 @@ TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
     if (scene.cityid <= kCitiesWithStories && scene.storyid != kOpening) reachable.push_back(scene.storyid);
   }
   EXPECT_EQ(table->datas.size(), 45u);
-  ASSERT_EQ(reachable.size(), 14u);
+  ASSERT_EQ(reachable.size(), 19u);
 
   for (const int id : reachable) {
     const auto script = DecodeMasterTable<TalkDatas>("story", Load<TextAsset>(Format("StoryData{0:D3}", id))->bytes());
