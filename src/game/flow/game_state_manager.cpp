@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/states/screen_states.h"
 #include "game/net/api_request.h"
+#include "game/photo/photograph_manager.h"
 #include "game/ui/popups/popup_manager.h"
 
 namespace jorvel {
@@ -93,7 +94,7 @@ std::optional<GameStateManager::StateStep> GameStateManager::RunStep() {
     case StateStep::UnLoadScene:
       if (unloadSceneAsync) return {};
       m_SplashArea->sceneObject().SetActive(false);
-      NotBuiltYet("PhotographManager::UnloadOtherUserPhotoTexture");
+      if (PhotographManager::HasInstance()) PhotographManager::Instance().UnloadOtherUserPhotoTexture();
       EnterState(NextGameState);
       return StateStep::Load;
   }

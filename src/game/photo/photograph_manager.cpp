@@ -2,7 +2,6 @@
 #include "game/collection/collection_screen.h"
 
 #include "engine/prefab/fields.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/master/manifests.h"
@@ -48,9 +47,14 @@ std::vector<std::shared_ptr<PhotographData>> ReadAlbum() {
   return album;
 }
 
-Task<std::shared_ptr<Texture>> MainTextureOf(std::shared_ptr<PhotographData> /*photograph*/) {
-  NotBuiltYet("PhotographData::GetMainTexture");
-  co_return nullptr;
+// Served first, so that its picture is known to be there. Null when it cannot be had.
+Task<std::shared_ptr<Texture>> PictureOf(Observable<PhotographManager::LoadAnswer> request) {
+  try {
+    const PhotographManager::LoadAnswer served = co_await request.Next();
+    co_return co_await served.second->GetMainTexture().Next();
+  } catch (const Cancelled&) {
+    co_return nullptr;
+  }
 }
 
 }  // namespace
@@ -64,6 +68,18 @@ void PhotographManager::Setup() {
     list.emplace(list.size(), photograph);
   }
   FindBestShot();
+}
+
+void PhotographManager::LateAwake() { StartTask(m_CTSource.token(), UpdateQueueAsync(m_CTSource.token())); }
+
+void PhotographManager::OnDestroy() {
+  m_CTSource.Cancel();
+  // Whoever still waits hears the end.
+  for (const auto& [photograph, answers] : std::exchange(m_ReserveLoadDict, {})) {
+    for (const auto& [index, answer] : answers) answer.OnCompleted();
+  }
+  for (const auto& [friendCode, source] : std::exchange(m_OtherPhotosAsyncCT, {})) source.Cancel();
+  SingletonComponent::OnDestroy();
 }
 
 void PhotographManager::SetupIfNeeded() {
@@ -146,11 +162,7 @@ Task<std::shared_ptr<Texture>> PhotographManager::LoadStoryPicture(int storyId, 
     Log::Warning("The photograph of story {} cannot be kept: {}", storyId, error.what());
     co_return nullptr;
   }
-  for (const auto& [index, photograph] : m_Photos.at(PhotographType::Story)) {
-    if (photograph->FileName == StoryPhotographName(storyId, photographIndex))
-      co_return co_await MainTextureOf(photograph);
-  }
-  co_return nullptr;
+  co_return co_await PictureOf(RequestLoad(storyId, photographIndex));
 }
 
 bool PhotographManager::CreateStoryPhoto(int storyId, int photographIndex) {
@@ -184,9 +196,8 @@ bool PhotographManager::Post(const Texture* picture) {
 }
 
 Task<bool> PhotographManager::PostAsync(PhotographType type, int index) {
-  const std::shared_ptr<PhotographData> photograph = Find(type, index);
-  if (!photograph) co_return false;
-  const std::shared_ptr<Texture> picture = co_await MainTextureOf(photograph);
+  if (!Find(type, index)) co_return false;
+  const std::shared_ptr<Texture> picture = co_await PictureOf(RequestLoad(type, index));
   co_return Post(picture.get());
 }
 

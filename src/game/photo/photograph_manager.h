@@ -73,13 +73,37 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   Task<std::shared_ptr<Texture>> LoadStoryPicture(int storyId, int photographIndex);
   static std::string StoryPhotographName(int storyId, int photographIndex);
 
+  // ---- Serving photographs (photograph_manager_loading.cpp). Each answer sends at most once, then completes; a
+  // request that cannot be served completes at once, with a warning.
+  using LoadAnswer = std::pair<int, std::shared_ptr<PhotographData>>;
+  Observable<LoadAnswer> RequestLoad(PhotographType type, int index);
+  Observable<LoadAnswer> RequestLoad(int storyId, int photographIndex);
+  // Another player's best shot, fetched from the server unless it is kept already; -1 as the index.
+  Observable<LoadAnswer> RequestLoad(const std::string& otherFriendCode, const std::string& photoHash);
+  // A story's photograph, its record made first when it has none.
+  Observable<std::shared_ptr<PhotographData>> ForceLoad(int storyId, int photographIndex);
+  void UnloadPhotoTexture();
+  void UnloadPhotoTexture(PhotographType type);
+  void UnloadOtherUserPhotoTexture();
+
   // Share a picture. False when there is none.
   static bool Post(const Texture* picture);
   Task<bool> PostAsync(PhotographType type, int index);
 
+ protected:
+  void LateAwake() override;
+  void OnDestroy() override;
+
  private:
   // By key, which is also oldest first.
   using Photographs = std::map<int, std::shared_ptr<PhotographData>>;
+  // A photograph waiting in the queue, with whoever asked for it and under which index.
+  using Reservation = std::pair<std::shared_ptr<PhotographData>, std::vector<std::pair<int, Subject<LoadAnswer>>>>;
+
+  void Reserve(const std::shared_ptr<PhotographData>& photograph, const PhotographData::Folders& folders, int index,
+               const Subject<LoadAnswer>& answer);
+  Task<> UpdateQueueAsync(CancellationToken ct);
+  Task<> FetchBestShot(std::string friendCode, std::string photoHash, Subject<LoadAnswer> answer);
 
   void SetupIfNeeded();
   void FindBestShot();
@@ -90,6 +114,12 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   std::optional<PhotographKey> mRecommendIndex;
   Vector2Int m_MainTextureSize = PhotographData::kDefaultTextureSize;
   int m_CameraDepthOffset = -10;
+  // In the order in which they were first asked for.
+  std::vector<Reservation> m_ReserveLoadDict;
+  // Other players' best shots by friend code, with their hashes, and the fetches under way.
+  std::map<std::string, std::pair<std::shared_ptr<PhotographData>, std::string>> m_OtherPhotos;
+  std::map<std::string, CancellationSource> m_OtherPhotosAsyncCT;
+  CancellationSource m_CTSource;
 };
 
 }  // namespace jorvel

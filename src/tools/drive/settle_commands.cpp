@@ -68,6 +68,11 @@ bool AwaitsTheCamera() {
          PopupManager::Instance().GetActivePopupCount() == 0;
 }
 
+bool InPhotoMode() {
+  const Ref<CitySceneController> city = TheCity();
+  return city && city->Mode() == StateMode::Photogram && !city->IsBusy();
+}
+
 // A lesson's talk window, over a popup or not, waits for a tap anywhere.
 std::optional<Vector2> LessonTapPoint() {
   const Ref<TutorialWindow> window = SceneObject::FindOfType<TutorialWindow>();
@@ -76,7 +81,8 @@ std::optional<Vector2> LessonTapPoint() {
 }
 
 // One step towards an idle city: the camera that photo mode's opening points at, a tap on a lesson's words, a closing
-// tap, the back key for a popup without one, or else a tap on the middle of the screen, which a story takes.
+// tap, the back key for a popup without one and for photo mode, or else a tap on the middle of the screen, which a
+// story takes.
 void StepTowardsIdle(Driver& driver) {
   if (AwaitsTheCamera()) {
     driver.Tap(kCameraButton);
@@ -84,7 +90,8 @@ void StepTowardsIdle(Driver& driver) {
     driver.Tap(*lesson);
   } else if (const std::optional<ScreenReader::TapTarget> closer = Closer()) {
     driver.Tap(closer->point);
-  } else if (PopupManager::Instance().GetActivePopupCount() > 0) {
+  } else if (PopupManager::Instance().GetActivePopupCount() > 0 || InPhotoMode()) {
+    // Photo mode rests until the player leaves it, as the back key does.
     Input::Get().QueueBackKeyPress();
     driver.PlayInput();
   } else if (const Ref<CitySceneController> city = TheCity(); city && city->Mode() != StateMode::City) {

@@ -276,7 +276,8 @@ Task<> CityLayout::HidePhotoIconTutorial(CancellationToken ct) {
 
 void CityLayout::ShowPhotoModeTutorial(int step) {
   if (step < 1 || step > static_cast<int>(kPhotoModeSteps.size())) return;
-  Talk(transform(), kPhotoModeSteps.at(step - 1), {});
+  // Photo mode hides the overlay, so its lesson stands on the canvas beside it.
+  Talk(transform().parent() ? *transform().parent() : transform(), kPhotoModeSteps.at(step - 1), {});
 }
 
 void CityLayout::ShowDailySaleTutorial(int step, Callback<> _finishcb) {

@@ -19,6 +19,7 @@
 #include "game/core/text/text_extensions.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/photo/photogram_controller.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
@@ -79,7 +80,9 @@ void CityController::Describe(ComponentFields<CityController>& f) {
 
 bool CityController::IsBusy() const { return CityObject::IsBusy() || !m_IsInit || HasExecutingPhotograph; }
 
-int32_t CityController::PhotogramMode() const { return 0; }
+int32_t CityController::PhotogramMode() const {
+  return m_PhotogramCtrl ? static_cast<int32_t>(m_PhotogramCtrl->Mode()) : 0;
+}
 
 bool CityController::CanStepGotoPuzzle() const {
   return ScrollPage + 1 <= static_cast<float>(CurrentMaxProgressStageOrderID);
@@ -171,8 +174,13 @@ Observable<int> CityController::OnClickStage() const {
       [self = Ref<const CityController>(this)] { return self && self->CityID != CITY_ID_JORVEL; });
 }
 
-Observable<> CityController::OnPossibleAlbumTransition() const { return {}; }
-Observable<> CityController::OnPhotographFocus() const { return {}; }
+Observable<> CityController::OnPossibleAlbumTransition() const {
+  return m_PhotogramCtrl ? m_PhotogramCtrl->OnPossibleAlbumTransition() : Observable<>();
+}
+
+Observable<> CityController::OnPhotographFocus() const {
+  return m_PhotogramCtrl ? m_PhotogramCtrl->OnPhotographFocus() : Observable<>();
+}
 
 // ---- Modes of the children and control switches
 
@@ -185,6 +193,10 @@ void CityController::ChangeModeChild() {
     m_HorizontalScroll->Scroll(ScrollPage, 0, Ease::InOutCubic);
     m_HorizontalScroll->Scroll(static_cast<float>(SelectStage), 0.5f, Ease::InOutCubic);
   }
+  if (!m_PhotogramCtrl) return;
+  using PhotoMode = PhotogramObject::StateMode;
+  if (Mode == StateMode::Photogram) m_PhotogramCtrl->ChangeMode(PhotoMode::Focus);
+  if (Mode == StateMode::City || Mode == StateMode::OpenPhotoMode) m_PhotogramCtrl->ChangeMode(PhotoMode::Sleep);
 }
 
 void CityController::SetControl(std::optional<bool> enable_scroll, std::optional<bool> can_touch,
@@ -198,6 +210,7 @@ void CityController::SetControl(std::optional<bool> enable_scroll, std::optional
   if (scrollChanges && m_HorizontalScroll) {
     *enable_scroll ? m_HorizontalScroll->ResumeScrollSystem() : m_HorizontalScroll->PauseScrollSystem();
   }
+  if (scrollChanges && m_PhotogramCtrl) m_PhotogramCtrl->SetControl(*enable_scroll);
   const bool gesturesChange = !init || changes(can_touch, ControlFlagType::CanTouch) ||
                               changes(can_click, ControlFlagType::CanClick) ||
                               changes(enable_scroll, ControlFlagType::EnableScroll);
@@ -369,8 +382,19 @@ void CityController::RevertScrollOnExitExecStoryDemo() {
   Data::UserData::Instance().mPlayer->SetCurrentStageOrderID(static_cast<int>(m_CacheScrollValueBeforeStoryDemo) + 1);
 }
 
-void CityController::InvisibleLandmarkUntilExit(const std::string& /*id*/, StateMode /*mode*/) {
-  NotBuiltYet("PhotogramController.SetVisibleLandmark");
+void CityController::InvisibleLandmarkUntilExit(const std::string& id, StateMode mode) {
+  int landmark = 0;
+  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), landmark);
+  if (error != std::errc() || end != id.data() + id.size() || !m_PhotogramCtrl) return;
+  m_PhotogramCtrl->SetVisibleLandmark(landmark, false);
+  // Shown again as the map first leaves that mode for another.
+  RxDisposable() +=
+      OnStateExit()
+          .Where([mode](const StateChange& change) { return change.first == mode && change.second != mode; })
+          .First()
+          .Subscribe(this, [this, landmark] {
+            if (m_PhotogramCtrl) m_PhotogramCtrl->SetVisibleLandmark(landmark, true);
+          });
 }
 
 // ---- Settings

@@ -33,9 +33,12 @@ class CityCamera;
 class CityCommonSetting;
 class CityHorizontalScroll;
 class Partner;
+class PhotogramController;
 class PhotogramLimitedCamera;
+class PhotographGenerator;
 class Renderer;
 class SpriteContainer;
+class Texture;
 
 class CityController final : public CityObject {
  public:
@@ -78,6 +81,7 @@ class CityController final : public CityObject {
   bool IsInit() const { return m_IsInit; }
   // 0 while there is no photo-mode controller.
   int32_t PhotogramMode() const;
+  Ref<PhotogramController> PhotogramCtrl() const { return m_PhotogramCtrl; }
   bool CanStepGotoPuzzle() const;
   // The children in a fixed order: camera, stage points, avatar, scroll strip, background. Missing ones are null.
   const std::array<Ref<CityObject>, 5>& Children();
@@ -106,7 +110,8 @@ class CityController final : public CityObject {
   Ref<Partner> PartnerData() const { return m_PartnerData; }
   const std::shared_ptr<const CitySetting>& ControlSetting() const { return m_ControlSetting; }
   const std::shared_ptr<const CityCommonSetting>& CommonSetting() const { return m_CommonSetting; }
-  const CityTransformData& CurrentPhotoTransform() const { return m_CurrentPhotoTransform; }
+  // The record of the photograph under way; null between photographs.
+  const std::shared_ptr<CityTransformData>& CurrentPhotoTransform() const { return m_CurrentPhotoTransform; }
 
   // ---- Events. A forwarded one never sends when its child is missing.
 
@@ -130,6 +135,8 @@ class CityController final : public CityObject {
   Observable<int> OnClickStage() const;
   Observable<> OnPossibleAlbumTransition() const;
   Observable<> OnPhotographFocus() const;
+  // The steps of the first-time photo tutorial: the step, and what to complete once the player has read it.
+  Observable<std::pair<int, Observer<Unit>>> OnPhotogramStepTutorial() const;
 
   // ---- Commands (city_controller.cpp)
 
@@ -186,6 +193,20 @@ class CityController final : public CityObject {
   Task<> SetInitialRewardIconAsync(OrderedMap<int, std::vector<int32_t>> dict, CancellationToken ct = {});
   Task<> SetInitialUserIconAsync(OrderedMap<int, Data::User::UserInfoOther> dict, CancellationToken ct = {});
   Task<> PlayInitialRewardIconCompleteAsync(int stage_order_id, int item_id, CancellationToken ct = {});
+
+  // ---- Photographs (city_controller_photographs.cpp)
+
+  // Renders a stored photograph again on a map rebuilt from its record; the picture's hash, empty when it cannot.
+  Task<std::string> DirectPhotographingAsync(int frame_id, Vector2Int screen, Vector2 area, CancellationToken ct);
+  Task<> LimitedPhotographingAsync(std::string limited_id, int frame_id, bool is_other, std::string filename,
+                                   bool update_manager, CancellationToken ct);
+  Task<> StoryPhotographingAsync(int story_id, bool is_other, std::string filename, int photo_id, bool update_manager,
+                                 CancellationToken ct);
+  // Frames the shot, writes it as PNG under the data folder and gives the file's hash.
+  Task<std::string> WritePhotoTextureAsync(std::string filename_without_extension, std::shared_ptr<Texture> tex,
+                                           Vector2 canvas_size, Color bg_color, int frame);
+  // The snapshot of the scene into the record of the photograph under way.
+  void CollectPhotographTransform();
 
   // ---- Boot parameters, set by the creator in the frame of creation, and the state the scene reads
 
@@ -251,6 +272,25 @@ class CityController final : public CityObject {
   void DecideStage(int target, int offset);
   void OnPhotogram_Exit();
   void TurnRing(float angle);
+  void AttachPhotogramController(Ref<SceneObject> made);
+
+  // ---- Photo mode (city_controller_photogram.cpp)
+  void SubscribePhotogramTutorial();
+  void SubscribePhotogramReactions();
+  void FollowPhotographCamera();
+  void OnPhotogramScroll(float position);
+  void OnPhotogramTapStage(float stage);
+  void ThroughNextPhotographMove();
+  void BeforePhotograph();
+  void OnPhotogramHappening();
+  void OnPhotographed(Vector3 position);
+  Task<> PhotographEffectAsync(Vector3 position, int state, int newSecret, CancellationToken ct);
+  Task<> ShowPhotographDialogAsync(int state, int newSecret, CancellationToken ct);
+  Task<> ShowPhotographTutorialAsync(int state, int newSecret);
+  void OnStoreAlbum(const std::string& path, int frameId, const std::string& hash);
+  Task<> SharePhotographAsync(std::shared_ptr<Texture> texture, int frameId, Color background);
+  void SendPhotoModeLog(int saveType, int frame, bool sendEachAtOnce) const;
+  void WriteRecordFile(const std::string& file, const CityTransformData& record) const;
 
   // ---- Routines
   Task<> WaitModeChangeFinishAsync(CancellationToken ct);
@@ -293,7 +333,12 @@ class CityController final : public CityObject {
   Subject<Direction2> m_OnSelectNearCity;
   Observable<> m_OnUpdate;
   Ref<Partner> m_PartnerData;
-  CityTransformData m_CurrentPhotoTransform;
+  std::shared_ptr<CityTransformData> m_CurrentPhotoTransform;
+  Ref<PhotogramController> m_PhotogramCtrl;
+  Ref<PhotographGenerator> m_Generator;
+  // The secret landmarks in frame at the last test of this visit of photo mode.
+  std::optional<std::vector<int32_t>> m_PhotogramSecret;
+  Subscription m_PhotogramDialogWatch;
   AddressableKeyEnum m_AvatarKey{};
   int m_AutoStalkMoveTargetStageOrderID = 0;
   std::vector<Ref<Renderer>> m_RendererEnableListBeforeHide;

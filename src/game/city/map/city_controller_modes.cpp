@@ -12,7 +12,6 @@
 #include "game/city/map/points/city_stage_point_controller.h"
 #include "game/city/map/settings/city_common_setting.h"
 #include "game/core/define/flags.h"
-#include "game/core/not_built_yet.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/save/events/jorvel_mode_saves.h"
@@ -121,11 +120,6 @@ void CityController::WatchPartnerFrame() {
     if (inFrame || ScrollPage == stay) return m_OnInCameraPartner.OnNext();
     m_OnOutOfCameraPartner.OnNext(ScrollPage > stay ? Direction2::Prev : Direction2::Next);
   });
-}
-
-Task<> CityController::OnPhotogram_Enter() {
-  NotBuiltYet("the map's photo mode");
-  return DefaultEnter();
 }
 
 Task<> CityController::OnAutoStalkMoveStage_Enter() {

@@ -16,12 +16,12 @@
 #include "game/city/map/city_horizontal_scroll.h"
 #include "game/city/map/points/city_stage_point_controller.h"
 #include "game/city/map/settings/city_common_setting.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/variables/variables.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/photo/photograph_generator.h"
 #include "game/photo/views/photogram_limited_camera.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
@@ -135,12 +135,12 @@ Task<> CityController::StartUp() {
   if (m_AvatarKey != AddressableKeyEnum{}) {
     OnPartnerLoaded(co_await assets.Load<Prefab>(m_AvatarKey), {});
   }
-  // The photo-mode controller and the photograph renderer come with photo mode; their templates may be empty.
   if (const auto photo = co_await assets.Load<Prefab>(AddressableKeyEnum::PhotogramController)) {
-    ResManager::InstantiateGameObject(photo, &transform());
+    AttachPhotogramController(ResManager::InstantiateGameObject(photo, &transform()));
   }
   if (const auto generator = co_await assets.Load<Prefab>(AddressableKeyEnum::PhotoGenerator)) {
-    ResManager::InstantiateGameObject(generator, &transform());
+    m_Generator =
+        ResManager::InstantiateGameObject(generator, &transform())->GetComponentInChildren<PhotographGenerator>(true);
   }
   co_await WaitModeChangeFinishAsync({});
   if (BootMode == CityControllerMode::Dynamic) {
@@ -313,7 +313,5 @@ void CityController::DecideStage(int target, int offset) {
   });
   m_OnSelectNearStage.OnNext(target);
 }
-
-void CityController::OnPhotogram_Exit() { NotBuiltYet("the map's photo mode exit"); }
 
 }  // namespace jorvel

@@ -13,6 +13,7 @@
 #include "game/city/map/background/city_background.h"
 #include "game/city/map/city_controller.h"
 #include "game/core/text/text_extensions.h"
+#include "game/photo/photograph_generator.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/story/partner/partner.h"
 
@@ -116,8 +117,8 @@ void CityController::RebuildFromSnapshot(CityTransformData& record, const std::s
       renderer->SetEnabled(false);
     }
   }
-  // Photographs are not rendered on the map yet, so there is no renderer of photographs to leave alone.
-  const std::string generatorPath;
+  // The photograph generator renders the picture again, so it stays as it is.
+  const std::string generatorPath = m_Generator ? RelativePath(m_Generator->transform(), prefix) : std::string();
   const std::vector<Ref<Transform>> transforms = GetComponentsInChildren<Transform>();
   for (const Ref<Transform>& target : transforms) {
     if (!target || target == &transform()) continue;

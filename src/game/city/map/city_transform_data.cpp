@@ -10,6 +10,11 @@
 
 namespace jorvel {
 
+PhotographingResult CityTransformData::Result() const {
+  if (IsStory) return PhotographingResult::Story;
+  return IsNullOrWhitespace(LimitedID) ? PhotographingResult::Normal : PhotographingResult::Happening;
+}
+
 bool CityTransformData::ContainsIgnoreInactiveObject(std::string_view name) const {
   return std::ranges::any_of(IgnoreInactiveHierarchy,
                              [name](const std::string& root) { return StartsWithEx(root, name); });

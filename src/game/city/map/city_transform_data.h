@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/codec/record.h"
+#include "game/city/photographing_result.h"
 #include "game/city/time_zone.h"
 
 namespace jorvel {
@@ -93,6 +94,9 @@ struct CityTransformData {
   std::string TextureHash;
   // The background's objects that were switched off.
   std::vector<std::string> InactiveSpriteHierarchy;
+
+  // Story before happening: a story's photograph names its subject too.
+  PhotographingResult Result() const;
 
   // Whether the object lies in, or on the way to, a subtree that stays active.
   bool ContainsIgnoreInactiveObject(std::string_view name) const;

@@ -563,6 +563,8 @@ class CitySceneController : public Types::ComponentEx {
                bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
                OrderedMap<int, Data::User::UserInfoOther> userIcons);
   void WireMap();
+  // The shutter over a photograph: closes as the shot is taken, and opens again once the map has done with it.
+  void StartShutterSequence(Vector3 screen_pos);
   Task<> SetUpOverlayForMap(int cityId, Define::City::TimeZone zone, std::shared_ptr<Data::User::CitySave> citySave);
   void PlayCityMusic(int cityId, Define::City::TimeZone zone);
   void LogNightEntry(int lastCityID);
@@ -576,6 +578,9 @@ class CitySceneController : public Types::ComponentEx {
 
   // ---- Photographs and stories (city_scene_story.cpp)
   Task<> OnPhotogram_Enter();
+  // One step of the first-time photo tutorial, told by the overlay; the map hears when the player has read it.
+  Task<> TalkOfPhotoMode(std::pair<int, Observer<Unit>> step);
+  void EndPhotoModeTutorial();
   Task<> OnPhotogram_Exit(StateMode next);
   Task<> OnStoryDemo_Enter();
   void OnStoryDemo_Exit(StateMode next);

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "game/assets/keys/animator_state_names.h"
 #include "game/assets/res_manager.h"
+#include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/scene/view_extensions.h"
 #include "game/core/util/util.h"
@@ -64,6 +65,24 @@ Task<> CitySceneController::EffectAsync(Ref<Animator> anim, int hash, int layer,
   } catch (const std::exception&) {
   }
   PauseIfAlive(anim);
+}
+
+void CitySceneController::StartShutterSequence(Vector3 screen_pos) {
+  if (!m_CityCtrl) return;
+  m_CityCtrl->WaitPhotographEffect = true;
+  const auto [key, token] = GetCancellationToken();
+  StartTask(token, [this, screen_pos, key, token]() -> Task<> {
+    const Ref<SceneObject> effect =
+        co_await PlayShutterEffect(nullptr, screen_pos, false, m_ShutterEffectStartFrame.x, m_ShutterEffectStartFrame.y,
+                                   m_PhotographingEffectSpeed, token);
+    // The map holds the shot's work until the shutter has closed.
+    if (m_CityCtrl) m_CityCtrl->WaitPhotographEffect = false;
+    co_await WithCancellation(token, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasExecutingPhotograph; }));
+    co_await PlayShutterEffect(effect, std::nullopt, true, m_ShutterEffectFinishFrame.x, m_ShutterEffectFinishFrame.y,
+                               m_PhotographingEffectSpeed, token);
+    if (effect) DettachMaterialInChildren(effect, true);
+    CancelAsync(key);
+  });
 }
 
 Task<> CitySceneController::FinishLeftShutter(CancellationToken ct) {

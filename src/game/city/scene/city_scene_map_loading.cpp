@@ -428,8 +428,7 @@ void CitySceneController::WireMap() {
   CityController& map = *m_CityCtrl;
   RxDisposable() +=
       map.OnDecideStage().Subscribe(this, [this](int index) { ChangeMode(GetDecideStageTransition(index + 1)); });
-  RxDisposable() +=
-      map.OnPhotographing().Subscribe(this, [](Vector3) { NotBuiltYet("the shutter sequence of a photograph"); });
+  RxDisposable() += map.OnPhotographing().Subscribe(this, [this](Vector3 position) { StartShutterSequence(position); });
   RxDisposable() += map.OnExitPhotograph().Subscribe(this, [this](GameStateManager::GameStateType state) {
     if (state != GameStateManager::GameStateType::City) {
       TransitionOtherGameState(state, GameStateManager::FadeType::TIPS, GameStateManager::TipsDisplay::PuzzleOther);

@@ -1,6 +1,7 @@
 // The story state, which plays the reserved story scenes over the map and then decides what follows, and the two
 // operations through which a story steers the map. Also the photo state, as far as it goes without photo mode.
 #include "game/actionlog/action_log_manager.h"
+#include "game/ads/apps_flyer_manager.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
@@ -11,11 +12,13 @@
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/stage_datas.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/story/tutorial/tutorial_ui_manager.h"
 #include "game/ui/bars/cockpit_bar.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
@@ -32,6 +35,8 @@ using Direction2 = Define::Jorvel::Direction2;
 // After this story the first city's forced play of its next stage begins.
 constexpr int kForcedStageAfter = Define::City::STAGE_ID_FORCE_PUZZLE_TRANSITION;
 constexpr int kForcedStageStep = 1180;
+// The funnel ids of the first-time photo tutorial's steps are this plus the step.
+constexpr int kPhotoModeTutorialStepBase = 20100;
 
 Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
 
@@ -84,8 +89,13 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   const int storyId = stories.GetNextStoryID();
   // The story's snapshot of the map; one that cannot be written must be no reason to miss the story.
-  if (m_CityCtrl)
-    NotBuiltYet(fmt::format("CityController::StoryPhotographingAsync, the photograph of story {}", storyId));
+  if (m_CityCtrl) {
+    try {
+      co_await WithCancellation(token, m_CityCtrl->StoryPhotographingAsync(storyId, false, "", -1, true, {}));
+    } catch (const std::exception& error) {
+      Log::Warning("Story {}'s photograph could not be taken: {}", storyId, error.what());
+    }
+  }
   SetChildrenControl(false, false, false, false, std::nullopt);
   if (m_CityCtrl) {
     m_CityCtrl->ChangeMode(MapMode::StoryDemo, true);
@@ -175,17 +185,76 @@ Task<> CitySceneController::OnPhotogram_Enter() {
     ActionLogManager::Send_step_6({.step = 4}, true);
     player.RenounceFlag.On(Renounce::Stage_6_PhotoMode_Activate);
   }
-  // Photo mode itself is still to come: the scene goes back to the hub as it would after leaving it. Its first visit
-  // counts as made, or the hub would open photo mode again at every return.
-  NotBuiltYet("CityController's photo mode, and the photograph screen");
-  const auto [key, token] = GetCancellationToken();
-  if (m_CityLayout) co_await m_CityLayout->HidePhotoIconTutorial(token);
-  if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !Cities().OpenedPhotoMode) {
-    Cities().OpenedPhotoMode = true;
-    TheSave().SaveCityData();
+  // Back from a screen over photo mode, with no City state between: photo mode is still set up.
+  const int photogram = GetLastTransitionNum(StateMode::Photogram, false);
+  if (photogram < 0 || GetLastTransitionNum(StateMode::City, true) < photogram) {
+    const auto [key, token] = GetCancellationToken();
+    SetChildrenControl(false, false, false, false, std::nullopt);
+    if (m_CityLayout) {
+      co_await m_CityLayout->HidePhotoIconTutorial(token);
+      m_CityLayout->HideArrow();
+      m_CityLayout->HideStageButton();
+      StartTask(token, m_CityLayout->DisappearAsync());
+    }
+    const bool tutorialDue = player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !Cities().OpenedPhotoMode;
+    // Without photo mode on the map there is no lesson to give, but the first visit counts as made, or the hub would
+    // open photo mode again at every return.
+    if (tutorialDue && !(m_CityCtrl && m_CityCtrl->PhotogramCtrl())) EndPhotoModeTutorial();
+    if (m_CityCtrl) {
+      m_CityCtrl->ShowStageButtonStar();
+      if (tutorialDue && m_CityCtrl->PhotogramCtrl()) {
+        if (m_ScreenBlocker) m_ScreenBlocker->SetRaycastTarget(true);
+        m_StateDisp += m_CityCtrl->OnPhotogramStepTutorial().Subscribe(
+            this, [this](const std::pair<int, Observer<Unit>>& step) { StartTask(TalkOfPhotoMode(step)); },
+            Bind(this, [this] { EndPhotoModeTutorial(); }));
+      }
+      if (!m_IsStability)
+        co_await WithCancellation(token, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->CanChangeMode(); }));
+      if (m_CityCtrl) {
+        m_CityCtrl->ChangeMode(MapMode::Photogram, false);
+        co_await WithCancellation(token, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->IsBusy(); }));
+      }
+    }
+    if (m_Header) {
+      using Contents = CockpitHeader::Contents;
+      m_Header->HideContentsButton(Contents::Heart | Contents::Coin | Contents::StarTrunk);
+      m_Header->SetContentsAnim(Contents::StarTrunk, CockpitHeader::AnimFlag::Pause);
+      m_Header->DisableContentsButtonCollider(Contents::UserIcon);
+    }
+    if (m_Footer) m_Footer->Hide();
+    if (m_CityLayout) m_CityLayout->Hide();
+    SoundManager::Instance().PlayBGM(AddressableKeyEnum::JV_BGM_001, 100, 0);
+    CancelAsync(key);
   }
-  co_await WaitInitAsync(token);
-  EndState(key, StateMode::City);
+  SetChildrenControl(true, true, true, false, std::nullopt);
+  if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = false;
+  m_CanChangeMode = true;
+  SetStability();
+}
+
+Task<> CitySceneController::TalkOfPhotoMode(std::pair<int, Observer<Unit>> step) {
+  if (m_CityLayout) m_CityLayout->ShowPhotoModeTutorial(step.first);
+  co_await TutorialUIManager::TapWait();
+  step.second.Next({});
+  step.second.Complete();
+  const int id = step.first >= 1 && step.first <= 3 ? kPhotoModeTutorialStepBase + step.first : 0;
+  const Data::User::Player& player = ThePlayer();
+  const int stageType = player.mCurrentCityID == Define::City::CITY_ID_JORVEL    ? 4
+                        : player.mCurrentTimeZone == Define::City::TimeZone::Day ? 1
+                                                                                 : 2;
+  ActionLogManager::Send_tutorials({.step = id,
+                                    .total_count = TheSave().mActionLogSaves->mTutorialPassedCount,
+                                    .place = ActionLog::FunnelPlace::City,
+                                    .stage = {.stage_type = stageType, .ev_id = 0}},
+                                   true);
+  AppsFlyerManager::SendEvent_TUTORIAL_COMPLETION(id);
+}
+
+void CitySceneController::EndPhotoModeTutorial() {
+  TutorialUIManager::Instance().DestroyTutorialWindow(TutorialWindow::CloseType::Scale);
+  if (m_ScreenBlocker) m_ScreenBlocker->SetRaycastTarget(false);
+  Cities().OpenedPhotoMode = true;
+  TheSave().SaveCityData();
 }
 
 Task<> CitySceneController::OnPhotogram_Exit(StateMode next) {

@@ -71,7 +71,7 @@ void CollectionWindowAlbum::Start() {
 
 void CollectionWindowAlbum::OnDestroy() {
   if (mBestShotIcon) mBestShotIcon->Destroy();
-  NotBuiltYet("PhotographManager::UnloadPhotoTexture, as the album closes");
+  if (PhotographManager::HasInstance()) PhotographManager::Instance().UnloadPhotoTexture();
 }
 
 void CollectionWindowAlbum::OnClick_TabStory() {

@@ -202,8 +202,12 @@ TEST_F(CityHubTest, PhotoModeIsOpenedOnceAndRestsUntilTheCameraIsTried) {
   ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::OpenPhotoMode && !mScene->IsBusy(); }));
   StepSeconds(2);
   EXPECT_EQ(mScene->Mode(), StateMode::OpenPhotoMode);
-  // As the camera button does.
+  // As the camera button does; photo mode rests until the player leaves it.
   mScene->ChangeMode(StateMode::Photogram);
+  ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::Photogram && !mScene->IsBusy(); }));
+  StepSeconds(2);
+  EXPECT_EQ(mScene->Mode(), StateMode::Photogram);
+  mScene->ChangeMode(StateMode::City);
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_TRUE(Save().mCitys->OpenedPhotoMode);
   ASSERT_NO_FATAL_FAILURE(RunHub());

@@ -1,0 +1,156 @@
+// The files of the map's photographs: the snapshot of the scene into a record, the picture written as PNG, and the
+// photographs made outside photo mode: a stored picture rendered again on a map rebuilt from its record, a limited
+// subject's photograph, and the photographs of a story.
+
+#include <filesystem>
+
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "game/city/map/avatar/city_avatar.h"
+#include "game/city/map/background/city_background.h"
+#include "game/city/map/camera/city_camera.h"
+#include "game/city/map/city_controller.h"
+#include "game/core/not_built_yet.h"
+#include "game/core/text/text_extensions.h"
+#include "game/core/time/date_time_util.h"
+#include "game/core/util/util.h"
+#include "game/native/qtx_binary_streams.h"
+#include "game/native/qtx_native.h"
+#include "game/photo/photogram_controller.h"
+#include "game/photo/photograph_generator.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
+
+namespace jorvel {
+namespace {
+
+using Snapshot = OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>>;
+
+std::string RemoveAll(std::string text, const std::string& part) {
+  for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at)) {
+    text.erase(at, part.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+void CityController::CollectPhotographTransform() {
+  if (!m_CurrentPhotoTransform) return;
+  CityTransformData& record = *m_CurrentPhotoTransform;
+  record.CityID = CityID;
+  record.TimeZone = TimeZone;
+  const std::string root = Path() + "/";
+  record.PartnerAddress = AddressableKeyHelper::GetAddress(m_AvatarKey);
+  record.PartnerInstanceName = m_Avatar ? m_Avatar->PartnerInstanceName() : std::string();
+  if (m_Avatar) {
+    if (const std::optional<CityAvatar::AnimatorInfo> info = m_Avatar->GetAnimatorInfo()) {
+      record.PartnerAnimHash = info->Hash;
+      record.PartnerAnimLayer = info->Layer;
+      record.PartnerAnimNormalizeTime = info->NormalizeTime;
+    }
+  }
+  std::vector<Snapshot> parts;
+  if (m_Background) parts.push_back(m_Background->GetTransformData(root));
+  if (m_PhotogramCtrl) parts.push_back(m_PhotogramCtrl->GetTransformData(root));
+  if (m_LookAt) parts.push_back(m_LookAt->GetTransformData(root));
+  if (m_Avatar) parts.push_back(m_Avatar->GetTransformData(root));
+  if (m_Background) {
+    record.IgnoreInactiveHierarchy.push_back(RemoveAll(m_Background->transform().Path(), root));
+    const std::vector<std::string> inactive = m_Background->GetInactiveHierarchy(root);
+    record.InactiveSpriteHierarchy.insert(record.InactiveSpriteHierarchy.end(), inactive.begin(), inactive.end());
+  }
+  if (m_Avatar) record.IgnoreInactiveHierarchy.push_back(RemoveAll(m_Avatar->transform().Path(), root));
+  for (const Snapshot& part : parts) {
+    for (const auto& [path, pose] : part) {
+      if (!pose) continue;
+      record.Data.erase(path);
+      record.Data[path] = pose;
+    }
+  }
+  if (m_StageRoot) {
+    const auto ring = std::make_shared<CityTransformData::TransformData>();
+    ring->LocalPosition = m_StageRoot->localPosition();
+    ring->LocalEularAngles = m_StageRoot->localEulerAngles();
+    ring->LocalScale = m_StageRoot->localScale();
+    const std::string path = RemoveAll(m_StageRoot->Path(), root);
+    record.Data.erase(path);
+    record.Data[path] = ring;
+  }
+  ThePlayer().mCurrentPhotoTransform = m_CurrentPhotoTransform;
+}
+
+void CityController::WriteRecordFile(const std::string& file, const CityTransformData& record) const {
+  // The writer replaces the file only once the whole record is in it; a failure is raised again after it is closed.
+  QTXEncryptDataWriter writer(file);
+  writer.WriteAll(CityTransformData::Serialize(record));
+  writer.Close();
+}
+
+Task<std::string> CityController::WritePhotoTextureAsync(std::string filename_without_extension,
+                                                         std::shared_ptr<Texture> tex, Vector2 canvas_size,
+                                                         Color bg_color, int frame) {
+  const std::string file = filename_without_extension + ".png";
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(QTXNative::getDataPath() + "/" + file).parent_path(),
+                                      error);
+  if (!m_Generator) throw std::runtime_error("The map has no photograph generator to frame the picture with");
+  const std::shared_ptr<Texture> picture =
+      co_await m_Generator->PhotographAsync(std::move(tex), frame, canvas_size, bg_color);
+  if (!picture) throw std::runtime_error("The photograph generator made no picture");
+  const Bytes png = picture->ReadPixels().EncodePng();
+  const std::string hash = Util::GenerateHash(png);
+  QTXDataBinaryWriter writer(file);
+  writer.WriteAll(png);
+  writer.Close();
+  co_return hash;
+}
+
+Task<std::string> CityController::DirectPhotographingAsync(int frame_id, Vector2Int screen, Vector2 area,
+                                                           CancellationToken ct) {
+  std::string hash;
+  if (!m_PhotogramCtrl || !m_LookAt || !m_LookAt->Eye()) co_return hash;
+  for (const Ref<Camera>& camera : m_PhotogramCtrl->GetComponentsInChildren<Camera>(true)) {
+    camera->SetDepth(camera->depth() - 50);
+  }
+  co_await WithCancellation(ct, WaitUntil([this] {
+                              return !m_PhotogramCtrl ||
+                                     (m_IsInit && CanChangeMode() && m_PhotogramCtrl->CanChangeMode());
+                            }));
+  if (!m_PhotogramCtrl) co_return hash;
+  PhotogramController& photo = *m_PhotogramCtrl;
+  photo.DirectPhotographFrameID = frame_id;
+  photo.SetPhotographScreenSize(screen);
+  photo.SetPhotographArea(area);
+  const auto written = std::make_shared<std::optional<std::string>>();
+  Subscriptions watch;
+  watch += photo.OnWritePhotograph().Subscribe(this, [written](const std::string& made) { *written = made; });
+  const std::string name = std::filesystem::path(BootStaticPhotogramDataPath).stem().string();
+  photo.BootStaticPhotographDataPath = BootStaticPhotogramImageDirPath + "/" + name;
+  FollowPhotographCamera();
+  photo.ChangeMode(PhotogramObject::StateMode::DirectPhotographing);
+  co_await WithCancellation(ct, WaitUntil([this] { return !m_PhotogramCtrl || m_PhotogramCtrl->CanChangeMode(); }));
+  co_await WithCancellation(ct, WaitUntil([written, this] { return written->has_value() || !m_PhotogramCtrl; }));
+  co_return written->value_or(hash);
+}
+
+Task<> CityController::LimitedPhotographingAsync(std::string limited_id, int /*frame_id*/, bool /*is_other*/,
+                                                 std::string /*filename*/, bool /*update_manager*/,
+                                                 CancellationToken ct) {
+  co_await WithCancellation(ct, NextFrame());
+  // Without the subject's camera there is no picture to write, so nothing is written and nothing is registered.
+  NotBuiltYet(
+      fmt::format("PhotogramLimitedCamera.PhotographLimited, the photograph of limited subject {}", limited_id));
+}
+
+Task<> CityController::StoryPhotographingAsync(int story_id, bool /*is_other*/, std::string /*filename*/, int photo_id,
+                                               bool /*update_manager*/, CancellationToken /*ct*/) {
+  // Without the limited subjects' camera a story has no pictures: nothing is written, registered or published.
+  NotBuiltYet(
+      fmt::format("PhotogramLimitedCamera.PhotographStory, the photographs {} of story {}", photo_id, story_id));
+  co_return;
+}
+
+}  // namespace jorvel

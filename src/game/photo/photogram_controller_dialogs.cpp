@@ -1,0 +1,157 @@
+// The coordinator's dialogs: the first-time tutorial in Focus, the album popups after a stored photograph, and the
+// confirmation before a photograph is thrown away.
+
+#include "game/actionlog/action_log_manager.h"
+#include "game/actionlog/records/social_records.h"
+#include "game/collection/collection_screen.h"
+#include "game/core/not_built_yet.h"
+#include "game/flow/game_main.h"
+#include "game/photo/photogram_controller.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/items/item.h"
+#include "game/save/player/action_log_saves.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/photograph_save.h"
+#include "game/save/the_save.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/wording/localize_manager.h"
+
+namespace jorvel {
+
+namespace {
+
+constexpr int kFirstTutorialSteps = 3;
+
+}  // namespace
+
+// ---- The first-time tutorial
+
+Task<> PhotogramController::RunFirstTutorialIfDue() {
+  SetCanChangeMode(false);
+  Data::User::Player& player = ThePlayer();
+  if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !TheSave().mCitys->OpenedPhotoMode) {
+    m_IsOpeningDialog = true;
+    const CancellationToken token = GetCancellationToken(std::string(FOCUS_CT_KEY), true);
+    for (int step = 1; step <= kFirstTutorialSteps; ++step) {
+      // The map completes the observer once the player has read the step.
+      const auto read = std::make_shared<bool>(false);
+      m_OnStepFirstTutorial.OnNext(
+          {step, Observer<Unit>{
+                     .onNext = {}, .onCompleted = [read] { *read = true; }, .subscription = Subscription::Begin()}});
+      co_await WithCancellation(token, WaitUntil([read] { return *read; }));
+    }
+    using Renounce = Define::RenounceFlag::Id;
+    if (!player.RenounceFlag.IsOn(Renounce::Stage_6_PhotoTutorial_End) &&
+        player.RenounceFlag.IsOn(Renounce::Stage_6_Cleared)) {
+      ActionLogManager::Send_step_6({.step = 3}, true);
+      player.RenounceFlag.On(Renounce::Stage_6_PhotoTutorial_End);
+    }
+    m_OnStepFirstTutorial.OnCompleted();
+    m_IsOpeningDialog = false;
+  }
+  CancelAsync(std::string(FOCUS_CT_KEY));
+  SetCanChangeMode(true);
+}
+
+// ---- After a stored photograph
+
+void PhotogramController::TransitionStoredOrDelete() {
+  const Data::User::PhotographSave& album = *TheSave().mPhotograph;
+  if (PhotographManager::Instance().Count(PhotographManager::PhotographType::Manual) <
+      album.MaxManualPhotographCount()) {
+    ChangeMode(StateMode::Focus);
+    return;
+  }
+  ShowAlbumPopup(album.MaxManualPhotographCount() < album.MaxStepManualPhotographCount());
+}
+
+void PhotogramController::ShowAlbumPopup(bool canExpand) {
+  NotBuiltYet(canExpand ? "ExpansionAlbumPopup, the album's expansion over photo mode"
+                        : "ConfirmFullAlbumPopup, the full album's confirmation over photo mode");
+  // Without the popup there is nothing to choose, so the player goes back to the city as from a popup of another kind.
+  if (m_OnExitPhotogram) m_OnExitPhotogram->OnNext(GameStateManager::GameStateType::City);
+}
+
+void PhotogramController::ReportStoreFailure() {
+  SetOnPopupDialog(true);
+  PopupManager::Instance().Show<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_CONFIRM"),
+                        LocalizeManager::GetWording("COMMON_PHOTO_STORE_FAILED_BODY"));
+        const auto closed = std::make_shared<bool>(false);
+        popup.OnClose.Add(this, [this, closed] {
+          if (std::exchange(*closed, true)) return;
+          SetOnPopupDialog(false);
+          ChangeMode(StateMode::Focus);
+        });
+      }));
+}
+
+// ---- Throwing a photograph away
+
+void PhotogramController::WatchBackKeyInSelectFrame() {
+  StateDisposable() += EveryFrameOf(this).Subscribe(this, [this] {
+    if (m_FooterGroup && CanBackKeyTrg) SetFooterRaycast(true);
+  });
+  StateDisposable() += EveryFrameOf(this).Subscribe(this, [this] {
+    const bool selectFrameIdle = !m_SelectFrame || !m_SelectFrame->IsBusy();
+    if (!IsBusy() && CanBackKeyTrg && selectFrameIdle && PopupManager::Instance().GetActivePopupCount() == 0 &&
+        GameMain::Instance().BackKeyTrg()) {
+      ShowGotoFocusInSelectFrameDialog();
+    }
+  });
+}
+
+bool PhotogramController::ShowGotoFocusInSelectFrameDialog() {
+  PopupManager& popups = PopupManager::Instance();
+  if (popups.GetActivePopupCount() > 0) return false;
+  popups.Show<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+        PopupManager::Instance().ChangeCanvas("FrontCanvas", PopupManager::kFrontmost);
+        popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, LocalizeManager::GetWording("COMMON_CONFIRM"),
+                        LocalizeManager::GetWording("COMMON_CONFIRM_PHOTO_DELETE_BODY"));
+        const auto answered = std::make_shared<bool>(false);
+        popup.OnOK.Add(this, [this, answered] {
+          if (std::exchange(*answered, true)) return;
+          SendDiscardLog();
+          ChangeMode(StateMode::Focus);
+        });
+        const auto closed = std::make_shared<bool>(false);
+        popup.OnClose.Add(this, [closed] {
+          if (!std::exchange(*closed, true)) PopupManager::Instance().ChangeLastCanvas();
+        });
+      }));
+  return true;
+}
+
+void PhotogramController::SendDiscardLog() const {
+  const Data::User::Player& player = ThePlayer();
+  const int film = TheSave().mItem->FilmCount();
+  const auto record = [&](int hiddenId) {
+    return ActionLog::ActionLog_photo_mode{
+        .count = TheSave().mActionLogSaves->mTakePhotoNum,
+        .map_id = player.mCurrentCityID,
+        .stage_type = ActionLogManager::GetNowStageTypeForToDo(),
+        .save_type = 1,
+        .flame = player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0,
+        .film_used = 1,
+        // The film was spent at the shutter.
+        .num_before = film + 1,
+        .num_after = film,
+        .hidden_id = hiddenId,
+        .hap_id = player.mHapID,
+        .hap_par = player.mHapRate,
+        .hap_oc = static_cast<int64_t>(player.mPhotoResult),
+    };
+  };
+  if (player.mHiddenCharaIDarray.empty()) {
+    ActionLogManager::Send_photo_mode(record(0), true);
+    return;
+  }
+  for (const int32_t id : player.mHiddenCharaIDarray) ActionLogManager::Send_photo_mode(record(id), false);
+  ActionLogManager::SendStack();
+}
+
+}  // namespace jorvel

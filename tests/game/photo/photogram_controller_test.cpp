@@ -1,0 +1,158 @@
+#include "game/photo/photogram_controller.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "game/actionlog/action_log_manager.h"
+#include "game/master/collection/collection_datas.h"
+#include "game/master/master_tables.h"
+#include "game/photo/photogram_landmark.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/progress/city_saves.h"
+#include "game/save/progress/photograph_save.h"
+#include "support/queued_logs.h"
+#include "support/screen_test.h"
+
+namespace jorvel {
+namespace {
+
+using Mode = PhotogramObject::StateMode;
+using testing::ElementsAre;
+
+class PhotogramControllerTest : public ScreenTest {
+ protected:
+  PhotogramControllerTest() {
+    Masters().mPhotoFrameDatas = std::make_shared<PhotoFrameDatas>();
+    mPhoto = Instantiate<PhotogramController>(Key::PhotogramController);
+    mPhoto->OnExitPhotogram().Subscribe([this](GameStateManager::GameStateType to) { mExits.push_back(to); });
+    EXPECT_TRUE(StepUntil([this] { return mPhoto->CanChangeMode(); }));
+  }
+
+  // Enters Focus from Sleep, as the map does, and keeps each tutorial step for the test to complete.
+  void EnterFocus() {
+    mPhoto->OnStepFirstTutorial().Subscribe([this](const PhotogramController::TutorialStep& step) {
+      mSteps.push_back(step.first);
+      mPending = step.second;
+    });
+    ASSERT_TRUE(mPhoto->ChangeMode(Mode::Sleep));
+    StepFrames(2);
+    ASSERT_TRUE(mPhoto->ChangeMode(Mode::Focus));
+  }
+
+  Ref<PhotogramController> mPhoto;
+  std::vector<GameStateManager::GameStateType> mExits;
+  std::vector<int> mSteps;
+  std::optional<Observer<Unit>> mPending;
+};
+
+TEST_F(PhotogramControllerTest, TheFirstTutorialHasThreeStepsThatEachWaitForTheMap) {
+  player().OtherFlag.On(Define::OtherFlag::Id::OpenPhotoMode);
+  save().mCitys->OpenedPhotoMode = false;
+  int focused = 0;
+  mPhoto->OnPhotographFocus().Subscribe([&] { ++focused; });
+  EnterFocus();
+  for (int step = 1; step <= 3; ++step) {
+    StepFrames(3);
+    ASSERT_THAT(mSteps.size(), step);
+    // Busy while a step is open: neither the back key nor another mode gets through.
+    EXPECT_TRUE(mPhoto->IsBusy());
+    EXPECT_FALSE(mPhoto->ChangeMode(Mode::Sleep));
+    EXPECT_EQ(focused, 0);
+    mPending->Complete();
+  }
+  StepFrames(2);
+  EXPECT_THAT(mSteps, ElementsAre(1, 2, 3));
+  EXPECT_EQ(focused, 1);
+  EXPECT_FALSE(mPhoto->IsBusy());
+}
+
+TEST_F(PhotogramControllerTest, WithoutTheTutorialFocusIsReadyAtOnceAndTheFooterLeadsBack) {
+  save().mCitys->OpenedPhotoMode = true;
+  int focused = 0;
+  mPhoto->OnPhotographFocus().Subscribe([&] { ++focused; });
+  EnterFocus();
+  StepFrames(70);
+  EXPECT_TRUE(mSteps.empty());
+  EXPECT_EQ(focused, 1);
+  Tap("Frame/Back");
+  EXPECT_THAT(mExits, ElementsAre(GameStateManager::GameStateType::City));
+
+  // A popup over photo mode puts the footer under it, and keeps the coordinator from changing mode.
+  const Ref<Canvas> footer = Find<Canvas>("CockpitPhotographFooter");
+  EXPECT_EQ(footer->sortingOrder(), 1 + PhotogramController::kFooterFrontOrder);
+  std::vector<bool> heard;
+  mPhoto->OnActionAnyoneDialog().Subscribe([&](bool open) { heard.push_back(open); });
+  mPhoto->SetOnPopupDialog(true);
+  EXPECT_EQ(footer->sortingOrder(), 1);
+  EXPECT_TRUE(mPhoto->IsBusy());
+  mPhoto->SetOnPopupDialog(false);
+  EXPECT_EQ(footer->sortingOrder(), 1 + PhotogramController::kFooterFrontOrder);
+  EXPECT_THAT(heard, ElementsAre(true, false));
+}
+
+TEST_F(PhotogramControllerTest, AStoredPhotographLeadsToTheNextShotWhileTheAlbumHasRoom) {
+  save().mCitys->OpenedPhotoMode = true;
+  EnterFocus();
+  StepFrames(3);
+  ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
+  StepFrames(3);
+  mPhoto->TransitionStoredOrDelete();
+  EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
+  EXPECT_TRUE(mExits.empty());
+}
+
+TEST_F(PhotogramControllerTest, TheBackKeyInFrameSelectionAsksFirstAndAThrownPhotographIsLogged) {
+  save().mCitys->OpenedPhotoMode = true;
+  EnterFocus();
+  StepFrames(3);
+  ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
+  StepFrames(3);
+  // Until the map has finished the shot, the back key does nothing.
+  PressBack();
+  EXPECT_TRUE(OpenPopups().empty());
+
+  player().mHiddenCharaIDarray = {102, 103};
+  mPhoto->ActivateSelectFrame();
+  PressBack();
+  EXPECT_THAT(OpenPopups(), ElementsAre("CommonPopupSS"));
+  EXPECT_EQ(TextAt("CommonPopupSS/Window/Content/Body/Viewport/Text"), "Throw this photo away and take another?");
+  Tap("BtnOK");
+  EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
+  // One record for each secret that was in frame, marked as thrown away.
+  const std::vector<Value> logs = QueuedLogs(Define::ActionLog::KIND::photo_mode);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0]["hidden_id"], 102);
+  EXPECT_EQ(logs[1]["hidden_id"], 103);
+  EXPECT_EQ(logs[1]["save_type"], 1);
+}
+
+TEST_F(PhotogramControllerTest, ModesReachTheLandmarksOnlyOnceTheCoordinatorHasSettled) {
+  const Ref<PhotogramLandmark> landmark = SceneObject::Create("Landmark")->AddComponent<PhotogramLandmark>();
+  StepFrames();
+  mPhoto->Landmarks = {landmark};
+  save().mCitys->OpenedPhotoMode = true;
+  ASSERT_TRUE(mPhoto->ChangeMode(Mode::Sleep));
+  StepFrames(2);
+  EXPECT_EQ(landmark->Mode(), Mode{});
+  ASSERT_TRUE(mPhoto->ChangeMode(Mode::Focus));
+  StepFrames(2);
+  EXPECT_EQ(landmark->Mode(), Mode::Focus);
+
+  landmark->sceneObject().SetActive(true);
+  mPhoto->SetVisibleLandmark(landmark->UniqueID() + 1, false);
+  EXPECT_TRUE(landmark->sceneObject().activeSelf());
+}
+
+TEST_F(PhotogramControllerTest, ItsPartOfASnapshotNamesItsObjectsBelowTheMap) {
+  const std::string root = mPhoto->transform().Path() + "/";
+  const auto data = mPhoto->GetTransformData(root);
+  std::vector<std::string> keys;
+  for (const auto& [path, pose] : data) keys.push_back(path);
+  // The coordinator's own entry is the root itself with the root taken out.
+  EXPECT_THAT(keys, ElementsAre(mPhoto->transform().Path(), "UICamera"));
+  const auto* camera = dynamic_cast<const CityTransformData::CameraTransformData*>(data.at("UICamera").get());
+  ASSERT_TRUE(camera);
+  EXPECT_FLOAT_EQ(camera->OrthoGraphicSize, 691.5f);
+}
+
+}  // namespace
+}  // namespace jorvel
