@@ -14,6 +14,9 @@
 #include "game/core/scene/scene_extensions.h"
 #include "game/core/variables/variables.h"
 #include "game/photo/photogram_landmark.h"
+#include "game/photo/views/photogram_focus.h"
+#include "game/photo/views/photogram_horizontal_scroll.h"
+#include "game/photo/views/photogram_select_frame.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/ui/widgets/button.h"
@@ -81,17 +84,30 @@ Task<> PhotogramController::LoadViews() {
   const auto focus = assets.Load<Prefab>(AddressableKeyEnum::PhotographFocus);
   const auto selectFrame = assets.Load<Prefab>(AddressableKeyEnum::PhotographSelectFrame);
   const auto footer = assets.Load<Prefab>(AddressableKeyEnum::CockpitPhotographFooter);
+  // The views are drawn by interface cameras, which see the interface's layer alone.
+  const int uiLayer = LayerNameHelper::GetLayer(LayerNameEnum::UI);
   if (const auto prefab = co_await focus) {
-    m_Focus = ResManager::InstantiateGameObject(prefab, parent)->GetComponent<PhotogramObject>();
+    const Ref<SceneObject> made = ResManager::InstantiateGameObject(prefab, parent);
+    SetLayerRecursively(made, uiLayer);
+    m_Focus = made->GetComponent<PhotogramFocus>();
+    if (m_Focus) {
+      if (m_HasFooterFrameOutPosition) m_Focus->SetFrameInOutMoveValue(m_FooterFrameOutPosition);
+      m_Focus->SetupCanvasCamera(m_DefaultUiCamera, m_UICamera);
+      RxDisposable() += m_Focus->OnHappening().Subscribe(this, [this] { m_OnHappening.OnNext(); });
+      RxDisposable() += m_Focus->OnOpeningDialog().Subscribe(this, [this] { SetOnPopupDialog(true); });
+      RxDisposable() += m_Focus->OnClosedDialog().Subscribe(this, [this] { SetOnPopupDialog(false); });
+    }
   }
   if (const auto prefab = co_await selectFrame) {
-    m_SelectFrame = ResManager::InstantiateGameObject(prefab, parent)->GetComponent<PhotogramObject>();
+    const Ref<SceneObject> made = ResManager::InstantiateGameObject(prefab, parent);
+    SetLayerRecursively(made, uiLayer);
+    m_SelectFrame = made->GetComponent<PhotogramSelectFrame>();
+    if (m_SelectFrame) m_SelectFrame->SetupCanvasCamera(m_DefaultUiCamera);
   }
   if (const auto prefab = co_await footer) SetUpFooter(ResManager::InstantiateGameObject(prefab, parent));
 }
 
 void PhotogramController::SetUpFooter(Ref<SceneObject> footer) {
-  // Drawn by the interface camera, which sees the interface's layer alone.
   SetLayerRecursively(footer, LayerNameHelper::GetLayer(LayerNameEnum::UI));
   const Ref<Variables> values = footer->GetComponent<Variables>();
   if (!values) return;
@@ -130,23 +146,87 @@ void PhotogramController::SetUpFooter(Ref<SceneObject> footer) {
       });
     }
   }
-  if (m_Focus) NotBuiltYet("PhotogramFocus.SetFrameInOutMoveValue, the focus frame's slide with the footer");
+  if (m_Focus && m_HasFooterFrameOutPosition) m_Focus->SetFrameInOutMoveValue(m_FooterFrameOutPosition);
 }
 
 void PhotogramController::WireViews() {
   // The photo area is the scroll strip's container; without a strip it is empty.
-  if (m_Scroll) NotBuiltYet("PhotogramHorizontalScroll: StartScrollSystem and its scroll, pinch and gesture streams");
-  if (m_Focus) {
-    NotBuiltYet("PhotogramFocus: SetFocusAreaRect, the shutter, zoom, happening and dialog streams");
+  Rect area{0, 0, 0, 0};
+  if (m_Scroll) {
+    area = m_Scroll->GetContainerRect();
+    m_Scroll->StartScrollSystem(std::max(0, EffectiveStageCount), static_cast<int>(m_BootScrollIndex.value_or(0)));
+    RxDisposable() += m_Scroll->OnUpdateScroll().Subscribe(
+        this, [this](std::pair<float, float> update) { m_OnUpdateScroll.OnNext(update); });
+    RxDisposable() += m_Scroll->OnUpdatePinchValue().Subscribe(this, [this](float pinch) {
+      if (m_Focus) m_Focus->SetZoomValue(pinch);
+      m_OnUpdatePinchValue.OnNext(pinch);
+    });
+    RxDisposable() +=
+        m_Scroll->OnUpdateGesture().Subscribe(this, [this](Vector2 gesture) { m_OnUpdateGesture.OnNext(gesture); });
   }
-  if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame: SetPhotoFrameRect, the frame choice, cancel and write streams");
+  if (m_Focus) WireFocus(area);
+  if (m_SelectFrame) WireSelectFrame(area);
+}
+
+void PhotogramController::WireFocus(Rect area) {
+  PhotogramFocus& focus = *m_Focus;
+  focus.SetFocusAreaRect(area, m_FrameMargin);
+  // The first press of a frame opens the shot; the others of that frame are the same press.
+  RxDisposable() += focus.PrePhotograph()
+                        .Where([last = int64_t(-1)]() mutable {
+                          return std::exchange(last, Time::frameCount()) != Time::frameCount();
+                        })
+                        .Subscribe(this, [this] {
+                          m_PrePhotograph.OnNext();
+                          ChangeMode(StateMode::Photographing);
+                        });
+  RxDisposable() += focus.OnCreatePhotoTexture().Subscribe(this, [this](const std::shared_ptr<Texture>& picture) {
+    if (m_SelectFrame) m_SelectFrame->SetPhotoImageTexture(picture, m_PhotoBgColor);
+  });
+  RxDisposable() += focus.OnWritePhotograph().Subscribe(this, [this](const std::shared_ptr<Texture>& picture) {
+    RequestWrite(BootStaticPhotographDataPath, picture, DirectPhotographFrameID,
+                 Bind(this, [this, picture](std::string hash) { m_OnWritePhotograph.OnNext(std::move(hash)); }));
+  });
+  RxDisposable() += focus.OnHappening().Subscribe(this, [this] { IsHappening = true; });
+  RxDisposable() += focus.OnZoomValueChanged().Subscribe(this, [this](float zoom) {
+    if (m_Scroll) m_Scroll->ForceSetPinchValue(1 - zoom);
+    m_OnZoomValueChanged.OnNext(zoom);
+  });
+  RxDisposable() += focus.OnPossibleAlbumTransion().Subscribe(this, [this] { m_OnPossibleAlbumTransition.OnNext(); });
+}
+
+void PhotogramController::WireSelectFrame(Rect area) {
+  PhotogramSelectFrame& select = *m_SelectFrame;
+  select.SetPhotoFrameRect(area, m_FrameMargin);
+  RxDisposable() += select.OnSelectingFrame().Subscribe(this, [this](int frameId) { SelectFrameSprite(frameId); });
+  RxDisposable() += select.OnCancelStorePhoto().Where([this] { return CanBackKeyTrg; }).Subscribe(this, [this] {
+    ShowGotoFocusInSelectFrameDialog();
+  });
+  RxDisposable() += select.OnWritePhotograph()
+                        .Where([this] { return CanBackKeyTrg; })
+                        .Subscribe(this, [this](const std::tuple<std::string, std::shared_ptr<Texture>, int,
+                                                                 PhotogramSelectFrame::WriteCallback>& write) {
+                          const auto& [path, picture, frameId, written] = write;
+                          RequestWrite(path, picture, frameId, Bind(this, [this, written](std::string hash) {
+                                         if (written) written(hash);
+                                         m_OnWritePhotograph.OnNext(std::move(hash));
+                                       }));
+                        });
+  RxDisposable() += select.OnStoreAlbum().Subscribe(
+      this, [this](const std::tuple<std::string, int, std::string>& stored) { m_OnStoreAlbum.OnNext(stored); });
+  RxDisposable() += select.OnSharePhotograph()
+                        .Where([this] { return CanBackKeyTrg; })
+                        .Subscribe(this, [this](const std::pair<std::shared_ptr<Texture>, int>& share) {
+                          m_OnSharePhotograph.OnNext({share.first, share.second, m_PhotoBgColor});
+                        });
+  select.CanLoadFrameIcon = true;
 }
 
 void PhotogramController::RequestWrite(std::string path, std::shared_ptr<Texture> texture, int frameId,
                                        Callback<std::string> written) {
   m_OnWritePhotoTexture.OnNext({.path = std::move(path),
                                 .texture = std::move(texture),
-                                .canvasSize = Vector2(m_PhotographScreenSize),
+                                .canvasSize = m_SelectFrame ? m_SelectFrame->PhotoImageSize() : Vector2(0),
                                 .background = m_PhotoBgColor,
                                 .frameId = frameId,
                                 .written = std::move(written)});
@@ -154,9 +234,14 @@ void PhotogramController::RequestWrite(std::string path, std::shared_ptr<Texture
 
 // ---- The relay to the views
 
+std::array<Ref<PhotogramObject>, 3> PhotogramController::Views() const {
+  return {Ref<PhotogramObject>(m_Scroll.get()), Ref<PhotogramObject>(m_Focus.get()),
+          Ref<PhotogramObject>(m_SelectFrame.get())};
+}
+
 void PhotogramController::ChangeModeChild(StateMode mode) {
   // A view that refuses stays where it is; only the views are waited for afterwards, never the landmarks.
-  for (const Ref<PhotogramObject>& view : {m_Scroll, m_Focus, m_SelectFrame}) {
+  for (const Ref<PhotogramObject>& view : Views()) {
     if (view) view->ChangeMode(mode);
   }
   for (const Ref<PhotogramLandmark>& landmark : Landmarks) {
@@ -165,7 +250,7 @@ void PhotogramController::ChangeModeChild(StateMode mode) {
 }
 
 Task<> PhotogramController::WaitModeChangeFinishAsync() {
-  for (const Ref<PhotogramObject>& view : {m_Scroll, m_Focus, m_SelectFrame}) {
+  for (const Ref<PhotogramObject>& view : Views()) {
     co_await WaitUntil([view] { return !view || view->CanChangeMode(); });
   }
 }
@@ -275,12 +360,13 @@ Task<> PhotogramController::PhotographingAsync(StateMode state) {
   const float orthoSize = m_UICamera ? m_UICamera->orthographicSize() : 0;
   const Vector3 position = transform().position();
   if (m_UICamera) m_UICamera->SetOrthographicSize(m_PhotographingOrthoSize);
-  transform().SetPosition(PhotographingPosition);
+  Vector3 at = PhotographingPosition;
+  at.z -= m_Focus ? m_Focus->CanvasDistance() : 0;
+  transform().SetPosition(at);
   co_await NextFrame();
   co_await SetStateEnterEnableAsync(state);
   // Where the shutter's camera stood; the origin without a focus frame.
-  const Vector3 shutter(0);
-  if (m_Focus) NotBuiltYet("PhotogramFocus.PhotoCameraWorldPos, where the shutter's camera stood");
+  const Vector3 shutter = m_Focus ? m_Focus->PhotoCameraWorldPos() : Vector3(0);
   const Vector3 point = m_UICamera ? m_UICamera->WorldToScreenPoint(shutter) : Vector3(0);
   m_OnPhotographed.OnNext(point);
   if (m_UICamera) m_UICamera->SetOrthographicSize(orthoSize);
@@ -293,7 +379,7 @@ void PhotogramController::SetPhotographingCameraSetting(Ref<Camera> camera) {
   if (!camera) return;
   m_PhotographingOrthoSize = camera->orthographicSize();
   m_PhotoBgColor = camera->backgroundColor();
-  if (m_Focus) NotBuiltYet("PhotogramFocus.SetPhotographingCameraSetting");
+  if (m_Focus) m_Focus->SetPhotographingCameraSetting(camera);
 }
 
 void PhotogramController::ScrollJump(float index) {
@@ -301,30 +387,30 @@ void PhotogramController::ScrollJump(float index) {
     m_BootScrollIndex = index;
     return;
   }
-  if (m_Scroll) NotBuiltYet("PhotogramHorizontalScroll.Scroll");
+  if (m_Scroll) m_Scroll->Scroll(index, 0, Ease::InOutCubic);
 }
 
 void PhotogramController::SetControl(bool enable_scroll) {
-  if (m_Scroll) NotBuiltYet(enable_scroll ? "PhotogramHorizontalScroll.Resume" : "PhotogramHorizontalScroll.Pause");
+  if (!m_Scroll) return;
+  enable_scroll ? m_Scroll->ResumeScrollSystem() : m_Scroll->PauseScrollSystem();
 }
 
-void PhotogramController::SetDecidedPhotographMode(bool /*flag*/) {
-  if (m_Focus) NotBuiltYet("PhotogramFocus.CanExec");
+void PhotogramController::SetDecidedPhotographMode(bool flag) {
+  if (m_Focus) m_Focus->CanExec = flag;
 }
 
 void PhotogramController::CanStepHappeningPhotographing() {
-  if (m_Focus) NotBuiltYet("PhotogramFocus.CanStepHappeningPhotographing");
+  if (m_Focus) m_Focus->CanStepHappeningPhotographing = true;
 }
 
 void PhotogramController::SetPhotoImageInSelectFrame(std::shared_ptr<Texture> texture) {
-  m_PhotographedTexture = std::move(texture);
-  if (m_Focus) NotBuiltYet("PhotogramFocus.ReplacePhotographedTexture");
-  if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.SetPhotoImage");
+  if (m_Focus) m_Focus->ReplacePhotographedTexture(texture);
+  if (m_SelectFrame) m_SelectFrame->SetPhotoImageTexture(std::move(texture), m_PhotoBgColor);
 }
 
 void PhotogramController::ActivateSelectFrame() {
   CanBackKeyTrg = true;
-  if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.CanClickButtons");
+  if (m_SelectFrame) m_SelectFrame->CanClickButtons = true;
 }
 
 void PhotogramController::SetVisibleLandmark(int id, bool flag) {
@@ -334,39 +420,35 @@ void PhotogramController::SetVisibleLandmark(int id, bool flag) {
   }
 }
 
-Task<> PhotogramController::ExecShutterEffectClosingAsync(CancellationToken /*ct*/) {
-  if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.EncodeMainTextureToBinaryAsync");
-  co_return;
+Task<> PhotogramController::ExecShutterEffectClosingAsync(CancellationToken ct) {
+  if (m_SelectFrame) co_await m_SelectFrame->EncodeMainTextureToBinaryAsync(ct);
 }
 
 void PhotogramController::SetPhotographScreenSize(Vector2Int size) {
-  m_PhotographScreenSize = size;
-  if (m_Focus) NotBuiltYet("PhotogramFocus.PhotographScreenSize");
+  if (m_Focus) m_Focus->PhotographScreenSize = size;
 }
 
-Vector2 PhotogramController::PhotographArea() const { return m_PhotographArea; }
+Vector2 PhotogramController::PhotographArea() const { return m_Focus ? m_Focus->PhotographArea : Vector2(0); }
 
 void PhotogramController::SetPhotographArea(Vector2 area) {
-  m_PhotographArea = area;
-  if (m_Focus) NotBuiltYet("PhotogramFocus.PhotographArea");
+  if (m_Focus) m_Focus->PhotographArea = area;
 }
 
 int PhotogramController::CurrentTouchMode() const {
-  if (m_Scroll) NotBuiltYet("PhotogramHorizontalScroll.CurrentTouchMode");
-  return 0;
+  return m_Scroll ? static_cast<int>(m_Scroll->CurrentTouchMode()) : 0;
 }
 
 void PhotogramController::SetOnPopupDialog(bool is_open) {
   m_IsOpeningDialog = is_open;
   if (m_FooterCanvas) m_FooterCanvas->SetSortingOrder(m_FooterDefaultOrderBase + (is_open ? 0 : kFooterFrontOrder));
   m_OnActionDialog.OnNext(is_open);
-  for (const Ref<PhotogramObject>& view : {m_Scroll, m_Focus, m_SelectFrame}) {
+  for (const Ref<PhotogramObject>& view : Views()) {
     if (view) view->SetOnPopupDialog(is_open);
   }
 }
 
 void PhotogramController::SetHappeningMode() {
-  for (const Ref<PhotogramObject>& view : {m_Scroll, m_Focus, m_SelectFrame}) {
+  for (const Ref<PhotogramObject>& view : Views()) {
     if (view) view->SetHappeningMode();
   }
 }
@@ -396,7 +478,12 @@ OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>> PhotogramC
     camera->FarClipPlane = m_UICamera->farClip();
     result[relative(eye.Path())] = camera;
   }
-  if (m_Focus) NotBuiltYet("PhotogramFocus.GetTransformData, the focus frame's part of a snapshot");
+  if (m_Focus) {
+    for (const auto& [path, pose] : m_Focus->GetTransformData(root)) {
+      result.erase(path);
+      result[path] = pose;
+    }
+  }
   return result;
 }
 

@@ -10,6 +10,7 @@
 // and write that picture again.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -26,7 +27,10 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class PhotogramFocus;
+class PhotogramHorizontalScroll;
 class PhotogramLandmark;
+class PhotogramSelectFrame;
 class Sprite;
 class SpriteAtlas;
 class SpriteContainer;
@@ -145,6 +149,10 @@ class PhotogramController : public PhotogramObject {
   void SetFooterRaycast(bool on);
   void UpdateCancelButton(StateMode mode);
   void RequestWrite(std::string path, std::shared_ptr<Texture> texture, int frameId, Callback<std::string> written);
+  void WireFocus(Rect area);
+  // The scroll strip, the focus frame and the frame selection, any of them null.
+  std::array<Ref<PhotogramObject>, 3> Views() const;
+  void WireSelectFrame(Rect area);
 
   // ---- Tutorial, album popups and the discard confirmation (photogram_controller_dialogs.cpp)
   Task<> RunFirstTutorialIfDue();
@@ -159,11 +167,11 @@ class PhotogramController : public PhotogramObject {
   void SelectFrameSprite(int frameId);
   void ReleaseFrameSprites();
 
-  Ref<PhotogramObject> m_Scroll;
+  Ref<PhotogramHorizontalScroll> m_Scroll;
   Ref<Camera> m_UICamera;
   float m_FrameMargin = 64;
-  Ref<PhotogramObject> m_Focus;
-  Ref<PhotogramObject> m_SelectFrame;
+  Ref<PhotogramFocus> m_Focus;
+  Ref<PhotogramSelectFrame> m_SelectFrame;
   Subject<> m_OnHappening;
   Subject<Vector3> m_OnPhotographed;
   Subject<std::string> m_OnWritePhotograph;
@@ -200,9 +208,6 @@ class PhotogramController : public PhotogramObject {
   int m_FooterDefaultOrderBase = 1;
   bool m_IsOpeningDialog = false;
   Color m_PhotoBgColor = Color::White();
-  Vector2Int m_PhotographScreenSize{0, 0};
-  Vector2 m_PhotographArea{0, 0};
-  std::shared_ptr<Texture> m_PhotographedTexture;
 };
 
 }  // namespace jorvel

@@ -1,13 +1,15 @@
 // The coordinator's dialogs: the first-time tutorial in Focus, the album popups after a stored photograph, and the
 // confirmation before a photograph is thrown away.
 
+#include "engine/ui/canvas.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/actionlog/records/social_records.h"
 #include "game/collection/collection_screen.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/photo/photogram_controller.h"
 #include "game/photo/photograph_manager.h"
+#include "game/photo/popups/expansion_album_popup.h"
+#include "game/photo/views/photogram_select_frame.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
@@ -68,10 +70,51 @@ void PhotogramController::TransitionStoredOrDelete() {
 }
 
 void PhotogramController::ShowAlbumPopup(bool canExpand) {
-  NotBuiltYet(canExpand ? "ExpansionAlbumPopup, the album's expansion over photo mode"
-                        : "ConfirmFullAlbumPopup, the full album's confirmation over photo mode");
-  // Without the popup there is nothing to choose, so the player goes back to the city as from a popup of another kind.
-  if (m_OnExitPhotogram) m_OnExitPhotogram->OnNext(GameStateManager::GameStateType::City);
+  using GameStateType = GameStateManager::GameStateType;
+  const auto exitTo = [this](GameStateType to) {
+    if (to == GameStateType::Collection) {
+      CollectionScreen::SetStartMode(CollectionScreen::StartMode::ALBUM_MANUAL, true);
+    }
+    if (m_OnExitPhotogram) m_OnExitPhotogram->OnNext(to);
+  };
+  // Each answer once: the popup is kept for its next use, and its events with it.
+  const auto once = [](auto action) {
+    return [action, done = std::make_shared<bool>(false)] {
+      if (!std::exchange(*done, true)) action();
+    };
+  };
+  const auto prepare = [this](PopupBase& popup) {
+    SetOnPopupDialog(true);
+    if (const Ref<Canvas> canvas = popup.GetComponent<Canvas>()) {
+      canvas->SetOverrideSorting(true);
+      canvas->SetSortingOrder(kAlbumPopupOrder);
+    }
+  };
+  const AddressableKeyEnum key =
+      canExpand ? AddressableKeyEnum::ExpansionAlbumPopup : AddressableKeyEnum::ConfirmFullAlbumPopup;
+  PopupManager::Instance().Show<PopupBase>(
+      key, PopupManager::CloseType::Close, Bind(this, [this, canExpand, exitTo, once, prepare](PopupBase& shown) {
+        if (canExpand) {
+          const Ref<ExpansionAlbumPopup> popup = shown.GetComponent<ExpansionAlbumPopup>();
+          if (!popup) return exitTo(GameStateType::City);
+          prepare(*popup);
+          popup->InitPopup();
+          Subscriptions* bag = &StateDisposable();
+          *bag += popup->OnClickGotoAlbum().Subscribe(this, once([exitTo] { exitTo(GameStateType::Collection); }));
+          // The album grew: the next shot.
+          *bag += popup->OnClickExpansionAlbum().Subscribe(this, [this] { ChangeMode(StateMode::Focus); });
+          popup->OnCancel.Add(this, once([exitTo] { exitTo(GameStateType::City); }));
+          popup->OnClose.Add(this, once([this] { SetOnPopupDialog(false); }));
+          return;
+        }
+        const Ref<ConfirmFullAlbumPopup> popup = shown.GetComponent<ConfirmFullAlbumPopup>();
+        if (!popup) return exitTo(GameStateType::City);
+        prepare(*popup);
+        popup->InitPopup();
+        popup->OnOK.Add(this, once([exitTo] { exitTo(GameStateType::Collection); }));
+        popup->OnCancel.Add(this, once([exitTo] { exitTo(GameStateType::City); }));
+        popup->OnClose.Add(this, once([this] { SetOnPopupDialog(false); }));
+      }));
 }
 
 void PhotogramController::ReportStoreFailure() {

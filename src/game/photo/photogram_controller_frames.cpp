@@ -4,10 +4,10 @@
 #include "engine/render/sprite_atlas.h"
 #include "game/assets/res_manager.h"
 #include "game/assets/sprite_container.h"
-#include "game/core/not_built_yet.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
 #include "game/photo/photogram_controller.h"
+#include "game/photo/views/photogram_select_frame.h"
 #include "game/save/items/item.h"
 #include "game/save/the_save.h"
 
@@ -84,7 +84,7 @@ void PhotogramController::SelectFrameSprite(int frameId) {
     const auto found = m_FrameAtlas.find(frameId);
     const std::shared_ptr<Sprite> sprite =
         found != m_FrameAtlas.end() ? found->second->GetSprite(FRAME_SPRITE_NAME) : nullptr;
-    if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.SetPhotoFrameSprite");
+    if (m_SelectFrame) m_SelectFrame->SetPhotoFrameSprite(sprite);
     return;
   }
   const auto known = m_FrameAtlasKey.find(frameId);
@@ -93,7 +93,7 @@ void PhotogramController::SelectFrameSprite(int frameId) {
       m_SpriteContainer->ReleaseIfNeed(m_PrevSelectFrameKey, std::string(FRAME_SPRITE_NAME));
     }
     m_PrevSelectFrameKey = {};
-    if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.SetPhotoFrameSprite");
+    if (m_SelectFrame) m_SelectFrame->SetPhotoFrameSprite(nullptr);
     return;
   }
   const AddressableKeyEnum key = known->second;
@@ -110,7 +110,7 @@ void PhotogramController::SelectFrameSprite(int frameId) {
       m_SpriteContainer->ReleaseIfNeed(m_PrevSelectFrameKey, std::string(FRAME_SPRITE_NAME));
     }
     m_PrevSelectFrameKey = key;
-    if (m_SelectFrame) NotBuiltYet("PhotogramSelectFrame.SetPhotoFrameSprite");
+    if (m_SelectFrame) m_SelectFrame->SetPhotoFrameSprite(sprite);
   });
 }
 

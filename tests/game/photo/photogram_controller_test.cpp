@@ -34,7 +34,7 @@ class PhotogramControllerTest : public ScreenTest {
       mPending = step.second;
     });
     ASSERT_TRUE(mPhoto->ChangeMode(Mode::Sleep));
-    StepFrames(2);
+    ASSERT_TRUE(StepUntil([this] { return mPhoto->CanChangeMode(); }));
     ASSERT_TRUE(mPhoto->ChangeMode(Mode::Focus));
   }
 
@@ -51,15 +51,16 @@ TEST_F(PhotogramControllerTest, TheFirstTutorialHasThreeStepsThatEachWaitForTheM
   mPhoto->OnPhotographFocus().Subscribe([&] { ++focused; });
   EnterFocus();
   for (int step = 1; step <= 3; ++step) {
+    ASSERT_TRUE(StepUntil([&] { return static_cast<int>(mSteps.size()) == step; }));
     StepFrames(3);
-    ASSERT_THAT(mSteps.size(), step);
+    ASSERT_EQ(static_cast<int>(mSteps.size()), step);
     // Busy while a step is open: neither the back key nor another mode gets through.
     EXPECT_TRUE(mPhoto->IsBusy());
     EXPECT_FALSE(mPhoto->ChangeMode(Mode::Sleep));
     EXPECT_EQ(focused, 0);
     mPending->Complete();
   }
-  StepFrames(2);
+  EXPECT_TRUE(StepUntil([&] { return focused == 1; }));
   EXPECT_THAT(mSteps, ElementsAre(1, 2, 3));
   EXPECT_EQ(focused, 1);
   EXPECT_FALSE(mPhoto->IsBusy());
@@ -92,9 +93,9 @@ TEST_F(PhotogramControllerTest, WithoutTheTutorialFocusIsReadyAtOnceAndTheFooter
 TEST_F(PhotogramControllerTest, AStoredPhotographLeadsToTheNextShotWhileTheAlbumHasRoom) {
   save().mCitys->OpenedPhotoMode = true;
   EnterFocus();
-  StepFrames(3);
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
   ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
-  StepFrames(3);
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
   mPhoto->TransitionStoredOrDelete();
   EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
   EXPECT_TRUE(mExits.empty());
@@ -103,9 +104,9 @@ TEST_F(PhotogramControllerTest, AStoredPhotographLeadsToTheNextShotWhileTheAlbum
 TEST_F(PhotogramControllerTest, TheBackKeyInFrameSelectionAsksFirstAndAThrownPhotographIsLogged) {
   save().mCitys->OpenedPhotoMode = true;
   EnterFocus();
-  StepFrames(3);
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
   ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
-  StepFrames(3);
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
   // Until the map has finished the shot, the back key does nothing.
   PressBack();
   EXPECT_TRUE(OpenPopups().empty());
@@ -147,8 +148,10 @@ TEST_F(PhotogramControllerTest, ItsPartOfASnapshotNamesItsObjectsBelowTheMap) {
   const auto data = mPhoto->GetTransformData(root);
   std::vector<std::string> keys;
   for (const auto& [path, pose] : data) keys.push_back(path);
-  // The coordinator's own entry is the root itself with the root taken out.
-  EXPECT_THAT(keys, ElementsAre(mPhoto->transform().Path(), "UICamera"));
+  // The coordinator's own entry is the root itself with the root taken out; the focus frame adds its own after.
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[0], mPhoto->transform().Path());
+  EXPECT_EQ(keys[1], "UICamera");
   const auto* camera = dynamic_cast<const CityTransformData::CameraTransformData*>(data.at("UICamera").get());
   ASSERT_TRUE(camera);
   EXPECT_FLOAT_EQ(camera->OrthoGraphicSize, 691.5f);

@@ -35,6 +35,7 @@ class CityHorizontalScroll;
 class Partner;
 class PhotogramController;
 class PhotogramLimitedCamera;
+class PhotogramLimitedObject;
 class PhotographGenerator;
 class Renderer;
 class SpriteContainer;
@@ -335,6 +336,7 @@ class CityController final : public CityObject {
   Ref<Partner> m_PartnerData;
   std::shared_ptr<CityTransformData> m_CurrentPhotoTransform;
   Ref<PhotogramController> m_PhotogramCtrl;
+  std::vector<Ref<PhotogramLimitedObject>> m_LimitedObject;
   Ref<PhotographGenerator> m_Generator;
   // The secret landmarks in frame at the last test of this visit of photo mode.
   std::optional<std::vector<int32_t>> m_PhotogramSecret;

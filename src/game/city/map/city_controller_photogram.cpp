@@ -27,6 +27,7 @@
 #include "game/photo/photogram_landmark.h"
 #include "game/photo/photograph_generator.h"
 #include "game/photo/photograph_manager.h"
+#include "game/photo/views/photogram_limited_camera.h"
 #include "game/save/commerce/act_record.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
@@ -49,6 +50,8 @@ using Anime = Define::Anime::PATNER_ANIMIDX;
 // What the shot had in frame.
 enum ShotState { kShotNormal = 0, kShotHappening = 1, kShotSecret = 2 };
 
+// The partner stands this much higher while a happening is photographed, out of its picture.
+constexpr float kHappeningLift = 1000;
 // Taps on stages nearer together than this are one tap.
 constexpr float kStageTapInterval = 0.75f;
 constexpr float kDialogDelay = 0.5f;
@@ -80,6 +83,7 @@ Observable<std::pair<int, Observer<Unit>>> CityController::OnPhotogramStepTutori
 // ---- Start-up
 
 void CityController::AttachPhotogramController(Ref<SceneObject> made) {
+  m_LimitedObject = GetComponentsInChildren<PhotogramLimitedObject>(true);
   m_PhotogramCtrl = made ? made->GetComponent<PhotogramController>() : nullptr;
   if (!m_PhotogramCtrl) return;
   PhotogramController& photo = *m_PhotogramCtrl;
@@ -257,6 +261,13 @@ void CityController::SubscribePhotogramReactions() {
       if (m_Avatar) m_Avatar->ThroughNextPhotographChangeAnimation = false;
     }
   });
+  if (m_LimitedCamera) {
+    bag += m_LimitedCamera->OnDecideLimitedID().Subscribe(this, [this](const std::optional<std::string>& id) {
+      for (const Ref<PhotogramLimitedObject>& object : m_LimitedObject) {
+        if (object) object->ReactivateIfEqualID(id);
+      }
+    });
+  }
   bag += photo.OnZoomValueChanged().Where([this] { return InFocusAndIdle(m_PhotogramCtrl); }).Subscribe(this, [this] {
     ThroughNextPhotographMove();
   });
@@ -320,13 +331,31 @@ void CityController::BeforePhotograph() {
   if (m_Avatar) m_Avatar->PauseMove();
   if (m_Background) m_Background->PauseAnimations();
   // A new secret in frame wins over a happening.
-  if (noNewSecret) NotBuiltYet("PhotogramLimitedCamera.HasContainsInMainCamera, a happening in view");
+  if (m_LimitedCamera && m_PhotogramCtrl && noNewSecret &&
+      m_LimitedCamera->HasContainsInMainCamera(PhotogramLimitedCamera::LimitedType::Happening)) {
+    m_PhotogramCtrl->SetHappeningMode();
+  }
 }
 
 void CityController::OnPhotogramHappening() {
-  NotBuiltYet("PhotogramLimitedCamera.PhotographHappening");
-  // Without the happening's own camera there is no happening picture: the shot goes on as a plain one.
-  if (m_PhotogramCtrl) m_PhotogramCtrl->CanStepHappeningPhotographing();
+  // The partner stands out of the happening's picture while its own camera takes it.
+  if (m_Avatar)
+    m_Avatar->transform().SetLocalPosition(m_Avatar->transform().localPosition() + Vector3(0, kHappeningLift, 0));
+  const auto [key, token] = GetCancellationToken();
+  StartTask(token, [this, key, token]() -> Task<> {
+    PhotogramLimitedCamera::Shot shot;
+    if (m_LimitedCamera) shot = co_await m_LimitedCamera->PhotographHappening(token);
+    if (m_PhotogramCtrl) m_PhotogramCtrl->SetPhotoImageInSelectFrame(shot.picture);
+    if (m_Avatar) {
+      m_Avatar->transform().SetLocalPosition(m_Avatar->transform().localPosition() - Vector3(0, kHappeningLift, 0));
+    }
+    m_CurrentPhotoTransform = std::make_shared<CityTransformData>();
+    m_CurrentPhotoTransform->LimitedID = shot.id.value_or("");
+    m_CurrentPhotoTransform->ScreenSize = {Screen::width(), Screen::height()};
+    ThePlayer().mHapID = shot.id.value_or("");
+    if (m_PhotogramCtrl) m_PhotogramCtrl->CanStepHappeningPhotographing();
+    CancelAsync(key);
+  });
 }
 
 void CityController::OnPhotographed(Vector3 position) {

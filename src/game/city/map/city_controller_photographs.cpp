@@ -10,7 +10,6 @@
 #include "game/city/map/background/city_background.h"
 #include "game/city/map/camera/city_camera.h"
 #include "game/city/map/city_controller.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/util/util.h"
@@ -19,14 +18,22 @@
 #include "game/photo/photogram_controller.h"
 #include "game/photo/photograph_generator.h"
 #include "game/photo/photograph_manager.h"
+#include "game/photo/photograph_names.h"
+#include "game/photo/views/photogram_limited_camera.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"
+#include "game/save/progress/photograph_save.h"
 #include "game/save/the_save.h"
 
 namespace jorvel {
 namespace {
 
 using Snapshot = OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>>;
+
+constexpr std::string_view kRecordFolder = "Save/Photo";
+constexpr std::string_view kPictureFolder = "Save/PhotoImage";
+
+std::string Folder(std::string_view base, bool isOther) { return std::string(base) + (isOther ? "/Other" : ""); }
 
 std::string RemoveAll(std::string text, const std::string& part) {
   for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at)) {
@@ -136,21 +143,64 @@ Task<std::string> CityController::DirectPhotographingAsync(int frame_id, Vector2
   co_return written->value_or(hash);
 }
 
-Task<> CityController::LimitedPhotographingAsync(std::string limited_id, int /*frame_id*/, bool /*is_other*/,
-                                                 std::string /*filename*/, bool /*update_manager*/,
-                                                 CancellationToken ct) {
+Task<> CityController::LimitedPhotographingAsync(std::string limited_id, int frame_id, bool is_other,
+                                                 std::string filename, bool update_manager, CancellationToken ct) {
   co_await WithCancellation(ct, NextFrame());
-  // Without the subject's camera there is no picture to write, so nothing is written and nothing is registered.
-  NotBuiltYet(
-      fmt::format("PhotogramLimitedCamera.PhotographLimited, the photograph of limited subject {}", limited_id));
+  if (!m_LimitedCamera) throw std::runtime_error("The map has no camera for its limited subjects");
+  const PhotogramLimitedCamera::Shot shot = co_await m_LimitedCamera->PhotographLimited(limited_id, ct);
+  if (!shot.picture) throw std::runtime_error(fmt::format("The map has no limited subject {}", limited_id));
+  m_CurrentPhotoTransform = std::make_shared<CityTransformData>();
+  m_CurrentPhotoTransform->LimitedID = limited_id;
+  m_CurrentPhotoTransform->FrameID = std::max(0, frame_id);
+  m_CurrentPhotoTransform->CreateTime = DateTimeUtil::DateTimeToUnixTimeStamp(DateTimeUtil::Now());
+  m_CurrentPhotoTransform->ScreenSize = {Screen::width(), Screen::height()};
+  CollectPhotographTransform();
+  const Vector2 size(static_cast<float>(shot.picture->width()), static_cast<float>(shot.picture->height()));
+  m_CurrentPhotoTransform->TextureHash = co_await WritePhotoTextureAsync(
+      Folder(kPictureFolder, is_other) + "/" + filename, shot.picture, size, Color::White(), frame_id);
+  const std::shared_ptr<CityTransformData> record = std::exchange(m_CurrentPhotoTransform, nullptr);
+  WriteRecordFile(Folder(kRecordFolder, is_other) + "/" + filename + ".bytes", *record);
+  TheSave().mPhotograph->RegisterLimitedPhotograph(limited_id, shot.timeStamp);
+  TheSave().SavePhotographData(false, true);
+  if (!update_manager) co_return;
+  PhotographManager::Instance().Setup();
+  m_OnFinishPhotographing.OnNext(PhotographingResult::Story);
 }
 
-Task<> CityController::StoryPhotographingAsync(int story_id, bool /*is_other*/, std::string /*filename*/, int photo_id,
-                                               bool /*update_manager*/, CancellationToken /*ct*/) {
-  // Without the limited subjects' camera a story has no pictures: nothing is written, registered or published.
-  NotBuiltYet(
-      fmt::format("PhotogramLimitedCamera.PhotographStory, the photographs {} of story {}", photo_id, story_id));
-  co_return;
+Task<> CityController::StoryPhotographingAsync(int story_id, bool is_other, std::string filename, int photo_id,
+                                               bool update_manager, CancellationToken ct) {
+  if (!m_LimitedCamera) co_return;
+  const std::vector<PhotogramLimitedCamera::StoryShot> shots =
+      co_await m_LimitedCamera->PhotographStory(story_id, photo_id, ct);
+  if (shots.empty()) co_return;
+  for (const PhotogramLimitedCamera::StoryShot& shot : shots) {
+    const std::string number = fmt::format("{:03}{:02}", story_id, shot.storyPhotoId);
+    const std::string name =
+        IsNullOrWhitespace(filename) ? Define::City::GeneratePhotographPath("story" + number, "") : filename;
+    m_CurrentPhotoTransform = std::make_shared<CityTransformData>();
+    CollectPhotographTransform();
+    CityTransformData& record = *m_CurrentPhotoTransform;
+    record.LimitedID = shot.id.value_or("");
+    record.IsStory = true;
+    record.StoryPhotographID = std::stoi(number);
+    record.FrameID = 0;
+    record.CreateTime = DateTimeUtil::DateTimeToUnixTimeStamp(DateTimeUtil::Now());
+    record.ScreenSize = {Screen::width(), Screen::height()};
+    if (shot.picture) {
+      const Vector2 size(static_cast<float>(shot.picture->width()), static_cast<float>(shot.picture->height()));
+      record.TextureHash = co_await WritePhotoTextureAsync(Folder(kPictureFolder, is_other) + "/" + name, shot.picture,
+                                                           size, Color::White(), -1);
+    }
+    const std::shared_ptr<CityTransformData> written = std::exchange(m_CurrentPhotoTransform, nullptr);
+    WriteRecordFile(Folder(kRecordFolder, is_other) + "/" + name + ".bytes", *written);
+  }
+  for (const PhotogramLimitedCamera::StoryShot& shot : shots) {
+    TheSave().mPhotograph->RegisterLimitedPhotograph(shot.id.value_or(""), shot.timeStamp);
+  }
+  TheSave().SavePhotographData(false, true);
+  if (!update_manager) co_return;
+  PhotographManager::Instance().Setup();
+  m_OnFinishPhotographing.OnNext(PhotographingResult::Story);
 }
 
 }  // namespace jorvel
