@@ -1,6 +1,5 @@
 #include "game/master/collection/character_datas.h"
 
-#include "game/core/text/text_extensions.h"
 #include "game/master/master_text.h"
 
 namespace jorvel {
@@ -9,9 +8,8 @@ std::string CharacterData::CharacterNameKey() const { return fmt::format("CHARAC
 std::string CharacterData::CharacterDescKey() const { return fmt::format("CHARACTER_DESC_{:03}", character_id); }
 std::string CharacterData::LocalizedCharacterName() const { return MasterText::Wording(CharacterNameKey()); }
 
-std::string CharacterData::LocalizedCharacterDesc() const {
-  return ConvertNoBreakSpace(MasterText::Wording(CharacterDescKey()));
-}
+// Its card wraps it between words, as any paragraph.
+std::string CharacterData::LocalizedCharacterDesc() const { return MasterText::Wording(CharacterDescKey()); }
 
 void CharacterData::Describe(ArrayFields<CharacterData>& f) {
   f("character_id", &CharacterData::character_id);
