@@ -1,6 +1,6 @@
 // Progress that support grants by mail: every stage up to the granted one that is not cleared yet becomes cleared, as
-// if it had been won, without being played. The map on screen is not rebuilt here; the caller jumps to the granted
-// stage when the grant says that the city on screen has changed.
+// if it had been won, without being played, and the stage after it is open to play. The map on screen is not rebuilt
+// here; the caller jumps to the granted stage when the grant says that the city on screen has changed.
 //
 // A grant fails with `StageGrantError` when a stage table or a stage's rules cannot be had. Nothing is rolled back:
 // the stages granted by then stay cleared, and a second try grants the rest.
@@ -203,11 +203,15 @@ Task<> CitySceneController::GrantStage(int stageId, const StageDatas& table, Tim
   if (!puzzle) throw StageGrantError(fmt::format("stage {} has no play in that time zone", stageId));
 
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(cityId);
-  save->ProgressStageUnlockStatus(zone, order);
-  save->SetStayOrderStage(zone, order);
+  // A win leaves the next stage to the unlock run on the map, which a grant never plays: the grant opens it itself,
+  // and the player stands there, ready to play it.
+  const bool hasNext = table.GetStage(StageIDHelper::OrderIDToStageID(cityId, order + 1)) != nullptr;
+  const int open = hasNext ? order + 1 : order;
+  save->ProgressStageUnlockStatus(zone, std::max(save->GetLastUnlockStageOrderId(zone), open));
+  save->SetStayOrderStage(zone, open);
   if (cityId == player.mCurrentCityID && zone == player.mCurrentTimeZone) {
-    player.LastSelectStageOrderID = order;
-    player.SetCurrentStageOrderID(order);
+    player.LastSelectStageOrderID = open;
+    player.SetCurrentStageOrderID(open);
   }
   if (zone == TimeZone::Day) {
     while (save->WatchShowStageButtonStep < Define::City::STEP_SHOW_STAGE_BUTTON_MAX &&
@@ -225,7 +229,7 @@ Task<> CitySceneController::GrantStage(int stageId, const StageDatas& table, Tim
   BefriendCharacters(cityId, order, zone);
   GrantUniqueRewards(*puzzle);
   co_await ReadStoriesOf(cityId, order, zone);
-  if (!table.GetStage(StageIDHelper::OrderIDToStageID(cityId, order + 1))) FinishGrantedZone(cityId, zone, *save);
+  if (!hasNext) FinishGrantedZone(cityId, zone, *save);
   cities.SetCitySave(cityId, save);
 }
 
@@ -330,7 +334,9 @@ Task<> CitySceneController::JumpToGrantedStage(GrantedStage stage) {
   if (stage.cityId == Define::City::CITY_ID_JORVEL) {
     co_await JumpToJorvelStageAsync({});
   } else {
-    co_await JumpToCityStageAsync(stage.cityId, stage.stageOrder, stage.zone, {});
+    const int stay =
+        TheSave().mCitys->GetCitySaveData(stage.cityId)->LastStayOrderStage.at(Define::City::IndexOf(stage.zone));
+    co_await JumpToCityStageAsync(stage.cityId, std::max(stage.stageOrder, stay), stage.zone, {});
   }
 }
 

@@ -1,4 +1,5 @@
 // Progress that support grants by mail: stages cleared without being played, and what their clears open.
+#include "game/city/map/points/city_stage_point_controller.h"
 #include "game/city/scene/city_scene_test.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
@@ -85,7 +86,15 @@ TEST_F(CitySceneStageGrantsTest, ADayGrantClearsEveryEarlierCityAndOpensWhatThei
   const auto second = cities().GetCitySaveData(2);
   EXPECT_TRUE(second->IsOpened(Zone::Day));
   EXPECT_FALSE(second->IsCleared(Zone::Day));
-  EXPECT_EQ(second->GetLastUnlockStageOrderId(Zone::Day), 20);
+  // The stage after the granted one is open, and its point on the map says so.
+  EXPECT_EQ(second->GetLastUnlockStageOrderId(Zone::Day), 21);
+  EXPECT_EQ(second->LastStayOrderStage.at(Define::City::IndexOf(Zone::Day)), 21);
+  player().mCurrentCityID = 2;
+  const Ref<CityStagePointController> points = Make<CityStagePointController>("Points");
+  points->CityID = 2;
+  EXPECT_EQ(points->EffectKindOf(21), CityStagePointController::EffectFrom::Unlocked);
+  EXPECT_EQ(points->EffectKindOf(22), CityStagePointController::EffectFrom::Locked);
+  player().mCurrentCityID = 1;
 
   for (const auto flag : {OpenPhotoMode, OpenEvent, OpenEvent_BoostRush}) {
     EXPECT_TRUE(player().OtherFlag.IsOn(flag)) << static_cast<int>(flag);
@@ -110,7 +119,7 @@ TEST_F(CitySceneStageGrantsTest, ANightGrantLooksOnlyAtItsCityAndTellsWhetherTha
   EXPECT_FALSE(StageSave(2, 6, Zone::Night)->IsClear());
   EXPECT_EQ(ClearedWithThreeStars(1, Define::City::kStagesPerCity, Zone::Night), 0);
   EXPECT_EQ(ClearedWithThreeStars(2, 5, Zone::Day), 0);
-  EXPECT_EQ(cities().GetCitySaveData(2)->GetLastUnlockStageOrderId(Zone::Night), 5);
+  EXPECT_EQ(cities().GetCitySaveData(2)->GetLastUnlockStageOrderId(Zone::Night), 6);
 }
 
 TEST_F(CitySceneStageGrantsTest, TheSpecialModeGrantsOnlyStagesAheadAndItsStarsNeverGoBelowZero) {
