@@ -12,6 +12,7 @@ namespace {
 using Define::Item::Id;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 using ItemPopupsTest = ScreenTest;
 
@@ -51,6 +52,23 @@ TEST_F(ItemPopupsTest, APurchaseCannotBeClosedUntilItsGainsHaveFlown) {
   Shot("item_list");
   Tap("BtnOK");
   EXPECT_TRUE(closed);
+}
+
+TEST_F(ItemPopupsTest, ItemsThatAreShownAlikeShareOneRow) {
+  // Bought and given coins look the same, and so do a bought booster and a free one that never expires; one that
+  // expires has a name and an icon of its own.
+  GetItemListPopup::Show({ItemData{static_cast<int>(Id::PaidCoin), 1200}, ItemData{static_cast<int>(Id::Life), 4},
+                          ItemData{static_cast<int>(Id::FreeCoin), 50},
+                          ItemData{static_cast<int>(Id::PaidBoosterMissileBomb), 2},
+                          ItemData{static_cast<int>(Id::FreeUnlimitedBoosterMissileBomb), 5},
+                          ItemData{static_cast<int>(Id::FreeBoosterMissileBomb), 1}});
+  UntilPopup<GetItemListPopup>(Key::GetItemListPopup);
+  const Ref<SceneObject> list = Find("GetItemListPopup/Window/Content/List/Viewport/Content");
+  ASSERT_TRUE(StepUntil([&] { return list->transform().CopyChildren().size() == 4; }));
+  Settle();
+  EXPECT_THAT(Texts(), testing::IsSupersetOf({"1,250", "4", "7", "1"}));
+  EXPECT_THAT(Texts(), Not(Contains("1,200")));
+  Shot("item_list_alike");
 }
 
 TEST_F(ItemPopupsTest, UniqueItemsAreAnnouncedInTurnAndUnlimitedHeartsCountDown) {

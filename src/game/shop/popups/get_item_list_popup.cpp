@@ -33,6 +33,30 @@ std::string NameOf(int itemId, bool mayBeEmpty = false) {
   return LocalizeManager::Language() == LANGUAGE::ENGLISH ? StringUtils::LineFeedBeforeParenthesis(name) : name;
 }
 
+// Two ids that the list shows alike, such as the coins that were bought and those that were given.
+bool LooksAlike(int first, int second) {
+  return first == second || (ItemHelper::GetName(first) == ItemHelper::GetName(second) &&
+                             ItemHelper::GetIconSpriteKeyAndName(first) == ItemHelper::GetIconSpriteKeyAndName(second));
+}
+
+// Rows of items that look alike become one, which counts them all, where the first of them stood.
+std::vector<GetItemListPopup::DataBase> MergeAlike(std::vector<GetItemListPopup::DataBase> rows) {
+  std::vector<GetItemListPopup::DataBase> merged;
+  for (GetItemListPopup::DataBase& row : rows) {
+    const ItemData* item = std::get_if<ItemData>(&row);
+    const auto same = !item ? merged.end() : std::ranges::find_if(merged, [item](const auto& kept) {
+      const ItemData* other = std::get_if<ItemData>(&kept);
+      return other && LooksAlike(other->itemid, item->itemid);
+    });
+    if (same == merged.end()) {
+      merged.push_back(std::move(row));
+    } else {
+      std::get<ItemData>(*same).num += item->num;
+    }
+  }
+  return merged;
+}
+
 void Fill(GetItemListItem& cell, const ItemData& row) {
   cell.SetItem(row.itemid, NameOf(row.itemid));
   cell.SetCount(row.itemid, row.num);
@@ -118,7 +142,7 @@ void GetItemListPopup::InitPopup(std::vector<DataBase> rows, Callback<> closed, 
   mGrayFilter->SetActive(false);
   if (!titleKey.empty()) mTitle->SetWording(titleKey);
   mCreateListCoroutine.Stop();
-  mCreateListCoroutine = StartTask(CreateList(std::move(rows)));
+  mCreateListCoroutine = StartTask(CreateList(MergeAlike(std::move(rows))));
 }
 
 Task<> GetItemListPopup::CreateList(std::vector<DataBase> rows) {

@@ -1,4 +1,5 @@
-// Lists what the player has received. After a purchase it first flies the coins and hearts into the header.
+// Lists what the player has received, one row for each item as it is shown: the two kinds of coins make one row.
+// After a purchase it first flies the coins and hearts into the header.
 #pragma once
 
 #include <variant>
