@@ -3,7 +3,6 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/city/city_constants.h"
 #include "game/city/scene/city_scene_controller.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/download/need_dl_popup.h"
 #include "game/flow/game_main.h"
@@ -75,15 +74,15 @@ void CitySceneController::DeclineResourceDownload(const std::string& tokenKey) {
 Task<> CitySceneController::OnShowDialogAugmentedRealityResource_Enter() {
   const int64_t size = co_await AddressablePseudo::Instance().GetDownloadSizeAsync(kArLabels);
   if (size <= 0) {
-    NotBuiltYet("the AR menu");
-    co_return PassTo(StateMode::Menu);
+    TransitionOtherGameState(GameStateType::ARMenu, GameStateManager::FadeType::TIPS,
+                             GameStateManager::TipsDisplay::PuzzleOther);
+    co_return;
   }
   NeedDLPopup::Show(size, Bind(this, [this](NeedDLPopup::SelectedItem chosen) {
                       if (chosen != NeedDLPopup::SelectedItem::OK) return PassTo(StateMode::Menu);
                       Data::UserData::Instance().mActionLogSaves->mResourceDLType =
                           Data::User::ActiionLogSaves::ResourceDLType::Other;
-                      NotBuiltYet("the AR menu, after its download");
-                      DownloadScreen::SetDownloadInfo(kArLabels, GameStateType::City);
+                      DownloadScreen::SetDownloadInfo(kArLabels, GameStateType::ARMenu);
                       TransitionOtherGameState(GameStateType::Download, GameStateManager::FadeType::TIPS,
                                                GameStateManager::TipsDisplay::PuzzleOther);
                     }));

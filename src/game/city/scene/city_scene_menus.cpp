@@ -10,9 +10,9 @@
 #include "game/city/scene/city_scene_journey.h"
 #include "game/collection/collection_screen.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/events/missions/popup/mission_popup.h"
 #include "game/flow/menus/menu_popup.h"
+#include "game/photo/ar/ar_menu_screen.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
@@ -161,13 +161,12 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
 void CitySceneController::OpenArMenu() {
   StartTask([this]() -> Task<> {
     const int64_t size = co_await AddressablePseudo::Instance().GetDownloadSizeAsync({"dl_ar"});
-    NotBuiltYet("ARMenuScreen::mReturnState");
+    ARMenuScreen::mReturnState() = GameStateType::City;
     if (size != 0) {
       m_AutoShowLayoutInCityMode = false;
       co_return EndState("", StateMode::ShowDialogAugmentedRealityResource);
     }
-    NotBuiltYet("the AR menu");
-    ReturnToCityFromMenu();
+    TransitionOtherGameState(GameStateType::ARMenu, FadeType::TIPS, TipsDisplay::PuzzleOther);
   });
 }
 

@@ -5,7 +5,6 @@
 #include "engine/ui/text.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/define/jorvel_texts.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/download/need_dl_popup.h"
 #include "game/flow/game_main.h"
@@ -16,6 +15,7 @@
 #include "game/flow/web/web_view.h"
 #include "game/native/qtx_native.h"
 #include "game/net/popups/server_state_popups.h"
+#include "game/photo/ar/ar_menu_screen.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
@@ -147,9 +147,14 @@ void TitleScreen::OnClickARButton() {
 Task<> TitleScreen::EnterAR() {
   const std::vector<std::string> labels{"dl_ar"};
   co_await RefreshCatalog();
-  NotBuiltYet("ARMenuScreen::mReturnState = Title");
+  ARMenuScreen::mReturnState() = GameStateType::Title;
   const int64_t bytes = co_await DownloadSizeOf(labels);
-  if (bytes <= 0) co_return GameStateManager::Instance().SetNextGameState(GameStateType::ARMenu);
+  if (bytes <= 0) {
+    GameStateManager& states = GameStateManager::Instance();
+    states.SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds, GameStateManager::Mask::NONE,
+                        GameStateManager::FadeType::TIPS, GameStateManager::TipsDisplay::PuzzleOther);
+    co_return states.SetNextGameState(GameStateType::ARMenu, false, true);
+  }
   if (OfflineWarningPopup::ShowIfOffline(OfflineWarningPopup::MODE::RESOURCE_DL)) co_return;
 
   const Completion<NeedDLPopup::SelectedItem> choice;
