@@ -49,10 +49,12 @@ std::optional<Vector2> FindTapPoint(SceneObject& object) {
   });
 }
 
-std::vector<TapTarget> Buttons() {
+std::vector<TapTarget> Buttons(std::span<const std::string_view> names) {
   std::vector<TapTarget> buttons;
   for (const Ref<Transform>& transform : SceneObject::FindAllOfType<Transform>()) {
     SceneObject& object = transform->sceneObject();
+    // Finding a point to tap is what costs; the name is checked before it.
+    if (!names.empty() && std::ranges::find(names, object.name()) == names.end()) continue;
     if (EventSystem::FindHandler(&object, PointerEventType::Click) != &object) continue;
     const Ref<Selectable> control = object.GetComponent<Selectable>();
     if (control && !control->IsInteractable()) continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct TapTarget {
 std::vector<Ref<SceneObject>> FindByEnding(std::string_view ending);
 // A point where a tap reaches the object, or something in it; none when it is covered or off the screen.
 std::optional<Vector2> FindTapPoint(SceneObject& object);
-// Everything that takes a click and that a tap would reach.
-std::vector<TapTarget> Buttons();
+// Everything that takes a click and that a tap would reach; only those named `names`, when it is not empty.
+std::vector<TapTarget> Buttons(std::span<const std::string_view> names = {});
 // Without their tags.
 std::vector<std::string> Texts();
 

@@ -52,7 +52,7 @@ bool CityIdles() {
 
 // A button of the frontmost thing on the screen that lets the game go on, if a tap would reach one.
 std::optional<ScreenReader::TapTarget> Closer() {
-  const std::vector<ScreenReader::TapTarget> buttons = ScreenReader::Buttons();
+  const std::vector<ScreenReader::TapTarget> buttons = ScreenReader::Buttons(kClosers);
   for (const std::string_view name : kClosers) {
     for (const ScreenReader::TapTarget& target : buttons) {
       if (target.object && target.object->name() == name) return target;
