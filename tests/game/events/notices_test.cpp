@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "engine/ui/widgets/scroll_rect.h"
 #include "game/events/link_banner_manager.h"
 #include "game/events/login_bonus.h"
 #include "game/events/notices/notice_board.h"
@@ -6,6 +7,8 @@
 #include "support/content_test.h"
 #include "support/loopback_server.h"
 #include "support/queued_logs.h"
+#include "support/screen_test.h"
+#include "tools/drive/screen_reader.h"
 
 namespace jorvel {
 namespace {
@@ -101,6 +104,41 @@ TEST_F(NoticeTest, TheQueueFallsIntoPagesAndAShortLastPageJoinsTheOneBefore) {
     for (const auto& page : NoticePopup::SplitPages(queue, {2, 5})) sizes.push_back(page.size());
     EXPECT_EQ(sizes, c.pages) << c.items << " items";
   }
+}
+
+using NoticeBoardTest = ScreenTest;
+
+// The popup manager keeps the closed board and shows it again. Each page, and so each showing, begins at the top of
+// its list, where the newest notices are; the player's scrolling is not carried over.
+TEST_F(NoticeBoardTest, EveryPageBeginsAtTheTopOfItsList) {
+  for (int id = 1; id <= 12; ++id) {
+    auto notice = std::make_shared<NoticeBoard::ScheduleText>();
+    notice->ScheduleID = id;
+    notice->Body = "A notice\nlong enough\nto take\nfour lines.";
+    notice->Clicker.emplace();
+    NoticeBoard::Add(NoticeBoard::Priority::Other, notice);
+  }
+  const auto show = [&] {
+    const Ref<NoticePopup> board = Open<NoticePopup>(Key::MenuNoticePopup, [](NoticePopup& b) { b.InitPopup(); });
+    EXPECT_TRUE(StepUntil([&] { return board->CurrentState() == NoticePopup::State::Idle; }));
+  };
+  const auto reachable = [](std::string_view notice) { return ScreenReader::FindTapPoint(*Find(notice)).has_value(); };
+  const auto scrollDown = [&](std::string_view top) {
+    Find<ScrollRect>("MenuNoticePopup/Window/Scroll")->SetVerticalNormalizedPosition(0);
+    StepFrames(1);
+    EXPECT_FALSE(reachable(top)) << "the list is too short to scroll";
+  };
+
+  show();
+  scrollDown("Notice1");
+  Tap("BtnNext");
+  EXPECT_TRUE(reachable("Notice7"));
+  scrollDown("Notice7");
+  PressBack();
+  show();
+  EXPECT_TRUE(reachable("Notice1"));
+  Tap("Notice1");
+  EXPECT_EQ(NoticeBoard::SelectScheduleID(), 1);
 }
 
 }  // namespace

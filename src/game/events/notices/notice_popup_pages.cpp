@@ -66,12 +66,10 @@ void NoticePopup::ShowPage(uint8_t page) {
                     }).Subscribe(this, [this] { ShowPage(static_cast<uint8_t>(m_CurrentPageIndex + 1)); });
   }
 
+  const Ref<ScrollRect> scroll = m_ScrollAreaRoot ? m_ScrollAreaRoot->GetComponent<ScrollRect>() : nullptr;
   float maxContentWidth = size.x;
-  if (m_ScrollAreaRoot) {
-    if (const Ref<ScrollRect> scroll = m_ScrollAreaRoot->GetComponent<ScrollRect>();
-        scroll && scroll->verticalScrollbar()) {
-      maxContentWidth -= scroll->verticalScrollbar()->transform().sizeDelta().x + kScrollBarGap;
-    }
+  if (scroll && scroll->verticalScrollbar()) {
+    maxContentWidth -= scroll->verticalScrollbar()->transform().sizeDelta().x + kScrollBarGap;
   }
   if (page < m_PageContents.size()) {
     int sibling = 0;
@@ -83,6 +81,9 @@ void NoticePopup::ShowPage(uint8_t page) {
       }
     }
   }
+  // Each page, and the first of each showing on the reused board, begins at its top: the list would otherwise stay
+  // where the player left it, with the newest notices out of sight above.
+  if (scroll) scroll->SetVerticalNormalizedPosition(1);
   m_CurrentPageIndex = page;
 }
 
