@@ -9,9 +9,8 @@ namespace jorvel::server {
 namespace {
 
 constexpr int64_t kEndOfTime = std::numeric_limits<int32_t>::max();
-// A schedule's id is followed by four digits for the occurrence. The game gives ids from 90000000 to login bonuses.
+// A schedule's id is followed by four digits for the occurrence.
 constexpr int64_t kOccurrencesPerId = 10'000;
-constexpr int32_t kMaxScheduleId = 8999;
 
 // The game takes an unknown type for the first of its category, so a misspelling must not reach it.
 constexpr std::string_view kScheduleKinds[] = {

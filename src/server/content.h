@@ -11,6 +11,8 @@ namespace jorvel::server {
 
 inline constexpr int64_t kSecondsPerHour = 3600;
 inline constexpr int64_t kSecondsPerDay = 24 * kSecondsPerHour;
+// The game gives ids from 90000000 to login bonuses.
+inline constexpr int32_t kMaxScheduleId = 8999;
 
 // One run of something on the calendar, in Unix seconds.
 struct Occurrence {

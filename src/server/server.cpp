@@ -92,6 +92,26 @@ bool Server::AskFriendshipOfComputerPlayer(const std::string& friendId, int numb
   return done;
 }
 
+bool Server::PublishNotice(int32_t id, const std::string& url) {
+  if (id < 1 || id > kMaxScheduleId) return false;
+  constexpr int kDeepLink = 2;
+  constexpr int kWebView = 0;
+  constexpr int kHeaderRed = 1;
+  Value manifest{Value::Map{}};
+  manifest.Set("title", "お知らせ|News");
+  manifest.Set("color", kHeaderRed);
+  manifest.Set("term", 1);
+  manifest.Set("body", url);
+  manifest.Set("url", url);
+  manifest.Set("external", url.starts_with("deeplink://") ? kDeepLink : kWebView);
+  constexpr double kDays = 7;
+  return mState->service.AddSchedule({.id = id,
+                                      .category = "Notice",
+                                      .type = "Important",
+                                      .when = {.from = DateTime::FromUnixSeconds(mState->service.Now()), .days = kDays},
+                                      .manifest = std::move(manifest)});
+}
+
 std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) const {
   std::optional<LoggedProfile> profile;
   mState->service.Transact([&](Context& context) {

@@ -77,8 +77,8 @@ void Admit(const Route& route, const wire::Endpoint& endpoint, Call& call) {
 Service::Service(const Options& options)
     : mClock(options.clock ? options.clock : SystemClock),
       mSeed(options.seed ? *options.seed : std::random_device()()),
-      mContent(Content::Load(options.contentFolder)),
       mRoutes(AllRoutes()),
+      mContent(Content::Load(options.contentFolder)),
       mDatabase(options.dataFolder / Server::kDatabaseFile) {
   Transact([&](Context& context) {
     // First, so that no computer player draws its ids.
@@ -131,6 +131,13 @@ void Service::Transact(const std::function<void(Context&)>& work) {
   const std::lock_guard lock(mMutex);
   Context context{mDatabase, mContent, mSwitches, mSeed, mClock()};
   mDatabase.Transact([&] { work(context); });
+}
+
+bool Service::AddSchedule(ScheduleSource schedule) {
+  const std::lock_guard lock(mMutex);
+  if (std::ranges::count(mContent.schedules, schedule.id, &ScheduleSource::id)) return false;
+  mContent.schedules.push_back(std::move(schedule));
+  return true;
 }
 
 Switches Service::switches() const {

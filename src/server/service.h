@@ -27,6 +27,9 @@ class Service {
 
   // Runs `work` as a request would run.
   void Transact(const std::function<void(Context&)>& work);
+  // Publishes one more schedule from now on, as if the content had held it. False when its id is taken.
+  bool AddSchedule(ScheduleSource schedule);
+  int64_t Now() const { return mClock(); }
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);
@@ -37,10 +40,10 @@ class Service {
 
   const std::function<int64_t()> mClock;
   const int64_t mSeed;
-  const Content mContent;
   const std::vector<Route> mRoutes;
 
   mutable std::mutex mMutex;
+  Content mContent;
   Database mDatabase;
   Switches mSwitches;
   std::set<wire::API> mServed;

@@ -26,6 +26,23 @@ schedules:
                         player.url, kStart + 702 * kSecondsPerDay));
 }
 
+TEST_F(ServerCalendarTest, APublishedNoticeRunsForAWeekFromNowAndKeepsItsId) {
+  Start("schedules: [{id: 5, category: Notice, type: Other, manifest: {body: a}}]");
+  const Caller player = Join("player");
+  mNow += kSecondsPerHour;
+  EXPECT_TRUE(mServer->PublishNotice(6, "deeplink://mail/send"));
+  for (const int taken : {5, 6, 0, kMaxScheduleId + 1}) EXPECT_FALSE(mServer->PublishNotice(taken, "x")) << taken;
+  const Answer answer = player.Get("/schedules");
+  EXPECT_EQ(answer.Each("Schedules", "ScheduleID"), (std::vector<Value>{"50000", "60000"}));
+  EXPECT_EQ(answer.Each("Schedules", "ValidAt").at(1), mNow.load());
+  EXPECT_EQ(answer.Each("Schedules", "InvalidAt").at(1), mNow + 7 * kSecondsPerDay);
+  const Value manifest = ParseJson(answer.Each("Schedules", "Manifest").at(1).AsString());
+  EXPECT_EQ(manifest["url"], "deeplink://mail/send");
+  EXPECT_EQ(manifest["external"], 2);
+  mNow += 7 * kSecondsPerDay;
+  EXPECT_EQ(player.Get("/schedules").Each("Schedules", "ScheduleID"), std::vector<Value>{"50000"});
+}
+
 TEST_F(ServerCalendarTest, ALoginBonusIsMailedOnceAGameDay) {
   Start(R"(
 loginBonuses:

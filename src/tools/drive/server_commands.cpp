@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <sstream>
+
 #include "app/local_server.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "server/content.h"
 
 namespace jorvel {
 namespace {
@@ -66,6 +69,18 @@ void BefriendComputer(server::Server& server, const std::string& name, const std
   if (!done) throw DriveError(fmt::format("no computer player {}, or no room for a friend", number));
 }
 
+// `server notice ID URL`: a notice in words from now on, which leads to URL and reads it. The game sees it when it
+// next fetches the schedules, every five minutes in the idle city.
+void PublishNotice(server::Server& server, const std::string& argument) {
+  std::istringstream words(argument);
+  std::string name, number, url, rest;
+  if (!(words >> name >> number >> url) || words >> rest) FailUsage();
+  const int id = static_cast<int>(Driver::Numbers(number, 1).front());
+  if (!server.PublishNotice(id, url)) {
+    throw DriveError(fmt::format("notice {} is taken, or outside 1 to {}", id, server::kMaxScheduleId));
+  }
+}
+
 }  // namespace
 
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
@@ -79,6 +94,7 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   if (name == "ban") return BanPlayer(server, OnOrOff(value));
   if (name == "mail") return SendMail(server, argument);
   if (name == "befriend" || name == "asks") return BefriendComputer(server, name, value);
+  if (name == "notice") return PublishNotice(server, argument);
 
   server::Switches switches = server.switches();
   if (name == "maintenance") {
