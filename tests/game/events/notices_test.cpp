@@ -4,6 +4,7 @@
 #include "game/events/login_bonus.h"
 #include "game/events/notices/notice_board.h"
 #include "game/events/notices/notice_popup.h"
+#include "game/ui/widgets/button.h"
 #include "support/content_test.h"
 #include "support/loopback_server.h"
 #include "support/queued_logs.h"
@@ -106,37 +107,57 @@ TEST_F(NoticeTest, TheQueueFallsIntoPagesAndAShortLastPageJoinsTheOneBefore) {
   }
 }
 
-using NoticeBoardTest = ScreenTest;
+class NoticeBoardTest : public ScreenTest {
+ protected:
+  static void Queue(int first, int last) {
+    for (int id = first; id <= last; ++id) {
+      auto notice = std::make_shared<NoticeBoard::ScheduleText>();
+      notice->ScheduleID = id;
+      notice->Body = "A notice\nlong enough\nto take\nfour lines.";
+      notice->Clicker.emplace();
+      NoticeBoard::Add(NoticeBoard::Priority::Other, notice);
+    }
+  }
+  void Show() {
+    const Ref<NoticePopup> board = Open<NoticePopup>(Key::MenuNoticePopup, [](NoticePopup& b) { b.InitPopup(); });
+    EXPECT_TRUE(StepUntil([&] { return board->CurrentState() == NoticePopup::State::Idle; }));
+  }
+  static bool Reachable(std::string_view notice) { return ScreenReader::FindTapPoint(*Find(notice)).has_value(); }
+};
+
+// The board is shown again with more notices than before: the items made for them while it opens take taps like the
+// others.
+TEST_F(NoticeBoardTest, NoticesQueuedSinceTheLastShowingCanBeTapped) {
+  Queue(1, 2);
+  Show();
+  PressBack();
+  Queue(3, 5);
+  Show();
+  for (const char* notice : {"Notice1", "Notice2", "Notice3", "Notice4", "Notice5"}) {
+    EXPECT_TRUE(Find<JORVEL::Button>(notice)->enabled()) << notice;
+  }
+  Tap("Notice3");
+  EXPECT_EQ(NoticeBoard::SelectScheduleID(), 3);
+}
 
 // The popup manager keeps the closed board and shows it again. Each page, and so each showing, begins at the top of
 // its list, where the newest notices are; the player's scrolling is not carried over.
 TEST_F(NoticeBoardTest, EveryPageBeginsAtTheTopOfItsList) {
-  for (int id = 1; id <= 12; ++id) {
-    auto notice = std::make_shared<NoticeBoard::ScheduleText>();
-    notice->ScheduleID = id;
-    notice->Body = "A notice\nlong enough\nto take\nfour lines.";
-    notice->Clicker.emplace();
-    NoticeBoard::Add(NoticeBoard::Priority::Other, notice);
-  }
-  const auto show = [&] {
-    const Ref<NoticePopup> board = Open<NoticePopup>(Key::MenuNoticePopup, [](NoticePopup& b) { b.InitPopup(); });
-    EXPECT_TRUE(StepUntil([&] { return board->CurrentState() == NoticePopup::State::Idle; }));
-  };
-  const auto reachable = [](std::string_view notice) { return ScreenReader::FindTapPoint(*Find(notice)).has_value(); };
+  Queue(1, 12);
   const auto scrollDown = [&](std::string_view top) {
     Find<ScrollRect>("MenuNoticePopup/Window/Scroll")->SetVerticalNormalizedPosition(0);
     StepFrames(1);
-    EXPECT_FALSE(reachable(top)) << "the list is too short to scroll";
+    EXPECT_FALSE(Reachable(top)) << "the list is too short to scroll";
   };
 
-  show();
+  Show();
   scrollDown("Notice1");
   Tap("BtnNext");
-  EXPECT_TRUE(reachable("Notice7"));
+  EXPECT_TRUE(Reachable("Notice7"));
   scrollDown("Notice7");
   PressBack();
-  show();
-  EXPECT_TRUE(reachable("Notice1"));
+  Show();
+  EXPECT_TRUE(Reachable("Notice1"));
   Tap("Notice1");
   EXPECT_EQ(NoticeBoard::SelectScheduleID(), 1);
 }

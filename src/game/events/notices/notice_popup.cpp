@@ -52,7 +52,7 @@ Ref<Variables> NoticePopup::ContentItemPool::Rent() {
     item = m_Free.back();
     m_Free.pop_back();
   }
-  if (!item) item = ResManager::InstantiateGameObject(m_BaseItem->sceneObject(), m_Parent)->GetComponent<Variables>();
+  if (!item) item = ResManager::InstantiateGameObject(m_BaseItem, m_Parent)->GetComponent<Variables>();
   item->sceneObject().SetActive(true);
   Transform& box = item->transform();
   box.SetSizeDelta({kItemWidth, box.sizeDelta().y});
@@ -133,10 +133,11 @@ Task<> NoticePopup::LoadAssetsAsync() {
   const auto imageTemplate = ResManager::Instance().Load<Prefab>(AddressableKeyEnum::MenuNoticeItemImage);
   const auto poolOf = [this](const std::shared_ptr<Prefab>& prefab) -> ContentItemPool {
     if (!prefab || !m_ScrollContentsRoot) return {};
-    const Ref<SceneObject> base = ResManager::InstantiateGameObject(prefab, m_ScrollContentsRoot);
-    base->SetActive(false);
-    const Ref<Variables> variables = base->GetComponent<Variables>();
-    return variables ? ContentItemPool(m_ScrollContentsRoot, variables) : ContentItemPool();
+    const Ref<SceneObject> first = ResManager::InstantiateGameObject(prefab, m_ScrollContentsRoot);
+    first->SetActive(false);
+    const Ref<Variables> variables = first->GetComponent<Variables>();
+    if (!variables) first->Destroy();
+    return variables ? ContentItemPool(m_ScrollContentsRoot, prefab, variables) : ContentItemPool();
   };
   m_ContentTextPool = poolOf(co_await textTemplate);
   m_ContentImagePool = poolOf(co_await imageTemplate);

@@ -14,6 +14,7 @@ namespace jorvel {
 
 enum class AddressableKeyEnum : int32_t;
 class Image;
+class Prefab;
 class RawImage;
 class Sprite;
 class SpriteAtlas;
@@ -32,11 +33,15 @@ class NoticePopup : public PopupBase, public NoticeBoard {
   // 0 until the first showing.
   enum class State : int32_t { Init = 1, Idle = 2, Back = 3, ManualBusy = 4 };
 
-  // One kind of page item, copied from its template as pages need them.
+  // One kind of page item, copied from its template as pages need them. The template is the loaded prefab, not a copy
+  // in the board: the board's pause while it opens or closes switches off the buttons of all its children, and a
+  // copy of a paused copy would never be switched on again.
   class ContentItemPool {
    public:
     ContentItemPool() = default;
-    ContentItemPool(Ref<Transform> parent, Ref<Variables> base) : m_Parent(parent), m_BaseItem(base) {}
+    // `first` is the first copy of `base`, made to see that it is an item.
+    ContentItemPool(Ref<Transform> parent, std::shared_ptr<const Prefab> base, Ref<Variables> first)
+        : m_Parent(parent), m_BaseItem(std::move(base)), m_Free{first} {}
 
     explicit operator bool() const { return static_cast<bool>(m_BaseItem); }
     // Shown, 550 wide, with its banner emptied.
@@ -45,7 +50,7 @@ class NoticePopup : public PopupBase, public NoticeBoard {
 
    private:
     Ref<Transform> m_Parent;
-    Ref<Variables> m_BaseItem;
+    std::shared_ptr<const Prefab> m_BaseItem;
     std::vector<Ref<Variables>> m_Free;
   };
 
