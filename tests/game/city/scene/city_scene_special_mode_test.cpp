@@ -57,6 +57,7 @@ TEST_F(CitySceneSpecialModeTest, TheStandingsFromTheBannerMarkTheStartAsSeen) {
 TEST_F(CitySceneSpecialModeTest, ARewardThatWasNotCollectedInTimeIsLostAndTheModeCloses) {
   const int coins = save().mItem->GetItemNum(Define::Item::Id::FreeCoin);
   special().mRankingEndTime = special().mRankingRewardEndTime = DateTimeUtil::Now().AddSeconds(-60);
+  save().SaveJorvelModeData(true);
   mScene->ChangeMode(StateMode::ShowDialogGoOvertimeRanking);
   UntilPopup(Key::JRRewardLostPopup);
   Tap("Window/Buttons/BtnOK");
@@ -66,6 +67,9 @@ TEST_F(CitySceneSpecialModeTest, ARewardThatWasNotCollectedInTimeIsLostAndTheMod
   EXPECT_FALSE(special().IsOpen);
   EXPECT_EQ(special().OpenTime, 0);
   EXPECT_TRUE(mScene->m_HasEndOfJorvelMode);
+  // The closed mode is in its own file, and stays closed.
+  RestartGame();
+  EXPECT_FALSE(special().IsOpen);
 }
 
 TEST_F(CitySceneSpecialModeTest, TheStartDialogStampsTheOpeningAndShowsTheGuidanceEachTime) {
