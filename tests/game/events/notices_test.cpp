@@ -1,5 +1,8 @@
+#include "engine/http/http.h"
+#include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/widgets/scroll_rect.h"
+#include "game/core/variables/variables.h"
 #include "game/events/link_banner_manager.h"
 #include "game/events/login_bonus.h"
 #include "game/events/notices/notice_board.h"
@@ -160,6 +163,36 @@ TEST_F(NoticeBoardTest, EveryPageBeginsAtTheTopOfItsList) {
   EXPECT_TRUE(Reachable("Notice1"));
   Tap("Notice1");
   EXPECT_EQ(NoticeBoard::SelectScheduleID(), 1);
+}
+
+// A banner that comes after the page has changed is not written into its pooled item, which now shows another notice.
+TEST_F(NoticeBoardTest, ABannerThatComesLateStaysOutOfTheNextPage) {
+  const std::string wide(AsText(Bitmap(40, 20).EncodePng()));
+  const std::string narrow(AsText(Bitmap(20, 20).EncodePng()));
+  const LoopbackServer server([&](const ServerRequest& request) {
+    return ServerReply{.body = request.target.ends_with("late.png") ? wide : narrow};
+  });
+  Http::SetFaultInjector(
+      [](const HttpRequest& request) { return HttpFault{.delay = request.url.ends_with("late.png") ? 5.0 : 0.0}; });
+  const auto image = [&](int id, int priority, const std::string& url) {
+    auto notice = std::make_shared<NoticeBoard::ScheduleImage>();
+    notice->ScheduleID = id;
+    notice->ImageURL = server.Url(url);
+    NoticeBoard::Add(priority, notice);
+  };
+  // The last item of a page is the first to be rented again.
+  for (int id = 1; id <= 5; ++id) image(id, 1, "/page.png");
+  image(6, 2, "/late.png");
+  image(7, 3, "/next.png");
+  image(8, 3, "/next.png");
+  Show();
+  Tap("BtnNext");
+  StepSeconds(6);
+  for (const char* notice : {"Notice7", "Notice8"}) {
+    const Ref<Variables> item = Find<Variables>(notice);
+    EXPECT_EQ(item->Get<RawImage>("BodyImage")->texture()->width(), 20) << notice;
+  }
+  Http::SetFaultInjector({});
 }
 
 }  // namespace
