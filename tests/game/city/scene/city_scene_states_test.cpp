@@ -1,6 +1,8 @@
 #include "game/city/scene/city_scene_test.h"
 
 #include "game/city/scene/city_scene_controller.h"
+#include "game/events/notices/notice_popup.h"
+#include "game/flow/game_main.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
@@ -146,6 +148,30 @@ TEST_F(CitySceneStatesTest, TheReviewAndShareRequestsEndWhicheverButtonIsTakenAn
     EXPECT_EQ(TimesLeft(c.review ? StateMode::ShowDialogReviewOffer : StateMode::ShowDialogShareOffer), before + 1);
     EXPECT_EQ(player().OtherFlag.IsOn(Id::IsWatchedReviewPopup), c.review);
     EXPECT_FALSE(mScene->m_ShareOfferRequest);
+  }
+}
+
+// A notice's link that cannot be followed, because its event is not on, no login bonus is held, its city is out of
+// range or current, or its story is none, goes back to where the board was opened, which here is the city.
+TEST_F(CitySceneStatesTest, ALinkThatCannotBeFollowedGoesBackToTheCity) {
+  GameMain::Statics().mGetLoginBonusResponse = nullptr;
+  for (const char* link :
+       {"deeplink://event/br", "deeplink://event/pc", "deeplink://loginbonus?GroupID=1000",
+        "deeplink://city/jump?city=1000", "deeplink://city/jump?city=1&timezone=5", "deeplink://storydemo?id=-1"}) {
+    SCOPED_TRACE(link);
+    NoticeBoard::Clear();
+    auto notice = std::make_shared<NoticeBoard::ScheduleText>();
+    notice->ScheduleID = 1;
+    notice->Body = link;
+    notice->Clicker.emplace().OnClick.Subscribe([link](NoticeBoard* board) { board->OpenDeepLinkIfNeeds(link); });
+    NoticeBoard::Add(NoticeBoard::Priority::Other, notice);
+    const int before = TimesLeft(StateMode::Notice);
+    mScene->ChangeMode(StateMode::Notice);
+    const Ref<NoticePopup> board = UntilPopup<NoticePopup>(Key::MenuNoticePopup);
+    ASSERT_TRUE(StepUntil([&] { return board->CurrentState() == NoticePopup::State::Idle; }));
+    Tap("Notice1");
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_EQ(TimesLeft(StateMode::Notice), before + 1);
   }
 }
 
