@@ -296,6 +296,19 @@ TEST_F(PhotogramSelectFrameTest, KeepingWritesThePictureFliesItIntoTheAlbumAndRe
   EXPECT_TRUE(IsShown("PhotographSelectFrame/Album"));
 }
 
+// The map lets the buttons go as soon as the coordinator may change mode again, which is the frame in which the choice
+// has settled: that go-ahead holds.
+TEST_F(PhotogramSelectFrameTest, TheGoAheadThatComesAsTheChoiceSettlesIsKept) {
+  mView->SetPhotoImageTexture(std::make_shared<Texture>(Bitmap(64, 64, Color32{1, 2, 3, 255})), Color::White());
+  int writes = 0;
+  mView->OnWritePhotograph().Subscribe(mView, [&] { ++writes; });
+  Enter(mView, Mode::SelectFrame);
+  mView->CanClickButtons = true;
+  StepFrames(3);
+  Tap("Buttons/BtnKeep");
+  EXPECT_EQ(writes, 1);
+}
+
 // ---- The touch strip
 
 class PhotogramHorizontalScrollTest : public PhotoViewsTest {

@@ -101,6 +101,24 @@ TEST_F(PhotogramControllerTest, AStoredPhotographLeadsToTheNextShotWhileTheAlbum
   EXPECT_TRUE(mExits.empty());
 }
 
+TEST_F(PhotogramControllerTest, AStoreThatCouldNotBeWrittenIsReportedAndLeadsBackToTheViewfinder) {
+  save().mCitys->OpenedPhotoMode = true;
+  EnterFocus();
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
+  ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
+  ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
+  mPhoto->ReportStoreFailure();
+  UntilPopup(Key::CommonPopupSS);
+  EXPECT_EQ(TextAt("CommonPopupSS/Window/Content/Body/Viewport/Text"),
+            "This photo could not be saved. Please check the free space on your device.");
+  EXPECT_TRUE(mPhoto->IsBusy()) << "nothing else is taken while the player reads it";
+  EXPECT_EQ(mPhoto->Mode(), Mode::SelectFrame);
+  Tap("Single/BtnOK");
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
+  EXPECT_TRUE(mExits.empty()) << "the player stays in photo mode";
+}
+
 TEST_F(PhotogramControllerTest, TheBackKeyInFrameSelectionAsksFirstAndAThrownPhotographIsLogged) {
   save().mCitys->OpenedPhotoMode = true;
   EnterFocus();

@@ -240,6 +240,18 @@ Task<> CityHorizontalScroll::OnCity_Enter() {
   co_await EndEnter();
 }
 
+// Photo mode has a strip of its own, drawn through its camera: this one, over the whole screen in front of every
+// camera, would take its touches.
+Task<> CityHorizontalScroll::OnPhotogram_Enter() {
+  if (const Ref<GraphicRaycaster> raycaster = GetComponentInParent<GraphicRaycaster>()) {
+    raycaster->SetEnabled(false);
+    StateDisposable() += Subscription::OnDispose([raycaster] {
+      if (raycaster) raycaster->SetEnabled(true);
+    });
+  }
+  co_await EndEnter();
+}
+
 Task<> CityHorizontalScroll::OnAutoStalkMoveStage_Enter() {
   PauseScrollSystem();
   co_await EndEnter();

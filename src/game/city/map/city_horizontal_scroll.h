@@ -86,6 +86,7 @@ class CityHorizontalScroll : public CityObject,
   void OnDestroy() override;
 
   Task<> OnCity_Enter() override;
+  Task<> OnPhotogram_Enter() override;
   Task<> OnAutoStalkMoveStage_Enter() override;
   Task<> OnStoryDemo_Enter() override;
   Task<> OnInspectionReward_Enter() override;

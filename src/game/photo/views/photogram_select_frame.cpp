@@ -257,9 +257,11 @@ Task<> PhotogramSelectFrame::OnSelectFrame_Enter() {
     for (const auto& [id, sprite] : m_FrameIcons) icons.insert_or_assign(id, sprite);
     m_Scroll->StartScrollSystem(icons, 0);
   }
-  co_await SetStateEnterEnableAsync(true);
+  // Cleared before the view may change mode again, so that the coordinator's go-ahead, which may come in that very
+  // frame, is not undone.
   m_RunExec = false;
   CanClickButtons = false;
+  co_await SetStateEnterEnableAsync(true);
 }
 
 // ---- Storing
