@@ -172,7 +172,9 @@ Observable<PhotographManager::LoadAnswer> PhotographManager::RequestLoad(const s
 Task<> PhotographManager::FetchBestShot(std::string friendCode, std::string photoHash, Subject<LoadAnswer> answer) {
   try {
     const auto fetched = co_await Jorvel_App_API::ApiRequest::GetUsersBestShot(friendCode);
-    const std::optional<Bytes> bytes = fetched ? FromHex(fetched->BestShot) : std::nullopt;
+    // A player who has no best shot answers with an empty one, which is no photograph.
+    const std::optional<Bytes> bytes =
+        fetched && !fetched->BestShot.empty() ? FromHex(fetched->BestShot) : std::nullopt;
     if (bytes) {
       const std::shared_ptr<CityTransformData> record = CityTransformData::Deserialize(*bytes);
       m_OtherPhotos[friendCode] = {std::make_shared<PhotographData>(photoHash, record, true), photoHash};
@@ -181,7 +183,7 @@ Task<> PhotographManager::FetchBestShot(std::string friendCode, std::string phot
       writer.WriteAll(*bytes);
       writer.Close();
     } else {
-      Log::Warning("Player {}'s best shot could not be fetched", friendCode);
+      Log::Warning("Player {} has no best shot, or it could not be fetched", friendCode);
     }
   } catch (const Cancelled&) {
     throw;

@@ -63,24 +63,36 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
 }
 
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
-// disk would leave it.
-void Relaunch(Driver& driver, const std::string& names, Value&) {
+// disk would leave it. Each folder named after `lose` loses the files directly in it, as a player who cleans up by
+// hand would leave it.
+void Relaunch(Driver& driver, const std::string& names, Value& answer) {
   std::vector<std::filesystem::path> damaged;
+  std::vector<std::filesystem::path> emptied;
   std::istringstream words(names);
   for (std::string name; words >> name;) {
-    const std::filesystem::path file = Settings::Current().DataFolder() / name;
-    if (!IsSafeRelativePath(name) || !std::filesystem::is_regular_file(file)) {
-      throw DriveError(fmt::format("the data folder has no file '{}'", name));
+    const bool lose = name == "lose";
+    if (lose && !(words >> name)) throw DriveError("say which folder of the data folder loses its files");
+    const std::filesystem::path path = Settings::Current().DataFolder() / name;
+    if (!IsSafeRelativePath(name) ||
+        !(lose ? std::filesystem::is_directory(path) : std::filesystem::is_regular_file(path))) {
+      throw DriveError(fmt::format("the data folder has no {} '{}'", lose ? "folder" : "file", name));
     }
-    damaged.push_back(file);
+    (lose ? emptied : damaged).push_back(path);
   }
+  int deleted = 0;
   driver.Relaunch([&] {
     for (const std::filesystem::path& file : damaged) {
       if (const std::error_code error = ReplaceFile(file, AsBytes(kUnreadable))) {
         throw DriveError(fmt::format("{} cannot be damaged: {}", file.string(), error.message()));
       }
     }
+    for (const std::filesystem::path& folder : emptied) {
+      for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && std::filesystem::remove(entry.path())) ++deleted;
+      }
+    }
   });
+  if (!emptied.empty()) answer.Set("deleted", deleted);
 }
 
 // The stand-in store's payments fail, or go through again.
@@ -102,7 +114,7 @@ void SwitchAds(Driver&, const std::string& argument, Value&) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"until popup", "ID", UntilPopup},

@@ -6,6 +6,7 @@
 #include "game/photo/photograph_manager.h"
 #include "game/save/files/encrypted_files.h"
 #include "support/content_test.h"
+#include "support/logged_errors.h"
 
 namespace jorvel {
 namespace {
@@ -99,6 +100,28 @@ TEST_F(PhotographLoadingTest, APictureThatIsNotTheStoredOneGoesAndAPhotographTha
   const auto photograph = album().Find(Type::Manual, 0);
   EXPECT_FALSE(Finish(photograph->GetMainTexture().Next()));
   EXPECT_FALSE(Finish(photograph->GetMainTexture().Next()));
+}
+
+TEST_F(PhotographLoadingTest, AStoryPhotographIsDrawnAgainWithoutAPartnerAndAMapThatFailsHoldsNoOneUp) {
+  // A story's record names no partner, so only its map can stop it; this one's time of day has no map.
+  CityTransformData story;
+  story.IsStory = true;
+  story.StoryPhotographID = 1203;
+  story.CreateTime = 1;
+  story.TimeZone = static_cast<Define::City::TimeZone>(9);
+  QTXEncryptDataWriter("Save/Photo/story.bytes").WriteAll(CityTransformData::Serialize(story));
+  Store("after", 2, Picture({9, 9, 9, 255}), true);
+  album().Setup();
+  ExpectLoggedWarning("CityController_001_09");
+  std::vector<std::string> served;
+  for (const auto& [type, index] : {std::pair{Type::Story, 0}, std::pair{Type::Manual, 0}}) {
+    album().RequestLoad(type, index).Subscribe([&](const PhotographManager::LoadAnswer& answer) {
+      served.push_back(answer.second->FileName);
+    });
+  }
+  EXPECT_TRUE(StepUntil([&] { return served.size() == 2; })) << "the queue goes on past the failed one";
+  EXPECT_THAT(served, testing::ElementsAre("story", "after"));
+  EXPECT_EQ(album().Find(Type::Manual, 0)->State(), LoadState::Finished);
 }
 
 TEST_F(PhotographLoadingTest, ABestShotWhoseNameIsNoPlainFileNameIsRefused) {

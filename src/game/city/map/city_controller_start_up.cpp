@@ -114,7 +114,8 @@ Task<> CityController::StartUp() {
   }
   if (m_StagePointCtrl) {
     m_StagePointCtrl->TimeZone = TimeZone;
-    if (BootMode == CityControllerMode::Dynamic) {
+    // A still map gets its stage points too: they stand in the photograph, and the map is ready only once they are.
+    {
       const auto start = static_cast<float>(BootSelectStage);
       if (SceneVariables::Instance()) {
         m_StagePointCtrl->Initialize(AddressableKeyEnum::CityStage000_Atlas, start);
@@ -129,7 +130,7 @@ Task<> CityController::StartUp() {
       m_StagePointCtrl->StageSettingKey = AddressableKeyEnum::CityStage000_Setting;
       m_StagePointCtrl->CityID = CityID;
       co_await WaitUntil([points = m_StagePointCtrl] { return !points || points->CanUpdateContents(); });
-      m_StagePointCtrl->UpdateContentsItem(BootSelectStage);
+      if (BootMode == CityControllerMode::Dynamic) m_StagePointCtrl->UpdateContentsItem(BootSelectStage);
     }
   }
   if (m_AvatarKey != AddressableKeyEnum{}) {

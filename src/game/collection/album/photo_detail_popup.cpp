@@ -10,7 +10,6 @@
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/album/photo_delete_popup.h"
 #include "game/collection/album/photo_icon_item.h"
-#include "game/core/not_built_yet.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
@@ -37,9 +36,10 @@ void PhotoDetailItem::Describe(ComponentFields<PhotoDetailItem>& f) {
   f("mCaption", &PhotoDetailItem::mCaption);
 }
 
-void PhotoDetailItem::Init(std::shared_ptr<PhotographData> data, int id) {
+void PhotoDetailItem::Init(std::shared_ptr<PhotographData> data, int id, PhotographType type) {
   mPhotoData = std::move(data);
   mId = id;
+  mType = type;
   mPhoto->SetColor(kClear);
   isShow = false;
   ++mRequest;
@@ -50,25 +50,37 @@ void PhotoDetailItem::SetSprite() {
   if (isShow) return;
   isShow = true;
   mPhoto->SetColor(kClear);
-  StartRoutine(LoadPicture(++mRequest));
+  LoadPicture(++mRequest);
 }
 
+bool PhotoDetailItem::HasPicture() const { return isShow && mPhoto->sprite() != nullptr; }
+
 void PhotoDetailItem::ClearSprite(bool release) {
-  if (release && mPhotoData) NotBuiltYet("PhotographData::UnloadMainTexture, as a page lets go of its picture");
+  if (release && mPhotoData) mPhotoData->UnloadMainTexture();
   isShow = false;
   ++mRequest;
   mPhoto->SetColor(kClear);
   mPhoto->SetSprite(nullptr);
 }
 
-Task<> PhotoDetailItem::LoadPicture(int request) {
-  std::shared_ptr<Texture> picture;
-  if (mPhotoData) NotBuiltYet("PhotographData::GetMainTexture, a page's picture");
-  co_await WaitFrames(1);
-  // A page cleared or asked again meanwhile has moved on; a missing picture leaves it clear.
-  if (request != mRequest || !isShow || !picture) co_return;
-  mPhoto->SetSprite(Sprite::Create(picture, {0, 0}));
-  mPhoto->SetColor(Color{1, 1, 1, 1});
+void PhotoDetailItem::LoadPicture(int request) {
+  if (!mPhotoData) return;
+  if (mPhotoData->State() == Define::Jorvel::LoadState::Finished) return ShowPicture(request);
+  // Served first: a picture that was lost is drawn again before it is read.
+  PhotographManager::Instance()
+      .RequestLoad(mType, mId)
+      .Subscribe(this, [this, request](const PhotographManager::LoadAnswer& served) {
+        if (served.second == mPhotoData) ShowPicture(request);
+      });
+}
+
+void PhotoDetailItem::ShowPicture(int request) {
+  mPhotoData->GetMainTexture().Subscribe(this, [this, request](const std::shared_ptr<Texture>& picture) {
+    // A page cleared or asked again meanwhile has moved on; a missing picture leaves it clear.
+    if (request != mRequest || !isShow || !picture) return;
+    mPhoto->SetSprite(Sprite::Create(picture, {0, 0}));
+    mPhoto->SetColor(Color{1, 1, 1, 1});
+  });
 }
 
 // ---- The popup
@@ -165,7 +177,7 @@ Task<> PhotoDetailPopup::BuildPages() {
   for (int p = 0; p < mPageNum; ++p) {
     const Ref<PhotoIconItem>& icon = (*mThumbnailItemList)[static_cast<size_t>(p)];
     const auto item = ResManager::InstantiateGameObject(page, mContent.get())->GetComponent<PhotoDetailItem>();
-    item->Init(icon ? icon->PhotoData() : nullptr, icon ? icon->ID() : -1);
+    item->Init(icon ? icon->PhotoData() : nullptr, icon ? icon->ID() : -1, mType);
     if (mShow.min <= p && p <= mShow.max) item->SetSprite();
     mPhotoList.push_back(item);
   }

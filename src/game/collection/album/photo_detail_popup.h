@@ -22,8 +22,9 @@ class Button;
 class PhotoDetailItem : public Component {
  public:
   using PhotographData = PhotographManager::PhotographData;
+  using PhotographType = PhotographManager::PhotographType;
 
-  void Init(std::shared_ptr<PhotographData> data, int id);
+  void Init(std::shared_ptr<PhotographData> data, int id, PhotographType type);
   void SetSprite();
   // With `release` the photograph's picture is let go as well.
   void ClearSprite(bool release);
@@ -31,16 +32,20 @@ class PhotoDetailItem : public Component {
   int Id() const { return mId; }
   // The page shows its picture, or is waiting for it.
   bool IsShow() const { return isShow; }
+  // The picture is on the page.
+  bool HasPicture() const;
 
   static void Describe(ComponentFields<PhotoDetailItem>& f);
 
  private:
-  Task<> LoadPicture(int request);
+  void LoadPicture(int request);
+  void ShowPicture(int request);
 
   Ref<Image> mPhoto;
   Ref<Text> mCaption;
   std::shared_ptr<PhotographData> mPhotoData;
   int mId = 0;
+  PhotographType mType = PhotographType::Manual;
   bool isShow = false;
   // Bumped by each request and clear, so that a picture that comes late for a cleared page is dropped.
   int mRequest = 0;
