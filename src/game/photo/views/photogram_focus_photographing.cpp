@@ -65,13 +65,19 @@ Task<> PhotogramFocus::PhotographingAsync() {
   CancelAsync(std::string(kShotToken));
 }
 
+// The photographing camera stands where the map's camera does, turned up to the frame's middle, and its field of view
+// spans the frame: its own square picture is the photograph, at the frame's size in pixels. (Rendering the whole
+// screen through it and cutting the frame out would enlarge the middle of the view once more.)
 void PhotogramFocus::TakePicture() {
   Camera& camera = *m_PhotographingCamera;
   const Vector2 cameraSize = camera.transform().rect().size();
-  const Vector2Int size =
+  const Vector2Int screen =
       PhotographScreenSize.x == 0 || PhotographScreenSize.y == 0 ? Screen::size() : PhotographScreenSize;
   const Vector2 area = PhotographArea.x == 0 || PhotographArea.y == 0 ? cameraSize : PhotographArea;
   PhotographArea = cameraSize;
+  const float perUnit = static_cast<float>(screen.y) / kReferenceHeight;
+  const Vector2Int size{std::max(1, static_cast<int>(perUnit * area.x)),
+                        std::max(1, static_cast<int>(perUnit * area.y))};
   const std::shared_ptr<RenderTexture> target = m_CommonSetting->Photograph().GeneratePhotographRenderTexture(size);
   const std::shared_ptr<RenderTexture> before = camera.targetTexture();
   camera.SetTargetTexture(target);
@@ -80,22 +86,7 @@ void PhotogramFocus::TakePicture() {
   camera.SetEnabled(false);
   camera.SetTargetTexture(before);
   if (m_Canvas) m_Canvas->SetWorldCamera(m_UiCamera);
-
-  const float perUnit = static_cast<float>(size.y) / kReferenceHeight;
-  const int width = static_cast<int>(perUnit * area.x);
-  const int height = static_cast<int>(perUnit * area.y);
-  Color background = camera.backgroundColor();
-  background.a = 1;
-  Bitmap picture(width, height, Color32::From(background));
-  // Counted from the bottom, as the frame's height is; the bitmap counts from the top.
-  const float frameY = m_Focus ? m_Focus->anchoredPosition().y : 0;
-  const int left = size.x / 2 - width / 2;
-  const int bottom =
-      static_cast<int>(static_cast<float>(size.y) / 2 - static_cast<float>(height) / 2 + perUnit * frameY);
-  const Bitmap rendered = target->ReadPixels();
-  const PixelRect wanted{left, size.y - bottom - height, width, height};
-  picture.Paste(rendered.Cropped(wanted), 0, 0);
-  m_PhotographedTexture = std::make_shared<Texture>(std::move(picture));
+  m_PhotographedTexture = std::make_shared<Texture>(target->ReadPixels());
 }
 
 void PhotogramFocus::SetPhotographingCameraSetting(Ref<Camera> other) {
