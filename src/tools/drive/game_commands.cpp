@@ -132,6 +132,7 @@ constexpr DriveCommand kCommands[] = {
     {"give", "ITEM_ID N", GiveItem},
     {"souvenir", "BOX_ID", GiveSouvenirBox},
     {"photos", "N", AddPhotographs},
+    {"until shared", "N", UntilShared},
     {"until coins", "N", UntilCoins},
     {"until item", "ITEM_ID[+ITEM_ID...] N", UntilItem},
     {"until lives", "N", UntilLives},

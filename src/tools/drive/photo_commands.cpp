@@ -12,6 +12,7 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "platform/device/local_device.h"
 
 namespace jorvel {
 
@@ -36,6 +37,18 @@ void AddPhotographs(Driver& driver, const std::string& argument, Value&) {
   }
   PhotographManager::Instance().Setup();
   driver.PlayInput();
+}
+
+void UntilShared(Driver& driver, const std::string& argument, Value& answer) {
+  const size_t count = static_cast<size_t>(Driver::Numbers(argument, 1)[0]);
+  const std::vector<Share>& shares = LocalDevice::Current().shares;
+  driver.Until([&] { return shares.size() >= count; }, fmt::format("{} shares", count));
+  const std::filesystem::path& picture = shares[count - 1].picture;
+  std::error_code error;
+  if (picture.empty() || !std::filesystem::is_regular_file(picture, error)) {
+    throw DriveError("the last share has no picture");
+  }
+  answer.Set("picture_bytes", static_cast<int64_t>(std::filesystem::file_size(picture, error)));
 }
 
 }  // namespace jorvel

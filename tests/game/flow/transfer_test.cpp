@@ -1,9 +1,11 @@
 #include "engine/ui/widgets/input_field.h"
 #include "game/flow/transfer/backup_select_popup.h"
 #include "game/flow/transfer/migrate_note_popup.h"
+#include "game/photo/photograph_manager.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/backup/save_server.h"
 #include "game/save/backup/transfer_save.h"
+#include "game/save/files/encrypted_files.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
@@ -39,6 +41,13 @@ class TransferTest : public OnlineTest {
 TEST_F(TransferTest, AGameMovesToAnotherDeviceByTaps) {
   player().UserName = "Traveller";
   save().mStages->SetPuzzleStageClear(1001001, TimeZone::Day, 4321, 3);
+  // The album goes along: its records, from which the pictures are drawn again.
+  using Type = PhotographManager::PhotographType;
+  for (const auto& [name, story] : {std::pair{"kept1", false}, std::pair{"kept2", false}, std::pair{"told", true}}) {
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(CityTransformData::Serialize({.CreateTime = 1, .IsStory = story}));
+  }
+  PhotographManager::Instance().Setup();
   const std::string supportId = player().SupportID;
   OpenScreen();
   Tap("BtnIssue");
@@ -50,10 +59,13 @@ TEST_F(TransferTest, AGameMovesToAnotherDeviceByTaps) {
 
   save().ClearAllSave(false);
   save().ClearSaveExistFlag();
+  std::filesystem::remove_all(InDataFolder("Save/Photo"));
   Device::Current().DeleteId(Device::Id::Installation);
   RestartGameAndServer();
   LogIn();
   ASSERT_NE(player().SupportID, supportId);
+  PhotographManager::Instance().Setup();
+  ASSERT_EQ(PhotographManager::Instance().Count(Type::Manual), 0);
   bool migrated = false;
   OpenScreen()->OnMigrate().Subscribe([&] { migrated = true; });
   Tap("BtnMigrate");
@@ -73,6 +85,10 @@ TEST_F(TransferTest, AGameMovesToAnotherDeviceByTaps) {
   EXPECT_EQ(player().UserName, "Traveller");
   EXPECT_EQ(player().MigratePassCode, "");
   EXPECT_EQ(save().GetTotalCityStar(1), 3);
+  PhotographManager::Instance().Setup();
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 2);
+  EXPECT_EQ(PhotographManager::Instance().Count(Type::Story), 1);
+  EXPECT_TRUE(std::filesystem::exists(InDataFolder("Save/Photo/kept2.bytes")));
 }
 
 TEST_F(TransferTest, NoCodeIsIssuedWhenTheUploadFails) {
