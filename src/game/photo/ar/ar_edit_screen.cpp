@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/scrollbar.h"
 #include "engine/ui/widgets/toggle.h"
 #include "game/assets/res_manager.h"
+#include "game/core/define/jorvel.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/random.h"
@@ -19,6 +20,7 @@
 #include "game/master/master_tables.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -251,6 +253,7 @@ void AREditScreen::Place(DecorateBase& entry) {
   decoration->OnEndPress().Add(this, [this](int pressed, bool changed) { EndPress(pressed, changed); });
   m_DecorateItem[id] = std::move(decoration);
   m_EditHistory.push(id);
+  SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_021, {.port = Define::Jorvel::Port::AUTO_SE1});
 }
 
 void AREditScreen::BeginPress(int id) {

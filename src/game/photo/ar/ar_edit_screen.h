@@ -14,6 +14,7 @@
 #include "engine/async/event.h"
 #include "engine/async/observable.h"
 #include "engine/tween/tween.h"
+#include "game/core/containers/enum_comparer.h"
 #include "game/core/containers/serializable_dictionary.h"
 #include "game/core/define/jorvel_enums.h"
 #include "game/core/scene/component_ex.h"
@@ -42,6 +43,7 @@ class AREditScreen : public Types::ComponentEx {
   enum class EditMode { Decorate, Delete };
   enum class DecorateMode { Stamp, Frame };
   using MinMax = Define::Jorvel::MinMax;
+  using DecorateModeComparer = EnumComparer<DecorateMode>;
 
   static constexpr std::string_view TAB_WINDOW_SCALING_CT_KEY = "AnimationTabWindowScaleCancellationTokenKey";
   static constexpr float kFrameFadeSeconds = 0.5f;
