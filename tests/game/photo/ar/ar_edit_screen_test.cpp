@@ -223,6 +223,9 @@ TEST_F(AREditScreenTest, LooksTheSameInJapanese) {
   StepSeconds(0.6);
   EXPECT_THAT(Texts(), testing::IsSupersetOf({"スタンプ", "フレーム", "もどす"}));
   Shot("ar_edit_ja");
+  PressBack();
+  EXPECT_THAT(Texts(), testing::Contains("デコレーションをすてて\nもどりますか？"));
+  Shot("ar_edit_leave_ja");
 }
 
 }  // namespace
