@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
+#include "tools/drive/pair_commands.h"
 #include "tools/drive/photo_commands.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/settle_commands.h"
@@ -142,6 +143,10 @@ constexpr DriveCommand kCommands[] = {
     {"settle", "", Settle},
     {"until story", "", UntilStory},
     {"clear", "N", ClearStages},
+    {"code save", "FILE", SaveFriendCode},
+    {"code type", "FILE", TypeFriendCode},
+    {"signal", "FILE", Signal},
+    {"until file", "FILE", UntilFile},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
+#include "game/master/collection/character_datas.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/board/board_sketch.h"
@@ -204,6 +205,24 @@ void MarkCityWalked(int cityId, TimeZone zone, int clearedUpTo) {
   save.mCitys->SetCitySave(cityId, city);
 }
 
+// The story characters whose stages are cleared are friends already, and their lesson has been seen, as for a player
+// who had walked there.
+void BefriendCastMet() {
+  Data::UserData& save = Data::UserData::Instance();
+  std::vector<int32_t>& friends = save.mPlayer->FriendHollinCharacterList;
+  const size_t before = friends.size();
+  if (!Masters().mHollinCharacterDatas) return;
+  for (const auto& [id, character] : Masters().mHollinCharacterDatas->datas) {
+    if (character.acquire_cityid < 1 || character.acquire_stageorderid < 1 || character.acquire_timezone < 1) continue;
+    const int stageId = StageIDHelper::OrderIDToStageID(character.acquire_cityid, character.acquire_stageorderid);
+    const auto stage = save.mStages->GetPuzzleStageSave(stageId, character.AcquireTimeZone());
+    if (stage && stage->IsClear() && std::ranges::find(friends, character.character_id) == friends.end()) {
+      friends.push_back(character.character_id);
+    }
+  }
+  if (friends.size() > before) save.mPlayer->TutorialFlag.On(Define::TutorialFlag::Id::MAP_HFRIEND);
+}
+
 void MarkProgress(Driver& driver, const std::string& argument, Value&) {
   const bool night = argument.ends_with(" night");
   const int stageId = static_cast<int>(Driver::Numbers(night ? Split(argument, ' ').front() : argument, 1)[0]);
@@ -234,6 +253,7 @@ void MarkProgress(Driver& driver, const std::string& argument, Value&) {
       player.OtherFlag.On(flag);
     }
   }
+  BefriendCastMet();
   if (!save.SaveAll(true)) throw DriveError("the save could not be written");
 }
 

@@ -8,7 +8,8 @@ namespace jorvel {
 // `stage ID [night]`: makes that the player's stage, and opens it. Downloads are read where the baker left them.
 void OpenStage(Driver& driver, const std::string& argument, Value& answer);
 // `progress ID [night]`: the save of a player who has come to that stage by play, every stage before it cleared with
-// one star and the cities before it cleared by day (and by night, for a night stage), their shows seen.
+// one star and the cities before it cleared by day (and by night, for a night stage), their shows seen and the story
+// characters met there made friends.
 void MarkProgress(Driver& driver, const std::string& argument, Value& answer);
 // `sketch 20 COLOR_R:12 WOODBOX:4; S S S; r ? W1`: opens a stage with those moves and goals, on a board whose rows
 // are written as in board_sketch.h, with "~" for no cell. It shows no tutorial.

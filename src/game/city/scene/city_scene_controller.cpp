@@ -260,12 +260,4 @@ Task<> CitySceneController::WaitInitAsync(CancellationToken ct) {
   }
 }
 
-Task<> CitySceneController::PassBackToCity(std::string what) {
-  NotBuiltYet(fmt::format("{}, the city's state {}", what, static_cast<int>(mMode)));
-  const auto [key, token] = GetCancellationToken();
-  // A landing is entered before the scene has told its game state that it is there.
-  co_await WaitInitAsync(token);
-  EndState(key, StateMode::City);
-}
-
 }  // namespace jorvel

@@ -664,7 +664,17 @@ class CitySceneController : public Types::ComponentEx {
                            const PresentCarnivalData& data);
   Task<> OnTutorial_Enter();
   Task<> OnGiveCoinHeart_Enter();
+  // The new cast friends (city_scene_cast_friends.cpp).
   Task<> OnBecomeHollinFriend_Enter();
+  // Makes the first reserved characters friends, and shows them until the popup closes.
+  Task<> AnnounceCastFriends();
+  // Null when it does not load.
+  Task<std::shared_ptr<Sprite>> LoadCastPicture(AddressableKeyEnum key, std::string name, CancellationToken token);
+  void PrepareCastFriendPopup(PopupBase& popup, std::vector<std::shared_ptr<Sprite>> sprites, bool showTutorial);
+  void ShowCastFriendTutorial(Ref<PopupBase> castPopup);
+  void CompleteCastFriendTutorial(Ref<PopupBase> castPopup);
+  // To the next friends, the stage buttons' next step, or the hub.
+  void LeaveCastFriends();
   Task<> OnWatchVideoAd_Enter();
   void OnBeginAftermathOfJorvelMode_Enter();
   void OnShowDialogEndOfJorvelMode_Enter();
@@ -726,9 +736,6 @@ class CitySceneController : public Types::ComponentEx {
   // The ranking banner's object and its named parts; null without the banner.
   Ref<SceneObject> RankingBannerObject() const;
   Ref<Variables> RankingBannerVariables() const;
-
-  // A handler that does no more yet than go back to the hub.
-  Task<> PassBackToCity(std::string what);
 
   StateMode mMode = StateMode::None;
   bool mIsInit = false;

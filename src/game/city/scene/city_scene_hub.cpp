@@ -176,6 +176,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     m_AfterTheNextModePlan = StateMode::None;
     co_return StateMode::InspectionReward;
   }
+  if (!m_ReserveBecomeFriendHollin.empty()) co_return StateMode::BecomeHollinFriend;
   if (citySave.CanWatchGiveSouvenirBox() && mTutorialRequests.empty()) {
     co_return StateMode::GiveSouvenirBox;
   }
