@@ -4,9 +4,6 @@ namespace jorvel {
 
 std::unique_ptr<ARTracking> ARTracking::MakeDefault() { return std::make_unique<UnavailableARTracking>(); }
 
-void UnavailableARTracking::Start() {
-  ++mStarts;
-  cameraError.Emit(kReason);
-}
+void UnavailableARTracking::Start() { cameraError.Emit(kReason); }
 
 }  // namespace jorvel

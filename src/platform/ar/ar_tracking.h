@@ -31,7 +31,6 @@ class ARTracking : public Service<ARTracking> {
   virtual void Start() = 0;
   // Forgets what was tracked and stops the camera.
   virtual void Reset() = 0;
-  virtual bool IsRunning() const = 0;
 
   Camera camera;
 
@@ -48,11 +47,6 @@ class UnavailableARTracking : public ARTracking {
 
   void Start() override;
   void Reset() override {}
-  bool IsRunning() const override { return false; }
-  int StartCount() const { return mStarts; }
-
- private:
-  int mStarts = 0;
 };
 
 }  // namespace jorvel

@@ -11,7 +11,6 @@ class GameStateARMenu : public GameState {
  public:
   enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
 
-  State Status() const { return state.GetStatus(); }
   void Unload() override;
 
  private:
@@ -24,8 +23,6 @@ class GameStateARMenu : public GameState {
 class GameStateARSnapShot : public GameState {
  public:
   enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
-  State Status() const { return state.GetStatus(); }
 
  private:
   Task<> LoadGameState() override;

@@ -91,10 +91,6 @@ AREditScreen::DecorateItem::DecorateItem(int id, std::shared_ptr<Sprite> sprite,
   m_Now = {.Enable = true, .Posture = Types::Posture::FromLocalRectTransform(*m_CacheTransform)};
 }
 
-Ref<SceneObject> AREditScreen::DecorateItem::Object() const {
-  return m_CacheTransform ? Ref<SceneObject>(&m_CacheTransform->sceneObject()) : nullptr;
-}
-
 void AREditScreen::DecorateItem::SetShown(bool shown) {
   if (m_CanvasGroup) ShowGroup(*m_CanvasGroup, shown);
   m_Now.Enable = shown;

@@ -110,7 +110,6 @@ class AREditScreen : public Types::ComponentEx {
     bool IsBusy() const { return m_HasControl || IsManualBusy; }
     bool IsShown() const { return m_Now.Enable; }
     int ID() const { return mId; }
-    Ref<SceneObject> Object() const;
     Event<int>& OnBeginPress() { return m_OnBeginPress; }
     Event<int, bool>& OnEndPress() { return m_OnEndPress; }
 
@@ -160,7 +159,6 @@ class AREditScreen : public Types::ComponentEx {
     DecorateMode DecorateType() const override { return DecorateMode::Frame; }
     bool Undo(bool is_terminate, DecorateMode next) override;
     void AnimationImageAlpha(bool is_show);
-    bool IsFading() const { return m_AnimationImageCTS.isActive() && !m_AnimationImageCTS.isComplete(); }
 
    private:
     Tween m_AnimationImageCTS;

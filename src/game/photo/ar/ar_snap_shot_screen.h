@@ -52,8 +52,6 @@ class ARSnapShotSceneManager : public Component {
   enum class SCREEN { NONE = -1, SHOT, EDIT };
 
   void ChangeScreen(SCREEN screen);
-  SCREEN CurrentScreen() const { return mCrrentScreen; }
-  Ref<AREditScreen> EditScreen() const { return mEditScreen; }
 
   static void Describe(ComponentFields<ARSnapShotSceneManager>& f);
 

@@ -19,7 +19,6 @@ class InstantTrackManager : public Component {
   bool IsInitialized() const { return mIsSDKInitialized && mIsCameraOpened; }
   // The kit said that the camera cannot run: waiting for it is in vain.
   bool HasCameraError() const { return !mCameraError.empty(); }
-  const std::string& CameraError() const { return mCameraError; }
 
   void OnSDKInitialized() { mIsSDKInitialized = true; }
   void OnCameraOpened() { mIsCameraOpened = true; }

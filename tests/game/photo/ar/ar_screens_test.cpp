@@ -24,7 +24,6 @@ class ReadyTracking : public ARTracking {
     cameraOpened.Emit();
   }
   void Reset() override {}
-  bool IsRunning() const override { return true; }
 
   float maxZoom = 3;
 };
