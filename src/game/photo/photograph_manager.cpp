@@ -165,6 +165,11 @@ Task<std::shared_ptr<Texture>> PhotographManager::LoadStoryPicture(int storyId, 
   co_return co_await PictureOf(RequestLoad(storyId, photographIndex));
 }
 
+Task<std::shared_ptr<Texture>> PhotographManager::LoadBestShotPicture(std::string otherFriendCode,
+                                                                      std::string photoHash) {
+  co_return co_await PictureOf(RequestLoad(otherFriendCode, photoHash));
+}
+
 bool PhotographManager::CreateStoryPhoto(int storyId, int photographIndex) {
   SetupIfNeeded();
   const std::string name = StoryPhotographName(storyId, photographIndex);

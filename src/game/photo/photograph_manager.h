@@ -80,6 +80,9 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   Observable<LoadAnswer> RequestLoad(int storyId, int photographIndex);
   // Another player's best shot, fetched from the server unless it is kept already; -1 as the index.
   Observable<LoadAnswer> RequestLoad(const std::string& otherFriendCode, const std::string& photoHash);
+  // Another player's best shot as their profile names it by its hash: fetched, drawn and loaded. Null when they have
+  // none, the hash is no plain name, or it cannot be had; also while an earlier request for that player still runs.
+  Task<std::shared_ptr<Texture>> LoadBestShotPicture(std::string otherFriendCode, std::string photoHash);
   // A story's photograph, its record made first when it has none.
   Observable<std::shared_ptr<PhotographData>> ForceLoad(int storyId, int photographIndex);
   void UnloadPhotoTexture();

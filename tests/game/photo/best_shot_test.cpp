@@ -28,7 +28,7 @@ class BestShotTest : public OnlineTest {
     return *heard;
   }
 
-  // A player whose profile shows a photograph of `city` under `hash`.
+  // A player whose profile shows a photograph of `city` under their friend code and `suffix`.
   OtherPlayer WithBestShot(const std::string& name, int city, const std::string& suffix) {
     const OtherPlayer other = AddPlayer(name);
     CityTransformData record;
@@ -66,6 +66,7 @@ TEST_F(BestShotTest, IsFetchedOnceKeptUnderItsHashAndReplacedWhenTheHashChanges)
   ASSERT_TRUE(again);
   EXPECT_EQ(again->second, fetched[0].second);
   EXPECT_EQ(album().Count(PhotographManager::PhotographType::Manual), 0) << "no part of the player's own album";
+  EXPECT_FALSE(Finish(album().LoadBestShotPicture(anna.friendId, hash))) << "a picture that cannot be drawn is none";
 
   // A new best shot is fetched, and the old one's record goes.
   As(anna, [&] {
