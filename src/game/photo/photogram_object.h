@@ -8,30 +8,22 @@
 // every later change.
 #pragma once
 
-#include <optional>
-
-#include "engine/async/observable.h"
-#include "game/core/scene/component_ex.h"
+#include "game/core/scene/mode_object.h"
 
 namespace jorvel {
 
-class PhotogramObject : public Types::ComponentEx {
+// 0 stands for no mode yet.
+enum class PhotogramStateMode : int32_t {
+  Sleep = 1,
+  Focus = 2,
+  Photographing = 3,
+  SelectFrame = 4,
+  StoreAlbum = 5,
+  DirectPhotographing = 6,
+};
+
+class PhotogramObject : public ModeObject<PhotogramStateMode> {
  public:
-  // 0 stands for no mode yet.
-  enum class StateMode : int32_t {
-    Sleep = 1,
-    Focus = 2,
-    Photographing = 3,
-    SelectFrame = 4,
-    StoreAlbum = 5,
-    DirectPhotographing = 6,
-  };
-
-  PhotogramObject();
-
-  StateMode Mode() const { return m_Mode; }
-  StateMode PrevMode() const { return m_PrevMode; }
-  bool CanChangeMode() const { return m_CanChangeMode; }
   virtual bool IsBusy() const { return !CanChangeMode(); }
 
   // False, with nothing changed and nothing published, while the gate is closed. Otherwise publishes the exit of the
@@ -45,41 +37,16 @@ class PhotogramObject : public Types::ComponentEx {
   virtual void SetHappeningMode() {}
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
-
-  Observable<StateMode> OnStateEnter() const {
-    return m_OnStateEnter ? Observable<StateMode>(*m_OnStateEnter) : Observable<StateMode>();
-  }
-  Observable<StateMode> OnStateExit() const {
-    return m_OnStateExit ? Observable<StateMode>(*m_OnStateExit) : Observable<StateMode>();
-  }
-  // What lives only as long as the present mode; emptied at every change, after the exit and before the enter.
-  Subscriptions& StateDisposable();
-
-  void SetCanChangeMode(bool value) { m_CanChangeMode = value; }
-  bool IsStability() const { return m_IsStability; }
-  void SetStability() { m_IsStability = true; }
-
   // Started and not awaited. Each default opens the gate and marks the part settled at once, then ends a frame later.
-  virtual Task<> OnSleep_Enter() { return DefaultEnterTransitionExecAsync(); }
-  virtual Task<> OnFocus_Enter() { return DefaultEnterTransitionExecAsync(); }
-  virtual Task<> OnPhotographing_Enter() { return DefaultEnterTransitionExecAsync(); }
-  virtual Task<> OnSelectFrame_Enter() { return DefaultEnterTransitionExecAsync(); }
-  virtual Task<> OnStoreAlbum_Enter() { return DefaultEnterTransitionExecAsync(); }
-  virtual Task<> OnDirectPhotographing_Enter() { return DefaultEnterTransitionExecAsync(); }
+  virtual Task<> OnSleep_Enter() { return DefaultEnter(); }
+  virtual Task<> OnFocus_Enter() { return DefaultEnter(); }
+  virtual Task<> OnPhotographing_Enter() { return DefaultEnter(); }
+  virtual Task<> OnSelectFrame_Enter() { return DefaultEnter(); }
+  virtual Task<> OnStoreAlbum_Enter() { return DefaultEnter(); }
+  virtual Task<> OnDirectPhotographing_Enter() { return DefaultEnter(); }
 
  private:
-  void DispatchEnter(StateMode mode);
-  Task<> DefaultEnterTransitionExecAsync();
-
-  bool m_CanChangeMode = false;
-  std::optional<Subject<StateMode>> m_OnStateEnter;
-  std::optional<Subject<StateMode>> m_OnStateExit;
-  std::optional<Subscriptions> m_StateDisposable;
-  bool m_IsStability = false;
-  StateMode m_Mode{};
-  StateMode m_PrevMode{};
+  void DispatchEnter(StateMode mode) final;
 };
 
 }  // namespace jorvel

@@ -45,7 +45,7 @@ Ref<CityController> OpenMap(Driver& driver) {
   map->BootSelectStage = 0;
   // Before start-up this only names the partner, whom start-up then puts on the map.
   map->StartTask(map->SetPartnerAsync(AddressableKeyEnum::Cha_20001, true, false));
-  driver.Until([&] { return map->IsInit() && map->Mode == CityObject::StateMode::City && !map->IsBusy(); },
+  driver.Until([&] { return map->IsInit() && map->Mode() == CityObject::StateMode::City && !map->IsBusy(); },
                "the map to settle");
   return map;
 }

@@ -164,7 +164,7 @@ Observable<Vector3> CityController::OnMoveAvatar() const {
 Observable<float> CityController::OnArrivalScroll() const {
   if (!m_HorizontalScroll) return {};
   return m_HorizontalScroll->OnArrivalScroll().Where([self = Ref<const CityController>(this)] {
-    return self && self->m_IsInit && self->Mode != StateMode::Photogram;
+    return self && self->m_IsInit && self->Mode() != StateMode::Photogram;
   });
 }
 
@@ -185,18 +185,18 @@ Observable<> CityController::OnPhotographFocus() const {
 // ---- Modes of the children and control switches
 
 void CityController::ChangeModeChild() {
-  if (!IsStability) return;
+  if (!IsStability()) return;
   for (const Ref<CityObject>& child : Children()) {
-    if (child) child->ChangeMode(Mode, false);
+    if (child) child->ChangeMode(Mode(), false);
   }
-  if (Mode == StateMode::City && m_HorizontalScroll) {
+  if (Mode() == StateMode::City && m_HorizontalScroll) {
     m_HorizontalScroll->Scroll(ScrollPage, 0, Ease::InOutCubic);
     m_HorizontalScroll->Scroll(static_cast<float>(SelectStage), 0.5f, Ease::InOutCubic);
   }
   if (!m_PhotogramCtrl) return;
   using PhotoMode = PhotogramObject::StateMode;
-  if (Mode == StateMode::Photogram) m_PhotogramCtrl->ChangeMode(PhotoMode::Focus);
-  if (Mode == StateMode::City || Mode == StateMode::OpenPhotoMode) m_PhotogramCtrl->ChangeMode(PhotoMode::Sleep);
+  if (Mode() == StateMode::Photogram) m_PhotogramCtrl->ChangeMode(PhotoMode::Focus);
+  if (Mode() == StateMode::City || Mode() == StateMode::OpenPhotoMode) m_PhotogramCtrl->ChangeMode(PhotoMode::Sleep);
 }
 
 void CityController::SetControl(std::optional<bool> enable_scroll, std::optional<bool> can_touch,
@@ -373,7 +373,7 @@ void CityController::HideStoryDemoObject() {
 
 void CityController::RevertScrollOnExitExecStoryDemo() {
   m_CanForceFirstUpdateScrollPosition = true;
-  if (Mode != StateMode::StoryDemo) return;
+  if (Mode() != StateMode::StoryDemo) return;
   if (m_Avatar) {
     m_Avatar->BeginCityPoseAnimation();
     m_Avatar->WarpTo(m_CacheScrollValueBeforeStoryDemo, Direction2::Next, DefaultIdleMotion());

@@ -68,7 +68,7 @@ Task<> CityController::OnCity_Enter() {
   const auto [key, token] = GetCancellationToken();
   co_await WithCancellation(token, WaitUntil([this] { return m_IsInit; }));
   m_PartnerClickMoving = false;
-  if (IsStability) {
+  if (IsStability()) {
     ChangeModeChild();
     if (m_Avatar) {
       m_Avatar->ResetAnimation(!m_Avatar->IsMoving());
@@ -123,7 +123,7 @@ void CityController::WatchPartnerFrame() {
 }
 
 Task<> CityController::OnAutoStalkMoveStage_Enter() {
-  if (IsStability) {
+  if (IsStability()) {
     Data::User::Player& player = PlayerSave();
     if (m_AutoStalkMoveTargetStageOrderID > 0 && m_AutoStalkMoveTargetStageOrderID != player.LastSelectStageOrderID) {
       ChangeModeChild();
@@ -158,7 +158,7 @@ Task<> CityController::OnLandingIn_Enter() {
 }
 
 Task<> CityController::OnLandingMiddle_Enter() {
-  if (IsStability) {
+  if (IsStability()) {
     ChangeModeChild();
     co_await WaitModeChangeFinishAsync(SuspendCancelToken);
   }
@@ -167,7 +167,7 @@ Task<> CityController::OnLandingMiddle_Enter() {
 }
 
 Task<> CityController::OnLandingOut_Enter() {
-  if (IsStability) {
+  if (IsStability()) {
     auto times = std::make_shared<std::pair<float, float>>(0, 0);
     Subscription decided;
     if (m_Avatar) {
@@ -203,7 +203,7 @@ Task<> CityController::OnLandingOut_Enter() {
 Task<> CityController::OnStoryDemo_Enter() {
   m_CacheScrollValueBeforeStoryDemo = m_Avatar ? m_Avatar->StayStage() : 0;
   const auto [key, token] = GetCancellationToken();
-  if (IsStability && m_StagePointCtrl) {
+  if (IsStability() && m_StagePointCtrl) {
     co_await m_StagePointCtrl->UpdateContentsAsync(token);
     m_StagePointCtrl->UpdateContentsItem(SelectStage);
   }
@@ -318,7 +318,7 @@ Task<> CityController::OnInspectionShowStageButtonStep_Enter() {
 }
 
 Task<> CityController::OnOpenPhotoMode_Enter() {
-  if (!IsStability) SetStability();
+  if (!IsStability()) SetStability();
   ChangeModeChild();
   SetCanChangeMode(true);
   co_return;

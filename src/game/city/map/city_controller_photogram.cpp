@@ -133,7 +133,7 @@ Task<> CityController::OnPhotogram_Enter() {
   if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenPhotoMode) && !TheSave().mCitys->OpenedPhotoMode) {
     SubscribePhotogramTutorial();
   }
-  if (IsStability) {
+  if (IsStability()) {
     if (m_PhotogramCtrl) m_PhotogramCtrl->ScrollJump(ScrollPage);
     if (m_Avatar) {
       StateDisposable() +=
@@ -202,7 +202,7 @@ void CityController::SubscribePhotogramReactions() {
   Subscriptions& bag = StateDisposable();
   bag += m_OnUpdate
              .Where([this] {
-               return InFocusAndIdle(m_PhotogramCtrl) || (!m_PhotogramCtrl && Mode == StateMode::Photogram);
+               return InFocusAndIdle(m_PhotogramCtrl) || (!m_PhotogramCtrl && Mode() == StateMode::Photogram);
              })
              .Where([] { return GameMain::Instance().BackKeyTrg(); })
              .First()

@@ -52,7 +52,7 @@ Task<> CityController::SetPartnerAsync(AddressableKeyEnum key, bool /*replace*/,
                                        std::string instance_name, CancellationToken ct) {
   m_AvatarKey = key;
   // Before the first mode, start-up loads the partner itself.
-  if (Mode == StateMode{} && !is_force) co_return;
+  if (Mode() == StateMode{} && !is_force) co_return;
   if (key == AddressableKeyEnum{}) co_return;
   const std::shared_ptr<Prefab> prefab = co_await WithCancellation(ct, ResManager::Instance().Load<Prefab>(key));
   OnPartnerLoaded(prefab, instance_name);

@@ -165,7 +165,7 @@ void CityController::DynamicBoot() {
 
   if (m_HorizontalScroll) {
     m_HorizontalScroll->OnUpdateScroll()
-        .Where([this] { return m_IsInit && Mode != StateMode::Photogram; })
+        .Where([this] { return m_IsInit && Mode() != StateMode::Photogram; })
         .Subscribe(this,
                    [this](std::pair<float, float> update) { OnUpdateScrollPosition(update.first, update.second); });
   }
@@ -220,7 +220,7 @@ uint32_t CityController::ProgressBound() const {
 // ---- The strip's handlers
 
 void CityController::OnUpdateScrollPosition(float position, float velocity) {
-  if (CityID != CITY_ID_JORVEL || Mode == StateMode::AutoStalkMoveStage || m_CanForceFirstUpdateScrollPosition) {
+  if (CityID != CITY_ID_JORVEL || Mode() == StateMode::AutoStalkMoveStage || m_CanForceFirstUpdateScrollPosition) {
     ScrollPage = position;
     SelectStage = static_cast<int>(std::nearbyint(position));
     const float dot = StageIntervalDot();
@@ -254,7 +254,7 @@ void CityController::OnArrival(float position) {
   const bool planned =
       m_StalkMoveTargetPlan != AUTOSTALK_TARGETPLAN_NONE && clamped == static_cast<float>(m_StalkMoveTargetPlan);
   if (Approximately(position, stay) || planned || m_DecideStage) return finish();
-  if (!m_CanArrivalForceMoveOnce && Mode == StateMode::Photogram) return finish();
+  if (!m_CanArrivalForceMoveOnce && Mode() == StateMode::Photogram) return finish();
   m_CanArrivalForceMoveOnce = false;
   // The partner walks to the stage that the strip stopped on.
   StartStalkMove(static_cast<int>(position), DefaultIdleMotion(), SelectStageAftermathTime());

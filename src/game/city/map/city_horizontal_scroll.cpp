@@ -163,7 +163,7 @@ void CityHorizontalScroll::StartScrollSystem(int create_count, int start_index, 
 }
 
 bool CityHorizontalScroll::ForwardsPositions() const {
-  switch (Mode) {
+  switch (Mode()) {
     case StateMode::City:
     case StateMode::AutoStalkMoveStage:
     case StateMode::StoryDemo:
@@ -290,7 +290,7 @@ void CityHorizontalScroll::StopTimedScrollIfRunning() {
 }
 
 void CityHorizontalScroll::OnPointerDown(const PointerEventData& event) {
-  if (Mode != StateMode::City || !CanTouchEvent) return;
+  if (Mode() != StateMode::City || !CanTouchEvent) return;
   m_Touches[event.pointerId] = event.position;
   if (m_Touches.size() == 1) firstPressId = event.pointerId;
   const bool timed = m_ScrollPosition && m_ScrollPosition->IsAutoScroll() && !m_ScrollPosition->IsSnapping();
@@ -304,7 +304,7 @@ void CityHorizontalScroll::OnPointerDown(const PointerEventData& event) {
 }
 
 void CityHorizontalScroll::OnPointerUp(const PointerEventData& event) {
-  if (Mode != StateMode::City) return;
+  if (Mode() != StateMode::City) return;
   if (!event.dragging) return FinishRelease(event.pointerId);
   // Finished once the drag has let go, so that the drag's own end comes first.
   mReleaseWait.Dispose();
@@ -323,7 +323,7 @@ void CityHorizontalScroll::FinishRelease(int pointerId) {
 }
 
 void CityHorizontalScroll::OnBeginDrag(const PointerEventData& event) {
-  if (Mode != StateMode::City || !m_Pressed) return;
+  if (Mode() != StateMode::City || !m_Pressed) return;
   if (event.pointerId == firstPressId) {
     dragPos = event.position;
     mSpin.Dispose();
@@ -333,10 +333,10 @@ void CityHorizontalScroll::OnBeginDrag(const PointerEventData& event) {
 }
 
 void CityHorizontalScroll::OnDrag(const PointerEventData& event) {
-  if (Mode != StateMode::City || !CanTouchEvent || !m_Pressed) return;
+  if (Mode() != StateMode::City || !CanTouchEvent || !m_Pressed) return;
   if (event.pointerId == firstPressId) {
     mSpin.Dispose();
-    if (IsSpinCity() && Mode != StateMode::AutoStalkMoveStage) {
+    if (IsSpinCity() && Mode() != StateMode::AutoStalkMoveStage) {
       dragVelocity = event.position.x - dragPos.x;
       m_OnUpdateScroll.OnNext({0, dragVelocity});
     }
@@ -347,14 +347,14 @@ void CityHorizontalScroll::OnDrag(const PointerEventData& event) {
 }
 
 void CityHorizontalScroll::OnEndDrag(const PointerEventData& event) {
-  if (Mode != StateMode::City || !CanTouchEvent || !m_Pressed) return;
-  if (event.pointerId == firstPressId && IsSpinCity() && Mode != StateMode::AutoStalkMoveStage) StartSpin();
+  if (Mode() != StateMode::City || !CanTouchEvent || !m_Pressed) return;
+  if (event.pointerId == firstPressId && IsSpinCity() && Mode() != StateMode::AutoStalkMoveStage) StartSpin();
   m_Touches[event.pointerId] = event.position;
   StopTimedScrollIfRunning();
 }
 
 void CityHorizontalScroll::OnScroll(const PointerEventData& event) {
-  if (Mode != StateMode::City || !CanTouchEvent || !m_ScrollPosition) return;
+  if (Mode() != StateMode::City || !CanTouchEvent || !m_ScrollPosition) return;
   // Down is forwards, as on any sideways list, and so is rightwards; a touchpad's fingers may move both ways at once.
   const Vector2 notches = event.scrollDelta;
   const float forwards = std::abs(notches.x) > std::abs(notches.y) ? notches.x : -notches.y;
@@ -376,7 +376,7 @@ void CityHorizontalScroll::StartSpin() {
 }
 
 void CityHorizontalScroll::OnPointerClick(const PointerEventData& event) {
-  if (Mode != StateMode::City || !CanClickEvent || !m_TapArea) return;
+  if (Mode() != StateMode::City || !CanClickEvent || !m_TapArea) return;
   const std::optional<Vector2> local =
       RectUtility::ScreenPointToLocalPoint(*m_TapArea, event.position, m_UICamera.get());
   if (!local) return;

@@ -2,40 +2,12 @@
 
 namespace jorvel {
 
-CityObject::CityObject() : m_OnStateEnter(std::in_place), m_OnStateExit(std::in_place) {}
-
-void CityObject::Awake() {
-  Mode = {};
-  m_OnStateEnter->Subscribe(this, [this](StateMode mode) { DispatchEnter(mode); });
-}
-
-void CityObject::OnDestroy() {
-  // Completed before they go, so that whoever waits on them hears the end.
-  if (m_OnStateEnter) m_OnStateEnter->OnCompleted();
-  if (m_OnStateExit) m_OnStateExit->OnCompleted();
-  if (m_StateDisposable && !m_StateDisposable->IsDisposed()) m_StateDisposable->Dispose();
-  m_OnStateEnter.reset();
-  m_OnStateExit.reset();
-  m_StateDisposable.reset();
-}
-
 void CityObject::ChangeMode(StateMode mode, bool is_force) {
   if (!is_force && IsBusy()) return;
-  m_CanChangeMode = false;
-  if (m_OnStateExit) m_OnStateExit->OnNext({Mode, mode});
-  if (m_StateDisposable) m_StateDisposable->Clear();
-  PrevMode = Mode;
-  Mode = mode;
-  if (m_OnStateEnter) m_OnStateEnter->OnNext(mode);
-}
-
-Subscriptions& CityObject::StateDisposable() {
-  if (!m_StateDisposable) m_StateDisposable.emplace();
-  return *m_StateDisposable;
+  SwitchMode(mode);
 }
 
 void CityObject::DispatchEnter(StateMode mode) {
-  // Started and not awaited: the routine itself decides when the part is ready again.
   switch (mode) {
     case StateMode::City: StartTask(OnCity_Enter()); break;
     case StateMode::Photogram: StartTask(OnPhotogram_Enter()); break;
@@ -51,12 +23,6 @@ void CityObject::DispatchEnter(StateMode mode) {
   }
 }
 
-Task<> CityObject::DefaultEnter() {
-  m_CanChangeMode = true;
-  IsStability = true;
-  co_await NextFrame();
-}
-
 void CityObject::SetupSuspendMode() {
   m_SuspendTween.clear();
   SuspendCancelToken = GetCancellationToken(std::string(SUSPEND_CT_KEY), true);
@@ -65,8 +31,8 @@ void CityObject::SetupSuspendMode() {
 void CityObject::SuspendLandingMode() {
   for (const Tween& tween : std::exchange(m_SuspendTween, {})) tween.Kill();
   CancelAsync(std::string(SUSPEND_CT_KEY));
-  IsStability = true;
-  m_CanChangeMode = true;
+  SetStability();
+  SetCanChangeMode(true);
 }
 
 }  // namespace jorvel

@@ -6,39 +6,37 @@
 // dropped without a word. A part that does not override a mode is ready again in the frame in which it entered it.
 #pragma once
 
-#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/async/observable.h"
 #include "engine/tween/tween.h"
-#include "game/core/scene/component_ex.h"
+#include "game/core/scene/mode_object.h"
 
 namespace jorvel {
 
 class Camera;
 
-class CityObject : public Types::ComponentEx {
+// 0 stands for no mode yet.
+enum class CityStateMode : int32_t {
+  City = 1,
+  Photogram = 2,
+  AutoStalkMoveStage = 3,
+  LandingIn = 4,
+  LandingMiddle = 5,
+  LandingOut = 6,
+  TakeOff = 7,
+  StoryDemo = 8,
+  InspectionReward = 9,
+  InspectionShowStageButtonStep = 10,
+  OpenPhotoMode = 11,
+};
+
+class CityObject : public ModeObject<CityStateMode, std::pair<CityStateMode, CityStateMode>> {
  public:
-  // 0 stands for no mode yet.
-  enum class StateMode : int32_t {
-    City = 1,
-    Photogram = 2,
-    AutoStalkMoveStage = 3,
-    LandingIn = 4,
-    LandingMiddle = 5,
-    LandingOut = 6,
-    TakeOff = 7,
-    StoryDemo = 8,
-    InspectionReward = 9,
-    InspectionShowStageButtonStep = 10,
-    OpenPhotoMode = 11,
-  };
-  using StateChange = std::pair<StateMode, StateMode>;
+  using StateChange = ExitEvent;
 
   static constexpr std::string_view SUSPEND_CT_KEY = "SuspendCancellationTokenKey";
-
-  CityObject();
 
   // Refused, silently, while the part is busy unless forced.
   void ChangeMode(StateMode mode, bool is_force);
@@ -55,31 +53,13 @@ class CityObject : public Types::ComponentEx {
   // Puts the part at once into the fixed look of City or Photogram, without a change of mode.
   virtual void TransformMode(StateMode /*mode*/) {}
 
-  bool CanChangeMode() const { return m_CanChangeMode; }
-  StateMode Mode{};
-  StateMode PrevMode{};
   bool IsDestroyDebugContents = false;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
-
-  Observable<StateMode> OnStateEnter() const {
-    return m_OnStateEnter ? Observable<StateMode>(*m_OnStateEnter) : Observable<StateMode>();
-  }
-  Observable<StateChange> OnStateExit() const {
-    return m_OnStateExit ? Observable<StateChange>(*m_OnStateExit) : Observable<StateChange>();
-  }
-  // What lives only as long as the present mode; emptied at every change.
-  Subscriptions& StateDisposable();
-
-  void SetCanChangeMode(bool value) { m_CanChangeMode = value; }
-  void SetStability() { IsStability = true; }
   void SetupSuspendMode();
   void AddTweenForSuspend(Tween tween) { m_SuspendTween.push_back(std::move(tween)); }
 
   // What every enter routine does unless overridden: ready at once, and ends at the next frame.
-  Task<> DefaultEnter();
   virtual Task<> OnCity_Enter() { return DefaultEnter(); }
   virtual Task<> OnPhotogram_Enter() { return DefaultEnter(); }
   virtual Task<> OnAutoStalkMoveStage_Enter() { return DefaultEnter(); }
@@ -92,17 +72,12 @@ class CityObject : public Types::ComponentEx {
   virtual Task<> OnInspectionShowStageButtonStep_Enter() { return DefaultEnter(); }
   virtual Task<> OnOpenPhotoMode_Enter() { return DefaultEnter(); }
 
-  bool IsStability = false;
   bool IsRestoredSetting = false;
   CancellationToken SuspendCancelToken;
 
  private:
-  void DispatchEnter(StateMode mode);
+  void DispatchEnter(StateMode mode) final;
 
-  bool m_CanChangeMode = false;
-  std::optional<Subject<StateMode>> m_OnStateEnter;
-  std::optional<Subject<StateChange>> m_OnStateExit;
-  std::optional<Subscriptions> m_StateDisposable;
   std::vector<Tween> m_SuspendTween;
 };
 

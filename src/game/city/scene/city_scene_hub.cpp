@@ -324,7 +324,7 @@ void CitySceneController::SubscribeIdleMap() {
   m_StateDisp += map.OnUpdateScroll().Subscribe(this, [this](const std::pair<float, float>& scroll) {
     if (!m_CityCtrl || !m_CityLayout) return;
     if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL &&
-        m_CityCtrl->Mode != CityObject::StateMode::AutoStalkMoveStage) {
+        m_CityCtrl->Mode() != CityObject::StateMode::AutoStalkMoveStage) {
       return;
     }
     if (scroll.second != 0) {

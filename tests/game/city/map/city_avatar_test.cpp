@@ -15,7 +15,7 @@ class CityAvatarTest : public ContentTest {
   CityAvatarTest() {
     mAvatar = Instantiate<CityAvatar>("city/avatar/CityAvatar");
     mAvatar->SetMoveParams(0, 60, -4, 5);
-    EXPECT_TRUE(StepUntil([&] { return mAvatar->Mode == CityObject::StateMode::City && mAvatar->CanChangeMode(); }));
+    EXPECT_TRUE(StepUntil([&] { return mAvatar->Mode() == CityObject::StateMode::City && mAvatar->CanChangeMode(); }));
     mAvatar->SetPartner(Instantiate<Partner>(AddressableKeyEnum::Cha_20001));
     mAvatar->OnDecideMoveTime().Subscribe([this](std::pair<float, float> timing) { decided.push_back(timing); });
     mAvatar->OnMoveAnimationFinished().Subscribe([this] { ++finished; });

@@ -25,7 +25,7 @@ class CityCameraTest : public EngineTest {
     mFront = MakeTarget("Front", {0, 0, -95});
     mSide = MakeTarget("Side", {6.6f, 0, -94.8f});
     mCamera->OnFinishHitRaycast().Subscribe([this](Ref<Collider> collider) { finished.push_back(collider); });
-    EXPECT_TRUE(StepUntil([this] { return mCamera->Mode == Mode::City && mCamera->CanChangeMode(); }));
+    EXPECT_TRUE(StepUntil([this] { return mCamera->Mode() == Mode::City && mCamera->CanChangeMode(); }));
     StepFrames();
   }
 

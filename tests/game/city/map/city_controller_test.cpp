@@ -99,16 +99,16 @@ children:
 TEST_F(CityControllerTest, AMapEntersCityByItselfOnlyWithoutASceneToDriveIt) {
   const Ref<CityController> alone = Build("CityController: {}\n");
   alone->ChangeMode(Mode::StoryDemo, false);
-  EXPECT_EQ(alone->Mode, Mode{});
+  EXPECT_EQ(alone->Mode(), Mode{});
   ASSERT_TRUE(StepUntil([&] { return alone->IsInit(); }));
   StepFrames();
-  EXPECT_EQ(alone->Mode, Mode::City);
+  EXPECT_EQ(alone->Mode(), Mode::City);
 
   const Ref<CityController> driven = Boot([](CityController& map) { map.HasSceneControl = true; });
   StepFrames(3);
-  EXPECT_EQ(driven->Mode, Mode{});
+  EXPECT_EQ(driven->Mode(), Mode{});
   driven->ChangeMode(Mode::City, false);
-  EXPECT_EQ(driven->Mode, Mode::City);
+  EXPECT_EQ(driven->Mode(), Mode::City);
 }
 
 TEST_F(CityControllerTest, TheProgressBoundFollowsTheClearedStagesOfTheMapsOwnZone) {
@@ -275,7 +275,7 @@ TEST_F(CityControllerTest, AfterTheRevealOfTheNextStagesTheMapWalksOn) {
   map->ChangeMode(Mode::City, true);
   ASSERT_TRUE(StepUntil([&] { return !map->IsBusy(); }));
   StepSeconds(1);
-  EXPECT_EQ(map->Mode, Mode::City);
+  EXPECT_EQ(map->Mode(), Mode::City);
   EXPECT_THAT(walks, testing::Not(testing::Contains(testing::Key(15))));
 
   // What the hub does: it steps the reveal and shows it.
@@ -285,7 +285,7 @@ TEST_F(CityControllerTest, AfterTheRevealOfTheNextStagesTheMapWalksOn) {
   EXPECT_TRUE(map->CanBootStageClearEffect);
 
   map->ChangeMode(Mode::City, false);
-  ASSERT_TRUE(StepUntil([&] { return map->SelectStage == 15 && map->Mode == Mode::City && !map->IsBusy(); }));
+  ASSERT_TRUE(StepUntil([&] { return map->SelectStage == 15 && map->Mode() == Mode::City && !map->IsBusy(); }));
   EXPECT_THAT(walks, testing::Contains(testing::Key(15)));
   EXPECT_EQ(map->SelectStage, 15);
   EXPECT_FALSE(map->CanBootStageClearEffect);

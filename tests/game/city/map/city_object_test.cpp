@@ -37,29 +37,29 @@ class CityObjectTest : public EngineTest {
 
 TEST_F(CityObjectTest, ABusyPartRefusesAnUnforcedChangeUntilItsRoutineEnds) {
   mPart->ChangeMode(Mode::City, false);
-  EXPECT_EQ(mPart->Mode, Mode{});
+  EXPECT_EQ(mPart->Mode(), Mode{});
   EXPECT_EQ(mPart->cityEntries, 0);
 
   mPart->ChangeMode(Mode::City, true);
-  EXPECT_EQ(mPart->Mode, Mode::City);
+  EXPECT_EQ(mPart->Mode(), Mode::City);
   EXPECT_EQ(mPart->cityEntries, 1);
   mPart->ChangeMode(Mode::StoryDemo, false);
-  EXPECT_EQ(mPart->Mode, Mode::City);
+  EXPECT_EQ(mPart->Mode(), Mode::City);
 
   mPart->released = true;
   StepFrames();
   EXPECT_TRUE(mPart->CanChangeMode());
   mPart->IsDestroyDebugContents = true;
   mPart->ChangeMode(Mode::StoryDemo, false);
-  EXPECT_EQ(mPart->Mode, Mode::City);
+  EXPECT_EQ(mPart->Mode(), Mode::City);
   mPart->IsDestroyDebugContents = false;
 
   mPart->ChangeMode(Mode::StoryDemo, false);
-  EXPECT_EQ(mPart->Mode, Mode::StoryDemo);
-  EXPECT_EQ(mPart->PrevMode, Mode::City);
+  EXPECT_EQ(mPart->Mode(), Mode::StoryDemo);
+  EXPECT_EQ(mPart->PrevMode(), Mode::City);
   // A mode that the part does not override makes it ready at once.
   EXPECT_TRUE(mPart->CanChangeMode());
-  EXPECT_TRUE(mPart->IsStability);
+  EXPECT_TRUE(mPart->IsStability());
 }
 
 TEST_F(CityObjectTest, AChangeToTheSameModeRunsItAgainAndEndsWhatLivedInTheMode) {
@@ -94,7 +94,7 @@ TEST_F(CityObjectTest, ASuspendStopsOnlyTheTweensRegisteredSinceItsSetUp) {
   EXPECT_FALSE(stopped.isComplete());
   EXPECT_TRUE(forgotten.isActive());
   EXPECT_TRUE(mPart->CanChangeMode());
-  EXPECT_TRUE(mPart->IsStability);
+  EXPECT_TRUE(mPart->IsStability());
 }
 
 }  // namespace

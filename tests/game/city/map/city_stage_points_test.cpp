@@ -56,7 +56,7 @@ class CityStagePointsTest : public ContentTest {
     ring->Initialize(Load<SpriteAtlas>(AddressableKeyEnum::CityStage000_Atlas), 0);
     ring->StageSettingKey = AddressableKeyEnum::CityStage000_Setting;
     ring->CityID = cityId;
-    EXPECT_TRUE(StepUntil([&] { return ring->CanUpdateContents() && ring->Mode == CityObject::StateMode::City; }));
+    EXPECT_TRUE(StepUntil([&] { return ring->CanUpdateContents() && ring->Mode() == CityObject::StateMode::City; }));
     return ring;
   }
 

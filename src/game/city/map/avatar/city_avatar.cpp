@@ -278,7 +278,7 @@ void CityAvatar::Move(float stageNo, Anime movedPartnerAnimation, float delay, b
   }
   const CityCommonSetting::PartnerSetting fallback;
   const CityCommonSetting::PartnerSetting& setting = m_CommonSetting ? *m_CommonSetting : fallback;
-  const float duration = setting.GetMoveDuration(kind, distance, Mode == StateMode::LandingOut);
+  const float duration = setting.GetMoveDuration(kind, distance, Mode() == StateMode::LandingOut);
   const bool downwards = difference < 0;
   const Define::Jorvel::Direction2 facing =
       downwards ? Define::Jorvel::Direction2::Prev : Define::Jorvel::Direction2::Next;

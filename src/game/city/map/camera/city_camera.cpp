@@ -140,7 +140,7 @@ void CityCamera::SuspendLandingMode() {
 
 Task<> CityCamera::OnCity_Enter() {
   m_Setting.ApplyCityCamera(m_Eye);
-  if (!IsStability || (PrevMode != StateMode::City && PrevMode != StateMode::AutoStalkMoveStage)) {
+  if (!IsStability() || (PrevMode() != StateMode::City && PrevMode() != StateMode::AutoStalkMoveStage)) {
     m_Setting.ApplyCityCollider(m_Collider, m_AspectRatio, m_AspectValue, m_Eye ? m_Eye->farClip() : 0);
     co_await m_Setting.ApplyCityTransform(&transform(), false, destroyToken());
   }

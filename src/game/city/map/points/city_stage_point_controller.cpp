@@ -539,7 +539,7 @@ CityStagePointController::Snapshot CityStagePointController::GetTransformData(st
 // Modes.
 
 Task<> CityStagePointController::OnCity_Enter() {
-  if (transform().localPosition() != m_Setting.CityPosition() || !IsStability) {
+  if (transform().localPosition() != m_Setting.CityPosition() || !IsStability()) {
     transform().SetLocalPosition(m_Setting.CityPosition());
   }
   for (const Ref<CityStagePoint>& point : m_Stages) {
@@ -551,7 +551,7 @@ Task<> CityStagePointController::OnCity_Enter() {
 }
 
 Task<> CityStagePointController::OnPhotogram_Enter() {
-  if (transform().localPosition() != m_Setting.PhotogramPosition() || !IsStability) {
+  if (transform().localPosition() != m_Setting.PhotogramPosition() || !IsStability()) {
     transform().SetLocalPosition(m_Setting.PhotogramPosition());
   }
   for (const Ref<CityStagePoint>& point : m_Stages) {
