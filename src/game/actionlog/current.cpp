@@ -7,28 +7,28 @@
 #include "game/save/commerce/act_record.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
 
 namespace jorvel::ActionLog::Current {
 namespace {
 
-const Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 const Data::User::ActiionLogSaves& Saves() { return *Data::UserData::Instance().mActionLogSaves; }
 
 }  // namespace
 
 int64_t StageType() { return ActionLogManager::GetNowStageTypeForToDo(); }
-int64_t StageID() { return Player().mCurrentStageID; }
+int64_t StageID() { return ThePlayer().mCurrentStageID; }
 std::string StageIDText() { return std::to_string(StageID()); }
-int64_t CityID() { return Player().mCurrentCityID; }
+int64_t CityID() { return ThePlayer().mCurrentCityID; }
 
 std::string PlayID() { return ActionLogManager::Instance().playid; }
 std::string CampCategories() { return ActionLogManager::CreateParamterCampCategories(); }
 int64_t BoostRushWinCount() { return GameMain::Instance().mPuzzleBoostRushWinCount; }
 
-int64_t Started() { return DateTimeUtil::BetweenDays0(DateTimeUtil::Now(), ToDateTime(Player().StartTime)); }
-int64_t TotalStars() { return Player().GetTotalGetStar(); }
+int64_t Started() { return DateTimeUtil::BetweenDays0(DateTimeUtil::Now(), ToDateTime(ThePlayer().StartTime)); }
+int64_t TotalStars() { return ThePlayer().GetTotalGetStar(); }
 
 int64_t ChargeRank() { return ShopManager::GetMySegment(); }
 

@@ -10,6 +10,7 @@
 #include "game/net/api_request.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "wire/account_records.h"
 
@@ -22,8 +23,6 @@ using Jorvel_App_API::UserInfoUpdateRequest;
 
 // How many significant digits a single-precision number is written with.
 constexpr int kFloatDigits = 7;
-
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 
 // Marks the change as pending and saves it.
 void KeepPending(int64_t changeKind) {

@@ -19,6 +19,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_manager.h"
@@ -40,8 +41,6 @@ constexpr int kStage15RevealStep = 1170;
 constexpr int kStage15FunnelStep = 5;
 constexpr float kBackTolerance = 1e-5f;
 
-Data::User::Player& PlayerSave() { return *Data::UserData::Instance().mPlayer; }
-
 bool IsNear(float a, float b) { return std::abs(a - b) <= kBackTolerance; }
 
 // The camera's way back from a tour ends on the stage it left; should the strip not get there, the tour still ends.
@@ -59,7 +58,7 @@ ActionLog::ActionLog_step_new CityStep(int step) {
           .place = ActionLog::FunnelPlace::City,
           .stage = {.stage_type = ActionLogManager::GetNowStageTypeForToDo(),
                     .ev_id = 0,
-                    .stage_id = std::to_string(PlayerSave().mCurrentStageID)}};
+                    .stage_id = std::to_string(ThePlayer().mCurrentStageID)}};
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ Task<> CityController::OnCity_Enter() {
   if (maySettle) {
     if (HasAutoStalkStagePlan()) {
       m_AutoStalkMoveTargetStageOrderID =
-          PlayerSave().mCurrentCityID == CITY_ID_JORVEL ? JorvelClearCount() + 1 : PlayerSave().CurrentStageOrderID();
+          ThePlayer().mCurrentCityID == CITY_ID_JORVEL ? JorvelClearCount() + 1 : ThePlayer().CurrentStageOrderID();
       stalk = true;
     } else if (CanBootStageClearEffect) {
       CanBootStageClearEffect = false;
@@ -124,7 +123,7 @@ void CityController::WatchPartnerFrame() {
 
 Task<> CityController::OnAutoStalkMoveStage_Enter() {
   if (IsStability()) {
-    Data::User::Player& player = PlayerSave();
+    Data::User::Player& player = ThePlayer();
     if (m_AutoStalkMoveTargetStageOrderID > 0 && m_AutoStalkMoveTargetStageOrderID != player.LastSelectStageOrderID) {
       ChangeModeChild();
       const auto [key, token] = GetCancellationToken();
@@ -218,7 +217,7 @@ std::vector<int> CityController::InspectionRewardQueue() const {
   std::vector<int> queue;
   const auto* table = Masters().mCityStageDatasDict.Find(CityID);
   if (!table || !*table) return queue;
-  const Define::City::TimeZone zone = PlayerSave().mCurrentTimeZone;
+  const Define::City::TimeZone zone = ThePlayer().mCurrentTimeZone;
   Data::User::StageSaves& saves = *Data::UserData::Instance().mStages;
   int cleared = 0;
   for (const auto& [stageId, stage] : (*table)->stages) {
@@ -252,7 +251,7 @@ Task<> CityController::OnInspectionReward_Enter() {
   ChangeModeChild();
   co_await WaitModeChangeFinishAsync(token);
   const std::vector<int> queue = InspectionRewardQueue();
-  const float back = static_cast<float>(PlayerSave().CurrentStageOrderID() - 1);
+  const float back = static_cast<float>(ThePlayer().CurrentStageOrderID() - 1);
   const CityCommonSetting::ControllerSetting* moves = m_CommonSetting ? &m_CommonSetting->m_Setting : nullptr;
   for (const int order : queue) {
     if (moves) {
@@ -277,7 +276,7 @@ Task<> CityController::OnInspectionShowStageButtonStep_Enter() {
   ChangeModeChild();
   co_await WaitModeChangeFinishAsync(token);
   const auto back = static_cast<float>(SelectStage);
-  Data::User::Player& player = PlayerSave();
+  Data::User::Player& player = ThePlayer();
   Data::User::CitySaves& cities = *Data::UserData::Instance().mCitys;
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveDataIfExists(player.mCurrentCityID);
   const int step = save ? save->WatchShowStageButtonStep : 1;

@@ -21,6 +21,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/sales/sale_notice_item.h"
@@ -38,8 +39,6 @@ using Define::City::TimeZone;
 using LayoutType = CitySceneController::LayoutType;
 using StateMode = CitySceneController::StateMode;
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 using Contents = CockpitHeader::Contents;
 
 constexpr size_t Bit(LayoutType type) { return static_cast<size_t>(type); }

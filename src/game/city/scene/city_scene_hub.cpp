@@ -20,6 +20,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
@@ -37,8 +38,6 @@ using StateMode = CitySceneController::StateMode;
 
 constexpr ShopManager::ShopId kVideoAdOffer{1500};
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 bool IsDone(Id tutorial) { return ThePlayer().TutorialFlag.IsOn(tutorial); }
 bool IsOnline() { return !GameMain::Instance().OfflineMode; }
 

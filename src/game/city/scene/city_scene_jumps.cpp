@@ -16,6 +16,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/popups/common_popup.h"
@@ -30,9 +31,6 @@ using StateMode = CitySceneController::StateMode;
 
 // A banner that does not come within this long is not waited for: the offer is made without its picture.
 constexpr float kBannerPatienceSeconds = 10;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 void SetJumpFade(int target_city, Zone target_zone, bool toAnotherCity) {
   const Data::User::Player& player = ThePlayer();
@@ -94,7 +92,7 @@ Task<> CitySceneController::JumpToCityStageAsync(int city_id, int stage_order_id
     CityJourney::EndFlight(*this);
   }
 
-  const std::shared_ptr<Data::User::CitySave> target = Save().mCitys->GetCitySaveData(city_id);
+  const std::shared_ptr<Data::User::CitySave> target = TheSave().mCitys->GetCitySaveData(city_id);
   if (!target->IsWatchLandingEffect && timezone != Zone::Night) {
     // The landing that the hub runs next uncovers the screen.
     m_CanWaitFadeInCityMode = false;
@@ -104,7 +102,7 @@ Task<> CitySceneController::JumpToCityStageAsync(int city_id, int stage_order_id
 }
 
 Task<> CitySceneController::JumpToJorvelStageAsync(CancellationToken ct) {
-  return JumpToCityStageAsync(Define::City::CITY_ID_JORVEL, Save().mJorvelModeSaves->mClearCount, Zone::Night, ct);
+  return JumpToCityStageAsync(Define::City::CITY_ID_JORVEL, TheSave().mJorvelModeSaves->mClearCount, Zone::Night, ct);
 }
 
 Task<bool> CitySceneController::ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::string body_txt,

@@ -16,6 +16,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/popups/souvenir_box_popup.h"
@@ -36,9 +37,6 @@ using TipsDisplay = GameStateManager::TipsDisplay;
 
 constexpr int kShopPagePurchase = static_cast<int>(ShopPopup::StartMode::PURCHASE);
 constexpr float kToDoOpenDelaySeconds = 0.1f;
-
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 
 void PlayButtonSe() {
   SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_003, {.port = Define::Jorvel::Port::SE1});
@@ -144,12 +142,12 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
     case Item::TRANSFER: return leaveFor(StateMode::ShowDialogMigrate);
     case Item::TITLE: return PassTo(StateMode::GotoTitle);
     case Item::ALL_RESOURCE_DL: {
-      Save().mCitys->CanVeiryResourceInInit = true;
+      TheSave().mCitys->CanVeiryResourceInInit = true;
       Data::User::Player& player = ThePlayer();
       player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
       player.OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
       player.AutoTitleResCheck = true;
-      Save().SavePlayerData();
+      TheSave().SavePlayerData();
       TransitionOtherGameState(GameStateType::Title, FadeType::TIPS, TipsDisplay::PuzzleOther);
       return;
     }
@@ -244,11 +242,11 @@ Task<bool> CitySceneController::ChangeCityFromList(int city, Zone zone) {
       co_return false;
     }
   } else {
-    Data::User::CitySaves& cities = *Save().mCitys;
+    Data::User::CitySaves& cities = *TheSave().mCitys;
     const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
     save->SetStayOrderStage(zone, save->GetLastUnlockStageOrderId(zone));
     cities.SetCitySave(city, save);
-    Save().SaveCityData();
+    TheSave().SaveCityData();
     co_await JumpToCityStageAsync(city, 0, zone, token);
   }
   if (m_CityLayout) {
@@ -272,7 +270,7 @@ void CitySceneController::OnBuyHeart_Enter() { EndState("", StateMode::HeartShop
 void CitySceneController::OnBuyCoin_Enter() {
   m_OpenShopMode = kShopPagePurchase;
   EndState("", StateMode::Shop);
-  const int entries = ++Save().mActionLogSaves->mShopEntryNum;
+  const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
   ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::CityBuyCoin, .place = 1, .total_count = entries},
                                true);
 }

@@ -12,6 +12,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/popups/ad_watch_present_popup.h"
@@ -45,8 +46,6 @@ constexpr int kPlaceCity = 1;
 constexpr int kCoinTab = 2;
 constexpr int kShopModePurchase = 0;
 constexpr int kShopModeCoin = 4;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 }  // namespace
 

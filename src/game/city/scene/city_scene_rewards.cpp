@@ -17,6 +17,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -36,9 +37,7 @@ constexpr auto kCityClearState = AnimatorStateNameEnum::CityClearpopup_BaseLayer
 constexpr float kLidOpensFrame = 239;
 constexpr float kPrizeSparklesFrame = 395;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
-Data::User::CitySaves& Cities() { return *Save().mCitys; }
+Data::User::CitySaves& Cities() { return *TheSave().mCitys; }
 
 std::shared_ptr<Data::User::CitySave> CurrentCitySave() { return Cities().GetCitySaveData(ThePlayer().mCurrentCityID); }
 
@@ -107,7 +106,7 @@ Task<> CitySceneController::OnGiveSouvenirBox_Enter() {
   const std::shared_ptr<Data::User::CitySave> save = CurrentCitySave();
   save->SetWatchGiveSouvenirBoxInCurrentTimeZone(true);
   StoreCurrentCitySave(save);
-  Save().SaveCityData();
+  TheSave().SaveCityData();
   UpdateSouvenirBoxDisplay();
 
   StateMode next = StateMode::ShowDialogGuidanceDayMode;
@@ -115,7 +114,7 @@ Task<> CitySceneController::OnGiveSouvenirBox_Enter() {
     next = StateMode::OpenNightMode;
   } else if (Cities().CanGotoJorvelMode()) {
     // Saved with the next save of the special mode; the hub then stamps its opening with the start dialog.
-    Data::User::JorvelModeSaves& special = *Save().mJorvelModeSaves;
+    Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
     special.IsOpen = true;
     special.OpenTime = 0;
     next = StateMode::City;
@@ -160,10 +159,10 @@ Task<> CitySceneController::OnShowDialogAchieveReward_Enter() {
                             true);
       co_await WaitWhile([waiting] { return *waiting; });
       StoreCurrentCitySave(save);
-      Save().SaveCityData();
+      TheSave().SaveCityData();
     }
 
-    if (!Save().mStoryDemos->HasReserve() && order > 0) {
+    if (!TheSave().mStoryDemos->HasReserve() && order > 0) {
       const Zone zone = player.mCurrentTimeZone;
       const int last = save->GetLastUnlockStageOrderId(zone);
       const int nextStage = StageIDHelper::OrderIDToStageID(player.mCurrentCityID, last + 1);
@@ -176,8 +175,8 @@ Task<> CitySceneController::OnShowDialogAchieveReward_Enter() {
         while (save->CanShowStageButtonStep()) save->StepShowStageButton();
         StoreCurrentCitySave(save);
         player.SetCurrentStageOrderID(player.CurrentStageOrderID() + 1);
-        Save().SaveCityData();
-        Save().SavePlayerData();
+        TheSave().SaveCityData();
+        TheSave().SavePlayerData();
         next = StateMode::InspectionShowStageButtonStep;
       }
     }

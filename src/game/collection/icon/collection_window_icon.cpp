@@ -8,6 +8,7 @@
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
 #include "game/story/partner/partner_select_cursor.h"
@@ -16,7 +17,6 @@
 namespace jorvel {
 namespace {
 
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 bool Owns(int id) { return Data::UserData::Instance().mItem->HasPlayerIcon(id); }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/partner/partner.h"
 #include "game/story/partner/partner_select_cursor.h"
@@ -33,7 +34,6 @@ constexpr float kFrameSlideSeconds = 0.3f;
 constexpr float kLongestAction = 8;
 constexpr Color kTabOn = Color::White();
 
-Data::User::Player& ThePlayer() { return *Data::UserData::Instance().mPlayer; }
 bool Owns(int id) { return Data::UserData::Instance().mItem->HasPartner(id); }
 
 const PartnerDatas::PartnerData* FindPartner(int id) {

@@ -17,6 +17,7 @@
 #include "game/save/events/present_carnival_save.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -37,8 +38,6 @@ constexpr float kListFollow = 0.1f;
 constexpr float kClosingScrollSeconds = 0.5f;
 constexpr double kAfterCompleteSeconds = 0.5;
 constexpr double kGaugeSoundSeconds = 0.5;
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/mission_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "platform/game_services/achievements.h"
 
@@ -19,9 +20,7 @@ using Define::Mission::KIND;
 using Define::Mission::MODE;
 using MissionData = MissionDatas::MissionData;
 
-const Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-
-int PlayersDisplayID(int cityId) { return cityId == CITY_ID_JORVEL ? 0 : Player().CurrentStageDisplayID(); }
+int PlayersDisplayID(int cityId) { return cityId == CITY_ID_JORVEL ? 0 : ThePlayer().CurrentStageDisplayID(); }
 
 MissionHooks* RunningPuzzle() {
   const Ref<SceneObject> object = SceneObject::Find("PuzzleGame");
@@ -104,7 +103,7 @@ void MissionManager::ChangeCity(int cityId) {
   LoadCityMission(cityId, Bind(this, [this, cityId](const SetPtr&) { UpdateActiveMissionAtPlayer(cityId); }));
 }
 
-void MissionManager::RefreshCityMission() { ChangeCity(Player().mCurrentCityID); }
+void MissionManager::RefreshCityMission() { ChangeCity(ThePlayer().mCurrentCityID); }
 
 bool MissionManager::ChangeActiveCityMission(int cityId) {
   activeCityID = cityId;
@@ -119,7 +118,7 @@ bool MissionManager::ChangeActiveCityMission(int cityId, int displayId, TimeZone
 bool MissionManager::UpdateActiveMission() { return CanActivate() && UpdateActiveMissionAtPlayer(activeCityID); }
 
 bool MissionManager::UpdateActiveMissionAtPlayer(int cityId) {
-  return UpdateActiveMission(cityId, PlayersDisplayID(cityId), Player().mCurrentTimeZone);
+  return UpdateActiveMission(cityId, PlayersDisplayID(cityId), ThePlayer().mCurrentTimeZone);
 }
 
 bool MissionManager::UpdateActiveMission(int cityId, int displayId, TimeZone zone) {
@@ -158,7 +157,7 @@ void MissionManager::Activate(const SetPtr& set, const Situation& situation, Mis
 void MissionManager::UpdateActiveEventMission(const std::string& address, DateTime now) {
   if (!CanActivate()) return;
   _UpdateActiveEventMissionSub(eventMissionsDict.at(address), {now, activeCityID, PlayersDisplayID(activeCityID),
-                                                               Player().mCurrentTimeZone, RunningPuzzle()});
+                                                               ThePlayer().mCurrentTimeZone, RunningPuzzle()});
   UpdateNeedCloseCounts(false, false, false, true);
 }
 
@@ -257,7 +256,7 @@ void MissionManager::UpdateMissionDirectUnitProess(const MissionData& mission) {
   const int cityId = MissionIDHelper::GetCityID(mission.id);
   switch (static_cast<KIND>(mission.kind)) {
     case KIND::CITY_STAR: return save->SetValue(Data::UserData::Instance().GetTotalCityStar(cityId, ZoneOf(mode)));
-    case KIND::TOTAL_STAR: return save->SetValue(Player().GetTotalGetStar());
+    case KIND::TOTAL_STAR: return save->SetValue(ThePlayer().GetTotalGetStar());
     case KIND::CITY_MISSION_CLEAR: return countClosed(CitySet(cityId), mode);
     case KIND::DAILY_CLEAR_ALLDAILYMISSIONS: return countClosed(dailyMissions, MODE::EVERY);
     case KIND::BEGINNER_CLEAR_ALLBEGINNERMISSIONS: return countClosed(startdashMissions, MODE::EVERY);

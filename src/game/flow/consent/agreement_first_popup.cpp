@@ -13,6 +13,7 @@
 #include "game/flow/start_up/shared_steps.h"
 #include "game/master/manifests.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/popups/common_popup.h"
@@ -37,8 +38,6 @@ constexpr std::pair<std::string_view, std::string_view> ANIMATOR_KEYS[] = {
 };
 
 constexpr float kStampRestSeconds = 0.75f;
-
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 int RequiredVersion(int32_t SettingManifest::* version) {
   const auto& settings = GameMain::Statics().mSettingManifest;
@@ -83,8 +82,8 @@ void AgreementFirstPopup::InitPopup(bool hasDownload) {
 Task<> AgreementFirstPopup::Run(bool hasDownload) {
   // By then the popup is open, and its animators run.
   co_await NextFrame();
-  if (Player().mTermsOfServiceVersion < RequiredTerms()) co_await AskForTerms();
-  if (Player().mGDPRAdVersion < RequiredAdsConsent()) {
+  if (ThePlayer().mTermsOfServiceVersion < RequiredTerms()) co_await AskForTerms();
+  if (ThePlayer().mGDPRAdVersion < RequiredAdsConsent()) {
     co_await AskForAds(m_Mode == StateMode::TosAndPP ? AnimationState::Prv_OUT : AnimationState::GDPR_INTERRUPT_IN);
   }
   if (m_Mode != StateMode::None) VideoAdsManager::Instance().UpdateConfigure();
@@ -106,8 +105,8 @@ Task<> AgreementFirstPopup::AskForTerms() {
   while (co_await NextAnswer() == Answer::Cancel) {
     co_await CommonPopup::Tell(Key::CommonPopupS, "", "LAW_Confirm_Agreement_TOS_PREVIEW3");
   }
-  if (Player().mTermsOfServiceVersion < 1) LogInstallStep(InstallStep::TermsAccepted);
-  Player().mTermsOfServiceVersion = RequiredTerms();
+  if (ThePlayer().mTermsOfServiceVersion < 1) LogInstallStep(InstallStep::TermsAccepted);
+  ThePlayer().mTermsOfServiceVersion = RequiredTerms();
   UserDataManager::Instance().Save();
 }
 
@@ -118,7 +117,7 @@ Task<> AgreementFirstPopup::AskForAds(AnimationState entrance) {
   Enter(StateMode::GDPR, entrance);
   for (;;) {
     if (co_await NextAnswer() == Answer::Agree) {
-      if (Player().mGDPRAdVersion < 1) LogInstallStep(InstallStep::AdsAgreed);
+      if (ThePlayer().mGDPRAdVersion < 1) LogInstallStep(InstallStep::AdsAgreed);
       Consent::SetAllowsAds(true);
       Consent::SendAdvertisingId();
       break;
@@ -126,16 +125,16 @@ Task<> AgreementFirstPopup::AskForAds(AnimationState entrance) {
     const PopupResult sure =
         co_await PopupManager::Instance().ShowAndWait(Key::AgreementGDPRConfirmPopup, PopupManager::CloseType::Back);
     if (sure == PopupResult::Cancel) continue;
-    if (!Player().OtherFlag.IsOn(OtherFlag::FirstGDPR)) LogInstallStep(InstallStep::AdsDeclined);
-    Player().OtherFlag.On(OtherFlag::FirstGDPR);
+    if (!ThePlayer().OtherFlag.IsOn(OtherFlag::FirstGDPR)) LogInstallStep(InstallStep::AdsDeclined);
+    ThePlayer().OtherFlag.On(OtherFlag::FirstGDPR);
     break;
   }
-  Player().mGDPRAdVersion = RequiredAdsConsent();
+  ThePlayer().mGDPRAdVersion = RequiredAdsConsent();
   UserDataManager::Instance().Save();
 }
 
 Task<bool> AgreementFirstPopup::CanTransitionDownloadSelect() {
-  if (Player().DLResMode != DownloadResourceMode::Yet || GameMain::Instance().OfflineMode) co_return false;
+  if (ThePlayer().DLResMode != DownloadResourceMode::Yet || GameMain::Instance().OfflineMode) co_return false;
   co_await RefreshCatalog();
   const int64_t bytes = co_await DownloadSizeOf(AddressablePseudo::Instance().FirstDownloadLabels());
   m_DLDecideSizeText->SetText(DownloadSizeText(bytes));
@@ -150,7 +149,7 @@ Task<> AgreementFirstPopup::AskForDownload(AnimationState entrance) {
   co_await PlayAnimation(AnimationState::DL_OUT);
   co_await WaitSeconds(kStampRestSeconds);
   ChooseDownloadMode(DownloadResourceMode::Compact);
-  if (!Player().OtherFlag.IsOn(OtherFlag::FirstResourceDownloaded)) LogInstallStep(InstallStep::DownloadDecided);
+  if (!ThePlayer().OtherFlag.IsOn(OtherFlag::FirstResourceDownloaded)) LogInstallStep(InstallStep::DownloadDecided);
 }
 
 void AgreementFirstPopup::Enter(StateMode mode, AnimationState entrance) {

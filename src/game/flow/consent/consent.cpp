@@ -6,6 +6,7 @@
 #include "game/flow/web/web_view.h"
 #include "game/net/api_request.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 
 namespace jorvel::Consent {
@@ -23,18 +24,16 @@ constexpr std::pair<WebPage, WebPage> kPages[] = {{TERM_OF_SERVICE_JP, TERM_OF_S
                                                   {GDPR_INFO_JP, GDPR_INFO_EN},
                                                   {GDPR_AD_JP, GDPR_AD_EN}};
 
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-
 }  // namespace
 
 void ShowPage(Page page, std::string title) {
   const auto& [forJapan, elsewhere] = kPages[static_cast<int>(page)];
-  WebViewDialog::Show(Player().CountryIsJapanese() ? forJapan() : elsewhere(), std::move(title));
+  WebViewDialog::Show(ThePlayer().CountryIsJapanese() ? forJapan() : elsewhere(), std::move(title));
 }
 
-bool AllowsAds() { return Player().OtherFlag.IsOn(kAdsFlag); }
+bool AllowsAds() { return ThePlayer().OtherFlag.IsOn(kAdsFlag); }
 
-void SetAllowsAds(bool allowed) { Player().OtherFlag.Set(kAdsFlag, allowed); }
+void SetAllowsAds(bool allowed) { ThePlayer().OtherFlag.Set(kAdsFlag, allowed); }
 
 void SendAdvertisingId() {
   if (!AllowsAds()) return;

@@ -22,6 +22,7 @@
 #include "game/net/connecting_panel.h"
 #include "game/net/login_steps.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/social/profile/profile_popups.h"
@@ -37,13 +38,11 @@ using OtherFlag = Define::OtherFlag::Id;
 
 enum class Login { Failed, NewPlayer, KnownPlayer };
 
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-
 Task<> AskForCountry() {
   PopupManager& popups = PopupManager::Instance();
   if (!popups.ChangeCanvas(kStateCanvas)) popups.ChangeCanvas(kFrontCanvas);
   const auto store = [](const PlayerCountryPopup::Country& country) {
-    Player().Country = country.id;
+    ThePlayer().Country = country.id;
     LogInstallStep(InstallStep::CountryChosen);
   };
   co_await popups.ShowAndWait<PlayerCountryPopup>(AddressableKeyEnum::PlayerCountryPopup,
@@ -52,18 +51,19 @@ Task<> AskForCountry() {
 }
 
 bool SaveNeedsTitle() {
-  return UserDataManager::Instance().IsCrush() || Player().mTermsOfServiceVersion < 1 || Player().mGDPRAdVersion < 1;
+  return UserDataManager::Instance().IsCrush() || ThePlayer().mTermsOfServiceVersion < 1 ||
+         ThePlayer().mGDPRAdVersion < 1;
 }
 
 Task<bool> DownloadNeedsTitle() {
   AddressablePseudo& assets = AddressablePseudo::Instance();
-  if (Player().DLResMode == DownloadResourceMode::Yet || !assets.HasExternalCatalog()) co_return true;
+  if (ThePlayer().DLResMode == DownloadResourceMode::Yet || !assets.HasExternalCatalog()) co_return true;
   const int64_t size = co_await assets.GetDownloadSizeAsync(WantedLabels());
-  co_return Player().AutoTitleResCheck = size > 0;
+  co_return ThePlayer().AutoTitleResCheck = size > 0;
 }
 
 Task<Login> LogIn() {
-  const int64_t previousLogin = Player().LatestLoginTime;
+  const int64_t previousLogin = ThePlayer().LatestLoginTime;
   const auto answer = co_await ApiRequest::PostLogin({}, {}, /*mute=*/true);
   if (!answer) co_return Login::Failed;
   Jorvel_App_API::NoteComeback(*answer.record, previousLogin);
@@ -72,15 +72,15 @@ Task<Login> LogIn() {
     const auto acknowledged = co_await ApiRequest::PutLoginAck();
     co_return acknowledged ? Login::NewPlayer : Login::Failed;
   }
-  Player().OtherFlag.On(OtherFlag::NormalNoticeMode);
+  ThePlayer().OtherFlag.On(OtherFlag::NormalNoticeMode);
   UserDataManager::Instance().Save();
   co_return Login::KnownPlayer;
 }
 
 bool HasNewTerms() {
   const auto settings = GameMain::Statics().mSettingManifest;
-  return settings && (Player().mTermsOfServiceVersion < settings->terms_of_service_version ||
-                      Player().mGDPRAdVersion < settings->gdpr_ad_version);
+  return settings && (ThePlayer().mTermsOfServiceVersion < settings->terms_of_service_version ||
+                      ThePlayer().mGDPRAdVersion < settings->gdpr_ad_version);
 }
 
 Wait AssetsIdle() {
@@ -90,7 +90,7 @@ Wait AssetsIdle() {
 Task<bool> HasNewCatalog() {
   co_await AssetsIdle();
   if (!co_await AddressablePseudo::Instance().EqualsRemoteCatalog()) co_return true;
-  Player().OtherFlag.On(OtherFlag::CompleteDownloadResource);
+  ThePlayer().OtherFlag.On(OtherFlag::CompleteDownloadResource);
   co_return false;
 }
 
@@ -104,12 +104,12 @@ void GameStateManager::StartInitialCoroutine(Callback<bool> finished) {
 Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
   co_await Prepare();
   co_await WaitUntil([] { return UserDataManager::Instance().IsInitilized; });
-  const bool firstRun = Player().Country == Data::User::Player::kNoCountry;
+  const bool firstRun = ThePlayer().Country == Data::User::Player::kNoCountry;
   co_await SettleCountryAndLanguage();
 
   IsInitilized = true;
   ActionLogManager::Instance().SetPlaySessionsTime(false);
-  Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
+  ThePlayer().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
   Analytics::Current().LogEvent(Analytics::kEventLogin);
 
   // The check leaves its notice in `GameMain`, for the title to show.
@@ -132,12 +132,12 @@ Task<> GameStateManager::SettleCountryAndLanguage() {
   LocalizeManager::SetLanguage(QTXNative::getLanguageCode());
   LocalizeManager::LoadWording();
   co_await WaitUntil(LocalizeManager::IsLoaded);
-  if (Player().Country == Data::User::Player::kNoCountry) {
+  if (ThePlayer().Country == Data::User::Player::kNoCountry) {
     mFirstLoadingGaugeGO->SetActive(false);
     const auto countries = Masters().mPlayerCountryDatas;
-    Player().Country =
+    ThePlayer().Country =
         countries ? countries->GetIndexFromCountryCode(QTXNative::getCountryCode()) : PlayerCountryDatas::INDEX_OTHER;
-    if (countries && Player().Country == PlayerCountryDatas::INDEX_OTHER) co_await AskForCountry();
+    if (countries && ThePlayer().Country == PlayerCountryDatas::INDEX_OTHER) co_await AskForCountry();
   }
   UserDataManager::Instance().Save();
 }
@@ -154,7 +154,7 @@ Task<GameStateType> GameStateManager::ChooseFirstStateOnline() {
     co_return co_await OfferDownload(WantedLabels(), bytes);
 
   co_await LoadRemoteMasterDatas();
-  co_return Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle) ? GameStateType::City : GameStateType::Puzzle;
+  co_return ThePlayer().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle) ? GameStateType::City : GameStateType::Puzzle;
 }
 
 Task<GameStateType> GameStateManager::OfferDownload(std::vector<std::string> labels, int64_t bytes) {

@@ -11,6 +11,7 @@
 #include "game/flow/states/game_state_transition.h"
 #include "game/flow/title/title_screen.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/story/demo/story_demo_manager.h"
@@ -25,10 +26,8 @@ using OtherFlag = Define::OtherFlag::Id;
 
 constexpr int kOpeningStoryId = 1;
 
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-
 void StartTheTitleProper() {
-  Player().OtherFlag.On(OtherFlag::FirstStartUp);
+  ThePlayer().OtherFlag.On(OtherFlag::FirstStartUp);
   Data::UserData::Instance().SavePlayerData();
   SoundManager::Instance().PlayBGM(Key::JV_BGM_018, 100, 0);
 }
@@ -49,7 +48,7 @@ Task<> GameStateTitle::LoadGameState() {
   co_await ResManager::Instance().Load<SpriteAtlas>(Key::TitleUIAtlas, ResManager::CachePriority::Scene);
 
   // A damaged save may have lost the flags, and the story would hide the offer to recover it.
-  const bool hasBeenHere = Player().OtherFlag.IsOn(OtherFlag::FirstStartUp, OtherFlag::PlayedFirstPuzzle) ||
+  const bool hasBeenHere = ThePlayer().OtherFlag.IsOn(OtherFlag::FirstStartUp, OtherFlag::PlayedFirstPuzzle) ||
                            UserDataManager::Instance().IsCrush();
   if (hasBeenHere || !co_await StartOpeningStory()) StartTheTitleProper();
 
@@ -75,7 +74,7 @@ void GameStateTitle::LocalizeScreen(bool force) { mTitleScreen->Localise(m_Title
 void GameStateTitle::Update() {
   if (state == State::StartTitle) BeginTitle();
   if (!IsWaitingForTap()) return;
-  if (std::exchange(Player().AutoTitleResCheck, false)) return OnClick_TitlePlay();
+  if (std::exchange(ThePlayer().AutoTitleResCheck, false)) return OnClick_TitlePlay();
   if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) AskToQuit();
 }
 
@@ -100,8 +99,8 @@ void GameStateTitle::AskToQuit() {
 bool GameStateTitle::TakeTap() {
   if (!IsWaitingForTap()) return false;
   state = State::Wait;
-  if (!Player().OtherFlag.IsOn(OtherFlag::FirstTitlePlayPushed)) {
-    Player().OtherFlag.On(OtherFlag::FirstTitlePlayPushed);
+  if (!ThePlayer().OtherFlag.IsOn(OtherFlag::FirstTitlePlayPushed)) {
+    ThePlayer().OtherFlag.On(OtherFlag::FirstTitlePlayPushed);
     LogInstallStep(InstallStep::FirstTap);
   }
   return true;
@@ -109,7 +108,7 @@ bool GameStateTitle::TakeTap() {
 
 void GameStateTitle::OnClick_TitlePlay() {
   if (!TakeTap()) return;
-  Player().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
+  ThePlayer().LatestStartUpTime = static_cast<int64_t>(DateTimeUtil::realtimeSinceStartup());
   StartRoutine([this]() -> Task<> {
     const auto init = Bind(this, [this](AgreementFirstPopup& wizard) {
       wizard.OnDecideNextState().First().Subscribe(
@@ -150,7 +149,7 @@ void GameStateTitle::Leave(GameStateType next) {
   using Road = GameStateTransition::State;
   // The title itself is where the offline warning leads, by a reboot that it has asked for already.
   if (next != GameStateType::Title) {
-    const bool hasPlayed = Player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle);
+    const bool hasPlayed = ThePlayer().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle);
     GameStateTransition::AddresWrite() = hasPlayed ? Road::GoCityFromTitle : Road::GoPuzzleFromTitle;
   }
   GameStateManager::Instance().SetNextGameState(next);

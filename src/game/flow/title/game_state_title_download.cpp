@@ -14,6 +14,7 @@
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 
@@ -24,8 +25,6 @@ using Key = AddressableKeyEnum;
 using GameStateType = GameStateManager::GameStateType;
 using Outcome = std::optional<GameStateType>;
 using Define::Jorvel::DownloadResourceMode;
-
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 Task<Outcome> WarnOffline() {
   co_await PopupManager::Instance().ShowAndWait<OfflineWarningPopup>(
@@ -74,15 +73,15 @@ Task<Outcome> OfferMissingDownload(int64_t bytes) {
 
 Task<Outcome> GameStateTitle::CheckDownloadCoroutine() {
   co_await RefreshCatalog();
-  if (Player().DLResMode == DownloadResourceMode::Yet) co_return co_await ChooseFirstDownload();
+  if (ThePlayer().DLResMode == DownloadResourceMode::Yet) co_return co_await ChooseFirstDownload();
 
   const int64_t bytes = co_await DownloadSizeOf(WantedLabels());
   if (bytes > 0) co_return co_await OfferMissingDownload(bytes);
 
   // Nothing left to fetch by a current catalog is as good as a download that has just ended.
   constexpr auto kComplete = Define::OtherFlag::Id::CompleteDownloadResource;
-  if (bytes == 0 && AddressablePseudo::Instance().HasCurrentCatalog()) Player().OtherFlag.On(kComplete);
-  if (!Player().OtherFlag.IsOn(kComplete)) {
+  if (bytes == 0 && AddressablePseudo::Instance().HasCurrentCatalog()) ThePlayer().OtherFlag.On(kComplete);
+  if (!ThePlayer().OtherFlag.IsOn(kComplete)) {
     co_await CommonPopup::Tell(Key::CommonPopupSS, "", "RESOURCEDL_ERROR");
     co_return GameStateType::Title;
   }

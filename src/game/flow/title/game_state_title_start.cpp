@@ -38,8 +38,6 @@ constexpr float kRetrySeconds = 5;
 
 enum class Login { Online, Offline, NewAccount };
 
-Data::User::Player& Player() { return *TheSave().mPlayer; }
-
 template <class Popup>
 Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
   return PopupManager::Instance().ShowAndWait<Popup>(key, PopupManager::CloseType::Close, std::move(init));
@@ -59,15 +57,15 @@ Task<> AcknowledgeLogin() {
 }
 
 void TakeIdentity(const LoginDevicesResponse& answer) {
-  Player().FriendCode = answer.FriendID;
-  Player().SupportID = answer.SupportID;
+  ThePlayer().FriendCode = answer.FriendID;
+  ThePlayer().SupportID = answer.SupportID;
   AppsFlyerManager::ReportRegistration();
-  Player().UserName = "PL" + answer.FriendID;
+  ThePlayer().UserName = "PL" + answer.FriendID;
 }
 
 Task<Login> LogInAgain() {
-  const bool hasLoggedInBefore = Player().OtherFlag.IsOn(OtherFlag::FirstLogined);
-  const int64_t previousLogin = Player().LatestLoginTime;
+  const bool hasLoggedInBefore = ThePlayer().OtherFlag.IsOn(OtherFlag::FirstLogined);
+  const int64_t previousLogin = ThePlayer().LatestLoginTime;
   std::shared_ptr<LoginDevicesResponse> answer;
   if (hasLoggedInBefore) {
     answer = (co_await ApiRequest::PostLogin({}, {}, /*mute=*/true)).record;
@@ -94,7 +92,7 @@ Task<Login> LogInAgain() {
 
 // A first profile must reach the server before play goes on; later changes are sent without waiting.
 Task<> SendPendingProfile() {
-  if (!Player().OtherFlag.IsOn(Define::OtherFlag::Id::CHANGE_PROFILE_FIRST)) {
+  if (!ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::CHANGE_PROFILE_FIRST)) {
     CollectionScreen::Network_PutMeProfile_OnLogIn();
     co_return;
   }
@@ -116,11 +114,11 @@ Task<> CatchUpOnline() {
 BackupDetailFrame::BackupDetailData SummariseLiveSave() {
   const auto cleared = Data::UserData::GetTotalClearNum_TimeZones(*TheSave().mCitys, *TheSave().mStages);
   return {.totalplaytime = TheSave().mActionLogSaves->mTotalPlayTime,
-          .playerTimeStamp = Player().mSaveTimeStamp,
-          .playername = Player().UserName,
+          .playerTimeStamp = ThePlayer().mSaveTimeStamp,
+          .playername = ThePlayer().UserName,
           .coinnum = TheSave().mItem->Coin(),
           .partnernum = ItemHelper::PartnerCount_NotUseMaster(*TheSave().mItem),
-          .suportID = Player().SupportID,
+          .suportID = ThePlayer().SupportID,
           .stage_day = cleared.day,
           .stage_night = cleared.night,
           .stage_jorvel = TheSave().mJorvelModeSaves->mClearCount};
@@ -139,7 +137,7 @@ Task<> OfferInstalledBackup(std::string reason) {
                                         .name = summary.playername,
                                         .coins = summary.coinnum,
                                         .partners = summary.partnernum,
-                                        .city = Player().mCurrentCityID,
+                                        .city = ThePlayer().mCurrentCityID,
                                         ._support_id = summary.suportID,
                                         .day = summary.stage_day,
                                         .night = summary.stage_night,
@@ -152,7 +150,7 @@ Task<> OfferInstalledBackup(std::string reason) {
 Task<> RecoverDamagedSave() {
   UserDataManager::Instance().CrushLog();
   const std::string reason = ActionLogManager::CreateParamterBuckupResults(TheSave().GetAllCrushFlags());
-  const int64_t previousLogin = Player().LatestLoginTime;
+  const int64_t previousLogin = ThePlayer().LatestLoginTime;
   const auto login = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
   Jorvel_App_API::NoteComeback(*login, previousLogin);
   if (login->IsNew) {

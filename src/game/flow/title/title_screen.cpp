@@ -19,6 +19,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/wording/localize_manager.h"
 #include "platform/settings.h"
@@ -29,16 +30,14 @@ namespace {
 using Key = AddressableKeyEnum;
 using GameStateType = GameStateManager::GameStateType;
 
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-
 Ref<GameStateTitle> TitleState() { return GameStateManager::Instance().GameState.As<GameStateTitle>(); }
 
 // The title then presses play by itself, and its download check does the rest.
 void AskForEveryResource() {
   Data::UserData::Instance().mCitys->CanVeiryResourceInInit = true;
-  Player().DLResMode = Define::Jorvel::DownloadResourceMode::Full;
-  Player().OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
-  Player().AutoTitleResCheck = true;
+  ThePlayer().DLResMode = Define::Jorvel::DownloadResourceMode::Full;
+  ThePlayer().OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
+  ThePlayer().AutoTitleResCheck = true;
   Data::UserData::Instance().SavePlayerData();
 }
 
@@ -68,7 +67,7 @@ void TitleScreen::Describe(ComponentFields<TitleScreen>& f) {
 
 void TitleScreen::Start() {
   versionText->SetText(" ver " + QTXNative::getBundleVersion());
-  if (!supportIDDisplay) supportIDText->SetText(Player().CountryCode());
+  if (!supportIDDisplay) supportIDText->SetText(ThePlayer().CountryCode());
   ARButton->SetActive(false);
 }
 
@@ -86,10 +85,10 @@ void TitleScreen::Localise(const std::string& titleWording, bool force) {
 }
 
 void TitleScreen::SetSupportID() {
-  if (Data::UserData::IsDisposed() || supportIDDisplay || Player().SupportID.empty()) return;
-  const std::string country = Player().CountryCode();
+  if (Data::UserData::IsDisposed() || supportIDDisplay || ThePlayer().SupportID.empty()) return;
+  const std::string country = ThePlayer().CountryCode();
   supportIDText->SetText(LocalizeManager::GetWording("COMMON_SUPPORTID") +
-                         (GameMain::Statics().IsReview ? " - " : "：") + Player().SupportID +
+                         (GameMain::Statics().IsReview ? " - " : "：") + ThePlayer().SupportID +
                          (Unicode::Trim(country).empty() ? "" : " : " + country));
   supportIDDisplay = true;
 }

@@ -9,6 +9,7 @@
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/story/tutorial_flags.h"
@@ -59,8 +60,7 @@ constexpr int kPointCrushMostMoves = 9;
 constexpr std::array kPointCrushGoals{PO_CONDITION_KIND::WOODBOX, PO_CONDITION_KIND::BUBBLE, PO_CONDITION_KIND::CAGE,
                                       PO_CONDITION_KIND::COLOR_WOODBOX};
 
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
-bool IsUnseen(Flag id) { return !Player().TutorialFlag.IsOn(id); }
+bool IsUnseen(Flag id) { return !ThePlayer().TutorialFlag.IsOn(id); }
 int BitOf(TUTORIAL_KIND kind) { return 1 << static_cast<int>(kind); }
 
 bool IsCleared(int stageId, TimeZone timeZone) {
@@ -68,7 +68,7 @@ bool IsCleared(int stageId, TimeZone timeZone) {
 }
 
 bool CheckTutorialStage(int stageId, TimeZone timeZone) {
-  return Player().mCurrentStageID == stageId && !IsCleared(stageId, timeZone);
+  return ThePlayer().mCurrentStageID == stageId && !IsCleared(stageId, timeZone);
 }
 
 // Each gives null for a tutorial that has no script.
@@ -137,7 +137,7 @@ void PuzzleGame::CheckTutorialConditions() {
       mTutorialRequests.push_back(lesson.id);
     }
   }
-  mFirstExitTutorialRequest = !Player().OtherFlag.IsOn(Define::OtherFlag::Id::PlayedFirstPuzzle);
+  mFirstExitTutorialRequest = !ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::PlayedFirstPuzzle);
   mNeedCheckPointCrushTutorialCheck = IsUnseen(Flag::PUZZLE_POINTCRASH) &&
                                       !IsCleared(kPointCrushLastStageId, TimeZone::Day) &&
                                       displayId >= kPointCrushFirstDisplayId && displayId <= kPointCrushLastDisplayId;
@@ -157,7 +157,7 @@ void PuzzleGame::CheckTutorialPOs() {
   mPieceSequenceTutorialRequests.clear();
   if (GameMain::Statics().StageEditorTestPlay) return;
 
-  BitFlag known = Player().PuzzlePieceTutorialFlag;
+  BitFlag known = ThePlayer().PuzzlePieceTutorialFlag;
   for (const PuzzleObject* piece : mPObjList) {
     const TUTORIAL_KIND kind = piece->Data().TutorialKind;
     if (piece->mDestroyed || piece->mCrushed || kind == TUTORIAL_KIND::NONE || known.IsOn(BitOf(kind))) continue;
@@ -203,13 +203,13 @@ Task<> PuzzleGame::ClosePictureTutorials() {
   std::optional<Completion<>> boostersShown;
   for (const Flag id : std::exchange(mTutorialRequests, {})) {
     LogPictures(PicturesOf(id));
-    Player().TutorialFlag.On(id);
+    ThePlayer().TutorialFlag.On(id);
     if (id == Flag::PUZZLE_BOOSTER) boostersShown = TutorialRecords::GrantFirstBoosters(*mPresenter);
     if (id == Flag::PUZZLE_FENNICK) mFennickPower = Define::Puzzle::FENNICKPOWER_THR - 1;
   }
   for (const TUTORIAL_KIND kind : std::exchange(mPieceTutorialRequests, {})) {
     LogPictures(PicturesOf(kind));
-    Player().PuzzlePieceTutorialFlag.On(BitOf(kind));
+    ThePlayer().PuzzlePieceTutorialFlag.On(BitOf(kind));
   }
   if (boostersShown) co_await *boostersShown;
   ResumePlay();
@@ -223,13 +223,13 @@ void PuzzleGame::EnterSequenceTutorial() {
 Task<> PuzzleGame::StartSequenceTutorial(Flag id) {
   if (id == Flag::PUZZLE_POINTCRASH) {
     // It gives a booster away, so it must not come again however it ends.
-    Player().TutorialFlag.On(id);
+    ThePlayer().TutorialFlag.On(id);
     UserDataManager::Instance().Save();
     co_await mScripts.Run(STutorialKind::POINTCRASH);
   } else if (const Lesson* lesson = LessonOf(id)) {
     co_await mScripts.Run(lesson->script);
   }
-  Player().TutorialFlag.On(id);
+  ThePlayer().TutorialFlag.On(id);
   // The point crush has gone on into the booster's states, which return to the play themselves.
   if (mState == STATE::SEQUENCE_TUTORIAL) ChangeState(STATE::SEQUENCE_TUTORIAL_PIECE);
 }
@@ -241,7 +241,7 @@ void PuzzleGame::EnterSequenceTutorialPiece() {
 
 Task<> PuzzleGame::StartPieceSequenceTutorial(TUTORIAL_KIND kind) {
   if (const PieceLesson* lesson = LessonOf(kind)) co_await mScripts.Run(lesson->script);
-  Player().PuzzlePieceTutorialFlag.On(BitOf(kind));
+  ThePlayer().PuzzlePieceTutorialFlag.On(BitOf(kind));
   ResumePlay();
 }
 

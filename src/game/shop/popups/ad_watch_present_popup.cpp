@@ -14,6 +14,7 @@
 #include "game/save/commerce/act_record.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/items/item.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -37,7 +38,6 @@ constexpr int kWatchDeclined = 0;
 constexpr int kWatchRewarded = 1;
 constexpr int kWatchBrokenOff = 2;
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 int CurrentMedia() { return static_cast<int>(VideoAdsManager::Instance().currentAdsType); }
 
 void BlockInput(bool block) {

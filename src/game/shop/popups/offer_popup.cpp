@@ -12,6 +12,7 @@
 #include "game/save/commerce/shop.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/popups/coin_shortage_popup.h"
@@ -35,7 +36,6 @@ constexpr int kMinuteSeconds = 60;
 // Of the shop's entry record: the city.
 constexpr int kPlaceCity = 1;
 
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
 Data::User::Shop& SavedShop() { return *TheSave().mShop; }
 
 }  // namespace

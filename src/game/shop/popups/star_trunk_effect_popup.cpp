@@ -15,6 +15,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -37,8 +38,6 @@ constexpr int kIconBox = static_cast<int>(Define::Item::Id::RandomPlayerIcon_Jor
 // The action log tells the two chests apart by these.
 enum class Chest : int64_t { Normal = 1, Special = 2 };
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-
 void PlaySe(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port}); }
 
 // The player's icons of the draw, owned and in all, as they stood before the grant.
@@ -48,12 +47,12 @@ struct IconProgress {
 };
 
 IconProgress TakeIconProgress() {
-  const Data::User::Item& items = *Save().mItem;
+  const Data::User::Item& items = *TheSave().mItem;
   return {items.BoxGachzAdidevPlayerIconNum(kIconBox), items.BoxGachzAdidevPlayerIconNumMAX(kIconBox)};
 }
 
 void SpendStars(Chest chest, int need) {
-  Data::User::Item& items = *Save().mItem;
+  Data::User::Item& items = *TheSave().mItem;
   const bool special = chest == Chest::Special;
   const int stars = (special ? items.JorvelStar() : items.Star()) - need;
   special ? items.SetJorvelStar(stars) : items.SetStar(stars);
@@ -62,14 +61,14 @@ void SpendStars(Chest chest, int need) {
                                     .num_before = stars + need,
                                     .num_after = stars,
                                     .source = static_cast<int64_t>(ActionLog::UseSource::City),
-                                    .source_id1 = std::to_string(Save().mPlayer->mCurrentCityID)},
+                                    .source_id1 = std::to_string(TheSave().mPlayer->mCurrentCityID)},
                                    false);
 }
 
 // One reward, as it will be granted, at the time that all of the chest's rewards share.
 void GrantReward(Chest chest, int itemId, int count, int64_t now, IconProgress icons) {
-  Data::User::Item& items = *Save().mItem;
-  const Data::User::ActiionLogSaves& counters = *Save().mActionLogSaves;
+  Data::User::Item& items = *TheSave().mItem;
+  const Data::User::ActiionLogSaves& counters = *TheSave().mActionLogSaves;
   UserDataManager::Instance().CheckAndAddEffectCoinHeart(itemId, count);
   const int before = items.GetItemNum(itemId);
   items.AddItem(itemId, count, now);
@@ -226,14 +225,14 @@ const StarTrunkPopupBase::StarTrunkData* StarTrunkEffectPopup::TakeStep(const St
 
 void StarTrunkEffectPopup::Show(Callback<> aCloseCB) {
   const auto& table = Masters().mStarTrunkDatas;
-  const StarTrunkData* step = table ? TakeStep(*table, Save().mPlayer->mCurrentStarTrunkIndex) : nullptr;
+  const StarTrunkData* step = table ? TakeStep(*table, TheSave().mPlayer->mCurrentStarTrunkIndex) : nullptr;
   if (!step) {
     Log::Warning("The star chest has no rows to open");
     return aCloseCB();
   }
   const auto closed = [aCloseCB, data = *step](bool opened) {
     if (!opened) return aCloseCB();
-    const bool heartsRanBefore = Save().mItem->IsInfinityLifeEnable();
+    const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
     PopupManager::Instance().StartShowUniqueItems(
         Grant(data), [aCloseCB](bool) { aCloseCB(); }, false, true, heartsRanBefore);
   };
@@ -248,12 +247,12 @@ void StarTrunkEffectPopup::Show(Callback<> aCloseCB) {
 void StarTrunkEffectPopup::InitPopup(const StarTrunkData& data, Callback<bool> closecb) {
   mCloseCallBack = std::move(closecb);
   mData = data;
-  InitLock(Save().mItem->Star(), Define::Item::STARTRUNK_NEEDSTARNUM);
+  InitLock(TheSave().mItem->Star(), Define::Item::STARTRUNK_NEEDSTARNUM);
 }
 
 void StarTrunkEffectPopup::StartOpening() {
   // Shown as stored, with the replacement of what is owned already; draws are made at the grant.
-  const Data::User::Item& items = *Save().mItem;
+  const Data::User::Item& items = *TheSave().mItem;
   mDisplay = {};
   for (const RewardData& reward : mData.rewarddatas) {
     if (reward.itemid <= 0) continue;
@@ -285,7 +284,7 @@ void StarTrunkEffectPopup::ShowRewards() {
 
 std::vector<int> StarTrunkEffectPopup::Grant(const StarTrunkData& data) {
   SpendStars(Chest::Normal, Define::Item::STARTRUNK_NEEDSTARNUM);
-  ++Save().mActionLogSaves->mOpenStarTrunkInNomalModeNum;
+  ++TheSave().mActionLogSaves->mOpenStarTrunkInNomalModeNum;
   const IconProgress icons = TakeIconProgress();
   const int64_t now = DateTimeUtil::NowSeconds();
   std::vector<int> granted;
@@ -296,7 +295,7 @@ std::vector<int> StarTrunkEffectPopup::Grant(const StarTrunkData& data) {
     GrantReward(Chest::Normal, itemId, count, now, icons);
     granted.push_back(itemId);
   }
-  FinishGrant(Save().mPlayer->mCurrentStarTrunkIndex, Masters().mStarTrunkDatas->dataArray.size());
+  FinishGrant(TheSave().mPlayer->mCurrentStarTrunkIndex, Masters().mStarTrunkDatas->dataArray.size());
   return granted;
 }
 
@@ -321,7 +320,7 @@ StarTrunkPopupBase::Display JorvelStarTrunkEffectPopup::Resolve(const StarTrunkD
 void JorvelStarTrunkEffectPopup::Show(Callback<bool> aCloseCB) {
   const auto& table = Masters().mJorvelStarTrunkDatas;
   const StarTrunkData* step =
-      table ? StarTrunkEffectPopup::TakeStep(*table, Save().mPlayer->mCurrentJorvelStarTrunkIndex) : nullptr;
+      table ? StarTrunkEffectPopup::TakeStep(*table, TheSave().mPlayer->mCurrentJorvelStarTrunkIndex) : nullptr;
   if (!step) {
     Log::Warning("The special mode's star chest has no rows to open");
     return aCloseCB(false);
@@ -334,7 +333,7 @@ void JorvelStarTrunkEffectPopup::Show(Callback<bool> aCloseCB) {
         Display rewards = Resolve(data);
         const auto closed = [aCloseCB, rewards](bool opened) {
           if (!opened) return aCloseCB(false);
-          const bool heartsRanBefore = Save().mItem->IsInfinityLifeEnable();
+          const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
           PopupManager::Instance().StartShowUniqueItems(
               Grant(rewards), [aCloseCB](bool) { aCloseCB(true); }, false, true, heartsRanBefore);
         };
@@ -348,7 +347,7 @@ void JorvelStarTrunkEffectPopup::InitPopup(const StarTrunkData& data, std::vecto
   mCloseCallBack = std::move(closecb);
   mData = data;
   mDisplay = {std::move(itemids), std::move(values)};
-  InitLock(Save().mItem->JorvelStar(), Define::Item::JORVELSTARTRUNK_NEEDSTARNUM);
+  InitLock(TheSave().mItem->JorvelStar(), Define::Item::JORVELSTARTRUNK_NEEDSTARNUM);
 }
 
 void JorvelStarTrunkEffectPopup::StartOpening() { StartRoutine(mAnimationCoroutine()); }
@@ -381,10 +380,10 @@ Task<> JorvelStarTrunkEffectPopup::FillRow(int row) {
 
 std::vector<int> JorvelStarTrunkEffectPopup::Grant(const Display& rewards) {
   SpendStars(Chest::Special, Define::Item::JORVELSTARTRUNK_NEEDSTARNUM);
-  Data::User::ActiionLogSaves& counters = *Save().mActionLogSaves;
+  Data::User::ActiionLogSaves& counters = *TheSave().mActionLogSaves;
   ++counters.mOpenStarTrunkInJorvelModeNum;
   // How many openings in a row have found every icon of the draw owned already.
-  if (Save().mItem->BoxGachzAdidevPlayerIconRemainNum(kIconBox) < 1) {
+  if (TheSave().mItem->BoxGachzAdidevPlayerIconRemainNum(kIconBox) < 1) {
     ++counters.mCountAltJorvelIcon;
   } else {
     counters.mCountAltJorvelIcon = 0;
@@ -394,7 +393,7 @@ std::vector<int> JorvelStarTrunkEffectPopup::Grant(const Display& rewards) {
   for (size_t i = 0; i < rewards.itemIds.size(); ++i) {
     GrantReward(Chest::Special, rewards.itemIds[i], rewards.counts[i], now, icons);
   }
-  FinishGrant(Save().mPlayer->mCurrentJorvelStarTrunkIndex, Masters().mJorvelStarTrunkDatas->dataArray.size());
+  FinishGrant(TheSave().mPlayer->mCurrentJorvelStarTrunkIndex, Masters().mJorvelStarTrunkDatas->dataArray.size());
   return rewards.itemIds;
 }
 

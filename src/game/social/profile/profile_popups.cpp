@@ -9,6 +9,7 @@
 #include "game/master/master_tables.h"
 #include "game/net/api_request.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
@@ -21,8 +22,6 @@ using Key = AddressableKeyEnum;
 
 // A full-width character counts as two.
 constexpr int kMaxNameWidth = 24;
-
-Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void NickNamePopup::Show(Callback<bool> closed) {
 
 void NickNamePopup::InitPopup(Callback<bool> closed) {
   mCloseCallBack = std::move(closed);
-  mInputField->SetText(Player().UserName);
+  mInputField->SetText(ThePlayer().UserName);
 }
 
 void NickNamePopup::OnInputFieldValueChanged() {
@@ -58,7 +57,7 @@ void NickNamePopup::OnInputFieldValueChanged() {
 void NickNamePopup::OnClick_OK() {
   const std::string name = mInputField->text();
   if (mChecking.IsRunning() || Unicode::Trim(name).empty()) return;
-  if (name == Player().UserName) return CloseWith(false);
+  if (name == ThePlayer().UserName) return CloseWith(false);
   mChecking = StartTask(Check(name));
 }
 
@@ -70,11 +69,11 @@ Task<> NickNamePopup::Check(std::string name) {
   const auto verdict = co_await ApiRequest::GetWordsCheck(name);
   if (!verdict || !verdict->IsOk) {
     co_await CommonPopup::Tell(Key::CommonPopupSS, "SYSTEM_ERROR_INPUTNAME_TITLE", "SYSTEM_ERROR_INPUTNAME_BODY");
-    co_return mInputField->SetText(Player().UserName);
+    co_return mInputField->SetText(ThePlayer().UserName);
   }
-  Player().UserName = name;
+  ThePlayer().UserName = name;
   Data::UserData::Instance().SavePlayerData();
-  if (name != "PL" + Player().FriendCode) MissionManager::Instance().MyPageNameChange();
+  if (name != "PL" + ThePlayer().FriendCode) MissionManager::Instance().MyPageNameChange();
   CloseWith(true);
 }
 
@@ -106,7 +105,7 @@ void PlayerCountryPopup::InitPopup(Callback<const Country&> chosen) {
   }
   mDropDown->ClearOptions();
   mDropDown->AddOptions(names);
-  const auto own = std::ranges::find(mCountryList, Player().Country, &Country::id);
+  const auto own = std::ranges::find(mCountryList, ThePlayer().Country, &Country::id);
   mDropDown->SetValue(own == mCountryList.end() ? 0 : static_cast<int>(own - mCountryList.begin()));
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/extensions.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -23,8 +24,6 @@ constexpr int kMostHeartsShown = 99;
 constexpr int kPurchaseTab = 0;
 constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
 constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
-
-const Data::User::Player& Player() { return *Data::UserData::Instance().mPlayer; }
 
 std::string Minutes(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
 
@@ -107,24 +106,24 @@ Task<> CockpitHeader::UpdateCoin() {
 }
 
 Task<> CockpitHeader::UpdateUserIcon() {
-  return Follow([] { return Player().mUsePlayerIconID; },
+  return Follow([] { return ThePlayer().mUsePlayerIconID; },
                 [this](int iconId) {
                   ItemHelper::GetIconSprite(iconId, Bind(this, [this, iconId](std::shared_ptr<Sprite> sprite) {
-                                              if (sprite && iconId == Player().mUsePlayerIconID)
+                                              if (sprite && iconId == ThePlayer().mUsePlayerIconID)
                                                 m_UserIcon->GetComponent<Image>()->SetSprite(sprite);
                                             }));
                 });
 }
 
 Task<> CockpitHeader::UpdateStarTrunk() {
-  const bool special = Player().mCurrentCityID == Define::City::CITY_ID_JORVEL;
+  const bool special = ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL;
   const int need = special ? Define::Item::JORVELSTARTRUNK_NEEDSTARNUM : Define::Item::STARTRUNK_NEEDSTARNUM;
   RestChest();
   DressStarTrunk(special);
   const auto read = [this] {
     const UserDataManager& gains = UserDataManager::Instance();
     const int stars =
-        Player().mCurrentCityID == Define::City::CITY_ID_JORVEL ? gains.DisplayJorvelStar() : gains.DisplayStar();
+        ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL ? gains.DisplayJorvelStar() : gains.DisplayStar();
     return std::pair(stars, Find(Contents::StarTrunk)->animFlag);
   };
   return Follow(read, [this, need](std::pair<int, AnimFlag> reading) {

@@ -17,6 +17,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
@@ -36,8 +37,6 @@ constexpr float kCursorSwingSeconds = 0.5f;
 // The city whose missions the list shows while the player is in the special mode.
 constexpr int kFirstCity = 1;
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *Save().mPlayer; }
 MissionManager& Missions() { return MissionManager::Instance(); }
 
 void PlaySe(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port}); }
@@ -123,8 +122,8 @@ void MissionPopup::FillCityDropdown() {
   mDropdownDatas.clear();
   std::vector<std::string> options;
   for (const auto& [cityId, city] : Masters().mCityDatas->datas) {
-    if (cityId == Define::City::CITY_ID_JORVEL || Save().mStages->GetExistCityStageSaves(cityId).empty()) continue;
-    const auto citySave = Save().mCitys->GetCitySaveDataIfExists(cityId);
+    if (cityId == Define::City::CITY_ID_JORVEL || TheSave().mStages->GetExistCityStageSaves(cityId).empty()) continue;
+    const auto citySave = TheSave().mCitys->GetCitySaveDataIfExists(cityId);
     if (!citySave || !citySave->IsWatchLandingEffect) continue;
     options.push_back(city.LocalizedName());
     mDropdownDatas.push_back(&city);
@@ -146,7 +145,7 @@ void MissionPopup::ShowTutorialHint() {
 }
 
 void MissionPopup::LogEntry() {
-  const int entries = ++Save().mActionLogSaves->mMissionEntryNum;
+  const int entries = ++TheSave().mActionLogSaves->mMissionEntryNum;
   ActionLogManager::Send_ad_todo({.total_count = entries,
                                   .map_id = ThePlayer().mCurrentCityID,
                                   .stage_type = ActionLogManager::GetNowStageTypeForToDo(),
@@ -222,7 +221,7 @@ void MissionPopup::UpdateAllGetButton() {
 }
 
 void MissionPopup::UpdateCitySelectBadge() {
-  const Data::User::MissionSaves& saves = *Save().mMissions;
+  const Data::User::MissionSaves& saves = *TheSave().mMissions;
   mDropdownCitySelectBadge->SetActive(saves.IsAllCityMissionBadge(mCityID));
   mDropdownCitySelect->mBadgeActivess.clear();
   for (const CityData* city : mDropdownDatas) {

@@ -7,6 +7,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/mission_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
@@ -25,13 +26,12 @@ using Mode = MissionPopup::Mode;
 const std::vector<KIND> kClaimCounters = {KIND::CITY_MISSION_CLEAR, KIND::DAILY_CLEAR_ALLDAILYMISSIONS,
                                           KIND::BEGINNER_CLEAR_ALLBEGINNERMISSIONS, KIND::EVENT_CLEAR_ALLEVENTMISSIONS};
 
-Data::UserData& Save() { return Data::UserData::Instance(); }
 MissionManager& Missions() { return MissionManager::Instance(); }
-int CurrentCity() { return Save().mPlayer->mCurrentCityID; }
+int CurrentCity() { return TheSave().mPlayer->mCurrentCityID; }
 
 // The substitute, when the reward is one of a kind that the player already has.
 ItemData RewardOf(const MissionDatas::MissionData& mission) {
-  if (Save().mItem->CheckHaveUniqueItem(mission.rewardid)) {
+  if (TheSave().mItem->CheckHaveUniqueItem(mission.rewardid)) {
     return {mission.insteadrewardid, mission.insteadrewardvalue};
   }
   return {mission.rewardid, mission.rewardvalue};
@@ -86,7 +86,7 @@ void CloseMission(const MissionDatas::MissionData& mission, ItemData reward, Mod
   if (ItemHelper::IsPartner(reward.itemid)) Missions().GetPartnerFromMission();
   if (ItemHelper::IsUniqueItem(reward.itemid)) uniqueItems.push_back(reward.itemid);
   mission.SaveData()->SetStatus(Status::CLOSE);
-  if (mode == Mode::CITY) ++Save().mMissions->mTotalClosedNum_City;
+  if (mode == Mode::CITY) ++TheSave().mMissions->mTotalClosedNum_City;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void MissionPopup::Recount(Mode mode) {
   Missions().UpdateMissionValuesDirect(kClaimCounters);
   Missions().UpdateNeedCloseCounts(true, true, false, true);
   if (mode == Mode::CITY) {
-    Save().mMissions->SetNeedCityMissionBadge(mCityID, Missions().GetCountNeedClosedCity(mCityID) > 0);
+    TheSave().mMissions->SetNeedCityMissionBadge(mCityID, Missions().GetCountNeedClosedCity(mCityID) > 0);
   }
 }
 
@@ -110,7 +110,7 @@ void MissionPopup::Get(const MissionData& mission, Mode mode) {
   if (!mission.SaveData()->IsNeedClosed()) return;
   const ItemData reward = RewardOf(mission);
   const int64_t now = DateTimeUtil::NowSeconds();
-  Data::User::Item& items = *Save().mItem;
+  Data::User::Item& items = *TheSave().mItem;
   UserDataManager::Instance().CheckAndAddEffectCoinHeart(reward.itemid, reward.num);
   const int before = items.GetItemNum(reward.itemid);
   items.AddItem(reward.itemid, reward.num, now);
@@ -139,7 +139,7 @@ void MissionPopup::AllGet(Mode mode) {
   OrderedMap<int, ItemData> rewards;
   std::vector<int> uniqueItems;
   bool granted = false;
-  const Data::User::Item& items = *Save().mItem;
+  const Data::User::Item& items = *TheSave().mItem;
   for (const SetPtr& set : sets) {
     std::vector<MissionManager::MissionPtr> missions;
     for (const auto& [id, mission] : set->datas) missions.push_back(mission);
@@ -164,12 +164,12 @@ void MissionPopup::AllGet(Mode mode) {
   std::vector<GetItemListPopup::DataBase> rows;
   for (const auto& [itemId, reward] : rewards) {
     UserDataManager::Instance().CheckAndAddEffectCoinHeart(itemId, reward.num);
-    Save().mItem->AddItem(itemId, reward.num, now);
+    TheSave().mItem->AddItem(itemId, reward.num, now);
     rows.emplace_back(reward);
   }
   ActionLogManager::SendStack();
   if (mode == Mode::CITY) {
-    Save().mMissions->SetNeedCityMissionBadge(mCityID, Missions().GetCountNeedClosedCity(mCityID) > 0);
+    TheSave().mMissions->SetNeedCityMissionBadge(mCityID, Missions().GetCountNeedClosedCity(mCityID) > 0);
   }
   UserDataManager::Instance().Save(false);
   GetItemListPopup::Show(rows, Bind(this, [this, uniqueItems, mode] { AfterClaim(uniqueItems, mode); }));
