@@ -158,7 +158,6 @@ class PhotogramController : public PhotogramObject {
   Task<> RunFirstTutorialIfDue();
   void ShowAlbumPopup(bool canExpand);
   bool ShowGotoFocusInSelectFrameDialog();
-  void SendDiscardLog() const;
   void WatchBackKeyInSelectFrame();
 
   // ---- Frame sprites (photogram_controller_frames.cpp)

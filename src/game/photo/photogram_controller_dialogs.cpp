@@ -6,6 +6,7 @@
 #include "game/actionlog/records/social_records.h"
 #include "game/collection/collection_screen.h"
 #include "game/flow/game_main.h"
+#include "game/photo/photo_mode_log.h"
 #include "game/photo/photogram_controller.h"
 #include "game/photo/photograph_manager.h"
 #include "game/photo/popups/expansion_album_popup.h"
@@ -158,7 +159,9 @@ bool PhotogramController::ShowGotoFocusInSelectFrameDialog() {
         const auto answered = std::make_shared<bool>(false);
         popup.OnOK.Add(this, [this, answered] {
           if (std::exchange(*answered, true)) return;
-          SendDiscardLog();
+          const Data::User::Player& player = ThePlayer();
+          SendPhotoModeLog(PhotoModeSaveType::Discard,
+                           player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0);
           ChangeMode(StateMode::Focus);
         });
         const auto closed = std::make_shared<bool>(false);
@@ -167,34 +170,6 @@ bool PhotogramController::ShowGotoFocusInSelectFrameDialog() {
         });
       }));
   return true;
-}
-
-void PhotogramController::SendDiscardLog() const {
-  const Data::User::Player& player = ThePlayer();
-  const int film = TheSave().mItem->FilmCount();
-  const auto record = [&](int hiddenId) {
-    return ActionLog::ActionLog_photo_mode{
-        .count = TheSave().mActionLogSaves->mTakePhotoNum,
-        .map_id = player.mCurrentCityID,
-        .stage_type = ActionLogManager::GetNowStageTypeForToDo(),
-        .save_type = 1,
-        .flame = player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0,
-        .film_used = 1,
-        // The film was spent at the shutter.
-        .num_before = film + 1,
-        .num_after = film,
-        .hidden_id = hiddenId,
-        .hap_id = player.mHapID,
-        .hap_par = player.mHapRate,
-        .hap_oc = static_cast<int64_t>(player.mPhotoResult),
-    };
-  };
-  if (player.mHiddenCharaIDarray.empty()) {
-    ActionLogManager::Send_photo_mode(record(0), true);
-    return;
-  }
-  for (const int32_t id : player.mHiddenCharaIDarray) ActionLogManager::Send_photo_mode(record(id), false);
-  ActionLogManager::SendStack();
 }
 
 }  // namespace jorvel

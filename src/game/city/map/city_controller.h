@@ -290,7 +290,6 @@ class CityController final : public CityObject {
   Task<> ShowPhotographTutorialAsync(int state, int newSecret);
   void OnStoreAlbum(const std::string& path, int frameId, const std::string& hash);
   Task<> SharePhotographAsync(std::shared_ptr<Texture> texture, int frameId, Color background);
-  void SendPhotoModeLog(int saveType, int frame, bool sendEachAtOnce) const;
   void WriteRecordFile(const std::string& file, const CityTransformData& record) const;
 
   // ---- Routines

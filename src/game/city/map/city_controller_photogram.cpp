@@ -23,6 +23,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
+#include "game/photo/photo_mode_log.h"
 #include "game/photo/photogram_controller.h"
 #include "game/photo/photogram_landmark.h"
 #include "game/photo/photograph_generator.h"
@@ -521,7 +522,7 @@ void CityController::OnStoreAlbum(const std::string& path, int frameId, const st
     Data::User::Player& player = ThePlayer();
     player.mPhotoResult = record.Result();
     player.mCurrentPhotoTransform = m_CurrentPhotoTransform;
-    SendPhotoModeLog(0, record.FrameID, false);
+    SendPhotoModeLog(PhotoModeSaveType::Store, record.FrameID);
     m_CurrentPhotoTransform = nullptr;
     player.mCurrentPhotoTransform = nullptr;
     PhotographManager::Instance().Setup();
@@ -530,38 +531,14 @@ void CityController::OnStoreAlbum(const std::string& path, int frameId, const st
   if (m_PhotogramCtrl) m_PhotogramCtrl->TransitionStoredOrDelete();
 }
 
-void CityController::SendPhotoModeLog(int saveType, int frame, bool sendEachAtOnce) const {
-  const Data::User::Player& player = ThePlayer();
-  const int film = TheSave().mItem->FilmCount();
-  const auto record = [&](int hiddenId) {
-    return ActionLog::ActionLog_photo_mode{.count = TheSave().mActionLogSaves->mTakePhotoNum,
-                                           .map_id = player.mCurrentCityID,
-                                           .stage_type = ActionLogManager::GetNowStageTypeForToDo(),
-                                           .save_type = saveType,
-                                           .flame = frame,
-                                           .film_used = 1,
-                                           .num_before = film + 1,
-                                           .num_after = film,
-                                           .hidden_id = hiddenId,
-                                           .hap_id = player.mHapID,
-                                           .hap_par = player.mHapRate,
-                                           .hap_oc = static_cast<int64_t>(player.mPhotoResult)};
-  };
-  if (player.mHiddenCharaIDarray.empty()) {
-    ActionLogManager::Send_photo_mode(record(0), !sendEachAtOnce && saveType != 2);
-    return;
-  }
-  for (const int32_t id : player.mHiddenCharaIDarray) ActionLogManager::Send_photo_mode(record(id), false);
-  if (saveType != 2) ActionLogManager::SendStack();
-}
-
 Task<> CityController::SharePhotographAsync(std::shared_ptr<Texture> texture, int frameId, Color background) {
   if (!m_Generator || !texture) co_return;
   const Vector2 canvas(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
   const std::shared_ptr<Texture> picture = co_await m_Generator->PhotographAsync(texture, frameId, canvas, background);
   if (!picture) co_return;
   const Data::User::Player& player = ThePlayer();
-  SendPhotoModeLog(2, player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0, false);
+  SendPhotoModeLog(PhotoModeSaveType::Share,
+                   player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0);
   ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::PhotoMode}, true);
   PhotographManager::Post(picture.get());
 }
