@@ -1,4 +1,7 @@
+#include "engine/animation/animator.h"
+#include "engine/ui/canvas_group.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/city/scene/city_scene_controller.h"
 #include "game/core/define/flags.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/states/game_state_transition.h"
@@ -19,6 +22,26 @@ class StartUpTest : public LaunchTest {
   void ExpectTitle(bool offline) {
     EXPECT_EQ(FirstState(), StateType::Title);
     EXPECT_EQ(GameMain::Instance().OfflineMode, offline);
+  }
+
+  // Once the city has started, the take-off's window and the flight between cities stand still, hidden, and let taps
+  // through, until a journey plays them.
+  void ExpectJourneyLayersParked() {
+    Ref<CitySceneController> city;
+    Until([&] {
+      city = SceneObject::FindOfType<CitySceneController>();
+      return city && city->Mode() != CitySceneController::StateMode::Initialize;
+    });
+    for (const Ref<Animator>& layer : {city->m_InOutWindowMecanim, city->m_InOutLoadingMecanim}) {
+      ASSERT_TRUE(layer);
+      SCOPED_TRACE(layer->sceneObject().name());
+      EXPECT_FALSE(layer->enabled());
+      EXPECT_EQ(layer->speed(), 0);
+      const Ref<CanvasGroup> group = layer->GetComponent<CanvasGroup>();
+      ASSERT_TRUE(group);
+      EXPECT_EQ(group->alpha(), 0);
+      EXPECT_FALSE(group->blocksRaycasts());
+    }
   }
 };
 
@@ -54,6 +77,7 @@ TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
   UserDataManager::Instance().Save();
   Launch();
   EXPECT_EQ(FirstState(), StateType::City);
+  ExpectJourneyLayersParked();
 
   for (const char* trouble : {"server maintenance on", "server update required", "server drop on"}) {
     SCOPED_TRACE(trouble);

@@ -17,6 +17,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/city/scene/city_scene_journey.h"
 #include "game/core/extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/variables/variables.h"
@@ -37,6 +38,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/orvo_engine_manager.h"
@@ -60,9 +62,6 @@ constexpr int kBlockerSortingOrder = 32767;
 constexpr int kLeastReachableCities = 3;
 constexpr int64_t kSecondsInADay = 86400;
 constexpr std::string_view kCityClearedByDayAndNightAchievement = "achievement_city_cleared_day_and_night";
-
-Data::UserData& TheSave() { return Data::UserData::Instance(); }
-Data::User::Player& ThePlayer() { return *TheSave().mPlayer; }
 
 bool IsStageClearedBy(int stageId, TimeZone zone) {
   const auto stage = TheSave().mStages->GetPuzzleStageSave(stageId, zone);
@@ -368,27 +367,22 @@ void CitySceneController::SettleNoticeAutoShow(int clearDispID) {
 }
 
 Task<> CitySceneController::PrepareLandingWindows(CancellationToken ct) {
-  // Both stand still on the silhouette until a landing plays them.
-  const auto pauseOnSilhouette = [ct](Ref<Animator> animator) -> Task<> {
+  // Each layer stands still on the first pose of its journey until a journey plays it, and lets taps through.
+  const auto park = [ct](Ref<Animator> animator, AnimatorStateNameEnum state) -> Task<> {
     animator->SetEnabled(true);
     animator->SetSpeed(0);
-    animator->Play(AnimatorStateNameHelper::GetStateHash(AnimatorStateNameEnum::TbSilhouette_BaseLayer_TbSilhouette), 0,
-                   0);
+    animator->Play(AnimatorStateNameHelper::GetStateHash(state),
+                   std::max(AnimatorStateNameHelper::GetStateLayer(state), 0), 0);
     co_await WithCancellation(ct, NextFrame());
     animator->SetSpeed(0);
     animator->SetEnabled(false);
+    CityJourney::AlphaGroupOf(animator)->SetBlocksRaycasts(false);
   };
-  if (m_InOutWindowMecanim) {
-    co_await pauseOnSilhouette(m_InOutWindowMecanim);
-    Ref<CanvasGroup> group = m_InOutWindowMecanim->GetComponent<CanvasGroup>();
-    if (!group) group = m_InOutWindowMecanim->sceneObject().AddComponent<CanvasGroup>();
-    group->SetBlocksRaycasts(false);
-  }
-  if (m_InOutLoadingMecanim && m_InOutWindowMecanim) {
-    co_await pauseOnSilhouette(m_InOutWindowMecanim);
-    const Ref<CanvasGroup> group = m_InOutWindowMecanim->GetComponent<CanvasGroup>();
-    group->SetAlpha(0);
-    group->SetBlocksRaycasts(false);
+  if (m_InOutWindowMecanim)
+    co_await park(m_InOutWindowMecanim, AnimatorStateNameEnum::TbSilhouette_BaseLayer_TbSilhouette);
+  if (m_InOutLoadingMecanim) {
+    co_await park(m_InOutLoadingMecanim, AnimatorStateNameEnum::LoadingZL_BaseLayer_LoadingZL);
+    CityJourney::AlphaGroupOf(m_InOutLoadingMecanim)->SetAlpha(0);
   }
 }
 
