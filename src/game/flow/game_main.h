@@ -4,6 +4,10 @@
 // as in a test, only holds the state and samples input.
 #pragma once
 
+#include <any>
+#include <optional>
+#include <string_view>
+
 #include "engine/async/observable.h"
 #include "engine/base/date_time.h"
 #include "engine/base/ordered_map.h"
@@ -11,12 +15,14 @@
 #include "game/core/lifetime/singleton_component.h"
 #include "game/core/time/status_manager.h"
 #include "game/master/stages/puzzle_object_datas.h"
-#include "game/social/services/qtx_sns.h"
+#include "game/social/sns.h"
 
 namespace jorvel {
 
 class CustomCurves;
 class GameStateManager;
+class QTXSNS;
+struct QTXSNSResponse;
 struct PuzzleObjectExchangeDatas;
 struct PresentCarnivalData;
 struct PuzzleStage;
@@ -154,7 +160,8 @@ class GameMain : public SingletonComponent<GameMain> {
   static bool GPGSUnlockAchievement(std::string_view id);
   static bool UnlockAchievement(QTXSNS& service, std::string_view id);
   static bool IncrementAchievement(QTXSNS& service, std::string_view id, int step);
-  static bool ShowAchievements(QTXSNS& service, QTXSNS::Handler handler = {}, std::any userdata = {});
+  static bool ShowAchievements(QTXSNS& service, Callback<const QTXSNSResponse&, const std::any&> handler = {},
+                               std::any userdata = {});
   // No feature is switched off in this build.
   static constexpr bool IsSNSFunctionEnabled(SNS_FLAG, std::optional<SNS> = {}) { return true; }
 

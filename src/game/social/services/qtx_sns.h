@@ -17,6 +17,19 @@ namespace jorvel {
 class Component;
 class QTXSNSEventCallback;
 
+// What a service answers a request with. Outside this header's class, so that a header can name a handler with only
+// a declaration of it.
+struct QTXSNSResponse {
+  // One of `QTXSNS::RESULT_SUCCESS`, `RESULT_ERORR` and `RESULT_CANCELED`.
+  int result = 0;
+  std::string message;
+  QTXSNSData detail{};
+  // `QTXSNS::SEQ_INVALID` for none.
+  int reqseq = 0;
+
+  std::string ToString() const;
+};
+
 class QTXSNS {
  public:
   static constexpr int RESULT_SUCCESS = 0;
@@ -43,14 +56,7 @@ class QTXSNS {
   // Stopped; ready for the next request; waiting for the answer; about to call the handler.
   enum class STEP { NONE, IDLE, COMM_WAIT, COMM_RESULT };
 
-  struct Response {
-    int result = RESULT_SUCCESS;
-    std::string message;
-    QTXSNSData detail{};
-    int reqseq = SEQ_INVALID;
-
-    std::string ToString() const;
-  };
+  using Response = QTXSNSResponse;
 
   // Gets back the `userdata` of the call.
   using Handler = Callback<const Response&, const std::any&>;
