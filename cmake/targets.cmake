@@ -19,6 +19,9 @@ add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
 target_precompile_headers(precompiled PRIVATE ${standard_headers})
 add_library(precompiled_engine OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
 target_precompile_headers(precompiled_engine PRIVATE ${standard_headers} ${engine_headers})
+# Each program's main.cpp parses its command line with CLI11, the costliest header any of them includes.
+add_library(precompiled_programs OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
+target_precompile_headers(precompiled_programs PRIVATE ${standard_headers} <CLI/CLI.hpp>)
 
 # A layer is every .cpp under a folder but its main.cpp. It is an object library because components and asset kinds
 # register themselves, and a linker would drop them from an archive.
@@ -43,6 +46,7 @@ function(jorvel_program name main)
   if(source)
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${arg_LAYERS})
+    target_precompile_headers(${name} REUSE_FROM precompiled_programs)
     add_dependencies(programs ${name})
   endif()
 endfunction()
