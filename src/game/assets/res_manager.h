@@ -13,6 +13,7 @@
 
 #include "engine/async/completion.h"
 #include "engine/prefab/prefab.h"
+#include "game/assets/asset_address.h"
 #include "game/assets/keys/addressable_keys.h"
 #include "game/assets/load_handle.h"
 #include "game/core/lifetime/singleton_component.h"
@@ -31,14 +32,6 @@ enum class CachePriority : int32_t {
   Manual,   // Removed address by address.
   Permanent,
   Length,
-};
-
-// A key or an address. An asset that has no key goes by its name, such as "kit/Dialog".
-struct AssetAddress {
-  AssetAddress(AddressableKeyEnum key) : text(AddressableKeyHelper::GetAddress(key)) {}
-  AssetAddress(const std::convertible_to<std::string_view> auto& address) : text(std::string_view(address)) {}
-
-  std::string text;
 };
 
 class ResManager : public SingletonComponent<ResManager> {

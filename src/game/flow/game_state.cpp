@@ -3,6 +3,7 @@
 #include "engine/prefab/scene_file.h"
 #include "engine/scene/scene.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/res_manager.h"
 #include "game/core/not_built_yet.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_state_manager.h"

@@ -4,6 +4,7 @@
 //
 // A grant fails with `StageGrantError` when a stage table or a stage's rules cannot be had. Nothing is rolled back:
 // the stages granted by then stay cleared, and a second try grants the rest.
+#include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/scene/city_scene_controller.h"

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
 #include "game/assets/bundles/addressable_pseudo.h"
+#include "game/assets/res_manager.h"
 #include "game/flow/game_main.h"
 #include "game/ui/popups/popup_base.h"
 

@@ -9,7 +9,8 @@
 
 #include "engine/async/observable.h"
 #include "engine/base/ordered_map.h"
-#include "game/assets/res_manager.h"
+#include "game/assets/asset_address.h"
+#include "game/assets/load_handle.h"
 #include "game/core/lifetime/singleton_component.h"
 
 namespace jorvel {

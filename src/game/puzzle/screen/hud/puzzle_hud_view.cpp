@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/assets/res_manager.h"
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/flow/stage_events.h"

@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
+#include "game/assets/res_manager.h"
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/puzzle_stage_data.h"
