@@ -77,15 +77,20 @@ void CityController::CollectPhotographTransform() {
       record.Data[path] = pose;
     }
   }
-  if (m_StageRoot) {
-    const auto ring = std::make_shared<CityTransformData::TransformData>();
-    ring->LocalPosition = m_StageRoot->localPosition();
-    ring->LocalEularAngles = m_StageRoot->localEulerAngles();
-    ring->LocalScale = m_StageRoot->localScale();
-    const std::string path = RemoveAll(m_StageRoot->Path(), root);
+  // The ring, and whatever turns with it: the scenery's own root is no part of the scenery's snapshot, and without its
+  // turn a picture drawn again would show the stages before other houses.
+  const auto keepPose = [&](const Ref<Transform>& turning) {
+    if (!turning) return;
+    const auto pose = std::make_shared<CityTransformData::TransformData>();
+    pose->LocalPosition = turning->localPosition();
+    pose->LocalEularAngles = turning->localEulerAngles();
+    pose->LocalScale = turning->localScale();
+    const std::string path = RemoveAll(turning->Path(), root);
     record.Data.erase(path);
-    record.Data[path] = ring;
-  }
+    record.Data[path] = pose;
+  };
+  for (const UniqueRotateInfo& turning : m_UniqueRotateRoot) keepPose(turning.m_Target);
+  keepPose(m_StageRoot);
   ThePlayer().mCurrentPhotoTransform = m_CurrentPhotoTransform;
 }
 
