@@ -1,5 +1,6 @@
 // The small components of the interface, each on a few lines of YAML over the real kit.
 #include "engine/input/input.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -80,6 +81,11 @@ TEST_F(GameButtonTest, GreysWhileItIsOffAndSurvivesBeingHiddenInAPause) {
   EXPECT_EQ(mClicks, "");
   EXPECT_NEAR(Find<Image>("A/GrayFilter")->alpha(), 0.667, 0.01);
   EXPECT_EQ(Find("A/GrayFilter")->transform().rect(), button->transform().rect());
+  // The face's shape in one flat colour, under the label, which stays legible whatever the filter's colour.
+  const std::shared_ptr<Material> flat = Find<Image>("A/GrayFilter")->material();
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->shader, Shader::SolidColor);
+  EXPECT_LT(Find("A/GrayFilter")->transform().siblingIndex(), Find("A/Label")->transform().siblingIndex());
   button->SetInteractable(true);
 
   button->PauseFunction(5);

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/button.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/material.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout/layout_element.h"
@@ -189,7 +190,8 @@ void Button::SetInteractable(bool flag) {
   Tweens::Of(mGrayFilter).Kill(true);
   if (!flag) {
     mGrayFilter->SetColor(kNoGray);
-    mGrayFilter->transform().SetAsLastSibling();
+    // Over the face and under the label, which stays legible.
+    mGrayFilter->transform().SetAsFirstSibling();
   }
   mGrayFilter->TweenColor(flag ? kNoGray : grayFilterColor, block.fadeDuration).Unscaled();
 }
@@ -202,6 +204,11 @@ void Button::MakeGrayFilter(const Image& face) {
   object->transform().SetSizeDelta({0, 0});
   mGrayFilter->SetSprite(face.sprite());
   mGrayFilter->SetType(face.type());
+  // The face's shape in the filter's one colour. A tint of the face's own sprite would keep the face's colours, so
+  // that a pale filter would leave it as it was.
+  std::shared_ptr<Material> flat = Material::Standard(Shader::SolidColor)->Clone();
+  flat->color = {grayFilterColor.r, grayFilterColor.g, grayFilterColor.b, 1};
+  mGrayFilter->SetMaterial(std::move(flat));
   mGrayFilter->SetColor(kNoGray);
 }
 
