@@ -16,7 +16,9 @@ using TutorialRecords::SendTutorialLog;
 
 namespace {
 
-constexpr TutorialOverlay::Spot kBelowCircle{Anchor::Circle, {0, -25}};
+// The piece in the circle. The cursor's fingertip is its own origin, so that it goes on the piece's centre: a place
+// below it would point at the piece underneath.
+constexpr TutorialOverlay::Spot kOnCircle{Anchor::Circle, {0, 0}};
 // A tap that has not filled the bird gauge by then never will.
 constexpr float kLongestGaugeWait = 3;
 
@@ -100,7 +102,7 @@ Task<> TutorialScripts::ST_SP() {
   if (mSTutorialPO->mDestroyed || !mSTutorialPO->IsSPKind()) co_return;
 
   co_await MoveCircle(On(*mSTutorialPO), 1);
-  co_await ShowCursor(kBelowCircle);
+  co_await ShowCursor(kOnCircle);
   OpenWindow({TW_SIDE, 50, "TUTORIAL_PUZZLE_NEW2_01"});
   SendTutorialLog(10021);
   if (!co_await ForceTap(kSecondTap)) co_return;
@@ -189,7 +191,7 @@ Task<> TutorialScripts::ST_Doll() {
   Overlay().DestroyTutorialWindow();
 
   co_await MoveCircle(On(*below), 1);
-  co_await ShowCursor(kBelowCircle);
+  co_await ShowCursor(kOnCircle);
   SendTutorialLog(10071);
   Prompt();
   if (!co_await ForceTap(kFirstTap)) co_return;
