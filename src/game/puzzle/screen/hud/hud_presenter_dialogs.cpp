@@ -83,7 +83,7 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
     cancel();
     StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Puzzle);
   };
-  const auto init = [dialog, leave](PuzzleWinPopup& popup) {
+  const auto init = [hud = mHud, dialog, leave](PuzzleWinPopup& popup) {
     const auto thenClose = [&popup](Done done) -> Done {
       return [done, &popup] {
         done();
@@ -97,7 +97,12 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
     PopupManager::Instance().SetBlackFilterColor(kWinFilterColor);
     popup.InitPopup(wired);
     popup.SetOpenDelay(kWinOpenDelay);
-    popup.OnClose.Add(&popup, [] { PopupManager::Instance().SetBlackFilterColorDefault(); });
+    // The popup's own header drops in where the stage's name stands, which would show through around it.
+    hud->ShowStageName(false);
+    popup.OnClose.Add(&popup, [hud] {
+      PopupManager::Instance().SetBlackFilterColorDefault();
+      if (hud) hud->ShowStageName(true);
+    });
   };
   mHud->StartRoutine(ShowSelling<PuzzleWinPopup>(mHud, Key::PuzzleWinPopup, init, leave));
 }

@@ -185,6 +185,13 @@ void PuzzleHudView::UpdateEventPoint() {
 
 void PuzzleHudView::SpringDisplay(bool shown) { Slide(*mSpringBase, shown, mSpringBasePos, kSpringAway); }
 
+void PuzzleHudView::ShowStageName(bool shown) {
+  if (mStageNum) mStageNum->sceneObject().SetActive(shown);
+  if (const Ref<Transform> zone = mStageIconDay ? mStageIconDay->transform().parent() : nullptr) {
+    zone->sceneObject().SetActive(shown);
+  }
+}
+
 void PuzzleHudView::EventPointSpringDisplay(bool shown) {
   if (mEventPointBase->sceneObject().activeSelf()) Slide(*mEventPointBase, shown, mEventPointBasePos, kEventPointAway);
 }

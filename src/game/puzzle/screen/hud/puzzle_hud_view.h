@@ -52,6 +52,8 @@ class PuzzleHudView : public Component {
   Ref<Transform> GetConditionIconGO(Goal goal) const;
   void InitialEventPoint();
   void SpringDisplay(bool shown);
+  // The stage's name and its time of day, at the top.
+  void ShowStageName(bool shown);
   void EventPointSpringDisplay(bool shown);
   void MoveNumBonusAnimStart();
   void MoveNumBonusAnimStop();
