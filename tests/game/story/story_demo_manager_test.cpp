@@ -31,7 +31,10 @@ constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
 constexpr int kOpening = 1;
 // The cities whose stages are there; every story of theirs is written.
-constexpr int kCitiesWithStories = 4;
+constexpr int kCitiesWithStories = 5;
+// The cities after them whose stories are written ahead of their stages: they play as well, though no city reserves
+// them yet.
+constexpr int kCitiesWrittenAhead = 2;
 // Tolby's camper, which has poses and no faces.
 constexpr int kCamper = 18;
 
@@ -114,21 +117,23 @@ TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
   }
 }
 
-// Each story of the cities that can be reached is there, tells the city when it begins and ends, names only poses and
-// faces that its characters have, and plays through by taps in both languages with every line in its balloon. The
-// city list finds the icon of every story of the trip.
+// Each story of the cities that can be reached, and of those written ahead, is there, tells the city when it begins and
+// ends, names only poses and faces that its characters have, and plays through by taps in both languages with every
+// line in its balloon. The city list finds the icon of every story of the trip.
 TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
   const auto table = DecodeMasterTable<StoryDemoDatas>("StoryDemoData", Load<TextAsset>("StoryDemoData")->bytes());
   const auto icons = Load<SpriteAtlas>("CityListAtlas");
-  std::vector<int> reachable;
+  std::vector<int> written;
   for (const auto& [unique, scene] : table->datas) {
     EXPECT_TRUE(icons->GetSprite(Format("IconStory{0:D3}", scene.playiconcharaid))) << scene.storyid;
-    if (scene.cityid <= kCitiesWithStories && scene.storyid != kOpening) reachable.push_back(scene.storyid);
+    if (scene.cityid <= kCitiesWithStories + kCitiesWrittenAhead && scene.storyid != kOpening) {
+      written.push_back(scene.storyid);
+    }
   }
   EXPECT_EQ(table->datas.size(), 45u);
-  ASSERT_EQ(reachable.size(), 19u);
+  ASSERT_EQ(written.size(), 34u);
 
-  for (const int id : reachable) {
+  for (const int id : written) {
     const auto script = DecodeMasterTable<TalkDatas>("story", Load<TextAsset>(Format("StoryData{0:D3}", id))->bytes());
     EXPECT_THAT(MissingParts(*script), IsEmpty()) << id;
     for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
@@ -138,7 +143,7 @@ TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
       while (UntilLineOrEnd()) {
         EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
         EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << TextAt("Balloon/Line");
-        ++lines;
+        Shot(Format("story{0:D3}-{1}-{2}", id, static_cast<int>(language), ++lines));
         Tap("StoryNext");
       }
       EXPECT_GT(lines, 3) << id;
