@@ -34,8 +34,11 @@ class SceneObject final : public Object {
   }
   template <class T>
   static Ref<T> FindOfType(bool includeInactive = false) {
-    const std::vector<Ref<T>> found = FindAllOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    for (const Ref<SceneObject>& root : AllRoots()) {
+      if (!includeInactive && !root->mActiveSelf) continue;
+      if (Ref<T> found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
   }
 
   const std::string& name() const { return mName; }

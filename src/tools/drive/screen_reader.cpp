@@ -21,6 +21,14 @@ std::optional<Vector2> FindPoint(const Rect& area, const std::function<bool(Vect
   return std::nullopt;
 }
 
+// Asked every frame while a script waits, so it walks the active objects rather than gathering them all first.
+void CollectByEnding(SceneObject& object, const std::string& suffix, std::vector<Ref<SceneObject>>& found) {
+  if (suffix.ends_with(object.name()) && ("/" + object.Path()).ends_with(suffix)) found.emplace_back(object);
+  for (Transform* child : object.transform().children()) {
+    if (child->sceneObject().activeSelf()) CollectByEnding(child->sceneObject(), suffix, found);
+  }
+}
+
 std::optional<Vector2> FindClickPoint(SceneObject& object) {
   return FindPoint(RectUtility::ScreenRect(object.transform()),
                    [&](Vector2 point) { return EventSystem::Get().ClickTargetAt(point) == &object; });
@@ -29,12 +37,10 @@ std::optional<Vector2> FindClickPoint(SceneObject& object) {
 }  // namespace
 
 std::vector<Ref<SceneObject>> FindByEnding(std::string_view ending) {
-  const std::string suffix = "/" + std::string(ending);
   std::vector<Ref<SceneObject>> found;
-  for (const Ref<Transform>& transform : SceneObject::FindAllOfType<Transform>()) {
-    if (suffix.ends_with(transform->name()) && ("/" + transform->Path()).ends_with(suffix)) {
-      found.emplace_back(transform->sceneObject());
-    }
+  const std::string suffix = "/" + std::string(ending);
+  for (const Ref<SceneObject>& root : SceneObject::AllRoots()) {
+    if (root->activeSelf()) CollectByEnding(*root, suffix, found);
   }
   return found;
 }
