@@ -3,6 +3,7 @@
 #include "engine/base/value.h"
 #include "engine/codec/compression.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/progress/stage_saves.h"
 #include "game/save/save_files.h"
 
 #include "fuzz/fuzz_target.h"
@@ -24,6 +25,15 @@ FUZZ_TARGET(save_file) {
   } catch (const ValueError&) {
     return;
   }
+  // What the launch does with a save that it has read, and the sums that the city shows of it.
+  save.BeforeV1010_StarBugFix();
+  save.FlagMissMatchRecovery();
+  for (const auto& [stageId, stage] : save.mStages->mStageSaveDict) {
+    fuzz::Check(stage && stage->mPuzzleStages[0] && stage->mPuzzleStages[1], "a stage has its day and night");
+  }
+  save.mStages->GetTotalStarNum();
+  save.mStages->GetTotalStageClearNum();
+
   // What was read is written as the game writes it, and reads back to the same bytes: a save that loads once loads
   // for ever.
   const Bytes written = file.serialize(save);

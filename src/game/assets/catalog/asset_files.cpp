@@ -42,7 +42,10 @@ std::string ServedDir(int resourceVersion) {
 }
 
 bool IsSafeBundleName(std::string_view bundle) {
-  return IsSafeRelativePath(bundle) && bundle.find(DOWNLOADED_SEPRATOR) == std::string_view::npos;
+  // The file's name, with the hash and extension that it gains, must be one too.
+  const std::string longestFile = BundleFileName(bundle, std::string(2 * sizeof(Hash128), '0'));
+  return IsSafeRelativePath(bundle) && IsSafeRelativePath(longestFile) &&
+         bundle.find(DOWNLOADED_SEPRATOR) == std::string_view::npos;
 }
 
 bool IsBundleHash(std::string_view hash) { return hash.size() == 2 * sizeof(Hash128) && FromHex(hash); }

@@ -52,7 +52,13 @@ TEST(AssetFiles, NamesAndTheDownloadedList) {
   EXPECT_EQ(SavedBundlePath(CatalogType::External, "ui/a", "1f"), "aa/Google/Remote/ui/a_1f.bundle");
   EXPECT_EQ(ResourceVersionDir(7), "/Google/1040/000007");
   EXPECT_TRUE(IsSafeBundleName("ui/a"));
-  for (const char* name : {"", "../a", "/a", "a;b", "a\nb"}) EXPECT_FALSE(IsSafeBundleName(name)) << name;
+  EXPECT_TRUE(IsSafeBundleName("ui/" + std::string(200, 'a')));
+  // Its file would have too long a name once the hash is added.
+  const std::string longName(210, 'a');
+  for (const std::string& name : {std::string(), std::string("../a"), std::string("/a"), std::string("a;b"),
+                                  std::string("a\nb"), longName, "ui/" + longName}) {
+    EXPECT_FALSE(IsSafeBundleName(name)) << name;
+  }
 
   const DownloadedList list = ParseDownloadedList("\xEF\xBB\xBFui/a;1\r\nalone\n;2\n\nb;3;extra\nc; \nui/a;1");
   EXPECT_EQ(list, (DownloadedList{{"ui/a", "1"}, {"b", "3"}}));
