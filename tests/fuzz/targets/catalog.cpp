@@ -32,9 +32,13 @@ void ReadCatalog(ByteSpan bytes) {
 }
 
 void ReadDownloadedList(std::string_view text) {
-  const DownloadedList list = ParseDownloadedList(text);
-  for (const auto& [bundle, hash] : list) CheckPathOf(bundle, hash);
-  fuzz::Check(ParseDownloadedList(FormatDownloadedList(list)) == list, "the list reads back as it was written");
+  DownloadedList kept;
+  for (const auto& [bundle, hash] : ParseDownloadedList(text)) {
+    CheckPathOf(bundle, hash);
+    if (IsSafeBundleName(bundle) && IsBundleHash(hash)) kept.emplace(bundle, hash);
+  }
+  // The game writes the bundles that it downloaded, and must find them again.
+  fuzz::Check(ParseDownloadedList(FormatDownloadedList(kept)) == kept, "the list reads back as it was written");
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ std::string ServedDir(int resourceVersion) {
 }
 
 bool IsSafeBundleName(std::string_view bundle) {
-  // The file's name, with the hash and extension that it gains, must be one too.
+  // The file's name, with the hash and extension that it gains, must be one too; and the list, which may begin with
+  // a byte-order mark, must not read the name's own as its.
   const std::string longestFile = BundleFileName(bundle, std::string(2 * sizeof(Hash128), '0'));
   return IsSafeRelativePath(bundle) && IsSafeRelativePath(longestFile) &&
-         bundle.find(DOWNLOADED_SEPRATOR) == std::string_view::npos;
+         bundle.find(DOWNLOADED_SEPRATOR) == std::string_view::npos && WithoutByteOrderMark(bundle) == bundle;
 }
 
 bool IsBundleHash(std::string_view hash) { return hash.size() == 2 * sizeof(Hash128) && FromHex(hash); }

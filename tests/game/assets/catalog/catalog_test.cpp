@@ -55,8 +55,10 @@ TEST(AssetFiles, NamesAndTheDownloadedList) {
   EXPECT_TRUE(IsSafeBundleName("ui/" + std::string(200, 'a')));
   // Its file would have too long a name once the hash is added.
   const std::string longName(210, 'a');
+  // And a name that begins with a byte-order mark would lose it in the list.
+  const std::string marked = std::string("\xEF\xBB\xBF") + "a";
   for (const std::string& name : {std::string(), std::string("../a"), std::string("/a"), std::string("a;b"),
-                                  std::string("a\nb"), longName, "ui/" + longName}) {
+                                  std::string("a\nb"), marked, longName, "ui/" + longName}) {
     EXPECT_FALSE(IsSafeBundleName(name)) << name;
   }
 
