@@ -44,11 +44,13 @@ constexpr AppServer::RecordReader kReaders[] = {
 }  // namespace
 
 FUZZ_TARGET(api_reply) {
+  fuzz::NeedEngine();
   const AppServer::RecordReader read = kReaders[fuzz::TakeChoice(bytes) % std::size(kReaders)];
-  // As the transport reads an answer: whatever the reader throws means that there is no record.
+  // As the transport reads an answer: it takes no text without a record's brace, and whatever the reader throws means
+  // that there is no record. (The game leaves the answers plain, so nothing is deciphered.)
+  const std::string text = AppServer::GetResponseText(AsText(bytes));
+  if (text.find('{') == std::string::npos) return;
   try {
-    const std::string text = AppServer::GetResponseText(AsText(bytes));
-    if (text.find('{') == std::string::npos) return;
     read(text);
   } catch (const std::exception&) {
   }
