@@ -5,6 +5,8 @@
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/album/photo_icon_item.h"
 #include "game/collection/collection_screen.h"
+#include "game/core/util/util.h"
+#include "game/native/qtx_binary_streams.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/ui/widgets/button.h"
@@ -164,6 +166,28 @@ TEST_F(PhotoDetailPopupTest, DeletingShowsTheNextPhotographAndTheLastOneClosesTh
   }
   EXPECT_TRUE(OpenPopups().empty()) << "the album's last photograph closes the view";
   EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
+}
+
+TEST_F(PhotoDetailPopupTest, TheGridAndTheViewerShowEachPhotographsOwnPicture) {
+  for (const auto& [name, shade] : {std::pair{"m00", uint8_t{40}}, std::pair{"m01", uint8_t{200}}}) {
+    const Bytes picture = Bitmap(8, 8, Color32{shade, shade, shade, 255}).EncodePng();
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(
+            CityTransformData::Serialize({.CreateTime = shade * 1.0, .TextureHash = Util::GenerateHash(picture)}));
+    std::filesystem::create_directories(InDataFolder("Save/PhotoImage"));
+    QTXDataBinaryWriter png(fmt::format("Save/PhotoImage/{}.png", name));
+    png.WriteAll(picture);
+    png.Close();
+  }
+  PhotographManager::Instance().Setup();
+  OpenOn(CollectionScreen::StartMode::ALBUM_MANUAL, 1);
+  const auto& cells = *mAlbum->GetItemList(Type::Manual);
+  EXPECT_TRUE(StepUntil([&] { return cells[0]->HasThumbnail() && cells[1]->HasThumbnail(); }));
+  const auto pages = Find("Window/Pager/Viewport/Pages")->GetComponentsInChildren<PhotoDetailItem>();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(StepUntil([&] { return pages[0]->HasPicture() && pages[1]->HasPicture(); }));
+  PressBack();
+  EXPECT_TRUE(cells[1]->HasThumbnail()) << "a cell in view keeps its picture when the viewer closes";
 }
 
 TEST_F(PhotoDetailPopupTest, AStoryPhotographHasNoLockNorDeleteButCanBeShared) {
