@@ -447,7 +447,11 @@ void CityController::RestoreCommonSetting() {
   for (const Ref<CityObject>& part : GetComponentsInChildren<CityObject>(true)) {
     for (const Ref<Camera>& camera : part->IgnoreCommonSettingCamera()) ignored.push_back(camera);
   }
+  // The limited targets' own cameras keep the layer of their subjects, which no other camera sees.
+  const Ref<PhotogramLimitedCamera> limited =
+      m_LimitedCamera ? m_LimitedCamera : GetComponentInChildren<PhotogramLimitedCamera>(true);
   for (const Ref<Camera>& camera : GetComponentsInChildren<Camera>(true)) {
+    if (limited && limited->Contains(camera.get())) continue;
     if (std::ranges::find(ignored, camera) == ignored.end()) setting.SetupNonLimitedCamera(camera);
   }
   if (PhotographManager::HasInstance()) {

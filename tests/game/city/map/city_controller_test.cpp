@@ -1,7 +1,9 @@
 #include "game/city/map/city_controller.h"
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/assets/keys/layer_names.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/billboard/billboard.h"
 #include "game/city/map/city_horizontal_scroll.h"
@@ -94,6 +96,25 @@ children:
   map->HideStageRoot();
   EXPECT_FALSE(tree->enabled());
   EXPECT_FALSE(icon->enabled());
+}
+
+// The common camera set-up gives every camera of the map the common mask, which leaves out the layer of the limited
+// targets' subjects, but not the targets' own cameras: they would photograph the street without what they stand for.
+TEST_F(CityControllerTest, TheCommonCameraSetUpLeavesTheLimitedTargetsOwnCamerasSeeingTheirSubjects) {
+  const Ref<CityController> map = Build(R"(
+CityController: {}
+children:
+  Eye: {Camera: {}}
+  Limited:
+    PhotogramLimitedCamera:
+      m_Info: [{m_CameraData: Target/Camera, m_LimitedType: Story, m_StoryID: 24, m_StoryPhotoID: 1}]
+  Limited/Target: {}
+  Limited/Target/Camera: {Camera: {enabled: false}}
+)");
+  ASSERT_TRUE(StepUntil([&] { return map->IsInit() && !map->IsBusy(); }));
+  const auto subjects = static_cast<uint32_t>(LayerNameHelper::GetLayerMask(LayerNameEnum::LimitedPhotograph));
+  EXPECT_EQ(SceneObject::Find("Eye")->GetComponent<Camera>()->cullingMask() & subjects, 0u);
+  EXPECT_NE(SceneObject::Find("Target/Camera")->GetComponent<Camera>()->cullingMask() & subjects, 0u);
 }
 
 TEST_F(CityControllerTest, AMapEntersCityByItselfOnlyWithoutASceneToDriveIt) {
