@@ -1,16 +1,27 @@
-"""Sets the moves of Cairo's stages by bisection on the bot's win rates, then the stars from its winning scores.
+"""Sets the moves of a city's stages by bisection on the bot's win rates, then the stars from its winning scores.
 
-    python3 scripts/tune_stages.py bisect [STAGE...]   moves: the fewest that reach the wave's win rate, both zones >= 21%
-    python3 scripts/tune_stages.py stars               two stars at what 90% of wins reach, three at 90% of the top tenth
-    SEED=7 python3 scripts/tune_stages.py report       win rates, three-star and stuck counts, and what breaks the rules
+    python3 scripts/tune_stages.py CITY bisect [STAGE...]  moves: the fewest that reach the wave's win rate, both zones >= 21%
+    python3 scripts/tune_stages.py CITY stars              two stars at what 90% of wins reach, three at 90% of the top tenth
+    SEED=7 python3 scripts/tune_stages.py CITY report      win rates, three-star and stuck counts, and what breaks the rules
+
+CITY is a folder of content/stages that CITIES lists. JORVEL_BIN names another folder of the programs than the
+release build's.
 """
 import os, re, subprocess, sys, glob
 WT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-BIN = f'{WT}/build/release/bin'
-DIR = f'{WT}/content/stages/cairo'
-WAVE = [0.62, 0.48, 0.40, 0.33, 0.27, 0.56, 0.44, 0.35, 0.29, 0.26]
+BIN = os.environ.get('JORVEL_BIN', f'{WT}/build/release/bin')
+# Each city's first stage, and the win rates that its waves of ten stages aim at, from the easy opener to the hardest.
+CITIES = {
+  'cairo':  (301, [0.62, 0.48, 0.40, 0.33, 0.27, 0.56, 0.44, 0.35, 0.29, 0.26]),
+  'berlin': (361, [0.58, 0.44, 0.36, 0.30, 0.24, 0.52, 0.40, 0.32, 0.26, 0.23]),
+}
 FLOOR = 0.21   # each zone at least this, so that 200 plays stay above 15%
-def target(n): return WAVE[(n - 301) % 10]
+CITY = sys.argv[1] if len(sys.argv) > 2 else ''
+if CITY not in CITIES: raise SystemExit(__doc__)
+FIRST, WAVE = CITIES[CITY]
+DIR = f'{WT}/content/stages/{CITY}'
+RANGE = f'{FIRST}-{FIRST + 59}'
+def target(n): return WAVE[(n - FIRST) % 10]
 def files(): return {int(os.path.basename(f)[:3]): f for f in glob.glob(f'{DIR}/*.stage')}
 def get(f, key): return re.search(rf'^{key}: (.*)$', open(f).read(), re.M).group(1)
 def put(f, key, value):
@@ -47,7 +58,7 @@ def bisect(rounds=7, lo_moves=6, hi_moves=80, only=None):
         print('round', rnd, {n: (lo[n], hi[n]) for n in nums}, flush=True)
     for n in nums: put(fs[n], 'moves', hi[n])
 def stars(seed=1):
-    fs = files(); bake(); res = play('301-360', seed=seed)
+    fs = files(); bake(); res = play(RANGE, seed=seed)
     for n, f in sorted(fs.items()):
         d, ni = res[(n, 'day')], res[(n, 'night')]
         s3 = int(min(d['top'], ni['top']) * 0.9) // 100 * 100
@@ -56,7 +67,7 @@ def stars(seed=1):
         put(f, 'stars', f'[500, {s2}, {s3}]')
         print(n, get(f, 'moves'), f"day {d['win']:.2f} night {ni['win']:.2f} stuck {d['stuck']}+{ni['stuck']}", s2, s3, flush=True)
 def report(seed=int(os.environ.get('SEED', 1))):
-    fs = files(); bake(); res = play('301-360', seed=seed)
+    fs = files(); bake(); res = play(RANGE, seed=seed)
     bad = []
     tot = 0
     for n in sorted(fs):
@@ -64,7 +75,7 @@ def report(seed=int(os.environ.get('SEED', 1))):
         tot += d['win'] + ni['win']
         if min(d['win'], ni['win']) < 0.15 or min(d['three'], ni['three']) == 0 or d['stuck'] + ni['stuck']: bad.append((n, d, ni))
         print(n, get(fs[n], 'moves'), f"{d['win']:.2f} {ni['win']:.2f} 3*: {d['three']} {ni['three']} stuck {d['stuck']} {ni['stuck']}")
-    print('mean', tot / 120, 'bad', bad)
+    print('mean', tot / (2 * len(fs)), 'bad', bad)
 if __name__ == '__main__':
-    if sys.argv[1] == 'bisect' and len(sys.argv) > 2: bisect(only=[int(a) for a in sys.argv[2:]])
-    else: {'bisect': bisect, 'stars': stars, 'report': report}[sys.argv[1]]()
+    if sys.argv[2] == 'bisect' and len(sys.argv) > 3: bisect(only=[int(a) for a in sys.argv[3:]])
+    else: {'bisect': bisect, 'stars': stars, 'report': report}[sys.argv[2]]()
