@@ -128,4 +128,4 @@ S(418, 'night_train', 'The last train across the river at night: down the tunnel
 S(419, 'reunion', 'The night the wall opened: everyone climbs on it, and the pieces of it are carried away.', dolls=True, shape='wall',
   layers=[('DOLL_C', pts((1, 1), (1, 7))), ('W2', rows(4, cols=(1, 2, 6, 7))), ('C1', rows(7, cols=(0, 3, 5, 8)))])
 S(420, 'farewell_gate', 'Farewell at the gate: the avenue, the river, the tower and the bear once more.', shape='portico',
-  dolls=True, layers=[('DOLL_C_X2Y2', pts((2, 0))), ('W2', rows(4, cols=range(2, 9))), ('C1', pts((7, 1), (7, 7)))])
+  dolls=True, layers=[('DOLL_C', pts((1, 1), (1, 7))), ('W2', rows(4, cols=range(2, 7))), ('C1', pts((7, 1), (7, 7)))])
