@@ -1,6 +1,7 @@
 #include "game/social/profile/user_info_item.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
 #include "engine/ui/canvas_group.h"
@@ -12,16 +13,22 @@
 #include "game/master/collection/country_datas.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
+#include "game/photo/photograph_data.h"
+#include "game/photo/photograph_manager.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
 #include "game/social/friends/friend_manager.h"
 #include "game/social/profile/user_city.h"
+#include "game/story/partner/partner_viewer.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
+
+// The pixels of the live partner's picture.
+constexpr int kPartnerPixels = 256;
 
 std::string PartnerName(int partnerId) {
   const auto& partners = Masters().mPartnerDatas;
@@ -72,6 +79,11 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
   f("mChangeButtons", &UserInfoItem::mChangeButtons);
   f("mFriendMark", &UserInfoItem::mFriendMark).Optional();
   f("mFlag", &UserInfoItem::mFlag).Optional();
+  f("mPartnerViewer", &UserInfoItem::mPartnerViewer).Optional();
+  f("mPartnerScreen", &UserInfoItem::mPartnerScreen).Optional();
+  f("mBestShot", &UserInfoItem::mBestShot).Optional();
+  f("mBestShotPicture", &UserInfoItem::mBestShotPicture).Optional();
+  f("mBestShotNone", &UserInfoItem::mBestShotNone).Optional();
   f.Handler("OnClick_ChangeUserName", &UserInfoItem::OnClick_ChangeUserName);
   f.Handler("OnClick_CopyUserID", &UserInfoItem::OnClick_CopyUserID);
   f.Handler("OnClick_ChangeUserIcon", &UserInfoItem::OnClick_ChangeUserIcon);
@@ -81,11 +93,19 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
   f.Handler("OnClick_OpenItemList", &UserInfoItem::OnClick_OpenItemList);
 }
 
+void UserInfoItem::Awake() {
+  if (!mPartnerViewer || !mPartnerScreen) return;
+  mPartnerViewer->Init(kPartnerPixels, kPartnerPixels);
+  mPartnerScreen->SetTexture(mPartnerViewer->GetRenderTexture());
+  mPartnerScreen->SetColor(Color{1, 1, 1, 0});
+}
+
 void UserInfoItem::PresetShowContents(ShowMode mode) {
   mMode = mode;
   for (const Ref<SceneObject>& button : mChangeButtons) button->SetActive(mode == ShowMode::Player);
   ShowFriendMark(false);
   if (mFlag) mFlag->sceneObject().SetActive(mode == ShowMode::Other);
+  if (mBestShot) mBestShot->SetActive(mode == ShowMode::Other);
 }
 
 void UserInfoItem::DisconnectFriend() { ShowFriendMark(false); }
@@ -108,7 +128,39 @@ Task<> UserInfoItem::ShowFlag(int countryId) {
   mFlag->SetEnabled(true);
 }
 
-Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationToken ct) {
+void UserInfoItem::ShowLivePartner(int partnerId) {
+  if (!mPartnerViewer || !mPartnerScreen) return;
+  mPartnerScreen->SetColor(Color{1, 1, 1, 0});
+  mPartnerViewer->SetPartner(partnerId, PartnerViewer::Anime::IDLE1, Bind(this, [this] {
+                               mPartnerScreen->SetColor(Color::White());
+                               mPartnerIcon->SetEnabled(false);
+                             }));
+}
+
+// The picture covers the message once it has come; a photograph that cannot be had leaves the message.
+void UserInfoItem::ShowBestShot(const std::string& friendCode, const std::string& hash) {
+  if (!mBestShot || mMode != ShowMode::Other) return;
+  const int fill = ++mFill;
+  if (mBestShotPicture) {
+    mBestShotPicture->SetTexture(nullptr);
+    mBestShotPicture->SetColor(Color{1, 1, 1, 0});
+  }
+  const bool none = std::ranges::all_of(hash, [](unsigned char c) { return std::isspace(c); });
+  if (mBestShotNone) mBestShotNone->SetText(LocalizeManager::GetWording("COMMON_ALBUM_NONE_MESSAGE"));
+  if (none || !mBestShotPicture) return;
+  PhotographManager::Instance()
+      .RequestLoad(friendCode, hash)
+      .Subscribe(this, [this, fill](const PhotographManager::LoadAnswer& answer) {
+        if (fill != mFill || !answer.second) return;
+        answer.second->GetMainTexture().Subscribe(this, [this, fill](const std::shared_ptr<Texture>& picture) {
+          if (fill != mFill || !picture) return;
+          mBestShotPicture->SetTexture(picture);
+          mBestShotPicture->SetColor(Color::White());
+        });
+      });
+}
+
+Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationToken ct, std::string bestShotHash) {
   // Another player's name is shown as it was typed, never read as markup.
   mName->SetRichText(false);
   mName->SetText(info.UserName);
@@ -127,6 +179,9 @@ Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationTo
   const auto& friends = FriendManager::Instance().Friend();
   ShowFriendMark(mMode == ShowMode::Other &&
                  std::ranges::any_of(friends, [&info](const auto& user) { return user->FriendID == info.FriendID; }));
+  mPartnerIcon->SetEnabled(true);
+  ShowLivePartner(info.PartnerID);
+  ShowBestShot(info.FriendID, bestShotHash);
   if (mMode == ShowMode::Other) {
     if (const CityData* city = UserCity::Of(info.LatestStageID))
       co_await WithCancellation(ct, ShowFlag(city->countryid));

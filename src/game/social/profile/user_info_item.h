@@ -1,7 +1,8 @@
 // The profile card: a person's icon, name, country, progress, friend code, partner and totals. In the player's own
 // mode every section is shown with its change button; the buttons only announce themselves, and the screen that holds
 // the card decides what they do. In the other mode it shows another player read-only, with a mark when that player is
-// a friend, and the flag of the country they have got to.
+// a friend, the flag of the country they have got to, and their best photograph. The partner stands on the card live
+// once its figure has loaded; its icon shows until then.
 #pragma once
 
 #include "engine/async/event.h"
@@ -12,6 +13,8 @@ namespace jorvel {
 
 class CanvasGroup;
 class Image;
+class PartnerViewer;
+class RawImage;
 class Text;
 namespace JORVEL {
 class Button;
@@ -25,8 +28,9 @@ class UserInfoItem : public Types::ComponentEx {
   static constexpr int kBestPhotographStage = 1001045;
 
   void PresetShowContents(ShowMode mode);
-  // Fills the card; done once its pictures are there.
-  Task<> InitContent(Data::User::UserInfoPlayer info, CancellationToken ct);
+  // Fills the card; done once its icons are there (the live partner and the photograph may come later). Another
+  // player's best photograph is fetched by its hash; none is shown for an empty one.
+  Task<> InitContent(Data::User::UserInfoPlayer info, CancellationToken ct, std::string bestShotHash = {});
   // Hides the friend mark, once the friendship has ended.
   void DisconnectFriend();
   bool FriendMarkShown() const;
@@ -50,9 +54,12 @@ class UserInfoItem : public Types::ComponentEx {
   void OnClick_OpenFriendList() { OnClickOpenFriendList.Emit(); }
   void OnClick_OpenItemList() { OnClickOpenItemList.Emit(); }
 
+  void Awake() override;
   Task<> ShowIcon(Ref<Image> image, int itemId);
   void ShowFriendMark(bool shown);
   Task<> ShowFlag(int countryId);
+  void ShowLivePartner(int partnerId);
+  void ShowBestShot(const std::string& friendCode, const std::string& hash);
 
   Ref<Image> mIcon;
   Ref<Text> mName;
@@ -71,6 +78,14 @@ class UserInfoItem : public Types::ComponentEx {
   std::vector<Ref<SceneObject>> mChangeButtons;
   Ref<CanvasGroup> mFriendMark;
   Ref<Image> mFlag;
+  // The figure, drawn into the screen that covers the partner's icon.
+  Ref<PartnerViewer> mPartnerViewer;
+  Ref<RawImage> mPartnerScreen;
+  Ref<SceneObject> mBestShot;
+  Ref<RawImage> mBestShotPicture;
+  Ref<Text> mBestShotNone;
+  // The fill that the photograph's answer belongs to.
+  int mFill = 0;
   ShowMode mMode = ShowMode::Player;
 };
 

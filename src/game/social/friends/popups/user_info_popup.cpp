@@ -104,7 +104,7 @@ void UserInfoPopup::InitPopup(User other, bool isFriend, bool requested, bool is
 
 Task<> UserInfoPopup::FillCard() {
   co_await WaitUntil([this] { return m_AwakeAsyncInited; });
-  if (m_InfoItem) co_await m_InfoItem->InitContent(*m_Other, destroyToken());
+  if (m_InfoItem) co_await m_InfoItem->InitContent(*m_Other, destroyToken(), m_Other->BestShotHash);
   m_CurrentState = State::IDLE;
 }
 
