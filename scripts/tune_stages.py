@@ -14,6 +14,7 @@ BIN = os.environ.get('JORVEL_BIN', f'{WT}/build/release/bin')
 CITIES = {
   'cairo':  (301, [0.62, 0.48, 0.40, 0.33, 0.27, 0.56, 0.44, 0.35, 0.29, 0.26]),
   'berlin': (361, [0.58, 0.44, 0.36, 0.30, 0.24, 0.52, 0.40, 0.32, 0.26, 0.23]),
+  'mexico_city': (421, [0.55, 0.41, 0.33, 0.27, 0.22, 0.49, 0.37, 0.29, 0.24, 0.22]),
 }
 FLOOR = 0.21   # each zone at least this, so that 200 plays stay above 15%
 CITY = sys.argv[1] if len(sys.argv) > 2 else ''
