@@ -96,8 +96,4 @@ void detail::QueueJob(Lane lane, std::function<void()> work, std::function<void(
   Engine::Get<Workers>().Queue(lane, std::move(work), std::move(done));
 }
 
-void WaitForWorkers() {
-  if (const Workers* workers = Engine::Find<Workers>()) workers->WaitForAll();
-}
-
 }  // namespace jorvel

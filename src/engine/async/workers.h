@@ -41,7 +41,4 @@ auto RunOnWorker(Job job, Lane lane = Lane::Any) {
   return completion;
 }
 
-// Blocks until every job that was begun has run. Their completions still come with the next frame.
-void WaitForWorkers();
-
 }  // namespace jorvel

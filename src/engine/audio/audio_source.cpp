@@ -34,11 +34,6 @@ void AudioSource::SetVolume(float volume) { mVolume = volume > 0 ? std::min(volu
 
 void AudioSource::SetPitch(float pitch) { mPitch = pitch > 0 ? std::min(pitch, kHighestPitch) : 0; }
 
-void AudioSource::SetTime(float seconds) {
-  mTime = mClip && seconds > 0 ? std::min<double>(seconds, mClip->length()) : 0;
-  mNeedsVoice = mState != State::Stopped;
-}
-
 void AudioSource::Play() {
   if (mState != State::Stopped) Stop();
   if (!mClip || mClip->length() <= 0 || !isActiveAndEnabled()) return;

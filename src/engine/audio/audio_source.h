@@ -30,7 +30,6 @@ class AudioSource : public Component {
 
   // Seconds into the clip. Set on a stopped source, it is where `Play` begins.
   float time() const { return static_cast<float>(mTime); }
-  void SetTime(float seconds);
 
   // Begins again if it was playing or paused.
   void Play();

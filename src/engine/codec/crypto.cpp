@@ -76,7 +76,6 @@ Bytes Md5(ByteSpan data) { return Digest(EVP_md5(), data); }
 Bytes Sha1(ByteSpan data) { return Digest(EVP_sha1(), data); }
 Bytes Sha256(ByteSpan data) { return Digest(EVP_sha256(), data); }
 Bytes HmacMd5(ByteSpan key, ByteSpan data) { return Hmac(EVP_md5(), key, data); }
-Bytes HmacSha1(ByteSpan key, ByteSpan data) { return Hmac(EVP_sha1(), key, data); }
 Bytes HmacSha256(ByteSpan key, ByteSpan data) { return Hmac(EVP_sha256(), key, data); }
 
 Bytes Pbkdf2Sha1(ByteSpan password, ByteSpan salt, int iterations, size_t length) {
@@ -84,10 +83,6 @@ Bytes Pbkdf2Sha1(ByteSpan password, ByteSpan salt, int iterations, size_t length
   Require(PKCS5_PBKDF2_HMAC_SHA1(AsText(password).data(), LengthOf(password), salt.data(), LengthOf(salt), iterations,
                                  LengthOf(key), key.data()) == 1);
   return key;
-}
-
-bool EqualInConstantTime(ByteSpan a, ByteSpan b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 Bytes SecureRandomBytes(size_t count) {
@@ -106,10 +101,6 @@ std::optional<Bytes> AesCbcDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher, A
 
 Bytes AesEcbEncrypt(ByteSpan key, ByteSpan plain, AesPadding padding) {
   return Encrypt(key, std::nullopt, plain, padding);
-}
-
-std::optional<Bytes> AesEcbDecrypt(ByteSpan key, ByteSpan cipher, AesPadding padding) {
-  return RunAes(Direction::Decrypt, key, std::nullopt, cipher, padding);
 }
 
 }  // namespace jorvel

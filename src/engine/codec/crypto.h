@@ -11,12 +11,8 @@ Bytes Md5(ByteSpan data);
 Bytes Sha1(ByteSpan data);
 Bytes Sha256(ByteSpan data);
 Bytes HmacMd5(ByteSpan key, ByteSpan data);
-Bytes HmacSha1(ByteSpan key, ByteSpan data);
 Bytes HmacSha256(ByteSpan key, ByteSpan data);
 Bytes Pbkdf2Sha1(ByteSpan password, ByteSpan salt, int iterations, size_t length);
-
-// For comparing secrets: the time taken does not tell where they differ.
-bool EqualInConstantTime(ByteSpan a, ByteSpan b);
 
 // From the system, not from the engine's seeded generator.
 Bytes SecureRandomBytes(size_t count);
@@ -30,6 +26,5 @@ enum class AesPadding { Pkcs7, None };
 Bytes AesCbcEncrypt(ByteSpan key, ByteSpan iv, ByteSpan plain, AesPadding padding = AesPadding::Pkcs7);
 std::optional<Bytes> AesCbcDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher, AesPadding padding = AesPadding::Pkcs7);
 Bytes AesEcbEncrypt(ByteSpan key, ByteSpan plain, AesPadding padding = AesPadding::None);
-std::optional<Bytes> AesEcbDecrypt(ByteSpan key, ByteSpan cipher, AesPadding padding = AesPadding::None);
 
 }  // namespace jorvel

@@ -23,11 +23,6 @@ void Tilemap::SetCellSize(Vector2 size) {
   mSections.clear();
 }
 
-std::shared_ptr<Sprite> Tilemap::GetTile(Vector2Int cell) const {
-  const auto found = mTiles.find({cell.y, cell.x});
-  return found == mTiles.end() ? nullptr : found->second.sprite;
-}
-
 void Tilemap::SetTile(Vector2Int cell, std::shared_ptr<Sprite> tile) {
   if (tile) {
     mTiles[{cell.y, cell.x}] = {cell, std::move(tile)};

@@ -18,8 +18,6 @@ class Tilemap : public Renderer {
   Color color() const { return mColor; }
   void SetColor(Color color) { mColor = color; }
 
-  // Null is no tile.
-  std::shared_ptr<Sprite> GetTile(Vector2Int cell) const;
   void SetTile(Vector2Int cell, std::shared_ptr<Sprite> tile);
   void ClearAllTiles();
 

@@ -105,20 +105,15 @@ class Transform final : public Component {
 
   // Tweens whose target is this transform; tween/value_tween.h explains jumps, paths, punches and shakes.
   Tween TweenMove(Vector3 to, float duration);
-  Tween TweenMoveX(float to, float duration);
-  Tween TweenMoveY(float to, float duration);
   Tween TweenLocalMove(Vector3 to, float duration);
   Tween TweenLocalMoveX(float to, float duration);
   Tween TweenLocalMoveY(float to, float duration);
   Tween TweenAnchoredPosition(Vector2 to, float duration);
-  Tween TweenAnchoredPositionX(float to, float duration);
   Tween TweenAnchoredPositionY(float to, float duration);
   Tween TweenSizeDelta(Vector2 to, float duration);
   Tween TweenScale(Vector3 to, float duration);
   Tween TweenScale(float to, float duration) { return TweenScale(Vector3(to), duration); }
-  Tween TweenScaleX(float to, float duration);
   Tween TweenScaleY(float to, float duration);
-  Tween TweenRotate(Vector3 degrees, float duration, RotateMode mode = RotateMode::Shortest);
   Tween TweenLocalRotate(Vector3 degrees, float duration, RotateMode mode = RotateMode::Shortest);
   Tween TweenJump(Vector3 to, float height, int jumps, float duration);
   Tween TweenLocalJump(Vector3 to, float height, int jumps, float duration);

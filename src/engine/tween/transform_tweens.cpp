@@ -19,7 +19,6 @@ constexpr auto LocalPosition = Access<&Transform::localPosition, &Transform::Set
 constexpr auto AnchoredPosition = Access<&Transform::anchoredPosition, &Transform::SetAnchoredPosition>;
 constexpr auto SizeDelta = Access<&Transform::sizeDelta, &Transform::SetSizeDelta>;
 constexpr auto Scale = Access<&Transform::localScale, kSetScale>;
-constexpr auto Angles = Access<&Transform::eulerAngles, &Transform::SetEulerAngles>;
 constexpr auto LocalAngles = Access<&Transform::localEulerAngles, &Transform::SetLocalEulerAngles>;
 
 // Leaves the other axes to whoever else moves them.
@@ -44,10 +43,6 @@ Tween Transform::TweenMove(Vector3 to, float duration) {
   return TweenChannels(this, Position(this), ToChannels(to), duration);
 }
 
-Tween Transform::TweenMoveX(float to, float duration) { return TweenAxis(this, Position(this), kX, to, duration); }
-
-Tween Transform::TweenMoveY(float to, float duration) { return TweenAxis(this, Position(this), kY, to, duration); }
-
 Tween Transform::TweenLocalMove(Vector3 to, float duration) {
   return TweenChannels(this, LocalPosition(this), ToChannels(to), duration);
 }
@@ -64,10 +59,6 @@ Tween Transform::TweenAnchoredPosition(Vector2 to, float duration) {
   return TweenChannels(this, AnchoredPosition(this), ToChannels(to), duration);
 }
 
-Tween Transform::TweenAnchoredPositionX(float to, float duration) {
-  return TweenAxis(this, AnchoredPosition(this), kX, to, duration);
-}
-
 Tween Transform::TweenAnchoredPositionY(float to, float duration) {
   return TweenAxis(this, AnchoredPosition(this), kY, to, duration);
 }
@@ -80,13 +71,7 @@ Tween Transform::TweenScale(Vector3 to, float duration) {
   return TweenChannels(this, Scale(this), ToChannels(to), duration);
 }
 
-Tween Transform::TweenScaleX(float to, float duration) { return TweenAxis(this, Scale(this), kX, to, duration); }
-
 Tween Transform::TweenScaleY(float to, float duration) { return TweenAxis(this, Scale(this), kY, to, duration); }
-
-Tween Transform::TweenRotate(Vector3 degrees, float duration, RotateMode mode) {
-  return TweenRotation(this, Angles(this), degrees, duration, mode);
-}
 
 Tween Transform::TweenLocalRotate(Vector3 degrees, float duration, RotateMode mode) {
   return TweenRotation(this, LocalAngles(this), degrees, duration, mode);

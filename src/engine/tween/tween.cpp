@@ -109,11 +109,6 @@ Tween Tween::Id(int id) const {
   return *this;
 }
 
-Tween Tween::KeepAlive() const {
-  if (isActive()) mTimeline->keepAlive = true;
-  return *this;
-}
-
 Tween Tween::OnStart(Callback<> callback) const {
   return WithCallback(*this, mTimeline.get(), &Timeline::Callbacks::start, std::move(callback));
 }

@@ -55,8 +55,6 @@ class Tween {
   // Ignores the time scale.
   Tween Unscaled(bool unscaled = true) const;
   Tween Id(int id) const;
-  // Keeps the tween after it has completed, for `Restart`.
-  Tween KeepAlive() const;
 
   // Each replaces the callback that was set before.
   Tween OnStart(Callback<> callback) const;

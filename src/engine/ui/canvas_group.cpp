@@ -30,10 +30,6 @@ void CanvasGroup::SetInteractable(bool interactable) {
   if (std::exchange(mInteractable, interactable) != interactable) RefreshControls();
 }
 
-void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
-  if (std::exchange(mIgnoreParentGroups, ignore) != ignore) RefreshControls();
-}
-
 void CanvasGroup::RefreshControls() {
   for (const auto& control : sceneObject().GetComponentsInChildren<Selectable>()) control->RefreshState();
 }

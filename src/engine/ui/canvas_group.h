@@ -26,7 +26,6 @@ class CanvasGroup final : public Component {
   bool blocksRaycasts() const { return mBlocksRaycasts; }
   void SetBlocksRaycasts(bool blocks) { mBlocksRaycasts = blocks; }
   bool ignoreParentGroups() const { return mIgnoreParentGroups; }
-  void SetIgnoreParentGroups(bool ignore);
 
   static void Describe(ComponentFields<CanvasGroup>& f);
 

@@ -32,7 +32,6 @@ TEST(TextExtensions, ParseWholeTextsThatFit) {
 TEST(TextExtensions, ReshapeText) {
   EXPECT_EQ(SplitPascalCase("ABCWord"), "A B C Word");
   EXPECT_EQ(ToTitleCase("it's wAR and NASA, été"), "It's War And NASA, Été");
-  EXPECT_EQ(ConvertNoBreakSpace("a b"), "a\u00A0b");
   EXPECT_EQ(OptimizePath("a\\b\\"), "a/b/");
   EXPECT_EQ(ToDigitSeparator(-1234567), "-1,234,567");
   EXPECT_TRUE(IsNullOrWhitespace("\t\u3000"));

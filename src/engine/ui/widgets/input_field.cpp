@@ -41,17 +41,6 @@ void InputField::SetText(std::string_view text) {
   Commit();
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text) {
-  mEditor.SetText(text, rules());
-  mText = mEditor.text();
-  Redraw();
-}
-
-void InputField::SetCharacterLimit(int limit) {
-  mCharacterLimit = limit;
-  SetText(mText);
-}
-
 void InputField::Focus() {
   if (mFocused || !AcceptsInput()) return;
   Select();

@@ -17,11 +17,9 @@ class InputField : public Selectable, public IDragHandler {
   const std::string& text() const { return mText; }
   // Applies the same rules as typing does.
   void SetText(std::string_view text);
-  void SetTextWithoutNotify(std::string_view text);
 
   // In UTF-16 units; 0 for none.
   int characterLimit() const { return mCharacterLimit; }
-  void SetCharacterLimit(int limit);
 
   bool isFocused() const { return mFocused; }
   void Focus();

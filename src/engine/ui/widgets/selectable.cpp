@@ -43,18 +43,6 @@ Ref<Graphic> Selectable::targetGraphic() {
   return mTargetGraphic;
 }
 
-void Selectable::SetTargetGraphic(Ref<Graphic> graphic) {
-  Selectable::InstantClearState();
-  mTargetGraphic = graphic;
-  RefreshState(true);
-}
-
-void Selectable::SetTransition(Transition transition) {
-  Selectable::InstantClearState();
-  mTransition = transition;
-  RefreshState(true);
-}
-
 void Selectable::SetColors(const ColorBlock& colors) {
   mNormalColor = colors.normalColor;
   mPressedColor = colors.pressedColor;

@@ -35,9 +35,7 @@ class Selectable : public Component,
 
   // By default the graphic on the same object.
   Ref<Graphic> targetGraphic();
-  void SetTargetGraphic(Ref<Graphic> graphic);
   Transition transition() const { return mTransition; }
-  void SetTransition(Transition transition);
   ColorBlock colors() const { return {mNormalColor, mPressedColor, mDisabledColor, mFadeDuration}; }
   void SetColors(const ColorBlock& colors);
 

@@ -28,11 +28,6 @@ void Toggle::OnDisable() {
   Selectable::OnDisable();
 }
 
-void Toggle::SetGraphic(Ref<Graphic> graphic) {
-  mGraphic = graphic;
-  ShowValue(true);
-}
-
 void Toggle::SetGroup(Ref<ToggleGroup> group) {
   if (mGroup) std::erase(mGroup->mToggles, Ref<Toggle>(this));
   mGroup = group;
@@ -72,12 +67,6 @@ void ToggleGroup::Describe(ComponentFields<ToggleGroup>& f) { f("allowSwitchOff"
 Ref<Toggle> ToggleGroup::activeToggle() const {
   const auto found = std::ranges::find_if(mToggles, [](const Ref<Toggle>& toggle) { return toggle && toggle->isOn(); });
   return found == mToggles.end() ? nullptr : *found;
-}
-
-void ToggleGroup::SetAllTogglesOff() {
-  const bool allowed = std::exchange(mAllowSwitchOff, true);
-  SwitchOffAllBut(nullptr, true);
-  mAllowSwitchOff = allowed;
 }
 
 void ToggleGroup::SwitchOffAllBut(const Toggle* kept, bool notify) {

@@ -20,7 +20,6 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   // The check mark, which fades in while the toggle is on.
   Ref<Graphic> graphic() const { return mGraphic; }
-  void SetGraphic(Ref<Graphic> graphic);
   Ref<ToggleGroup> group() const { return mGroup; }
   void SetGroup(Ref<ToggleGroup> group);
 
@@ -54,7 +53,6 @@ class ToggleGroup : public Component {
 
   // The enabled toggle that is on, if any.
   Ref<Toggle> activeToggle() const;
-  void SetAllTogglesOff();
 
   static void Describe(ComponentFields<ToggleGroup>& f);
 

@@ -60,8 +60,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 
 std::string OptimizePath(std::string_view path) { return ReplaceAll(path, "\\", "/"); }
 
-std::string ConvertNoBreakSpace(std::string_view text) { return ReplaceAll(text, " ", "\u00A0"); }
-
 std::string SplitPascalCase(std::string_view text) {
   std::string spaced;
   for (const char c : text) {

@@ -31,8 +31,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
 // Turns backslashes into slashes.
 std::string OptimizePath(std::string_view path);
-// Keeps a text from being wrapped at its spaces.
-std::string ConvertNoBreakSpace(std::string_view text);
 // "PlayerName" gives "Player Name".
 std::string SplitPascalCase(std::string_view text);
 // Capitalises each word and lowers the rest of it; a word that is all capitals stays.

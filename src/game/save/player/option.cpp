@@ -51,12 +51,6 @@ bool Option::UseNotifcation() {
   return SettingFlag.IsOn(Setting::Notification);
 }
 
-void Option::SetUseNotifcation(bool use) {
-  if (SettingFlag.IsOn(Setting::Notification) == use) return;
-  SettingFlag.Set(Setting::Notification, use);
-  QTXNative::enableRemoteNotification(use);
-}
-
 int Option::GetBadgeValue(Define::Jorvel::BadgeType badge) const {
   return Badges.contains(badge) ? Badges.at(badge) : 0;
 }

@@ -29,7 +29,6 @@ class Option {
 
   // The device has the last word: asking brings the stored bit into line with it.
   bool UseNotifcation();
-  void SetUseNotifcation(bool use);
 
   int GetBadgeValue(Define::Jorvel::BadgeType badge) const;
   void SetBadgeValue(Define::Jorvel::BadgeType badge, int value);

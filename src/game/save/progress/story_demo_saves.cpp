@@ -189,11 +189,6 @@ void StoryDemoSaves::EndScene() {
   SaveNow();
 }
 
-void StoryDemoSaves::SetPlayingID(int uniqueId) {
-  const SceneRow* scene = Scenes().Find(uniqueId);
-  PlayingStoryID = scene ? scene->storyid : STORY_ID_NONE;
-}
-
 std::shared_ptr<StoryDemoSave> StoryDemoSaves::AddStoryDataIfNeed(int uniqueId) {
   if (auto save = ValueOrDefault(StoryDemoSaveDict, uniqueId)) return save;
   const SceneRow* scene = Scenes().Find(uniqueId);

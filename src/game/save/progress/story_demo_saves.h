@@ -94,7 +94,6 @@ class StoryDemoSaves : public std::enable_shared_from_this<StoryDemoSaves> {
   Completion<> Play(Callback<int> played = {});
   // A unique id, or STORY_ID_NONE.
   int PlayingID() const { return ConvertIdFromStoryID(PlayingStoryID); }
-  void SetPlayingID(int uniqueId);
 
   // A scene that the table lacks has no entry and counts as read. So does the game's very first scene.
 

@@ -5,14 +5,6 @@
 
 namespace jorvel {
 
-void QTXSNSPostData::SetToID(std::string id) {
-  if (ToIDs.empty()) ToIDs = {std::move(id)};
-}
-
-void QTXSNSPostData::SetPostID(std::string id) {
-  if (PostIDs.empty()) PostIDs = {std::move(id)};
-}
-
 namespace QTXSNSDataExtensions {
 
 std::string ToDump(const Value& value) {

@@ -34,8 +34,6 @@ struct QTXSNSPostData {
   // The first of each list. Setting it does nothing once there is one.
   std::string ToID() const { return ToIDs.empty() ? "" : ToIDs.front(); }
   std::string PostID() const { return PostIDs.empty() ? "" : PostIDs.front(); }
-  void SetToID(std::string id);
-  void SetPostID(std::string id);
 };
 
 // What a response carries; a null value when it carries nothing.
