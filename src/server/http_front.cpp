@@ -70,7 +70,11 @@ HttpFront::HttpFront(const Options& options, Service& service)
       mHttp(MakeHttpServer(options)) {
   mHttp->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   mHttp->set_tcp_nodelay(true);
-  mHttp->set_socket_options(AllowQuickRestart);
+  int listening = -1;
+  mHttp->set_socket_options([&listening](int socket) {
+    AllowQuickRestart(socket);
+    listening = socket;
+  });
   mHttp->set_payload_max_length(Service::kMaxBodySize);
   AddHandlers();
 
@@ -79,6 +83,10 @@ HttpFront::HttpFront(const Options& options, Service& service)
   if (port < 0 || (options.port != 0 && !mHttp->bind_to_port(address, port))) {
     throw std::runtime_error(fmt::format("cannot listen on {}, port {}", address, options.port));
   }
+  // The library queues only five connections that wait for their accept: the rest of a burst of players had their
+  // connection dropped, and tried again a second later, or lost their request.
+  listen(listening, SOMAXCONN);
+  mHttp->set_socket_options(AllowQuickRestart);
   const bool isIpv6 = address.find(':') != address.npos;
   mUrl = fmt::format("{}://{}:{}", mScheme, isIpv6 ? "[" + address + "]" : address, port);
 

@@ -1,0 +1,22 @@
+// A short run of many players at once: no error, no lost write, and nothing of one player shown to another. The long
+// run is `jorvel-load` in docs/performance.md.
+#include "tools/load/load.h"
+
+#include <gmock/gmock.h>
+
+#include "support/test_files.h"
+
+namespace jorvel {
+namespace {
+
+TEST(LoadTest, ManyPlayersAtOnceKeepTheirOwnData) {
+  const TempDir folder;
+  const LoadReport report =
+      RunLoad({.dataFolder = folder / "server", .contentFolder = BuildDir() / "content", .clients = 10, .rounds = 2});
+  EXPECT_TRUE(report.Passed()) << report.ToText();
+  // Each of 10 players logs in and plays two rounds of a dozen requests or more.
+  EXPECT_GT(report.requests, 10 * 2 * 12);
+}
+
+}  // namespace
+}  // namespace jorvel
