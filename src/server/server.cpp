@@ -1,5 +1,10 @@
 #include "server/server.h"
 
+#include <fmt/format.h>
+
+#include <mutex>
+#include <random>
+
 #include "engine/http/http.h"
 #include "server/accounts.h"
 #include "server/http_front.h"
@@ -11,7 +16,41 @@ struct Server::State {
 
   Service service;
   HttpFront front;
+  std::mutex mutex;
+  // Seeded again whenever the random failures change.
+  std::mt19937 random{1};
 };
+
+namespace {
+
+std::string ErrorBody(int32_t code) { return fmt::format(R"({{"ServerTime":0,"Code":{},"Message":""}})", code); }
+
+// One of the ways in which a request can fail, chosen by `random`.
+HttpFault RandomFailure(std::mt19937& random) {
+  using namespace Jorvel_App_API::ErrorCode;
+  const auto answer = [](int status, std::string body) {
+    return [status, body = std::move(body)](HttpResponse& response) {
+      response.status = status;
+      response.body = ToBytes(body);
+    };
+  };
+  const bool reachesServer = std::uniform_int_distribution(0, 1)(random) == 1;
+  switch (std::uniform_int_distribution(0, 6)(random)) {
+    case 0: return {.outcome = HttpOutcome::TimedOut, .reachesServer = reachesServer};
+    case 1: return {.outcome = HttpOutcome::Error, .reachesServer = reachesServer};
+    case 2: return {.spoil = answer(500, ErrorBody(kServerFault))};
+    case 3: return {.spoil = answer(503, ErrorBody(kMaintenance))};
+    case 4: return {.spoil = answer(401, ErrorBody(kNoSession))};
+    case 5: {
+      std::string garbage(std::uniform_int_distribution(1, 64)(random), '\0');
+      for (char& c : garbage) c = static_cast<char>(std::uniform_int_distribution(0, 255)(random));
+      return {.spoil = [garbage](HttpResponse& response) { response.body = ToBytes(garbage); }};
+    }
+    default: return {.spoil = [](HttpResponse& response) { response.body.resize(response.body.size() / 2); }};
+  }
+}
+
+}  // namespace
 
 Server::Server(Options options) : mState(std::make_unique<State>(options)) {}
 
@@ -21,11 +60,26 @@ const std::string& Server::url() const { return mState->front.url(); }
 
 Switches Server::switches() const { return mState->service.switches(); }
 
-void Server::SetSwitches(const Switches& switches) { mState->service.SetSwitches(switches); }
+void Server::SetSwitches(const Switches& switches) {
+  const Switches before = mState->service.switches();
+  if (switches.randomFailures != before.randomFailures || switches.failureSeed != before.failureSeed) {
+    const std::scoped_lock lock(mState->mutex);
+    mState->random.seed(switches.failureSeed);
+  }
+  mState->service.SetSwitches(switches);
+}
 
 HttpFault Server::FaultFor(const HttpRequest& request) const {
   if (!request.url.starts_with(url() + "/")) return {};
   const Switches current = switches();
+  if (current.randomFailures > 0) {
+    const std::scoped_lock lock(mState->mutex);
+    if (std::uniform_real_distribution(0.0, 1.0)(mState->random) < current.randomFailures) {
+      HttpFault fault = RandomFailure(mState->random);
+      fault.delay = current.delaySeconds;
+      return fault;
+    }
+  }
   if (!current.dropConnections) return {.delay = current.delaySeconds};
   return {.delay = current.delaySeconds, .outcome = HttpOutcome::Error, .reachesServer = true};
 }

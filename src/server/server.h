@@ -62,6 +62,11 @@ struct Switches {
   // These two act through FaultFor. A dropped request is carried out, but its answer is lost.
   double delaySeconds = 0;
   bool dropConnections = false;
+  // This share of requests, from 0 to 1, fails in one of the ways that a network or a server can: a time-out or a
+  // reset (either before or after the server has carried it out), or an answer of 500, 503 or 401, or a garbled or
+  // cut one, after the server has carried it out. Which request fails, and how, follows from the seed.
+  double randomFailures = 0;
+  uint32_t failureSeed = 1;
 };
 
 struct LoggedProfile {

@@ -31,12 +31,14 @@ struct Call {
   // Set when it is to end without the server's answer, at `failTime`.
   std::optional<HttpOutcome> failure;
   double failTime = 0;
+  std::function<void(HttpResponse&)> spoil;
   std::unique_ptr<Transfer> transfer;
   int64_t reportedBytes = 0;
 
   void Suffer(const HttpFault& fault) {
     const double now = Time::realTime();
     failure = fault.outcome;
+    spoil = fault.spoil;
     if (!failure && fault.delay >= request.timeout) failure = HttpOutcome::TimedOut;
     failTime = now + fault.delay;
     if (failure == HttpOutcome::TimedOut) failTime = now + request.timeout;
@@ -58,7 +60,11 @@ struct Call {
   bool HasEnded() const { return failure ? Time::realTime() >= failTime : transfer && transfer->done(); }
 
   HttpResponse TakeResponse() const {
-    if (!failure) return transfer->TakeResponse();
+    if (!failure) {
+      HttpResponse response = transfer->TakeResponse();
+      if (spoil && response.outcome == HttpOutcome::Finished) spoil(response);
+      return response;
+    }
     return {.outcome = *failure, .error = failure == HttpOutcome::Aborted ? "Aborted" : "An injected fault"};
   }
 };

@@ -66,6 +66,8 @@ struct HttpFault {
   std::optional<HttpOutcome> outcome;
   // Whether a request that fails still reaches the server, so that only its answer is lost.
   bool reachesServer = false;
+  // Changes the answer that came, as a faulty server or network would: its status, or its body.
+  std::function<void(HttpResponse&)> spoil;
 };
 
 namespace Http {

@@ -81,6 +81,18 @@ void PublishNotice(server::Server& server, const std::string& argument) {
   }
 }
 
+// `server failures PERCENT SEED`: that share of requests fails, in ways and at moments that the seed gives.
+void SetRandomFailures(const std::string& argument, server::Switches& switches) {
+  if (argument == " off") {
+    switches.randomFailures = 0;
+    return;
+  }
+  const std::vector<double> numbers = Driver::Numbers(argument, 2);
+  if (numbers[0] > 100) throw DriveError("failures takes a percentage, from 0 to 100");
+  switches.randomFailures = numbers[0] / 100;
+  switches.failureSeed = static_cast<uint32_t>(numbers[1]);
+}
+
 }  // namespace
 
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
@@ -107,6 +119,8 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
     switches.update = UpdateNamed(value);
   } else if (name == "delay") {
     switches.delaySeconds = Driver::Numbers(value, 1).front();
+  } else if (name == "failures") {
+    SetRandomFailures(argument.substr(name.size()), switches);
   } else {
     FailUsage();
   }
