@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/async/observable.h"
 #include "engine/scene/scene_object.h"
 #include "support/logged_errors.h"
 
@@ -30,6 +31,16 @@ class EngineTest : public testing::Test {
     auto task = AsTask(std::move(work));
     if (!StepUntil([&] { return task.Ready(); })) throw std::runtime_error("The task did not finish");
     return task.Result();
+  }
+
+  // Runs frames until the stream has ended, and gives what it sent.
+  template <class T>
+  std::vector<T> Collect(const Observable<T>& stream) {
+    auto heard = std::make_shared<std::vector<T>>();
+    auto done = std::make_shared<bool>(false);
+    stream.Subscribe(nullptr, [heard](const T& value) { heard->push_back(value); }, [done] { *done = true; });
+    EXPECT_TRUE(StepUntil([done] { return *done; }));
+    return *heard;
   }
 
   // Ends the engine and starts another with the same options, at the wall clock where this one stopped.

@@ -32,20 +32,9 @@ class GameState : public Component {
   virtual Task<> LoadGameState() { co_return; }
   virtual Task<> UnloadGameState() { co_return; }
   void LoadGameStateFinished();
-
-  // The frame's step of a state whose statuses follow one another up to `last`, holding at FadeInWait for the fade.
-  template <class State>
-  void StepTowards(State last, StatusManager<State>& holder) const {
-    if (!loadFinished) return;
-    const State now = holder.GetStatus();
-    if (now < last && (now != State::FadeInWait || IsScreenRevealed())) {
-      holder.Change(static_cast<State>(static_cast<int>(now) + 1));
-    }
-    holder.Update();
-  }
+  static bool IsScreenRevealed();
 
  private:
-  static bool IsScreenRevealed();
   static void ReleaseSceneCaches();
   Task<> Load();
   Task<> RunUnload();
@@ -55,6 +44,29 @@ class GameState : public Component {
   bool connectWait = false;
   Routine mLoading;
   Routine mUnloading;
+};
+
+// The statuses that most screens' states pass through, in this order.
+enum class ScreenStatus { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
+
+// A state that is a shell around a scene: once loaded, its statuses follow one another up to `Last`, holding at
+// FadeInWait until the fade has ended.
+template <class StateEnum = ScreenStatus, StateEnum Last = StateEnum::Play>
+class ScreenGameState : public GameState {
+ public:
+  using State = StateEnum;
+
+ protected:
+  void Update() override {
+    if (!IsLoadGameStateFinished()) return;
+    const State now = state.GetStatus();
+    if (now < Last && (now != State::FadeInWait || IsScreenRevealed())) {
+      state.Change(static_cast<State>(static_cast<int>(now) + 1));
+    }
+    state.Update();
+  }
+
+  StatusManager<State> state{State::WaitForLoading};
 };
 
 }  // namespace jorvel

@@ -5,18 +5,15 @@
 
 namespace jorvel {
 
-class GameStateDownload : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, Idle, Finish, Error };
+enum class DownloadScreenStatus { WaitForLoading, FadeInWait, Idle, Finish, Error };
 
+class GameStateDownload : public ScreenGameState<DownloadScreenStatus, DownloadScreenStatus::Idle> {
+ public:
   State CurrentState() const { return state.GetStatus(); }
   void Unload() override;
 
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Idle, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
 }  // namespace jorvel

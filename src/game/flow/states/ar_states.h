@@ -7,28 +7,17 @@
 
 namespace jorvel {
 
-class GameStateARMenu : public GameState {
+class GameStateARMenu : public ScreenGameState<> {
  public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
   void Unload() override;
 
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
-class GameStateARSnapShot : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
+class GameStateARSnapShot : public ScreenGameState<> {
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
 }  // namespace jorvel

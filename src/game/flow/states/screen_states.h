@@ -9,10 +9,8 @@ namespace jorvel {
 class CitySceneController;
 class PuzzleGame;
 
-class GameStateCity : public GameState {
+class GameStateCity : public ScreenGameState<> {
  public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
   // The city begins its own work only once this is false.
   bool IsBusy() const { return state.GetStatus() != State::Play; }
   void Unload() override;
@@ -22,58 +20,37 @@ class GameStateCity : public GameState {
 
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
-class GameStatePuzzle : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, StartPuzzle, PlayPuzzle, Finish, Error };
+enum class PuzzleScreenStatus { WaitForLoading, FadeInWait, StartPuzzle, PlayPuzzle, Finish, Error };
 
+class GameStatePuzzle : public ScreenGameState<PuzzleScreenStatus, PuzzleScreenStatus::PlayPuzzle> {
+ public:
   void Unload() override;
 
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::PlayPuzzle, state); }
 
   Ref<PuzzleGame> mPG;
-  StatusManager<State> state{State::WaitForLoading};
 };
 
-class GameStateCollection : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
+class GameStateCollection : public ScreenGameState<> {
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
 // The player's belongings; its scene's screen does the rest.
-class GameStateItem : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
+class GameStateItem : public ScreenGameState<> {
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
-// The bare form: it shows its scene, and no more.
-class GameStateDebug : public GameState {
- public:
-  enum class State { WaitForLoading, FadeInWait, Play, Finish, Error };
+enum class DebugScreenStatus { WaitForLoading, FadeInWait, Play, Finish, Error };
 
+// The bare form: it shows its scene, and no more.
+class GameStateDebug : public ScreenGameState<DebugScreenStatus> {
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
 }  // namespace jorvel

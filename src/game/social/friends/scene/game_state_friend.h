@@ -8,10 +8,8 @@ namespace jorvel {
 
 class FriendSceneController;
 
-class GameStateFriend : public GameState {
+class GameStateFriend : public ScreenGameState<> {
  public:
-  enum class State { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
-
   bool IsBusy() const { return state.GetStatus() != State::Play; }
 
   // The scene's controller, found once the scene has opened.
@@ -19,9 +17,6 @@ class GameStateFriend : public GameState {
 
  private:
   Task<> LoadGameState() override;
-  void Update() override { StepTowards(State::Play, state); }
-
-  StatusManager<State> state{State::WaitForLoading};
 };
 
 }  // namespace jorvel
