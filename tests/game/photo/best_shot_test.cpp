@@ -17,17 +17,6 @@ class BestShotTest : public OnlineTest {
 
   static PhotographManager& album() { return PhotographManager::Instance(); }
 
-  // Runs until the request has ended, and gives what it sent.
-  std::vector<PhotographManager::LoadAnswer> Answers(Observable<PhotographManager::LoadAnswer> request) {
-    auto heard = std::make_shared<std::vector<PhotographManager::LoadAnswer>>();
-    auto done = std::make_shared<bool>(false);
-    request.Subscribe(
-        nullptr, [heard](const PhotographManager::LoadAnswer& answer) { heard->push_back(answer); },
-        [done] { *done = true; });
-    EXPECT_TRUE(StepUntil([done] { return *done; }));
-    return *heard;
-  }
-
   // A player whose profile shows a photograph of `city` under their friend code and `suffix`.
   OtherPlayer WithBestShot(const std::string& name, int city, const std::string& suffix) {
     const OtherPlayer other = AddPlayer(name);
@@ -49,7 +38,7 @@ TEST_F(BestShotTest, IsFetchedOnceKeptUnderItsHashAndReplacedWhenTheHashChanges)
   // A city that the tables lack: the photograph is served without being drawn again.
   const OtherPlayer anna = WithBestShot("Anna", 77, "_1700000000");
   const std::string hash = anna.friendId + "_1700000000";
-  const auto fetched = Answers(album().RequestLoad(anna.friendId, hash));
+  const auto fetched = Collect(album().RequestLoad(anna.friendId, hash));
   ASSERT_EQ(fetched.size(), 1u);
   EXPECT_EQ(fetched[0].first, -1);
   EXPECT_EQ(fetched[0].second->FileName, hash);
@@ -78,7 +67,7 @@ TEST_F(BestShotTest, IsFetchedOnceKeptUnderItsHashAndReplacedWhenTheHashChanges)
                                      .BestShot = ToUpperHex(CityTransformData::Serialize(record)),
                                      .BestShotHash = anna.friendId + "_1800000000"}));
   });
-  const auto replaced = Answers(album().RequestLoad(anna.friendId, anna.friendId + "_1800000000"));
+  const auto replaced = Collect(album().RequestLoad(anna.friendId, anna.friendId + "_1800000000"));
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].second->TransformData->CityID, 78);
   EXPECT_FALSE(fs::exists(kept));
@@ -88,7 +77,7 @@ TEST_F(BestShotTest, APlayerWithoutOneAnswersNothingAndIsAskedAgainNextTime) {
   const OtherPlayer bob = AddPlayer("Bob");
   for (int ask = 0; ask < 2; ++ask) {
     SCOPED_TRACE(ask);
-    EXPECT_TRUE(Answers(album().RequestLoad(bob.friendId, bob.friendId + "_1")).empty());
+    EXPECT_TRUE(Collect(album().RequestLoad(bob.friendId, bob.friendId + "_1")).empty());
   }
   EXPECT_FALSE(fs::exists(InDataFolder("Save/Photo/Other") / (bob.friendId + "_1.bytes")));
 }

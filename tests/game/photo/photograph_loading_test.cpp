@@ -40,23 +40,12 @@ class PhotographLoadingTest : public ContentTest {
   }
 
   static Bytes Picture(Color32 color) { return Bitmap(8, 8, color).EncodePng(); }
-
-  // Runs until the request has answered, and gives what it sent.
-  std::vector<PhotographManager::LoadAnswer> Answers(Observable<PhotographManager::LoadAnswer> request) {
-    auto heard = std::make_shared<std::vector<PhotographManager::LoadAnswer>>();
-    auto done = std::make_shared<bool>(false);
-    request.Subscribe(
-        nullptr, [heard](const PhotographManager::LoadAnswer& answer) { heard->push_back(answer); },
-        [done] { *done = true; });
-    EXPECT_TRUE(StepUntil([done] { return *done; }));
-    return *heard;
-  }
 };
 
 TEST_F(PhotographLoadingTest, AStoredPictureIsServedAsItIsAndItsTextureLoadedOnce) {
   Store("older", 1, Picture({10, 200, 30, 255}), true);
   album().Setup();
-  const auto answers = Answers(album().RequestLoad(Type::Manual, 0));
+  const auto answers = Collect(album().RequestLoad(Type::Manual, 0));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].first, 0);
   EXPECT_EQ(answers[0].second->State(), LoadState::Finished);
@@ -127,7 +116,7 @@ TEST_F(PhotographLoadingTest, AStoryPhotographIsDrawnAgainWithoutAPartnerAndAMap
 TEST_F(PhotographLoadingTest, ABestShotWhoseNameIsNoPlainFileNameIsRefused) {
   for (const std::string hash : {"../../Save/d2000", "a..b", ".hidden", "x/y", ""}) {
     SCOPED_TRACE(hash);
-    EXPECT_TRUE(Answers(album().RequestLoad("ABC123", hash)).empty());
+    EXPECT_TRUE(Collect(album().RequestLoad("ABC123", hash)).empty());
   }
   EXPECT_FALSE(fs::exists(InDataFolder("Save/Photo/Other")));
 }
