@@ -1,7 +1,6 @@
 // Play sessions, and what the log does when the game is paused and resumed.
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"

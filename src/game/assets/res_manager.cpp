@@ -5,21 +5,20 @@
 #include "engine/prefab/resources.h"
 #include "engine/scene/scene.h"
 #include "game/assets/bundles/addressable_pseudo.h"
-#include "game/core/not_built_yet.h"
 
 namespace jorvel {
 namespace {
 
 AddressablePseudo& Bundles() { return AddressablePseudo::Instance(); }
 
-// A key that no catalog lists, though the one that should is at hand, has no content yet.
+// A key that no catalog lists, though the one that should is at hand, has no content.
 void ReportMissing(const std::string& address) {
   const bool isKey = AddressableKeyHelper::ConvertFromAddress(address) != kNoKey;
   const bool isListed = Bundles().GetCatalogByAddress(address) != nullptr;
   const auto entries = AddressableKeyHelper::Entries();
   const auto ships = [&](const auto& entry) { return entry.address == address && entry.IsBuiltIn(); };
   if (isKey && !isListed && (Bundles().HasExternalCatalog() || std::ranges::any_of(entries, ships))) {
-    return NotBuiltYet("the asset " + address);
+    return Log::Warning("The content has no asset '{}'", address);
   }
   Log::Warning("The asset '{}' could not be loaded", address);
 }

@@ -10,7 +10,6 @@
 #include "game/collection/partner/collection_window_partner.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/lifetime/game_static.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"

@@ -4,7 +4,6 @@
 #include "engine/scene/scene.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
-#include "game/core/not_built_yet.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/net/api_request.h"
@@ -22,7 +21,7 @@ Task<> GameState::Load() {
     if (const auto file = AddressablePseudo::Instance().Find<SceneFile>(SceneName())) {
       file->Open();
     } else {
-      NotBuiltYet(SceneName());
+      Log::Error("The content has no scene {} for the state {}", SceneName(), GameStateKey);
     }
   }
   // The scene's components start meanwhile.

@@ -7,7 +7,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/util/util.h"
 #include "game/flow/fade/fade.h"
@@ -140,7 +139,7 @@ Ref<GameState> GameStateManager::CreateGameState(GameStateType newState) {
   if (const ComponentType* type = ComponentType::Named(object->name())) {
     object->AddComponent(type->make);
   } else {
-    NotBuiltYet(object->name());
+    Log::Error("No class is registered as {}: the bare state stands in", object->name());
     object->AddComponent<GameStateDebug>();
   }
   const Ref<jorvel::GameState> created = object->GetComponent<jorvel::GameState>();

@@ -10,7 +10,6 @@
 #include "game/assets/keys/layer_names.h"
 #include "game/assets/res_manager.h"
 #include "game/assets/sprite_container.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/scene/scene_extensions.h"
 #include "game/core/variables/variables.h"
 #include "game/photo/photogram_landmark.h"

@@ -1,10 +1,13 @@
 #include <malloc.h>
 
 #include "engine/async/scheduler.h"
+#include "engine/base/enum_names.h"
 #include "engine/base/files.h"
+#include "engine/prefab/scene_file.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
 #include "game/core/define/flags.h"
 #include "game/flow/scene_loader.h"
@@ -166,6 +169,15 @@ TEST_F(GameFlowTest, OnlyADiskThatKeepsFailingIsToldOf) {
 
   failToSave();
   Play("until text Can't save");
+}
+
+TEST_F(GameFlowTest, EveryStateHasItsClassAndItsScene) {
+  for (const EnumMember& state : EnumMembers<StateType>()) {
+    SCOPED_TRACE(state.name);
+    const std::string name(state.name);
+    EXPECT_TRUE(ComponentType::Named("GameState" + name));
+    EXPECT_TRUE(AddressablePseudo::Instance().Find<SceneFile>(name + "Scene"));
+  }
 }
 
 TEST_F(GameFlowTest, LeavingAnyStateDropsWhatItsScreenCachedButNotWhatIsKept) {

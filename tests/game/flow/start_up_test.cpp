@@ -55,7 +55,7 @@ TEST_F(StartUpTest, AFirstLaunchSettlesTheCountryAndGoesQuietlyToTheTitle) {
   EXPECT_TRUE(player().CountryIsJapanese());
   std::istringstream logged(testing::internal::GetCapturedStderr());
   for (std::string line; std::getline(logged, line);) {
-    if (line.find("warning: ") != std::string::npos) EXPECT_THAT(line, testing::HasSubstr("Not built yet"));
+    EXPECT_THAT(line, testing::Not(testing::HasSubstr("warning: ")));
   }
 }
 

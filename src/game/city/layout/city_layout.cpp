@@ -11,7 +11,6 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/city/layout/city_watching_fennick.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/ease_util.h"

@@ -15,7 +15,6 @@
 #include "game/city/map/points/city_stage_point_controller.h"
 #include "game/city/map/settings/city_common_setting.h"
 #include "game/city/map/settings/city_setting.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/stage_datas.h"

@@ -17,7 +17,6 @@
 #include "game/city/map/city_horizontal_scroll.h"
 #include "game/city/map/points/city_stage_point_controller.h"
 #include "game/core/define/flags.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/scene/scene_extensions.h"
 #include "game/core/scene/view_extensions.h"
 #include "game/core/time/date_time_util.h"

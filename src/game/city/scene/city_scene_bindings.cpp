@@ -9,7 +9,6 @@
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/extensions.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/variables/variables.h"
 #include "game/events/notices/notice_board.h"

@@ -11,7 +11,6 @@
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/variables/variables.h"
 #include "game/flow/states/screen_states.h"
 #include "game/save/player/player.h"

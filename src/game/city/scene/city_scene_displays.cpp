@@ -6,7 +6,6 @@
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/core/variables/variables.h"

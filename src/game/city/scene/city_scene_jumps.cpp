@@ -6,7 +6,6 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_journey.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/variables/variables.h"
 #include "game/events/link_banner_manager.h"
 #include "game/flow/game_main.h"

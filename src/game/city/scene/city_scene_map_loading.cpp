@@ -14,7 +14,6 @@
 #include "game/city/scene/city_scene_controller.h"
 #include "game/collection/collection_screen.h"
 #include "game/core/extensions.h"
-#include "game/core/not_built_yet.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"

@@ -7,7 +7,6 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/map/points/city_story_balloon.h"
 #include "game/city/scene/city_scene_controller.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"

@@ -8,7 +8,6 @@
 #include "game/assets/res_manager.h"
 #include "game/collection/album/photo_detail_popup.h"
 #include "game/collection/album/photo_icon_item.h"
-#include "game/core/not_built_yet.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"

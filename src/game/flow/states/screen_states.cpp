@@ -6,7 +6,6 @@
 #include "game/assets/res_manager.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/define/flags.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/master/stages/stage_datas.h"

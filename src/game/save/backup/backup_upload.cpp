@@ -2,7 +2,6 @@
 
 #include "engine/async/completion.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/not_built_yet.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/backup/transfer_save.h"
 #include "game/save/events/jorvel_mode_saves.h"

@@ -11,7 +11,6 @@
 #include "game/assets/res_manager.h"
 #include "game/collection/collection_screen.h"
 #include "game/core/define/jorvel_settings.h"
-#include "game/core/not_built_yet.h"
 #include "game/flow/game_state_manager.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
