@@ -145,7 +145,7 @@ bool Settings::HasLocalServer() const {
 }
 
 std::filesystem::path Settings::ContentFolder() const {
-  return contentDir.empty() ? ProgramFolder().parent_path() / "content" : contentDir;
+  return contentDir.empty() ? ShippedContentFolder() : contentDir;
 }
 
 std::string Settings::ApiBase() const { return WithoutClosingSlash(serverUrl); }

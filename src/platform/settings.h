@@ -57,7 +57,7 @@ struct ServiceSettings {
 struct Settings {
   // Empty means the user's data folder; see DataFolder().
   std::filesystem::path dataDir;
-  // The baked content. Empty means that of the build; see ContentFolder().
+  // The baked content. Empty means the one that goes with the program; see ContentFolder().
   std::filesystem::path contentDir;
   // Scheme and host. Empty until the stand-in server has started, unless another server was named.
   std::string serverUrl;

@@ -29,7 +29,7 @@ void ServeUntilStopped(jorvel::server::Options options) {
 
 int main(int argc, char** argv) {
   CLI::App app("Serves Jorvel's accounts, friends, rankings and downloads.", "jorvel-server");
-  jorvel::server::Options options{.contentFolder = jorvel::ProgramFolder().parent_path() / "content"};
+  jorvel::server::Options options{.contentFolder = jorvel::ShippedContentFolder()};
   app.add_option("--data-dir", options.dataFolder, "Where the database is kept")->type_name("D")->required();
   app.add_option("--port", options.port, "The port (default: a free one)")->type_name("N")->check(CLI::Range(0, 65535));
   app.add_option("--bind", options.address, "The address (default: loopback); any other needs --cert")->type_name("A");

@@ -115,6 +115,13 @@ std::filesystem::path ProgramFolder() {
   return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
 }
 
+std::filesystem::path ShippedContentFolder() {
+  const std::filesystem::path prefix = ProgramFolder().parent_path();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(prefix / "content", ignored)) return prefix / "content";
+  return prefix / "share" / "jorvel" / "content";
+}
+
 bool IsSafeFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
   return std::ranges::none_of(name, [](unsigned char c) { return c < ' ' || c == 0x7f || c == '/' || c == '\\'; });

@@ -23,6 +23,9 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();
+// The baked content that goes with the programs: content/ beside their bin/ folder in a build, or share/jorvel/content
+// of the prefix that they are installed in.
+std::filesystem::path ShippedContentFolder();
 
 // The same for files that belong together: none is replaced unless all could be written, so a full disk leaves them
 // all as they were. Returns the files that were not replaced, each with the reason.

@@ -16,7 +16,7 @@ namespace {
 int Run(int argc, char** argv) {
   CLI::App app("Plays many players at once against a stand-in server on loopback, and checks what they get back.",
                "jorvel-load");
-  LoadOptions options{.contentFolder = ProgramFolder().parent_path() / "content"};
+  LoadOptions options{.contentFolder = ShippedContentFolder()};
   bool json = false;
   app.add_option("--data-dir", options.dataFolder, "An empty folder for the server's database")
       ->type_name("D")

@@ -49,6 +49,17 @@ void CopyWebPages(Baking& baking, std::string_view folder) {
   });
 }
 
+// What a desktop lists the game by, for `cmake --install`: the entry as it is, and the icon drawn from its SVG.
+void ConvertDesktopFiles(Baking& baking, std::string_view folder) {
+  const SharedShapes shapes(baking);
+  baking.ForEachFile(folder, "", [&](const SourceFile& file) {
+    const std::string inTree = fmt::format("{}/{}", folder, file.name);
+    if (file.path.extension() != ".svg") return baking.AddLooseFile(inTree, ToBytes(file.ReadText()));
+    const std::string png = inTree.substr(0, inTree.size() - std::string_view(".svg").size()) + ".png";
+    baking.AddLooseFile(png, DrawSvg(shapes.Embed(file)).picture.EncodePng());
+  });
+}
+
 // The files are parts of one record, which the server reads without a bundle.
 void ConvertServerContent(Baking& baking, std::string_view folder) {
   const std::vector<SourceFile> files = baking.List(folder, ".yaml");
@@ -83,6 +94,7 @@ void ConvertSources(Baking& baking) {
       {"sound", ConvertSounds},
       {"web", CopyWebPages},
       {"server", ConvertServerContent},
+      {"desktop", ConvertDesktopFiles},
   };
   ParallelFor(std::size(folders), [&](size_t i) {
     const auto& [folder, convert] = folders[i];
