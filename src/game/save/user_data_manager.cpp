@@ -44,8 +44,18 @@ Task<> UpdateBackupTimerCoroutine() {
   }
 }
 
-Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options) {
+// What another player's card shows of the player.
+std::array<int32_t, 6> FriendsSeenProgress() {
+  const Jorvel_App_API::ProgressParam progress = CurrentProgress();
+  return {progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID, progress.StarNum,
+          progress.PartnerNum,         progress.PhotoNum};
+}
+
+Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options,
+                           std::array<int32_t, 6>* shared) {
+  const std::array<int32_t, 6> sent = FriendsSeenProgress();
   if (!co_await UploadBackup(options)) co_return failed();
+  *shared = sent;
   UserData::Instance().mConnectionSaves->mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
   UserData::Instance().SaveConnection();
   succeeded();
@@ -61,6 +71,7 @@ Task<> UserDataManager::LoadWhenReady() {
   StartRoutine(UpdateLifeCoroutine());
   StartRoutine(UpdateInfinityLifeReminingPlayTime());
   StartRoutine(UpdateBackupTimerCoroutine());
+  mSharedProgress = FriendsSeenProgress();
   IsInitilized = true;
 }
 
@@ -81,9 +92,10 @@ void UserDataManager::CrushLog() const {
 
 void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
   if (!IsInitilized || mUploadSaveCoroutine.IsRunning()) return failed();
-  if (!force && UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0) return failed();
+  const bool recent = UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0;
+  if (!force && recent && FriendsSeenProgress() == mSharedProgress) return failed();
   mUploadSaveCoroutine =
-      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
+      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}, &mSharedProgress));
 }
 
 void UserDataManager::RandomJorvelModeChallengeStageID(Callback<int> finished) {

@@ -2,6 +2,8 @@
 // backup. It lives in the persistent scene.
 #pragma once
 
+#include <array>
+
 #include "game/core/lifetime/singleton_component.h"
 #include "game/shop/item_ids.h"
 
@@ -19,7 +21,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   void CrushLog() const;
 
   // Backs the save up on the server, and calls exactly one of the two. It fails at once while another upload is under
-  // way and, unless forced, when the last one was too recent.
+  // way and, unless forced, when the last one was too recent and brought the server the progress that friends see on
+  // the player's card as it still is.
   void UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force);
 
   // Draws the special mode's next stage, and hands over its id, or 0 when there is none.
@@ -94,6 +97,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   Task<> LoadWhenReady();
 
   Routine mUploadSaveCoroutine;
+  // The stages, stars and counts that the last backup, or the loaded save, showed friends.
+  std::array<int32_t, 6> mSharedProgress{};
   Ref<GainEffect> mCoinEffect;
   Ref<GainEffect> mHeartEffect;
   Ref<GainEffect> mStarEffect;

@@ -13,6 +13,7 @@
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/shop/items/item_screen.h"
+#include "game/social/profile/user_info_item.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/widgets/button.h"
 #include "support/screen_test.h"
@@ -113,10 +114,11 @@ TEST_F(CollectionScreenTest, TheBestShotButtonIsLockedUntilTheFortyFifthStage) {
   const auto page = Find<CollectionWindowMyData>("Pages/MyData");
   for (const auto& [stage, open] : {std::pair{0, false}, {1001044, false}, {1001045, true}, {1002001, true}}) {
     player().mLatestClearStageID = stage;
+    page->GetComponentInChildren<UserInfoItem>()->PresetShowContents(UserInfoItem::ShowMode::Player);
     page->UpdatePlayerInfo();
     StepFrames(3);
-    EXPECT_EQ(Find<JORVEL::Button>("Buttons/BestShot")->interactable(), open) << stage;
-    EXPECT_EQ(IsShown("BestShot/Locked"), !open) << stage;
+    EXPECT_EQ(Find<JORVEL::Button>("BestShot/Change")->interactable(), open) << stage;
+    EXPECT_TRUE(IsShown("BestShot/Change")) << "shown, greyed, while locked";
   }
 }
 

@@ -102,6 +102,29 @@ TEST_F(BackupTest, ElevenGoInATransactionThatEndsAtTheFirstFailure) {
                           "STAGES007,STAGES008,STAGES009"));
 }
 
+// A friend who opens the player's card sees the stage just won, without waiting a quarter of an hour for the next
+// backup.
+TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
+  Upload(false);
+  mServer->Answer(true);
+  Upload(false);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed")) << "nothing new to show";
+
+  player().mLatestClearStageID = 1001002;
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, 1001002);
+  FillStageBlocks(1);
+  Upload(false);
+  mServer->Answer(false);
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_EQ(mServer->backup.Progress.StarNum, 2) << "stars that did not get through are sent again";
+  Upload(false);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "ok", "failed", "ok", "failed"));
+  EXPECT_EQ(mServer->requests.size(), 4);
+}
+
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
   player().UserName = "Mika";
   save().SaveAll();

@@ -1,11 +1,13 @@
 // The mail box's pages, by taps: what "receive all" takes and leaves, and what a single receipt shows.
 #include "game/social/mail/box/mail_box_popup.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/collection/country_datas.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/social/mail/box/mail_box_receive_list.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/wording/localize_manager.h"
 #include "support/screen_test.h"
 #include "wire/social_records.h"
@@ -41,6 +43,8 @@ class MailBoxPopupTest : public ScreenTest {
     for (const auto& mail : box().GetReceiveListData(false)) ids.push_back(mail->MailID);
     return ids;
   }
+
+  static bool Lit(const std::string& tab) { return Find<CanvasGroup>(tab + "/On")->alpha() > 0; }
 
   Ref<MailBoxPopup> OpenBox() {
     const Ref<MailBoxPopup> popup =
@@ -89,6 +93,24 @@ TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
   Tap("Window/BtnClose");
   Settle();
   EXPECT_THAT(OpenPopups(), testing::Not(Contains("MailBoxPopup")));
+}
+
+// A tab tapped while the box is still opening changes nothing; the lit tab is always that of the page in view.
+TEST_F(MailBoxPopupTest, ATabTappedWhileTheBoxOpensLeavesTabAndPageTogether) {
+  const Ref<MailBoxPopup> popup =
+      Open<MailBoxPopup>(Key::MailBoxPopup, [](MailBoxPopup& box) { box.InitPopup(MailBoxPopup::Mode::RECEIVE); });
+  const Ref<SnapScrollRect> pages = Find<SnapScrollRect>("Window/Content/Body/Pages");
+  ASSERT_TRUE(popup->IsBusy());
+  Tap("Tabs/TabAccept");
+  EXPECT_EQ(pages->hIndex, 0);
+  EXPECT_TRUE(Lit("TabReceive"));
+  EXPECT_FALSE(Lit("TabAccept"));
+
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  Tap("Tabs/TabAccept");
+  EXPECT_EQ(pages->hIndex, 2);
+  EXPECT_TRUE(Lit("TabAccept"));
+  EXPECT_FALSE(Lit("TabReceive"));
 }
 
 // A title of "Japanese|English" is for players in Japan; players elsewhere get the first part unless the mail has four.

@@ -183,7 +183,6 @@ void CitySceneController::CompleteCastFriendTutorial(Ref<PopupBase> castPopup) {
   }
   const Tutorial seen[] = {Tutorial::MAP_HFRIEND};
   TutorialImagePopup::MarkAsSeen(seen);
-  TheSave().SavePlayerData(false, true);
   std::erase(mTutorialRequests, Tutorial::MAP_HFRIEND);
 }
 

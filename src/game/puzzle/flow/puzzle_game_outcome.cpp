@@ -224,6 +224,8 @@ void PuzzleGame::WinProcess() {
   }
   WriteLog_GameEnd_Win(mWinParameter);
   UserDataManager::Instance().Save();
+  // Friends see the new stage and stars on the player's card at once, not at the next timed backup.
+  if (!GameMain::Instance().OfflineMode) UserDataManager::Instance().UploadSave({}, {}, true, false, false);
 }
 
 // They enter the save only in `WinPostProcess`, since the win popup may still raise them.

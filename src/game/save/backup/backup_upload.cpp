@@ -13,7 +13,6 @@
 #include "game/shop/item_helper.h"
 
 namespace jorvel {
-namespace {
 
 using namespace Jorvel_App_API;
 using Data::UserData;
@@ -32,6 +31,8 @@ ProgressParam CurrentProgress() {
       .LastPlayMode = static_cast<int32_t>(player.mLastPlayTimeZone),
   };
 }
+
+namespace {
 
 std::vector<GameData> MakeBlocks() {
   std::vector<GameData> blocks;

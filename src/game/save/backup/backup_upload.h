@@ -9,6 +9,9 @@ namespace jorvel {
 // Whether the server has stored the whole backup. It stops at the first request that fails.
 Task<bool> UploadBackup(SaveServer::Options options);
 
+// What every backup tells the server of the player's progress, and what friends see on the player's card.
+Jorvel_App_API::ProgressParam CurrentProgress();
+
 // Also sent to ask the server whether the save matches its backup.
 Jorvel_App_API::GameDataVerifyParam CurrentVerifyParam();
 

@@ -87,6 +87,8 @@ void TutorialImagePopup::MarkAsSeen(std::span<const Define::TutorialFlag::Id> tu
     AppsFlyerManager::SendEvent_TUTORIAL_COMPLETION(step);
     save.mPlayer->TutorialFlag.On(id);
   }
+  save.SavePlayerData();
+  save.SaveActionLog();
 }
 
 void TutorialImagePopup::InitPopup(std::vector<Page> pages, bool skipEnable) {

@@ -29,7 +29,8 @@ class TutorialImagePopup : public PopupBase {
 
   // Shows the tutorials' pages. When the player accepts them they are marked as seen, and then `closed` runs.
   static void Show(std::vector<Define::TutorialFlag::Id> tutorials, bool skipEnable, Callback<> closed = {});
-  // Logs and marks them, for a screen that opens the popup itself. It does not save.
+  // Logs and marks them, for a screen that opens the popup itself, and saves the marks, so that a relaunch does not
+  // show them again.
   static void MarkAsSeen(std::span<const Define::TutorialFlag::Id> tutorials);
 
   // Skipping closes the popup without `OnOK`.

@@ -101,6 +101,9 @@ TEST_F(CitySceneStatesTest, TheDueTutorialsAreShownAsOnePopupAndAllMarkedSeen) {
   EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1));
   EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR));
   EXPECT_FALSE(Visited(StateMode::ZephlinOut));
+  RestartGame();
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1)) << "seen for good, not again after a relaunch";
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Tutorial::MAP_SOUVENIR));
 }
 
 TEST_F(CitySceneStatesTest, AStoryThatCannotBePlayedIsNotResumedAgain) {

@@ -82,9 +82,7 @@ void MailBoxPopup::Awake() {
     }
   }
   RememberTogetherColors();
-  mPageChange = m_ScrollHorizontal->SetOnChangeIndexCB(Bind(this, [this](int h, int /*v*/) {
-    if (h >= 0 && h < kModeNum) ActivateTab(static_cast<Mode>(h), Key::JV_SE_021, false, false);
-  }));
+  mPageChange = m_ScrollHorizontal->SetOnChangeIndexCB(Bind(this, [this](int h, int /*v*/) { OnSwipe(h); }));
   for (const Ref<MailBoxPopupVerticalScrollBase>& list : m_ScrollVertical) {
     if (!list) continue;
     list->FuncCloneCell = [this](MailDataManager::PrefabType kind, Ref<Transform> parent) {
@@ -178,15 +176,27 @@ bool MailBoxPopup::IsBusy() const {
 
 // ---- Pages
 
+// A busy box keeps its page, so that the lit tab is always that of the page in view, the one whose rows take taps.
+bool MailBoxPopup::CanTurnTo(Mode mode) const { return mode != m_CurrentMode && !IsBusy(); }
+
 void MailBoxPopup::OnClickTab(Mode mode) {
+  if (!CanTurnTo(mode)) return;
   m_ScrollHorizontal->SetHIndexImmediate(Index(mode));
   ActivateTab(mode, Key::JV_SE_003, false, false);
 }
 
 void MailBoxPopup::OnClickArrow(int step) {
   const int page = std::clamp(Index(m_CurrentMode) + step, 0, kModeNum - 1);
+  if (!CanTurnTo(static_cast<Mode>(page))) return;
   m_ScrollHorizontal->SetHIndexImmediate(page);
   ActivateTab(static_cast<Mode>(page), Key::JV_SE_021, false, false);
+}
+
+void MailBoxPopup::OnSwipe(int page) {
+  if (page < 0 || page >= kModeNum) return;
+  ActivateTab(static_cast<Mode>(page), Key::JV_SE_021, false, false);
+  // A page swiped in while the box is busy slides back.
+  if (static_cast<Mode>(page) != m_CurrentMode) m_ScrollHorizontal->SetHIndexImmediate(Index(m_CurrentMode));
 }
 
 void MailBoxPopup::ActivateTab(Mode mode, std::optional<AddressableKeyEnum> se, bool force, bool isInit) {

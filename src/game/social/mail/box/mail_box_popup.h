@@ -61,6 +61,8 @@ class MailBoxPopup : public PopupBase {
   void OnClick_Prev() { OnClickArrow(-1); }
   void OnClick_Next() { OnClickArrow(1); }
   void OnClickArrow(int step);
+  void OnSwipe(int page);
+  bool CanTurnTo(Mode mode) const;
   void OnClick_Together();
   void OnClick_Close();
   void OnClick_SearchFriends() { OnSearchFriends.Emit(); }
