@@ -46,6 +46,10 @@ TEST_F(StageBakeTest, APlayableStageBakes) {
   EXPECT_THAT(Problems("{BUBBLE: 2}", "  S S\n  ? ?\n  r/B1 g/B1\n",
                        "spawns: [{Kind: WOODBOX1, SpawnKind: RATIO, SpawnRatio: 5}]\n"),
               IsEmpty());
+  // Boxes and cookies of no colour yet count for the coloured goals: they take a colour when the board is built.
+  EXPECT_THAT(Problems("{COLOR_WOODBOX: 2, COLOR_JAMCOOKIE: 1}",
+                       "  S S S\n  COLOR_WOODBOX_RANDOM_1 COLOR_WOODBOX_RANDOM_3 COLOR_JAMCOOKIE_RANDOM_1\n"),
+              IsEmpty());
 }
 
 TEST_F(StageBakeTest, AStageThatCannotBePlayedOrWonIsRefused) {

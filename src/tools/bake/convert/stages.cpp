@@ -89,6 +89,16 @@ bool FallsOut(const PuzzleBoard& board, Vector2Int cell) {
   return false;
 }
 
+// A box or cookie of no colour yet takes one of the stage's colours when the board is built.
+PO_KIND KindAtStart(PO_KIND kind) {
+  if (IsBetween(kind, PO_KIND::COLOR_WOODBOX_RANDOM_1, PO_KIND::COLOR_WOODBOX_RANDOM_3)) {
+    return KindAfter(PO_KIND::COLOR_WOODBOX_R_1,
+                     static_cast<int>(kind) - static_cast<int>(PO_KIND::COLOR_WOODBOX_RANDOM_1));
+  }
+  if (kind == PO_KIND::COLOR_JAMCOOKIE_RANDOM_1) return PO_KIND::COLOR_JAMCOOKIE_R_1;
+  return kind;
+}
+
 // How many pieces count for a goal at the start: a box that takes two hits is still one box, and a doll counts only
 // if its way down leads to a fall point.
 int CountOnBoard(const BoardParameterData& record, PO_CONDITION_KIND goal) {
@@ -101,7 +111,7 @@ int CountOnBoard(const BoardParameterData& record, PO_CONDITION_KIND goal) {
       const BoardParameterData::TileObject tile = record.GetTileObject(x, y);
       for (const int16_t index : {tile.mObjectTileExchangeIndex, tile.mOverlayExchangeIndex}) {
         if (index == BoardParameterData::kNoTile) continue;
-        const PO_KIND kind = Tiles::Current().TileExchangeArray[index].Kind;
+        const PO_KIND kind = KindAtStart(Tiles::Current().TileExchangeArray[index].Kind);
         if (std::ranges::count(kinds, kind) && (!IsDoll(goal) || FallsOut(board, {x, y}))) ++count;
       }
     }
