@@ -43,9 +43,12 @@ GOAL = {'W1': 'WOODBOX', 'W2': 'WOODBOX', 'W3': 'WOODBOX', 'B1': 'BUBBLE', 'B2':
         'C1': 'CAGE', 'C2': 'CAGE', 'K1': 'JAMCOOKIE', 'K2': 'JAMCOOKIE', 'K3': 'JAMCOOKIE', 'f': 'FLOWER',
         'DOLL_A': 'DOLL_A', 'DOLL_B': 'DOLL_B', 'DOLL_C': 'DOLL_C', 'DANDELION': 'DANDELION',
         'DOLL_A_X2Y2': 'DOLL_A', 'DOLL_B_X2Y2': 'DOLL_B', 'DOLL_C_X2Y2': 'DOLL_C'}
-for colour in 'rygb':
-    for strength in '12':
+for colour in 'rygbop':
+    for strength in '123':
         GOAL[f'W{colour}{strength}'] = 'COLOR_WOODBOX'; GOAL[f'J{colour}{strength}'] = 'COLOR_JAMCOOKIE'
+# Boxes and cookies that take a colour of the stage's at random when it starts.
+for strength in '123':
+    GOAL[f'COLOR_WOODBOX_RANDOM_{strength}'] = 'COLOR_WOODBOX'; GOAL[f'COLOR_JAMCOOKIE_RANDOM_{strength}'] = 'COLOR_JAMCOOKIE'
 OVERLAYS = {'B1', 'B2', 'B3', 'C1', 'C2'}
 # Pieces of two by two cells: the word stands in the lower left cell, the other three are '='.
 LARGE = {'DOLL_A_X2Y2', 'DOLL_B_X2Y2', 'DOLL_C_X2Y2'}
