@@ -1,11 +1,12 @@
 """Draws the bot's win rates, stage by stage, by day and by night, with each city's mean: the picture in docs/content.md.
 
-    build/release/bin/jorvel-playtest --stages 1-420 --json > plays.json
+    build/release/bin/jorvel-playtest --stages 1-540 --json > plays.json
     python3 scripts/win_rate_chart.py plays.json docs/pictures/win_rates.svg
 """
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1])]
-names = {1: 'San Francisco', 2: 'London', 3: 'Beijing', 4: 'Sydney', 5: 'Barcelona', 6: 'Cairo', 7: 'Berlin'}
+names = {1: 'San Francisco', 2: 'London', 3: 'Beijing', 4: 'Sydney', 5: 'Barcelona', 6: 'Cairo', 7: 'Berlin', 8: 'Mexico City',
+         9: 'Athens'}
 by = {}
 for r in rows:
     city, order = r['stage'] // 1000 % 1000, r['stage'] % 1000
