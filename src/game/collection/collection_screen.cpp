@@ -76,6 +76,7 @@ void CollectionScreen::Describe(ComponentFields<CollectionScreen>& f) {
   f("mAlbum", &CollectionScreen::mAlbum);
   f("mIcon", &CollectionScreen::mIcon);
   f("mSnapScrollRect", &CollectionScreen::mSnapScrollRect);
+  f("mWall", &CollectionScreen::mWall).Optional();
   f.Handler("OnClick_TabMyPage", &CollectionScreen::OnClick_TabMyPage);
   f.Handler("OnClick_TabPartner", &CollectionScreen::OnClick_TabPartner);
   f.Handler("OnClick_TabAlbum", &CollectionScreen::OnClick_TabAlbum);
@@ -114,6 +115,11 @@ void CollectionScreen::Start() {
   mMode = Mode::NONE;
   mBackMode = Mode::NONE;
   mState = State::IDLE;
+  GetSprite(AddressableKeyEnum::MyRoomAtlas, "Wallpaper", Bind(this, [this](std::shared_ptr<Sprite> paper) {
+              if (!paper || !mWall) return;
+              mWall->SetSprite(std::move(paper));
+              mWall->SetColor(Color::White());
+            }));
   StartRoutine(Open());
 }
 

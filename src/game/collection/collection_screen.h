@@ -108,6 +108,8 @@ class CollectionScreen : public Types::ComponentEx {
   Ref<CollectionWindowAlbum> mAlbum;
   Ref<CollectionWindowIcon> mIcon;
   Ref<SnapScrollRect> mSnapScrollRect;
+  // Papered from the room's own atlas, which the state loaded before the room opened.
+  Ref<Image> mWall;
 
   Mode mMode = Mode::NONE;
   Mode mBackMode = Mode::NONE;
