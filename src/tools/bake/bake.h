@@ -11,6 +11,8 @@ struct BakeOptions {
   std::filesystem::path sources;
   std::filesystem::path tree;
   std::filesystem::path cache;
+  // The list of the keys that may stay without content (see excuses.h); with none, any may.
+  std::filesystem::path keysWithoutContent = {};
 };
 
 struct BakeResult {
@@ -19,6 +21,8 @@ struct BakeResult {
   size_t assets = 0;
   OutputFigures output;
   std::vector<const AddressableEntry*> keysWithoutContent;
+  // Those of them whose content is still being made.
+  std::vector<const AddressableEntry*> keysBeingDrawn;
 };
 
 // Enciphers with the keys of the current settings. No engine may be running.

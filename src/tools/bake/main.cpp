@@ -29,6 +29,8 @@ void Declare(CLI::App& app, Arguments& arguments) {
       ->envname("JORVEL_BAKE_CACHE");
   app.add_option("--config", arguments.config, "A settings file, for other cipher keys");
   app.add_option("--stamp", arguments.stamp, "For the build: touch this file, and list the sources in FILE.d");
+  app.add_option("--keys-without-content", arguments.bake.keysWithoutContent,
+                 "The keys that may stay without content; by default keys/without_content.txt in the sources");
   app.add_flag("--list-missing", arguments.listMissing, "List the keys that have no content, by group");
 }
 
@@ -62,6 +64,7 @@ int Run(Arguments arguments) {
   if (!arguments.config.empty()) Settings::Current().Load(arguments.config);
   if (options.tree.empty()) options.tree = Settings::Current().ContentFolder();
   if (options.cache.empty()) options.cache = options.tree / "cache";
+  if (options.keysWithoutContent.empty()) options.keysWithoutContent = options.sources / "keys/without_content.txt";
 
   const BakeResult result = Bake(options);
   if (!result.problems.empty()) {
@@ -71,9 +74,11 @@ int Run(Arguments arguments) {
   }
   if (arguments.listMissing) PrintMissing(result.keysWithoutContent);
   const OutputFigures& output = result.output;
-  fmt::print("{} assets in {} bundles ({} new): {:.1f} MB built in, {:.1f} MB to download; {} keys without content\n",
-             result.assets, output.bundles, output.bundlesWritten, output.builtInBytes / 1e6,
-             output.downloadBytes / 1e6, result.keysWithoutContent.size());
+  fmt::print(
+      "{} assets in {} bundles ({} new): {:.1f} MB built in, {:.1f} MB to download; {} keys without content, {} "
+      "of them still to draw\n",
+      result.assets, output.bundles, output.bundlesWritten, output.builtInBytes / 1e6, output.downloadBytes / 1e6,
+      result.keysWithoutContent.size(), result.keysBeingDrawn.size());
   if (!arguments.stamp.empty()) WriteStamp(arguments.stamp, options.sources);
   return 0;
 }

@@ -163,6 +163,42 @@ TEST_F(BakeTest, ReportsEveryFaultOnceAndWritesNothing) {
   EXPECT_FALSE(fs::exists(mTree));
 }
 
+// Here almost every key has no content, so each case looks only at its own keys.
+TEST_F(BakeTest, KeysWithoutContentNeedAFamilyThatSaysWhy) {
+  const struct {
+    std::string list;
+    std::vector<std::string> reported, notReported;
+    size_t beingDrawn = 0;
+  } cases[] = {
+      {"", {"the keys TutorialSP2Atlas TutorialSP2 (group tutorial_SP2) have no content"}, {}},
+      {"unused lessons: no page names them:\n    TutorialSP2*", {}, {"TutorialSP2"}},
+      {"drawing lessons: being drawn: TutorialSP2 TutorialSP2Atlas", {}, {"TutorialSP2"}, 2},
+      // A key that has content may be in a drawing family, but not in an unused one.
+      {"drawing menus: being drawn: MenuAtlas TutorialSP2", {}, {"MenuAtlas"}, 1},
+      {"drawing menus: being drawn: MenuAtlas", {":1: every key of the drawing family menus has content now"}, {}},
+      {"unused menus: no code: MenuAtlas", {":1: MenuAtlas of the unused family menus now have content"}, {}},
+      {"unused lessons: none: TutorialSP3*", {":1: TutorialSP3* names no key"}, {}},
+      {"unused a: x: TutorialSP2\nunused b: y: TutorialSP2{,Atlas}", {":2: TutorialSP2 is also in the family a"}, {}},
+      {"unused a: x: TutorialSP2\nunused a: y: TutorialSP2Atlas", {":2: the family a occurs twice"}, {}},
+      {"lost lessons: x: TutorialSP2", {":1: expected unused|drawing FAMILY: REASON: KEY..."}, {}},
+      {"unused lessons: TutorialSP2", {":1: expected unused|drawing"}, {}},
+  };
+  const fs::path list = mSources / "keys/without_content.txt";
+  for (const auto& given : cases) {
+    Write("keys/without_content.txt", given.list);
+    const BakeResult result = Bake({mSources, mTree, mFolder / "cache", list});
+    for (const std::string& message : given.reported) {
+      EXPECT_THAT(result.problems, Contains(HasSubstr(message))) << given.list;
+    }
+    for (const std::string& name : given.notReported) {
+      EXPECT_THAT(result.problems, testing::Not(Contains(HasSubstr(" " + name + " ")))) << given.list;
+    }
+    EXPECT_EQ(result.keysBeingDrawn.size(), given.beingDrawn) << given.list;
+  }
+  // Without a list, any key may stay without content.
+  EXPECT_THAT(Run().problems, IsEmpty());
+}
+
 // The dependencies that the catalogs list must be enough, whatever else happens to be open.
 TEST(BakedGame, EveryBundleLoadsWithItsDependenciesAlone) {
   const Engine engine;
