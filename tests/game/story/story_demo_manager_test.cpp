@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/prefab/prefab.h"
 #include "engine/prefab/resources.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/text/format.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "game/core/define/flags.h"
 #include "game/master/master_tables.h"
 #include "game/master/story_datas.h"
@@ -30,13 +33,19 @@ using Script = std::vector<TalkDatas::TalkData>;
 constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
 constexpr int kOpening = 1;
-// The cities whose stages are there; every story of theirs is written.
-constexpr int kCitiesWithStories = 6;
+// The cities whose stages are there; every story of theirs is written, on the city's own puzzle pictures.
+constexpr int kCitiesWithStories = 7;
 // The cities after them whose stories are written ahead of their stages: they play as well, though no city reserves
 // them yet.
-constexpr int kCitiesWrittenAhead = 1;
+constexpr int kCitiesWrittenAhead = 2;
 // Tolby's camper, which has poses and no faces.
 constexpr int kCamper = 18;
+constexpr int kTalkCharacters = 19;
+// The name of each city's story backdrops: StoryBg{name}Day and StoryBg{name}Night.
+const std::map<int, std::string> kBackdropCities = {
+    {1, "SanFrancisco"}, {2, "London"}, {3, "Beijing"},    {4, "Sydney"}, {5, "Barcelona"},
+    {6, "Cairo"},        {7, "Berlin"}, {8, "MexicoCity"}, {9, "Athens"},
+};
 
 class StoryTest : public ScreenTest {
  protected:
@@ -95,9 +104,37 @@ class StoryTest : public ScreenTest {
     return missing;
   }
 
+  // The backdrops that the script puts up.
+  static std::vector<std::string> Backdrops(const TalkDatas& script) {
+    std::vector<std::string> backdrops;
+    for (const TalkDatas::TalkData& command : script.datas) {
+      if (command.command == "PREFAB_IN" && command.parameters[1].starts_with("StoryBg")) {
+        backdrops.push_back(command.parameters[1]);
+      }
+    }
+    return backdrops;
+  }
+
+  // Whether the backdrop shows the picture that the city's stages have behind them at that time of day.
+  bool ShowsThePuzzlePicture(const std::string& backdrop, int city, int timezone) {
+    const auto picture = Load<SpriteAtlas>(Format("PuzzleBg{0:D3}Atlas", city * 2 - (timezone == 1 ? 1 : 0)))
+                             ->GetSprite("walking_on_the_map_1");
+    const Ref<SceneObject> shown = Load<Prefab>(backdrop)->InstantiateInactive();
+    const Ref<Transform> image = shown->transform().Find("Picture");
+    const bool shows = picture && image && image->sceneObject().GetComponent<Image>()->sprite() == picture;
+    shown->Destroy();
+    return shows;
+  }
+
   std::vector<std::string> mCommands;
   std::string mOutcome;
 };
+
+// A line of English has no Japanese in it, and a Japanese line has some: a line copied into the other language's
+// place, or left out of it, shows.
+bool LooksJapanese(const std::string& line) {
+  return std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+}
 
 TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
   for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
@@ -118,31 +155,48 @@ TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
 }
 
 // Each story of the cities that can be reached, and of those written ahead, is there, tells the city when it begins and
-// ends, names only poses and faces that its characters have, and plays through by taps in both languages with every
-// line in its balloon. The city list finds the icon of every story of the trip.
+// ends, names only poses and faces that its characters have, stands on its own city's backdrop for its time of day,
+// and plays through by taps in both languages with every line said by someone, in its language and in its balloon.
+// The city list finds the icon of every story of the trip, and every talk character has a part in them.
 TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
   const auto table = DecodeMasterTable<StoryDemoDatas>("StoryDemoData", Load<TextAsset>("StoryDemoData")->bytes());
   const auto icons = Load<SpriteAtlas>("CityListAtlas");
-  std::vector<int> written;
+  std::vector<StoryDemoDatas::StoryDemoData> written;
+  std::set<int> cast;
   for (const auto& [unique, scene] : table->datas) {
     EXPECT_TRUE(icons->GetSprite(Format("IconStory{0:D3}", scene.playiconcharaid))) << scene.storyid;
-    if (scene.cityid <= kCitiesWithStories + kCitiesWrittenAhead && scene.storyid != kOpening) {
-      written.push_back(scene.storyid);
+    if (scene.storyid == kOpening) {
+      const auto opening = DecodeMasterTable<TalkDatas>("story", Load<TextAsset>("StoryData001")->bytes());
+      for (const TalkDatas::TalkData& command : opening->datas) {
+        if (command.command == "CHARACTER_SET") cast.insert(std::stoi(command.parameters[2]));
+      }
+    } else if (scene.cityid <= kCitiesWithStories + kCitiesWrittenAhead) {
+      written.push_back(scene);
     }
   }
   EXPECT_EQ(table->datas.size(), 45u);
-  ASSERT_EQ(written.size(), 34u);
+  ASSERT_EQ(written.size(), 44u);
 
-  for (const int id : written) {
+  for (const auto& scene : written) {
+    const int id = scene.storyid;
     const auto script = DecodeMasterTable<TalkDatas>("story", Load<TextAsset>(Format("StoryData{0:D3}", id))->bytes());
     EXPECT_THAT(MissingParts(*script), IsEmpty()) << id;
+    for (const TalkDatas::TalkData& command : script->datas) {
+      if (command.command == "CHARACTER_SET") cast.insert(std::stoi(command.parameters[2]));
+    }
+    const std::string own = "StoryBg" + kBackdropCities.at(scene.cityid) + (scene.timezone == 1 ? "Day" : "Night");
+    EXPECT_THAT(Backdrops(*script), ElementsAre(own)) << id;
+    if (scene.cityid <= kCitiesWithStories) EXPECT_TRUE(ShowsThePuzzlePicture(own, scene.cityid, scene.timezone)) << id;
     for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
       UseLanguage(language);
       Play(id);
       int lines = 0;
       while (UntilLineOrEnd()) {
+        const std::string line = TextAt("Balloon/Line");
         EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
-        EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << TextAt("Balloon/Line");
+        EXPECT_NE(line, "") << id;
+        EXPECT_EQ(LooksJapanese(line), language == LANGUAGE::JAPANESE) << id << ": " << line;
+        EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << line;
         Shot(Format("story{0:D3}-{1}-{2}", id, static_cast<int>(language), ++lines));
         Tap("StoryNext");
       }
@@ -152,6 +206,9 @@ TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
       EXPECT_EQ(CharactersOnStage(), 0) << id;
     }
   }
+  EXPECT_EQ(cast.size(), kTalkCharacters);
+  EXPECT_EQ(*cast.begin(), 0);
+  EXPECT_EQ(*cast.rbegin(), kTalkCharacters - 1);
 }
 
 TEST_F(StoryTest, ATapCompletesTheLineAndTheNextOneGoesOn) {
