@@ -33,7 +33,7 @@ using Script = std::vector<TalkDatas::TalkData>;
 constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
 constexpr int kOpening = 1;
-// The cities whose stages are there; every story of theirs is written, on the city's own puzzle pictures.
+// The cities that can be reached; every story of theirs is written.
 constexpr int kCitiesWithStories = 7;
 // The cities after them whose stories are written ahead of their stages: they play as well, though no city reserves
 // them yet.
@@ -186,7 +186,7 @@ TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
     }
     const std::string own = "StoryBg" + kBackdropCities.at(scene.cityid) + (scene.timezone == 1 ? "Day" : "Night");
     EXPECT_THAT(Backdrops(*script), ElementsAre(own)) << id;
-    if (scene.cityid <= kCitiesWithStories) EXPECT_TRUE(ShowsThePuzzlePicture(own, scene.cityid, scene.timezone)) << id;
+    EXPECT_TRUE(ShowsThePuzzlePicture(own, scene.cityid, scene.timezone)) << id;
     for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
       UseLanguage(language);
       Play(id);
