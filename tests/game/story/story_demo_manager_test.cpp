@@ -47,6 +47,12 @@ const std::map<int, std::string> kBackdropCities = {
     {6, "Cairo"},        {7, "Berlin"}, {8, "MexicoCity"}, {9, "Athens"},
 };
 
+// A line of English has no Japanese in it, and a Japanese line has some: a line copied into the other language's
+// place, or left out of it, shows.
+bool LooksJapanese(const std::string& line) {
+  return std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+}
+
 class StoryTest : public ScreenTest {
  protected:
   StoryTest() {
@@ -104,6 +110,15 @@ class StoryTest : public ScreenTest {
     return missing;
   }
 
+  // The line on the screen is said by someone, in the language of the game, and fits its balloon.
+  static void ExpectASaidLine(LANGUAGE language, int id) {
+    const std::string line = TextAt("Balloon/Line");
+    EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
+    EXPECT_NE(line, "") << id;
+    EXPECT_EQ(LooksJapanese(line), language == LANGUAGE::JAPANESE) << id << ": " << line;
+    EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << line;
+  }
+
   // The backdrops that the script puts up.
   static std::vector<std::string> Backdrops(const TalkDatas& script) {
     std::vector<std::string> backdrops;
@@ -130,20 +145,13 @@ class StoryTest : public ScreenTest {
   std::string mOutcome;
 };
 
-// A line of English has no Japanese in it, and a Japanese line has some: a line copied into the other language's
-// place, or left out of it, shows.
-bool LooksJapanese(const std::string& line) {
-  return std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
-}
-
 TEST_F(StoryTest, TheOpeningPlaysThroughByTapsInBothLanguages) {
   for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
     UseLanguage(language);
     Play(1);
     int lines = 0;
     while (UntilLineOrEnd()) {
-      EXPECT_NE(TextAt("Plate/Speaker"), "");
-      EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << TextAt("Balloon/Line");
+      ExpectASaidLine(language, kOpening);
       Shot(Format("opening-{0}-{1}", static_cast<int>(language), ++lines));
       Tap("StoryNext");
     }
@@ -192,11 +200,7 @@ TEST_F(StoryTest, TheTripsStoriesPlayThroughByTapsInBothLanguages) {
       Play(id);
       int lines = 0;
       while (UntilLineOrEnd()) {
-        const std::string line = TextAt("Balloon/Line");
-        EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
-        EXPECT_NE(line, "") << id;
-        EXPECT_EQ(LooksJapanese(line), language == LANGUAGE::JAPANESE) << id << ": " << line;
-        EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << line;
+        ExpectASaidLine(language, id);
         Shot(Format("story{0:D3}-{1}-{2}", id, static_cast<int>(language), ++lines));
         Tap("StoryNext");
       }
