@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/base/value.h"
+#include "engine/codec/json.h"
+
 namespace jorvel {
+
+constinit std::atomic<uint64_t> gAllocations = 0;
+
 namespace {
 
 std::vector<Benchmark>& Registered() {
@@ -23,13 +29,28 @@ double TimeOnce(const std::function<void()>& job) {
 
 std::string BenchReport::ToJson() const {
   std::vector<std::string> members;
-  for (const auto& [name, value] : mFigures) members.push_back(fmt::format("\"{}\": {:.6g}", name, value));
+  for (const auto& [name, value] : mFigures) {
+    if (const double* figure = std::get_if<double>(&value)) {
+      members.push_back(fmt::format("\"{}\": {:.6g}", name, *figure));
+    } else {
+      Value::Array lines;
+      for (const std::string& line : std::get<std::vector<std::string>>(value)) lines.emplace_back(line);
+      members.push_back(fmt::format("\"{}\": {}", name, WriteJson(Value(std::move(lines)))));
+    }
+  }
   return fmt::format("{{{}}}\n", fmt::join(members, ", "));
 }
 
 std::string BenchReport::ToText() const {
   std::string text;
-  for (const auto& [name, value] : mFigures) text += fmt::format("{:<32} {:>12.3f}\n", name, value);
+  for (const auto& [name, value] : mFigures) {
+    if (const double* figure = std::get_if<double>(&value)) {
+      text += fmt::format("{:<32} {:>12.3f}\n", name, *figure);
+    } else {
+      text += fmt::format("{}:\n", name);
+      for (const std::string& line : std::get<std::vector<std::string>>(value)) text += fmt::format("  {}\n", line);
+    }
+  }
   return text;
 }
 

@@ -4,9 +4,12 @@
 //   const Benchmark kSaving("save", "writing a full save", MeasureSaving);
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace jorvel {
@@ -15,13 +18,20 @@ class BenchReport {
  public:
   // The name ends in its unit, and is unique among all benchmarks.
   void Add(std::string name, double value) { mFigures.emplace_back(std::move(name), value); }
+  // Lines that explain a figure, such as what the slowest frames were doing.
+  void AddLines(std::string name, std::vector<std::string> lines) {
+    mFigures.emplace_back(std::move(name), std::move(lines));
+  }
 
   std::string ToJson() const;
   std::string ToText() const;
 
  private:
-  std::vector<std::pair<std::string, double>> mFigures;
+  std::vector<std::pair<std::string, std::variant<double, std::vector<std::string>>>> mFigures;
 };
+
+// Every allocation by operator new in jorvel-bench, on any thread. Only that program counts them; elsewhere it stays 0.
+extern std::atomic<uint64_t> gAllocations;
 
 // Registers itself when it is constructed.
 struct Benchmark {

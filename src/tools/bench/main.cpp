@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <new>
 
 #include "app/command_line.h"
 #include "engine/base/log.h"
 #include "tools/bench/benchmark.h"
+#include "tools/bench/child_process.h"
 
 namespace jorvel {
 namespace {
@@ -59,4 +62,30 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace jorvel
 
-int main(int argc, char** argv) { return jorvel::Run(argc, argv); }
+int main(int argc, char** argv) {
+  // Benchmarks start parts of themselves in processes of their own this way.
+  if (argc >= 2 && std::string_view(argv[1]) == "--child") {
+    jorvel::Log::SetPrintLevel(jorvel::Log::Level::Warning);
+    try {
+      return jorvel::ChildRun::Run({argv + 2, argv + argc});
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "jorvel-bench: {}\n", error.what());
+      return 1;
+    }
+  }
+  return jorvel::Run(argc, argv);
+}
+
+// Counts every allocation, so that a benchmark can show that a frame makes none. The nothrow forms come down to these;
+// over-aligned allocations, which the game does not make, are not counted.
+void* operator new(size_t size) {
+  jorvel::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }

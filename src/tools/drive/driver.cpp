@@ -113,7 +113,14 @@ void Driver::CheckLog() {
 void Driver::Step() { Skip(0); }
 
 void Driver::Skip(double seconds) {
-  Engine::Current().Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
+  const auto frame = [&] {
+    Engine::Current().Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
+  };
+  if (mFrameWatch) {
+    mFrameWatch(frame);
+  } else {
+    frame();
+  }
   CheckLog();
 }
 

@@ -67,6 +67,11 @@ class Driver {
   using Relauncher = std::function<void(const std::function<void()>& whileClosed)>;
   void SetRelaunch(Relauncher relaunch) { mRelaunch = std::move(relaunch); }
   void Relaunch(const std::function<void()>& whileClosed = {});
+  // Runs each frame that the driver steps, so that a benchmark can measure it.
+  using FrameWatch = std::function<void(const std::function<void()>& frame)>;
+  void SetFrameWatch(FrameWatch watch) { mFrameWatch = std::move(watch); }
+  // The line of the script that is being carried out.
+  const std::string& command() const { return mLine; }
 
   // Exactly `count` numbers.
   static std::vector<double> Numbers(const std::string& argument, size_t count);
@@ -82,6 +87,7 @@ class Driver {
   std::string mLine;
   std::vector<std::string> mExpectedErrors;
   Relauncher mRelaunch;
+  FrameWatch mFrameWatch;
 };
 
 }  // namespace jorvel

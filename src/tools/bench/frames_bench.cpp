@@ -1,0 +1,132 @@
+// What each frame of play costs the main thread, saves and log records included: frames.drive beside this file plays a
+// new player through the title, stages with their popups, the city's menus, the shop, photo mode and a flight, and
+// every frame over the budget is listed with what the game was doing. Frames that change the game's state or its
+// scenes load a whole screen, and are counted apart. Run it from the project's folder.
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <optional>
+#include <sstream>
+
+#include "app/application.h"
+#include "engine/codec/json.h"
+#include "engine/render/gl/gpu.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "platform/settings.h"
+#include "tools/bench/benchmark.h"
+#include "tools/drive/driver.h"
+
+namespace jorvel {
+namespace {
+
+constexpr std::string_view kScript = "src/tools/bench/frames.drive";
+constexpr double kBudgetMs = 8;
+constexpr size_t kListedFrames = 25;
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Frame {
+  double cpuMs = 0;
+  bool sceneChange = false;
+  std::string doing;
+};
+
+// The state and the scenes: a frame that changes either builds a screen.
+std::string Situation() {
+  Value game = Value::Map();
+  DescribeGame(game);
+  std::string scenes;
+  for (const Ref<Scene>& scene : Scene::All()) scenes += scene->name() + " ";
+  return fmt::format("{} {}", WriteJson(game.At("state")), scenes);
+}
+
+std::string Doing(const Driver& driver) {
+  Value game = Value::Map();
+  DescribeGame(game);
+  return fmt::format("`{}` in {}, popups {}", driver.command(), game.At("state").AsString(),
+                     WriteJson(game.At("popups")));
+}
+
+std::vector<Frame> Play(const std::filesystem::path& script) {
+  std::optional<Application> application;
+  const auto launch = [&](double wallClock) {
+    application.reset();
+    application.emplace(EngineOptions{.seed = 1, .deterministic = true, .wallClock = wallClock});
+    application->StartGame();
+  };
+  launch(1.8e9);
+  // As the game's window does; without it the first screen that draws into a texture would open the context.
+  Gpu::Get();
+  std::ostringstream answers;
+  Driver driver(answers);
+  driver.SetRelaunch([&](const std::function<void()>& whileClosed) {
+    const double wallClock = std::ceil(Time::wallClock());
+    application.reset();
+    if (whileClosed) whileClosed();
+    launch(wallClock);
+  });
+  std::vector<Frame> frames;
+  driver.SetFrameWatch([&](const std::function<void()>& frame) {
+    const std::string before = Situation();
+    const double start = ThreadCpuMilliseconds();
+    frame();
+    const double cpuMs = ThreadCpuMilliseconds() - start;
+    frames.push_back({cpuMs, Situation() != before, cpuMs > kBudgetMs ? Doing(driver) : ""});
+  });
+  if (!driver.RunFile(script)) throw std::runtime_error("the play stopped: " + answers.str());
+  return frames;
+}
+
+void Report(const std::vector<Frame>& frames, BenchReport& report) {
+  std::vector<const Frame*> inPlay;
+  std::vector<double> sceneChanges;
+  for (const Frame& frame : frames) {
+    if (frame.sceneChange) {
+      sceneChanges.push_back(frame.cpuMs);
+    } else {
+      inPlay.push_back(&frame);
+    }
+  }
+  std::ranges::sort(inPlay, std::ranges::greater(), &Frame::cpuMs);
+  std::vector<double> times;
+  for (const Frame* frame : inPlay) times.push_back(frame->cpuMs);
+  std::ranges::sort(times);
+  report.Add("frames_played", static_cast<double>(frames.size()));
+  report.Add("frames_cpu_median_ms", times.at(times.size() / 2));
+  report.Add("frames_cpu_p99_ms", times.at(times.size() * 99 / 100));
+  report.Add("frames_worst_ms", times.back());
+  report.Add("frames_over_8ms",
+             static_cast<double>(std::ranges::count_if(times, [](double ms) { return ms > kBudgetMs; })));
+  report.Add("frames_scene_changes", static_cast<double>(sceneChanges.size()));
+  report.Add("frames_scene_change_worst_ms", sceneChanges.empty() ? 0 : std::ranges::max(sceneChanges));
+  std::vector<std::string> listed;
+  for (const Frame* frame : inPlay) {
+    if (frame->cpuMs <= kBudgetMs || listed.size() == kListedFrames) break;
+    listed.push_back(fmt::format("{:.1f} ms: {}", frame->cpuMs, frame->doing));
+  }
+  report.AddLines("frames_over_8ms_doing", std::move(listed));
+}
+
+void MeasureFrames(BenchReport& report) {
+  const std::filesystem::path script = std::filesystem::current_path() / kScript;
+  if (!std::filesystem::exists(script)) throw std::runtime_error("run the frames benchmark from the project's folder");
+  const ScopedSettings settings;
+  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-frames-{}", getpid());
+  settings->mute = true;
+  std::filesystem::remove_all(settings->dataDir);
+  Report(Play(script), report);
+  std::filesystem::remove_all(settings->dataDir);
+}
+
+const Benchmark kFrames("frames", "each frame of a play through the game, and what the slow ones were doing",
+                        MeasureFrames);
+
+}  // namespace
+}  // namespace jorvel
