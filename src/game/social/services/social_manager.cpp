@@ -1,10 +1,18 @@
 #include "game/social/services/social_manager.h"
 
+#include <array>
+#include <ranges>
+
 #include "engine/prefab/fields.h"
 #include "engine/scene/scene.h"
 #include "game/social/services/qtx_sns_game_services.h"
 
 namespace jorvel {
+namespace {
+
+constexpr size_t kSNSKinds = static_cast<size_t>(SNS::GooglePlayGameServices) + 1;
+
+}  // namespace
 
 REGISTER_COMPONENT(SocialManager);
 
@@ -35,8 +43,13 @@ void SocialManager::OnDestroy() {
 }
 
 void SocialManager::ForEach(void (QTXSNS::*step)()) {
-  // A copy, since a handler may quit the game.
-  for (const auto& [kind, service] : std::map(mSNS)) ((*service).*step)();
+  // A copy, since a handler may quit the game; on the stack, since this runs every frame. There is at most one service
+  // of each kind.
+  std::array<std::shared_ptr<QTXSNS>, kSNSKinds> services;
+  std::ranges::copy(mSNS | std::views::values, services.begin());
+  for (const std::shared_ptr<QTXSNS>& service : services) {
+    if (service) ((*service).*step)();
+  }
 }
 
 }  // namespace jorvel
