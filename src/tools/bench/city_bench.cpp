@@ -1,5 +1,5 @@
 // What a frame of the city map costs while the player drags it to and fro: the real map of the first city by day,
-// its update, and its draw lists, before any pixel is painted.
+// its update and its draw lists before any pixel is painted, and the same frames painted.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -60,7 +60,7 @@ void DragTheMap(BenchReport& report) {
 
   FrameCosts costs;
   bool rightwards = true;
-  for (int frame = 0; frame < kFrames; ++frame) {
+  const auto dragFrame = [&] {
     if (Input::Get().isIdle()) {
       const Vector2 from = rightwards ? kRight : kLeft;
       const Vector2 to = rightwards ? kLeft : kRight;
@@ -68,8 +68,10 @@ void DragTheMap(BenchReport& report) {
       rightwards = !rightwards;
     }
     costs.Step(driver);
-  }
+  };
+  for (int frame = 0; frame < kFrames; ++frame) dragFrame();
   costs.Report(report, "city");
+  FrameCosts::ReportPainted(report, "city", dragFrame);
 }
 
 void MeasureCity(BenchReport& report) {

@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
+#include "tools/bench/blended_quads.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
 namespace {
+
+constexpr Vector2Int kPaintedSize{540, 1080};
+constexpr int kFloorQuads = 12;
+constexpr int kPaintedRounds = 200;
 
 // Of this thread alone, so that a busy machine counts for little.
 double CpuMilliseconds() {
@@ -38,6 +45,27 @@ void FrameCosts::Report(BenchReport& report, std::string_view prefix) const {
   report.Add(fmt::format("{}_cpu_p99_ms", prefix), Percentile(mTimes, 99));
   report.Add(fmt::format("{}_draw_calls", prefix), Percentile(mDrawCalls, 50));
   report.Add(fmt::format("{}_draw_calls_p99", prefix), Percentile(mDrawCalls, 99));
+}
+
+void FrameCosts::ReportPainted(BenchReport& report, std::string_view prefix, const std::function<void()>& frame) {
+  const RenderTexture target(kPaintedSize.x, kPaintedSize.y);
+  const BlendedQuads floor(kFloorQuads);
+  const std::vector<double> times =
+      MedianMilliseconds(kPaintedRounds, {[&] {
+                                            frame();
+                                            RenderSystem::Get().DrawScreen(&target, kPaintedSize);
+                                            Gpu::Get().Finish();
+                                          },
+                                          [&] { floor.Draw(target); }});
+  report.Add(fmt::format("{}_painted_ms", prefix), times[0]);
+  report.Add(fmt::format("{}_painted_floor_ms", prefix), times[1]);
+  report.Add(fmt::format("{}_painted_share", prefix), times[0] / times[1]);
+}
+
+double FrameCosts::AllocationsPerFrame(int frames, const std::function<void()>& frame) {
+  const uint64_t before = gAllocations.load();
+  for (int i = 0; i < frames; ++i) frame();
+  return static_cast<double>(gAllocations.load() - before) / frames;
 }
 
 }  // namespace jorvel

@@ -20,6 +20,14 @@ class FrameCosts {
   // Adds PREFIX_cpu_median_ms, PREFIX_cpu_p99_ms, PREFIX_draw_calls (median) and PREFIX_draw_calls_p99.
   void Report(BenchReport& report, std::string_view prefix) const;
 
+  // Whole frames painted at 540 x 1080, as the game shows them with no GPU under Mesa's software renderer, taking
+  // turns with 12 bare full-screen blended quads: adds PREFIX_painted_ms, PREFIX_painted_floor_ms (the quads) and
+  // PREFIX_painted_share (of the quads; at most 1 holds). `frame` steps the game.
+  static void ReportPainted(BenchReport& report, std::string_view prefix, const std::function<void()>& frame);
+
+  // The allocations of `frames` frames, each counted after `frame` runs it.
+  static double AllocationsPerFrame(int frames, const std::function<void()>& frame);
+
  private:
   std::vector<double> mTimes;
   std::vector<double> mDrawCalls;

@@ -1,4 +1,5 @@
-// What a frame of a busy stage costs before any pixel is painted: the real game's update, and its draw lists.
+// What a frame of a busy stage costs: the real game's update and its draw lists before any pixel is painted, the same
+// frames painted, and the allocations of a frame while the board is at rest.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace jorvel {
 namespace {
 
 constexpr int kFrames = 3600;
+// Long enough for the board's idle hint to come and go.
+constexpr int kRestFrames = 900;
 
 // Every combination lies ready, and the goals are out of reach.
 constexpr std::string_view kOpenStage =
@@ -44,14 +47,20 @@ void PlayStage(BenchReport& report) {
   if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
 
   const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  if (gAllocations.load() == 0) throw std::runtime_error("this program does not count its allocations");
+  driver.Until([&] { return game->CanClickTimingForEvaluation(); }, "the board to come to rest");
+  report.Add("puzzle_rest_allocations_per_frame", FrameCosts::AllocationsPerFrame(kRestFrames, [&] { driver.Step(); }));
+
   FrameCosts costs;
-  for (int frame = 0; frame < kFrames; ++frame) {
+  const auto busyFrame = [&] {
     const bool tap = game->CanClickTimingForEvaluation();
     costs.Step(driver, [&] {
       if (tap) TapBestPiece(*game);
     });
-  }
+  };
+  for (int frame = 0; frame < kFrames; ++frame) busyFrame();
   costs.Report(report, "puzzle");
+  FrameCosts::ReportPainted(report, "puzzle", busyFrame);
 }
 
 void MeasurePuzzle(BenchReport& report) {
