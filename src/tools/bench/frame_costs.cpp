@@ -62,10 +62,19 @@ void FrameCosts::ReportPainted(BenchReport& report, std::string_view prefix, con
   report.Add(fmt::format("{}_painted_share", prefix), times[0] / times[1]);
 }
 
-double FrameCosts::AllocationsPerFrame(int frames, const std::function<void()>& frame) {
+void FrameCosts::ReportAllocations(BenchReport& report, std::string_view prefix, int frames,
+                                   const std::function<void()>& frame) {
+  if (gAllocations.load() == 0) throw std::runtime_error("this program does not count its allocations");
   const uint64_t before = gAllocations.load();
-  for (int i = 0; i < frames; ++i) frame();
-  return static_cast<double>(gAllocations.load() - before) / frames;
+  int allocating = 0;
+  for (int i = 0; i < frames; ++i) {
+    const uint64_t start = gAllocations.load();
+    frame();
+    allocating += gAllocations.load() != start;
+  }
+  report.Add(fmt::format("{}_allocations_per_frame", prefix),
+             static_cast<double>(gAllocations.load() - before) / frames);
+  report.Add(fmt::format("{}_frames_allocating", prefix), static_cast<double>(allocating) / frames);
 }
 
 }  // namespace jorvel

@@ -25,8 +25,10 @@ class FrameCosts {
   // PREFIX_painted_share (of the quads; at most 1 holds). `frame` steps the game.
   static void ReportPainted(BenchReport& report, std::string_view prefix, const std::function<void()>& frame);
 
-  // The allocations of `frames` frames, each counted after `frame` runs it.
-  static double AllocationsPerFrame(int frames, const std::function<void()>& frame);
+  // Runs `frames` frames and adds PREFIX_allocations_per_frame and PREFIX_frames_allocating, the share of the frames
+  // that allocated at all.
+  static void ReportAllocations(BenchReport& report, std::string_view prefix, int frames,
+                                const std::function<void()>& frame);
 
  private:
   std::vector<double> mTimes;

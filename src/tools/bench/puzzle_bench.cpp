@@ -19,8 +19,9 @@ namespace jorvel {
 namespace {
 
 constexpr int kFrames = 3600;
-// Long enough for the board's idle hint to come and go.
+// Long enough for the board's idle hint to come and go, after the game's own start-up has passed.
 constexpr int kRestFrames = 900;
+constexpr double kStartUpSeconds = 10;
 
 // Every combination lies ready, and the goals are out of reach.
 constexpr std::string_view kOpenStage =
@@ -47,9 +48,9 @@ void PlayStage(BenchReport& report) {
   if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
 
   const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
-  if (gAllocations.load() == 0) throw std::runtime_error("this program does not count its allocations");
   driver.Until([&] { return game->CanClickTimingForEvaluation(); }, "the board to come to rest");
-  report.Add("puzzle_rest_allocations_per_frame", FrameCosts::AllocationsPerFrame(kRestFrames, [&] { driver.Step(); }));
+  driver.Wait(kStartUpSeconds);
+  FrameCosts::ReportAllocations(report, "puzzle_rest", kRestFrames, [&] { driver.Step(); });
 
   FrameCosts costs;
   const auto busyFrame = [&] {
