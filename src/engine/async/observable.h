@@ -86,7 +86,11 @@ class Observable {
   Observable First() const { return Take(1); }
 
   Observable Skip(int count) const {
-    return Where([count]() mutable { return count == 0 || count-- < 0; });
+    return Where([count]() mutable {
+      if (count <= 0) return true;
+      --count;
+      return false;
+    });
   }
 
   template <class Predicate>

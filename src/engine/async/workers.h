@@ -24,7 +24,7 @@ auto RunOnWorker(Job job, Lane lane = Lane::Any) {
   using Result = std::invoke_result_t<Job&>;
   using Stored = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
   const auto result = std::make_shared<std::optional<Stored>>();
-  const Completion<Result> completion;
+  Completion<Result> completion;
   detail::QueueJob(
       lane,
       [result, job = std::move(job)]() mutable {

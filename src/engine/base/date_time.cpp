@@ -72,7 +72,8 @@ std::string FormatRun(const DateTime& time, char letter, size_t length) {
 }  // namespace
 
 TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
-  constexpr double kLimit = DateTime::kMaxTicks / kTicksPerMillisecond + 1;
+  constexpr int64_t kWholeLimit = DateTime::kMaxTicks / kTicksPerMillisecond + 1;
+  constexpr auto kLimit = static_cast<double>(kWholeLimit);
   if (std::isnan(milliseconds)) return {};
   return TimeSpan(std::llround(std::clamp(milliseconds, -kLimit, kLimit)) * kTicksPerMillisecond);
 }

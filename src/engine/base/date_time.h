@@ -50,7 +50,8 @@ class TimeSpan {
 
  private:
   double In(int64_t unit) const {
-    return static_cast<double>(mTicks / unit) + static_cast<double>(mTicks % unit) / unit;
+    const int64_t whole = mTicks / unit;
+    return static_cast<double>(whole) + static_cast<double>(mTicks % unit) / unit;
   }
 
   int64_t mTicks = 0;

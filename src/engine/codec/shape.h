@@ -181,7 +181,7 @@ struct Access {
     }
   }
   static void EachPresent(const void* container, const ElementVisitor& visit) {
-    if (View(container)) visit(nullptr, &*View(container));
+    if (const C& present = View(container)) visit(nullptr, &*present);
   }
   static void EachKind(const void* container, const ElementVisitor& visit) {
     if (const auto* base = View(container).get()) visit(&typeid(*base), dynamic_cast<const void*>(base));

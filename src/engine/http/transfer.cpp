@@ -125,7 +125,7 @@ bool Transfer::SetHeaders(const HttpHeaders& headers) {
   add("Expect:");
   for (const auto& [name, value] : headers) {
     // To libcurl, "name:" removes a header and "name;" sends it empty.
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    const std::string line = value.empty() ? name + ";" : fmt::format("{}: {}", name, value);
     if (line.find_first_of("\r\n") != std::string::npos) return false;
     add(line);
   }

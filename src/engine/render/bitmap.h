@@ -22,6 +22,8 @@ struct Color32 {
   bool operator==(const Color32&) const = default;
 
   static uint8_t Channel(float value) {
+    // Adding a half rounds correctly, as the value is not negative here; lround would cost a call for each channel.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0f) * 255 + 0.5f) : 0;
   }
   static uint8_t Times(uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); }

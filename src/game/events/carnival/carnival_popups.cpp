@@ -162,7 +162,7 @@ void PCDescPopup::InitPopup(std::shared_ptr<const PresentCarnivalData> data, Cal
   });
 }
 
-void PCDescPopup::_Close() {
+void PCDescPopup::_Close() {  // NOLINT(bugprone-virtual-near-miss)
   if (!IsPlayable()) return;
   if (const Callback<> closed = std::exchange(mCloseCallback, {})) closed();
   Close();

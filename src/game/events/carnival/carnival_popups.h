@@ -80,7 +80,8 @@ class PCDescPopup : public PopupBase {
   static void Describe(ComponentFields<PCDescPopup>& f);
 
  private:
-  void _Close();
+  // Not an override of Close: it reports to the opener, then closes.
+  void _Close();  // NOLINT(bugprone-virtual-near-miss)
 
   Ref<Image> mImage;
   Callback<> mCloseCallback;
