@@ -163,14 +163,14 @@ Task<> CityController::StalkMoveStageAsync(int target_stage, PATNER_ANIMIDX move
 Task<> CityController::SetInitialRewardIconAsync(OrderedMap<int, std::vector<int32_t>> dict, CancellationToken /*ct*/) {
   if (!m_StagePointCtrl) co_return;
   m_StagePointCtrl->SetBaseOrderInLayer(PartnerBaseOrderInLayer());
-  co_await m_StagePointCtrl->SetStageItemIconAsync(dict, {});
+  co_await m_StagePointCtrl->SetStageItemIconAsync(std::move(dict), {});
 }
 
 Task<> CityController::SetInitialUserIconAsync(OrderedMap<int, Data::User::UserInfoOther> dict,
                                                CancellationToken /*ct*/) {
   if (!m_StagePointCtrl) co_return;
   m_StagePointCtrl->SetBaseOrderInLayer(PartnerBaseOrderInLayer());
-  co_await m_StagePointCtrl->SetStageItemIconAsync(dict, {});
+  co_await m_StagePointCtrl->SetStageItemIconAsync(std::move(dict), {});
 }
 
 Task<> CityController::PlayInitialRewardIconCompleteAsync(int stage_order_id, int item_id, CancellationToken ct) {

@@ -454,7 +454,7 @@ class CitySceneController : public Types::ComponentEx {
   // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order; a state that is
   // not built yet gets no row, since one that returned without clearing its condition would bring the hub back to it
   // for ever.
-  Task<std::optional<StateMode>> WalkCascade(Data::User::CitySave& citySave, CancellationToken ct);
+  Task<std::optional<StateMode>> WalkCascade(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
   // What the idle hub listens to, until the next change of state.
   void SubscribeIdle();
   void SubscribeIdleMap();
@@ -487,7 +487,7 @@ class CitySceneController : public Types::ComponentEx {
   void AddSaleNotices();
   void SettleNoticeAutoShow(int clearDispID);
   Task<> PrepareLandingWindows(CancellationToken ct);
-  Task<StateMode> ChooseFirstState(Data::User::CitySave& citySave, CancellationToken ct);
+  Task<StateMode> ChooseFirstState(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
   void LogMapLoaded();
   Task<> VerifyResourceAsync();
   Task<int64_t> CalcDownloadSize();
@@ -714,7 +714,7 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnEventStartTransition_Enter();
   Task<> OnForceInfinityHeartEffect_Enter();
   Task<> PlayForcedHeartsGift(CancellationToken token);
-  Task<> GrantStage(int stageId, const StageDatas& table, Define::City::TimeZone zone, uint8_t stars);
+  Task<> GrantStage(int stageId, std::shared_ptr<const StageDatas> table, Define::City::TimeZone zone, uint8_t stars);
   void FinishGrantedZone(int cityId, Define::City::TimeZone zone, Data::User::CitySave& save);
   Task<> CarryOutStageGrant(int cityId, Define::City::TimeZone zone, int stageOrder, uint8_t stars,
                             Completion<bool> done, std::shared_ptr<std::optional<GrantedStage>> reload);

@@ -79,7 +79,7 @@ Task<> CitySceneController::OnCity_Enter() {
   mOfferSaleItem = nullptr;
   mCampaignManifest = nullptr;
 
-  const std::optional<StateMode> next = co_await WalkCascade(*citySave, ct);
+  const std::optional<StateMode> next = co_await WalkCascade(citySave, ct);
   if (!next) SubscribeIdle();
 
   MissionManager& missions = MissionManager::Instance();
@@ -146,7 +146,8 @@ void CitySceneController::PrepareVideoAdButton() {
   }
 }
 
-Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::CitySave& citySave, CancellationToken ct) {
+Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<Data::User::CitySave> citySave,
+                                                                CancellationToken ct) {
   const auto waitForPlan = [this, ct]() -> Task<> {
     co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasAutoStalkStagePlan(); }));
   };
@@ -154,8 +155,8 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   GameMain& main = GameMain::Instance();
 
-  if (citySave.CanWatchLandingEffect()) co_return StateMode::ZephlinIn;
-  if (citySave.ReceivedEffectRewardItem.contains(player.CurrentStageOrderID())) {
+  if (citySave->CanWatchLandingEffect()) co_return StateMode::ZephlinIn;
+  if (citySave->ReceivedEffectRewardItem.contains(player.CurrentStageOrderID())) {
     co_await waitForPlan();
     co_return StateMode::ShowDialogAchieveReward;
   }
@@ -169,14 +170,14 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
     co_await waitForPlan();
     co_return StateMode::StoryDemo;
   }
-  if (!citySave.IsWatchCityNameCurtain) co_return StateMode::ShowCityNameCurtain;
+  if (!citySave->IsWatchCityNameCurtain) co_return StateMode::ShowCityNameCurtain;
   if (m_AfterTheNextModePlan == StateMode::InspectionReward) {
     co_await waitForPlan();
     m_AfterTheNextModePlan = StateMode::None;
     co_return StateMode::InspectionReward;
   }
   if (!m_ReserveBecomeFriendHollin.empty()) co_return StateMode::BecomeHollinFriend;
-  if (citySave.CanWatchGiveSouvenirBox() && mTutorialRequests.empty()) {
+  if (citySave->CanWatchGiveSouvenirBox() && mTutorialRequests.empty()) {
     co_return StateMode::GiveSouvenirBox;
   }
   if (m_ActiveVerifyResource != ResourceVerifyMode::Passed) {
@@ -197,14 +198,14 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(Data::User::City
   if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
     co_return StateMode::InspectionShowStageButtonStep;
   }
-  if (citySave.IsWatchCityNameCurtain && citySave.CanShowStageButtonStep()) {
-    citySave.StepShowStageButton();
+  if (citySave->IsWatchCityNameCurtain && citySave->CanShowStageButtonStep()) {
+    citySave->StepShowStageButton();
     TheSave().SaveCityData(false, true);
     m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
     co_return StateMode::InspectionShowStageButtonStep;
   }
   const uint32_t progress = m_CityCtrl ? m_CityCtrl->CurrentMaxProgressStageOrderID : 0;
-  if (citySave.CanWatchTakeOffEffect(static_cast<int>(progress))) {
+  if (citySave->CanWatchTakeOffEffect(static_cast<int>(progress))) {
     co_return StateMode::ZephlinOut;
   }
   if (!mTutorialRequests.empty()) co_return StateMode::Tutorial;

@@ -55,8 +55,8 @@ Task<std::shared_ptr<StageDatas>> LoadStageTable(int cityId) {
 }
 
 // The three-star score, which the granted stage keeps as its best.
-Task<int> LoadThreeStarScore(int stageId, const PuzzleStage& puzzle) {
-  const std::string address = fmt::format(Define::Puzzle::STAGEDATA_ADDRESS_FORMAT, puzzle.stagedataid);
+Task<int> LoadThreeStarScore(int stageId, int stageDataId) {
+  const std::string address = fmt::format(Define::Puzzle::STAGEDATA_ADDRESS_FORMAT, stageDataId);
   const std::shared_ptr<PuzzleStageData> rules = co_await LoadRecord<PuzzleStageData>(nullptr, address);
   // Only its score is wanted, so it is not kept.
   ResManager::Instance().RemoveAddressableCache(address);
@@ -194,19 +194,20 @@ void CitySceneController::FinishGrantedZone(int cityId, TimeZone zone, Data::Use
   cities.SetCitySave(next, nextSave);
 }
 
-Task<> CitySceneController::GrantStage(int stageId, const StageDatas& table, TimeZone zone, uint8_t stars) {
+Task<> CitySceneController::GrantStage(int stageId, std::shared_ptr<const StageDatas> table, TimeZone zone,
+                                       uint8_t stars) {
   Data::User::Player& player = ThePlayer();
   Data::User::CitySaves& cities = *TheSave().mCitys;
   const int cityId = StageIDHelper::ExtractionCityIDFromStageID(stageId);
   const int order = StageIDHelper::StageIDToOrderID(stageId);
-  const Stage& stage = *table.GetStage(stageId);
+  const Stage& stage = *table->GetStage(stageId);
   const std::shared_ptr<PuzzleStage> puzzle = stage.GetPuzzleStage(zone);
   if (!puzzle) throw StageGrantError(fmt::format("stage {} has no play in that time zone", stageId));
 
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(cityId);
   // A win leaves the next stage to the unlock run on the map, which a grant never plays: the grant opens it itself,
   // and the player stands there, ready to play it.
-  const bool hasNext = table.GetStage(StageIDHelper::OrderIDToStageID(cityId, order + 1)) != nullptr;
+  const bool hasNext = table->GetStage(StageIDHelper::OrderIDToStageID(cityId, order + 1)) != nullptr;
   const int open = hasNext ? order + 1 : order;
   save->ProgressStageUnlockStatus(zone, std::max(save->GetLastUnlockStageOrderId(zone), open));
   save->SetStayOrderStage(zone, open);
@@ -222,7 +223,7 @@ Task<> CitySceneController::GrantStage(int stageId, const StageDatas& table, Tim
     }
   }
 
-  const int score = co_await LoadThreeStarScore(stageId, *puzzle);
+  const int score = co_await LoadThreeStarScore(stageId, puzzle->stagedataid);
   MissionManager::Instance().ChangeActiveCityMission(cityId, stage.displayid, zone);
   MissionManager::Instance().StageClearDirect_MailBox();
   TheSave().mStages->SetPuzzleStageClear(stageId, zone, score, stars);
@@ -263,8 +264,8 @@ Task<bool> CitySceneController::GrantCityStageProgressAsync(TimeZone aTimeZone, 
   CityWalk granting;
   for (const int stageId : stageIdList) {
     if (stages.GetPuzzleStageSave(stageId, aTimeZone)->IsClear()) continue;
-    const StageDatas& table = *tables.at(StageIDHelper::ExtractionCityIDFromStageID(stageId));
-    co_await granting.Enter(table.cityid, table.GetStage(stageId)->displayid, aTimeZone);
+    const std::shared_ptr<const StageDatas> table = tables.at(StageIDHelper::ExtractionCityIDFromStageID(stageId));
+    co_await granting.Enter(table->cityid, table->GetStage(stageId)->displayid, aTimeZone);
     co_await GrantStage(stageId, table, aTimeZone, aStar);
   }
   // The stars of every city that changed count again.

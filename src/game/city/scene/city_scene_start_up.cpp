@@ -184,7 +184,7 @@ Task<> CitySceneController::OnInitialize_Enter() {
     player.OtherFlag.On(Id::OpenPhotoMode);
   }
 
-  const StateMode next = co_await ChooseFirstState(*context->citySave, ct);
+  const StateMode next = co_await ChooseFirstState(context->citySave, ct);
   LogMapLoaded();
   CancelAsync(key);
   // Not `PassTo`: the scene is settled by the first state that start-up hands over to.
@@ -386,16 +386,16 @@ Task<> CitySceneController::PrepareLandingWindows(CancellationToken ct) {
   }
 }
 
-Task<CitySceneController::StateMode> CitySceneController::ChooseFirstState(Data::User::CitySave& citySave,
-                                                                           CancellationToken ct) {
-  if (!citySave.CanWatchLandingEffect()) {
+Task<CitySceneController::StateMode> CitySceneController::ChooseFirstState(
+    std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct) {
+  if (!citySave->CanWatchLandingEffect()) {
     co_await WaitInitAsync(ct);
     if (TheSave().mStoryDemos->HasReserve()) m_AutoShowStageButtonInCityMode = false;
     co_return StateMode::City;
   }
   if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_FIRST) {
     // The first city marks its landing as seen instead of playing it.
-    citySave.IsWatchLandingEffect = true;
+    citySave->IsWatchLandingEffect = true;
     TheSave().mCitys->SetCitySave(Define::City::CITY_ID_FIRST, TheSave().mCitys->GetCitySaveData(1));
     TheSave().SaveCityData(false, true);
     if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = false;

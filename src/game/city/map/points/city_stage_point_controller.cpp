@@ -168,12 +168,8 @@ CityStagePointController::EffectFrom CityStagePointController::EffectKindOf(int 
   return save->IsUnlockStageInCurrentTimeZone(stageOrderId) ? EffectFrom::Unlocked : EffectFrom::Locked;
 }
 
-Task<std::shared_ptr<Sprite>> CityStagePointController::TakeSprite(const std::string& name,
-                                                                   std::vector<std::string>& usedNames) {
-  if (m_SpriteContainer) {
-    usedNames.push_back(name);
-    co_return co_await m_SpriteContainer->Get(m_StageAtlasKey, name);
-  }
+Task<std::shared_ptr<Sprite>> CityStagePointController::TakeSprite(std::string name) {
+  if (m_SpriteContainer) co_return co_await m_SpriteContainer->Get(m_StageAtlasKey, name);
   const auto cached = m_CachedSprite.find(name);
   if (cached != m_CachedSprite.end()) co_return cached->second;
   std::shared_ptr<Sprite> sprite = m_StageAtlas ? m_StageAtlas->GetSprite(name) : nullptr;
@@ -181,43 +177,51 @@ Task<std::shared_ptr<Sprite>> CityStagePointController::TakeSprite(const std::st
   co_return sprite;
 }
 
-Task<> CityStagePointController::FillStagePoint(int index, CancellationToken token,
-                                                std::vector<std::string>& usedNames) {
+Task<std::vector<std::string>> CityStagePointController::FillStagePoint(int index, CancellationToken token) {
+  std::vector<std::string> usedNames;
+  const auto take = [&](std::string name) {
+    if (m_SpriteContainer) usedNames.push_back(name);
+    return TakeSprite(std::move(name));
+  };
   const Ref<CityStagePoint> point = m_Stages[static_cast<size_t>(index)];
-  if (!point) co_return;
+  if (!point) co_return usedNames;
   const int order = index + 1;
   const int possible = CacheSaveData().GetLastUnlockStageOrderId(TimeZone);
   const int stageId = InSpecialMode() ? 0 : StageIDHelper::OrderIDToStageID(CityID, order);
 
   std::vector<Task<std::shared_ptr<Sprite>>> buttonRequests;
-  for (const std::string& name : point->GetButtonSpriteName()) buttonRequests.push_back(TakeSprite(name, usedNames));
+  for (const std::string& name : point->GetButtonSpriteName()) buttonRequests.push_back(take(name));
   std::vector<std::shared_ptr<Sprite>> buttons;
   for (auto& request : buttonRequests) buttons.push_back(co_await WithCancellation(token, std::move(request)));
-  const std::shared_ptr<Sprite> dot = co_await WithCancellation(token, TakeSprite(point->DotSpriteName(), usedNames));
+  const std::shared_ptr<Sprite> dot = co_await WithCancellation(token, take(point->DotSpriteName()));
 
   std::vector<std::shared_ptr<Sprite>> stars;
   if (!InSpecialMode()) {
     const auto stageSave = TheSave().mStages->GetPuzzleStageSave(stageId, TheSave().mPlayer->mCurrentTimeZone);
     const int achieved = stageSave ? stageSave->Star() : 0;
     for (int j = 0; j < point->StarCount(); ++j) {
-      stars.push_back(
-          co_await WithCancellation(token, TakeSprite(point->GetStarSpriteName(j, achieved >= j + 1), usedNames)));
+      stars.push_back(co_await WithCancellation(token, take(point->GetStarSpriteName(j, achieved >= j + 1))));
     }
   }
-  if (!point) co_return;
+  if (!point) co_return usedNames;
   const EffectFrom kind = EffectKindOf(order);
   point->SetAnimator(m_UniqueSetting ? m_UniqueSetting->CloneClearEffectController(kind) : nullptr, kind);
   point->SetSprite(buttons, dot, stars);
   point->OnUpdate(CityID, order, order <= possible, order == possible);
+  co_return usedNames;
 }
 
 Task<> CityStagePointController::UpdateContentsAsync(CancellationToken token) {
   CacheSaveData();
   co_await WithCancellation(token, [this]() -> Task<> { co_await WaitUntil([this] { return m_IsInit; }); });
-  std::vector<std::vector<std::string>> names(m_Stages.size());
-  std::vector<Task<>> fills;
-  for (size_t i = 0; i < m_Stages.size(); ++i) fills.push_back(FillStagePoint(static_cast<int>(i), token, names[i]));
-  for (Task<>& fill : fills) co_await std::move(fill);
+  std::vector<Task<std::vector<std::string>>> fills;
+  fills.reserve(m_Stages.size());
+  for (size_t i = 0; i < m_Stages.size(); ++i) fills.push_back(FillStagePoint(static_cast<int>(i), token));
+  std::vector<std::string> all;
+  for (Task<std::vector<std::string>>& fill : fills) {
+    const std::vector<std::string> used = co_await std::move(fill);
+    all.insert(all.end(), used.begin(), used.end());
+  }
 
   // The old names go only after the new ones are held, so that no atlas is dropped and loaded again.
   if (m_SpriteContainer && m_CacheLoadedSpriteName.first != AddressableKeyEnum{}) {
@@ -225,8 +229,6 @@ Task<> CityStagePointController::UpdateContentsAsync(CancellationToken token) {
       m_SpriteContainer->ReleaseIfNeed(m_CacheLoadedSpriteName.first, name);
     }
   }
-  std::vector<std::string> all;
-  for (const auto& list : names) all.insert(all.end(), list.begin(), list.end());
   m_CacheLoadedSpriteName = {m_SpriteContainer ? m_StageAtlasKey : AddressableKeyEnum{}, std::move(all)};
   m_CanUpdateContents = true;
 }
@@ -346,7 +348,7 @@ void CityStagePointController::ClearEventIcon() {
 
 // Icons over the points.
 
-Task<> CityStagePointController::SetStageItemIconAsync(const OrderedMap<int, std::vector<int32_t>>& items,
+Task<> CityStagePointController::SetStageItemIconAsync(OrderedMap<int, std::vector<int32_t>> items,
                                                        CancellationToken token) {
   if (items.empty() || m_Stages.empty()) co_return;
   const std::shared_ptr<Prefab> templ = co_await WithCancellation(
@@ -365,7 +367,7 @@ Task<> CityStagePointController::SetStageItemIconAsync(const OrderedMap<int, std
   model->Destroy();
 }
 
-Task<> CityStagePointController::SetStageItemIconAsync(const OrderedMap<int, Data::User::UserInfoOther>& users,
+Task<> CityStagePointController::SetStageItemIconAsync(OrderedMap<int, Data::User::UserInfoOther> users,
                                                        CancellationToken token) {
   if (users.empty() || m_Stages.empty()) co_return;
   const std::shared_ptr<Prefab> templ =

@@ -65,8 +65,8 @@ class CityStagePointController : public CityObject {
   void PlayStageShowAnimationAsyncIfNeed(int startScrollNo, int startStageNo, int endStageNo, float duration, Ease ease,
                                          CancellationToken token);
 
-  Task<> SetStageItemIconAsync(const OrderedMap<int, std::vector<int32_t>>& items, CancellationToken token);
-  Task<> SetStageItemIconAsync(const OrderedMap<int, Data::User::UserInfoOther>& users, CancellationToken token);
+  Task<> SetStageItemIconAsync(OrderedMap<int, std::vector<int32_t>> items, CancellationToken token);
+  Task<> SetStageItemIconAsync(OrderedMap<int, Data::User::UserInfoOther> users, CancellationToken token);
   Task<> PlayStageItemIconCompleteAnimationAsync(int stageOrderId, int32_t itemId, CancellationToken token);
   void HideStageItemIcon(int stageOrderId, int32_t itemId);
   void UpdateItemIcon(float partnerStayStageIndex, float partnerHeight);
@@ -117,8 +117,9 @@ class CityStagePointController : public CityObject {
 
  private:
   Task<> InitRoutine(CancellationToken token);
-  Task<> FillStagePoint(int index, CancellationToken token, std::vector<std::string>& usedNames);
-  Task<std::shared_ptr<Sprite>> TakeSprite(const std::string& name, std::vector<std::string>& usedNames);
+  // Gives the names of the sprites that it took from the container, to be let go at the next update.
+  Task<std::vector<std::string>> FillStagePoint(int index, CancellationToken token);
+  Task<std::shared_ptr<Sprite>> TakeSprite(std::string name);
   Data::User::CitySave& CacheSaveData();
   Task<> UnlockStep(int k, int start, int end, float interval, std::shared_ptr<int> unlocked, CancellationToken token);
   Task<> RevealStep(int k, int startScroll, int start, int end, float interval, float duration, Ease ease,
