@@ -93,7 +93,7 @@ Reply Service::Answer(const Request& request) {
       Reply reply;
       Transact([&](Context& context) { reply = Dispatch(request, context); });
       const std::lock_guard lock(mMutex);
-      mServed.insert(*reply.endpoint);
+      if (reply.endpoint) mServed.insert(*reply.endpoint);
       return reply;
     } catch (const Refusal& refusal) {
       if (refusal.note) Transact([&](Context& context) { refusal.note(context.db); });

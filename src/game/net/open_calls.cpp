@@ -82,7 +82,7 @@ void OpenCalls::Close(const CallPtr& call) {
 
   const auto next = std::ranges::find(mQueued, call->name(), &Call::name);
   if (next == mQueued.end()) return;
-  const CallPtr waiting = *next;
+  const CallPtr waiting = std::move(*next);
   mQueued.erase(next);
   Start(waiting);
 }

@@ -40,9 +40,10 @@ ResponseBase PutMeProfile(Call& call) {
   if (!request.BestShot) return {};
 
   Require(request.BestShot->size() <= kMaxBestShotSize && FromHex(*request.BestShot), "BestShot is no snapshot");
-  Require(IsOwnBestShotHash(request.BestShotHash.value_or(""), former.FriendID),
+  const std::string hash = request.BestShotHash.value_or("");
+  Require(IsOwnBestShotHash(hash, former.FriendID),
           "BestShotHash must be a plain name that starts with the friend code");
-  call.db.Run("UPDATE profiles SET BestShotHash = ?2 WHERE account = ?1", {call.account, *request.BestShotHash});
+  call.db.Run("UPDATE profiles SET BestShotHash = ?2 WHERE account = ?1", {call.account, hash});
   call.db.Run("REPLACE INTO best_shots VALUES(?1, ?2)", {call.account, *request.BestShot});
   return {};
 }

@@ -90,7 +90,9 @@ PuzzleStageData ReadRules(const std::vector<std::string>& words) {
   PuzzleStageData rules{.Colornum = kSketchColors, .MoveLimit = std::stoi(words.at(0)), .mScoreThrStar1 = 1000};
   for (const std::string& word : std::span(words).subspan(1)) {
     const std::vector<std::string> goal = Split(word, ':');
-    rules.mClearConditions.push_back({EnumFromName<PO_CONDITION_KIND>(goal.at(0)).value(), std::stoi(goal.at(1))});
+    const std::optional<PO_CONDITION_KIND> kind = EnumFromName<PO_CONDITION_KIND>(goal.at(0));
+    if (!kind) throw DriveError(fmt::format("no goal is named '{}'", goal.at(0)));
+    rules.mClearConditions.push_back({*kind, std::stoi(goal.at(1))});
   }
   return rules;
 }

@@ -42,7 +42,7 @@ void PartnerPlacePopup::Show(PartnerData aData, Callback<SelectedItem> aCloseCB)
 }
 
 void PartnerPlacePopup::InitPopup(PartnerData aData, Callback<SelectedItem> aCloseCB) {
-  mData = std::move(aData);
+  mData = aData;
   mCloseCallBack = std::move(aCloseCB);
   mItem = SelectedItem::CANCEL;
   mClosing = false;
@@ -74,8 +74,8 @@ Task<> PartnerPlacePopup::Prepare() {
                               [flag](std::shared_ptr<Sprite> sprite) { *flag = std::move(sprite); });
   mCityName->sceneObject().SetActive(true);
   co_await WaitUntil([flag] { return flag->has_value(); });
-  if (**flag) {
-    mFlag->SetSprite(**flag);
+  if (const std::shared_ptr<Sprite> sprite = flag->value_or(nullptr)) {
+    mFlag->SetSprite(sprite);
     mFlag->SetColor(Color::White());
   }
   // The group lays itself out afresh around the name and the flag.

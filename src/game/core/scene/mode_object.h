@@ -33,7 +33,9 @@ class ModeObject : public Types::ComponentEx {
 
   void Awake() override {
     Types::ComponentEx::Awake();
-    RxDisposable() += m_OnStateEnter->Subscribe(this, [this](StateMode mode) { DispatchEnter(mode); });
+    if (m_OnStateEnter) {
+      RxDisposable() += m_OnStateEnter->Subscribe(this, [this](StateMode mode) { DispatchEnter(mode); });
+    }
   }
 
   void OnDestroy() override {

@@ -23,7 +23,7 @@ float Combine(Operation operation, float current, float operand) {
 template <class Vector>
 Vector Combine(Operation operation, Vector value, const Operands& operands) {
   for (int i = 0; i < Vector::length(); ++i) {
-    if (operands[i]) value[i] = Combine(operation, value[i], *operands[i]);
+    if (const auto& operand = operands[i]) value[i] = Combine(operation, value[i], *operand);
   }
   return value;
 }

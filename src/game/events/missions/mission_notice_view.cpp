@@ -31,7 +31,7 @@ void MissionNoticeView::UpdateDisplay(const MissionDatas::MissionData& mission) 
   SetClear(MissionManager::GetDescription(mission));
 }
 
-void MissionNoticeView::SetClear(std::string text) { mText->SetText(std::move(text)); }
+void MissionNoticeView::SetClear(std::string text) { mText->SetText(text); }
 
 void MissionNoticeView::SwingIcon() {
   Transform& icon = mIcon->transform();

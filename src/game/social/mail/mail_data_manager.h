@@ -53,7 +53,7 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
 
   // Beyond this, gifts wait unlisted.
   static constexpr size_t MAX_SHOW_RECEIVE_DATA_COUNT = 50;
-  static constexpr std::string_view MAIL_ID_NONE = "";
+  static constexpr std::string_view MAIL_ID_NONE{};
   // How long each kind stays listed.
   static constexpr int LIMIT_GIFT_DAYS = 3;
   static constexpr int LIMIT_SUPPORT_DAYS = 30;

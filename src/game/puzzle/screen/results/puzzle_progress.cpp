@@ -127,9 +127,9 @@ const Ref<T>& PuzzleProgress::ByLanguage(const Ref<T>& japanese, const Ref<T>& e
 }
 
 void PuzzleProgress::Init(Ref<SceneObject> bg, Ref<Partner> partner, StageStrip strip, Callback<> finished) {
-  mBg = std::move(bg);
-  mPartner = std::move(partner);
-  mStrip = std::move(strip);
+  mBg = bg;
+  mPartner = partner;
+  mStrip = strip;
   mCanvasGroup->SetAlpha(0);
   mFilterCB->SetAlpha(0);
   StartRoutine(DisplayCoroutine(std::move(finished)));
