@@ -77,11 +77,13 @@ def main():
         shots = {}
         for key in (key for _, group in subjects() for key in group):
             w, h, rows = read_png(folder / f'{key}.png')
-            # The shot ends in a black band where the view stops short of the window's right edge.
-            middle = rows[h // 2]
+            # A shot has black bands at its sides where the view stops short of the window's edges.
+            middle, left = rows[h // 2], 0
             while w > 1 and middle[(w - 1) * 3:w * 3] == b'\0\0\0':
                 w -= 1
-            shots[key] = (w, h, rows)
+            while left < w - 1 and middle[left * 3:left * 3 + 3] == b'\0\0\0':
+                left += 1
+            shots[key] = (w - left, h, [row[left * 3:w * 3] for row in rows])
         cell_w, cell_h = max(w for w, _, _ in shots.values()), max(h for _, h, _ in shots.values())
 
         # Each group starts a new row.
