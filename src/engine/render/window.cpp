@@ -200,7 +200,7 @@ void Window::HandleKey(const SDL_Event& event) {
 
 void Window::StartTextInput(Rect caret) {
   const PixelRect shown = Letterbox(Screen::size(), size());
-  const float scale = shown.height / Screen::height();
+  const float scale = static_cast<float>(shown.height) / static_cast<float>(Screen::height());
   SDL_Rect area{shown.x + static_cast<int>(caret.x * scale),
                 shown.y + shown.height - static_cast<int>(caret.max().y * scale), static_cast<int>(caret.width * scale),
                 static_cast<int>(caret.height * scale)};

@@ -14,7 +14,7 @@ template <class Map>
 Rect BoundsOfCorners(const Rect& rect, Map map) {
   Vector2 min(std::numeric_limits<float>::max());
   Vector2 max = -min;
-  for (Vector2 corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
+  for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
     const Vector2 point(map(Vector4(rect.min() + rect.size() * corner, 0, 1)));
     min = glm::min(min, point);
     max = glm::max(max, point);
