@@ -59,9 +59,9 @@ Task<> Say(Ref<Transform> popup, Talk talk) {
 void StopTalking() { Guide().DestroyTutorialWindow(TutorialWindow::CloseType::Scale); }
 
 // The circle stands on the popup over the day's icon, so that it covers the days after that one too.
-Task<> CircleDay(Ref<Transform> popup, const Transform& day, Vector3 at, float scale) {
+Task<> CircleDay(Ref<Transform> popup, Ref<Transform> day, Vector3 at, float scale) {
   const Completion<> placed;
-  Guide().DisplayTutorialCircle({.parent = popup, .position = day.position(), .isWorld = true, .offset = at},
+  Guide().DisplayTutorialCircle({.parent = popup, .position = day->position(), .isWorld = true, .offset = at},
                                 kOverlayScale, placed);
   co_await placed;
   const Completion<> narrowed;

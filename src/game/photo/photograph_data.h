@@ -68,7 +68,7 @@ class PhotographData : public std::enable_shared_from_this<PhotographData> {
   bool DecidePicture();
   bool CanRenderAgain() const;
   Task<Ref<CityController>> BuildCity(Ref<Transform> parent, int camera_depth_offset, CancellationToken ct);
-  Task<> RenderOn(CityController& city, CancellationToken ct);
+  Task<> RenderOn(Ref<CityController> city, CancellationToken ct);
 
   bool m_IsOther = false;
   Define::Jorvel::LoadState m_State = Define::Jorvel::LoadState::Init;

@@ -184,14 +184,14 @@ Task<Ref<CityController>> PhotographData::BuildCity(Ref<Transform> parent, int c
   co_return city;
 }
 
-Task<> PhotographData::RenderOn(CityController& city, CancellationToken ct) {
+Task<> PhotographData::RenderOn(Ref<CityController> city, CancellationToken ct) {
   CityTransformData& record = *TransformData;
   if (record.IsStory) {
-    co_await city.StoryPhotographingAsync(record.StoryPhotographID / 100, m_IsOther, FileName,
-                                          record.StoryPhotographID % 100, false, ct);
+    co_await city->StoryPhotographingAsync(record.StoryPhotographID / 100, m_IsOther, FileName,
+                                           record.StoryPhotographID % 100, false, ct);
   } else if (IsNullOrWhitespace(record.LimitedID)) {
     const std::string hash =
-        co_await city.DirectPhotographingAsync(record.FrameID, record.ScreenSize, record.PhotographArea, ct);
+        co_await city->DirectPhotographingAsync(record.FrameID, record.ScreenSize, record.PhotographArea, ct);
     if (hash.empty()) throw std::runtime_error(fmt::format("Photograph {} could not be drawn again", FileName));
     record.TextureHash = hash;
     if (!m_IsOther) {
@@ -200,7 +200,7 @@ Task<> PhotographData::RenderOn(CityController& city, CancellationToken ct) {
       writer.Close();
     }
   } else {
-    co_await city.LimitedPhotographingAsync(record.LimitedID, record.FrameID, m_IsOther, FileName, false, ct);
+    co_await city->LimitedPhotographingAsync(record.LimitedID, record.FrameID, m_IsOther, FileName, false, ct);
   }
 }
 

@@ -50,8 +50,8 @@ void ShowLoadingText(bool shown) {
   text->SetAlpha(shown ? 1 : 0);
 }
 
-Task<> BeginFlight(CitySceneController& scene, CancellationToken ct) {
-  const Ref<Animator> flight = scene.m_InOutLoadingMecanim;
+Task<> BeginFlight(Ref<CitySceneController> scene, CancellationToken ct) {
+  const Ref<Animator> flight = scene->m_InOutLoadingMecanim;
   if (flight) {
     Extensions::Resume(flight, 1);
     Play(flight, kFlightState, 0);
@@ -60,8 +60,8 @@ Task<> BeginFlight(CitySceneController& scene, CancellationToken ct) {
   }
   ShowLoadingText(true);
   co_await WithCancellation(ct, NextFrame());
-  if (const Ref<CanvasGroup> window = AlphaGroupOf(scene.m_InOutWindowMecanim)) window->SetAlpha(0);
-  Extensions::Show(AlphaGroupOf(scene.m_InOutLoadingMecanim));
+  if (const Ref<CanvasGroup> window = AlphaGroupOf(scene->m_InOutWindowMecanim)) window->SetAlpha(0);
+  Extensions::Show(AlphaGroupOf(scene->m_InOutLoadingMecanim));
 }
 
 void EndFlight(CitySceneController& scene) {
@@ -73,7 +73,7 @@ void EndFlight(CitySceneController& scene) {
 
 FlightProgress FollowFlight(CitySceneController& scene, bool waitFirst) {
   FlightProgress progress;
-  const Ref<CitySceneController> owner = &scene;
+  const Ref<CitySceneController> owner = scene;
   scene.m_StateDisp += progress.values.Subscribe(owner, [owner, arrived = progress.arrived, waitFirst](float value) {
     const CancellationToken token = owner->GetCancellationToken(std::string(PROGRESS_TOKEN_KEY), true);
     owner->StartTask(token, ChaseProgress(owner->m_InOutLoadingMecanim, value, arrived, waitFirst));
@@ -81,17 +81,17 @@ FlightProgress FollowFlight(CitySceneController& scene, bool waitFirst) {
   return progress;
 }
 
-Task<MapLoad> LoadCityMapOrGoBack(CitySceneController& scene, int city, Define::City::TimeZone zone,
+Task<MapLoad> LoadCityMapOrGoBack(Ref<CitySceneController> scene, int city, Define::City::TimeZone zone,
                                   bool should_move_clear_effect, std::optional<Subject<float>> progress,
                                   bool can_play_bgm, bool force_update_shop, CancellationToken ct) {
   Data::User::Player& player = *Data::UserData::Instance().mPlayer;
   const int formerCity = player.mCurrentCityID;
   const Define::City::TimeZone formerZone = player.mCurrentTimeZone;
-  const Ref<CitySceneController> owner = &scene;
+  const Ref<CitySceneController> owner = scene;
   std::string failure;
   try {
-    co_await scene.LoadCityMapAsync(city, zone, should_move_clear_effect, std::move(progress), can_play_bgm,
-                                    force_update_shop, ct);
+    co_await scene->LoadCityMapAsync(city, zone, should_move_clear_effect, std::move(progress), can_play_bgm,
+                                     force_update_shop, ct);
     co_return MapLoad::Loaded;
   } catch (const Cancelled&) {
     throw;

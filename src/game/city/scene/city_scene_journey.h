@@ -19,7 +19,7 @@ Ref<CanvasGroup> AlphaGroupOf(const Ref<Animator>& layer);
 void ShowLoadingText(bool shown);
 
 // Puts the flight on its first frame, covers the map with it and hides the take-off's window.
-Task<> BeginFlight(CitySceneController& scene, CancellationToken ct);
+Task<> BeginFlight(Ref<CitySceneController> scene, CancellationToken ct);
 void EndFlight(CitySceneController& scene);
 
 // The flight follows a map load: each value lets the airship fly on to that share of its way, and `arrived` is set
@@ -37,7 +37,7 @@ enum class MapLoad {
   WentBack,
 };
 // Ends with Cancelled, after it has sent the game to the title, when not even the map of before can be built.
-Task<MapLoad> LoadCityMapOrGoBack(CitySceneController& scene, int city, Define::City::TimeZone zone,
+Task<MapLoad> LoadCityMapOrGoBack(Ref<CitySceneController> scene, int city, Define::City::TimeZone zone,
                                   bool should_move_clear_effect, std::optional<Subject<float>> progress,
                                   bool can_play_bgm, bool force_update_shop, CancellationToken ct);
 

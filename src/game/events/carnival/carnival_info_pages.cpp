@@ -108,7 +108,7 @@ Task<> PresentCarnivalInfoPopup::BuildPage(Mode mode, bool reset) {
   mAfterProcess = StartRoutine(AfterProcess(mode));
 }
 
-Task<> PresentCarnivalInfoPopup::BuildMyInfo(Transform& content) {
+Task<> PresentCarnivalInfoPopup::BuildMyInfo(Ref<Transform> content) {
   mMRNextArrow->sceneObject().SetActive(false);
   mMRNextArrowTg = nullptr;
   const Segment segment = SegmentOf(mData->rewards, mSave->mLastPoint);
@@ -135,7 +135,7 @@ Task<> PresentCarnivalInfoPopup::BuildMyInfo(Transform& content) {
       const Reward& reward = mData->rewards[i];
       const bool reached = mSave->mLastPoint >= reward.NeedPoint;
       if (reached) ++clearNum;
-      const Ref<SceneObject> made = ResManager::InstantiateGameObject(cell, &content);
+      const Ref<SceneObject> made = ResManager::InstantiateGameObject(cell, content);
       const Ref<PCRewardItem> item = made->GetComponent<PCRewardItem>();
       item->SetData(mData, reward, mPointIconSprite, reached);
       if (reached) item->SetClear(false);
@@ -162,7 +162,7 @@ std::vector<PresentCarnivalInfoPopup::FriendRankingItemData> PresentCarnivalInfo
   return SortRanking(std::move(rows));
 }
 
-Task<> PresentCarnivalInfoPopup::BuildBigGift(Transform& content) {
+Task<> PresentCarnivalInfoPopup::BuildBigGift(Ref<Transform> content) {
   mBRPointIcon->SetSprite(mPointIconSprite);
   mBRPointIcon->sceneObject().SetActive(mPointIconSprite != nullptr);
   mBRPointText->SetText(std::to_string(mSave->mLastFriendPoint));
@@ -180,7 +180,7 @@ Task<> PresentCarnivalInfoPopup::BuildBigGift(Transform& content) {
     int mine = 0;
     for (size_t i = 0; i < mRankingDatas.size(); ++i) {
       const FriendRankingItemData& data = mRankingDatas[i];
-      const Ref<SceneObject> made = ResManager::InstantiateGameObject(row, &content);
+      const Ref<SceneObject> made = ResManager::InstantiateGameObject(row, content);
       const Ref<PCRankingListItem> item = made->GetComponent<PCRankingListItem>();
       item->SetData(mData, data.name, data.point, data.iconid, static_cast<int>(i) + 1, data.me);
       mRankingGODict[data.friendid] = item;

@@ -114,8 +114,8 @@ class PresentCarnivalInfoPopup : public PopupBase {
 
   // carnival_info_pages.cpp
   Task<> BuildPage(Mode mode, bool reset);
-  Task<> BuildMyInfo(Transform& content);
-  Task<> BuildBigGift(Transform& content);
+  Task<> BuildMyInfo(Ref<Transform> content);
+  Task<> BuildBigGift(Ref<Transform> content);
   std::vector<FriendRankingItemData> RankingRows() const;
   Task<> AfterProcess(Mode mode);
   Task<> FirstHelp();

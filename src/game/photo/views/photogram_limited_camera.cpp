@@ -127,10 +127,9 @@ void PhotogramLimitedCamera::LimitedInfo::Inactivate() {
   m_CameraData->sceneObject().SetActive(false);
 }
 
-Task<std::shared_ptr<Texture>> PhotogramLimitedCamera::LimitedInfo::Photograph(const CityCommonSetting& common,
-                                                                               bool isStory,
-                                                                               CancellationToken ct) const {
-  const CityCommonSetting::PhotographSetting& setting = common.Photograph();
+Task<std::shared_ptr<Texture>> PhotogramLimitedCamera::LimitedInfo::Photograph(
+    std::shared_ptr<const CityCommonSetting> common, bool isStory, CancellationToken ct) const {
+  const CityCommonSetting::PhotographSetting& setting = common->Photograph();
   Camera& camera = *m_CameraData;
   const std::shared_ptr<RenderTexture> before = camera.targetTexture();
   if (isStory) {
@@ -232,7 +231,7 @@ Task<PhotogramLimitedCamera::Shot> PhotogramLimitedCamera::PhotographSub(Limited
   m_OnDecideLimitedID.OnNext(target->UniqueID());
   if (!m_CommonSetting) co_await LoadCommonSetting(ct);
   std::shared_ptr<Texture> picture;
-  if (target->m_CameraData) picture = co_await target->Photograph(*m_CommonSetting, isStory, ct);
+  if (target->m_CameraData) picture = co_await target->Photograph(m_CommonSetting, isStory, ct);
   for (LimitedInfo& other : m_Info) {
     if (&other != target) other.Activate(false);
   }

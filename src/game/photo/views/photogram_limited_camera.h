@@ -74,7 +74,7 @@ class PhotogramLimitedCamera : public Types::ComponentEx {
     void Inactivate();
     // Renders the camera once into a picture of the photograph settings' size, which the caller owns. A story shot
     // leaves the WithOutStoryDemo layer out.
-    Task<std::shared_ptr<Texture>> Photograph(const CityCommonSetting& common, bool isStory,
+    Task<std::shared_ptr<Texture>> Photograph(std::shared_ptr<const CityCommonSetting> common, bool isStory,
                                               CancellationToken ct) const;
 
     static void Describe(ComponentFields<LimitedInfo>& f);

@@ -59,11 +59,11 @@ void ColorCrushCroutine(PuzzleGame& game, const PuzzleObject& target) {
   if (target.IsColor()) game.CrushSP_ColorAll(NewBlast(0, 0), target.Kind(), false);
 }
 
-Task<> AllCrushCroutine(PuzzleGame& game) {
+Task<> AllCrushCroutine(Ref<PuzzleGame> game) {
   Completion<> blast;
-  game.Presenter().PlayBoosterAllCrushEffect(blast);
+  game->Presenter().PlayBoosterAllCrushEffect(blast);
   co_await blast;
-  game.CrushSP_RirivoBallxRirivoBall(NewBlast(0, 0.5f), kMiddle);
+  game->CrushSP_RirivoBallxRirivoBall(NewBlast(0, 0.5f), kMiddle);
 }
 
 }  // namespace
@@ -91,17 +91,17 @@ void Spend(const BoosterChoice& choice) {
   ActionLogManager::Send_item_uses(use, true);
 }
 
-Task<> BoosterExecute(PuzzleGame& game, BoosterChoice choice) {
-  game.Presenter().PartnerItemUseAnime();
+Task<> BoosterExecute(Ref<PuzzleGame> game, BoosterChoice choice) {
+  game->Presenter().PartnerItemUseAnime();
   co_await WaitSeconds(kPartnerGesture);
 
   using enum Define::Item::BoosterId;
   const PuzzleObject* target = choice.mUseBoosterTargetPO;
   switch (choice.mUseBoosterId) {
-    case BoosterPointCrush: co_return PointCrushCoroutine(game, target->mBoardPos);
-    case BoosterSideCrush: co_return SideCrushCoroutine(game, target->mBoardPos);
-    case BoosterFallCrush: co_return FallCrushCoroutine(game, target->mBoardPos);
-    case BoosterColorCrush: co_return ColorCrushCroutine(game, *target);
+    case BoosterPointCrush: co_return PointCrushCoroutine(*game, target->mBoardPos);
+    case BoosterSideCrush: co_return SideCrushCoroutine(*game, target->mBoardPos);
+    case BoosterFallCrush: co_return FallCrushCoroutine(*game, target->mBoardPos);
+    case BoosterColorCrush: co_return ColorCrushCroutine(*game, *target);
     case BoosterAllCrush: co_return co_await AllCrushCroutine(game);
     default: co_return;
   }

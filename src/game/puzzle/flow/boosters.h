@@ -28,7 +28,7 @@ namespace Boosters {
 // Takes one from the stock, saves, and tells the missions and the log.
 void Spend(const BoosterChoice& choice);
 // Ends when the blast is under way. The shuffle booster does nothing here: its work is a state of the game.
-Task<> BoosterExecute(PuzzleGame& game, BoosterChoice choice);
+Task<> BoosterExecute(Ref<PuzzleGame> game, BoosterChoice choice);
 
 }  // namespace Boosters
 }  // namespace jorvel

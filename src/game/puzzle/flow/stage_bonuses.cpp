@@ -119,7 +119,7 @@ std::optional<Gift> GiftOf(AnyId item) {
 
 }  // namespace
 
-Task<bool> PreBoosterDoubleUpCheckCoroutine(PuzzleGame& game) {
+Task<bool> PreBoosterDoubleUpCheckCoroutine(Ref<PuzzleGame> game) {
   const GameMain& main = GameMain::Instance();
   const auto& chosen = main.mUsePuzzlePreBoosters;
   if (main.OfflineMode || GameMain::Statics().StageEditorTestPlay || main.mWatchedPuzzlePreMovie || chosen.empty()) {
@@ -130,11 +130,11 @@ Task<bool> PreBoosterDoubleUpCheckCoroutine(PuzzleGame& game) {
                                                                    chosen.contains(BoosterId::BoosterRirivoBall));
   if (!offer) co_return false;
   Completion<bool> bought;
-  game.Presenter().OpenSaleItemPopup(offer, bought);
+  game->Presenter().OpenSaleItemPopup(offer, bought);
   co_return co_await bought;
 }
 
-Task<> PreBoosterCoroutine(PuzzleGame& game, bool doubleUp) {
+Task<> PreBoosterCoroutine(Ref<PuzzleGame> game, bool doubleUp) {
   PuzzleLog& log = PuzzleGame::puzzleLog();
   log.puzzleitem_doubleup = doubleUp;
   log.puzzleitem_doubleup_addnum = 0;
@@ -144,53 +144,53 @@ Task<> PreBoosterCoroutine(PuzzleGame& game, bool doubleUp) {
   std::vector<Id> items;
   for (const auto& [booster, item] : chosen) items.push_back(item);
   Completion<> shown;
-  game.Presenter().PlayPreBoosterAnimeEffect(doubleUp, items, shown);
+  game->Presenter().PlayPreBoosterAnimeEffect(doubleUp, items, shown);
   co_await shown;
 
   for (const auto& [booster, item] : chosen) {
     log.AddUseItem(item, 1);
-    co_await WaitSeconds(ApplyPreBooster(game, booster, doubleUp ? 2 : 1));
+    co_await WaitSeconds(ApplyPreBooster(*game, booster, doubleUp ? 2 : 1));
   }
   co_await WaitSeconds(kAfterAllBoosters);
   GameMain::Instance().mUsePuzzlePreBoosters.clear();
 }
 
-Task<> BoostRushBonusCoroutine(PuzzleGame& game) {
+Task<> BoostRushBonusCoroutine(Ref<PuzzleGame> game) {
   const GameMain& main = GameMain::Instance();
   if (!main.mPuzzleBoostRushValidStage || main.mPuzzleBoostRushWinCount < 1) co_return;
   const int level = std::min(main.mPuzzleBoostRushWinCount, Define::Puzzle::BOOSTRUSH_MAX_WINCOUNT);
 
   Completion<> shown;
-  game.Presenter().PlayBoostRushAnimeEffect(shown);
+  game->Presenter().PlayBoostRushAnimeEffect(shown);
   co_await shown;
 
   PuzzleGame::puzzleLog().boostrush_level = level;
   const BoostRushLevel& bonus = kBoostRushLevels[level - 1];
   Gifts gifts(bonus.bombs, Gift::Bomb);
   gifts.insert(gifts.end(), bonus.stripes, Gift::Stripe);
-  float seconds = Scatter(game, gifts, CRUSHREASON::NONE);
+  float seconds = Scatter(*game, gifts, CRUSHREASON::NONE);
   if (bonus.extraMove) {
-    game.AddPuzzleInvoke(
-        seconds, [&game] { game.Presenter().PlayMovePlusAnimeEffect(Bind(&game, [&game] { game.AddMoveNum(1); })); });
+    game->AddPuzzleInvoke(
+        seconds, [game] { game->Presenter().PlayMovePlusAnimeEffect(Bind(game, [game] { game->AddMoveNum(1); })); });
     seconds += kExtraMoveSeconds;
   }
   co_await WaitSeconds(seconds + kAfterBonusChanges);
 }
 
-Task<> MovieBonusCoroutine(PuzzleGame& game) {
+Task<> MovieBonusCoroutine(Ref<PuzzleGame> game) {
   using Kind = Define::Ad::PUZZLE_PRE_MOVIE_BONUSKIND;
   if (!GameMain::Instance().mWatchedPuzzlePreMovie) co_return;
   const Kind kind = GameMain::Instance().mPuzzlePreMovieBonusKind;
   PuzzleGame::puzzleLog().moviebonus = true;
 
   Completion<> shown;
-  game.Presenter().PlayMoviewBonusAnimeEffect(kind, shown);
+  game->Presenter().PlayMoviewBonusAnimeEffect(kind, shown);
   co_await shown;
 
   Gifts gifts;
   if (kind == Kind::BOMB) gifts = {Gift::Bomb};
   if (kind == Kind::MISSILE) gifts = {Gift::Stripe};
-  co_await WaitSeconds(Scatter(game, gifts, CRUSHREASON::NONE) + kAfterBonusChanges);
+  co_await WaitSeconds(Scatter(*game, gifts, CRUSHREASON::NONE) + kAfterBonusChanges);
   GameMain::Instance().mWatchedPuzzlePreMovie = false;
 }
 

@@ -12,10 +12,10 @@ class PuzzleGame;
 namespace StageBonuses {
 
 // Offers to double the chosen boosters. True when that was bought.
-Task<bool> PreBoosterDoubleUpCheckCoroutine(PuzzleGame& game);
-Task<> PreBoosterCoroutine(PuzzleGame& game, bool doubleUp);
-Task<> BoostRushBonusCoroutine(PuzzleGame& game);
-Task<> MovieBonusCoroutine(PuzzleGame& game);
+Task<bool> PreBoosterDoubleUpCheckCoroutine(Ref<PuzzleGame> game);
+Task<> PreBoosterCoroutine(Ref<PuzzleGame> game, bool doubleUp);
+Task<> BoostRushBonusCoroutine(Ref<PuzzleGame> game);
+Task<> MovieBonusCoroutine(Ref<PuzzleGame> game);
 
 // Sends the specials that came with a continue on their way after `wait`. Gives the seconds until all have landed.
 float PlaceBoughtItem(PuzzleGame& game, const ShopItemDatas::Item& item, float wait);
