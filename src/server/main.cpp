@@ -27,8 +27,6 @@ void ServeUntilStopped(jorvel::server::Options options) {
 
 }  // namespace
 
-// Only the building of the command line lies outside the catch, and it throws only when memory has run out.
-// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   CLI::App app("Serves Jorvel's accounts, friends, rankings and downloads.", "jorvel-server");
   jorvel::server::Options options{.contentFolder = jorvel::ShippedContentFolder()};

@@ -72,6 +72,7 @@ class Parser {
       case '}': Take(1); return TOKEN::CURLY_CLOSE;
       case ']': Take(1); return TOKEN::SQUARED_CLOSE;
       case ',': Take(1); return TOKEN::COMMA;
+      default: break;
     }
     if (mRest[0] == '-' || (mRest[0] >= '0' && mRest[0] <= '9')) return TOKEN::NUMBER;
     const std::string word = NextWord();

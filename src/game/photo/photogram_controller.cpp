@@ -184,7 +184,7 @@ void PhotogramController::WireFocus(Rect area) {
   });
   RxDisposable() += focus.OnWritePhotograph().Subscribe(this, [this](const std::shared_ptr<Texture>& picture) {
     RequestWrite(BootStaticPhotographDataPath, picture, DirectPhotographFrameID,
-                 Bind(this, [this, picture](std::string hash) { m_OnWritePhotograph.OnNext(std::move(hash)); }));
+                 Bind(this, [this, picture](std::string hash) { m_OnWritePhotograph.OnNext(hash); }));
   });
   RxDisposable() += focus.OnHappening().Subscribe(this, [this] { IsHappening = true; });
   RxDisposable() += focus.OnZoomValueChanged().Subscribe(this, [this](float zoom) {
@@ -208,7 +208,7 @@ void PhotogramController::WireSelectFrame(Rect area) {
                           const auto& [path, picture, frameId, written] = write;
                           RequestWrite(path, picture, frameId, Bind(this, [this, written](std::string hash) {
                                          if (written) written(hash);
-                                         m_OnWritePhotograph.OnNext(std::move(hash));
+                                         m_OnWritePhotograph.OnNext(hash);
                                        }));
                         });
   RxDisposable() += select.OnStoreAlbum().Subscribe(

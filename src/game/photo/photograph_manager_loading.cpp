@@ -80,7 +80,7 @@ Observable<PhotographManager::LoadAnswer> PhotographManager::RequestLoad(Photogr
     return Nothing<LoadAnswer>();
   }
   if (found->second->State() == Define::Jorvel::LoadState::Finished) return Now<LoadAnswer>({index, found->second});
-  const Subject<LoadAnswer> answer;
+  Subject<LoadAnswer> answer;
   Reserve(found->second, kOwnFolders, index, answer);
   return answer;
 }
@@ -90,7 +90,7 @@ Observable<PhotographManager::LoadAnswer> PhotographManager::RequestLoad(int sto
   const std::string name = StoryPhotographName(storyId, photographIndex);
   for (const auto& [key, photograph] : m_Photos.at(PhotographType::Story)) {
     if (photograph->FileName != name) continue;
-    const Subject<LoadAnswer> answer;
+    Subject<LoadAnswer> answer;
     Reserve(photograph, kOwnFolders, photographIndex, answer);
     return answer;
   }
@@ -121,7 +121,7 @@ Observable<std::shared_ptr<PhotographData>> PhotographManager::ForceLoad(int sto
     }
     if (!photograph) return Nothing<Served>();
   }
-  const Subject<LoadAnswer> answer;
+  Subject<LoadAnswer> answer;
   // Queued on the next frame, as the story player asks before it shows anything.
   Detach([this, photograph, photographIndex, answer]() -> Task<> {
     co_await NextFrame();
@@ -142,7 +142,7 @@ Observable<PhotographManager::LoadAnswer> PhotographManager::RequestLoad(const s
   }
   if (m_OtherPhotosAsyncCT.contains(otherFriendCode)) return Nothing<LoadAnswer>();
   const fs::path file = OtherRecordFile(photoHash);
-  const Subject<LoadAnswer> answer;
+  Subject<LoadAnswer> answer;
   if (std::error_code error; fs::exists(file, error)) {
     std::shared_ptr<CityTransformData> record;
     try {

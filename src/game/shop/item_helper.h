@@ -43,7 +43,6 @@ int InfinityHeartSecond(const std::vector<ShopItemDatas::Item>& items);
 inline bool HasInfinityHeart(const std::vector<ShopItemDatas::Item>& items) { return InfinityHeartSecond(items) > 0; }
 
 // Throws std::bad_optional_access for an item that is no booster.
-// NOLINTNEXTLINE(bugprone-unchecked-optional-access)
 constexpr BoosterId ItemIdToBoosterId(AnyId item) { return Define::Item::ItemIdToBoosterIdTbl(item).value(); }
 // The shop row that sells the booster.
 Define::ShopItem::ID GetShopDataFromBoosterID(BoosterId kind);

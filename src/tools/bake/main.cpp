@@ -86,8 +86,6 @@ int Run(Arguments arguments) {
 }  // namespace
 }  // namespace jorvel
 
-// Only the building of the command line lies outside RunProgram's catch, and it throws only when memory has run out.
-// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   CLI::App app("Bakes Jorvel's content into bundles and catalogs.", "jorvel-bake");
   jorvel::Arguments arguments;

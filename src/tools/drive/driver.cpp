@@ -64,7 +64,7 @@ bool Driver::Report(const std::function<void()>& work) {
     DescribeGame(answer);
     const std::vector<std::string> waits = Engine::Get<Scheduler>().ListWaits();
     answer.Set("waiting", Value::Array(waits.begin(), waits.end()));
-    mAnswers << WriteJson(answer) << std::endl;
+    mAnswers << WriteJson(answer) << '\n' << std::flush;
     return false;
   }
 }
@@ -97,7 +97,7 @@ void Driver::RunLine(const std::string& line) {
     Value answer = Value::Map{{"ok", true}, {"command", line}};
     command.run(*this, Trimmed(line.substr(command.name.size())), answer);
     CheckLog();
-    mAnswers << WriteJson(answer) << std::endl;
+    mAnswers << WriteJson(answer) << '\n' << std::flush;
     return;
   }
   throw DriveError("unknown command; --help lists them");

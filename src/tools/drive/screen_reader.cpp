@@ -14,7 +14,7 @@ std::optional<Vector2> FindPoint(const Rect& area, const std::function<bool(Vect
   constexpr float kFractions[] = {0.5f, 0.25f, 0.75f, 0.05f, 0.95f};
   for (const float y : kFractions) {
     for (const float x : kFractions) {
-      const Vector2 point = area.min() + area.size() * Vector2(x, y);
+      Vector2 point = area.min() + area.size() * Vector2(x, y);
       if (Screen::rect().Contains(point) && reaches(point)) return point;
     }
   }

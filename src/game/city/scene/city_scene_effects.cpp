@@ -62,7 +62,10 @@ Task<> CitySceneController::EffectAsync(Ref<Animator> anim, int hash, int layer,
       co_await NextFrame(Phase::PostLateUpdate);
       break;
     }
-  } catch (const std::exception&) {
+  } catch (const Cancelled&) {
+    // Its caller has stopped it; the clip stays where it was.
+  } catch (const std::exception& error) {
+    Log::Warning("An effect's clip stopped half-way: {}", error.what());
   }
   PauseIfAlive(anim);
 }

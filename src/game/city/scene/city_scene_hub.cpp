@@ -244,7 +244,8 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
   }
   if (!MailDataManager::Instance().WelcomeBackItems.empty()) co_return StateMode::ShowWelcomeBackPopup;
   if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
-  if ((mOfferSaleItem = ShopManager::GetOfferPopupItem())) co_return StateMode::OfferCheckMode;
+  mOfferSaleItem = ShopManager::GetOfferPopupItem();
+  if (mOfferSaleItem) co_return StateMode::OfferCheckMode;
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
   const bool ranking = IsOnline() && special.mRankingStarted;
@@ -284,7 +285,8 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
     m_BoostRushStartPopupRequest = false;
     co_return StateMode::ShowDialogBeginBoostRush;
   }
-  if ((mCampaignManifest = Campaigns::CheckCampaign())) co_return StateMode::ShowCampaignPopup;
+  mCampaignManifest = Campaigns::CheckCampaign();
+  if (mCampaignManifest) co_return StateMode::ShowCampaignPopup;
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
     co_await waitForPlan();

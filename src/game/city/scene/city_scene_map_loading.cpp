@@ -179,7 +179,7 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   const auto restoreAndFail = [&](std::string why) -> CityMapLoadError {
     player.SetCurrentCityID(leftCity);
     player.mCurrentTimeZone = leftZone;
-    return CityMapLoadError(std::move(why));
+    return CityMapLoadError(why);
   };
   if (tableCity == 0) throw restoreAndFail("the special mode has no stage to offer");
 

@@ -29,7 +29,6 @@
 namespace jorvel {
 namespace {
 
-using Define::City::TimeZone;
 using StateMode = CitySceneController::StateMode;
 
 constexpr Color kStagePopupFilter{0, 0, 0, 0.75f};

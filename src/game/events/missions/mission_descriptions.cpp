@@ -116,7 +116,7 @@ float MissionManager::GetProgressPer(const MissionData& mission) {
 std::string MissionManager::GetDescription(const MissionData& mission) {
   const auto kind = static_cast<KIND>(mission.kind);
   if (!kindDescTbl.contains(kind)) return GetWording("MISSION_UNKNOWN");
-  const std::string text = GetWording(kindDescTbl.at(kind));
+  std::string text = GetWording(kindDescTbl.at(kind));
   const int subject = mission.ValueAt(1);
   switch (kind) {
     case KIND::STAGE_CLEAR_MOVE:

@@ -368,7 +368,7 @@ Tween JRStartPopup::PlayEntrance() {
 
 Tween JRStartPopup::PlayExit() {
   transform().SetLocalScale({1, 1, 1});
-  const Sequence exit = Sequence(this).Append(transform().TweenScale(0, kSpinSeconds).Ease(Ease::Linear)).Join(Spin());
+  Sequence exit = Sequence(this).Append(transform().TweenScale(0, kSpinSeconds).Ease(Ease::Linear)).Join(Spin());
   if (!mCloseAnimeTarget) return exit;
   const Vector3 target = mCloseAnimeTarget->transform().position();
   return exit.Join(transform().TweenMove({target.x, target.y, transform().position().z}, kSpinSeconds));

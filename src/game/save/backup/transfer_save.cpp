@@ -56,7 +56,7 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeFromString(std::string_vi
 }
 
 std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_view text) {
-  const std::shared_ptr<TransferSave> block = DeserializeFromString(text);
+  std::shared_ptr<TransferSave> block = DeserializeFromString(text);
   if (!block || !IsComplete(*block)) return nullptr;
 
   UserData& save = UserData::Instance();

@@ -174,7 +174,8 @@ Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vec
     const ListedMails& listed = player().MailReceiveShowData;
     const auto found = std::ranges::find(listed, id, &ReceiveShow::MailID);
     if (found == listed.end()) continue;
-    const std::shared_ptr<ReceiveShow> mail = *found;
+    // A copy, since the list may change while its commands run.
+    const std::shared_ptr<ReceiveShow> mail = *found;  // NOLINT(performance-unnecessary-copy-initialization)
     if (co_await RunCommands(mail)) TakeMail(mail, received);
   }
   UserDataManager::Instance().Save();

@@ -14,7 +14,7 @@ struct RequestNumbers {
 }  // namespace
 
 std::string QTXSNSResponse::ToString() const {
-  const std::string text = fmt::format("#{} Result:[{}] {}", reqseq, result, message);
+  std::string text = fmt::format("#{} Result:[{}] {}", reqseq, result, message);
   if (const Value* value = std::get_if<Value>(&detail); value && value->IsNull()) return text;
   return text + "\r\n" + std::visit([](const auto& data) { return QTXSNSDataExtensions::ToDump(data); }, detail);
 }

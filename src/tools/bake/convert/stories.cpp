@@ -86,7 +86,7 @@ std::string AsText(const Value& value) {
 }
 
 std::string ReadParameter(const Parameter& parameter, const Value& given) {
-  const std::string text = AsText(given);
+  std::string text = AsText(given);
   if (!parameter.asset.empty()) {
     const std::string address = fmt::format(fmt::runtime(parameter.asset), text);
     if (AddressableKeyHelper::ConvertFromAddress(address) == kNoKey) given.Fail("there is no key " + address);

@@ -93,7 +93,7 @@ Tween BRStartPopup::PlayEntrance() {
 }
 
 Tween BRStartPopup::PlayExit() {
-  const Sequence exit = Sequence(this).Append(transform().TweenScale(0, kSpinSeconds).Ease(Ease::Linear)).Join(Spin());
+  Sequence exit = Sequence(this).Append(transform().TweenScale(0, kSpinSeconds).Ease(Ease::Linear)).Join(Spin());
   if (!mCloseAnimeTarget) return exit;
   const Vector3 target = mCloseAnimeTarget->transform().position();
   return exit.Join(transform().TweenMove({target.x, target.y, transform().position().z}, kSpinSeconds));

@@ -17,9 +17,6 @@ class MailBoxPopupItemBase;
 class MailBoxPopupVerticalScrollBase;
 class SnapScrollRect;
 class Text;
-namespace JORVEL {
-class Button;
-}
 
 class MailBoxPopup : public PopupBase {
  public:
