@@ -132,6 +132,31 @@ TEST_F(CityCameraTest, NothingIsToldWhileNotifyingIsOff) {
   EXPECT_TRUE(finished.empty());
 }
 
+// The landmarks' boxes are plain triggers, no bodies: the view volume itself must notice them. It reaches as deep as
+// its settings are sized for, so the ring's far side, behind the centre, is never in frame.
+TEST_F(CityCameraTest, TheViewVolumeTakesInATriggerAheadButNotOneBeyondTheRingsCentre) {
+  const auto trigger = [](std::string name, Vector3 at) {
+    const Ref<SceneObject> object = SceneObject::Create(std::move(name));
+    object->transform().SetPosition(at);
+    const Ref<BoxCollider> box = object->AddComponent<BoxCollider>();
+    box->SetSize({5, 5, 1});
+    box->SetTrigger(true);
+    auto inView = std::make_shared<bool>(false);
+    box->onTriggerEnter.Add(box, [inView](Ref<Collider>) { *inView = true; });
+    box->onTriggerExit.Add(box, [inView](Ref<Collider>) { *inView = false; });
+    return inView;
+  };
+  const auto ahead = trigger("Ahead", {0, 5.1f, -80});
+  const auto beyond = trigger("Beyond", {0, 5.1f, 60});
+  StepFrames(2);
+  EXPECT_TRUE(*ahead);
+  EXPECT_FALSE(*beyond);
+  EnterPhotoMode();
+  StepFrames(2);
+  EXPECT_TRUE(*ahead);
+  EXPECT_FALSE(*beyond);
+}
+
 TEST(CityCameraAspectTest, TheScreensShapeIsMeasuredFromATallPhoneToATablet) {
   EXPECT_NEAR(CityCamera::AspectRatioOf(1125, 2436), 0, 1e-5);
   EXPECT_NEAR(CityCamera::AspectRatioOf(1536, 2048), 1, 1e-5);

@@ -23,6 +23,9 @@ constexpr float kAspectSpan = 3.0f / 4.0f - kTallestAspect;
 // The photo-mode framing's orthographic size, for the photo camera's own copy.
 constexpr float kPhotogramOrthographicSize = 30;
 constexpr float kPhotogramTransformRatio = 0.8f;
+// The depth of the view volume. The settings size its base for this depth: in the city its sides are those of the
+// 70-degree view, in photo mode those of the viewfinder's frame. The eye itself sees much further.
+constexpr float kViewVolumeDistance = 100;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ void CityCamera::Awake() {
   m_Eye = GetComponent<Camera>();
   m_Collider = GetComponent<PyramidCollider>();
   if (!m_Collider) m_Collider = sceneObject().AddComponent<PyramidCollider>();
+  // A body, so that the scenery's trigger boxes (the landmarks', the happenings', the partner's) notice it.
+  m_Collider->SetBody(true);
   m_AspectValue = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
   m_AspectRatio = AspectRatioOf(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   OnStateExit().Subscribe(this, [this](const StateChange& change) {
@@ -141,7 +146,7 @@ void CityCamera::SuspendLandingMode() {
 Task<> CityCamera::OnCity_Enter() {
   m_Setting.ApplyCityCamera(m_Eye);
   if (!IsStability() || (PrevMode() != StateMode::City && PrevMode() != StateMode::AutoStalkMoveStage)) {
-    m_Setting.ApplyCityCollider(m_Collider, m_AspectRatio, m_AspectValue, m_Eye ? m_Eye->farClip() : 0);
+    m_Setting.ApplyCityCollider(m_Collider, m_AspectRatio, m_AspectValue, kViewVolumeDistance);
     co_await m_Setting.ApplyCityTransform(&transform(), false, destroyToken());
   }
   StartPicking({.slop = kCityTapSlop, .isPhotogram = false});
@@ -153,7 +158,7 @@ Task<> CityCamera::OnCity_Enter() {
 Task<> CityCamera::OnPhotogram_Enter() {
   co_await WaitWhile([this] { return m_PinchValueInState01 == PINCH_ERROR; });
   m_Setting.ApplyPhotogramCamera(m_Eye);
-  m_Setting.ApplyPhotogramCollider(m_Collider, m_AspectRatio, m_Eye ? m_Eye->farClip() : 0);
+  m_Setting.ApplyPhotogramCollider(m_Collider, m_AspectRatio, kViewVolumeDistance);
   co_await m_Setting.ApplyPhotogramTransform(&transform(), m_AspectRatio, Clamp01(m_PinchValueInState01),
                                              destroyToken());
   StartPicking({.slop = kPhotogramTapSlop, .isPhotogram = true});
