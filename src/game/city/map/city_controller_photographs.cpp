@@ -139,7 +139,8 @@ Task<std::string> CityController::DirectPhotographingAsync(int frame_id, Vector2
   const auto written = std::make_shared<std::optional<std::string>>();
   Subscriptions watch;
   watch += photo.OnWritePhotograph().Subscribe(this, [written](const std::string& made) { *written = made; });
-  const std::string name = std::filesystem::path(BootStaticPhotogramDataPath).stem().string();
+  // The name carries no extension; a best shot's name may hold dots ("..._1.798545E+09") that are no extension either.
+  const std::string name = std::filesystem::path(BootStaticPhotogramDataPath).filename().string();
   photo.BootStaticPhotographDataPath = BootStaticPhotogramImageDirPath + "/" + name;
   FollowPhotographCamera();
   photo.ChangeMode(PhotogramObject::StateMode::DirectPhotographing);
