@@ -1,5 +1,6 @@
 #include "game/collection/collection_screen.h"
 
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/album/photo_icon_item.h"
@@ -94,6 +95,14 @@ TEST_F(CollectionScreenTest, TheArrowsTabsAndBackStayWithinThePages) {
   EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
   EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
   EXPECT_FALSE(Pending()) << "nothing was changed";
+}
+
+TEST_F(CollectionScreenTest, TheWallIsPaperedFromTheRoomsOwnAtlas) {
+  OpenRoom();
+  const auto wall = Find("Wall")->GetComponent<Image>();
+  ASSERT_TRUE(wall->sprite());
+  EXPECT_EQ(wall->sprite()->name(), "Wallpaper");
+  EXPECT_EQ(wall->color(), Color::White());
 }
 
 TEST_F(CollectionScreenTest, TheCardLeavesForTheItemScreenWhoseBackComesToTheRoom) {
