@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <ranges>
+#include <span>
 
 namespace jorvel {
 namespace {
@@ -26,6 +28,14 @@ const Info* FindLast(const std::vector<Info>& list, std::string_view name) {
 const HandlerInfo* FindHandler(const Component& component, std::string_view name) {
   const ComponentType* type = ComponentType::Of(component);
   return type ? type->table().FindHandler(name) : nullptr;
+}
+
+bool SendMessageToAll(SceneObject& object, std::string_view handler, const Value& argument) {
+  bool heard = false;
+  for (const Ref<Component>& component : object.GetComponents<Component>()) {
+    heard |= CallHandler(*component, handler, argument);
+  }
+  return heard;
 }
 
 }  // namespace
@@ -75,11 +85,19 @@ bool CallHandler(Component& component, std::string_view handler, const Value& ar
 }
 
 bool SendMessage(SceneObject& object, std::string_view handler, const Value& argument) {
-  bool heard = false;
-  for (const Ref<Component>& component : object.GetComponents<Component>()) {
-    heard |= CallHandler(*component, handler, argument);
+  // The listeners as they are now, since a handler may add or remove components. Animation events send a message every
+  // few frames, and an object has few listeners, so they are gathered on the stack; memory is freed only between
+  // frames, so the pointers stay good.
+  constexpr size_t kListenersOnStack = 8;
+  std::array<Component*, kListenersOnStack> listeners{};
+  size_t count = 0;
+  for (const std::unique_ptr<Component>& component : object.components()) {
+    if (!FindHandler(*component, handler)) continue;
+    if (count == kListenersOnStack) return SendMessageToAll(object, handler, argument);
+    listeners[count++] = component.get();
   }
-  return heard;
+  for (Component* listener : std::span(listeners).first(count)) CallHandler(*listener, handler, argument);
+  return count > 0;
 }
 
 bool SendMessage(std::string_view objectName, std::string_view handler, const Value& argument) {
