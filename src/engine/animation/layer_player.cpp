@@ -123,23 +123,34 @@ void LayerPlayer::SendEvents() {
   if (mTime <= from) return;
   const bool includesFrom = std::exchange(mAtEntryTime, false);
 
-  // Gathered first, since a handler may add events to the clip.
+  // Gathered first, since a handler may add events to the clip. A handler that steps this player again gets a list of
+  // its own.
   const AnimationClip& clip = *mState->clip;
-  std::vector<std::pair<double, AnimationEvent>> due;
+  std::vector<std::pair<double, AnimationEvent>> ownList;
+  std::vector<std::pair<double, AnimationEvent>>& due = mSendingEvents ? ownList : mDueEvents;
+  size_t count = 0;
   const auto loopAt = [&](double time) { return clip.isLooping() ? static_cast<int64_t>(std::min(time, 1e15)) : 0; };
   for (int64_t loop = loopAt(std::max(from, 0.0)); loop <= loopAt(mTime); ++loop) {
     for (const AnimationEvent& event : clip.events()) {
       const double time = static_cast<double>(loop) + event.time / clip.length();
-      if ((time > from || (includesFrom && time == from)) && time <= mTime) due.emplace_back(time, event);
+      if ((time <= from && !(includesFrom && time == from)) || time > mTime) continue;
+      if (count < due.size()) {
+        due[count] = {time, event};
+      } else {
+        due.emplace_back(time, event);
+      }
+      ++count;
     }
   }
 
+  const bool nested = std::exchange(mSendingEvents, true);
   const unsigned run = mRun;
-  for (size_t i = 0; i < due.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     // Once a handler has left the state, its later events do not come, just as if the step had been short.
-    if (mRun != run && due[i].first > due[i - 1].first) return;
+    if (mRun != run && due[i].first > due[i - 1].first) break;
     mAnimator.Send(due[i].second);
   }
+  mSendingEvents = nested;
 }
 
 void LayerPlayer::ShowPose() {

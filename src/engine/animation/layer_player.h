@@ -57,6 +57,9 @@ class LayerPlayer {
   double mTimeBeforeStep = 0;
   double mEventsSentUpTo = 0;
   bool mAtEntryTime = true;  // Events at exactly `mEventsSentUpTo` are still to be sent.
+  // The events due in this step, kept between steps so that their copies reuse the memory of the last ones.
+  std::vector<std::pair<double, AnimationEvent>> mDueEvents;
+  bool mSendingEvents = false;
   std::optional<float> mShownTime;
   float mFadeLength = 0;
   float mFadeLeft = 0;
