@@ -34,10 +34,10 @@ constexpr int kMadeUp = 900;
 constexpr int kMissing = 901;
 constexpr int kOpening = 1;
 // The cities that can be reached; every story of theirs is written.
-constexpr int kCitiesWithStories = 8;
+constexpr int kCitiesWithStories = 9;
 // The cities after them whose stories are written ahead of their stages: they play as well, though no city reserves
 // them yet.
-constexpr int kCitiesWrittenAhead = 1;
+constexpr int kCitiesWrittenAhead = 0;
 // Tolby's camper, which has poses and no faces.
 constexpr int kCamper = 18;
 constexpr int kTalkCharacters = 19;
