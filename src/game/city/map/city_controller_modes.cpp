@@ -124,7 +124,10 @@ void CityController::WatchPartnerFrame() {
 Task<> CityController::OnAutoStalkMoveStage_Enter() {
   if (IsStability()) {
     Data::User::Player& player = ThePlayer();
-    if (m_AutoStalkMoveTargetStageOrderID > 0 && m_AutoStalkMoveTargetStageOrderID != player.LastSelectStageOrderID) {
+    // The saved choice may already be the target while the partner stands at another stage (as after a download from
+    // the title); it walks then too, or City would plan this walk again at once, for ever.
+    const int target = m_AutoStalkMoveTargetStageOrderID;
+    if (target > 0 && (target != player.LastSelectStageOrderID || target != SelectStage + 1)) {
       ChangeModeChild();
       const auto [key, token] = GetCancellationToken();
       co_await WaitModeChangeFinishAsync(token);
