@@ -98,7 +98,7 @@ class Item {
   void AddLifeCount(int count);
   // Extended lives go first. True when they were enough.
   bool SubLifeCount(int count);
-  // Until the next life.
+  // Until the next life, from 0 to a whole wait whatever the clock did.
   int64_t GetLifeRecoverSec() const;
   // The Unix epoch while the lives are full.
   DateTime GetFullRecoverDateTime() const;
@@ -205,6 +205,7 @@ class Item {
   Event<int> OnGetPhotoFrame;
 
  private:
+  int64_t SecondsUntilNextLife() const;
   void PutItemInventry(AnyId item, int count);
   void AddCount(AnyId item, int count);
   void AddUnique(AnyId item, const Event<int>& onGet);

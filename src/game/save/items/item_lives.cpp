@@ -34,9 +34,13 @@ bool Item::SubLifeCount(int count) {
   return false;
 }
 
-int64_t Item::GetLifeRecoverSec() const {
+// Below zero once a life is due and not yet given back; above a whole wait after the clock was turned back.
+int64_t Item::SecondsUntilNextLife() const {
   return DateTimeUtil::BetweenSeconds(DateTimeUtil::Now(), OldestLifeUseTime.AddSeconds(LifeRecoverSec));
 }
+
+// Screens read this in the frame that the clock jumps, before the lives due have been given back.
+int64_t Item::GetLifeRecoverSec() const { return std::clamp<int64_t>(SecondsUntilNextLife(), 0, LifeRecoverSec); }
 
 DateTime Item::GetFullRecoverDateTime() const {
   if (IsNormalLifeFull()) return DateTimeUtil::UnitTimeEpoch;
@@ -47,7 +51,7 @@ void Item::UpdateLifeCount() {
   if (IsNormalLifeFull()) return;
   // A clock turned back would otherwise hold the next life until the old time came round again, years away.
   if (const DateTime now = DateTimeUtil::Now(); OldestLifeUseTime > now) OldestLifeUseTime = now;
-  const int64_t untilNext = GetLifeRecoverSec();
+  const int64_t untilNext = SecondsUntilNextLife();
   if (untilNext > 0) return;
 
   const int64_t periods = 1 + -untilNext / LifeRecoverSec;

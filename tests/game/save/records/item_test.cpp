@@ -76,6 +76,22 @@ TEST_F(ItemTest, AClockTurnedBackRestartsTheWaitForTheNextLife) {
   EXPECT_TRUE(mItems.IsNormalLifeFull());
 }
 
+// The header reads the wait in the frame that the clock jumps, before the lives due are given back.
+TEST_F(ItemTest, TheWaitForALifeStaysWithinOneWaitWhileTheClockJumps) {
+  mItems.SubLifeCount(2);
+  for (const double skipped : {Item::LifeRecoverSec - 1.0, 1.5 * Item::LifeRecoverSec, -3.0 * Item::LifeRecoverSec}) {
+    const DateTime before = mItems.OldestLifeUseTime;
+    mItems.OldestLifeUseTime = before.AddSeconds(-skipped);
+    EXPECT_GE(mItems.GetLifeRecoverSec(), 0) << skipped;
+    EXPECT_LE(mItems.GetLifeRecoverSec(), Item::LifeRecoverSec) << skipped;
+    mItems.OldestLifeUseTime = before;
+  }
+  mItems.OldestLifeUseTime = mItems.OldestLifeUseTime.AddSeconds(-1.5 * Item::LifeRecoverSec);
+  mItems.UpdateLifeCount();
+  EXPECT_EQ(mItems.NormalLifeCount, mItems.MaxNormalLifeCount - 1);
+  EXPECT_EQ(mItems.GetLifeRecoverSec(), Item::LifeRecoverSec / 2);
+}
+
 TEST_F(ItemTest, InfiniteLifeCannotOutlastItsPlayTime) {
   mItems.AddInfinityLifeTime(7200);
   mItems.mInfilintyLifeReminingPlayTime = 1800.6;
