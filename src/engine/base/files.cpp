@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <set>
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below.
 constexpr std::string_view kUnfinishedSuffix = ".writing";
+
+// Workers write too.
+std::atomic<bool> gDiskFull = false;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -52,14 +56,20 @@ std::error_code ReadInto(Bytes& contents, const std::filesystem::path& path, siz
   return {};
 }
 
-std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan contents) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file.IsOpen()) return LastError();
+std::error_code WriteAll(const OpenFile& file, ByteSpan contents) {
+  if (gDiskFull) return SimulatedDiskFailure();
   while (!contents.empty()) {
     const ssize_t count = ::write(file.descriptor(), contents.data(), contents.size());
     if (count > 0) contents = contents.subspan(count);
     if (count < 0 && errno != EINTR) return LastError();
   }
+  return {};
+}
+
+std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan contents) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (!file.IsOpen()) return LastError();
+  if (const std::error_code error = WriteAll(file, contents)) return error;
   return ::fsync(file.descriptor()) == 0 ? std::error_code() : LastError();
 }
 
@@ -108,6 +118,17 @@ std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std
   }
   std::ranges::for_each(folders, FlushFolder);
   return failures;
+}
+
+std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
+  return file.IsOpen() ? WriteAll(file, contents) : LastError();
+}
+
+void SimulateFullDisk(bool full) { gDiskFull = full; }
+
+std::error_code SimulatedDiskFailure() {
+  return gDiskFull ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
 }
 
 std::filesystem::path ProgramFolder() {

@@ -21,6 +21,15 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 // The folder must exist. Returns the failure, which tests false on success.
 [[nodiscard]] std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents);
 
+// Adds to the end of a file, which is made when missing. For logs and lists that a cut line cannot spoil.
+[[nodiscard]] std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents);
+
+// For tests and the driver: while on, every write through this file fails as a full disk fails (no space on the
+// device), before a byte of it is written; reads work as before. Writers that keep a stream of their own ask
+// `SimulatedDiskFailure` before they finish, and fail the same way.
+void SimulateFullDisk(bool full);
+std::error_code SimulatedDiskFailure();
+
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();
 // The baked content that goes with the programs: content/ beside their bin/ folder in a build, or share/jorvel/content

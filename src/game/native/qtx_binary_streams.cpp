@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/prefab/resources.h"
 #include "game/native/qtx_native.h"
@@ -71,6 +72,7 @@ QTXFileBinaryWriter::~QTXFileBinaryWriter() { QTXFileBinaryWriter::Close(); }
 void QTXFileBinaryWriter::Flush() {
   QTXBinaryWriter::Flush();
   if (mDraftPath.empty()) return;
+  if (const std::error_code full = SimulatedDiskFailure()) throw std::system_error(full, mDraftPath);
   SyncToDisk(mDraftPath);
   fs::rename(mDraftPath, mPath);
   mDraftPath.clear();

@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <tuple>
 
+#include "engine/base/files.h"
 #include "platform/device/device.h"
 
 namespace jorvel {
@@ -20,7 +21,8 @@ void AppendToLog(std::string_view name, std::string line) {
     std::filesystem::rename(file, file.string() + ".old", error);
   }
   std::ranges::replace(line, '\n', ' ');
-  std::ofstream(file, std::ios::app) << line << '\n';
+  line += '\n';
+  std::ignore = AppendFile(file, AsBytes(line));
 }
 
 class LocalAnalytics : public Analytics {

@@ -29,6 +29,31 @@ TEST(FilesTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 1);
 }
 
+// The driver and the tests fill the disk at will; each way of writing then fails as a full disk fails.
+TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
+  const TempDir folder;
+  ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("old")));
+  ASSERT_FALSE(AppendFile(folder / "log", AsBytes("one\n")));
+  const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+
+  SimulateFullDisk(true);
+  EXPECT_EQ(SimulatedDiskFailure(), full);
+  EXPECT_EQ(ReplaceFile(folder / "save", AsBytes("new")), full);
+  const auto refused = ReplaceFiles({{folder / "save", ToBytes("new")}, {folder / "other", ToBytes("new")}});
+  EXPECT_EQ(refused.size(), 2);
+  EXPECT_EQ(refused.at(folder / "other"), full);
+  EXPECT_EQ(AppendFile(folder / "log", AsBytes("two\n")), full);
+  EXPECT_EQ(ReadFile(folder / "save"), ToBytes("old"));
+  SimulateFullDisk(false);
+
+  EXPECT_FALSE(SimulatedDiskFailure());
+  EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\n"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "other"));
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 2);
+  ASSERT_FALSE(AppendFile(folder / "log", AsBytes("two\n")));
+  EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\ntwo\n"));
+}
+
 TEST(FilesTest, ReadingTellsMissingFromTooLarge) {
   const TempDir folder;
   std::error_code error;

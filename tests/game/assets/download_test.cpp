@@ -1,3 +1,4 @@
+#include "engine/base/files.h"
 #include "game/assets/asset_system_test.h"
 #include "game/assets/bundles/asset_store.h"
 #include "platform/device/local_device.h"
@@ -161,6 +162,20 @@ TEST_F(DownloadTest, FailsWithoutANetworkOrADiskOrWhileAnotherBegins) {
   assets().DownloadDependenciesAsObservable({"dl_ar"}).Subscribe(
       {.failed = [&](const DownloadError& error) { refusal = error.what(); }});
   EXPECT_EQ(refusal, "[AAP] download is execute.");
+}
+
+TEST_F(DownloadTest, AFullDiskFailsTheDownloadAndSpaceLetsItFinish) {
+  Start();
+  SimulateFullDisk(true);
+  EXPECT_EQ(DownloadFirst().end, "FileException fileWriteError");
+  EXPECT_FALSE(IsDownloadComplete());
+  SimulateFullDisk(false);
+  // Nothing half-written counts as downloaded.
+  for (const std::string bundle : {"ui", "ui_common", "sub/city"})
+    EXPECT_FALSE(fs::exists(SavedFile(bundle))) << bundle;
+  EXPECT_EQ(DownloadFirst().end, "completed");
+  EXPECT_TRUE(IsDownloadComplete());
+  EXPECT_EQ(LoadText("sub/city"), "first");
 }
 
 TEST_F(DownloadTest, AnUpdateOfTheGameDropsItsCopiesAndNeedsNoNewDownload) {

@@ -1,6 +1,5 @@
 #include "game/assets/bundles/asset_store.h"
 
-#include <fstream>
 #include <mutex>
 
 #include "engine/base/files.h"
@@ -59,9 +58,8 @@ void WriteDownloadedList(const DownloadedList& list) {
 
 void AppendDownloadedList(const DownloadedList& list) {
   const Path file = DataPath(DOWNLOADED_LIST_PATH);
-  std::ofstream lines(file, std::ios::app | std::ios::binary);
-  if (!(lines << FormatDownloadedList(list) << std::flush)) {
-    throw std::system_error(std::make_error_code(std::errc::io_error), file.string());
+  if (const std::error_code error = AppendFile(file, AsBytes(FormatDownloadedList(list)))) {
+    throw std::system_error(error, file.string());
   }
 }
 
