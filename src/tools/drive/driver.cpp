@@ -128,9 +128,20 @@ void Driver::Wait(double seconds) {
   for (long frames = std::lround(seconds / Engine::kFixedStep); frames > 0; --frames) Step();
 }
 
-void Driver::Until(const std::function<bool()>& condition, const std::string& what, double seconds) {
-  for (const double end = Time::realTime() + seconds; !condition(); Step()) {
-    if (Time::realTime() >= end) throw DriveError(fmt::format("waited {} s for {}", seconds, what));
+void Driver::Until(const std::function<bool()>& condition, const std::string& what, std::optional<double> seconds) {
+  const double patience = seconds.value_or(mPatience);
+  for (const double end = Time::realTime() + patience; !condition(); Step()) {
+    if (Time::realTime() >= end) throw DriveError(fmt::format("waited {} s for {}", patience, what));
+    if (mHabit && !mInHabit) {
+      mInHabit = true;
+      try {
+        mHabit();
+      } catch (...) {
+        mInHabit = false;
+        throw;
+      }
+      mInHabit = false;
+    }
   }
 }
 

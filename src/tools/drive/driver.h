@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -53,7 +54,10 @@ class Driver {
   void Step();
   void Wait(double seconds);
   void Skip(double seconds);
-  void Until(const std::function<bool()>& condition, const std::string& what, double seconds = kPatienceSeconds);
+  // Fails after `seconds` of virtual time; by default, after the driver's patience.
+  void Until(const std::function<bool()>& condition, const std::string& what, std::optional<double> seconds = {});
+  // From now on, what every wait without a time of its own allows; `kPatienceSeconds` at first.
+  void SetPatience(double seconds) { mPatience = seconds; }
   // Runs frames until the queued input has been played.
   void PlayInput();
   void Tap(Vector2 point);
@@ -73,6 +77,10 @@ class Driver {
   // The line of the script that is being carried out.
   const std::string& command() const { return mLine; }
 
+  // Runs before each frame that a command waits through, as a player who does something whenever it can be done.
+  // What it does inside is not itself interrupted. None when empty.
+  void SetHabit(std::function<void()> habit) { mHabit = std::move(habit); }
+
   // Exactly `count` numbers.
   static std::vector<double> Numbers(const std::string& argument, size_t count);
 
@@ -88,6 +96,9 @@ class Driver {
   std::vector<std::string> mExpectedErrors;
   Relauncher mRelaunch;
   FrameWatch mFrameWatch;
+  double mPatience = kPatienceSeconds;
+  std::function<void()> mHabit;
+  bool mInHabit = false;
 };
 
 }  // namespace jorvel

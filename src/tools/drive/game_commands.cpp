@@ -6,8 +6,15 @@
 
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/items/item.h"
+#include "game/save/player/player.h"
+#include "game/save/progress/stage_saves.h"
+#include "game/save/user_data.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/button.h"
 #include "platform/services/house_ads.h"
@@ -17,6 +24,7 @@
 #include "tools/drive/driver.h"
 #include "tools/drive/pair_commands.h"
 #include "tools/drive/photo_commands.h"
+#include "tools/drive/screen_reader.h"
 #include "tools/drive/server_commands.h"
 #include "tools/drive/settle_commands.h"
 #include "tools/drive/show.h"
@@ -27,6 +35,8 @@ namespace {
 
 // No cipher text has this length.
 constexpr std::string_view kUnreadable = "cut short";
+// The failures of requests and downloads that a player can try again.
+constexpr std::string_view kRetriedPopups[] = {"NetworkErrorPopup", "NetworkErrorFirstPopup", "NetworkResErrorPopup"};
 
 void UntilPopup(Driver& driver, const std::string& id, Value&) {
   const auto takesInput = [&] {
@@ -48,10 +58,16 @@ GameStateManager::GameStateType StateNamed(const std::string& name) {
   return *state;
 }
 
-void UntilState(Driver& driver, const std::string& name, Value&) {
-  StateNamed(name);
-  driver.Until([&] { return StateName() == name && !GameStateManager::Instance().IsBusy(); },
-               fmt::format("the state '{}'", name));
+// `until state City|Title` waits for either.
+void UntilState(Driver& driver, const std::string& names, Value& answer) {
+  std::vector<std::string> wanted;
+  std::istringstream words(names);
+  for (std::string name; std::getline(words, name, '|');) wanted.push_back((StateNamed(name), name));
+  const auto reached = [&] {
+    return std::ranges::find(wanted, StateName()) != wanted.end() && !GameStateManager::Instance().IsBusy();
+  };
+  driver.Until(reached, fmt::format("the state '{}'", names));
+  if (wanted.size() > 1) answer.Set("state", StateName());
 }
 
 // Ends when the old state has gone.
@@ -112,12 +128,68 @@ void SwitchAds(Driver&, const std::string& argument, Value&) {
   network->fault = argument == "nofill" ? HouseAds::Fault::NoFill : HouseAds::Fault::None;
 }
 
+// Taps the first of these buttons that a tap reaches inside one of these popups. False when there is none.
+bool TapInPopup(Driver& driver, std::span<const std::string_view> buttons, std::span<const std::string_view> popups) {
+  for (const ScreenReader::TapTarget& button : ScreenReader::Buttons(buttons)) {
+    const Ref<PopupBase> popup = button.object->GetComponentInParent<PopupBase>();
+    if (popup && std::ranges::find(popups, popup->Id()) != popups.end() && GameTakesTap(*button.object)) {
+      driver.Tap(button.point);
+      return true;
+    }
+  }
+  return false;
+}
+
+// `retry on`: from now on, whenever a command waits, a patient player meets each failed request: Retry on a network
+// error and OK on a failed download; on an answer of maintenance, back to the title and, a known player, in again. So
+// scripts go on through requests that fail at random.
+void SwitchRetry(Driver& driver, const std::string& argument, Value&) {
+  if (argument != "on" && argument != "off") throw DriveError("say on or off");
+  if (argument == "off") return driver.SetHabit({});
+  driver.SetHabit([&driver] {
+    static constexpr std::string_view kRetries[] = {"BtnRetry", "BtnOK"};
+    static constexpr std::string_view kToTitle[] = {"BtnReboot"};
+    static constexpr std::string_view kMaintenance[] = {"GotoTitleMaintenancePopup"};
+    static constexpr std::string_view kPlay[] = {"BtnPlay"};
+    if (TapInPopup(driver, kRetries, kRetriedPopups)) return;
+    if (TapInPopup(driver, kToTitle, kMaintenance)) {
+      return Log::Warning("The driver takes the way to the title that an answer of maintenance offers");
+    }
+    const bool known = !Data::UserData::IsDisposed() && Data::UserData::Instance().mPlayer &&
+                       Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined);
+    if (!known || StateName() != "Title" || GameStateManager::Instance().IsBusy() ||
+        PopupManager::Instance().GetActivePopupCount() > 0) {
+      return;
+    }
+    for (const ScreenReader::TapTarget& button : ScreenReader::Buttons(kPlay)) {
+      if (GameTakesTap(*button.object)) return driver.Tap(button.point);
+    }
+  });
+}
+
+// `tally`: once all that waits to be saved has been written, answers what the save holds that a player would miss:
+// stages cleared, stars, coins and, once the album is loaded, photographs. Fails when the disk refuses the save.
+void Tally(Driver&, const std::string&, Value& answer) {
+  if (Data::UserData::IsDisposed() || !Data::UserData::Instance().mStages) throw DriveError("no save is loaded");
+  if (!SaveWriter::Get().Flush()) throw DriveError("the save cannot be written");
+  const Data::UserData& save = Data::UserData::Instance();
+  answer.Set("cleared", save.mStages->GetTotalStageClearNum());
+  answer.Set("stars", save.mStages->GetTotalStarNum());
+  answer.Set("coins", save.mItem->Coin());
+  if (!PhotographManager::HasInstance()) return;
+  const PhotographManager& album = PhotographManager::Instance();
+  answer.Set("photos", album.Count(PhotographManager::PhotographType::Story) +
+                           album.Count(PhotographManager::PhotographType::Manual));
+}
+
 constexpr DriveCommand kCommands[] = {
-    {"until state", "NAME", UntilState},
+    {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
     {"relaunch", "[DAMAGED_FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
+    {"retry", "on|off", SwitchRetry},
+    {"tally", "", Tally},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},

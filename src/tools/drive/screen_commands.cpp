@@ -5,9 +5,11 @@
 #include <random>
 #include <sstream>
 
+#include "engine/base/date_time.h"
 #include "engine/base/files.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
+#include "engine/scene/time.h"
 #include "engine/ui/events/event_system.h"
 #include "platform/settings.h"
 #include "tools/drive/driver.h"
@@ -22,6 +24,14 @@ Vector2 FromTopLeft(double x, double y) { return {x, Screen::height() - y}; }
 void RunFrames(Driver& driver, const std::string& seconds, Value&) { driver.Wait(Driver::Numbers(seconds, 1)[0]); }
 
 void SkipTime(Driver& driver, const std::string& seconds, Value&) { driver.Skip(Driver::Numbers(seconds, 1)[0]); }
+
+// As a player who sets the device's clock back; the built-in server shares the clock, so it goes back too. Frames and
+// timers run on, as the real-time counter never goes back.
+void SetClockBack(Driver& driver, const std::string& seconds, Value& answer) {
+  Time::SetWallClock(Time::wallClock() - Driver::Numbers(seconds, 1)[0]);
+  driver.Step();
+  answer.Set("now", DateTime::FromUnixSeconds(static_cast<int64_t>(Time::wallClock())).ToIso());
+}
 
 void UntilText(Driver& driver, const std::string& wanted, Value&) {
   const auto holdsIt = [&](const std::string& text) { return text.find(wanted) != std::string::npos; };
@@ -131,6 +141,16 @@ void RunMonkey(Driver& driver, const std::string& count, Value&) {
   for (auto left = static_cast<int64_t>(Driver::Numbers(count, 1)[0]); left > 0; --left) monkey.Act();
 }
 
+// Every write to the disk fails as a full disk fails, or works again.
+void SwitchDisk(Driver&, const std::string& argument, Value&) {
+  if (argument != "full" && argument != "free") throw DriveError("say full or free");
+  SimulateFullDisk(argument == "full");
+}
+
+void SetPatience(Driver& driver, const std::string& seconds, Value&) {
+  driver.SetPatience(Driver::Numbers(seconds, 1)[0]);
+}
+
 void Include(Driver& driver, const std::string& file, Value&) { driver.Include(file); }
 
 void ExpectError(Driver& driver, const std::string& text, Value&) { driver.ExpectError(text); }
@@ -138,6 +158,7 @@ void ExpectError(Driver& driver, const std::string& text, Value&) { driver.Expec
 constexpr DriveCommand kCommands[] = {
     {"wait", "SECONDS", RunFrames},
     {"skip", "SECONDS", SkipTime},
+    {"clock back", "SECONDS", SetClockBack},
     {"until text", "TEXT", UntilText},
     {"until node", "PATH", UntilNode},
     {"until gone", "PATH", UntilGone},
@@ -149,6 +170,8 @@ constexpr DriveCommand kCommands[] = {
     {"look", "", Look},
     {"shot", "FILE", Shot},
     {"monkey", "N", RunMonkey},
+    {"disk", "full|free", SwitchDisk},
+    {"patience", "SECONDS", SetPatience},
     {"include", "FILE", Include},
     {"expect-error", "TEXT", ExpectError},
 };

@@ -1,0 +1,223 @@
+"""Kills the game at random moments and checks each next launch: it must reach the city or the title, and hold every
+stage cleared, star, coin and photograph that the disk held at the kill. (A new player who has not yet left the first
+stage comes back to that stage, as every launch before it does.)
+
+    python3 scripts/kills.py                     # 1,000 kills, three at a time
+    python3 scripts/kills.py --kills 6 --jobs 1  # the short run of the tests
+
+Each lane plays `jorvel-drive` on a data folder of its own and sends it SIGKILL at a moment drawn from the length of
+an unkilled run, then launches the game again on the folder with tests/kills/check.drive. A share of the kills falls
+in a first launch (the opening, the terms, the first download, the first stage) on a new folder; the rest in
+tests/kills/play.drive, a known player who wins stages, takes photographs and uploads the backup for a pass code, whose
+`tally` answers say what the disk holds. Every run starts a day after the last, so time only goes forward. A folder
+whose launch fails is kept under --keep with the game's answers. Exit 1 on any failure or loss.
+"""
+import argparse, json, os, random, shutil, signal, subprocess, sys, tempfile, threading, time
+from collections import Counter
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCRIPTS = os.path.join(ROOT, 'tests', 'kills')
+COUNTED = ('cleared', 'stars', 'coins', 'photos')
+FIRST_DAY = 1893553200  # 2030-01-02T03:00:00Z
+DAY = 86400
+# A launch that takes longer than this has hung.
+PATIENCE = 600
+
+
+def answers(text):
+    """The JSON answers of a run, without a line that a kill cut short."""
+    lines = []
+    for line in text.splitlines():
+        try:
+            lines.append(json.loads(line))
+        except ValueError:
+            pass
+    return lines
+
+
+class Lane:
+    def __init__(self, tool, number):
+        self.tool, self.number = tool, number
+        self.random = random.Random(tool.args.seed * 1000 + number)
+        self.folder = None  # of the known player
+        self.played, self.known = 0, {}
+        self.day = 0
+
+    def drive(self, script, folder, kill_after=None):
+        """Plays a script; kills it after so many seconds, if it has not ended. Gives (ended, answers, output)."""
+        self.day += 1
+        command = [self.tool.drive, '--data-dir', folder, '--seed', str(self.random.randrange(1, 1 << 30)), '--now',
+                   time.strftime('%Y-%m-%dT%H:%M:%SZ', time.gmtime(FIRST_DAY + self.day * DAY)), script]
+        game = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=folder)
+        try:
+            output, _ = game.communicate(timeout=kill_after if kill_after is not None else PATIENCE)
+            ended = True
+        except subprocess.TimeoutExpired:
+            game.send_signal(signal.SIGKILL)
+            output, _ = game.communicate()
+            ended = False
+        text = output.decode(errors='replace')
+        return ended, game.returncode, answers(text), text
+
+    def new_folder(self, template=None):
+        folder = tempfile.mkdtemp(prefix=f'kills-{self.number}-', dir=self.tool.scratch)
+        if template:
+            shutil.copytree(template, folder, dirs_exist_ok=True)
+        return folder
+
+    def fail(self, folder, why, text):
+        kept = os.path.join(self.tool.args.keep, f'lane{self.number}-{len(self.tool.failures)}')
+        shutil.copytree(folder, kept, dirs_exist_ok=True)
+        with open(os.path.join(kept, 'answers.txt'), 'w') as file:
+            file.write(text)
+        self.tool.note_failure(f'{why} (kept in {kept})')
+        shutil.rmtree(folder, ignore_errors=True)
+        if folder == self.folder:
+            self.folder = None
+
+    def kill_once(self):
+        first = self.tool.take_first()
+        if first:
+            folder = self.new_folder()
+        else:
+            if self.folder is None or self.played >= self.tool.args.per_folder:
+                if self.folder:
+                    shutil.rmtree(self.folder, ignore_errors=True)
+                self.folder = self.new_folder(self.tool.template)
+                self.played, self.known = 0, dict(self.tool.template_tally)
+            folder = self.folder
+        self.check(first, folder)
+        if first:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def check(self, first, folder):
+        span = self.tool.first_seconds if first else self.tool.play_seconds
+        moment = self.random.uniform(0, span)
+        ended, code, played, text = self.drive(os.path.join(SCRIPTS, 'first.drive' if first else 'play.drive'),
+                                               folder, kill_after=moment)
+        if ended and code != 0:
+            return self.fail(folder, f'a run ended before its kill, with exit {code}', text)
+        # A run that ended before its moment is no kill, but its next launch is checked all the same.
+        last = '(ended)' if ended else played[-1]['command'] if played else '(launch)'
+        if not first:
+            self.played += 1
+            for answer in played:
+                if answer.get('command') == 'tally' and answer.get('ok'):
+                    self.known = {name: answer[name] for name in COUNTED if name in answer}
+        ended, code, checked, check_text = self.drive(os.path.join(SCRIPTS, 'check.drive'), folder)
+        tally = next((a for a in checked if a.get('command') == 'tally' and a.get('ok')), None)
+        state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), None)
+        if code != 0 or tally is None:
+            return self.fail(folder, f'the launch after a kill in "{last}" did not reach the city or the title', check_text)
+        if not first and state != 'City':
+            return self.fail(folder, f'a known player came back to the {state} after a kill in "{last}"', check_text)
+        lost = {name: (held, tally.get(name)) for name, held in (self.known if not first else {}).items()
+                if tally.get(name) is not None and tally[name] < held}
+        if lost:
+            return self.fail(folder, f'after a kill in "{last}", the save lost {lost}', text + '\n----\n' + check_text)
+        if not first:
+            self.known = {name: tally[name] for name in COUNTED if name in tally}
+        self.tool.note_kill(first, last, state, ended)
+
+    def run(self):
+        while self.tool.take_kill():
+            try:
+                self.kill_once()
+            except Exception as error:  # The tool's own fault: say so and stop the lane.
+                self.tool.note_failure(f'lane {self.number}: {error!r}')
+                return
+
+
+class Tool:
+    def __init__(self, args):
+        self.args = args
+        self.drive = os.path.join(args.build, 'bin', 'jorvel-drive')
+        self.lock = threading.Lock()
+        self.left, self.firsts_left = args.kills, round(args.kills * args.first_share)
+        self.kills, self.unkilled, self.moments, self.states, self.failures = 0, 0, Counter(), Counter(), []
+        os.makedirs(args.keep, exist_ok=True)
+        self.scratch = tempfile.mkdtemp(prefix='jorvel-kills-')
+
+    def take_kill(self):
+        with self.lock:
+            if self.left == 0 or len(self.failures) >= self.args.max_failures:
+                return False
+            self.left -= 1
+            return True
+
+    def take_first(self):
+        with self.lock:
+            # Spread over the run, as the draws of a lane would be.
+            if self.firsts_left and random.Random(self.left).random() < self.firsts_left / (self.left + 1):
+                self.firsts_left -= 1
+                return True
+            return False
+
+    def note_kill(self, first, moment, state, ended):
+        with self.lock:
+            if ended:
+                self.left += 1
+                self.unkilled += 1
+                return
+            self.kills += 1
+            self.moments[('first launch: ' if first else 'play: ') + moment] += 1
+            self.states[state] += 1
+
+    def note_failure(self, why):
+        with self.lock:
+            self.failures.append(why)
+            print('FAIL', why, flush=True)
+
+    def prepare(self):
+        """An unkilled first launch gives the template of a known player and the lengths to draw moments from."""
+        lane = Lane(self, 999)
+        self.template = lane.new_folder()
+        began = time.monotonic()
+        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'first.drive'), self.template)
+        self.first_seconds = time.monotonic() - began
+        if code != 0:
+            sys.exit('an unkilled first launch fails:\n' + text)
+        self.template_tally = {name: played[-1][name] for name in COUNTED if name in played[-1]}
+        trial = tempfile.mkdtemp(prefix='trial-', dir=self.scratch)
+        shutil.copytree(self.template, trial, dirs_exist_ok=True)
+        began = time.monotonic()
+        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'play.drive'), trial)
+        self.play_seconds = time.monotonic() - began
+        if code != 0:
+            sys.exit('an unkilled play fails:\n' + text)
+
+    def run(self):
+        began = time.monotonic()
+        self.prepare()
+        lanes = [threading.Thread(target=Lane(self, n).run) for n in range(self.args.jobs)]
+        for lane in lanes:
+            lane.start()
+        for lane in lanes:
+            lane.join()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        summary = {'kills': self.kills, 'failures': len(self.failures), 'runs_that_ended_first': self.unkilled,
+                   'seconds': round(time.monotonic() - began),
+                   'first_launch_seconds': round(self.first_seconds, 1), 'play_seconds': round(self.play_seconds, 1),
+                   'came_back_to': dict(self.states), 'killed_after': dict(self.moments.most_common())}
+        print(json.dumps(summary, indent=1))
+        return 0 if not self.failures and self.kills == self.args.kills else 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--kills', type=int, default=1000)
+    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
+    parser.add_argument('--seed', type=int, default=1)
+    parser.add_argument('--first-share', type=float, default=0.25, help='share of kills in a first launch')
+    parser.add_argument('--per-folder', type=int, default=25, help='kills of a known player before a new folder')
+    parser.add_argument('--max-failures', type=int, default=5, help='stops after so many')
+    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
+    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'kills'), help='where failing folders go')
+    args = parser.parse_args()
+    if args.kills < 1 or args.jobs < 1 or not 0 <= args.first_share <= 1:
+        parser.error('--kills and --jobs take a positive number, --first-share a share from 0 to 1')
+    sys.exit(Tool(args).run())
+
+
+if __name__ == '__main__':
+    main()
