@@ -167,19 +167,30 @@ void SwitchRetry(Driver& driver, const std::string& argument, Value&) {
   });
 }
 
-// `tally`: once all that waits to be saved has been written, answers what the save holds that a player would miss:
-// stages cleared, stars, coins and, once the album is loaded, photographs. Fails when the disk refuses the save.
-void Tally(Driver&, const std::string&, Value& answer) {
+// `tally [NAME=N...]`: once all that waits to be saved has been written, answers what the save holds that a player
+// would miss: stages cleared, stars, coins and, once the album is loaded, photographs. Fails when the disk refuses the
+// save, or when a count named differs.
+void Tally(Driver&, const std::string& expected, Value& answer) {
   if (Data::UserData::IsDisposed() || !Data::UserData::Instance().mStages) throw DriveError("no save is loaded");
   if (!SaveWriter::Get().Flush()) throw DriveError("the save cannot be written");
   const Data::UserData& save = Data::UserData::Instance();
   answer.Set("cleared", save.mStages->GetTotalStageClearNum());
   answer.Set("stars", save.mStages->GetTotalStarNum());
   answer.Set("coins", save.mItem->Coin());
-  if (!PhotographManager::HasInstance()) return;
-  const PhotographManager& album = PhotographManager::Instance();
-  answer.Set("photos", album.Count(PhotographManager::PhotographType::Story) +
-                           album.Count(PhotographManager::PhotographType::Manual));
+  if (PhotographManager::HasInstance()) {
+    const PhotographManager& album = PhotographManager::Instance();
+    answer.Set("photos", album.Count(PhotographManager::PhotographType::Story) +
+                             album.Count(PhotographManager::PhotographType::Manual));
+  }
+  std::istringstream words(expected);
+  for (std::string word; words >> word;) {
+    const size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const Value* held = equals == std::string::npos ? nullptr : answer.Find(name);
+    if (!held || name == "ok" || name == "command") throw DriveError(fmt::format("no count '{}'", word));
+    const int wanted = static_cast<int>(Driver::Numbers(word.substr(equals + 1), 1)[0]);
+    if (held->AsInt() != wanted) throw DriveError(fmt::format("{} is {}, not {}", name, held->AsInt(), wanted));
+  }
 }
 
 constexpr DriveCommand kCommands[] = {
@@ -189,7 +200,7 @@ constexpr DriveCommand kCommands[] = {
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},
-    {"tally", "", Tally},
+    {"tally", "[NAME=N...]", Tally},
     {"until popup", "ID", UntilPopup},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},

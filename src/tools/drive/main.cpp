@@ -54,6 +54,7 @@ int Drive(const DriveOptions& options) {
   driver.SetRelaunch(
       [&](const std::function<void()>& whileClosed) { launch(std::ceil(Time::wallClock()), whileClosed); });
   const bool passed = options.script == "-" ? driver.RunScript(std::cin) : driver.RunFile(options.script);
+  SimulateFullDisk(false);
   if (const std::error_code error =
           ReplaceFile(ClockFile(), AsBytes(fmt::format("{}\n", std::ceil(Time::wallClock()))))) {
     Log::Warning("The clock cannot be kept for the next run: {}", error.message());

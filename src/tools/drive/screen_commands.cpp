@@ -97,7 +97,12 @@ void Look(Driver&, const std::string&, Value& answer) {
 void Shot(Driver&, const std::string& file, Value& answer) {
   const Vector2Int size(Settings::Current().windowWidth, Settings::Current().windowHeight);
   const Bitmap picture = RenderSystem::Get().CaptureScreen(size.x > 0 ? size : Screen::size());
-  if (const std::error_code error = ReplaceFile(std::filesystem::absolute(file), picture.EncodePng())) {
+  // The picture is the script's, not the game's: a disk filled for the game still takes it.
+  const bool full = static_cast<bool>(SimulatedDiskFailure());
+  SimulateFullDisk(false);
+  const std::error_code error = ReplaceFile(std::filesystem::absolute(file), picture.EncodePng());
+  SimulateFullDisk(full);
+  if (error) {
     throw DriveError(fmt::format("cannot write {}: {}", file, error.message()));
   }
   answer.Set("draw_calls", RenderSystem::Get().stats().drawCalls);
