@@ -93,8 +93,11 @@ class Lane:
     def check(self, first, folder):
         span = self.tool.first_seconds if first else self.tool.play_seconds
         moment = self.random.uniform(0, span)
+        began = time.monotonic()
         ended, code, played, text = self.drive(os.path.join(SCRIPTS, 'first.drive' if first else 'play.drive'),
                                                folder, kill_after=moment)
+        if ended:
+            self.tool.shorten_span(first, time.monotonic() - began)
         if ended and code != 0:
             return self.fail(folder, f'a run ended before its kill, with exit {code}', text)
         # A run that ended before its moment is no kill, but its next launch is checked all the same.
@@ -104,7 +107,7 @@ class Lane:
             for answer in played:
                 if answer.get('command') == 'tally' and answer.get('ok'):
                     self.known = {name: answer[name] for name in COUNTED if name in answer}
-        ended, code, checked, check_text = self.drive(os.path.join(SCRIPTS, 'check.drive'), folder)
+        _, code, checked, check_text = self.drive(os.path.join(SCRIPTS, 'check.drive'), folder)
         tally = next((a for a in checked if a.get('command') == 'tally' and a.get('ok')), None)
         state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), None)
         if code != 0 or tally is None:
@@ -162,6 +165,14 @@ class Tool:
             self.kills += 1
             self.moments[('first launch: ' if first else 'play: ') + moment] += 1
             self.states[state] += 1
+
+    def shorten_span(self, first, seconds):
+        """Moments are drawn from the shortest run seen, so that they fall inside a run as the machine speeds up."""
+        with self.lock:
+            if first:
+                self.first_seconds = min(self.first_seconds, seconds)
+            else:
+                self.play_seconds = min(self.play_seconds, seconds)
 
     def note_failure(self, why):
         with self.lock:
