@@ -118,7 +118,7 @@ bool CityController::HasAutoStalkStagePlan() const {
                                                                             : player.mLatestNightClearStageID;
   // The stage before the selected one.
   const int threshold = jorvel ? 0 : StageIDHelper::OrderIDToStageID(player.mCurrentCityID, SelectStage);
-  return latest >= threshold && next != SelectStage + 1;
+  return next > 0 && latest >= threshold && next != SelectStage + 1;
 }
 
 bool CityController::IsStayPartner(int stage_order_id) const {

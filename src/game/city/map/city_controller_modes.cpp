@@ -87,8 +87,10 @@ Task<> CityController::OnCity_Enter() {
                          !city->ReceivedEffectRewardItem.empty();
   if (maySettle) {
     if (HasAutoStalkStagePlan()) {
+      // The stage that the plan was made for: this map's, which may be the special mode's while the player's current
+      // city is another.
       m_AutoStalkMoveTargetStageOrderID =
-          ThePlayer().mCurrentCityID == CITY_ID_JORVEL ? JorvelClearCount() + 1 : ThePlayer().CurrentStageOrderID();
+          CityID == CITY_ID_JORVEL ? JorvelClearCount() + 1 : ThePlayer().CurrentStageOrderID();
       stalk = true;
     } else if (CanBootStageClearEffect) {
       CanBootStageClearEffect = false;

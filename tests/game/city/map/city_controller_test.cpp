@@ -179,22 +179,29 @@ TEST_F(CityControllerTest, AnAutomaticWalkIsPlannedOnlyUnderASceneAndForAnotherS
 
 // The saved choice can already be the stage that the city plans to walk to while the partner stands at another, as
 // after a fresh download from the title; the partner then walks, rather than the city planning the walk for ever.
+// So too on the special mode's map while the player's current city is another: the walk goes where the plan said.
 TEST_F(CityControllerTest, APlannedWalkIsWalkedWhenOnlyThePartnerIsElsewhere) {
-  Clear(1, 1);
-  player().mCurrentCityID = 1;
-  player().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, 1);
-  player().SetCurrentStageOrderID(1);
-  player().LastSelectStageOrderID = 1;
-  save().mCitys->GetCitySaveData(1)->WatchShowStageButtonStep = 1;
-  const Ref<CityController> map = Boot([](CityController& map) {
-    map.HasSceneControl = true;
-    map.EffectiveStageCount = kStagesPerCity;
-    map.BootSelectStage = 1;
-  });
-  ASSERT_TRUE(map->HasAutoStalkStagePlan());
-  map->ChangeMode(Mode::City, true);
-  ASSERT_TRUE(StepUntil([&] { return map->SelectStage == 0 && map->Mode() == Mode::City && !map->IsBusy(); }));
-  EXPECT_FALSE(map->HasAutoStalkStagePlan());
+  for (const int mapCity : {1, Define::City::CITY_ID_JORVEL}) {
+    SCOPED_TRACE(mapCity);
+    Clear(1, 1);
+    player().mCurrentCityID = 1;
+    player().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, 1);
+    player().SetCurrentStageOrderID(mapCity == 1 ? 1 : 2);
+    player().LastSelectStageOrderID = 1;
+    save().mCitys->GetCitySaveData(mapCity)->WatchShowStageButtonStep = 1;
+    const Ref<CityController> map = Boot([mapCity](CityController& map) {
+      map.CityID = mapCity;
+      map.HasSceneControl = true;
+      map.EffectiveStageCount = kStagesPerCity;
+      map.BootSelectStage = 1;
+    });
+    ASSERT_TRUE(map->HasAutoStalkStagePlan());
+    map->ChangeMode(Mode::City, true);
+    ASSERT_TRUE(StepUntil([&] { return map->SelectStage == 0 && map->Mode() == Mode::City && !map->IsBusy(); }));
+    EXPECT_FALSE(map->HasAutoStalkStagePlan());
+    map->sceneObject().Destroy();
+    StepFrames();
+  }
 }
 
 // The strip's tap zones, seen from the screen: the stage under the camera and its neighbours 292 units to the sides.
