@@ -114,14 +114,23 @@ TEST_F(DownloadTest, APackageThatHoldsEverythingIsCompleteWithoutAskingTheServer
   EXPECT_EQ(RequestsFor("/"), 0);
 }
 
+// Nor is a garbled answer that comes as a success: taken for a new digest, it sent the player back to the title.
 TEST_F(DownloadTest, AnErrorPageIsNeitherDigestNorCatalog) {
-  Start();
-  const auto digest = AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH));
-  Tamper("catalog.", 3, NotFound);
-  EXPECT_TRUE(Finish(assets().EqualsRemoteCatalog()));
-  Finish(assets().LoadRemoteCatalog());
-  EXPECT_TRUE(assets().HasExternalCatalog());
-  EXPECT_EQ(AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)), digest);
+  const std::pair<const char*, Tampering> troubles[] = {
+      {"404", NotFound},
+      {"garbled", [](ServerReply& reply) { reply.body = "\x9c<html>busy"; }},
+      {"cut", [](ServerReply& reply) { reply.body.resize(reply.body.size() / 2); }},
+  };
+  for (const auto& [name, trouble] : troubles) {
+    SCOPED_TRACE(name);
+    Start();
+    const auto digest = AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH));
+    Tamper("catalog.", 3, trouble);
+    EXPECT_TRUE(Finish(assets().EqualsRemoteCatalog()));
+    Finish(assets().LoadRemoteCatalog());
+    EXPECT_TRUE(assets().HasExternalCatalog());
+    EXPECT_EQ(AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)), digest);
+  }
 }
 
 TEST_F(DownloadTest, ACatalogThatCannotBeSavedLeavesTheOldDigest) {

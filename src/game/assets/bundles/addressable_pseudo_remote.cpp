@@ -1,5 +1,7 @@
 // Keeping the downloaded catalog current.
 
+#include <cctype>
+
 #include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "game/assets/bundles/addressable_pseudo.h"
@@ -20,6 +22,22 @@ Task<std::optional<std::string>> FetchFile(std::string folder, std::string_view 
   if (response.IsSuccess()) co_return std::string(response.text());
   Log::Warning("The content server's {} did not come: status {} {}", name, response.status, response.error);
   co_return std::nullopt;
+}
+
+// An MD5 in hexadecimal, as the baker writes it.
+constexpr size_t kDigestLength = 32;
+
+// None when it did not come, or when what came is no digest: a garbled answer must not pass for a new catalog.
+Task<std::optional<std::string>> FetchDigest(std::string folder) {
+  const std::optional<std::string> text = co_await FetchFile(std::move(folder), CATALOG_HASH_FILENAME);
+  if (!text) co_return std::nullopt;
+  const std::string_view digest = WithoutByteOrderMark(*text);
+  if (digest.size() != kDigestLength ||
+      !std::ranges::all_of(digest, [](unsigned char c) { return std::isxdigit(c); })) {
+    Log::Warning("The content server's {} is no digest", CATALOG_HASH_FILENAME);
+    co_return std::nullopt;
+  }
+  co_return std::string(digest);
 }
 
 std::optional<std::string> SavedDigest() { return AssetStore::ReadText(DataPath(SAVED_CATALOG_HASH_PATH)); }
@@ -49,9 +67,9 @@ Task<> AddressablePseudo::LoadRemoteCatalog(bool checkInit) {
   const BusyScope busy(*this, State::LoadRemoteCatalog);
   const std::string folder = GetDomainURL();
 
-  const std::optional<std::string> digest = co_await FetchFile(folder, CATALOG_HASH_FILENAME);
+  const std::optional<std::string> digest = co_await FetchDigest(folder);
   if (digest) {
-    mCatalogConfirmed = HasExternalCatalog() && SavedDigest() == WithoutByteOrderMark(*digest);
+    mCatalogConfirmed = HasExternalCatalog() && SavedDigest() == *digest;
     if (mCatalogConfirmed) co_return;
   }
   if (const std::optional<std::string> file = co_await FetchFile(folder, CATALOG_DATA_FILENAME)) {
@@ -84,8 +102,8 @@ Task<bool> AddressablePseudo::EqualsRemoteCatalog() {
 
   const std::optional<std::string> saved = SavedDigest();
   if (!saved) mHasUpdatableCatalog = true;
-  if (const std::optional<std::string> digest = co_await FetchFile(GetDomainURL(), CATALOG_HASH_FILENAME)) {
-    mCatalogConfirmed = HasExternalCatalog() && saved == WithoutByteOrderMark(*digest);
+  if (const std::optional<std::string> digest = co_await FetchDigest(GetDomainURL())) {
+    mCatalogConfirmed = HasExternalCatalog() && saved == *digest;
     if (!mCatalogConfirmed && saved && !IsNullOrWhitespace(*saved)) mHasUpdatableCatalog = true;
   }
   if (mHasUpdatableCatalog) ClearDownloadSize();
