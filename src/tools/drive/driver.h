@@ -35,6 +35,8 @@ std::span<const DriveCommand> ScreenCommands();
 std::span<const DriveCommand> GameCommands();
 // The "state" and the "popups", for `look` and for the report of a failure.
 void DescribeGame(Value& answer);
+// Where the game waits for a tap anywhere, as a lesson's words do; none when it does not.
+std::optional<Vector2> GameTapAnywherePoint();
 // False while the game would ignore a tap on the object: its popup is moving, or its button is locked or cooling down.
 bool GameTakesTap(const SceneObject& object);
 

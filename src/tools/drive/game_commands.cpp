@@ -247,6 +247,8 @@ void DescribeGame(Value& answer) {
   answer.Set("popups", std::move(popups));
 }
 
+std::optional<Vector2> GameTapAnywherePoint() { return LessonTapPoint(); }
+
 bool GameTakesTap(const SceneObject& object) {
   const Ref<PopupBase> popup = object.GetComponentInParent<PopupBase>();
   const Ref<JORVEL::Button> button = object.GetComponentInParent<JORVEL::Button>();

@@ -114,8 +114,16 @@ class Monkey {
   explicit Monkey(Driver& driver) : mDriver(driver) {}
 
   void Act() {
+    // A lesson's words take a tap anywhere, and are then all that takes one.
     std::vector<ScreenReader::TapTarget> buttons;
-    mDriver.Until([&] { return !(buttons = ScreenReader::Buttons()).empty(); }, "anything that takes a tap");
+    const auto findTargets = [&] {
+      buttons = ScreenReader::Buttons();
+      if (const std::optional<Vector2> anywhere = GameTapAnywherePoint(); buttons.empty() && anywhere) {
+        buttons.push_back({nullptr, *anywhere});
+      }
+      return !buttons.empty();
+    };
+    mDriver.Until(findTargets, "anything that takes a tap");
     const int roll = Below(100);
     if (roll < 75) {
       Input::Get().QueueTap(buttons[Below(static_cast<int>(buttons.size()))].point);

@@ -73,12 +73,15 @@ bool InPhotoMode() {
   return city && city->Mode() == StateMode::Photogram && !city->IsBusy();
 }
 
-// A lesson's talk window, over a popup or not, waits for a tap anywhere.
+}  // namespace
+
 std::optional<Vector2> LessonTapPoint() {
   const Ref<TutorialWindow> window = SceneObject::FindOfType<TutorialWindow>();
   if (!window || !window->sceneObject().activeInHierarchy()) return std::nullopt;
   return ScreenReader::FindTapPoint(window->sceneObject()).value_or(Vector2(Screen::width(), Screen::height()) * 0.5f);
 }
+
+namespace {
 
 // One step towards an idle city: the camera that photo mode's opening points at, a tap on a lesson's words, a closing
 // tap, the back key for a popup without one and for photo mode, or else a tap on the middle of the screen, which a

@@ -1,10 +1,14 @@
 // The commands that play the city as a player would: through whatever it shows, and on from stage to stage.
 #pragma once
 
+#include <optional>
+
 #include "tools/drive/driver.h"
 
 namespace jorvel {
 
+// Where a lesson's talk window, over a popup or not, waits for a tap anywhere; none without one.
+std::optional<Vector2> LessonTapPoint();
 // `settle`: taps through stories, tutorials and popups until the city idles in its hub.
 void Settle(Driver& driver, const std::string& argument, Value& answer);
 // `until story`: leaves a won stage's popup and taps through tutorials and popups as `settle` does, but stops once a
