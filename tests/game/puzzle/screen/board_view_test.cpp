@@ -38,6 +38,19 @@ TEST_F(BoardEffectTest, ALinkScoreGrowsIntoTheNextDigitsAndGoesBackToItsPoolOnce
   EXPECT_FALSE(pool->Get(Key::PuzzleLinkScoreNums));
 }
 
+// An effect destroyed while it waits in the pool is not handed out again (the monkey found one, late in a stage).
+TEST_F(BoardEffectTest, APooledEffectThatWasDestroyedIsNotHandedOut) {
+  const auto pool = std::make_shared<PuzzleEffectPool>(SceneObject::Create("Cemetery")->transform());
+  const Ref<SceneObject> kept = SceneObject::Create("Kept");
+  const Ref<SceneObject> lost = SceneObject::Create("Lost");
+  pool->Set(Key::PuzzleLinkScoreNums, *kept);
+  pool->Set(Key::PuzzleLinkScoreNums, *lost);
+  lost->Destroy();
+  StepFrames();
+  EXPECT_EQ(pool->Get(Key::PuzzleLinkScoreNums), kept);
+  EXPECT_FALSE(pool->Get(Key::PuzzleLinkScoreNums));
+}
+
 // Many large scores at once, as when the moves left over turn into stripes, give one word at a time: the best.
 TEST_F(BoardEffectTest, WordsOfPraiseComeOneAtATimeAndOnlyABetterOneTakesOver) {
   OpenScene("PuzzleScene");

@@ -10,11 +10,15 @@ REGISTER_COMPONENT(PuzzleEffectOneShot);
 
 Ref<SceneObject> PuzzleEffectPool::Get(AddressableKeyEnum key) {
   std::vector<Ref<SceneObject>>& idle = mDict[key];
-  if (idle.empty()) return nullptr;
-  const Ref<SceneObject> object = idle.back();
-  idle.pop_back();
-  object->SetActive(true);
-  return object;
+  // One that was destroyed while it waited, with what it was parked under, is dropped.
+  while (!idle.empty()) {
+    const Ref<SceneObject> object = idle.back();
+    idle.pop_back();
+    if (!object) continue;
+    object->SetActive(true);
+    return object;
+  }
+  return nullptr;
 }
 
 void PuzzleEffectPool::Set(AddressableKeyEnum key, SceneObject& object) {

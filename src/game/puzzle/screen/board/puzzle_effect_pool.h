@@ -15,7 +15,7 @@ class PuzzleEffectPool {
   // Idle objects wait under `cemetery`.
   explicit PuzzleEffectPool(Ref<Transform> cemetery) : mCemetery(cemetery) {}
 
-  // The one that was parked last, active again. Empty when there is none.
+  // The one that was parked last and still lives, active again. Empty when there is none.
   Ref<SceneObject> Get(AddressableKeyEnum key);
   void Set(AddressableKeyEnum key, SceneObject& object);
 
