@@ -66,8 +66,10 @@ KeysWithoutContentCheck CheckKeysWithoutContent(Baking& baking, const std::files
   std::unordered_set<Key> filled;
   for (const BakedAsset& asset : baking.assets()) filled.insert(asset.key);
   const std::unordered_set<Key> empty(check.empty.begin(), check.empty.end());
+  // The map points into the families, so they live as long as it.
+  const std::vector<Family> families = ReadFamilies(baking, file);
   std::unordered_map<Key, const Family*> excused;
-  for (const Family& family : ReadFamilies(baking, file)) {
+  for (const Family& family : families) {
     std::vector<std::string_view> loaded;
     for (const Key key : family.keys) {
       if (family.unused && filled.contains(key)) loaded.push_back(key->name);
