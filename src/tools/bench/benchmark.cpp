@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
@@ -60,6 +61,12 @@ Benchmark::Benchmark(std::string_view name, std::string_view summary, void (*run
 }
 
 std::span<const Benchmark> Benchmark::All() { return Registered(); }
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::vector<double> MedianMilliseconds(int rounds, const std::vector<std::function<void()>>& jobs) {
   const int warmUpRounds = 1 + rounds / 10;

@@ -53,4 +53,7 @@ inline double MedianMilliseconds(int rounds, std::function<void()> job) {
   return MedianMilliseconds(rounds, std::vector{std::move(job)})[0];
 }
 
+// The processor time of this thread alone, so that whatever else the machine is doing counts for little.
+double ThreadCpuMilliseconds();
+
 }  // namespace jorvel

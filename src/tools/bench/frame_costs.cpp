@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
@@ -18,13 +17,6 @@ constexpr Vector2Int kPaintedSize{540, 1080};
 constexpr int kFloorQuads = 12;
 constexpr int kPaintedRounds = 200;
 
-// Of this thread alone, so that a busy machine counts for little.
-double CpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 double Percentile(std::vector<double> values, size_t percent) {
   std::ranges::sort(values);
   return values.at(values.size() * percent / 100);
@@ -33,11 +25,11 @@ double Percentile(std::vector<double> values, size_t percent) {
 }  // namespace
 
 void FrameCosts::Step(Driver& driver, const std::function<void()>& input) {
-  const double start = CpuMilliseconds();
+  const double start = ThreadCpuMilliseconds();
   if (input) input();
   driver.Step();
   mDrawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
-  mTimes.push_back(CpuMilliseconds() - start);
+  mTimes.push_back(ThreadCpuMilliseconds() - start);
 }
 
 void FrameCosts::Report(BenchReport& report, std::string_view prefix) const {

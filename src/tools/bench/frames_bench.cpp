@@ -6,17 +6,13 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <ctime>
-#include <optional>
 #include <sstream>
 
-#include "app/application.h"
 #include "engine/codec/json.h"
-#include "engine/render/gl/gpu.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/time.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
+#include "tools/bench/driven_game.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
@@ -25,12 +21,6 @@ namespace {
 constexpr std::string_view kScript = "src/tools/bench/frames.drive";
 constexpr double kBudgetMs = 8;
 constexpr size_t kListedFrames = 25;
-
-double ThreadCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Frame {
   double cpuMs = 0;
@@ -55,23 +45,9 @@ std::string Doing(const Driver& driver) {
 }
 
 std::vector<Frame> Play(const std::filesystem::path& script) {
-  std::optional<Application> application;
-  const auto launch = [&](double wallClock) {
-    application.reset();
-    application.emplace(EngineOptions{.seed = 1, .deterministic = true, .wallClock = wallClock});
-    application->StartGame();
-  };
-  launch(1.8e9);
-  // As the game's window does; without it the first screen that draws into a texture would open the context.
-  Gpu::Get();
   std::ostringstream answers;
-  Driver driver(answers);
-  driver.SetRelaunch([&](const std::function<void()>& whileClosed) {
-    const double wallClock = std::ceil(Time::wallClock());
-    application.reset();
-    if (whileClosed) whileClosed();
-    launch(wallClock);
-  });
+  DrivenGame game(answers);
+  Driver& driver = game.driver();
   std::vector<Frame> frames;
   driver.SetFrameWatch([&](const std::function<void()>& frame) {
     const std::string before = Situation();

@@ -11,13 +11,12 @@
 
 #include "app/application.h"
 #include "app/main_loop.h"
-#include "engine/render/gl/gpu.h"
 #include "engine/render/window.h"
-#include "engine/scene/time.h"
 #include "game/core/values/stage_id_helper.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
 #include "tools/bench/child_process.h"
+#include "tools/bench/driven_game.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
@@ -44,21 +43,8 @@ void RunLines(Driver& driver, const std::string& lines) {
 int Soak(const std::vector<std::string>& arguments) {
   Settings::Current().dataDir = arguments.at(0);
   Settings::Current().mute = true;
-  std::optional<Application> application;
-  const auto launch = [&](double wallClock) {
-    application.reset();
-    application.emplace(EngineOptions{.seed = 1, .deterministic = true, .wallClock = wallClock});
-    application->StartGame();
-  };
-  launch(1.8e9);
-  Gpu::Get();
-  Driver driver(gAnswers);
-  driver.SetRelaunch([&](const std::function<void()>& whileClosed) {
-    const double wallClock = std::ceil(Time::wallClock());
-    application.reset();
-    if (whileClosed) whileClosed();
-    launch(wallClock);
-  });
+  DrivenGame game(gAnswers);
+  Driver& driver = game.driver();
   RunLines(driver, fmt::format("include {}\nprogress 1002001\nrelaunch\nuntil state City\nsettle\n", arguments.at(1)));
   PrintFigure("in_city_mb", MemoryMegabytes());
   for (int change = 1; change <= kCityChanges; change += 2) {

@@ -1,7 +1,5 @@
 // Whole plays by the bot on the rules alone, as the playtest runs them, on one core.
 
-#include <ctime>
-
 #include "tools/bench/benchmark.h"
 #include "tools/playtest/playtest.h"
 
@@ -10,12 +8,6 @@ namespace {
 
 constexpr int kPlays = 300;
 constexpr int kWarmUpPlays = 10;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // Each stage of the first city by day and by night in turn, so that every kind of board weighs in.
 void MeasurePlays(BenchReport& report) {
@@ -33,9 +25,9 @@ void MeasurePlays(BenchReport& report) {
     plays.Play(variant, SeedOfPlay(1, variant, index));
   };
   for (int index = 0; index < kWarmUpPlays; ++index) play(index);
-  const double start = CpuSeconds();
+  const double start = ThreadCpuMilliseconds();
   for (int index = 0; index < kPlays; ++index) play(index);
-  report.Add("plays_per_second", kPlays / (CpuSeconds() - start));
+  report.Add("plays_per_second", kPlays * 1e3 / (ThreadCpuMilliseconds() - start));
 }
 
 const Benchmark kPlaysBench("plays", "whole plays of the first city's stages by the bot, on one core", MeasurePlays);
