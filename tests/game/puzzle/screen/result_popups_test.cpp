@@ -1,4 +1,5 @@
 #include "game/flow/game_main.h"
+#include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/results/lose_popups.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/save/user_data_manager.h"
@@ -67,6 +68,18 @@ TEST_F(ResultPopupsTest, AFirstWinThatLeadsToTheMapIsNotLocked) {
   Shot("win_map");
   Tap("BtnMap");
   EXPECT_EQ(mCalls, "close ");
+}
+
+TEST_F(ResultPopupsTest, NextDuringAMaintenanceLeadsToTheTitle) {
+  GameMain::Instance().RequestMaintenancePopup = true;
+  Win();
+  StepSeconds(4);
+  Tap("Next/BtnNext");
+  UntilPopup(Key::GotoTitleMaintenancePopup);
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"GotoTitleMaintenancePopup"});
+  Tap("BtnReboot");
+  EXPECT_EQ(mCalls, "");
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateManager::GameStateType::Title);
 }
 
 TEST_F(ResultPopupsTest, GivingUpListsTheStreakAtStake) {

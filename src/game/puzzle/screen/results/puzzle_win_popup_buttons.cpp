@@ -92,7 +92,8 @@ void AnnounceMaintenance() {
   PopupManager::Instance().Show<MaintenancePopup>(
       Key::GotoTitleMaintenancePopup, PopupManager::CloseType::Close, [](MaintenancePopup& popup) {
         popup.InitPopup(nullptr);
-        popup.OnOK.Add(&popup, [] {
+        // Its To title button and the back key close it. The win popup has gone with it: the title is the way on.
+        popup.OnClose.Add(&popup, [] {
           using States = GameStateManager;
           States::Instance().SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, States::kFadeSeconds, States::Mask::NONE,
                                           States::FadeType::TIPS, States::TipsDisplay::PuzzleOther);
