@@ -5,7 +5,9 @@ missing_packages() {
   local wanted installed
   wanted=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' packages.txt | sort)
   # shellcheck disable=SC2086
-  installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $wanted 2>/dev/null | awk '$2 == "installed" {print $1}' | sort -u)
+  # dpkg-query fails when it knows some of them not at all, as on a new machine: what it prints is still right.
+  installed=$({ dpkg-query -W -f='${Package} ${db:Status-Status}\n' $wanted 2>/dev/null || true; } |
+    awk '$2 == "installed" {print $1}' | sort -u)
   comm -23 <(echo "$wanted") <(echo "$installed")
 }
 
