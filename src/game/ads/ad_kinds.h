@@ -28,3 +28,19 @@ enum class Id : int32_t {
 }  // namespace AdFlag
 
 }  // namespace jorvel::Define
+
+namespace jorvel {
+
+// What a video is shown for; the ads manager's `UseType`. All are rewarded but PuzzleForce.
+enum class VideoAdUseType : int32_t {
+  Test,
+  Present,
+  BeforePuzzlePlay,
+  Doubleup,
+  PuzzleForce,
+  FreeHeart,
+  Length,
+  CheckAllZone = 9999,
+};
+
+}  // namespace jorvel

@@ -8,6 +8,7 @@
 
 #include "engine/async/callback.h"
 #include "engine/async/subscription.h"
+#include "game/ads/ad_kinds.h"
 #include "game/core/lifetime/singleton.h"
 
 namespace jorvel {
@@ -17,17 +18,7 @@ class IAds;
 class VideoAdsManager : public Singleton<VideoAdsManager> {
  public:
   enum class Type : int32_t { AdMob, AdColony, Length };
-  // All are rewarded but PuzzleForce.
-  enum class UseType : int32_t {
-    Test,
-    Present,
-    BeforePuzzlePlay,
-    Doubleup,
-    PuzzleForce,
-    FreeHeart,
-    Length,
-    CheckAllZone = 9999,
-  };
+  using UseType = VideoAdUseType;
 
   static constexpr float kStockCheckSeconds = 60;
 

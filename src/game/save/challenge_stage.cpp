@@ -3,6 +3,7 @@
 #include "engine/async/completion.h"
 #include "engine/text/format.h"
 #include "game/core/values/stage_id_helper.h"
+#include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/master/stages/stage_datas.h"
@@ -56,7 +57,8 @@ bool IsStageRecord(ByteSpan file) {
 
 }  // namespace
 
-Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
+Task<int> DrawChallengeStage(FetchDataBytes fetch) {
+  if (!fetch) fetch = FetchMasterBytes;
   for (const int cityId : PuzzleUtil::Shuffle(EligibleCities())) {
     const std::shared_ptr<StageDatas> table = co_await LoadStageTable(cityId);
     if (!table) continue;
@@ -71,7 +73,7 @@ Task<int> DrawChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
   co_return 0;
 }
 
-Task<int> EnsureChallengeStage(std::function<decltype(FetchMasterBytes)> fetch) {
+Task<int> EnsureChallengeStage(FetchDataBytes fetch) {
   if (const int saved = UserData::Instance().mJorvelModeSaves->mChallengeStage; saved != 0) co_return saved;
   const int drawn = co_await DrawChallengeStage(std::move(fetch));
   if (drawn == 0) co_return 0;

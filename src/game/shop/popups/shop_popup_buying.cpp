@@ -1,6 +1,7 @@
 // What a tap on a cell's buy or detail button does in the shop: the free heart by video, buying for coins, handing a
 // product for money to the store, and the popups and fly effects that follow a purchase.
 #include "engine/base/log.h"
+#include "game/ads/video_ads_manager.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/save/commerce/ad.h"

@@ -1,6 +1,7 @@
 #include "game/puzzle/screen/popups/stage_offers.h"
 
 #include "game/actionlog/action_log_manager.h"
+#include "game/ads/video_ads_manager.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"

@@ -3,7 +3,7 @@
 
 #include "engine/async/task.h"
 #include "game/actionlog/records/offer_records.h"
-#include "game/ads/video_ads_manager.h"
+#include "game/ads/ad_kinds.h"
 
 namespace jorvel::StageOffers {
 
@@ -22,7 +22,7 @@ Task<bool> OfferMoreCoins(ActionLog::ShopEntrance entrance, Callback<> shopOpene
 void ShowLegalNotice(const std::string& title = {});
 
 // Plays a video with the music muted and input blocked. When there is none it tells the player, and asks for one.
-Task<Video> WatchVideo(VideoAdsManager::UseType use);
+Task<Video> WatchVideo(VideoAdUseType use);
 Task<> TellVideoFailed();
 
 // For log records: the ad network, and where the player is.
