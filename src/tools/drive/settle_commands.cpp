@@ -32,9 +32,12 @@ constexpr double kLivesRecoverSeconds = 3 * 3600;
 constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnNext", "BtnSkip", "StorySkip"};
 constexpr std::string_view kStorySkip = "Front/StorySkip";
 constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
+constexpr std::string_view kStageButton = "City_Layout/Stage/Button";
 constexpr std::string_view kWinPopupExits[] = {"PuzzleWinPopup/Main/BtnClose",
                                                "PuzzleWinPopup/Main/Window/Buttons/ToMap/BtnMap"};
 constexpr std::string_view kDeclinePointBoost = "PCPointUpChancePopup/Window/Buttons/BtnCancel";
+// After a day of play the city sends the player to the title, whose play button leads back.
+constexpr std::string_view kTitlePlay[] = {"BtnPlay"};
 
 Ref<CitySceneController> TheCity() { return SceneObject::FindOfType<CitySceneController>(); }
 
@@ -84,8 +87,8 @@ std::optional<Vector2> LessonTapPoint() {
 namespace {
 
 // One step towards an idle city: the camera that photo mode's opening points at, a tap on a lesson's words, a closing
-// tap, the back key for a popup without one and for photo mode, or else a tap on the middle of the screen, which a
-// story takes.
+// tap, the back key for a popup without one and for photo mode, the title's play button, or else a tap on the middle
+// of the screen, which a story takes.
 void StepTowardsIdle(Driver& driver) {
   if (AwaitsTheCamera()) {
     driver.Tap(kCameraButton);
@@ -97,6 +100,9 @@ void StepTowardsIdle(Driver& driver) {
     // Photo mode rests until the player leaves it, as the back key does.
     Input::Get().QueueBackKeyPress();
     driver.PlayInput();
+  } else if (const std::vector<ScreenReader::TapTarget> play = ScreenReader::Buttons(kTitlePlay);
+             InState(GameStateManager::GameStateType::Title) && !play.empty()) {
+    driver.Tap(play.front().point);
   } else if (const Ref<CitySceneController> city = TheCity(); city && city->Mode() != StateMode::City) {
     driver.Tap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
   }
@@ -104,7 +110,9 @@ void StepTowardsIdle(Driver& driver) {
 }
 
 void SettleCity(Driver& driver) {
-  driver.Until([] { return InState(GameStateManager::GameStateType::City); }, "the city");
+  driver.Until(
+      [] { return InState(GameStateManager::GameStateType::City) || InState(GameStateManager::GameStateType::Title); },
+      "the city");
   const double deadline = Time::realTime() + kSettleSeconds;
   while (!CityIdles()) {
     if (Time::realTime() > deadline) throw DriveError("the city did not come to rest");
@@ -127,15 +135,37 @@ void LeaveLostStage(Driver& driver) {
   }
 }
 
+// Where a tap reaches the one object whose path ends so, if a tap would reach it now.
+std::optional<Vector2> ReachablePoint(std::string_view ending) {
+  const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding(ending);
+  if (found.size() != 1 || !GameTakesTap(*found.front())) return std::nullopt;
+  return ScreenReader::FindTapPoint(*found.front());
+}
+
+// The popup in front, once it takes input.
+std::string CurrentPlayablePopup() {
+  const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
+  return current && current->IsPlayable() ? current->Id() : std::string();
+}
+
+// Taps the idle city's stage button until the stage's start popup opens. A popup of its own can open over the city
+// before or after the tap, as when an event starts on the way: it is closed, and the button tapped again.
+void OpenStagePopup(Driver& driver) {
+  const double deadline = Time::realTime() + kSettleSeconds;
+  while (true) {
+    if (Time::realTime() > deadline) throw DriveError("the stage's start popup did not open");
+    if (const std::optional<Vector2> stageButton = ReachablePoint(kStageButton)) {
+      driver.Tap(*stageButton);
+      driver.Until([] { return !CurrentPlayablePopup().empty(); }, "a popup after the stage button");
+      if (CurrentPlayablePopup() == "StagePlayPopup") return;
+    }
+    StepTowardsIdle(driver);
+  }
+}
+
 // From the idle city, through the stage's start popup, into the puzzle.
 void EnterNextStage(Driver& driver) {
-  driver.Tap("City_Layout/Stage/Button");
-  driver.Until(
-      [] {
-        const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
-        return current && current->Id() == "StagePlayPopup" && current->IsPlayable();
-      },
-      "the stage's start popup");
+  OpenStagePopup(driver);
   // A player taps again when the popup was still busy with a show of its own.
   const auto leaving = [] {
     const GameStateManager& states = GameStateManager::Instance();
@@ -153,10 +183,7 @@ void EnterNextStage(Driver& driver) {
 
 // The win popup closes back to the city; that of a city's last stage leads there with its map button instead.
 void LeaveWonStage(Driver& driver) {
-  const auto reachable = [](std::string_view ending) {
-    const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding(ending);
-    return found.size() == 1 && ScreenReader::FindTapPoint(*found.front()) && GameTakesTap(*found.front());
-  };
+  const auto reachable = [](std::string_view ending) { return ReachablePoint(ending).has_value(); };
   std::string_view exit;
   const auto findExit = [&] {
     const auto way = std::ranges::find_if(kWinPopupExits, reachable);
@@ -201,7 +228,11 @@ void ClearStages(Driver& driver, const std::string& argument, Value& answer) {
   for (int tries = 0; cleared < count; ++tries) {
     if (tries == count * kMostTries) throw DriveError(fmt::format("only {} of {} stages were won", cleared, count));
     SettleCity(driver);
-    if (Data::UserData::Instance().mItem->LifeCount() == 0) driver.Skip(kLivesRecoverSeconds);
+    if (Data::UserData::Instance().mItem->LifeCount() == 0) {
+      // The hours waited can start an event, whose popup opens over the city.
+      driver.Skip(kLivesRecoverSeconds);
+      SettleCity(driver);
+    }
     EnterNextStage(driver);
     Value solved;
     Solve(driver, "", solved);
