@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/button.h"
 #include "game/ads/video_ads_manager.h"
+#include "game/core/time/date_time_util.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data_manager.h"
@@ -181,11 +182,15 @@ TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
   StepSeconds(1);
   shop = OpenShop(StartMode::COIN);
   Buy(*shop, 1051);
+  // The game day changes during the film: the videos counted before it are no longer today's.
+  save().mAd->mFreeHeartCountDay = 9;
+  save().mAd->mFreeHeartLastTime = DateTimeUtil::Now().AddDays(-1);
   StepSeconds(7);  // the whole film
   Tap("BtnClose");
   ASSERT_TRUE(StepUntil([&] { return items().LifeCount() == 4 && !shop->IsBusy(); }, 60))
       << items().LifeCount() << " " << static_cast<int>(shop->state()) << " " << OpenPopups().back();
   EXPECT_EQ(save().mAd->GetViewCountDay_FreeHeart(), 1);
+  EXPECT_FALSE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver));
 
   // A film that fails grants nothing, and the shop closes too.
   ads.fault = HouseAds::Fault::FailedShow;

@@ -85,6 +85,8 @@ Task<> ShopPopup::WatchVideoForHeart(Offer offer) {
   if (video == Video::NoStock) co_return co_await CloseWhenTold("", "");
   if (video == Video::BrokenOff) co_return co_await CloseWhenTold("AD_FAILED", "AD_PLAY_FAILED");
 
+  // The game day may have changed during the film.
+  Data::UserData::Instance().mAd->UpdateViewCountDay();
   Data::UserData::Instance().mAd->GotFreeHeart(DailyVideos(*offer));
   ShopManager::BuyShopItem(offer->mShopData, kSpend, true);
   mBought = true;
