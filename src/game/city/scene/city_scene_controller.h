@@ -460,6 +460,11 @@ class CitySceneController : public Types::ComponentEx {
   void SubscribeIdleMap();
   void SubscribeIdleFooter();
   void ScrollToLastUnlockedStage();
+  // A player of the compact download who is sent stages by mail needs every city's assets: the download mode turns
+  // to full, and the title checks the resources.
+  static bool NeedsFullDownloadForMail();
+  static void ChooseFullDownload();
+  void SwitchToFullDownload();
 
   // ---- Start-up (city_scene_start_up.cpp, city_scene_bindings.cpp)
 

@@ -48,6 +48,8 @@ bool HasClearedAtLeast(int stageId) {
   return latest != 0 && DisplayOf(latest) >= DisplayOf(stageId);
 }
 
+bool IsCompactDownload() { return ThePlayer().DLResMode == Define::Jorvel::DownloadResourceMode::Compact; }
+
 bool IsStoryPending() {
   const Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
   return stories.HasReserve() || stories.PlayingStoryID != Data::User::StoryDemoSaves::STORY_ID_NONE;
@@ -301,6 +303,17 @@ void CitySceneController::SubscribeIdle() {
                      .Where([] { return GameMain::Instance().BackKeyTrg(); })
                      .First()
                      .Subscribe(this, [this] { ChangeMode(StateMode::GotoTitle); });
+  // Once the mail list has come, a grant among its mails sends a compact player to the full download.
+  m_StateDisp += m_OnUpdate
+                     .Where([idle] {
+                       const MailDataManager& mails = MailDataManager::Instance();
+                       return idle() && IsCompactDownload() &&
+                              mails.HaveConnected(MailDataManager::ConnectType::GetMails) && !mails.IsConnecting();
+                     })
+                     .First()
+                     .Subscribe(this, [this] {
+                       if (NeedsFullDownloadForMail()) SwitchToFullDownload();
+                     });
   m_StateDisp +=
       m_OnUpdate
           .Where([] {
@@ -312,6 +325,7 @@ void CitySceneController::SubscribeIdle() {
             TheSave().mItem->mIsInfinityLifeState = false;
             TheSave().SaveItemData(false, true);
             PopupManager::Instance().Show(AddressableKeyEnum::EndInfinityHeartPopup, PopupManager::CloseType::Back);
+            ActionLogManager::Send_item_end_infiniteheart({}, true);
           });
   if (m_CityCtrl) SubscribeIdleMap();
   if (m_Footer) SubscribeIdleFooter();
@@ -365,6 +379,7 @@ void CitySceneController::SubscribeIdleFooter() {
                        .Subscribe(this, action);
   };
   bind(Contents::Mail, [this] {
+    if (NeedsFullDownloadForMail()) return SwitchToFullDownload();
     m_OpenMailMode = 0;
     ChangeMode(StateMode::Mail);
   });
@@ -376,9 +391,29 @@ void CitySceneController::SubscribeIdleFooter() {
   bind(Contents::Shop, [this] {
     m_OpenShopMode = 0;
     ChangeMode(StateMode::Shop);
-    ++TheSave().mActionLogSaves->mShopEntryNum;
+    const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
+    ActionLogManager::Send_enter({.type = ActionLog::ShopEntrance::CityButton, .place = 1, .total_count = entries},
+                                 true);
   });
   bind(Contents::Menu, [this] { ChangeMode(StateMode::Menu); });
+}
+
+bool CitySceneController::NeedsFullDownloadForMail() {
+  return IsCompactDownload() && MailDataManager::Instance().HaveGrantItem();
+}
+
+void CitySceneController::ChooseFullDownload() {
+  TheSave().mCitys->CanVeiryResourceInInit = true;
+  Data::User::Player& player = ThePlayer();
+  player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
+  player.OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
+  player.AutoTitleResCheck = true;
+  TheSave().SavePlayerData(false, true);
+}
+
+void CitySceneController::SwitchToFullDownload() {
+  ChooseFullDownload();
+  ChangeMode(StateMode::NeedUpdateGoToTitle);
 }
 
 void CitySceneController::ScrollToLastUnlockedStage() {

@@ -141,16 +141,10 @@ void CitySceneController::OnMenuChosen(MenuPopup::SelectedItem item) {
     case Item::INFORMATION: return leaveFor(StateMode::Notice);
     case Item::TRANSFER: return leaveFor(StateMode::ShowDialogMigrate);
     case Item::TITLE: return PassTo(StateMode::GotoTitle);
-    case Item::ALL_RESOURCE_DL: {
-      TheSave().mCitys->CanVeiryResourceInInit = true;
-      Data::User::Player& player = ThePlayer();
-      player.DLResMode = Define::Jorvel::DownloadResourceMode::Full;
-      player.OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
-      player.AutoTitleResCheck = true;
-      TheSave().SavePlayerData();
+    case Item::ALL_RESOURCE_DL:
+      ChooseFullDownload();
       TransitionOtherGameState(GameStateType::Title, FadeType::TIPS, TipsDisplay::PuzzleOther);
       return;
-    }
     default: return ReturnToCityFromMenu();
   }
 }

@@ -3,9 +3,11 @@
 #include "game/city/scene/city_scene_test.h"
 
 #include "game/city/scene/city_scene_controller.h"
+#include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "support/queued_logs.h"
 
 namespace jorvel {
 namespace {
@@ -212,6 +214,14 @@ TEST_F(CityHubTest, PhotoModeIsOpenedOnceAndRestsUntilTheCameraIsTried) {
   EXPECT_TRUE(Save().mCitys->OpenedPhotoMode);
   ASSERT_NO_FATAL_FAILURE(RunHub());
   EXPECT_EQ(TimesLeft(StateMode::OpenPhotoMode), 1);
+}
+
+TEST_F(CityHubTest, TheEndOfUnlimitedHeartsIsAnnouncedAndLoggedOnceWhileTheHubIdles) {
+  save().mItem->mIsInfinityLifeState = true;
+  ASSERT_NO_FATAL_FAILURE(RunHub());
+  UntilPopup(AddressableKeyEnum::EndInfinityHeartPopup);
+  EXPECT_FALSE(save().mItem->mIsInfinityLifeState);
+  EXPECT_THAT(QueuedLogs(Define::ActionLog::KIND::item_end_infiniteheart), testing::SizeIs(1));
 }
 
 }  // namespace
