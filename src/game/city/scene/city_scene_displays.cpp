@@ -37,6 +37,8 @@ using StateMode = CitySceneController::StateMode;
 
 // Below the present carnival's banner and above the daily sale's.
 constexpr int kRankingBannerPriority = 2000;
+constexpr float kRankingBannerPopScale = 0.0001f;
+constexpr float kRankingBannerPopSeconds = 0.5f;
 
 bool InSpecialCity() { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; }
 
@@ -208,23 +210,39 @@ Task<> CitySceneController::ShowRankingBanner(CancellationToken ct, Cancellation
       co_await m_CityLayout->CreateBanner(AddressableKeyEnum::JRIconBanner, kRankingBannerPriority, ct, false);
   if (id == CityLayout::BANNER_ID_NONE || !m_CityLayout) co_return;
   m_JorvelRankingBannerID = id;
-  const Ref<Variables> parts = m_CityLayout->GetBannerVariables(id);
-  const Ref<Text> rank = parts ? parts->Get<Text>("Rank") : nullptr;
-  const Ref<Text> time = parts ? parts->Get<Text>("Time") : nullptr;
-  // The rank last shown: a change since then is shown by the banner's own motion.
-  if (rank) rank->SetText(std::to_string(TheSave().mJorvelModeSaves->mRankingLastMyRank));
-  if (parts) parts->sceneObject().SetActive(true);
+  m_CityLayout->SetBannerPriority(id, kRankingBannerPriority);
   m_CityLayout->OnClickBanner(id).Where([this] { return PassesMapGate(); }).Subscribe(this, [this] {
     ChangeMode(StateMode::JorvelRanking);
   });
-  const auto end =
-      static_cast<int64_t>(DateTimeUtil::DateTimeToUnixTimeStamp(TheSave().mJorvelModeSaves->mRankingEndTime));
-  for (int64_t left = end - DateTimeUtil::NowSeconds(); left > 0; left = end - DateTimeUtil::NowSeconds()) {
-    if (time) time->SetText(CityLayout::RemainButtonInfo::RemainText(TimeSpan::FromSeconds(static_cast<double>(left))));
+  const Ref<Variables> parts = m_CityLayout->GetBannerVariables(id);
+  const Ref<Text> rank = parts ? parts->Get<Text>("Rank") : nullptr;
+  const Ref<Text> time = parts ? parts->Get<Text>("RemainTime") : nullptr;
+  const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
+  // The rank last shown: a change since then is shown by the banner's own motion.
+  if (rank) rank->SetText(std::to_string(special.mRankingLastMyRank));
+  const auto started = [] {
+    return TheSave().mJorvelModeSaves->mFlag.IsOn(Data::User::JorvelModeSaves::FlagId::WatchedStartPopup);
+  };
+  // The banner waits until the ranking's start dialog has been seen, and then pops in.
+  if (parts && started()) {
+    parts->sceneObject().SetActive(true);
+  } else if (parts) {
+    parts->sceneObject().SetActive(false);
+    co_await WithCancellation(countdown, WaitUntil(started));
+    if (!parts) co_return;
+    parts->transform().SetLocalScale({kRankingBannerPopScale, kRankingBannerPopScale, 1});
+    parts->transform().TweenScale(1, kRankingBannerPopSeconds).Ease(Ease::OutBack);
+    parts->sceneObject().SetActive(true);
+  }
+  const auto end = static_cast<int64_t>(DateTimeUtil::DateTimeToUnixTimeStamp(special.mRankingEndTime));
+  // Once the ranking is over, the end dialog is asked for the first time that the scene idles in the hub.
+  while (true) {
+    const int64_t left = std::max<int64_t>(end - DateTimeUtil::NowSeconds(), 0);
+    const DateTimeUtil::HMS hms = DateTimeUtil::SecondToHMS(left);
+    if (time) time->SetText(fmt::format(TIMEFORMAT, hms.hours, hms.minutes, hms.seconds));
+    if (left == 0 && Mode() == StateMode::City && !IsBusy()) co_return ChangeMode(StateMode::ShowDialogEndOfRanking);
     co_await WithCancellation(countdown, WaitRealSeconds(1));
   }
-  if (time) time->SetText(CityLayout::RemainButtonInfo::RemainText(TimeSpan()));
-  if (Mode() == StateMode::City && !IsBusy()) ChangeMode(StateMode::ShowDialogEndOfRanking);
 }
 
 Task<> CitySceneController::UpdateJorvelRanking(int cityid) {
