@@ -85,12 +85,14 @@ void PuzzleHudView::ConfirmGivingUp(WayOut way, Ref<PopupBase> pause) {
     pause->Close();
   };
   if (IsSomethingAtStake(*mPG)) {
-    const auto confirm = [this, giveUp](PuzzleLostConfirmPopup& popup) {
+    // The dialog shows the button of the way out that the player chose.
+    const auto mode = retry ? PuzzleLostConfirmPopup::MODE::PAUSE_RETRY : PuzzleLostConfirmPopup::MODE::PAUSE_MAP;
+    const auto confirm = [this, giveUp, mode](PuzzleLostConfirmPopup& popup) {
       const auto ok = [giveUp, &popup] {
         giveUp();
         popup.Close();
       };
-      popup.InitPopup(PuzzleLostConfirmPopup::MODE::PAUSE_RETRY, mPG, ok, {});
+      popup.InitPopup(mode, mPG, ok, {});
     };
     PopupManager::Instance().Show<PuzzleLostConfirmPopup>(Key::PuzzleLostConfirmPopup, PopupManager::CloseType::Back,
                                                           Bind(this, confirm));
