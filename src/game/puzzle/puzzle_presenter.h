@@ -151,6 +151,8 @@ class PuzzlePresenter : public FlowPresenter {
     cancel();
   }
   virtual void OpenWinPopup(const WinDialog& dialog) { dialog.cancel(); }
+  // A loss that offers the choice between a retry and the map. The stage's own loss goes straight to a retry.
+  virtual void OpenLosePopup(Done /*retry*/, Done cancel) { cancel(); }
 
   // Fades out behind a tip, and changes the game state.
   virtual void LeaveFor(Destination) {}

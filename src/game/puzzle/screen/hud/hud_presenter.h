@@ -70,6 +70,7 @@ class HudPresenter : public PuzzlePresenter {
   void OpenContinuePopup(int continuesSoFar, bool tutorial, Callback<std::vector<ShopItemDatas::Item>> bought,
                          Done cancel) override;
   void OpenWinPopup(const WinDialog& dialog) override;
+  void OpenLosePopup(Done retry, Done cancel) override;
   void PlayProgressEffect(const Progress& progress, Done done) override;
   // Takes the road away, if one is up.
   void ReturnProgressEffect(Done done);

@@ -7,6 +7,7 @@
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
 #include "game/puzzle/screen/puzzle_game_screen.h"
+#include "game/puzzle/screen/results/lose_popups.h"
 #include "game/puzzle/screen/results/puzzle_progress.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/save/player/player.h"
@@ -105,6 +106,22 @@ void HudPresenter::OpenWinPopup(const WinDialog& dialog) {
     });
   };
   mHud->StartRoutine(ShowSelling<PuzzleWinPopup>(mHud, Key::PuzzleWinPopup, init, leave));
+}
+
+void HudPresenter::OpenLosePopup(Done retry, Done cancel) {
+  SoundManager::Instance().PlayJingle(Key::JV_SE_072, Define::Jorvel::Port::SE4);
+  const auto init = [retry, cancel](PuzzleLosePopup& popup) {
+    const auto again = [retry, &popup] {
+      retry();
+      popup.Close();
+    };
+    const auto leave = [cancel] {
+      cancel();
+      StageEntry::LogFirstPlay(ActionLog::FunnelPlace::Title);
+    };
+    popup.InitPopup(again, leave);
+  };
+  PopupManager::Instance().Show<PuzzleLosePopup>(Key::PuzzleLosePopup, PopupManager::CloseType::Close, init);
 }
 
 void HudPresenter::PlayProgressEffect(const Progress& progress, Done done) {
