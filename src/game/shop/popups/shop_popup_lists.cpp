@@ -123,6 +123,8 @@ int LiveChildren(const Transform& content) {
 }  // namespace
 
 void ShopPopup::CreateList(Mode mode) {
+  // The products can answer before a tab is open, or once the popup has closed.
+  if (mode == Mode::NONE) return;
   const auto index = static_cast<size_t>(mode);
   // A list that is being built is let finish: it would otherwise stay half built. A rebuild clears it first.
   if (mCoroutineCreateList[index].IsRunning()) return;
