@@ -127,6 +127,16 @@ TEST_F(MissionTest, AnEventCountsOneLoginADayAndPaysWhatWasLeftOnce) {
   EXPECT_TRUE(missions().GetClosedEventMissionRewards(kEvent).empty());
 }
 
+// A visit that only logs in writes its login, so that the next day's counts on from it.
+TEST_F(MissionTest, AnEventLoginIsKeptWhenTheGameIsClosedRightAfter) {
+  LoadEvent(3 * kDay);
+  missions().UpdateActiveMission();
+  missions().UpdateEventMission_Login([](int id) { missions().LoginWhileEventValid(id); });
+  RestartGame();
+  EXPECT_EQ(progress(kEventLogins).Value0(), 1);
+  EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.size(), 1u);
+}
+
 TEST_F(MissionTest, AnEventThatIsLoadedAfterItsEndGainsNothing) {
   LoadEvent(-1);
   missions().AddDailyStar(3);

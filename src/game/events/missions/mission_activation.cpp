@@ -274,6 +274,7 @@ void MissionManager::UpdateEventMission_Login(const Callback<int>& countLogin) {
     due.push_back(eventId);
   }
   for (const int eventId : due) countLogin(eventId);
+  if (!due.empty()) Data::UserData::Instance().SaveMissionData();
 }
 
 }  // namespace jorvel

@@ -1,6 +1,7 @@
 // The to-do goals: one set for each city, a daily set, the beginner's ("start-dash") set and one for each event.
 // The manager loads them, binds those that are active to what makes them progress, and announces those that clear.
-// A mission's progress is in the save, which the manager changes but never writes. See docs/events.md.
+// A mission's progress is in the save, which the manager changes and whoever caused the change writes, except for the
+// day's login to an event, which the manager writes itself. See docs/events.md.
 #pragma once
 
 #include <deque>
@@ -87,7 +88,8 @@ class MissionManager : public SingletonComponent<MissionManager> {
   // Recounts the missions of these kinds, whose values are totals kept elsewhere, and checks for clears.
   void UpdateMissionValuesDirect(const std::vector<KIND>& kinds);
   void UpdateMissionDirectUnitProess(const MissionData& mission);
-  // Calls back with the id of each event that has not counted a login on this game day.
+  // Calls back with the id of each event that has not counted a login on this game day, then writes the missions: a
+  // visit that only logs in saves nothing else, and would lose the day.
   void UpdateEventMission_Login(const Callback<int>& countLogin);
 
   // Clearing.
