@@ -137,6 +137,14 @@ TEST_F(MissionTest, AnEventLoginIsKeptWhenTheGameIsClosedRightAfter) {
   EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.size(), 1u);
 }
 
+// The goal was reached, but the game closed before a check could write the clear, and the event ended meanwhile.
+TEST_F(MissionTest, AnEndedEventPaysAGoalThatWasReachedButNeverChecked) {
+  LoadEvent(-1);
+  progress(kEventLogin).SetValue(1);
+  progress(kEventLogins).SetValue(2);
+  EXPECT_EQ(missions().GetClosedEventMissionRewards(kEvent), (std::vector<ItemData>{{100, 1}}));
+}
+
 TEST_F(MissionTest, AnEventThatIsLoadedAfterItsEndGainsNothing) {
   LoadEvent(-1);
   missions().AddDailyStar(3);

@@ -111,7 +111,10 @@ std::vector<ItemData> MissionManager::GetClosedEventMissionRewards(const std::st
   const MissionDatas& set = *eventMissionsDict.at(address);
   std::vector<ItemData> rewards;
   for (const auto& [id, mission] : set.datas) {
-    if (mission->SaveData()->IsNeedClosed()) rewards.push_back({mission->rewardid, mission->rewardvalue});
+    // A goal reached in the event's last moments may not have been checked, or its clear not written, before the end.
+    const auto save = mission->SaveData();
+    const bool isOwed = save->IsNeedClosed() || (!save->IsClear() && CheckClear(*mission));
+    if (isOwed) rewards.push_back({mission->rewardid, mission->rewardvalue});
   }
   Saves().RemoveEventMissionSaveAll(set.cityid);
   Saves().mEventMissionGroupSaves.erase(set.cityid);
