@@ -1,8 +1,10 @@
+#include "engine/audio/audio_system.h"
 #include "game/save/all_records.h"
 #include "game/save/backup/block_text.h"
 #include "game/save/backup/save_server.h"
 #include "game/save/backup/transfer_save.h"
 #include "game/save/files/kept_copy.h"
+#include "game/ui/sound/sound_manager.h"
 #include "support/game_test.h"
 
 namespace jorvel {
@@ -126,7 +128,9 @@ TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
 }
 
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
+  using Define::Jorvel::MixerGroups;
   player().UserName = "Mika";
+  save().mOption->SettingFlag.Off(Define::LocalSettingFlag::Id::UseBGM);
   save().SaveAll();
   save().mItem->AddFreeCoin(777);
   std::string text = TransferSave::SerializeNowSaves();
@@ -134,11 +138,16 @@ TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
 
   player().UserName = "Other";
   save().mItem->SubCoin(700);
+  save().mOption->SettingFlag.On(Define::LocalSettingFlag::Id::UseBGM);
+  save().mOption->ApplySoundSwitches();
   FillStageBlocks(1);
   for (char& digit : text) digit = static_cast<char>(std::tolower(digit));
   ASSERT_TRUE(TransferSave::DeserializeToNowSaves(text + "f"));
   EXPECT_EQ(player().UserName, "Mika");
   EXPECT_EQ(save().mItem->FreeCoin(), 777);
+  // The restored switches sound as they say, not as this device's last ones did.
+  EXPECT_EQ(SoundManager::Instance().GetMixerGroupVolume(MixerGroups::BGM), AudioSystem::kSilentDecibels);
+  EXPECT_EQ(SoundManager::Instance().GetMixerGroupVolume(MixerGroups::SE), 0);
   EXPECT_EQ(save().mStages->GetTotalStarNum(), 2);
   EXPECT_TRUE(KeptCopy::Exists());
 }

@@ -62,6 +62,8 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_v
   UserData& save = UserData::Instance();
   save.KeepCopy();
   ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
+  // Only the option file's own reader sets the mixer, and these switches come from the backup.
+  save.mOption->ApplySoundSwitches();
   return block;
 }
 
