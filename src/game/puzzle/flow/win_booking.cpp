@@ -1,6 +1,7 @@
 #include "game/puzzle/flow/win_booking.h"
 
 #include "game/actionlog/action_log_manager.h"
+#include "game/city/scene/city_scene_controller.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/events/missions/mission_manager.h"
@@ -66,13 +67,6 @@ void CountBoostRushWin() {
   }
 }
 
-// The city shows this one partner when it is next entered.
-void SetEffectiveRewardItemID(int stageOrderId, int itemId) {
-  auto& toShow = TheSave().mCitys->GetCitySaveData(TheSave().mPlayer->mCurrentCityID)->ReceivedEffectRewardItem;
-  toShow = {};
-  toShow[stageOrderId] = itemId;
-}
-
 void GrantStageRewards(WinParamter& result) {
   const GameMain::StaticData& current = GameMain::Statics();
   for (const RewardData& reward : current.mPuzzleStage->rewarddatas) {
@@ -81,7 +75,8 @@ void GrantStageRewards(WinParamter& result) {
         ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
     GrantReward(result, item, count);
     if (!ItemHelper::IsPartner(item)) continue;
-    SetEffectiveRewardItemID(current.mStage->orderid, item);
+    // The city shows this one partner when it is next entered.
+    CitySceneController::SetEffectiveRewardItemID(current.mStage->orderid, item);
     result.gotomap = true;
   }
 }
