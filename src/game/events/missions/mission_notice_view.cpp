@@ -28,7 +28,10 @@ void MissionNoticeView::Describe(ComponentFields<MissionNoticeView>& f) {
 }
 
 void MissionNoticeView::UpdateDisplay(const MissionDatas::MissionData& mission) {
-  SetClear(MissionManager::GetDescription(mission));
+  // The banner has the room for one line, which the breaks made for the narrower list rows would only shrink.
+  std::string text = MissionManager::GetDescription(mission);
+  std::erase(text, '\n');
+  SetClear(std::move(text));
 }
 
 void MissionNoticeView::SetClear(std::string text) { mText->SetText(text); }
