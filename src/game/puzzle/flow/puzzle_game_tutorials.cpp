@@ -107,16 +107,16 @@ std::optional<PO_CONDITION_KIND> LastGoal(const PuzzleGame& game) {
   return last;
 }
 
-// Null unless there is just one, and it is at rest.
+// Null unless there is just one, and it is at rest. A box of any strength counts, since its next hit counts for the
+// goal.
 const PuzzleObject* OnlyPieceFor(const PuzzleBoard& board, PO_CONDITION_KIND goal) {
-  for (const PO_KIND kind : PuzzleUtil::GetPOKindFromPOConditionKinds(goal)) {
-    for (const PO_LAYER layer : {PO_LAYER::NORMAL, PO_LAYER::OVERLAY}) {
-      const PieceList pieces = board.GetPuzzleObjects(kind, layer);
-      if (pieces.size() > 1) return nullptr;
-      if (pieces.size() == 1 && pieces.front()->IsStay()) return pieces.front();
-    }
+  PieceList pieces;
+  for (const PO_LAYER layer : {PO_LAYER::NORMAL, PO_LAYER::OVERLAY}) {
+    std::ranges::copy_if(board.GetPuzzleObjects(layer), std::back_inserter(pieces), [goal](const PuzzleObject* piece) {
+      return PuzzleUtil::GetPOConditionKind(piece->Kind()) == goal;
+    });
   }
-  return nullptr;
+  return pieces.size() == 1 && pieces.front()->IsStay() ? pieces.front() : nullptr;
 }
 
 }  // namespace

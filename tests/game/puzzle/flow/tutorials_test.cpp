@@ -134,6 +134,20 @@ TEST_F(TutorialsTest, PointCrushLeadsToTheLastBox) {
   EXPECT_EQ(items().PointCrush(), 0);
 }
 
+// Either box could be the last, so the booster is not offered for one of them.
+TEST_F(TutorialsTest, PointCrushWaitsWhileTwoPiecesCouldBeTheLast) {
+  player().TutorialFlag.Off(Flag::PUZZLE_POINTCRASH);
+  stage().MoveLimit = 10;
+  stage().mScoreThrStar1 = 0;
+  stage().mClearConditions = {{PO_CONDITION_KIND::WOODBOX, 1}};
+  Enter({"r r g g y W1 W2"});
+  mGame->ClickPuzzleObject({0, 0});
+  StepSeconds(5);
+  EXPECT_EQ(mGame->mSTutorialKind, STutorialKind::None);
+  EXPECT_FALSE(player().TutorialFlag.IsOn(Flag::PUZZLE_POINTCRASH));
+  EXPECT_EQ(items().PointCrush(), 0);
+}
+
 TEST_F(TutorialsTest, AScriptWithoutItsPiecesEndsAndCountsAsSeen) {
   StartUnseen(1001002, {"r r"});
   AwaitTurn();
