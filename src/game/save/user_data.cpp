@@ -54,6 +54,8 @@ void UserData::Load(bool newUser) {
     StartFresh();
   }
   mLoaded = true;
+  // A fresh option record sets no mixer of its own, and the one it replaced may have silenced it.
+  mOption->ApplySoundSwitches();
 
   BeforeV1010_StarBugFix();
   FlagMissMatchRecovery();

@@ -13,6 +13,7 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/save_files.h"
+#include "game/ui/sound/sound_manager.h"
 #include "support/game_test.h"
 
 namespace jorvel {
@@ -288,6 +289,17 @@ TEST_F(UserDataTest, AWipeKeepsTheOldFilesEvenWhenAnotherFollows) {
     EXPECT_TRUE(save().SaveAll());
     EXPECT_EQ(FilesIn("Save.old"), files);
   }
+}
+
+TEST_F(UserDataTest, AFreshStartSoundsAsItsNewSwitchesSay) {
+  using Define::Jorvel::MixerGroups;
+  save().mOption->SettingFlag.Off(Define::LocalSettingFlag::Id::UseSE);
+  save().mOption->ApplySoundSwitches();
+  SaveAPlayer();
+  save().ClearAllSave(false);
+  save().Load(true);
+  EXPECT_TRUE(save().mOption->SettingFlag.IsOn(Define::LocalSettingFlag::Id::UseSE));
+  EXPECT_EQ(SoundManager::Instance().GetMixerGroupVolume(MixerGroups::SE), 0);
 }
 
 TEST_F(UserDataTest, DeleteSaveStaysInsideTheDataFolder) {
