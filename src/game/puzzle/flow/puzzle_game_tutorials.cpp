@@ -107,14 +107,14 @@ std::optional<PO_CONDITION_KIND> LastGoal(const PuzzleGame& game) {
   return last;
 }
 
-// Null unless there is just one, and it is at rest. A box of any strength counts, since its next hit counts for the
-// goal.
+// Null unless there is just one, and it is at rest. Only the pieces that count for the goal when crushed are looked
+// at, of every kind and layer that the goal takes.
 const PuzzleObject* OnlyPieceFor(const PuzzleBoard& board, PO_CONDITION_KIND goal) {
   PieceList pieces;
-  for (const PO_LAYER layer : {PO_LAYER::NORMAL, PO_LAYER::OVERLAY}) {
-    std::ranges::copy_if(board.GetPuzzleObjects(layer), std::back_inserter(pieces), [goal](const PuzzleObject* piece) {
-      return PuzzleUtil::GetPOConditionKind(piece->Kind()) == goal;
-    });
+  for (const PO_KIND kind : PuzzleUtil::GetPOKindFromPOConditionKinds(goal)) {
+    for (const PO_LAYER layer : {PO_LAYER::NORMAL, PO_LAYER::OVERLAY}) {
+      std::ranges::copy(board.GetPuzzleObjects(kind, layer), std::back_inserter(pieces));
+    }
   }
   return pieces.size() == 1 && pieces.front()->IsStay() ? pieces.front() : nullptr;
 }

@@ -134,18 +134,27 @@ TEST_F(TutorialsTest, PointCrushLeadsToTheLastBox) {
   EXPECT_EQ(items().PointCrush(), 0);
 }
 
-// Either box could be the last, so the booster is not offered for one of them.
-TEST_F(TutorialsTest, PointCrushWaitsWhileTwoPiecesCouldBeTheLast) {
-  player().TutorialFlag.Off(Flag::PUZZLE_POINTCRASH);
-  stage().MoveLimit = 10;
-  stage().mScoreThrStar1 = 0;
-  stage().mClearConditions = {{PO_CONDITION_KIND::WOODBOX, 1}};
-  Enter({"r r g g y W1 W2"});
-  mGame->ClickPuzzleObject({0, 0});
-  StepSeconds(5);
-  EXPECT_EQ(mGame->mSTutorialKind, STutorialKind::None);
-  EXPECT_FALSE(player().TutorialFlag.IsOn(Flag::PUZZLE_POINTCRASH));
-  EXPECT_EQ(items().PointCrush(), 0);
+// The lesson says "only this one is left": it waits while two pieces could finish the goal, and a stronger box that
+// would not count yet does not stop it.
+TEST_F(TutorialsTest, PointCrushPointsOnlyAtTheOnePieceThatFinishes) {
+  struct Case {
+    PO_CONDITION_KIND goal;
+    std::string row;
+    bool taught;
+  };
+  for (const Case& c : {Case{PO_CONDITION_KIND::COLOR_WOODBOX, "r r g g y Wr1 Wb1", false},
+                        Case{PO_CONDITION_KIND::WOODBOX, "r r g g y W1 W2", true}}) {
+    SCOPED_TRACE(c.row);
+    player().TutorialFlag.Off(Flag::PUZZLE_POINTCRASH);
+    stage().MoveLimit = 10;
+    stage().mScoreThrStar1 = 0;
+    stage().mClearConditions = {{c.goal, 1}};
+    Enter({c.row});
+    mGame->ClickPuzzleObject({0, 0});
+    StepSeconds(5);
+    EXPECT_EQ(mGame->mSTutorialKind == STutorialKind::POINTCRASH, c.taught);
+    EXPECT_EQ(player().TutorialFlag.IsOn(Flag::PUZZLE_POINTCRASH), c.taught);
+  }
 }
 
 TEST_F(TutorialsTest, AScriptWithoutItsPiecesEndsAndCountsAsSeen) {
