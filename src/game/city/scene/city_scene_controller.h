@@ -451,10 +451,15 @@ class CitySceneController : public Types::ComponentEx {
   Task<> TalkOfDailySale(int step, CancellationToken token);
   void OnClickDailySaleBanner(const SaleItem& saleItem);
   void WatchDailySaleEnd();
-  // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order; a state that is
-  // not built yet gets no row, since one that returned without clearing its condition would bring the hub back to it
-  // for ever.
+  // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order: the city's own
+  // steps, then what the game needs of the player, then the news. Each state clears its row's condition, or the hub
+  // would come back to it for ever.
   Task<std::optional<StateMode>> WalkCascade(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
+  Task<std::optional<StateMode>> DueInTheCity(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
+  std::optional<StateMode> DueForTheGame();
+  Task<std::optional<StateMode>> DueNews(CancellationToken ct);
+  // While the map still plans the partner's walk to a stage.
+  Task<> WaitForStalkPlan(CancellationToken ct);
   // What the idle hub listens to, until the next change of state.
   void SubscribeIdle();
   void SubscribeIdleMap();

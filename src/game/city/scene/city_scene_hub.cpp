@@ -150,16 +150,22 @@ void CitySceneController::PrepareVideoAdButton() {
 
 Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<Data::User::CitySave> citySave,
                                                                 CancellationToken ct) {
-  const auto waitForPlan = [this, ct]() -> Task<> {
-    co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasAutoStalkStagePlan(); }));
-  };
+  if (const std::optional<StateMode> due = co_await DueInTheCity(std::move(citySave), ct)) co_return due;
+  if (const std::optional<StateMode> due = DueForTheGame()) co_return due;
+  co_return co_await DueNews(ct);
+}
+
+Task<> CitySceneController::WaitForStalkPlan(CancellationToken ct) {
+  co_await WithCancellation(ct, WaitWhile([this] { return m_CityCtrl && m_CityCtrl->HasAutoStalkStagePlan(); }));
+}
+
+Task<std::optional<StateMode>> CitySceneController::DueInTheCity(std::shared_ptr<Data::User::CitySave> citySave,
+                                                                 CancellationToken ct) {
   Data::User::Player& player = ThePlayer();
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
-  GameMain& main = GameMain::Instance();
-
   if (citySave->CanWatchLandingEffect()) co_return StateMode::ZephlinIn;
   if (citySave->ReceivedEffectRewardItem.contains(player.CurrentStageOrderID())) {
-    co_await waitForPlan();
+    co_await WaitForStalkPlan(ct);
     co_return StateMode::ShowDialogAchieveReward;
   }
   if (IsStoryPending()) {
@@ -169,12 +175,12 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
                                                     .interrupt = true,
                                                     .canResumeRetry = true});
     }
-    co_await waitForPlan();
+    co_await WaitForStalkPlan(ct);
     co_return StateMode::StoryDemo;
   }
   if (!citySave->IsWatchCityNameCurtain) co_return StateMode::ShowCityNameCurtain;
   if (m_AfterTheNextModePlan == StateMode::InspectionReward) {
-    co_await waitForPlan();
+    co_await WaitForStalkPlan(ct);
     m_AfterTheNextModePlan = StateMode::None;
     co_return StateMode::InspectionReward;
   }
@@ -194,9 +200,9 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
     m_ForceGotoPuzzleMode = false;
     co_return StateMode::ForceGotoPuzzle;
   }
+  if (IsDailySaleDue()) co_return StateMode::DailySale;
   // A stage of the fifteens that was cleared from the city reveals the next step of stage buttons here: nothing else
   // would until the next launch.
-  if (IsDailySaleDue()) co_return StateMode::DailySale;
   if (m_AfterTheNextModePlan == StateMode::InspectionShowStageButtonStep) {
     co_return StateMode::InspectionShowStageButtonStep;
   }
@@ -211,43 +217,55 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
     co_return StateMode::ZephlinOut;
   }
   if (!mTutorialRequests.empty()) co_return StateMode::Tutorial;
+  co_return std::nullopt;
+}
+
+std::optional<StateMode> CitySceneController::DueForTheGame() {
+  Data::User::Player& player = ThePlayer();
+  GameMain& main = GameMain::Instance();
   const std::string& code = player.MigratePassCode;
   if (player.mLatestClearStageID != 0 && !player.AlreadyShowGuidanceMigrateIdPopup &&
       std::ranges::all_of(code, [](unsigned char c) { return std::isspace(c); }) &&
       HasClearedAtLeast(Define::City::STAGE_ID_MIGRATE_GUIDANCE) && IsOnline()) {
-    co_return StateMode::ShowDialogGuidanceMigrateID;
+    return StateMode::ShowDialogGuidanceMigrateID;
   }
-  if (main.RequestMaintenancePopup) co_return StateMode::MaintenanceGoToTitle;
+  if (main.RequestMaintenancePopup) return StateMode::MaintenanceGoToTitle;
   if (const auto& settings = GameMain::Statics().mSettingManifest) {
     if (player.mTermsOfServiceVersion < settings->terms_of_service_version ||
         player.mGDPRAdVersion < settings->gdpr_ad_version) {
-      co_return StateMode::NeedUpdateGoToTitle;
+      return StateMode::NeedUpdateGoToTitle;
     }
   }
-  if (m_IsOverflowStartUpTime) co_return StateMode::NeedUpdateGoToTitle;
+  if (m_IsOverflowStartUpTime) return StateMode::NeedUpdateGoToTitle;
   if (AddressablePseudo::Instance().HasUpdatableCatalog()) {
     TheSave().mCitys->CanVeiryResourceInInit = true;
     player.AutoTitleResCheck = true;
     TheSave().SavePlayerData(false, true);
-    co_return StateMode::NeedUpdateGoToTitle;
+    return StateMode::NeedUpdateGoToTitle;
   }
   if (GameMain::Statics().mGetLoginBonusResponse && !LoginBonuses::Statics().mLoginBonusDisplayRequest.empty()) {
-    co_return StateMode::ShowDialogLoginBonus;
+    return StateMode::ShowDialogLoginBonus;
   }
-  if (!m_RemainRewards.empty()) co_return StateMode::ShowRemainRewards;
-  if (!MailDataManager::Instance().ForceInfiniteHeartMailIDs.empty()) co_return StateMode::ForceInfinityHeartEffect;
+  if (!m_RemainRewards.empty()) return StateMode::ShowRemainRewards;
+  if (!MailDataManager::Instance().ForceInfiniteHeartMailIDs.empty()) return StateMode::ForceInfinityHeartEffect;
   const UserDataManager& gains = UserDataManager::Instance();
   if (gains.mGainCoinRemain > 0 || gains.mGainHeartRemain > 0 || gains.mGainInfiniteHeartRemain > 0) {
-    co_return StateMode::GiveCoinHeart;
+    return StateMode::GiveCoinHeart;
   }
   const auto& notices = TheSave().mCitys->NoticeEffectState;
   if (notices.empty() || std::ranges::any_of(notices, [](const auto& entry) { return !entry.second; })) {
-    co_return StateMode::NoticeSomethingPossibleEffect;
+    return StateMode::NoticeSomethingPossibleEffect;
   }
-  if (!MailDataManager::Instance().WelcomeBackItems.empty()) co_return StateMode::ShowWelcomeBackPopup;
-  if (!m_LostItems.empty()) co_return StateMode::ShowLostItems;
+  if (!MailDataManager::Instance().WelcomeBackItems.empty()) return StateMode::ShowWelcomeBackPopup;
+  if (!m_LostItems.empty()) return StateMode::ShowLostItems;
   mOfferSaleItem = ShopManager::GetOfferPopupItem();
-  if (mOfferSaleItem) co_return StateMode::OfferCheckMode;
+  if (mOfferSaleItem) return StateMode::OfferCheckMode;
+  return std::nullopt;
+}
+
+Task<std::optional<StateMode>> CitySceneController::DueNews(CancellationToken ct) {
+  Data::User::Player& player = ThePlayer();
+  GameMain& main = GameMain::Instance();
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
   const bool ranking = IsOnline() && special.mRankingStarted;
@@ -262,7 +280,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
     co_return StateMode::ShowDialogOpenNewNightMode;
   }
   if (m_HasEndOfJorvelMode && inSpecialCity) {
-    co_await waitForPlan();
+    co_await WaitForStalkPlan(ct);
     co_return StateMode::ShowDialogEndOfJorvelMode;
   }
   if (inSpecialCity && ranking && !special.mFlag.IsOn(Data::User::JorvelModeSaves::FlagId::WatchedStartPopup)) {
@@ -291,7 +309,7 @@ Task<std::optional<StateMode>> CitySceneController::WalkCascade(std::shared_ptr<
   if (mCampaignManifest) co_return StateMode::ShowCampaignPopup;
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
-    co_await waitForPlan();
+    co_await WaitForStalkPlan(ct);
     co_return GetDecideStageTransition(m_CityCtrl->SelectStage + 1);
   }
   co_return std::nullopt;
