@@ -74,7 +74,10 @@ class UserData : public Singleton<UserData> {
 
   // Replaces every record. For a new user, a file that is missing or unreadable is no damage.
   void Load(bool newUser);
+  // At the end of every load, and once a restore has put a backup's records in place: what listens to a record's
+  // events listens anew here.
   Observable<> OnLoadFinished() const { return mOnLoadFinished; }
+  void AnnounceRestoredRecords() { mOnLoadFinished.OnNext(); }
 
   // "Crush" is damage.
   bool IsCrush() const;

@@ -3,6 +3,8 @@
 #include "game/core/time/date_time_util.h"
 #include "game/master/stages/puzzle_object_datas.h"
 #include "game/puzzle/rules/mission_hooks.h"
+#include "game/save/backup/transfer_save.h"
+#include "game/save/items/item.h"
 #include "game/save/player/option.h"
 #include "game/save/progress/mission_saves.h"
 #include "support/queued_logs.h"
@@ -160,6 +162,15 @@ TEST_F(MissionTest, ALoadIsRefusedDuringAnotherAndFailsForAMissingSet) {
   missions().LoadCityMission(77, {}, [&] { ++failures; });
   EXPECT_EQ(failures, 2);
   EXPECT_TRUE(missions().UpdateActiveMission());
+}
+
+TEST_F(MissionTest, APartnerGainedAfterARestoreCounts) {
+  ASSERT_TRUE(Data::User::TransferSave::DeserializeToNowSaves(Data::User::TransferSave::SerializeNowSaves()));
+  constexpr int kMeetAPartner = 2900100;
+  missions().SetMissionCallBack({.id = kMeetAPartner, .kind = static_cast<int>(KIND::GET_PARTNER), .values = {3}},
+                                nullptr);
+  save().mItem->AddPartner(20002);
+  EXPECT_EQ(progress(kMeetAPartner).Value0(), 1);
 }
 
 TEST_F(MissionTest, EveryTableIsFiledUnderItsIdsAndWorded) {

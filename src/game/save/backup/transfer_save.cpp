@@ -64,6 +64,7 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_v
   ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
   // Only the option file's own reader sets the mixer, and these switches come from the backup.
   save.mOption->ApplySoundSwitches();
+  save.AnnounceRestoredRecords();
   return block;
 }
 
