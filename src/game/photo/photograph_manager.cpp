@@ -104,6 +104,12 @@ int PhotographManager::Count(PhotographType type) const {
   return m_Photos.contains(type) ? static_cast<int>(m_Photos.at(type).size()) : 0;
 }
 
+std::vector<int> PhotographManager::Indices(PhotographType type) const {
+  std::vector<int> indices;
+  if (m_Photos.contains(type)) std::ranges::copy(std::views::keys(m_Photos.at(type)), std::back_inserter(indices));
+  return indices;
+}
+
 std::shared_ptr<PhotographData> PhotographManager::Find(PhotographType type, int index) const {
   return m_Photos.contains(type) && m_Photos.at(type).contains(index) ? m_Photos.at(type).at(index) : nullptr;
 }

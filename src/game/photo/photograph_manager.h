@@ -38,6 +38,8 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   void Setup();
   // 0 before the first `Setup`.
   int Count(PhotographType type) const;
+  // The indices of that type, oldest first. A removal leaves a gap among them until the next `Setup`.
+  std::vector<int> Indices(PhotographType type) const;
   // Null for an unknown key.
   std::shared_ptr<PhotographData> Find(PhotographType type, int index) const;
   // Deletes its files. False for an unknown key and, unless forced, for the best shot.

@@ -222,6 +222,24 @@ TEST_F(CollectionScreenTest, TheBestShotEmblemFollowsTheChoiceAndADeletedPhotogr
   EXPECT_EQ(room->GetState(), CollectionScreen::State::IDLE);
 }
 
+// The room can be left for the item or friends screen and come back to without the album being read anew.
+TEST_F(CollectionScreenTest, APhotographDeletedOnAnEarlierVisitLeavesNoEmptyCell) {
+  using Type = PhotographManager::PhotographType;
+  for (const auto& [name, taken] : {std::pair{"m0", 1.0}, {"m1", 2.0}, {"m2", 3.0}}) {
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(CityTransformData::Serialize({.CreateTime = taken, .IsStory = false}));
+  }
+  PhotographManager::Instance().Setup();
+  ASSERT_TRUE(PhotographManager::Instance().Remove(Type::Manual, 1));
+
+  OpenRoom(Start::ALBUM_MANUAL);
+  const auto album = Find<CollectionWindowAlbum>("Pages/Album");
+  std::vector<std::string> shown;
+  for (const auto& cell : *album->GetItemList(Type::Manual)) shown.push_back(cell->PhotoData()->FileName);
+  EXPECT_THAT(shown, ElementsAre("m0", "m2"));
+  EXPECT_EQ(album->GetItem(Type::Manual, 2)->PhotoData()->FileName, "m2");
+}
+
 TEST_F(CollectionScreenTest, AreasArePartnersGroupedByCountry) {
   const auto owned = [](int id) { return id == 20011; };
   // Area 1 has no partner; the special area is shown only while one of its partners is owned.

@@ -117,8 +117,8 @@ Task<> CollectionWindowAlbum::CreateList(Mode aMode) {
 
   const PhotographType type = aMode == Mode::STORY ? PhotographType::Story : PhotographType::Manual;
   std::vector<Ref<PhotoIconItem>> list;
-  const int count = PhotographManager::Instance().Count(type);
-  for (int id = 0; id < count; ++id) {
+  // A photograph deleted since the album was last read leaves a gap among the indices.
+  for (const int id : PhotographManager::Instance().Indices(type)) {
     const auto item = ResManager::InstantiateGameObject(cell, &grid.transform())->GetComponent<PhotoIconItem>();
     list.push_back(item);
     item->Init(type, id, this, happening);
