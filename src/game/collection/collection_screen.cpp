@@ -250,7 +250,10 @@ void CollectionScreen::ChangeGameState(GameStateManager::GameStateType aState) {
 void CollectionScreen::NetworkPutMeProfile(int64_t _changeKind) {
   const State before = mState;
   mState = State::NETWORK_WAIT;
-  Network_PutMeProfile(_changeKind, false, Bind(this, [this, before](bool) { mState = before; }));
+  // A room that has begun to leave meanwhile stays on its way out.
+  Network_PutMeProfile(_changeKind, false, Bind(this, [this, before](bool) {
+                         if (mState == State::NETWORK_WAIT) mState = before;
+                       }));
 }
 
 void CollectionScreen::OpenShop(int startMode) {

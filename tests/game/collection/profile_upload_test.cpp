@@ -74,6 +74,20 @@ TEST_F(ProfileUploadTest, ARefusedProfileStaysPendingAndASuccessClearsEveryMark)
   EXPECT_EQ(AsOthersSeeIt().Name, "Olga");
 }
 
+// The answer comes while the room fades out; a second tap of Back in that time must not leave, nor send, again.
+TEST_F(ProfileUploadTest, TheRoomStaysOnItsWayOutWhenTheUploadOfALastChoiceAnswers) {
+  player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
+  CollectionScreen::SetStartMode(CollectionScreen::StartMode::MYDATA, false);
+  const auto room = Place("collection/CollectionRoom")->GetComponent<CollectionScreen>();
+  StepSeconds(1);
+  player().SetUsePartnerID(player().mUsePartnerID + 10);
+  room->OnClick_Back();
+  ASSERT_EQ(room->GetState(), CollectionScreen::State::BACK);
+  ASSERT_TRUE(StepUntil([] { return ApiRequest::ConnectionCount() == 0; }));
+  EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
+  EXPECT_FALSE(Pending(CollectionScreen::kChangeGeneral)) << "the choice was taken";
+}
+
 TEST(BestShotHashTest, TheTimeIsWrittenAsASinglePrecisionNumber) {
   const struct {
     int64_t seconds;
