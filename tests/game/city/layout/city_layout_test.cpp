@@ -1,8 +1,11 @@
 #include "game/city/layout/city_layout.h"
 
+#include <fmt/format.h>
+
 #include "engine/animation/animator.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_utility.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_watching_fennick.h"
 #include "game/core/time/date_time_util.h"
@@ -141,18 +144,18 @@ TEST_F(CityLayoutTest, LockedButtonsPassNoClicks) {
 TEST_F(CityLayoutTest, TheBirdPassesATapOnlyOnceItsTouchHasBegunAndThenWaitsForTheScene) {
   int taps = 0;
   mSubscriptions += mLayout->OnClickWatchButton().Subscribe([&] { ++taps; });
-  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 0);
+  EXPECT_EQ(Find<CanvasGroup>("Left/Video/Watching")->alpha(), 0);
   // Slid in, the overlay brings the bird in from its side.
   Detach(mLayout->AppearAsync());
   StepSeconds(1);
-  const Vector2 rest = Find("Right/Watching")->transform().anchoredPosition();
+  const Vector2 rest = Find("Left/Video/Watching")->transform().anchoredPosition();
   mLayout->ShowVideoAdButtonAsync({});
-  EXPECT_GT(Find("Right/Watching")->transform().anchoredPosition().x, rest.x + 100);
+  EXPECT_LT(Find("Left/Video/Watching")->transform().anchoredPosition().x, rest.x - 100);
   StepSeconds(1.5);
-  EXPECT_NEAR(Find("Right/Watching")->transform().anchoredPosition().x, rest.x, 1e-2f);
+  EXPECT_NEAR(Find("Left/Video/Watching")->transform().anchoredPosition().x, rest.x, 1e-2f);
   CityWatchingFennick& bird = Bird();
   EXPECT_TRUE(bird.IsPlaying);
-  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 1);
+  EXPECT_EQ(Find<CanvasGroup>("Left/Video/Watching")->alpha(), 1);
 
   mLayout->SetCanPressVideoAdButton(false);
   Tap("Watching/Button");
@@ -175,13 +178,13 @@ TEST_F(CityLayoutTest, TheBirdPassesATapOnlyOnceItsTouchHasBegunAndThenWaitsForT
 
   // The Touch state says the tap, however it is reached.
   mLayout->EnableWatchingButtonAnimation();
-  Find<Animator>("Right/Watching")->Play("Touch");
+  Find<Animator>("Left/Video/Watching")->Play("Touch");
   StepFrames(2);
   EXPECT_EQ(taps, 3);
 
   mLayout->HideVideoAdButton();
   EXPECT_FALSE(bird.IsPlaying);
-  EXPECT_EQ(Find<CanvasGroup>("Right/Watching")->alpha(), 0);
+  EXPECT_EQ(Find<CanvasGroup>("Left/Video/Watching")->alpha(), 0);
   mLayout->SetButtonColliderEnable(true);
   mLayout->ShowVideoAdButtonAsync({});
   StepSeconds(1.5);
@@ -339,6 +342,39 @@ TEST_F(CityLayoutTest, BannersTakeTheFirstFreeIdAndStandInTheOrderOfTheirPriorit
   EXPECT_TRUE(limit);
   mLayout->ClearBanner();
   EXPECT_TRUE(Banners().empty());
+}
+
+TEST_F(CityLayoutTest, FourCountingBannersLeaveTheSouvenirBoxAndTheBirdInTheClear) {
+  for (const int priority : {100, 1000, 2000, 3000}) mLayout->CreateBanner(nullptr, Left(3 * 3600), false, priority);
+  Detach(mLayout->AppearAsync());
+  mLayout->SetSouvenirBoxRemainTime(Left(3600));
+  mLayout->ShowVideoAdButtonAsync({});
+  StepSeconds(1.5);
+
+  // Everything the player reads or taps in the two columns, by control: a button and its own counter may meet.
+  struct Part {
+    std::string control;
+    Rect rect;
+  };
+  std::vector<Part> parts;
+  const auto add = [&parts](std::string control, Transform& rect) {
+    parts.push_back({std::move(control), RectUtility::ScreenRect(rect)});
+  };
+  for (const auto& [id, banner] : Banners()) {
+    add(fmt::format("banner {}", id), *banner.ButtonTransform());
+    add(fmt::format("banner {}", id), *banner.m_RemainText->transform().parent());
+  }
+  add("souvenir box", Find("SouvenirBox/Button")->transform());
+  add("souvenir box", Find("SouvenirBox/Button/Remain")->transform());
+  add("bird", Find("Video/Watching/Button")->transform());
+  add("bird", Find("Video/Watching/Bird/Body")->transform());
+  add("photograph button", Find("Left/Photograph/Button")->transform());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i].control == parts[j].control) continue;
+      EXPECT_FALSE(parts[i].rect.Overlaps(parts[j].rect)) << parts[i].control << " meets " << parts[j].control;
+    }
+  }
 }
 
 }  // namespace
