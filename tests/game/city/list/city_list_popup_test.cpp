@@ -3,6 +3,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_utility.h"
 #include "engine/ui/text.h"
 #include "game/assets/catalog/baked_content.h"
 #include "game/city/city_constants.h"
@@ -76,6 +77,14 @@ class CityListPopupTest : public ScreenTest {
     throw std::runtime_error("no row shows that city");
   }
 
+  // Where the row that shows the city has drawn that part, on the screen.
+  static Rect RowRect(int city, std::string_view path) {
+    for (const Ref<CityListScrollItem>& row : SceneObject::FindAllOfType<CityListScrollItem>()) {
+      if (row->CityID == city) return RectUtility::ScreenRect(*row->transform().Find(path));
+    }
+    throw std::runtime_error("no row shows that city");
+  }
+
   std::vector<std::pair<int, Zone>> mSelected;
   Subscriptions mSubscriptions;
 };
@@ -109,6 +118,11 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
   for (const CityListCellItem::StoryDemoEntry& scene : first.StoryDemo) EXPECT_TRUE(scene.icon) << scene.storyId;
   EXPECT_EQ(RowText(1, "Panel/Day/Stars/Count"), "4/180");
   EXPECT_EQ(RowText(1, "Panel/Todo/Count"), "0/18");
+  // The story scenes start at the row's left edge, and the last stays clear of the to-do count.
+  EXPECT_LT(RowRect(1, "Panel/Stories/E0").center().x, RowRect(1, "Panel/Partner").center().x);
+  for (const std::string_view part : {"Panel/Todo/Icon", "Panel/Todo/Count"}) {
+    EXPECT_FALSE(RowRect(1, "Panel/Stories/E3").Overlaps(RowRect(1, part))) << part;
+  }
   EXPECT_EQ(save().mOption->GetBadgeValue(Define::Jorvel::BadgeType::Map), 0);
   StepSeconds(1);
   Shot("city_list_en");
