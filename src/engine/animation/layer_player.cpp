@@ -135,7 +135,9 @@ void LayerPlayer::SendEvents() {
       const double time = static_cast<double>(loop) + event.time / clip.length();
       if ((time <= from && !(includesFrom && time == from)) || time > mTime) continue;
       if (count < due.size()) {
-        due[count] = {time, event};
+        // Assigned member by member, so that the kept strings' memory is reused rather than a new pair copied in.
+        due[count].first = time;
+        due[count].second = event;
       } else {
         due.emplace_back(time, event);
       }

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
 
@@ -30,8 +32,11 @@ void AudioSystem::Run(Phase phase) {
 }
 
 void AudioSystem::Remember(PlayedSound sound) {
-  if (mHistory.size() == kHistoryLength) mHistory.pop_front();
-  mHistory.push_back(std::move(sound));
+  if (mHistory.capacity() < kHistoryLength) mHistory.reserve(kHistoryLength);
+  if (mHistory.size() < kHistoryLength) return mHistory.push_back(std::move(sound));
+  // The oldest goes; the others move down into the places they leave, with their strings' memory.
+  std::ranges::rotate(mHistory, mHistory.begin() + 1);
+  mHistory.back() = std::move(sound);
 }
 
 }  // namespace jorvel

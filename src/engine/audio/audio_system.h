@@ -2,9 +2,9 @@
 // follows, so a run is the same with a sound device and without one.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_output.h"
 #include "engine/scene/engine.h"
@@ -37,7 +37,7 @@ class AudioSystem : public System {
   float GroupGain(std::string_view group) const;
 
   // The sounds begun most recently, oldest first.
-  const std::deque<PlayedSound>& history() const { return mHistory; }
+  const std::vector<PlayedSound>& history() const { return mHistory; }
   void ClearHistory() { mHistory.clear(); }
 
   void Run(Phase phase) override;
@@ -52,7 +52,8 @@ class AudioSystem : public System {
   bool mMuted = false;
   std::vector<AudioSource*> mSources;
   VoiceId mLastVoice = 0;
-  std::deque<PlayedSound> mHistory;
+  // Its room is kept, so that a sound begun allocates nothing once the history is full.
+  std::vector<PlayedSound> mHistory;
 };
 
 }  // namespace jorvel

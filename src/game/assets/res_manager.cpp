@@ -55,6 +55,12 @@ bool ResManager::Request(const std::string& address, Waiter waiter) {
   return false;
 }
 
+std::shared_ptr<Asset> ResManager::TakeCachedAsset(const std::string& address, CachePriority priority) {
+  std::shared_ptr<Asset> cached = Cached(address);
+  if (cached) RegisterCache(address, priority, cached);
+  return cached;
+}
+
 Task<> ResManager::RunLoad(std::string address, std::shared_ptr<Waiters> waiters) {
   std::shared_ptr<Asset> asset;
   try {

@@ -69,6 +69,15 @@ class ResManager : public SingletonComponent<ResManager> {
     return std::dynamic_pointer_cast<T>(Cached(address.text));
   }
 
+  // What `AddressableLoadAsset` would deliver inside the call, with no callback made: the cached T, registered under
+  // the priority as a load would register it, or null when it would have to load. Throws std::bad_cast as that does.
+  template <std::derived_from<Asset> T>
+  std::shared_ptr<T> TakeCached(const std::string& address, CachePriority priority = CachePriority::Scene) {
+    std::shared_ptr<Asset> cached = TakeCachedAsset(address, priority);
+    if (cached && dynamic_cast<const T*>(cached.get()) == nullptr) throw std::bad_cast();
+    return std::static_pointer_cast<T>(std::move(cached));
+  }
+
   // None of these three touches what is Permanent. "LessThan" includes the priority itself.
   void RemoveAddressableCache(const AssetAddress& address);
   void RemoveAddressableCaches(CachePriority priority);
@@ -118,6 +127,7 @@ class ResManager : public SingletonComponent<ResManager> {
   };
 
   void LateAwake() override;
+  std::shared_ptr<Asset> TakeCachedAsset(const std::string& address, CachePriority priority);
   void OnDestroy() override;
 
   bool Request(const std::string& address, Waiter waiter);

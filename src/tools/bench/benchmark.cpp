@@ -12,6 +12,7 @@
 namespace jorvel {
 
 constinit std::atomic<uint64_t> gAllocations = 0;
+constinit std::atomic<bool> gTraceAllocations = false;
 
 namespace {
 

@@ -32,6 +32,9 @@ class BenchReport {
 
 // Every allocation by operator new in jorvel-bench, on any thread. Only that program counts them; elsewhere it stays 0.
 extern std::atomic<uint64_t> gAllocations;
+// While true, jorvel-bench writes the call stack of each allocation to stderr (set by JORVEL_BENCH_TRACE_ALLOCATIONS
+// for the frames that should make none; `addr2line -Cfe build/release/bin/jorvel-bench` names the addresses).
+extern std::atomic<bool> gTraceAllocations;
 
 // Registers itself when it is constructed.
 struct Benchmark {

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <execinfo.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -60,6 +64,21 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
+
+// Written with no allocation of its own; the first `backtrace` loads its unwinder, which may allocate, hence the guard.
+void TraceAllocation(size_t size) {
+  thread_local bool tracing = false;
+  if (tracing) return;
+  tracing = true;
+  void* frames[32];
+  const int count = backtrace(frames, 32);
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
+  (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
+  backtrace_symbols_fd(frames + 1, count - 1, STDERR_FILENO);
+  tracing = false;
+}
+
 }  // namespace jorvel
 
 int main(int argc, char** argv) {
@@ -80,6 +99,7 @@ int main(int argc, char** argv) {
 // over-aligned allocations, which the game does not make, are not counted.
 void* operator new(size_t size) {
   jorvel::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (jorvel::gTraceAllocations.load(std::memory_order_relaxed)) jorvel::TraceAllocation(size);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }

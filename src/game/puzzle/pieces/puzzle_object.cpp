@@ -121,7 +121,10 @@ void PuzzleObject::ChangeAnime(PO_ANIMIDX index, Callback<> finished, bool force
 }
 
 void PuzzleObject::PlayAnimeOnce(PO_ANIMIDX index, bool force) {
-  if (mGO) ChangeAnime(index, Bind(mPG, [this] { ChangeWaitAnime(); }), force);
+  if (!mGO) return;
+  // Made once: the idle hint plays this every few seconds on a resting board, which should allocate nothing.
+  if (!mBackToWait) mBackToWait = Bind(mPG, [this] { ChangeWaitAnime(); });
+  ChangeAnime(index, mBackToWait, force);
 }
 
 void PuzzleObject::ChangeWaitAnime(bool force) {
@@ -133,10 +136,12 @@ void PuzzleObject::ChangeWaitAnime(bool force) {
   if (!mFunctionEnable) return ChangeAnime(PO_ANIMIDX::OFFWAIT, {}, force);
 
   // An idle piece costs no animation.
-  const auto rest = [this] {
-    if (mGO) mGO->AnimatorEnable(false);
-  };
-  ChangeAnime(PO_ANIMIDX::WAIT, Bind(mPG, rest), force);
+  if (!mToRest) {
+    mToRest = Bind(mPG, [this] {
+      if (mGO) mGO->AnimatorEnable(false);
+    });
+  }
+  ChangeAnime(PO_ANIMIDX::WAIT, mToRest, force);
 }
 
 }  // namespace jorvel

@@ -320,6 +320,9 @@ class PuzzleObject {
   const PuzzleObject* mSPMixBind = nullptr;
   Glide mGlide;
   std::function<void()> mShuffleFinishCallback;
+  // Back to the waiting animation after one played once, and to rest after that; kept, as they come again and again.
+  Callback<> mBackToWait;
+  Callback<> mToRest;
 
   // The fall.
   MOVE_STATE mMoveState = MOVE_STATE::STAY;

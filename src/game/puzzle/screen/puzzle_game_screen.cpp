@@ -135,8 +135,10 @@ void PuzzleGameScreen::PausePartnerAnime(bool pause) {
   if (mPartner) pause ? mPartner->PauseAnime() : mPartner->ResumeAnime();
 }
 
-Callback<const std::string&> PuzzleGameScreen::BackToIdle() {
-  return Bind(this, [this](const std::string&) { PartnerWaitAnime(false, false); });
+// Made once: the partner goes back to idle after every clip, on a resting board too.
+const Callback<const std::string&>& PuzzleGameScreen::BackToIdle() {
+  if (!mBackToIdle) mBackToIdle = Bind(this, [this](const std::string&) { PartnerWaitAnime(false, false); });
+  return mBackToIdle;
 }
 
 }  // namespace jorvel

@@ -50,7 +50,7 @@ class PuzzleGameScreen : public Component {
   Task<> LoadFirst();
   Task<> LoadBg(int bgId, Callback<> finished);
   Task<> LoadPartner(int partnerId, Callback<> finished);
-  Callback<const std::string&> BackToIdle();
+  const Callback<const std::string&>& BackToIdle();
 
   Ref<PuzzleGame> mPG;
   Vector3 mFirstPartnerBgParentPos{};
@@ -61,6 +61,7 @@ class PuzzleGameScreen : public Component {
   int mNowBgid = -1;
   std::string mBgAtlasAddress;
   int mIdleAnimeCounter = 0;
+  Callback<const std::string&> mBackToIdle;
 };
 
 }  // namespace jorvel

@@ -80,6 +80,14 @@ void SoundManager::Play(const std::string& address, const SoundOptions& options)
   if (port.AudioSource->isPlaying() && (!options.overwrite || outranked)) return;
 
   port.Priority = options.priority;
+  // A cached clip starts at once, as its load would deliver it, with no request made: sounds that come again and again,
+  // such as a resting board's hint, allocate nothing.
+  if (const auto clip = ResManager::Instance().TakeCached<AudioClip>(address, options.cachePriority)) {
+    port.loading = false;
+    port.AudioSource->SetClip(clip);
+    clip->SetName(address);
+    return StartClip(*port.AudioSource, options);
+  }
   port.loading = true;
   const auto arrived = [&port, cancelled = port.loadcancelrequest, address,
                         options](const std::shared_ptr<AudioClip>& clip) {
