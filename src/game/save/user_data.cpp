@@ -146,14 +146,26 @@ bool UserData::SaveAll(bool force) {
   }
   for (const SaveFile& file : SaveFile::All()) Enqueue(file);
 
-  // The preferences may say that the files are there and sound only once they are.
+  // The preferences may say that the files are there and sound only once they are. A forced save is on the disk when
+  // this returns; a new player's first one goes behind the frame like any other, and the mark follows it.
   SaveWriter& writer = SaveWriter::Get();
-  if ((force || !mSaveDataExist) && writer.Flush()) {
-    for (const SaveFile& file : SaveFile::All()) CheckAndClearCrushFlag(file.id, false);
-    mSaveDataExist = true;
-    Preferences::SetInt(PPKEY_SAVEEXIST_KEY, 1);
+  if (force) {
+    if (writer.Flush()) NoteAllWritten();
+  } else if (!mSaveDataExist) {
+    // The last flush may come as the engine ends, after this record or the preferences.
+    writer.WhenWritten([this, life = std::weak_ptr(mLife)](bool written) {
+      if (!written || life.expired() || !Engine::Find<Preferences>()) return;
+      NoteAllWritten();
+      Preferences::Flush();
+    });
   }
   return Preferences::Flush() && !writer.IsFailing();
+}
+
+void UserData::NoteAllWritten() {
+  for (const SaveFile& file : SaveFile::All()) CheckAndClearCrushFlag(file.id, false);
+  mSaveDataExist = true;
+  Preferences::SetInt(PPKEY_SAVEEXIST_KEY, 1);
 }
 
 void UserData::ResetViewedAdCount() {

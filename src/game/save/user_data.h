@@ -168,9 +168,13 @@ class UserData : public Singleton<UserData> {
 
   bool& CrushFlag(File id) { return mCrushFlags.at(static_cast<size_t>(id)); }
   void CheckAndClearCrushFlag(File id, bool flushPreferences);
+  // After every file was written whole.
+  void NoteAllWritten();
   void SetPPCrushFlag(File id);
 
   CrushFlags mCrushFlags{};
+  // Gone with this record, for the saves that it still waits for.
+  std::shared_ptr<const bool> mLife = std::make_shared<const bool>(true);
   // Until then the records are blanks, which must not replace the files.
   bool mLoaded = false;
   Subject<> mOnLoadFinished;

@@ -57,6 +57,7 @@ TEST_F(SaveFormatTest, WritesWhatPublicToolsMake) {
   save().mConnectionSaves->AddNeedScoreSave(1001005, Define::City::TimeZone::Night);
   save().mConnectionSaves->mUploadBackupTimer = 900;
   ASSERT_TRUE(save().SaveAll());
+  StepFrames(2);
 
   // Two LZ4 encoders need not agree on the block, only on what it holds.
   EXPECT_EQ(ToHex(MessagePackOf(*ReadFile(InDataFolder("Save/d1050.dat")))),

@@ -69,20 +69,37 @@ class UserDataTest : public GameTest {
   }
 };
 
-TEST_F(UserDataTest, ANewPlayersFirstSaveWritesSixteenFilesAndOnlyThenTheMark) {
+TEST_F(UserDataTest, ANewPlayersFirstSaveWritesSixteenFilesBehindTheFrameAndOnlyThenTheMark) {
   EXPECT_FALSE(save().IsCrush());
   EXPECT_EQ(Preferences::GetInt("SAVES_ORVOENGINE", -1), 0);
   {
     const FullDisk full;
+    EXPECT_TRUE(save().SaveAll());
+    StepFrames(2);
     EXPECT_FALSE(save().SaveAll());
     EXPECT_FALSE(Preferences::HasKey("SAVE_EXIST"));
   }
-  EXPECT_TRUE(save().SaveAll());
+  // The refused files reach the disk when they are tried again; the mark follows them.
+  player().UserName = "Mika";
+  EXPECT_FALSE(save().SaveAll());
+  StepSeconds(SaveWriter::kRetrySeconds - 1);
+  EXPECT_FALSE(Preferences::HasKey("SAVE_EXIST"));
+  StepSeconds(2);
   EXPECT_EQ(FilesIn("Save").size(), 16);
+  EXPECT_EQ(NameOnDisk(), "Mika");
+  EXPECT_EQ(Preferences::GetInt("SAVE_EXIST"), 1);
 
   RestartGame();
   EXPECT_TRUE(save().mSaveDataExist);
   EXPECT_FALSE(save().IsCrush());
+}
+
+TEST_F(UserDataTest, ALoadBeforeTheFirstSaveLandsFindsItMarked) {
+  player().UserName = "Mika";
+  save().SaveAll();
+  save().Load(false);  // As a return to the title does.
+  EXPECT_TRUE(save().mSaveDataExist);
+  EXPECT_EQ(player().UserName, "Mika");
 }
 
 TEST_F(UserDataTest, BlankRecordsAreNeverSavedBeforeALoad) {

@@ -1,5 +1,6 @@
 #include "game/save/files/save_writer.h"
 
+#include <algorithm>
 #include <future>
 
 #include "engine/async/workers.h"
@@ -11,6 +12,7 @@ namespace jorvel {
 
 struct SaveWriter::Batch {
   std::future<Outcome> outcome;
+  uint64_t writes;
 };
 
 SaveWriter::SaveWriter() = default;
@@ -19,13 +21,21 @@ SaveWriter::~SaveWriter() { Flush(); }
 
 void SaveWriter::Write(const std::filesystem::path& path, Bytes contents) {
   mWaiting.insert_or_assign(path, std::move(contents));
+  ++mWrites;
 }
 
 bool SaveWriter::Flush() {
-  if (mBatch) Settle(std::exchange(mBatch, nullptr)->outcome.get());
-  if (!mWaiting.empty()) Settle(WriteBatch(std::exchange(mWaiting, {})));
+  if (mBatch) {
+    const std::unique_ptr<Batch> batch = std::exchange(mBatch, nullptr);
+    Settle(batch->outcome.get(), batch->writes);
+  }
+  if (!mWaiting.empty()) Settle(WriteBatch(std::exchange(mWaiting, {})), mWrites);
+  // Those still waiting had all theirs written by earlier batches.
+  Answer(mWrites, true);
   return mWaiting.empty();
 }
+
+void SaveWriter::WhenWritten(Callback<bool> done) { mWaiters.push_back({mWrites, std::move(done)}); }
 
 const Bytes* SaveWriter::Unwritten(const std::filesystem::path& path) const {
   const auto file = mWaiting.find(path);
@@ -34,23 +44,26 @@ const Bytes* SaveWriter::Unwritten(const std::filesystem::path& path) const {
 
 void SaveWriter::DropUnwritten() {
   mWaiting.clear();
-  Settle({});
+  Answer(mWrites, false);
+  Settle({}, 0);
 }
 
 void SaveWriter::Run(Phase phase) {
   if (phase != Phase::EndOfFrame) return;
   if (mBatch && mBatch->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    Settle(std::exchange(mBatch, nullptr)->outcome.get());
+    const std::unique_ptr<Batch> batch = std::exchange(mBatch, nullptr);
+    Settle(batch->outcome.get(), batch->writes);
   }
   if (IsFailing() && !std::exchange(mAnnounced, true)) failed.Emit(mError);
   if (!mBatch && !mWaiting.empty() && (!IsFailing() || Time::realTime() >= mRetryTime)) BeginBatch();
+  if (!mBatch && mWaiting.empty()) Answer(mWrites, true);
 }
 
 // The result comes by a future, not by the job's completion, so that `Flush` can wait for it within a frame.
 void SaveWriter::BeginBatch() {
   const auto job = std::make_shared<std::packaged_task<Outcome()>>(
       [files = std::exchange(mWaiting, {})]() mutable { return WriteBatch(std::move(files)); });
-  mBatch = std::make_unique<Batch>(Batch{job->get_future()});
+  mBatch = std::make_unique<Batch>(Batch{job->get_future(), mWrites});
   mRetryTime = Time::realTime() + kRetrySeconds;
   RunOnWorker([job] { (*job)(); }, Lane::Serial);
 }
@@ -68,12 +81,23 @@ SaveWriter::Outcome SaveWriter::WriteBatch(Files files) {
   return outcome;
 }
 
-void SaveWriter::Settle(Outcome outcome) {
+void SaveWriter::Settle(Outcome outcome, uint64_t writes) {
   if (outcome.error && !IsFailing()) Log::Warning("The save cannot be written: {}", outcome.error.message());
   mError = outcome.error;
   if (!mError) mAnnounced = false;
   // A file that was saved again meanwhile keeps its newer bytes.
   mWaiting.merge(outcome.refused);
+  Answer(writes, !outcome.error);
+}
+
+void SaveWriter::Answer(uint64_t writes, bool written) {
+  if (mWaiters.empty()) return;
+  // Taken out first: a callback may save again, and wait again.
+  const auto later = std::stable_partition(mWaiters.begin(), mWaiters.end(),
+                                           [&](const Waiter& waiter) { return waiter.writes <= writes; });
+  const std::vector<Waiter> due(std::make_move_iterator(mWaiters.begin()), std::make_move_iterator(later));
+  mWaiters.erase(mWaiters.begin(), later);
+  for (const Waiter& waiter : due) waiter.done(written);
 }
 
 }  // namespace jorvel

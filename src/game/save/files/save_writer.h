@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "engine/async/callback.h"
 #include "engine/async/event.h"
 #include "engine/base/bytes.h"
 #include "engine/scene/engine.h"
@@ -28,6 +30,9 @@ class SaveWriter : public System {
   void Write(const std::filesystem::path& path, Bytes contents);
   // Blocks until all has been tried. True when nothing is left unwritten.
   bool Flush();
+  // Calls back at the end of a later frame, or within a `Flush`, once all that was written before this call has been
+  // tried: true when the disk took it all. Those still waiting when the writer ends are told as its last flush ends.
+  void WhenWritten(Callback<bool> done);
 
   // These two are for just after a `Flush`: what the disk refused, or null; and giving up on all of that.
   const Bytes* Unwritten(const std::filesystem::path& path) const;
@@ -48,13 +53,22 @@ class SaveWriter : public System {
   // The batch that a worker is writing; kept out of this header, which many files include, with its <future>.
   struct Batch;
 
+  struct Waiter {
+    uint64_t writes;
+    Callback<bool> done;
+  };
+
   static Outcome WriteBatch(Files files);
 
   void Run(Phase phase) override;
   void BeginBatch();
-  void Settle(Outcome outcome);
+  // `writes` is the count of `Write`s that the outcome covers.
+  void Settle(Outcome outcome, uint64_t writes);
+  void Answer(uint64_t writes, bool written);
 
   Files mWaiting;
+  uint64_t mWrites = 0;
+  std::vector<Waiter> mWaiters;
   // Set while a worker has a batch.
   std::unique_ptr<Batch> mBatch;
   std::error_code mError;
