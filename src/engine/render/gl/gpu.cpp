@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -33,13 +34,42 @@ void SetSampling(const Sampling& sampling) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-// Writes `pixels`, whose top left is (x, y), into the bound texture.
+// Half the picture each way, each pixel the mean of the four that it covers (the last row or column counting twice
+// where the size is odd), as GL makes a mipmap.
+Bitmap Halved(const Bitmap& pixels) {
+  Bitmap half(std::max(pixels.width() / 2, 1), std::max(pixels.height() / 2, 1), pixels.format());
+  const int channels = pixels.channels();
+  for (int y = 0; y < half.height(); ++y) {
+    const uint8_t* top = pixels.Row(std::min(2 * y, pixels.height() - 1));
+    const uint8_t* bottom = pixels.Row(std::min(2 * y + 1, pixels.height() - 1));
+    uint8_t* out = half.Row(y);
+    for (int x = 0; x < half.width(); ++x) {
+      const int left = std::min(2 * x, pixels.width() - 1) * channels;
+      const int right = std::min(2 * x + 1, pixels.width() - 1) * channels;
+      for (int c = 0; c < channels; ++c) {
+        *out++ = static_cast<uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
+// Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here: Mesa's
+// software renderer makes them by drawing, and waits for all that was drawn before, 10 to 100 ms for a large atlas.
 void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
   pixels.Premultiply();
   pixels.FlipVertically();
+  const bool rgba = pixels.format() == PixelFormat::Rgba;
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
-                  pixels.format() == PixelFormat::Rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
-  if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+                  rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
+  if (!texture.sampling().mipmaps) return;
+  const bool whole = !pixels.empty() && pixels.width() == texture.width() && pixels.height() == texture.height();
+  if (!whole) return glGenerateMipmap(GL_TEXTURE_2D);
+  for (int level = 1; level <= kLastMipLevel; ++level) {
+    pixels = Halved(pixels);
+    glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_R8, pixels.width(), pixels.height(), 0,
+                 rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
+  }
 }
 
 void SetScissor(const PixelRect& area) {
