@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
@@ -28,7 +29,9 @@ void FrameCosts::Step(Driver& driver, const std::function<void()>& input) {
   const double start = ThreadCpuMilliseconds();
   if (input) input();
   driver.Step();
-  mDrawCalls.push_back(RenderSystem::Get().MeasureScreen().drawCalls);
+  const RenderStats stats = RenderSystem::Get().MeasureScreen();
+  mDrawCalls.push_back(stats.drawCalls);
+  mLayers.push_back(stats.overdraw);
   mTimes.push_back(ThreadCpuMilliseconds() - start);
 }
 
@@ -37,6 +40,7 @@ void FrameCosts::Report(BenchReport& report, std::string_view prefix) const {
   report.Add(fmt::format("{}_cpu_p99_ms", prefix), Percentile(mTimes, 99));
   report.Add(fmt::format("{}_draw_calls", prefix), Percentile(mDrawCalls, 50));
   report.Add(fmt::format("{}_draw_calls_p99", prefix), Percentile(mDrawCalls, 99));
+  report.Add(fmt::format("{}_layers", prefix), Percentile(mLayers, 50));
 }
 
 void FrameCosts::ReportPainted(BenchReport& report, std::string_view prefix, const std::function<void()>& frame) {
@@ -59,11 +63,13 @@ void FrameCosts::ReportAllocations(BenchReport& report, std::string_view prefix,
   if (gAllocations.load() == 0) throw std::runtime_error("this program does not count its allocations");
   const uint64_t before = gAllocations.load();
   int allocating = 0;
+  gTraceAllocations = std::getenv("JORVEL_BENCH_TRACE_ALLOCATIONS") != nullptr;
   for (int i = 0; i < frames; ++i) {
     const uint64_t start = gAllocations.load();
     frame();
     allocating += gAllocations.load() != start;
   }
+  gTraceAllocations = false;
   report.Add(fmt::format("{}_allocations_per_frame", prefix),
              static_cast<double>(gAllocations.load() - before) / frames);
   report.Add(fmt::format("{}_frames_allocating", prefix), static_cast<double>(allocating) / frames);

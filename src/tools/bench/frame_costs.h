@@ -17,7 +17,8 @@ class FrameCosts {
   // Runs one frame and records it; `input`, if given, is counted with the frame.
   void Step(Driver& driver, const std::function<void()>& input = {});
 
-  // Adds PREFIX_cpu_median_ms, PREFIX_cpu_p99_ms, PREFIX_draw_calls (median) and PREFIX_draw_calls_p99.
+  // Adds PREFIX_cpu_median_ms, PREFIX_cpu_p99_ms, PREFIX_draw_calls (median), PREFIX_draw_calls_p99 and PREFIX_layers:
+  // the median of the boxes drawn, summed, as full screens, which is what a software renderer paints.
   void Report(BenchReport& report, std::string_view prefix) const;
 
   // Whole frames painted at 540 x 1080, as the game shows them with no GPU under Mesa's software renderer, taking
@@ -33,6 +34,7 @@ class FrameCosts {
  private:
   std::vector<double> mTimes;
   std::vector<double> mDrawCalls;
+  std::vector<double> mLayers;
 };
 
 }  // namespace jorvel

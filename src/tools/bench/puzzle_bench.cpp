@@ -30,6 +30,14 @@ constexpr std::string_view kOpenStage =
     "? ? ? ? ? ? ? ? ?; ? Mg Mb ? ? ? My | ?; ?/B2 ?/B2 ? ? ? ? ? ?/C2 ?/C2; W3 W3 W3 ? ? ? W3 W3 W3\n"
     "wait 5\n";
 
+// The floor runs left and the near wall carries pieces up, as in a stage of the first city: the board's gravity lights
+// set off every few seconds while it rests.
+constexpr std::string_view kGravityStage =
+    "sketch 99 COLOR_R:999; ~ S S S S S S S S;"
+    "?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?;"
+    "?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?; ?/^ ? ? ? ? ? ? ? ?; ?/^ ?/< ?/< ?/< ?/< ?/< ?/< ?/< ?/<\n"
+    "wait 5\n";
+
 // A special if there is one, and otherwise the largest group.
 void TapBestPiece(PuzzleGame& game) {
   const auto worth = [&](const PuzzleObject* piece) -> size_t {
@@ -39,17 +47,25 @@ void TapBestPiece(PuzzleGame& game) {
   game.ClickPuzzleObject(std::ranges::max(game.Board().GetPuzzleObjects(), {}, worth)->mBoardPos);
 }
 
+// Opens the stage and lets it come to rest, past its start-up.
+Ref<PuzzleGame> OpenAtRest(Driver& driver, std::string_view stage, const std::ostringstream& answers) {
+  std::istringstream script{std::string(stage)};
+  if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  driver.Until([&] { return game->CanClickTimingForEvaluation(); }, "the board to come to rest");
+  driver.Wait(kStartUpSeconds);
+  return game;
+}
+
 void PlayStage(BenchReport& report) {
   Application application({.seed = 1, .deterministic = true, .wallClock = 1.8e9});
   std::ostringstream answers;
   Driver driver(answers);
   application.StartGame();
-  std::istringstream script{std::string(kOpenStage)};
-  if (!driver.RunScript(script)) throw std::runtime_error("The stage did not open: " + answers.str());
+  OpenAtRest(driver, kGravityStage, answers);
+  FrameCosts::ReportAllocations(report, "puzzle_gravity_rest", kRestFrames, [&] { driver.Step(); });
 
-  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
-  driver.Until([&] { return game->CanClickTimingForEvaluation(); }, "the board to come to rest");
-  driver.Wait(kStartUpSeconds);
+  const Ref<PuzzleGame> game = OpenAtRest(driver, kOpenStage, answers);
   FrameCosts::ReportAllocations(report, "puzzle_rest", kRestFrames, [&] { driver.Step(); });
 
   FrameCosts costs;
