@@ -4,6 +4,38 @@
 #include "engine/scene/world.h"
 
 namespace jorvel {
+namespace {
+
+// The components that a change of activity reaches, in a list whose room is kept for the next change: objects shown
+// and hidden again and again, such as pooled effects, then allocate nothing. A hook that changes activity in its turn
+// takes another list.
+class AffectedComponents {
+ public:
+  AffectedComponents() {
+    if (!Spare().empty()) {
+      mList = std::move(Spare().back());
+      Spare().pop_back();
+    }
+  }
+  ~AffectedComponents() {
+    mList.clear();
+    Spare().push_back(std::move(mList));
+  }
+  AffectedComponents(const AffectedComponents&) = delete;
+  AffectedComponents& operator=(const AffectedComponents&) = delete;
+
+  std::vector<Component*>& list() { return mList; }
+
+ private:
+  static std::vector<std::vector<Component*>>& Spare() {
+    thread_local std::vector<std::vector<Component*>> spare;
+    return spare;
+  }
+
+  std::vector<Component*> mList;
+};
+
+}  // namespace
 
 Ref<SceneObject> SceneObject::Create(std::string name, Ref<Transform> parent, bool active) {
   SceneObject& object =
@@ -66,7 +98,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::ActivateTogether(std::span<const Ref<SceneObject>> objects) {
-  std::vector<Component*> affected;
+  AffectedComponents kept;
+  std::vector<Component*>& affected = kept.list();
   for (const Ref<SceneObject>& object : objects) {
     object->mActiveSelf = true;
     object->SpreadActivity(affected);
@@ -76,7 +109,8 @@ void SceneObject::ActivateTogether(std::span<const Ref<SceneObject>> objects) {
 
 // All flags of the subtree are settled before any hook runs, so a hook sees the tree as it will be.
 void SceneObject::FollowParentActivity() {
-  std::vector<Component*> affected;
+  AffectedComponents kept;
+  std::vector<Component*>& affected = kept.list();
   SpreadActivity(affected);
   if (!mActiveInHierarchy) {
     for (Component* component : affected) component->StopAllRoutines();

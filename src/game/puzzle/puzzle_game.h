@@ -559,6 +559,8 @@ class PuzzleGame : public Types::ComponentEx {
   float mBoundSoundTimer = 0;
   std::vector<GravityLine> mGravityLines;
   int mTravellingLights = 0;
+  // Told by each light as it goes dark; kept, since the lights come again and again.
+  Callback<> mLightArrived;
   float mGravityEffectTimer = GRAVITYEFFECT_SPAN;
 
   // The bonus at the end.

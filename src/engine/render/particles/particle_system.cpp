@@ -57,51 +57,47 @@ void ParticleSystem::Describe(ComponentFields<ParticleSystem>& f) {
   f("colorOverLife", &ParticleSettings::colorOverLife);
 }
 
-std::vector<Ref<ParticleSystem>> ParticleSystem::Family(bool withChildren) {
-  return withChildren ? GetComponentsInChildren<ParticleSystem>() : std::vector<Ref<ParticleSystem>>{this};
-}
-
 void ParticleSystem::Play(bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) {
-    const bool wasPaused = std::exchange(system->mPaused, false);
-    if (system->mSimulation.isEmitting() || (wasPaused && system->particleCount() > 0)) continue;
-    if (system->looping && system->particleCount() > 0) {
-      system->mSimulation.SetEmitting(true);
+  ForFamily(withChildren, [](ParticleSystem& system) {
+    const bool wasPaused = std::exchange(system.mPaused, false);
+    if (system.mSimulation.isEmitting() || (wasPaused && system.particleCount() > 0)) return;
+    if (system.looping && system.particleCount() > 0) {
+      system.mSimulation.SetEmitting(true);
     } else {
-      system->Restart(false);
+      system.Restart(false);
     }
-  }
+  });
 }
 
 void ParticleSystem::Restart(bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) {
-    system->mPlayingSeed = system->mSeed != 0 ? system->mSeed : std::max(EngineRandom::Next(), 1u);
-    system->mSimulation.Restart(system->mPlayingSeed);
-    system->mPaused = false;
-  }
+  ForFamily(withChildren, [](ParticleSystem& system) {
+    system.mPlayingSeed = system.mSeed != 0 ? system.mSeed : std::max(EngineRandom::Next(), 1u);
+    system.mSimulation.Restart(system.mPlayingSeed);
+    system.mPaused = false;
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) {
-    system->mSimulation.SetEmitting(false);
-    system->mPaused = false;
-  }
+  ForFamily(withChildren, [](ParticleSystem& system) {
+    system.mSimulation.SetEmitting(false);
+    system.mPaused = false;
+  });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) system->mPaused = true;
+  ForFamily(withChildren, [](ParticleSystem& system) { system.mPaused = true; });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) system->mSimulation.Clear();
+  ForFamily(withChildren, [](ParticleSystem& system) { system.mSimulation.Clear(); });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren) {
-  for (const Ref<ParticleSystem>& system : Family(withChildren)) {
-    system->Restart(false);
-    system->mSimulation.Advance(seconds > 0 ? std::min(seconds, kLongestSimulation) : 0, system->Pose());
-    system->mPaused = true;
-  }
+  ForFamily(withChildren, [seconds](ParticleSystem& system) {
+    system.Restart(false);
+    system.mSimulation.Advance(seconds > 0 ? std::min(seconds, kLongestSimulation) : 0, system.Pose());
+    system.mPaused = true;
+  });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

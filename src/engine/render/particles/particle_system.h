@@ -48,7 +48,12 @@ class ParticleSystem final : public Renderer, public ParticleSettings {
   bool IsDrawnIn(const DrawList& list) const override;
   void AddMeshes(DrawList& list) override;
 
-  std::vector<Ref<ParticleSystem>> Family(bool withChildren);
+  // Calls `act` on this system, and with `withChildren` on each below it too; this one alone allocates nothing.
+  template <class Act>
+  void ForFamily(bool withChildren, const Act& act) {
+    if (!withChildren) return act(*this);
+    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) act(*system);
+  }
   EmitterPose Pose() const;
   Matrix4 ParticlesToWorld() const;
   const Texture* TextureOf(const Particle& particle) const;

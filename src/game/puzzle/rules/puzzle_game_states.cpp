@@ -271,9 +271,11 @@ void PuzzleGame::UpdateGravityEffect(float deltaTime, bool force) {
 }
 
 void PuzzleGame::MakeGravityEffects() {
+  // Made once: a resting board sends its lights every few seconds, and should allocate nothing.
+  if (!mLightArrived) mLightArrived = Bind(this, [this] { mTravellingLights = std::max(mTravellingLights - 1, 0); });
   for (const GravityLine& line : mGravityLines) {
     ++mTravellingLights;
-    mPresenter->SendGravityLight(line, Bind(this, [this] { mTravellingLights = std::max(mTravellingLights - 1, 0); }));
+    mPresenter->SendGravityLight(line, mLightArrived);
   }
   mPresenter->PlaySound(AddressableKeyEnum::JV_SE_097);
 }

@@ -7,6 +7,7 @@
 
 namespace jorvel {
 
+class PuzzleGravityEffect;
 class PuzzleLinkScoreNums;
 class SceneLoader;
 
@@ -91,6 +92,8 @@ class ScreenPresenter final : public HudPresenter {
   Ref<PuzzleBoardView> mBoard;
   // The numbers that are still growing, by their key.
   std::map<int, Ref<PuzzleLinkScoreNums>> mLinkScoreDicts;
+  // Every light made for the gravity lines, shining or dark.
+  std::vector<Ref<PuzzleGravityEffect>> mGravityLights;
 };
 
 }  // namespace jorvel

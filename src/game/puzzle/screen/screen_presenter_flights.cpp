@@ -207,10 +207,19 @@ void ScreenPresenter::MakeFlySPPOPaticle(Vector3 from, Vector2Int cell, float wa
       [=] { BurnOutAfter(Arc(spark->transform(), PuzzleBoard::GetDefaultCoords(cell), 300, seconds), *spark, hit); });
 }
 
+// A light that has gone dark is sent again; one is made only when all are out on the board.
 void ScreenPresenter::SendGravityLight(const GravityLine& line, Done done) {
-  const Ref<SceneObject> light = PuzzleBoardView::Make(Key::Ef_WillOtheWisp, mBoard->Pieces());
-  if (!light) return done();
-  light->GetComponent<PuzzleGravityEffect>()->StartEffect(line, kGravityLightOrder, done);
+  const auto idle = std::ranges::find_if(
+      mGravityLights, [](const Ref<PuzzleGravityEffect>& light) { return light && !light->IsBusy(); });
+  Ref<PuzzleGravityEffect> light = idle != mGravityLights.end() ? *idle : nullptr;
+  if (!light) {
+    const Ref<SceneObject> made = PuzzleBoardView::Make(Key::Ef_WillOtheWisp, mBoard->Pieces());
+    if (!made) return done();
+    light = made->GetComponent<PuzzleGravityEffect>();
+    std::erase_if(mGravityLights, [](const Ref<PuzzleGravityEffect>& kept) { return !kept; });
+    mGravityLights.push_back(light);
+  }
+  light->StartEffect(line, kGravityLightOrder, std::move(done));
 }
 
 void ScreenPresenter::MakeScoreDisplay(int score, Vector3 position) {
