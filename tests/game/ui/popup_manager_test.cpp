@@ -1,4 +1,7 @@
 #include "engine/audio/audio_system.h"
+#include "game/events/carnival/carnival_start_popups.h"
+#include "game/events/notices/notice_popup.h"
+#include "game/events/review/review_offer_popup.h"
 #include "game/ui/popups/common_popup.h"
 #include "support/screen_test.h"
 
@@ -142,6 +145,26 @@ TEST_F(PopupManagerTest, MovesBetweenCanvasesWithItsPopups) {
   EXPECT_THAT(OpenPopups(), IsEmpty());
   popups().ChangeLastCanvas();
   EXPECT_TRUE(IsShown("NormalCanvas/PopupManager"));
+}
+
+// These popups hear the back key themselves; a press while another popup lies over them is the other's alone.
+TEST_F(PopupManagerTest, APopupThatHearsTheBackKeyItselfLeavesAPressToThePopupOverIt) {
+  const std::pair<Key, Callback<PopupBase&>> cases[] = {
+      {Key::ReviewOfferPopup, [](PopupBase& popup) { dynamic_cast<ReviewOfferPopup&>(popup).InitPopup(); }},
+      {Key::MenuNoticePopup, [](PopupBase& popup) { dynamic_cast<NoticePopup&>(popup).InitPopup(); }},
+      {Key::PresentCarnivalOPPopup,
+       [](PopupBase& popup) { dynamic_cast<PresentCarnivalOPPopup&>(popup).InitPopup(20001, {}, {}, nullptr); }},
+  };
+  for (const auto& [key, init] : cases) {
+    const std::string id = AssetAddress(key).text;
+    SCOPED_TRACE(id);
+    Open(key, init);
+    Show("Over");
+    PressBack();
+    EXPECT_THAT(OpenPopups(), ElementsAre(id));
+    PressBack();
+    EXPECT_THAT(OpenPopups(), IsEmpty());
+  }
 }
 
 TEST_F(PopupManagerTest, WhileTheStateChangesNeitherTapsNorTheBackKeyGetThrough) {

@@ -14,6 +14,7 @@
 #include "game/master/master_text.h"
 #include "game/story/partner/partner_viewer.h"
 #include "game/ui/animation/animation_events.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
@@ -159,7 +160,9 @@ void PresentCarnivalOPPopup::RevealPartner() {
 }
 
 void PresentCarnivalOPPopup::Update() {
-  if (mCurrentState == PopupState::IDLE && GameMain::Instance().BackKeyTrg()) OnClick_Close();
+  // A popup over this one takes the back key.
+  const bool frontmost = PopupManager::Instance().CurrentPopup().get() == this;
+  if (mCurrentState == PopupState::IDLE && frontmost && GameMain::Instance().BackKeyTrg()) OnClick_Close();
 }
 
 void PresentCarnivalOPPopup::OnClick_Ok() {

@@ -12,6 +12,7 @@
 #include "game/flow/game_main.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen/screen_fit.h"
 #include "game/ui/widgets/button.h"
 
@@ -72,11 +73,14 @@ void NoticePopup::ContentItemPool::Return(Ref<Variables> item) {
 void NoticePopup::Awake() {
   PopupBase::Awake();
   if (m_emptyMessageText) m_emptyMessageText->SetActive(false);
-  // The close button acts only on the last page; the back key closes the board from any.
+  // The close button acts only on the last page; the back key closes the board from any, unless a popup over it takes
+  // the key.
   const Observable<> closing =
       ClicksOf(m_CloseOrNextButton)
           .Where([this] { return m_CurrentPageIndex + 1 >= static_cast<int>(m_PageContents.size()); })
-          .Merge(EveryFrameOf(this).Where([] { return GameMain::Instance().BackKeyTrg(); }));
+          .Merge(EveryFrameOf(this).Where([this] {
+            return PopupManager::Instance().CurrentPopup().get() == this && GameMain::Instance().BackKeyTrg();
+          }));
   closing.Where([this] { return m_CurrentState == State::Idle; }).Subscribe(this, [this] { CloseBoard(); });
   ClicksOf(m_CheckButton).Where([this] { return m_CurrentState == State::Idle; }).Subscribe(this, [this] {
     OnClickCheck();

@@ -3,6 +3,7 @@
 #include "engine/prefab/fields.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/button.h"
 
 namespace jorvel {
@@ -30,9 +31,11 @@ void ReviewOfferPopup::Awake() {
       if (idle()) Cancel();
     });
   }
-  EveryFrameOf(this).Where([idle] { return idle() && GameMain::Instance().BackKeyTrg(); }).Subscribe(this, [this] {
-    Cancel();
-  });
+  // A popup over this one takes the back key.
+  const auto frontmost = [this] { return PopupManager::Instance().CurrentPopup().get() == this; };
+  EveryFrameOf(this)
+      .Where([idle, frontmost] { return idle() && frontmost() && GameMain::Instance().BackKeyTrg(); })
+      .Subscribe(this, [this] { Cancel(); });
 }
 
 void ReviewOfferPopup::InitPopup() {

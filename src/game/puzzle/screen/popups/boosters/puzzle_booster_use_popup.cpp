@@ -8,6 +8,7 @@
 #include "game/flow/game_main.h"
 #include "game/save/user_data.h"
 #include "game/shop/item_helper.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
@@ -58,7 +59,8 @@ void PuzzleBoosterUsePopup::Answer(Callback<> callback) {
 }
 
 void PuzzleBoosterUsePopup::Update() {
-  if (GameMain::Instance().BackKeyTrg()) OnClick_Close();
+  // A popup over the panel takes the back key.
+  if (PopupManager::Instance().GetActivePopupCount() == 0 && GameMain::Instance().BackKeyTrg()) OnClick_Close();
   UpdateTimer();
 }
 
