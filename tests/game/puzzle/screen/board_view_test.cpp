@@ -104,18 +104,34 @@ TEST_F(BoardEffectTest, APieceKeepsItsCallbackUntilAnotherAnimationIsAskedFor) {
   EXPECT_EQ(view->GetNowAnime(), TAP) << "the later request of a frame counts";
 }
 
-TEST_F(BoardEffectTest, AGravityLightTurnsWithTheLineAndReportsItsEnd) {
+TEST_F(BoardEffectTest, AGravityLightTurnsWithTheLineReportsItsEndAndCanBeSentAgain) {
   using enum GRAVITY_DIR;
+  const GravityLine line{{{0, 2}, D}, {{0, 1}, D}, {{0, 0}, R}, {{1, 0}, R}, {{2, 0}, R}};
   const Ref<PuzzleGravityEffect> light = Make<PuzzleGravityEffect>();
-  bool ended = false;
-  light->StartEffect({{{0, 2}, D}, {{0, 1}, D}, {{0, 0}, R}, {{1, 0}, R}, {{2, 0}, R}}, 110, [&] { ended = true; });
-  StepSeconds(0.4);
-  EXPECT_LT(glm::distance(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({0, 0})), 15);
-  StepSeconds(0.5);
-  EXPECT_EQ(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({2, 0}));
-  EXPECT_FALSE(ended);
-  StepSeconds(1.1);
-  EXPECT_TRUE(ended);
+  int ended = 0;
+  for (int round = 0; round < 2; ++round) {
+    light->StartEffect(line, 110, [&] { ++ended; });
+    EXPECT_TRUE(light->IsBusy());
+    EXPECT_TRUE(light->sceneObject().activeSelf());
+    StepSeconds(0.4);
+    EXPECT_LT(glm::distance(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({0, 0})), 15);
+    StepSeconds(0.5);
+    EXPECT_EQ(light->transform().localPosition(), PuzzleBoard::GetDefaultCoords({2, 0}));
+    EXPECT_EQ(ended, round);
+    // Its trail fades, and it goes dark but stays, to be sent again.
+    StepSeconds(1.1);
+    EXPECT_EQ(ended, round + 1);
+    EXPECT_FALSE(light->IsBusy());
+    EXPECT_FALSE(light->sceneObject().activeSelf());
+    ASSERT_TRUE(light);
+  }
+
+  // Destroyed on its way, it still reports its end, once.
+  light->StartEffect(line, 110, [&] { ++ended; });
+  StepSeconds(0.2);
+  light->sceneObject().Destroy();
+  StepSeconds(2);
+  EXPECT_EQ(ended, 3);
 }
 
 }  // namespace
