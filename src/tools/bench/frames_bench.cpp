@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "engine/codec/json.h"
@@ -44,16 +46,28 @@ std::string Doing(const Driver& driver) {
                      WriteJson(game.At("popups")));
 }
 
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::vector<Frame> Play(const std::filesystem::path& script) {
   std::ostringstream answers;
   DrivenGame game(answers);
   Driver& driver = game.driver();
   std::vector<Frame> frames;
+  // For `perf record --clockid monotonic`, whose samples can then be sorted into the slow frames.
+  const bool printSlow = std::getenv("JORVEL_BENCH_SLOW_FRAMES") != nullptr;
   driver.SetFrameWatch([&](const std::function<void()>& frame) {
     const std::string before = Situation();
     const double start = ThreadCpuMilliseconds();
+    const double startSeconds = MonotonicSeconds();
     frame();
     const double cpuMs = ThreadCpuMilliseconds() - start;
+    if (printSlow && cpuMs > kBudgetMs) {
+      fmt::print(stderr, "slow frame: {:.6f} to {:.6f} s, {:.1f} ms\n", startSeconds, MonotonicSeconds(), cpuMs);
+    }
     frames.push_back({cpuMs, Situation() != before, cpuMs > kBudgetMs ? Doing(driver) : ""});
   });
   if (!driver.RunFile(script)) throw std::runtime_error("the play stopped: " + answers.str());
