@@ -62,7 +62,8 @@ ApiCall<ScheduleResponse> ApiRequest::GetSchedules(Success<ScheduleResponse> suc
 
 ApiRequest::Plain ApiRequest::PutMeProfile(const UserInfoUpdateRequest& request, Success<> success, Failure failure,
                                            bool mute) {
-  return StartCall(PUTMEPROFILE, Body(request), success, failure, {.mute = mute});
+  // A change made while the last one is on its way follows it, rather than being refused and lost.
+  return StartCall(PUTMEPROFILE, Body(request), success, failure, {.mute = mute, .queued = true});
 }
 
 ApiRequest::Plain ApiRequest::PutMeIdfa(const IdfaUpdateRequest& request, Success<> success, Failure failure, bool mute,

@@ -74,6 +74,20 @@ TEST_F(ProfileUploadTest, ARefusedProfileStaysPendingAndASuccessClearsEveryMark)
   EXPECT_EQ(AsOthersSeeIt().Name, "Olga");
 }
 
+TEST_F(ProfileUploadTest, AChangeMadeWhileAnUploadIsOpenFollowsItInsteadOfBeingLost) {
+  std::vector<bool> answers;
+  const auto answered = [&](bool accepted) { answers.push_back(accepted); };
+  player().SetUsePartnerID(20002);
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, false, answered);
+  player().SetUsePlayerIconID(30004);
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, false, answered);
+  ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
+  EXPECT_THAT(answers, testing::ElementsAre(true, true));
+  const auto seen = AsOthersSeeIt();
+  EXPECT_EQ(seen.PartnerID, 20002);
+  EXPECT_EQ(seen.IconID, 30004) << "the later choice reached the server";
+}
+
 // The answer comes while the room fades out; a second tap of Back in that time must not leave, nor send, again.
 TEST_F(ProfileUploadTest, TheRoomStaysOnItsWayOutWhenTheUploadOfALastChoiceAnswers) {
   player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
