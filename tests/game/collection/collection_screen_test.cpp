@@ -12,6 +12,7 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/items/item.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/progress/mission_saves.h"
 #include "game/save/progress/photograph_save.h"
 #include "game/shop/items/item_screen.h"
 #include "game/social/profile/user_info_item.h"
@@ -238,6 +239,24 @@ TEST_F(CollectionScreenTest, APhotographDeletedOnAnEarlierVisitLeavesNoEmptyCell
   for (const auto& cell : *album->GetItemList(Type::Manual)) shown.push_back(cell->PhotoData()->FileName);
   EXPECT_THAT(shown, ElementsAre("m0", "m2"));
   EXPECT_EQ(album->GetItem(Type::Manual, 2)->PhotoData()->FileName, "m2");
+}
+
+// The best-shot change counts for the to-do list; that count must outlive a quit right after it.
+TEST_F(CollectionScreenTest, ANewBestShotWritesTheToDoCountAtOnce) {
+  using Type = PhotographManager::PhotographType;
+  for (const auto& [name, story] : {std::pair{"first", true}, {"m1", false}}) {
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(CityTransformData::Serialize({.CreateTime = 1, .IsStory = story}));
+  }
+  PhotographManager::Instance().Setup();
+  OpenRoom(Start::ALBUM_MANUAL);
+  const auto album = Find<CollectionWindowAlbum>("Pages/Album");
+  // What a best-shot to-do would have counted by the time the album hands the change on.
+  constexpr int kCounted = 3000009;
+  save().mMissions->GetMissionSave(kCounted)->IncValue();
+  album->SetBestShot(Type::Manual, *album->GetItem(Type::Manual, 0));
+  RestartGame();
+  EXPECT_EQ(save().mMissions->GetMissionSave(kCounted)->Value0(), 1);
 }
 
 TEST_F(CollectionScreenTest, AreasArePartnersGroupedByCountry) {

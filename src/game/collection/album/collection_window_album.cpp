@@ -189,6 +189,7 @@ void CollectionWindowAlbum::SetBestShot(PhotographType type, PhotoIconItem& item
   mBestId = item.mId;
   SetBestShotEmblem(item);
   MissionManager::Instance().MyPagePhotoChange();
+  Data::UserData::Instance().SaveMissionData();
   mCollectionScreen->NetworkPutMeProfileBestShot();
 }
 
