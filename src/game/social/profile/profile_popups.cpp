@@ -73,7 +73,10 @@ Task<> NickNamePopup::Check(std::string name) {
   }
   ThePlayer().UserName = name;
   Data::UserData::Instance().SavePlayerData();
-  if (name != "PL" + ThePlayer().FriendCode) MissionManager::Instance().MyPageNameChange();
+  if (name != "PL" + ThePlayer().FriendCode) {
+    MissionManager::Instance().MyPageNameChange();
+    Data::UserData::Instance().SaveMissionData();
+  }
   CloseWith(true);
 }
 
