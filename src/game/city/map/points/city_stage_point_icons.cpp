@@ -194,9 +194,14 @@ void CityStagePoint::OpenUserInfo(const Data::User::UserInfoOther& other) {
   };
   const bool isFriend = holds(friends.Friend());
   const bool requested = holds(friends.Requesting());
-  PopupManager::Instance().Show<UserInfoPopup>(
-      AddressableKeyEnum::UserInfoPopup, PopupManager::CloseType::Back,
-      [user, isFriend, requested](UserInfoPopup& popup) { popup.InitPopup(user, isFriend, requested, false); });
+  // The map sees taps through the popup: until it has closed, a tap there must not open a second one.
+  CanOpenDialog = false;
+  StartTask([this, user, isFriend, requested]() -> Task<> {
+    co_await PopupManager::Instance().ShowAndWait<UserInfoPopup>(
+        AddressableKeyEnum::UserInfoPopup, PopupManager::CloseType::Back,
+        [user, isFriend, requested](UserInfoPopup& popup) { popup.InitPopup(user, isFriend, requested, false); });
+    CanOpenDialog = true;
+  });
 }
 
 void CityStagePoint::SetItemIconOrderInLayerOffset(int orderInLayer) {
