@@ -95,6 +95,9 @@ def main():
                 findings[finding.split('\n')[0][:200]] += 1
             else:
                 played += count
+            # So that a run stopped early still says how far it came, and how fast.
+            print(f'run {seed} {start} {language}: {count} inputs in {seconds:.0f} s, {"failed" if finding else "ok"};'
+                  f' {played} inputs ended well so far, {time.monotonic() - began:.0f} s', flush=True)
     shutil.rmtree(scratch, ignore_errors=True)
     summary = {'inputs': args.inputs, 'runs': len(runs), 'seeds': f'{args.seed}-{args.seed + len(runs) - 1}',
                'inputs_in_runs_that_ended_well': played, 'failed_runs': sum(findings.values()),

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_system.h"
 
 #include <ranges>
+#include <unordered_map>
 
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -139,29 +140,53 @@ class Painter {
   Matrix4 mToCanvasAxes;
 };
 
+// What a hit test needs to know of a canvas besides the point; the rest is left out when it is not on the screen.
+struct CanvasView {
+  Canvas* canvas = nullptr;
+  Camera* camera = nullptr;
+  bool onScreen = false;
+  CanvasGroup::Effect groups;
+  GraphicRaycaster* raycaster = nullptr;
+};
+
+CanvasView ViewOf(Canvas& canvas) {
+  CanvasView view{.canvas = &canvas, .camera = canvas.eventCamera(), .onScreen = IsOnScreen(canvas)};
+  if (view.onScreen) {
+    view.groups = GroupsAbove(canvas);
+    view.raycaster = RaycasterOf(&canvas);
+  }
+  return view;
+}
+
+using PartsMemo = std::unordered_map<const Transform*, Parts>;
+
 // Finds the frontmost graphic of one canvas at a screen point.
 class Picker {
  public:
-  Picker(Canvas& canvas, Vector2 point)
-      : mCanvas(canvas),
-        mCamera(canvas.eventCamera()),
-        mPoint(point),
-        mRay(RectUtility::ScreenPointToRay(point, mCamera)) {}
+  Picker(const CanvasView& view, Vector2 point, const Ray& ray, PartsMemo* memo)
+      : mView(view), mPoint(point), mRay(ray), mMemo(memo) {}
 
   std::optional<PointerHit> Pick() {
-    if (!IsOnScreen(mCanvas) || (mCamera && !mCamera->pixelRect().Contains(mPoint))) return std::nullopt;
-    Transform& root = mCanvas.transform();
-    Graphic* graphic = Pick(root, Parts(root), GroupsAbove(mCanvas), RaycasterOf(&mCanvas));
+    Camera* camera = mView.camera;
+    if (!mView.onScreen || (camera && !camera->pixelRect().Contains(mPoint))) return std::nullopt;
+    Transform& root = mView.canvas->transform();
+    Graphic* graphic = Pick(root, PartsOf(root), mView.groups, mView.raycaster);
     if (!graphic) return std::nullopt;
     float distance = root.position().z;
-    if (mCamera) {
-      const Transform& eye = mCamera->transform();
+    if (camera) {
+      const Transform& eye = camera->transform();
       distance = glm::dot(root.position() - eye.position(), eye.forward());
     }
-    return PointerHit{&graphic->sceneObject(), mCamera, mCanvas.sortingOrder(), distance};
+    return PointerHit{&graphic->sceneObject(), camera, mView.canvas->sortingOrder(), distance};
   }
 
  private:
+  Parts PartsOf(Transform& node) {
+    if (!mMemo) return Parts(node);
+    if (const auto known = mMemo->find(&node); known != mMemo->end()) return known->second;
+    return mMemo->emplace(&node, Parts(node)).first->second;
+  }
+
   Graphic* Pick(Transform& node, const Parts& parts, CanvasGroup::Effect groups, const GraphicRaycaster* raycaster) {
     if (parts.group) groups = parts.group->Combine(groups);
     if (parts.canvas && parts.raycaster) raycaster = parts.raycaster;
@@ -170,7 +195,7 @@ class Picker {
     if (!parts.Clips() || Meets(node, node.rect())) {
       for (Transform* child : node.children() | std::views::reverse) {
         if (!child->sceneObject().activeSelf()) continue;
-        const Parts childParts(*child);
+        const Parts childParts = PartsOf(*child);
         if (!childParts.EndsOuterCanvas()) found = Pick(*child, childParts, groups, raycaster);
         if (found) break;
       }
@@ -193,23 +218,37 @@ class Picker {
   bool PassesFilters(Transform& node) const {
     bool passes = true;
     ForEachEnabled<IRaycastFilter>(node.sceneObject(), [&](IRaycastFilter& filter) {
-      passes = passes && filter.IsRaycastLocationValid(mPoint, mCamera);
+      passes = passes && filter.IsRaycastLocationValid(mPoint, mView.camera);
     });
     return passes;
   }
 
-  Canvas& mCanvas;
-  Camera* mCamera;
+  const CanvasView& mView;
   Vector2 mPoint;
   Ray mRay;
+  PartsMemo* mMemo;
 };
 
 }  // namespace
+
+// What hit tests learnt while the scene was held still: the canvases drawn alone, and each object's parts.
+struct CanvasSystem::Memo {
+  std::optional<std::vector<CanvasView>> canvases;
+  PartsMemo parts;
+};
 
 // It lives as long as the two systems do, so it never has to leave them.
 CanvasSystem::CanvasSystem() {
   RenderSystem::Get().Add(this);
   EventSystem::Get().AddRaycaster(this);
+}
+
+CanvasSystem::~CanvasSystem() = default;
+
+CanvasSystem::HeldStill::HeldStill() { ++Get().mHeldStill; }
+
+CanvasSystem::HeldStill::~HeldStill() {
+  if (--Get().mHeldStill == 0) Get().mMemo.reset();
 }
 
 bool CanvasSystem::IsVisible(Graphic& graphic) {
@@ -230,15 +269,22 @@ bool CanvasSystem::IsVisible(Graphic& graphic) {
   return shown.width > 0 && shown.height > 0;
 }
 
-void CanvasSystem::Add(Canvas& canvas) { mCanvases.push_back(&canvas); }
+void CanvasSystem::Add(Canvas& canvas) {
+  mMemo.reset();
+  mCanvases.push_back(&canvas);
+}
 
-void CanvasSystem::Remove(Canvas& canvas) { std::erase(mCanvases, &canvas); }
+void CanvasSystem::Remove(Canvas& canvas) {
+  mMemo.reset();
+  std::erase(mCanvases, &canvas);
+}
 
 void CanvasSystem::QueueRebuild(Graphic& graphic) {
   if (!std::exchange(graphic.mQueued, true)) mStaleGraphics.emplace_back(&graphic);
 }
 
 void CanvasSystem::Run(Phase phase) {
+  mMemo.reset();
   if (phase == Phase::Layout) UpdateCanvases();
 }
 
@@ -262,11 +308,33 @@ void CanvasSystem::Draw(DrawList& list) {
 }
 
 std::optional<PointerHit> CanvasSystem::Raycast(Vector2 screenPoint) {
+  if (mHeldStill > 0 && !mMemo) mMemo = std::make_unique<Memo>();
+  if (mMemo && !mMemo->canvases) {
+    mMemo->canvases.emplace();
+    for (Canvas* canvas : mCanvases) {
+      if (IsDrawnAlone(*canvas)) mMemo->canvases->push_back(ViewOf(*canvas));
+    }
+  }
+  // Canvases mostly share a camera, and so the ray.
+  std::vector<std::pair<const Camera*, Ray>> rays;
+  const auto rayFor = [&](const Camera* camera) {
+    const auto known = std::ranges::find(rays, camera, &std::pair<const Camera*, Ray>::first);
+    if (known != rays.end()) return known->second;
+    return rays.emplace_back(camera, RectUtility::ScreenPointToRay(screenPoint, camera)).second;
+  };
+
   std::optional<PointerHit> front;
-  for (Canvas* canvas : mCanvases) {
-    if (!IsDrawnAlone(*canvas)) continue;
-    const std::optional<PointerHit> hit = Picker(*canvas, screenPoint).Pick();
+  const auto pick = [&](const CanvasView& view) {
+    const std::optional<PointerHit> hit =
+        Picker(view, screenPoint, rayFor(view.camera), mMemo ? &mMemo->parts : nullptr).Pick();
     if (hit && !(front && hit->IsBehind(*front))) front = hit;
+  };
+  if (mMemo) {
+    for (const CanvasView& view : *mMemo->canvases) pick(view);
+  } else {
+    for (Canvas* canvas : mCanvases) {
+      if (IsDrawnAlone(*canvas)) pick(ViewOf(*canvas));
+    }
   }
   return front;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -17,6 +18,17 @@ class Graphic;
 class CanvasSystem : public System, public Drawable, public Raycaster {
  public:
   CanvasSystem();
+  ~CanvasSystem() override;
+
+  // While one lives, hit tests take the canvases to stay as they are and reuse what they learnt of them, so that
+  // many tests of one moment cost little more than one. Nothing may change the scene meanwhile; a frame ends it.
+  class HeldStill {
+   public:
+    HeldStill();
+    ~HeldStill();
+    HeldStill(const HeldStill&) = delete;
+    HeldStill& operator=(const HeldStill&) = delete;
+  };
 
   static CanvasSystem& Get() { return Engine::Get<CanvasSystem>(); }
   // Whether any of the graphic is on show: enabled, under enabled canvases, not faded out, and within the screen and
@@ -34,8 +46,12 @@ class CanvasSystem : public System, public Drawable, public Raycaster {
   std::optional<PointerHit> Raycast(Vector2 screenPoint) override;
 
  private:
+  struct Memo;
+
   std::vector<Canvas*> mCanvases;
   std::deque<Ref<Graphic>> mStaleGraphics;
+  std::unique_ptr<Memo> mMemo;
+  int mHeldStill = 0;
 };
 
 }  // namespace jorvel

@@ -1,5 +1,7 @@
 #include "tools/drive/screen_reader.h"
 
+#include <unordered_map>
+
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_utility.h"
@@ -29,9 +31,28 @@ void CollectByEnding(SceneObject& object, const std::string& suffix, std::vector
   }
 }
 
-std::optional<Vector2> FindClickPoint(SceneObject& object) {
+// What takes a click on each object, for as long as the scene is held still.
+class ClickHandlers {
+ public:
+  SceneObject* Of(SceneObject* object) {
+    if (!object) return nullptr;
+    const auto [known, added] = mHandlers.try_emplace(object);
+    if (added) known->second = EventSystem::FindHandler(object, PointerEventType::Click);
+    return known->second;
+  }
+
+  SceneObject* At(Vector2 point) {
+    const std::optional<PointerHit> hit = EventSystem::Get().Raycast(point);
+    return hit ? Of(hit->object.get()) : nullptr;
+  }
+
+ private:
+  std::unordered_map<SceneObject*, SceneObject*> mHandlers;
+};
+
+std::optional<Vector2> FindClickPoint(SceneObject& object, ClickHandlers& handlers) {
   return FindPoint(RectUtility::ScreenRect(object.transform()),
-                   [&](Vector2 point) { return EventSystem::Get().ClickTargetAt(point) == &object; });
+                   [&](Vector2 point) { return handlers.At(point) == &object; });
 }
 
 }  // namespace
@@ -46,25 +67,31 @@ std::vector<Ref<SceneObject>> FindByEnding(std::string_view ending) {
 }
 
 std::optional<Vector2> FindTapPoint(SceneObject& object) {
-  if (const std::optional<Vector2> point = FindClickPoint(object)) return point;
+  const CanvasSystem::HeldStill still;
+  ClickHandlers handlers;
+  if (const std::optional<Vector2> point = FindClickPoint(object, handlers)) return point;
   const SceneObject* handler = EventSystem::FindHandler(&object, PointerEventType::Click);
   return FindPoint(RectUtility::ScreenRect(object.transform()), [&](Vector2 point) {
     const std::optional<PointerHit> hit = EventSystem::Get().Raycast(point);
     if (hit && hit->object->transform().IsChildOf(object.transform())) return true;
-    return handler && EventSystem::Get().ClickTargetAt(point) == handler;
+    return handler && hit && handlers.Of(hit->object.get()) == handler;
   });
 }
 
 std::vector<TapTarget> Buttons(std::span<const std::string_view> names) {
   std::vector<TapTarget> buttons;
+  // Each button may cost the hit tests of many points.
+  const CanvasSystem::HeldStill still;
+  ClickHandlers handlers;
   for (const Ref<Transform>& transform : SceneObject::FindAllOfType<Transform>()) {
     SceneObject& object = transform->sceneObject();
     // Finding a point to tap is what costs; the name is checked before it.
     if (!names.empty() && std::ranges::find(names, object.name()) == names.end()) continue;
-    if (EventSystem::FindHandler(&object, PointerEventType::Click) != &object) continue;
+    // What is hidden never handles a click itself, and costs a walk up to its handler.
+    if (!object.activeInHierarchy() || handlers.Of(&object) != &object) continue;
     const Ref<Selectable> control = object.GetComponent<Selectable>();
     if (control && !control->IsInteractable()) continue;
-    if (const std::optional<Vector2> point = FindClickPoint(object)) buttons.push_back({object, *point});
+    if (const std::optional<Vector2> point = FindClickPoint(object, handlers)) buttons.push_back({object, *point});
   }
   return buttons;
 }

@@ -1,5 +1,6 @@
 #include "engine/base/enum_names.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/widgets/button.h"
@@ -66,8 +67,25 @@ TEST_F(PointerTest, WhatIsHitInTheMiddle) {
   for (const auto& [front, expected] : cases) {
     const Ref<SceneObject> root = Show(std::string("Back: {size: 100, Image: {}}, Front: {size: 100, ") + front + "}");
     EXPECT_EQ(HitAt(mMiddle), expected) << front;
+    {
+      // Many tests of one moment, as a driver makes them, learn the canvases once and answer the same.
+      const CanvasSystem::HeldStill still;
+      EXPECT_EQ(HitAt(mMiddle), expected) << front;
+      EXPECT_EQ(HitAt(mMiddle), expected) << front;
+    }
     root->SetActive(false);
   }
+}
+
+TEST_F(PointerTest, AFrameForgetsWhatTheHeldSceneWasLikeBeforeIt) {
+  Show("Back: {size: 100, Image: {}}, Front: {size: 100, Image: {}}");
+  const CanvasSystem::HeldStill still;
+  EXPECT_EQ(HitAt(mMiddle), "Front");
+  At<Image>("Front")->SetEnabled(false);
+  StepFrames();
+  EXPECT_EQ(HitAt(mMiddle), "Back");
+  Show("Cover: {size: 100, Image: {}}");
+  EXPECT_EQ(HitAt(mMiddle), "Cover");
 }
 
 TEST_F(PointerTest, CameraCanvasFillsTheViewAndIsHitBehindTheOverlay) {
