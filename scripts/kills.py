@@ -9,7 +9,11 @@ Each lane plays `jorvel-drive` on a data folder of its own and sends it SIGKILL 
 an unkilled run, then launches the game again on the folder with tests/kills/check.drive. A share of the kills falls
 in a first launch (the opening, the terms, the first download, the first stage) on a new folder; the rest in
 tests/kills/play.drive, a known player who wins stages, takes photographs and uploads the backup for a pass code, whose
-`tally` answers say what the disk holds. Every run starts a day after the last, so time only goes forward. A folder
+`tally` answers say what the disk holds. Another share falls in tests/kills/backup.drive, on a fresh copy of a player
+whose backup is on the server with a pass code (tests/kills/backup_prepare.drive): the save is damaged and the backup
+taken at the title, then the save and the device's ids are lost and the save taken over with the pass code, as on a new
+device. After such a kill the next launch must offer a way back to all that the backup held: the city, or the backup
+at the title, or the transfer for a new player; the check takes it and counts what the save then holds. Every run starts a day after the last, so time only goes forward. A folder
 whose launch fails is kept under --keep with the game's answers. Exit 1 on any failure or loss.
 """
 import argparse, json, os, random, shutil, signal, subprocess, sys, tempfile, threading, time
@@ -76,9 +80,12 @@ class Lane:
             self.folder = None
 
     def kill_once(self):
-        first = self.tool.take_first()
+        kind = self.tool.take_kind()
+        first = kind == 'first'
         if first:
             folder = self.new_folder()
+        elif kind == 'backup':
+            folder = self.new_folder(self.tool.backup_template)
         else:
             if self.folder is None or self.played >= self.tool.args.per_folder:
                 if self.folder:
@@ -86,8 +93,11 @@ class Lane:
                 self.folder = self.new_folder(self.tool.template)
                 self.played, self.known = 0, dict(self.tool.template_tally)
             folder = self.folder
-        self.check(first, folder)
-        if first:
+        if kind == 'backup':
+            self.check_backup(folder)
+        else:
+            self.check(first, folder)
+        if kind != 'play':
             shutil.rmtree(folder, ignore_errors=True)
 
     def check(self, first, folder):
@@ -97,7 +107,7 @@ class Lane:
         ended, code, played, text = self.drive(os.path.join(SCRIPTS, 'first.drive' if first else 'play.drive'),
                                                folder, kill_after=moment)
         if ended:
-            self.tool.shorten_span(first, time.monotonic() - began)
+            self.tool.shorten_span('first' if first else 'play', time.monotonic() - began)
         if ended and code != 0:
             return self.fail(folder, f'a run ended before its kill, with exit {code}', text)
         # A run that ended before its moment is no kill, but its next launch is checked all the same.
@@ -120,7 +130,42 @@ class Lane:
             return self.fail(folder, f'after a kill in "{last}", the save lost {lost}', text + '\n----\n' + check_text)
         if not first:
             self.known = {name: tally[name] for name in COUNTED if name in tally}
-        self.tool.note_kill(first, last, state, ended)
+        self.tool.note_kill('first launch' if first else 'play', last, state, ended)
+
+    def check_backup(self, folder):
+        """A kill in a restore or a transfer: whatever the next launch offers, taking it gives back the backup."""
+        began = time.monotonic()
+        ended, code, played, text = self.drive(os.path.join(SCRIPTS, 'backup.drive'), folder,
+                                               kill_after=self.random.uniform(0, self.tool.backup_seconds))
+        if ended:
+            self.tool.shorten_span('backup', time.monotonic() - began)
+        if ended and code != 0:
+            return self.fail(folder, f'a restore or transfer ended before its kill, with exit {code}', text)
+        last = '(ended)' if ended else played[-1]['command'] if played else '(launch)'
+        _, code, looked, look_text = self.drive(os.path.join(SCRIPTS, 'look.drive'), folder)
+        seen = next((a for a in looked if a.get('command') == 'look' and a.get('ok')), None)
+        if code != 0 or seen is None:
+            return self.fail(folder, f'the launch after a kill in "{last}" did not reach the city or the title',
+                             text + '\n----\n' + look_text)
+        if seen.get('state') == 'City':
+            way = 'check.drive'
+        elif 'BackupSelectPopup' in seen.get('popups', []):
+            way = 'take_backup.drive'
+        elif any(button.endswith('/StorySkip') for button in seen.get('buttons', [])):
+            way = 'take_over.drive'
+        else:
+            way = 'known_title.drive'
+        _, code, checked, check_text = self.drive(os.path.join(SCRIPTS, way), folder)
+        tally = next((a for a in checked if a.get('command') == 'tally' and a.get('ok')), None)
+        if code != 0 or tally is None:
+            return self.fail(folder, f'after a kill in "{last}", {way} did not bring the player to the city',
+                             text + '\n----\n' + look_text + '\n----\n' + check_text)
+        lost = {name: (held, tally.get(name)) for name, held in self.tool.backup_tally.items()
+                if tally.get(name) is not None and tally[name] < held}
+        if lost:
+            return self.fail(folder, f'after a kill in "{last}" and {way}, the save lost {lost}',
+                             text + '\n----\n' + check_text)
+        self.tool.note_kill('backup', last, f'{seen.get("state")} ({way})', ended)
 
     def run(self):
         while self.tool.take_kill():
@@ -137,6 +182,7 @@ class Tool:
         self.drive = os.path.join(args.build, 'bin', 'jorvel-drive')
         self.lock = threading.Lock()
         self.left, self.firsts_left = args.kills, round(args.kills * args.first_share)
+        self.backups_left = round(args.kills * args.backup_share)
         self.kills, self.unkilled, self.moments, self.states, self.failures = 0, 0, Counter(), Counter(), []
         os.makedirs(args.keep, exist_ok=True)
         self.scratch = tempfile.mkdtemp(prefix='jorvel-kills-')
@@ -148,31 +194,33 @@ class Tool:
             self.left -= 1
             return True
 
-    def take_first(self):
+    def take_kind(self):
+        """'first', 'backup' or 'play', spread over the run as the draws of a lane would be."""
         with self.lock:
-            # Spread over the run, as the draws of a lane would be.
-            if self.firsts_left and random.Random(self.left).random() < self.firsts_left / (self.left + 1):
+            draw = random.Random(self.left).random() * (self.left + 1)
+            if draw < self.firsts_left:
                 self.firsts_left -= 1
-                return True
-            return False
+                return 'first'
+            if draw < self.firsts_left + self.backups_left:
+                self.backups_left -= 1
+                return 'backup'
+            return 'play'
 
-    def note_kill(self, first, moment, state, ended):
+    def note_kill(self, kind, moment, state, ended):
         with self.lock:
             if ended:
                 self.left += 1
                 self.unkilled += 1
                 return
             self.kills += 1
-            self.moments[('first launch: ' if first else 'play: ') + moment] += 1
+            self.moments[f'{kind}: {moment}'] += 1
             self.states[state] += 1
 
-    def shorten_span(self, first, seconds):
+    def shorten_span(self, kind, seconds):
         """Moments are drawn from the shortest run seen, so that they fall inside a run as the machine speeds up."""
         with self.lock:
-            if first:
-                self.first_seconds = min(self.first_seconds, seconds)
-            else:
-                self.play_seconds = min(self.play_seconds, seconds)
+            name = kind + '_seconds'
+            setattr(self, name, min(getattr(self, name), seconds))
 
     def note_failure(self, why):
         with self.lock:
@@ -196,6 +244,19 @@ class Tool:
         self.play_seconds = time.monotonic() - began
         if code != 0:
             sys.exit('an unkilled play fails:\n' + text)
+        self.backup_template = tempfile.mkdtemp(prefix='backup-', dir=self.scratch)
+        shutil.copytree(self.template, self.backup_template, dirs_exist_ok=True)
+        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'backup_prepare.drive'), self.backup_template)
+        if code != 0:
+            sys.exit('the backup for a pass code cannot be made:\n' + text)
+        self.backup_tally = {name: played[-1][name] for name in COUNTED if name in played[-1]}
+        trial = tempfile.mkdtemp(prefix='trial-', dir=self.scratch)
+        shutil.copytree(self.backup_template, trial, dirs_exist_ok=True)
+        began = time.monotonic()
+        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'backup.drive'), trial)
+        self.backup_seconds = time.monotonic() - began
+        if code != 0:
+            sys.exit('an unkilled restore and transfer fails:\n' + text)
 
     def run(self):
         began = time.monotonic()
@@ -209,6 +270,7 @@ class Tool:
         summary = {'kills': self.kills, 'failures': len(self.failures), 'runs_that_ended_first': self.unkilled,
                    'seconds': round(time.monotonic() - began),
                    'first_launch_seconds': round(self.first_seconds, 1), 'play_seconds': round(self.play_seconds, 1),
+                   'backup_seconds': round(self.backup_seconds, 1),
                    'came_back_to': dict(self.states), 'killed_after': dict(self.moments.most_common())}
         print(json.dumps(summary, indent=1))
         return 0 if not self.failures and self.kills == self.args.kills else 1
@@ -220,13 +282,16 @@ def main():
     parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--first-share', type=float, default=0.25, help='share of kills in a first launch')
+    parser.add_argument('--backup-share', type=float, default=0.25,
+                        help='share of kills in a backup restore or a transfer')
     parser.add_argument('--per-folder', type=int, default=25, help='kills of a known player before a new folder')
     parser.add_argument('--max-failures', type=int, default=5, help='stops after so many')
     parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
     parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'kills'), help='where failing folders go')
     args = parser.parse_args()
-    if args.kills < 1 or args.jobs < 1 or not 0 <= args.first_share <= 1:
-        parser.error('--kills and --jobs take a positive number, --first-share a share from 0 to 1')
+    if args.kills < 1 or args.jobs < 1 or not 0 <= args.first_share <= 1 or not 0 <= args.backup_share <= 1 \
+            or args.first_share + args.backup_share > 1:
+        parser.error('--kills and --jobs take a positive number, the shares a sum from 0 to 1')
     sys.exit(Tool(args).run())
 
 

@@ -25,6 +25,8 @@ class LocalDevice : public Device {
 
   std::string GetId(Id id) override;
   void DeleteId(Id id) override;
+  // Reads each id from its file again, as the next run of the program does.
+  void ForgetIds() { mIds.clear(); }
 
   std::string Clipboard() const override { return mClipboard; }
   void SetClipboard(const std::string& text) override { mClipboard = text; }

@@ -228,6 +228,7 @@ constexpr DriveCommand kCommands[] = {
     {"clear", "N", ClearStages},
     {"code save", "FILE", SaveFriendCode},
     {"code type", "FILE", TypeFriendCode},
+    {"transfer save", "ID_FILE CODE_FILE", SaveTransferCode},
     {"signal", "FILE", Signal},
     {"until file", "FILE", UntilFile},
 };

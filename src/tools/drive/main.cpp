@@ -11,6 +11,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
+#include "platform/device/local_device.h"
 #include "tools/drive/driver.h"
 
 namespace jorvel {
@@ -45,6 +46,7 @@ int Drive(const DriveOptions& options) {
   const auto launch = [&](double wallClock, const std::function<void()>& whileClosed) {
     application.reset();
     if (whileClosed) whileClosed();
+    LocalDevice::Current().ForgetIds();
     application.emplace(EngineOptions{.seed = options.seed, .deterministic = true, .wallClock = wallClock});
     application->StartGame();
   };

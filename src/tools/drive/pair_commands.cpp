@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "engine/base/files.h"
@@ -39,6 +40,17 @@ void SaveFriendCode(Driver&, const std::string& name, Value& answer) {
   if (code.empty()) throw DriveError("the player has not logged in yet");
   Write(name, code);
   answer.Set("code", code);
+}
+
+void SaveTransferCode(Driver&, const std::string& names, Value& answer) {
+  std::istringstream words(names);
+  std::string idFile, codeFile, extra;
+  if (!(words >> idFile >> codeFile) || words >> extra) throw DriveError("say the file of the id and that of the code");
+  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  if (player.SupportID.empty() || player.MigratePassCode.empty()) throw DriveError("no pass code has been issued");
+  Write(idFile, player.SupportID);
+  Write(codeFile, player.MigratePassCode);
+  answer.Set("id", player.SupportID);
 }
 
 void TypeFriendCode(Driver& driver, const std::string& name, Value& answer) {

@@ -9,6 +9,9 @@ namespace jorvel {
 // `code save FILE`: writes the player's friend code to the file. `code type FILE`: types the code that it holds.
 void SaveFriendCode(Driver& driver, const std::string& name, Value& answer);
 void TypeFriendCode(Driver& driver, const std::string& name, Value& answer);
+// `transfer save ID_FILE CODE_FILE`: writes the player's support id and the pass code last issued, for a game on
+// another data folder (or this one, once its save is lost) to take the save over with `code type`.
+void SaveTransferCode(Driver& driver, const std::string& names, Value& answer);
 // `signal FILE` makes the file; `until file FILE` runs the game, at the pace of the real clock, until it exists.
 void Signal(Driver& driver, const std::string& name, Value& answer);
 void UntilFile(Driver& driver, const std::string& name, Value& answer);
