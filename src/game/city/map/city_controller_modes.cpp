@@ -147,6 +147,9 @@ Task<> CityController::OnAutoStalkMoveStage_Enter() {
   }
   SetCanChangeMode(true);
   SetStability();
+  // The city entered from a walk plans none: should the walk not have brought the selection to the plan's stage (a
+  // finger holding the strip elsewhere, say), it would plan the same walk again at once, for ever. The next entry may.
+  CanAutoStalkStagePlan = false;
   ChangeMode(StateMode::City, false);
 }
 

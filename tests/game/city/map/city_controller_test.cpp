@@ -204,6 +204,36 @@ TEST_F(CityControllerTest, APlannedWalkIsWalkedWhenOnlyThePartnerIsElsewhere) {
   }
 }
 
+// Whatever moves the selection after a planned walk (the strip held by a finger at another stage, say), the city
+// entered from the walk does not plan the same walk again at once, for ever (a stack overflow before); the map
+// settles.
+TEST_F(CityControllerTest, TheCityEnteredFromAPlannedWalkPlansNoOther) {
+  Clear(1, 1);
+  player().mCurrentCityID = 1;
+  player().mLatestClearStageID = StageIDHelper::OrderIDToStageID(1, 3);
+  player().SetCurrentStageOrderID(1);
+  player().LastSelectStageOrderID = 1;
+  save().mCitys->GetCitySaveData(1)->WatchShowStageButtonStep = 1;
+  const Ref<CityController> map = Boot([](CityController& map) {
+    map.HasSceneControl = true;
+    map.EffectiveStageCount = kStagesPerCity;
+    map.BootSelectStage = 2;
+  });
+  int walks = 0;
+  map->OnFinishAutoMoveStage().Subscribe([&](auto) {
+    ++walks;
+    map->SelectStage = 2;
+  });
+  ASSERT_TRUE(map->HasAutoStalkStagePlan());
+  map->ChangeMode(Mode::City, true);
+  ASSERT_TRUE(StepUntil([&] { return walks > 0 && map->Mode() == Mode::City && !map->IsBusy(); }));
+  StepSeconds(1);
+  const int settled = walks;
+  StepSeconds(2);
+  EXPECT_EQ(walks, settled);
+  EXPECT_EQ(map->Mode(), Mode::City);
+}
+
 // The strip's tap zones, seen from the screen: the stage under the camera and its neighbours 292 units to the sides.
 TEST_F(CityControllerTest, ATapOnANeighbourThatMayBePlayedWalksThePartnerThereAndDecidesIt) {
   const Ref<CityController> map = Boot([](CityController& map) { map.EffectiveStageCount = kStagesPerCity; });
