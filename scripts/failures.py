@@ -2,12 +2,14 @@
 
     python3 scripts/failures.py                                # the main playthroughs, 20 % failing, seeds 1-5
     python3 scripts/failures.py --percent 30 --seeds 1-20 mail_box shop_coins
+    python3 scripts/failures.py --except 503                   # every way to fail but the answer of maintenance
 
 Each run plays the script's `# after:` first as it stands, then `patience`, `retry on` (Retry is tapped on each network error, as
 a patient player would), `server failures PERCENT SEED`, the script, and `tally`. A run passes when the script ends
 well: every popup it waits for came, every count it checks was right, and no error was logged. The answers of a
 failing run are kept under --keep. A run that fails after an answer of maintenance has sent the player to the title
-(503, one of the seven ways to fail) is counted apart: that is the way on, but not every script can go on from there.
+(503, one of the seven ways to fail) is counted apart: that is the way on, but not every script can go on from there;
+`--except 503` leaves that way out, so that the others are measured on the whole of each script.
 """
 import argparse, os, subprocess, sys, tempfile, shutil
 from concurrent.futures import ThreadPoolExecutor
@@ -43,7 +45,9 @@ def play(args, name, seed):
         output += done.stdout
         if done.returncode != 0:
             return name, seed, 'its earlier script fails', output, folder
-    prelude = f'patience {args.patience}\nretry on\nserver failures {args.percent} {seed}\ninclude {script}\ntally\n'
+    kinds = f' except {" ".join(args.except_kinds)}' if args.except_kinds else ''
+    prelude = (f'patience {args.patience}\nretry on\nserver failures {args.percent} {seed}{kinds}\n'
+               f'include {script}\ntally\n')
     done = subprocess.run(drive + ['-'], cwd=folder, input=prelude, capture_output=True, text=True)
     output += done.stdout + done.stderr
     if done.returncode == 0:
@@ -61,6 +65,8 @@ def main():
     parser.add_argument('--jobs', type=int, default=3)
     parser.add_argument('--patience', type=float, default=900,
                         help='virtual seconds that each wait allows: a time-out holds a download for 30 s or more')
+    parser.add_argument('--except', dest='except_kinds', nargs='+', default=[], metavar='KIND',
+                        help='ways not to fail: timeout reset 500 503 401 garbled cut')
     parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
     parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'failures'))
     args = parser.parse_args()

@@ -25,8 +25,8 @@ namespace {
 
 std::string ErrorBody(int32_t code) { return fmt::format(R"({{"ServerTime":0,"Code":{},"Message":""}})", code); }
 
-// One of the ways in which a request can fail, chosen by `random`.
-HttpFault RandomFailure(std::mt19937& random) {
+// One of the ways in `kinds` in which a request can fail, chosen by `random`.
+HttpFault RandomFailure(std::mt19937& random, Switches::Failures kinds) {
   using namespace Jorvel_App_API::ErrorCode;
   const auto answer = [](int status, std::string body) {
     return [status, body = std::move(body)](HttpResponse& response) {
@@ -34,20 +34,26 @@ HttpFault RandomFailure(std::mt19937& random) {
       response.body = ToBytes(body);
     };
   };
+  std::vector<Failure> allowed;
+  for (int kind = 0; kind < kFailureKinds; ++kind) {
+    if (kinds & (1u << kind)) allowed.push_back(static_cast<Failure>(kind));
+  }
+  if (allowed.empty()) return {};
   const bool reachesServer = std::uniform_int_distribution(0, 1)(random) == 1;
-  switch (std::uniform_int_distribution(0, 6)(random)) {
-    case 0: return {.outcome = HttpOutcome::TimedOut, .reachesServer = reachesServer};
-    case 1: return {.outcome = HttpOutcome::Error, .reachesServer = reachesServer};
-    case 2: return {.spoil = answer(500, ErrorBody(kServerFault))};
-    case 3: return {.spoil = answer(503, ErrorBody(kMaintenance))};
-    case 4: return {.spoil = answer(401, ErrorBody(kNoSession))};
-    case 5: {
+  switch (allowed[std::uniform_int_distribution<size_t>(0, allowed.size() - 1)(random)]) {
+    case Failure::TimeOut: return {.outcome = HttpOutcome::TimedOut, .reachesServer = reachesServer};
+    case Failure::Reset: return {.outcome = HttpOutcome::Error, .reachesServer = reachesServer};
+    case Failure::ServerFault: return {.spoil = answer(500, ErrorBody(kServerFault))};
+    case Failure::Maintenance: return {.spoil = answer(503, ErrorBody(kMaintenance))};
+    case Failure::NoSession: return {.spoil = answer(401, ErrorBody(kNoSession))};
+    case Failure::Garbled: {
       std::string garbage(std::uniform_int_distribution(1, 64)(random), '\0');
       for (char& c : garbage) c = static_cast<char>(std::uniform_int_distribution(0, 255)(random));
       return {.spoil = [garbage](HttpResponse& response) { response.body = ToBytes(garbage); }};
     }
-    default: return {.spoil = [](HttpResponse& response) { response.body.resize(response.body.size() / 2); }};
+    case Failure::Cut: break;
   }
+  return {.spoil = [](HttpResponse& response) { response.body.resize(response.body.size() / 2); }};
 }
 
 }  // namespace
@@ -62,7 +68,8 @@ Switches Server::switches() const { return mState->service.switches(); }
 
 void Server::SetSwitches(const Switches& switches) {
   const Switches before = mState->service.switches();
-  if (switches.randomFailures != before.randomFailures || switches.failureSeed != before.failureSeed) {
+  if (switches.randomFailures != before.randomFailures || switches.failureSeed != before.failureSeed ||
+      switches.failureKinds != before.failureKinds) {
     const std::scoped_lock lock(mState->mutex);
     mState->random.seed(switches.failureSeed);
   }
@@ -75,7 +82,7 @@ HttpFault Server::FaultFor(const HttpRequest& request) const {
   if (current.randomFailures > 0) {
     const std::scoped_lock lock(mState->mutex);
     if (std::uniform_real_distribution(0.0, 1.0)(mState->random) < current.randomFailures) {
-      HttpFault fault = RandomFailure(mState->random);
+      HttpFault fault = RandomFailure(mState->random, current.failureKinds);
       fault.delay = current.delaySeconds;
       return fault;
     }

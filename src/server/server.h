@@ -51,9 +51,16 @@ struct Options {
   std::filesystem::path keyFile;
 };
 
+// The ways in which a random failure can end a request.
+enum class Failure { TimeOut, Reset, ServerFault, Maintenance, NoSession, Garbled, Cut };
+inline constexpr int kFailureKinds = 7;
+
 // Trouble for tests and the driver to switch on. Nothing that arrives over the network reaches these.
 struct Switches {
   enum class Update { None, Offered, Required };
+  // One bit for each `Failure`.
+  using Failures = uint32_t;
+  static constexpr Failures kEveryFailure = (1u << kFailureKinds) - 1;
 
   bool maintenance = false;
   Update update = Update::None;
@@ -67,6 +74,9 @@ struct Switches {
   // cut one, after the server has carried it out. Which request fails, and how, follows from the seed.
   double randomFailures = 0;
   uint32_t failureSeed = 1;
+  // Which of the ways may come; at least one. With all of them, a seed fails the same requests in the same ways as
+  // ever.
+  Failures failureKinds = kEveryFailure;
 };
 
 struct LoggedProfile {

@@ -52,5 +52,18 @@ TEST_F(RandomFailuresTest, FailInEveryWayAndAgainInTheSameWaysWithTheSameSeed) {
   EXPECT_NEAR(std::ranges::count(some, "none"), 300, 40);
 }
 
+// The maintenance answer sends the player to the title, which a script cannot always follow: the other kinds can come
+// without it, as every way can come alone.
+TEST_F(RandomFailuresTest, FailOnlyInTheWaysAllowed) {
+  constexpr auto kAllBut503 = Switches::kEveryFailure & ~(1u << static_cast<int>(Failure::Maintenance));
+  mServer->SetSwitches({.randomFailures = 1, .failureSeed = 7, .failureKinds = kAllBut503});
+  const std::vector<std::string> faults = Faults(*mServer, 200);
+  EXPECT_THAT(faults, testing::Not(testing::Contains("503")));
+  EXPECT_THAT(faults, IsSupersetOf({"time-out before", "reset after", "500", "401", "garbled", "cut"}));
+
+  mServer->SetSwitches({.randomFailures = 1, .failureSeed = 7, .failureKinds = 1u << static_cast<int>(Failure::Cut)});
+  EXPECT_THAT(Faults(*mServer, 20), Each(Eq("cut")));
+}
+
 }  // namespace
 }  // namespace jorvel::server

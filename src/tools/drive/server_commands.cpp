@@ -1,6 +1,7 @@
 #include "tools/drive/server_commands.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <sstream>
 
@@ -81,16 +82,35 @@ void PublishNotice(server::Server& server, const std::string& argument) {
   }
 }
 
-// `server failures PERCENT SEED`: that share of requests fails, in ways and at moments that the seed gives.
+// What `except` names, in the order of `server::Failure`.
+constexpr std::string_view kFailureNames[server::kFailureKinds] = {"timeout", "reset",   "500", "503",
+                                                                   "401",     "garbled", "cut"};
+
+// `server failures PERCENT SEED [except KIND...]`: that share of requests fails, in ways and at moments that the seed
+// gives; not in the ways named.
 void SetRandomFailures(const std::string& argument, server::Switches& switches) {
   if (argument == " off") {
     switches.randomFailures = 0;
     return;
   }
-  const std::vector<double> numbers = Driver::Numbers(argument, 2);
+  const size_t except = argument.find(" except ");
+  const std::vector<double> numbers = Driver::Numbers(argument.substr(0, except), 2);
   if (numbers[0] > 100) throw DriveError("failures takes a percentage, from 0 to 100");
+  server::Switches::Failures kinds = server::Switches::kEveryFailure;
+  if (except != std::string::npos) {
+    std::istringstream words(argument.substr(except + 8));
+    for (std::string word; words >> word;) {
+      const auto* named = std::ranges::find(kFailureNames, word);
+      if (named == std::end(kFailureNames)) {
+        throw DriveError(fmt::format("no failure '{}'; say {}", word, fmt::join(kFailureNames, ", ")));
+      }
+      kinds &= ~(1u << (named - std::begin(kFailureNames)));
+    }
+    if (kinds == 0) throw DriveError("leave at least one way to fail");
+  }
   switches.randomFailures = numbers[0] / 100;
   switches.failureSeed = static_cast<uint32_t>(numbers[1]);
+  switches.failureKinds = kinds;
 }
 
 }  // namespace

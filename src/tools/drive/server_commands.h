@@ -7,7 +7,8 @@ namespace jorvel {
 
 inline constexpr std::string_view kServerCommandUsage =
     "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire, profile [ICON PARTNER], "
-    "mail TYPE ITEM COUNT, befriend|asks COMPUTER, notice ID URL, failures PERCENT SEED|off";
+    "mail TYPE ITEM COUNT, befriend|asks COMPUTER, notice ID URL, failures PERCENT SEED [except "
+    "timeout|reset|500|503|401|garbled|cut...]|off";
 
 void SwitchServer(Driver& driver, const std::string& argument, Value& answer);
 
