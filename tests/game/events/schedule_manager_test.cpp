@@ -121,6 +121,30 @@ TEST_F(ScheduleTest, AnEndedEventIsSettledOnceAndOnlyWhenItsDataIsThere) {
   EXPECT_EQ(save().mEventSaves->mSaves.size(), 2u);
 }
 
+// A clock set back into an event whose end was settled (its rewards paid) does not run it again from nothing, which
+// would grant the same rewards twice; an event never settled runs as before. What was settled outlasts the save.
+TEST_F(ScheduleTest, AClockSetBackIntoASettledEventDoesNotRunItAgain) {
+  player().OtherFlag.On(Define::OtherFlag::Id::OpenEvent_BoostRush);
+  const Schedule ended = Make("7", "Event", "BoostRush", "{}", -20, -10);
+  save().mEventSaves->mSaves[ended.ScheduleID] = Data::User::EventSaves::MakeEventSave(ended);
+  Publish({ended});
+  const Completion<bool> changed;
+  schedules().StartCheckFinishedEvents([](auto&&...) {}, changed);
+  ASSERT_TRUE(Finish(changed));
+  EXPECT_TRUE(save().mEventSaves->IsSettled("7"));
+
+  // The clock back: the same event seems to run.
+  Publish({Make("7", "Event", "BoostRush", "{}"), Make("8", "Event", "BoostRush", "{}", -5, 100)});
+  EXPECT_FALSE(save().mEventSaves->mSaves.contains("7"));
+  EXPECT_EQ(save().mEventSaves->GetSave("7"), nullptr);
+  ASSERT_TRUE(schedules().mCurrentSave_BoostRush());
+  EXPECT_EQ(schedules().mCurrentSchedule_BoostRush->ScheduleID, "8");
+
+  const auto read = Data::User::EventSaves::Deserialize(Data::User::EventSaves::Serialize(*save().mEventSaves));
+  EXPECT_TRUE(read.IsSettled("7"));
+  EXPECT_FALSE(read.IsSettled("8"));
+}
+
 TEST_F(ScheduleTest, ACarnivalTakesItsArgumentsAndOwesEachRewardOnce) {
   PresentCarnivalData carnival;
   carnival.ApplyScheduleArguments(std::vector<std::string>{"-3", "0.5", "1-3,5,*,7", "1-2-3,4-9", "word", "1.5"});

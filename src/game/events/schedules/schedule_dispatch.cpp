@@ -140,6 +140,8 @@ void ScheduleManager::DispatchSetting(const SchedulePtr& schedule, int64_t now) 
 
 void ScheduleManager::DispatchEvent(const SchedulePtr& schedule, DispatchPass& pass) {
   using Define::OtherFlag::Id;
+  // Over for good, whatever the clock now says.
+  if (Data::UserData::Instance().mEventSaves->IsSettled(schedule->ScheduleID)) return;
   switch (ScheduleHelper::GetEventTypeFromScheduleType(schedule->ScheduleType)) {
     case EVENTTYPE::BOOSTRUSH:
       if (HasOpened(Id::OpenEvent_BoostRush) && IsValid(*schedule, pass.now)) DispatchBoostRush(schedule);

@@ -68,7 +68,7 @@ Task<> ScheduleManager::ProcessFinishedEvents(FinishedEventCallback process, Cal
   }
 
   co_await WaitUntil([walk] { return walk->loading == 0; });
-  for (const std::string& id : walk->settled) Data::UserData::Instance().mEventSaves->mSaves.erase(id);
+  for (const std::string& id : walk->settled) Data::UserData::Instance().mEventSaves->MarkSettled(id);
   finished(!walk->settled.empty());
 }
 

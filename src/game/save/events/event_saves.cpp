@@ -53,6 +53,7 @@ void EventSaves::Describe(ArrayFields<EventSaves>& f) {
   f("_mBoostRushSaveSaves", &EventSaves::_mBoostRushSaveSaves);
   f("_mPresentCarnivalSaves", &EventSaves::_mPresentCarnivalSaves);
   f("_mEventToDoSaves", &EventSaves::_mEventToDoSaves);
+  f("mSettled", &EventSaves::mSettled);
   f.BeforeWrite(&EventSaves::SortByKind);
   f.AfterRead(&EventSaves::DeserializeInitWork);
 }
@@ -74,13 +75,25 @@ void EventSaves::SyncSchedules(const Jorvel_App_API::ScheduleResponse& response)
   const int64_t now = DateTimeUtil::NowSeconds();
   for (const Schedule& schedule : response.Schedules) {
     if (ScheduleHelper::GetTypeFromScheduleCategory(schedule.ScheduleCategory) != CATEGORY::EVENT) continue;
-    if (now < schedule.ValidAt || now >= schedule.InvalidAt) continue;
+    if (now < schedule.ValidAt || now >= schedule.InvalidAt || IsSettled(schedule.ScheduleID)) continue;
     if (auto& save = mSaves[schedule.ScheduleID]; !save) save = MakeEventSave(schedule);
   }
 }
 
+void EventSaves::MarkSettled(const std::string& scheduleId) {
+  mSaves.erase(scheduleId);
+  if (IsSettled(scheduleId)) return;
+  mSettled.insert(mSettled.begin(), scheduleId);
+  if (mSettled.size() > kSettledKept) mSettled.resize(kSettledKept);
+}
+
+bool EventSaves::IsSettled(const std::string& scheduleId) const {
+  return std::ranges::find(mSettled, scheduleId) != mSettled.end();
+}
+
 std::shared_ptr<IEventSave> EventSaves::GetSave(const std::string& scheduleId) {
   if (auto save = ValueOrDefault(mSaves, scheduleId)) return save;
+  if (IsSettled(scheduleId)) return nullptr;
   const auto schedule = FindSchedule(scheduleId);
   return schedule ? mSaves.insert_or_assign(scheduleId, MakeEventSave(*schedule)) : nullptr;
 }

@@ -28,10 +28,17 @@ class EventSaves {
     return std::dynamic_pointer_cast<Save>(GetSave(scheduleId));
   }
   static std::shared_ptr<IEventSave> MakeEventSave(const Jorvel_App_API::Schedule& schedule);
+  // An event whose end has been settled is over for good: a clock set back into it neither runs it again nor gives it
+  // a save, which would grant its rewards a second time.
+  void MarkSettled(const std::string& scheduleId);
+  bool IsSettled(const std::string& scheduleId) const;
 
   int32_t version = 0;
   DateTime mSaveTimeStamp;
   ById<IEventSave> mSaves;
+  // The latest first, at most `kSettledKept`.
+  std::vector<std::string> mSettled;
+  static constexpr size_t kSettledKept = 200;
 
  private:
   void SortByKind();
