@@ -156,6 +156,14 @@ class Lane:
         else:
             way = 'known_title.drive'
         _, code, checked, check_text = self.drive(os.path.join(SCRIPTS, way), folder)
+        if way == 'known_title.drive' and code != 0 and 'AgreementPrvGDPRPopup' in checked[-1].get('popups', []):
+            # A new player who has seen the opening and not given the consent: the way on is the transfer, after the
+            # steps of the consent that are left.
+            _, code, looked, more = self.drive(os.path.join(SCRIPTS, 'consent_look.drive'), folder)
+            buttons = next((a.get('buttons', []) for a in looked if a.get('command') == 'look'), [])
+            way = 'title_terms.drive' if any(b.endswith('Terms/Content/Check') for b in buttons) else 'title_ads.drive'
+            _, code, checked, most = self.drive(os.path.join(SCRIPTS, way), folder)
+            check_text += '\n----\n' + more + '\n----\n' + most
         tally = next((a for a in checked if a.get('command') == 'tally' and a.get('ok')), None)
         if code != 0 or tally is None:
             return self.fail(folder, f'after a kill in "{last}", {way} did not bring the player to the city',
