@@ -161,7 +161,9 @@ class Lane:
             # steps of the consent that are left.
             _, code, looked, more = self.drive(os.path.join(SCRIPTS, 'consent_look.drive'), folder)
             buttons = next((a.get('buttons', []) for a in looked if a.get('command') == 'look'), [])
-            way = 'title_terms.drive' if any(b.endswith('Terms/Content/Check') for b in buttons) else 'title_ads.drive'
+            popups = next((a.get('popups', []) for a in looked if a.get('command') == 'look'), [])
+            way = ('title_terms.drive' if any(b.endswith('Terms/Content/Check') for b in buttons) else
+                   'title_transfer.drive' if 'MigratePopup' in popups else 'title_ads.drive')
             _, code, checked, most = self.drive(os.path.join(SCRIPTS, way), folder)
             check_text += '\n----\n' + more + '\n----\n' + most
         tally = next((a for a in checked if a.get('command') == 'tally' and a.get('ok')), None)
