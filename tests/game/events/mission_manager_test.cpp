@@ -37,10 +37,22 @@ class MissionTest : public ScreenTest {
   static int Badge(BadgeType badge) { return save().mOption->GetBadgeValue(badge); }
 
   void LoadEvent(int64_t secondsLeft) {
-    const Completion<MissionManager::SetPtr> loaded;
     const int64_t now = DateTimeUtil::NowSeconds();
-    missions().LoadEventMission(kEvent, loaded, {}, now - kDay, now + secondsLeft);
+    LoadRun(now - kDay, now + secondsLeft);
+  }
+  void LoadRun(int64_t start, int64_t end) {
+    const Completion<MissionManager::SetPtr> loaded;
+    missions().LoadEventMission(kEvent, loaded, {}, start, end);
     Finish(loaded);
+  }
+  void LogIn() {
+    missions().UpdateEventMission_Login([](int id) { missions().LoginWhileEventValid(id); });
+    StepFrames();
+  }
+  // As the to-do list does.
+  static void Claim(int id) {
+    progress(id).SetStatus(Status::CLOSE);
+    save().SaveMissionData();
   }
 };
 
@@ -145,6 +157,37 @@ TEST_F(MissionTest, AnEndedEventPaysAGoalThatWasReachedButNeverChecked) {
   progress(kEventLogin).SetValue(1);
   progress(kEventLogins).SetValue(2);
   EXPECT_EQ(missions().GetClosedEventMissionRewards(kEvent), (std::vector<ItemData>{{100, 1}}));
+}
+
+// Every run of a recurring event brings the same set. A player who stayed away past a run's end and grace period finds
+// the next run's to-dos at nothing and can earn and claim them again, whether the game was restarted between the runs
+// or not; a restart inside a run keeps what was earned.
+TEST_F(MissionTest, ARunStartsItsToDosFromNothingWhateverTheRunBeforeLeft) {
+  constexpr int64_t kPeriod = 14 * kDay;
+  const int64_t start = DateTimeUtil::NowSeconds() - kDay;
+  const auto run = [&](int number) { LoadRun(start + number * kPeriod, start + number * kPeriod + 7 * kDay); };
+  run(0);
+  LogIn();
+  ASSERT_TRUE(progress(kEventLogin).IsNeedClosed());
+  Claim(kEventLogin);
+  RestartGame();
+  ASSERT_TRUE(StepUntil([] { return missions().IsCheckingMission(); }));
+  run(0);
+  EXPECT_EQ(progress(kEventLogin).Status(), Status::CLOSE);
+  EXPECT_EQ(progress(kEventLogins).Value0(), 1);
+
+  for (const bool restarted : {true, false}) {
+    SkipSeconds(kPeriod);
+    if (restarted) RestartGame();
+    ASSERT_TRUE(StepUntil([] { return missions().IsCheckingMission(); }));
+    run(restarted ? 1 : 2);
+    EXPECT_EQ(progress(kEventLogin).Status(), Status::NOTCLEAR) << restarted;
+    EXPECT_EQ(progress(kEventLogins).Value0(), 0) << restarted;
+    LogIn();
+    EXPECT_TRUE(progress(kEventLogin).IsNeedClosed()) << restarted;
+    EXPECT_EQ(progress(kEventLogins).Value0(), 1) << restarted;
+    Claim(kEventLogin);
+  }
 }
 
 TEST_F(MissionTest, AnEventThatIsLoadedAfterItsEndGainsNothing) {

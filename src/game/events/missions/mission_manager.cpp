@@ -13,6 +13,7 @@
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
+#include "game/save/progress/mission_saves.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 
@@ -121,8 +122,36 @@ Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, C
   // The period comes first, or an event that has ended would gain progress.
   set->validtime_start = ToDateTime(start);
   set->validtime_end = ToDateTime(end);
-  if (isNew) UpdateActiveEventMission(address, DateTimeUtil::Now());
+  const bool forgotten = TakeEventSavesForRun(*set, start, end);
+  if (isNew) {
+    UpdateActiveEventMission(address, DateTimeUtil::Now());
+  } else if (forgotten) {
+    // The active missions and their handlers still hold the former run's saves.
+    UpdateActiveMission();
+  }
   finished(set);
+}
+
+// Every run of a recurring event brings the same set, so its mission saves would carry one run's progress and claims
+// into the next. A running window later than the run that holds the saves forgets them: that run is past its grace
+// period, or the finished-event pass would have settled them, so nothing of it is owed any more.
+bool MissionManager::TakeEventSavesForRun(const MissionDatas& set, int64_t start, int64_t end) {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  if (now < start || now >= end) return false;
+  Data::User::MissionSaves& saves = *Data::UserData::Instance().mMissions;
+  Data::User::EventMissionGroupSave& group = saves.mEventMissionGroupSaves[set.cityid];
+  // This run's own, or a later run's that shares the set.
+  if (group.ValidAt >= start) return false;
+  // 0: a save written before runs were told apart, whose progress may well be this run's.
+  const bool isFormerRun = group.ValidAt != 0;
+  if (isFormerRun) {
+    Log::Info("Event {} starts a new run: the to-dos of the run of {} are forgotten", set.cityid, group.ValidAt);
+    saves.RemoveEventMissionSaveAll(set.cityid);
+    group = {};
+  }
+  group.ValidAt = start;
+  Data::UserData::Instance().SaveMissionData();
+  return isFormerRun;
 }
 
 MissionManager::SetPtr MissionManager::CitySet(int cityId) const { return ValueOrDefault(loadedCityMissions, cityId); }

@@ -192,6 +192,8 @@ class MissionManager : public SingletonComponent<MissionManager> {
   void ListenToSave();
   void LoadSet(const std::string& address, bool& busy, SetPtr& cache, SetCallback finished, Callback<> failed);
   Task<> LoadEventSet(std::string address, SetCallback finished, Callback<> failed, int64_t start, int64_t end);
+  // Whether the saves held an earlier run's progress, which is now forgotten.
+  bool TakeEventSavesForRun(const MissionDatas& set, int64_t start, int64_t end);
   SetPtr CitySet(int cityId) const;
 
   bool CanActivate() const { return IsInitilized && !IsLoading(); }

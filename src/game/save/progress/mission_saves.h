@@ -69,6 +69,9 @@ class MissionSave {
 struct EventMissionGroupSave {
   // When the event's login missions next count a day, in Unix seconds.
   int64_t mLoginEventMissionExpireTime = 0;
+  // The start of the run that the event's saves belong to, in Unix seconds: the runs of a recurring event share their
+  // missions. 0 until a run claims them, and in a save written before runs were told apart.
+  int64_t ValidAt = 0;
 
   static void Describe(ArrayFields<EventMissionGroupSave>& f);
 };
