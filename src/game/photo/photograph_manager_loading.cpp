@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/codec/byte_text.h"
+#include "engine/codec/record.h"
 #include "engine/render/texture.h"
 #include "game/core/text/text_extensions.h"
 #include "game/native/qtx_native.h"
@@ -50,6 +51,17 @@ bool IsSafeHash(std::string_view hash) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '+' ||
            c == '.';
   });
+}
+
+// Null when the bytes hold no record. Another player's best shot is only a copy of what the server has, so a damaged
+// one is fetched again rather than shown as a photograph of nothing.
+std::shared_ptr<CityTransformData> WholeRecord(ByteSpan bytes) {
+  if (bytes.empty()) return nullptr;
+  try {
+    return FromLz4MessagePack<std::shared_ptr<CityTransformData>>(bytes);
+  } catch (const ValueError&) {
+    return nullptr;
+  }
 }
 
 fs::path OtherRecordFile(const std::string& hash) {
@@ -143,20 +155,22 @@ Observable<PhotographManager::LoadAnswer> PhotographManager::RequestLoad(const s
   if (m_OtherPhotosAsyncCT.contains(otherFriendCode)) return Nothing<LoadAnswer>();
   const fs::path file = OtherRecordFile(photoHash);
   Subject<LoadAnswer> answer;
-  if (std::error_code error; fs::exists(file, error)) {
+  std::error_code error;
+  if (fs::exists(file, error)) {
     std::shared_ptr<CityTransformData> record;
     try {
-      record = CityTransformData::Deserialize(QTXAssetEncryptDataReader(file).ReadAll());
+      record = WholeRecord(QTXAssetEncryptDataReader(file).ReadAll());
     } catch (const std::exception& failure) {
       Log::Warning("Another player's best shot cannot be read: {}", failure.what());
-      return Nothing<LoadAnswer>();
     }
-    const auto photograph = std::make_shared<PhotographData>(photoHash, record, true);
-    m_OtherPhotos[otherFriendCode] = {photograph, photoHash};
-    Reserve(photograph, kOtherFolders, kOtherIndex, answer);
-    return answer;
+    if (record) {
+      const auto photograph = std::make_shared<PhotographData>(photoHash, record, true);
+      m_OtherPhotos[otherFriendCode] = {photograph, photoHash};
+      Reserve(photograph, kOtherFolders, kOtherIndex, answer);
+      return answer;
+    }
+    fs::remove(file, error);
   }
-  std::error_code error;
   fs::create_directories(file.parent_path(), error);
   // The friend's earlier best shots are of no more use.
   for (const fs::path& old : fs::directory_iterator(file.parent_path(), error)) {
@@ -175,15 +189,15 @@ Task<> PhotographManager::FetchBestShot(std::string friendCode, std::string phot
     // A player who has no best shot answers with an empty one, which is no photograph.
     const std::optional<Bytes> bytes =
         fetched && !fetched->BestShot.empty() ? FromHex(fetched->BestShot) : std::nullopt;
-    if (bytes) {
-      const std::shared_ptr<CityTransformData> record = CityTransformData::Deserialize(*bytes);
+    const std::shared_ptr<CityTransformData> record = bytes ? WholeRecord(*bytes) : nullptr;
+    if (record) {
       m_OtherPhotos[friendCode] = {std::make_shared<PhotographData>(photoHash, record, true), photoHash};
       QTXEncryptDataWriter writer(
           fmt::format("{}/{}{}", kOtherRecordFolder, photoHash, PhotographData::kRecordExtension));
       writer.WriteAll(*bytes);
       writer.Close();
     } else {
-      Log::Warning("Player {} has no best shot, or it could not be fetched", friendCode);
+      Log::Warning("Player {} has no best shot, or it could not be fetched or read", friendCode);
     }
   } catch (const Cancelled&) {
     throw;

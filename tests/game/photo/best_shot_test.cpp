@@ -1,7 +1,9 @@
 #include <filesystem>
 
+#include "engine/base/files.h"
 #include "engine/codec/byte_text.h"
 #include "game/photo/photograph_manager.h"
+#include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
 #include "support/online_test.h"
 
@@ -71,6 +73,36 @@ TEST_F(BestShotTest, IsFetchedOnceKeptUnderItsHashAndReplacedWhenTheHashChanges)
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].second->TransformData->CityID, 78);
   EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST_F(BestShotTest, ADamagedCopyIsFetchedAgainAndABestShotThatIsNoRecordIsNotKept) {
+  // One copy that cannot be decrypted, one that decrypts to no snapshot.
+  const ByteSpan rubbish = AsBytes("rubbish");
+  const std::vector<Bytes> damaged{Bytes(rubbish.begin(), rubbish.end()),
+                                   CryptUtils::EncryptRJ128(AsBytes("no snapshot at all"))};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    const OtherPlayer other = WithBestShot(fmt::format("Anna{}", i), 77, "_1700000000");
+    const std::string hash = other.friendId + "_1700000000";
+    const fs::path kept = InDataFolder("Save/Photo/Other") / (hash + ".bytes");
+    fs::create_directories(kept.parent_path());
+    ASSERT_FALSE(ReplaceFile(kept, damaged[i]));
+    const auto fetched = Collect(album().RequestLoad(other.friendId, hash));
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].second->TransformData->CityID, 77);
+    EXPECT_EQ(CityTransformData::Deserialize(QTXAssetEncryptDataReader(kept).ReadAll())->CityID, 77);
+  }
+
+  const OtherPlayer bob = AddPlayer("Bob");
+  As(bob, [&] {
+    Answer(ApiRequest::PutMeProfile({.Name = "Bob",
+                                     .IconID = 30001,
+                                     .PartnerID = 20001,
+                                     .BestShot = "C1C2C3",
+                                     .BestShotHash = bob.friendId + "_1"}));
+  });
+  EXPECT_TRUE(Collect(album().RequestLoad(bob.friendId, bob.friendId + "_1")).empty());
+  EXPECT_FALSE(fs::exists(InDataFolder("Save/Photo/Other") / (bob.friendId + "_1.bytes")));
 }
 
 TEST_F(BestShotTest, APlayerWithoutOneAnswersNothingAndIsAskedAgainNextTime) {
