@@ -132,6 +132,8 @@ TEST_F(PlayerTest, OptionsFollowTheDeviceAndAnnounceBadges) {
   LocalDevice::Current().allowsNotifications = false;
   EXPECT_FALSE(option.UseNotifcation());
   EXPECT_EQ(option.SettingFlag.Flag, 24);
+  option.SetUseNotifcation(true);
+  EXPECT_EQ(option.SettingFlag.Flag, 28);
 
   int changes = 0;
   option.OnChangeBadgesEvent.Add([&] { ++changes; });

@@ -1,6 +1,7 @@
 #include "game/save/player/option.h"
 
 #include "engine/audio/audio_system.h"
+#include "game/ads/notification_manager.h"
 #include "game/core/text/string_utils.h"
 #include "game/core/time/date_time_util.h"
 #include "game/native/qtx_native.h"
@@ -49,6 +50,12 @@ void Option::FollowDeviceNotifications() {
 bool Option::UseNotifcation() {
   FollowDeviceNotifications();
   return SettingFlag.IsOn(Setting::Notification);
+}
+
+void Option::SetUseNotifcation(bool on) {
+  if (SettingFlag.IsOn(Setting::Notification) == on) return;
+  SettingFlag.Set(Setting::Notification, on);
+  NotificationManager::SetIsNotificationEnabled(on);
 }
 
 int Option::GetBadgeValue(Define::Jorvel::BadgeType badge) const {

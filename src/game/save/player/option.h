@@ -29,6 +29,8 @@ class Option {
 
   // The device has the last word: asking brings the stored bit into line with it.
   bool UseNotifcation();
+  // Asks the device to switch its notifications to match, when the stored bit differs.
+  void SetUseNotifcation(bool on);
 
   int GetBadgeValue(Define::Jorvel::BadgeType badge) const;
   void SetBadgeValue(Define::Jorvel::BadgeType badge, int value);
