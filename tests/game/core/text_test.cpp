@@ -33,6 +33,7 @@ TEST(TextExtensions, ReshapeText) {
   EXPECT_EQ(SplitPascalCase("ABCWord"), "A B C Word");
   EXPECT_EQ(ToTitleCase("it's wAR and NASA, été"), "It's War And NASA, Été");
   EXPECT_EQ(OptimizePath("a\\b\\"), "a/b/");
+  EXPECT_EQ(ConvertNoBreakSpace("a b\u3000c "), "a\u00A0b\u3000c\u00A0");
   EXPECT_EQ(ToDigitSeparator(-1234567), "-1,234,567");
   EXPECT_TRUE(IsNullOrWhitespace("\t\u3000"));
   EXPECT_TRUE(StartsWithEx("ab", "abc") && EndsWidthEx("bc", "abc"));

@@ -26,6 +26,8 @@ std::string ToDigitSeparator(std::integral auto value) { return FormatValue(valu
 
 // From left to right, without overlaps. An empty `from` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// Every space becomes a no-break space, so that a line is never wrapped there.
+inline std::string ConvertNoBreakSpace(std::string_view text) { return ReplaceAll(text, " ", "\u00A0"); }
 // Keeps empty pieces, so there is always at least one. They point into `text`.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
