@@ -187,6 +187,21 @@ TEST_F(DownloadTest, AFullDiskFailsTheDownloadAndSpaceLetsItFinish) {
   EXPECT_EQ(LoadText("sub/city"), "first");
 }
 
+TEST_F(DownloadTest, WithoutRoomABundleStillLoads) {
+  Start();
+  // What ships is read where it lies when its copy cannot be written.
+  SimulateFullDisk(true);
+  EXPECT_EQ(LoadText("title"), "first");
+  EXPECT_FALSE(fs::exists(SavedFile("title", CatalogType::BuiltIn)));
+  SimulateFullDisk(false);
+
+  // A fetched and checked file serves its load though the list cannot take its line.
+  fs::remove(DataPath(DOWNLOADED_LIST_PATH));
+  fs::create_directories(DataPath(DOWNLOADED_LIST_PATH));
+  EXPECT_EQ(LoadText("ui_common"), "first");
+  EXPECT_TRUE(fs::exists(SavedFile("ui_common")));
+}
+
 TEST_F(DownloadTest, AnUpdateOfTheGameDropsItsCopiesAndNeedsNoNewDownload) {
   Start();
   DownloadFirst();

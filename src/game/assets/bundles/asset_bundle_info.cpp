@@ -64,7 +64,12 @@ Task<std::shared_ptr<Bundle>> AssetBundleInfo::OpenOrFetch() {
     fs::remove(file);
     throw std::runtime_error("what came is damaged");
   }
-  AssetStore::AppendDownloadedList({{mName, Hash()}});
+  try {
+    AssetStore::AppendDownloadedList({{mName, Hash()}});
+  } catch (const std::system_error& error) {
+    // The file is whole and checked; unlisted, it is only fetched again some later day.
+    Log::Warning("The bundle '{}' is not on the downloaded list: {}", mName, error.what());
+  }
   if (mSource == CatalogType::External) AssetStore::MarkUpkeepDue();
   mOnWrite();
   co_return bundle;
