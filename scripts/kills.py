@@ -247,26 +247,25 @@ class Tool:
         if code != 0:
             sys.exit('an unkilled first launch fails:\n' + text)
         self.template_tally = {name: played[-1][name] for name in COUNTED if name in played[-1]}
-        trial = tempfile.mkdtemp(prefix='trial-', dir=self.scratch)
-        shutil.copytree(self.template, trial, dirs_exist_ok=True)
-        began = time.monotonic()
-        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'play.drive'), trial)
-        self.play_seconds = time.monotonic() - began
-        if code != 0:
-            sys.exit('an unkilled play fails:\n' + text)
+        self.play_seconds = self.unkilled_seconds(lane, self.template, 'play.drive', 'an unkilled play fails')
         self.backup_template = tempfile.mkdtemp(prefix='backup-', dir=self.scratch)
         shutil.copytree(self.template, self.backup_template, dirs_exist_ok=True)
         ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'backup_prepare.drive'), self.backup_template)
         if code != 0:
             sys.exit('the backup for a pass code cannot be made:\n' + text)
         self.backup_tally = {name: played[-1][name] for name in COUNTED if name in played[-1]}
+        self.backup_seconds = self.unkilled_seconds(lane, self.backup_template, 'backup.drive',
+                                                    'an unkilled restore and transfer fails')
+
+    def unkilled_seconds(self, lane, template, script, failure):
+        """How long the script plays, unkilled, on a copy of the template."""
         trial = tempfile.mkdtemp(prefix='trial-', dir=self.scratch)
-        shutil.copytree(self.backup_template, trial, dirs_exist_ok=True)
+        shutil.copytree(template, trial, dirs_exist_ok=True)
         began = time.monotonic()
-        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, 'backup.drive'), trial)
-        self.backup_seconds = time.monotonic() - began
+        ended, code, played, text = lane.drive(os.path.join(SCRIPTS, script), trial)
         if code != 0:
-            sys.exit('an unkilled restore and transfer fails:\n' + text)
+            sys.exit(failure + ':\n' + text)
+        return time.monotonic() - began
 
     def run(self):
         began = time.monotonic()
