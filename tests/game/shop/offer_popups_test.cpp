@@ -5,6 +5,7 @@
 #include "game/shop/popups/offer_vip_popup.h"
 #include "platform/services/house_ads.h"
 #include "shop_test.h"
+#include "support/queued_logs.h"
 
 namespace jorvel {
 namespace {
@@ -46,6 +47,13 @@ class OfferPopupsTest : public ShopTest {
     StepSeconds(seconds);
     Tap("HouseAd/BtnClose");
     StepSeconds(0.3);
+  }
+
+  // One field of each queued record of that kind, oldest first.
+  static std::vector<int> Logged(Define::ActionLog::KIND kind, std::string_view field) {
+    std::vector<int> values;
+    for (const Value& record : QueuedLogs(kind)) values.push_back(record[field].AsInt());
+    return values;
   }
 
   std::vector<std::string> mHeard;
@@ -107,6 +115,67 @@ TEST_F(OfferPopupsTest, NoPresentWithoutAFilmWatchedThrough) {
     EXPECT_THAT(mHeard, ElementsAre("closed")) << message;
     EXPECT_THAT(OpenPopups(), IsEmpty());
   }
+}
+
+// A film broken off is logged as such, and the close that follows as a present declined: the player saw the offer
+// end without a present. Each closing logs one offer record besides the one of the tap.
+TEST_F(OfferPopupsTest, EachWayOutOfThePresentLogsWhatTheFilmDidAndTheClose) {
+  using Define::ActionLog::KIND;
+  using enum HouseAds::Fault;
+  struct Case {
+    std::string name;
+    std::function<void()> act;
+    std::vector<int> offers, watches;
+  };
+  const Case cases[] = {
+      {"declined", [this] { Tap("BtnClose"); }, {0}, {0}},
+      {"broken off", [this] { WatchFilm(2); }, {1, 0}, {2, 0}},
+      {"watched", [this] { WatchFilm(6.5); }, {1, 0}, {1}},
+      {"no stock",
+       [this] {
+         AdNetwork::CurrentAs<HouseAds>()->fault = FailedShow;
+         VideoAdsManager::Instance().Play(VideoAdsManager::UseType::Present, {}, {});
+         AdNetwork::CurrentAs<HouseAds>()->fault = NoFill;
+         StepSeconds(1);
+         Tap("BtnWatch");
+         StepSeconds(1);
+       },
+       {1, 0},
+       {0}},
+  };
+  for (const Case& c : cases) {
+    Data::UserData::Instance().mActionLogSaves->mActionLogList.clear();
+    Data::UserData::Instance().mActionLogSaves->mActionLogCertaintySendList.clear();
+    OpenPresent();
+    c.act();
+    for (int popup = 0; popup < 3 && !OpenPopups().empty(); ++popup) {
+      StepSeconds(2);
+      Tap(OpenPopups().back() == "CommonPopupSS" ? "CommonPopupSS/Window/Buttons/Single/BtnOK" : "BtnOK");
+      StepSeconds(1);
+    }
+    EXPECT_THAT(OpenPopups(), IsEmpty()) << c.name;
+    EXPECT_EQ(Logged(KIND::advert_offers, "ad_play"), c.offers) << c.name;
+    EXPECT_EQ(Logged(KIND::advert_watches, "watch"), c.watches) << c.name;
+  }
+}
+
+// The film covers the screen, and the back key meanwhile is the film's: the offer underneath stays until it ends.
+TEST_F(OfferPopupsTest, TheBackKeyDuringTheFilmLeavesTheOfferOpen) {
+  OpenPresent();
+  const int before = Presents();
+  Tap("BtnWatch");
+  StepSeconds(2);
+  PressBack();
+  EXPECT_THAT(mHeard, IsEmpty());
+  StepSeconds(5);
+  Tap("HouseAd/BtnClose");
+  StepSeconds(0.3);
+  EXPECT_EQ(Presents(), before + 1);
+  EXPECT_THAT(OpenPopups(), ElementsAre("AdWatchResultGetItemPopup"));
+  StepSeconds(1.5);
+  Tap("BtnOK");
+  StepSeconds(1);
+  EXPECT_THAT(mHeard, ElementsAre("granted", "closed"));
 }
 
 TEST_F(OfferPopupsTest, TheMembershipOfferCountsEachShowingAndSaysWhatWasChosen) {

@@ -80,6 +80,7 @@ void AdWatchPresentPopup::InitPopup(std::shared_ptr<SaleItem> si, Callback<> clo
 }
 
 void AdWatchPresentPopup::OnClick_Apply() {
+  if (mWatching) return;
   const int media = CurrentMedia();
   ActionLogManager::Send_advert_offers({.media = media, .ad_play = 1, .place = kPlaceCity, .type = kTypePresent}, true);
   VideoAdsManager& ads = VideoAdsManager::Instance();
@@ -89,12 +90,14 @@ void AdWatchPresentPopup::OnClick_Apply() {
   }
   BlockInput(true);
   SoundManager::Instance().MuteBGM();
+  mWatching = true;
   mRewarded = false;
   ads.Play(UseType::Present, Bind(this, [this](bool rewarded) { mRewarded = rewarded; }),
            Bind(this, [this, media] { OnVideoClosed(media, mRewarded); }), false);
 }
 
 void AdWatchPresentPopup::OnVideoClosed(int media, bool rewarded) {
+  mWatching = false;
   BlockInput(false);
   SoundManager::Instance().UnMuteBGM();
   const int64_t now = DateTimeUtil::NowSeconds();
@@ -141,6 +144,7 @@ void AdWatchPresentPopup::TellFailure(const char* bodyKey) {
 }
 
 void AdWatchPresentPopup::OnClick_Close(bool isAdsPassed) {
+  if (mWatching) return;
   ActionLogManager::Send_advert_offers(
       {.media = CurrentMedia(), .ad_play = 0, .place = kPlaceCity, .type = kTypePresent}, false);
   PlayCloseSound(Key::JV_SE_004);

@@ -45,6 +45,8 @@ class AdWatchPresentPopup : public PopupBase {
   Callback<> mPlayCallBack;
   std::shared_ptr<SaleItem> mSaleItem;
   bool mRewarded = false;
+  // From the tap until the film has closed: it covers the screen, and the back key is its own.
+  bool mWatching = false;
 };
 
 class AdWatchResultGetItemPopup : public PopupBase {
