@@ -219,6 +219,27 @@ TEST_F(ShopPopupTest, HeldPartnersAreNotListedAndTheCityPushedOffersComeFirst) {
   EXPECT_EQ(OffersOn(*shop, Mode::PURCHASE).front(), 2003);
 }
 
+// Partners whose sales began together keep the catalogue's order; one with an end comes first.
+TEST_F(ShopPopupTest, PartnersThatBeganTogetherKeepTheirOrder) {
+  for (const int stage : {1001015, 1001045}) {
+    save().mStages->SetPuzzleStageClear(stage, Define::City::TimeZone::Day, 1, 2);
+  }
+  ShopManager::CreateOnSaleDict();
+  ASSERT_EQ(Listed(3000)->mPlayerSaleInfo->starttime, Listed(3001)->mPlayerSaleInfo->starttime);
+  const auto partners = [this] {
+    const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+    std::vector<int> listed;
+    for (const int offer : OffersOn(*shop, Mode::COIN)) {
+      if (offer == 3000 || offer == 3001) listed.push_back(offer);
+    }
+    PressBack();
+    return listed;
+  };
+  EXPECT_THAT(partners(), ElementsAre(3000, 3001));
+  Listed(3001)->mPlayerSaleInfo->endtime = Now() + kDay;
+  EXPECT_THAT(partners(), ElementsAre(3001, 3000));
+}
+
 TEST_F(ShopPopupTest, ACellCountsTheSecondThatRunsAndStopsWhenTheSaleOrItsLimitEnds) {
   save().mStages->SetPuzzleStageClear(1001015, Define::City::TimeZone::Day, 1, 2);
   ShopManager::CreateOnSaleDict();

@@ -198,7 +198,10 @@ Task<> ShopPopup::CreateListCoroutine(Mode mode) {
   for (const auto& [offerId, offer] : catalogue) {
     if (offer && offer->mShopData.tab == static_cast<int>(mode) && offer->IsOnSale()) Sort(offer, groups);
   }
-  const auto unique = [](const Offer& a, const Offer& b) { return CompareUniqueSaleItem(*a, *b) < 0; };
+  // Ties, which the comparison puts first whichever comes first, keep the catalogue's order.
+  const auto unique = [](const Offer& a, const Offer& b) {
+    return CompareUniqueSaleItem(*a, *b) < 0 && CompareUniqueSaleItem(*b, *a) > 0;
+  };
   for (Offers* group : {&groups.partner, &groups.icon, &groups.frame}) std::ranges::stable_sort(*group, unique);
   if (const auto order = ShopManager::GetOfferOrderSetting(); !order.empty()) {
     groups.normal = ShopManager::SortOfferOrder(order, groups.normal);
