@@ -12,13 +12,13 @@ namespace jorvel::TutorialRecords {
 
 using ActionLog::FunnelPlace;
 
-void SendTutorialLog(int step, bool sendRequest) {
+void SendTutorialLog(int step, bool sendRequest, FunnelPlace stepPlace) {
   const bool inPuzzle = GameStateManager::Instance().CurrentState == GameStateManager::GameStateType::Puzzle;
   ActionLogManager::Send_tutorials({.step = step,
                                     .total_count = Data::UserData::Instance().mActionLogSaves->mTutorialPassedCount,
                                     .place = inPuzzle ? FunnelPlace::Puzzle : FunnelPlace::City},
                                    sendRequest);
-  ActionLogManager::Send_step_new({.step = step, .place = FunnelPlace::Puzzle}, sendRequest);
+  ActionLogManager::Send_step_new({.step = step, .place = stepPlace}, sendRequest);
   AppsFlyerManager::SendEvent_TUTORIAL_COMPLETION(step);
 }
 

@@ -42,6 +42,9 @@ constexpr int kStepThirdRead = 11112;
 constexpr int kStepGaveUp = 11118;
 constexpr int kStepContinued = 11119;
 
+// This popup's step records carry the city's place, whatever the tutorial record says.
+void LogTutorialStep(int step) { TutorialRecords::SendTutorialLog(step, true, ActionLog::FunnelPlace::City); }
+
 const ShopManager::Row& RowOf(ShopManager::ShopId id) {
   if (const ShopManager::Row* row = ShopManager::FindRow(id)) return *row;
   throw std::out_of_range(fmt::format("The shop has no row {}", id.number));
@@ -195,7 +198,7 @@ Task<> ContinuePopup::Say(std::string key, int step) {
   co_await opened;
   co_await TutorialUIManager::TapWait();
   guide.DestroyTutorialWindow(TutorialWindow::CloseType::Scale);
-  TutorialRecords::SendTutorialLog(step);
+  LogTutorialStep(step);
 }
 
 void ContinuePopup::OnClick_Continue() {
@@ -211,7 +214,7 @@ void ContinuePopup::OnClick_Continue() {
   std::erase_if(bonuses, [](const ShopItemDatas::Item& item) { return item.itemid <= 0 || item.num <= 0; });
 
   if (const Ref<PopupBase> dialog = std::exchange(mPuzzleLostConfirmPopup, nullptr)) dialog->Close();
-  if (mAfterTutorial) TutorialRecords::SendTutorialLog(kStepContinued);
+  if (mAfterTutorial) LogTutorialStep(kStepContinued);
   mContinueCallBack(std::move(bonuses));
   LogDiscount(true);
 }
@@ -246,7 +249,7 @@ Task<> ContinuePopup::ConfirmLoss() {
 void ContinuePopup::GiveUp() {
   if (std::exchange(mAnswered, true)) return;
   mPuzzleLostConfirmPopup = nullptr;
-  if (mAfterTutorial) TutorialRecords::SendTutorialLog(kStepGaveUp);
+  if (mAfterTutorial) LogTutorialStep(kStepGaveUp);
   mCloseCallBack();
   LogDiscount(false);
 }

@@ -129,7 +129,17 @@ TEST_F(ContinuePopupTest, TheTutorialHoldsTheButtonsUntilItHasMadeTheFirstOneFre
   StepSeconds(0.5f);
   Tap("BtnContinue");
   EXPECT_THAT(mAnswers, ElementsAre("continue with 0"));
-  EXPECT_THAT(QueuedLogs(KIND::tutorials), SizeIs(4));
+  // The three messages read and the continue that followed them, each as a tutorial record and a step record; the
+  // step records always carry the city's place.
+  const auto steps = [](KIND kind) {
+    std::vector<std::pair<int64_t, int64_t>> found;
+    for (const Value& record : QueuedLogs(kind))
+      found.emplace_back(record["step"].AsInt64(), record["place"].AsInt64());
+    return found;
+  };
+  const std::vector<std::pair<int64_t, int64_t>> expected{{11110, 2}, {11111, 2}, {11112, 2}, {11119, 2}};
+  EXPECT_EQ(steps(KIND::tutorials), expected);
+  EXPECT_EQ(steps(KIND::step_new), expected);
 }
 
 class HeartPopupTest : public StagePopupsTest {
