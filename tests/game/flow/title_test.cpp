@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
+#include "game/master/manifests.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/files/kept_copy.h"
 #include "game/save/save_files.h"
@@ -7,10 +8,13 @@
 #include "game/social/profile/profile_popups.h"
 #include "platform/device/local_device.h"
 #include "support/launch_test.h"
+#include "support/queued_logs.h"
 #include "support/test_files.h"
 
 namespace jorvel {
 namespace {
+
+using KIND = Define::ActionLog::KIND;
 
 class TitleTest : public LaunchTest {
  protected:
@@ -34,6 +38,44 @@ TEST_F(TitleTest, AgreeingToAdsSendsTheAdvertisingId) {
 
 TEST_F(TitleTest, DecliningAdsKeepsTheAdvertisingIdOffTheWire) {
   EXPECT_FALSE(SendsAdvertisingId("tap Ads/Buttons/BtnCancel\ntap BtnOK"));
+}
+
+// The first acceptance of the terms is a step of the install; that one and every later acceptance, of new terms, are
+// steps of the first-run funnel.
+TEST_F(TitleTest, EveryAcceptanceOfTheTermsIsAFunnelStepAndOnlyTheFirstAnInstallStep) {
+  Register();
+  DownloadEverythingNeeded();
+  const auto accept = [this](int saved, int required) {
+    player().mTermsOfServiceVersion = saved;
+    player().OtherFlag.On(Define::OtherFlag::Id::FirstStartUp);
+    UserDataManager::Instance().Save();
+    Launch();
+    // The server asks for that version of the terms; the records stay in the queue, where the test reads them.
+    Http::SetFaultInjector([required](const HttpRequest& request) {
+      if (request.body.find("\"Logs\"") != std::string::npos) return HttpFault{.outcome = HttpOutcome::Error};
+      return HttpFault{.spoil = [required](HttpResponse& response) {
+        std::string body(response.text());
+        for (size_t at = body.find("terms_of_service_version"); at != std::string::npos;
+             at = body.find("terms_of_service_version", at + 1)) {
+          const size_t digits = body.find_first_of("0123456789", at);
+          const size_t end = body.find_first_not_of("0123456789", digits);
+          if (digits != std::string::npos) body.replace(digits, end - digits, std::to_string(required));
+        }
+        response.body = ToBytes(body);
+      }};
+    });
+    Play("tap BtnPlay\ntap Terms/Content/Check\ntap Terms/Buttons/BtnAgree\nwait 2");
+    EXPECT_EQ(player().mTermsOfServiceVersion, required);
+  };
+  const auto count = [](KIND kind) {
+    return std::ranges::count_if(QueuedLogs(kind), [](const Value& record) { return record["step"] == 1040; });
+  };
+  accept(0, 1);
+  EXPECT_EQ(count(KIND::installs), 1);
+  EXPECT_EQ(count(KIND::step_new), 1);
+  accept(1, 2);
+  EXPECT_EQ(count(KIND::installs), 1);
+  EXPECT_EQ(count(KIND::step_new), 2);
 }
 
 TEST_F(TitleTest, TheOpeningStoryPlaysOnceAndTheBackKeyOnlySkipsIt) {

@@ -105,7 +105,12 @@ Task<> AgreementFirstPopup::AskForTerms() {
   while (co_await NextAnswer() == Answer::Cancel) {
     co_await CommonPopup::Tell(Key::CommonPopupS, "", "LAW_Confirm_Agreement_TOS_PREVIEW3");
   }
-  if (ThePlayer().mTermsOfServiceVersion < 1) LogInstallStep(InstallStep::TermsAccepted);
+  // Every acceptance, of new terms too, is a step of the funnel; only the first is also the install's.
+  if (ThePlayer().mTermsOfServiceVersion < 1) {
+    LogInstallStep(InstallStep::TermsAccepted);
+  } else {
+    LogFunnelStep(InstallStep::TermsAccepted);
+  }
   ThePlayer().mTermsOfServiceVersion = RequiredTerms();
   UserDataManager::Instance().Save();
 }

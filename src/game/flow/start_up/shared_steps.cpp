@@ -26,10 +26,13 @@ constexpr int kFirstStage = 1001001;
 }  // namespace
 
 void LogInstallStep(InstallStep step, bool sendNow) {
-  const int number = static_cast<int>(step);
-  ActionLogManager::Send_installs({.step = number}, false);
-  ActionLogManager::Send_step_new({.step = number, .place = ActionLog::FunnelPlace::Title, .stage = {.stage_type = 1}},
-                                  sendNow);
+  ActionLogManager::Send_installs({.step = static_cast<int>(step)}, false);
+  LogFunnelStep(step, sendNow);
+}
+
+void LogFunnelStep(InstallStep step, bool sendNow) {
+  ActionLogManager::Send_step_new(
+      {.step = static_cast<int>(step), .place = ActionLog::FunnelPlace::Title, .stage = {.stage_type = 1}}, sendNow);
 }
 
 Task<> FetchLoginBonuses() {

@@ -19,7 +19,10 @@ enum class InstallStep {
   DownloadDecided = 1070,
 };
 
+// An install step, and the same step of the first-run funnel.
 void LogInstallStep(InstallStep step, bool sendNow = true);
+// The funnel's step alone, for a moment that can come again after the install's step was logged.
+void LogFunnelStep(InstallStep step, bool sendNow = true);
 
 // Only for a player who has cleared the first stage.
 Task<> FetchLoginBonuses();
