@@ -99,5 +99,26 @@ TEST_F(CityAvatarTest, AnUninterruptibleMoveDropsOthersAndAMoveToWhereItStandsOn
   EXPECT_TRUE(mAvatar->CanMove());
 }
 
+// A shot holds the partner still from the press until its record is taken, its hops too, the one under way and any that
+// a new pose brings, or a picture drawn again from the record would show the partner higher or lower than the shot did.
+TEST_F(CityAvatarTest, AHeldPartnerStopsInMidHopAndHopsNoMoreUntilLetGo) {
+  // Photo mode raises the root to its height while the first hop begins.
+  const float rest = mAvatar->Root()->localPosition().y;
+  mAvatar->ChangeMode(CityObject::StateMode::Photogram, false);
+  mAvatar->BeginPhotographPoseAnimation();
+  StepSeconds(0.15f);
+  const float height = mAvatar->Root()->localPosition().y;
+  ASSERT_GT(height, rest + 0.1f) << "the hop is under way";
+  const Anime pose = Playing();
+  mAvatar->PauseMove();
+  // Long enough for the pose loop to choose the next pose, and its hop.
+  StepSeconds(12);
+  EXPECT_FLOAT_EQ(mAvatar->Root()->localPosition().y, height);
+  EXPECT_EQ(Playing(), pose);
+  mAvatar->ResumeMove();
+  StepSeconds(0.6f);
+  EXPECT_NEAR(mAvatar->Root()->localPosition().y, rest, 1e-3) << "the hop ends once let go";
+}
+
 }  // namespace
 }  // namespace jorvel

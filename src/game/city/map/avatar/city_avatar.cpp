@@ -242,6 +242,8 @@ Task<> CityAvatar::PhotographPoseLoop() {
       ChangeAnimation(m_AutoAnimationKey, false);
       last = m_AutoAnimationKey;
       m_JumpTween = m_CommonSetting->TweenJumpAnimation(m_JumpTween, m_Root, defaultHeight, defaultScale);
+      // A hop due while the partner is held waits, as the pose does in the paused animator.
+      if (m_IsMovePaused) Tweens::WithId(m_JumpTween).Pause();
     }
     prev = now;
     co_await NextFrame();
@@ -420,12 +422,17 @@ void CityAvatar::StopMove() {
 }
 
 void CityAvatar::PauseMove() {
+  m_IsMovePaused = true;
   if (m_MoveTween != kNoTween) Tweens::WithId(m_MoveTween).Pause();
+  // The hop, and the root's rise to the height of photo mode.
+  if (m_Root) Tweens::Of(m_Root).Pause();
   if (m_Data) m_Data->PauseAnime();
 }
 
 void CityAvatar::ResumeMove() {
+  m_IsMovePaused = false;
   if (m_MoveTween != kNoTween) Tweens::WithId(m_MoveTween).Play();
+  if (m_Root) Tweens::Of(m_Root).Play();
   if (m_Data) m_Data->ResumeAnime();
 }
 

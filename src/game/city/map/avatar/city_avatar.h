@@ -48,6 +48,7 @@ class CityAvatar : public CityObject {
             bool shouldCitySleepAnimation, bool jumpOnMoved, bool impossibleInterrupt);
   void WarpTo(float stageNo, Define::Jorvel::Direction2 angle, Anime animation);
   void StopMove();
+  // Holds the partner still, its hops too, so that a shot's picture and its record agree.
   void PauseMove();
   void ResumeMove();
   void Show();
@@ -151,6 +152,7 @@ class CityAvatar : public CityObject {
   float m_StayStage = 0;
   float m_StayStageDetail = 0;
   bool m_IsMoving = false;
+  bool m_IsMovePaused = false;
   Ease m_MoveEase = Ease::Linear;
   bool m_HasMoveEase = false;
   Anime m_AnimationKey = Anime::NONE;
