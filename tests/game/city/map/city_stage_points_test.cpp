@@ -124,6 +124,37 @@ TEST_F(CityStagePointsTest, ACancelledOrEmptyUnlockRunRecordsNothing) {
   EXPECT_EQ(save().mCitys->GetCitySaveData(1)->GetLastUnlockStageOrderId(TimeZone::Day), 3);
 }
 
+// Each hidden point opens about when the camera, sweeping from the selected stage to the last of the group, reaches
+// it: with a linear sweep of 1 s from stage index 1 to 5, at 0, 0.25, 0.5, 0.75 and 1 s. A sweep that starts at the
+// group's end opens its first point at once and the rest at its end; one that starts beyond it opens all at once.
+TEST_F(CityStagePointsTest, TheRevealOpensTheHiddenPointsInTimeWithTheCamerasSweep) {
+  struct Case {
+    int startScroll;
+    double at;
+    std::vector<EffectFrom> kinds;
+  };
+  constexpr EffectFrom Hide = EffectFrom::Hide;
+  constexpr EffectFrom Shown = EffectFrom::Locked;
+  const std::vector<Case> cases{
+      {1, 0.3, {EffectFrom::Unlocked, Shown, Shown, Hide, Hide, Hide}},
+      {1, 0.8, {EffectFrom::Unlocked, Shown, Shown, Shown, Shown, Hide}},
+      {5, 0.5, {EffectFrom::Unlocked, Shown, Hide, Hide, Hide, Hide}},
+      {7, 0.05, {EffectFrom::Unlocked, Shown, Shown, Shown, Shown, Shown}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sweep from " << c.startScroll << ", after " << c.at << " s");
+    const Ref<CityStagePointController> ring = MakeRing(1, 0);
+    ASSERT_EQ(Kinds(ring), (std::vector<EffectFrom>{EffectFrom::Unlocked, Hide, Hide, Hide, Hide, Hide}));
+    ring->PlayStageShowAnimationAsyncIfNeed(c.startScroll, 1, 5, 1, Ease::Linear, {});
+    StepSeconds(c.at);
+    EXPECT_EQ(Kinds(ring), c.kinds);
+    ASSERT_TRUE(StepUntil([&] { return !ring->IsPlayingEffect(); }, 2));
+    EXPECT_EQ(Kinds(ring), (std::vector<EffectFrom>{EffectFrom::Unlocked, Shown, Shown, Shown, Shown, Shown}));
+    ring->transform().parent()->sceneObject().Destroy();
+    StepFrames();
+  }
+}
+
 TEST_F(CityStagePointsTest, TheSpecialModesRingRelabelsItsPointsAsTheViewerGoesRound) {
   save().mJorvelModeSaves->mClearCount = 5;
   const Ref<CityStagePointController> ring = MakeRing(1, 1, Define::City::CITY_ID_JORVEL, 60);
