@@ -247,6 +247,9 @@ class CitySceneController : public Types::ComponentEx {
   void SetStoryDemoMode(bool exec_story);
   // To a stage by its 1-based order; at once for a duration of 0.
   void ScrollStage(float stage, float duration);
+  // Takes the map's story balloons: each shows whether its story has been read, and a tap on a read one in the idle
+  // city tells that story again.
+  void WatchStoryBalloons(std::vector<Ref<CityStoryBalloon>> balloons);
 
   // ---- Jumps between cities (city_scene_jumps.cpp)
 
@@ -651,6 +654,7 @@ class CitySceneController : public Types::ComponentEx {
   Task<> InspectStage(CityObject::StateMode mode);
   void PlayCityMusic();
   StateMode StoryFollowUp(Define::Jorvel::Direction2 timing, bool couldStep);
+  void RetellStory(int stageOrderId, Define::Jorvel::Direction2 timing);
 
   // ---- Rewards, dialogs, events and rankings
   Task<> OnGiveSouvenirBox_Enter();

@@ -10,6 +10,7 @@
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_layout.h"
 #include "game/city/map/city_controller.h"
+#include "game/city/map/points/city_story_balloon.h"
 #include "game/city/map/settings/city_setting.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/collection/collection_screen.h"
@@ -442,6 +443,7 @@ void CitySceneController::WireMap() {
     SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_004, {.port = Define::Jorvel::Port::AUTO_SE2});
     ChangeMode(StateMode::City);
   });
+  WatchStoryBalloons(map.GetComponentsInChildren<CityStoryBalloon>(true));
   RxDisposable() += map.OnPossibleAlbumTransition().Subscribe(this, [this] {
     const bool manual = PhotographManager::Instance().Count(PhotographManager::PhotographType::Manual) > 0;
     using Start = CollectionScreen::StartMode;

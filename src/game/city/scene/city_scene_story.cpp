@@ -17,6 +17,7 @@
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_ui_manager.h"
 #include "game/ui/bars/cockpit_bar.h"
 #include "game/ui/bars/cockpit_footer.h"
@@ -81,6 +82,38 @@ void CitySceneController::ScrollStage(float stage, float duration) {
   const float index = stage - 1;
   if (duration == 0) return m_CityCtrl->StageWarpTo(index);
   m_CityCtrl->Scroll(index, duration, true, Ease::InOutCubic);
+}
+
+void CitySceneController::WatchStoryBalloons(std::vector<Ref<CityStoryBalloon>> balloons) {
+  m_StoryBalloons = std::move(balloons);
+  for (const Ref<CityStoryBalloon>& balloon : m_StoryBalloons) {
+    balloon->OnUpdateContent();
+    RxDisposable() += balloon->OnClick().Subscribe(
+        this, [this](const CityStoryBalloon::Click& click) { RetellStory(click.first, click.second); });
+  }
+}
+
+// A story told again stands over the idle city, which holds still until it ends, and then begins afresh.
+void CitySceneController::RetellStory(int stageOrderId, Direction2 timing) {
+  if (mMode != StateMode::City || !PassesSceneGate()) return;
+  const Data::User::Player& player = ThePlayer();
+  const Data::User::StoryPosition position{.cityId = player.mCurrentCityID,
+                                           .stageOrderId = stageOrderId,
+                                           .timeZone = player.mCurrentTimeZone,
+                                           .timing = timing};
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  if (!stories.ContainsStory(position) || !stories.IsAlreadyRead(position)) return;
+  const int storyId = Data::User::StoryDemoSaves::GetStoryID(position);
+  PlayButtonSound(Define::Jorvel::Port::SE2);
+  // The story takes the view itself; the city gives it back, should the story end without doing so.
+  m_CanChangeMode = false;
+  SetChildrenControl(false, false, false, false, false);
+  const auto told = Bind(this, [this] {
+    SetStoryDemoMode(false);
+    m_CanChangeMode = true;
+    ChangeMode(StateMode::City);
+  });
+  StoryDemoManager::Instance().Play(storyId, [told](bool) { told(); }, told);
 }
 
 Task<> CitySceneController::OnStoryDemo_Enter() {

@@ -1,11 +1,19 @@
 #include "game/city/scene/city_scene_test.h"
 
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/city/map/camera/city_camera.h"
+#include "game/city/map/points/city_story_balloon.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/events/notices/notice_popup.h"
 #include "game/flow/game_main.h"
+#include "game/flow/start_up/load_table.h"
+#include "game/master/master_tables.h"
+#include "game/master/story_datas.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 
 namespace jorvel {
@@ -152,6 +160,55 @@ TEST_F(CitySceneStatesTest, TheReviewAndShareRequestsEndWhicheverButtonIsTakenAn
     EXPECT_EQ(player().OtherFlag.IsOn(Id::IsWatchedReviewPopup), c.review);
     EXPECT_FALSE(mScene->m_ShareOfferRequest);
   }
+}
+
+// Beside its stage, a story that has been read is lit, and a tap tells it again over a city that holds still until it
+// ends; one not read yet is grey, and a tap on it tells nothing.
+TEST_F(CitySceneStatesTest, AStorysBalloonTellsItAgainOnceItHasBeenRead) {
+  using Data::User::StoryPosition;
+  using Direction2 = Define::Jorvel::Direction2;
+  const StoryPosition read{.cityId = 1, .stageOrderId = 15, .timeZone = Zone::Day, .timing = Direction2::Next};
+  const StoryPosition unread{.cityId = 1, .stageOrderId = 40, .timeZone = Zone::Day, .timing = Direction2::Next};
+  // The game's own story table, which has both.
+  Finish(LoadTable(Key::StoryDemoData, &MasterTables::mStoryDemoDatas));
+  save().mStoryDemos->SetReadFlag(read, true);
+  const auto balloonOf = [this](const StoryPosition& story) {
+    const Ref<CityStoryBalloon> balloon = Place("city/points/CityStoryBalloon")->GetComponent<CityStoryBalloon>();
+    balloon->m_StageOrderID = story.stageOrderId;
+    balloon->m_Timing = story.timing;
+    return balloon;
+  };
+  const Ref<CityStoryBalloon> lit = balloonOf(read);
+  const Ref<CityStoryBalloon> grey = balloonOf(unread);
+  const auto looksRead = [](const Ref<CityStoryBalloon>& balloon) {
+    return balloon->transform().Find("Frame/Read")->GetComponent<SpriteRenderer>()->enabled() &&
+           !balloon->transform().Find("Frame/Unread")->GetComponent<SpriteRenderer>()->enabled();
+  };
+  mScene->WatchStoryBalloons({lit, grey});
+  EXPECT_TRUE(looksRead(lit));
+  EXPECT_TRUE(lit->GetComponent<BoxCollider>()->enabled());
+  EXPECT_FALSE(looksRead(grey));
+  EXPECT_FALSE(grey->GetComponent<BoxCollider>()->enabled());
+
+  StoryDemoManager& stories = StoryDemoManager::Instance();
+  stories.SetScript(Data::User::StoryDemoSaves::GetStoryID(read),
+                    {.datas = {{"CITY_IN"}, {"WAIT", {"1"}}, {"CITY_OUT"}}});
+  // The map's camera, which the tap comes from; asleep, since it films nothing here.
+  const Ref<SceneObject> eye = SceneObject::Create("LookAt");
+  eye->SetActive(false);
+  const Ref<CityCamera> camera = eye->AddComponent<CityCamera>();
+  grey->OnRaycastExit(camera.get());
+  StepFrames();
+  EXPECT_FALSE(stories.IsPlaying());
+
+  const int hubRuns = TimesLeft(StateMode::City);
+  lit->OnRaycastExit(camera.get());
+  StepFrames();
+  EXPECT_TRUE(stories.IsPlaying());
+  EXPECT_TRUE(mScene->IsBusy()) << "the overlay and the bars wait for the story";
+  ASSERT_TRUE(StepUntil([&] { return !stories.IsPlaying() && Idle(); }));
+  EXPECT_EQ(TimesLeft(StateMode::City), hubRuns + 1) << "the hub begins afresh";
+  EXPECT_TRUE(save().mStoryDemos->IsAlreadyRead(read));
 }
 
 // A notice's link that cannot be followed, because its event is not on, no login bonus is held, its city is out of
