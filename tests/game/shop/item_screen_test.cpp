@@ -66,6 +66,21 @@ TEST_F(ItemScreenTest, AUnitThatExpiresOnScreenLeavesAndTheListIsBuiltAgain) {
   EXPECT_EQ(save().mItem->GetItemNum(kTimedMallet), 0);
 }
 
+// A rebuild ends the one before it, which may still wait for the rows' template.
+TEST_F(ItemScreenTest, AListRebuiltWhileItsRowsAreStillLoadingIsBuiltOnce) {
+  items().AddFilm(-items().FilmCount());
+  items().AddItem(kUnlimitedMallet, 1, Now());
+  OpenScene("ItemScene");
+  const Ref<ItemScreen> screen = SceneObject::FindOfType<ItemScreen>();
+  ASSERT_THAT(screen->ItemList(), IsEmpty());
+  screen->ResetList();
+  screen->ResetList();
+  ASSERT_TRUE(StepUntil([&] { return !screen->ItemList().empty(); }));
+  StepFrames(3);
+  EXPECT_THAT(Rows(*screen), ElementsAre(kLife, kPaidMallet));
+  EXPECT_EQ(Find("Items/List/Viewport/Content")->transform().childCount(), 2u);
+}
+
 TEST_F(ItemScreenTest, BackReturnsWhereTheScreenWasOpenedFromAndThenToTheCity) {
   ItemScreen::SetReturnGameState(GameStateType::Collection);
   OpenScreen();

@@ -1,6 +1,7 @@
 #include "game/shop/items/item_screen.h"
 
 #include "engine/async/wait.h"
+#include "engine/base/log.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/sprite_atlas.h"
@@ -240,11 +241,12 @@ Task<> ItemScreen::CreateItemList() {
     Util::DestroyAllChildren(content.sceneObject());
     co_await NextFrame();
   }
-  std::shared_ptr<Prefab> row;
-  ResManager::Instance().AddressableLoadAsset<Prefab>(
-      Key::ItemListItem, [&row](std::shared_ptr<Prefab> loaded) { row = std::move(loaded); },
-      ResManager::CachePriority::Scene);
-  co_await WaitUntil([&row] { return row != nullptr; });
+  // Awaited, not called back into this routine: a rebuild may end it while the row is still on its way.
+  const std::shared_ptr<Prefab> row = co_await ResManager::Instance().Load<Prefab>(Key::ItemListItem);
+  if (!row) {
+    Log::Warning("the rows of the item screen did not load");
+    co_return;
+  }
 
   const Data::User::Item& items = Items();
   AddRow(row, kLife);
