@@ -706,6 +706,7 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnShowAppUpdate_Enter();
   Task<> OnNoticeSomethingPossibleEffect_Enter();
   Task<> OnOfferCheckMode_Enter();
+  Task<> OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token);
   Task<> OnShowRankingChangeEffect_Enter();
   Task<> OnShowDialogGoOvertimeRanking_Enter();
   Task<> OnShowDialogBeginRanking_Enter();

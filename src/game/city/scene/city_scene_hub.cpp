@@ -259,6 +259,8 @@ std::optional<StateMode> CitySceneController::DueForTheGame() {
   if (!MailDataManager::Instance().WelcomeBackItems.empty()) return StateMode::ShowWelcomeBackPopup;
   if (!m_LostItems.empty()) return StateMode::ShowLostItems;
   mOfferSaleItem = ShopManager::GetOfferPopupItem();
+  // The membership is offered when nothing else is; its conditions space the offers out.
+  if (!mOfferSaleItem) mOfferSaleItem = ShopManager::GetSpecialOfferItemByShopId(Define::ShopItem::ID::Vip);
   if (mOfferSaleItem) return StateMode::OfferCheckMode;
   return std::nullopt;
 }

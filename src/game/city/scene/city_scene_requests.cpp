@@ -1,6 +1,7 @@
-// The one-off requests that the hub puts between plays: the offer made for the player's spending, to review the game,
-// to share it after a new city, and the campaigns of the server's schedules. Each shows its popup and returns to the
-// hub whatever the player chose.
+// The one-off requests that the hub puts between plays: the offer made for the player's spending, or of the
+// membership; to review the game, to share it after a new city, and the campaigns of the server's schedules. Each shows
+// its popup and returns to the hub whatever the player chose, but for the membership's Buy and Detail, which go on to
+// the shop.
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/events/campaign/campaign_popup.h"
@@ -8,7 +9,10 @@
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/offer_popup.h"
+#include "game/shop/popups/offer_vip_popup.h"
+#include "game/shop/popups/shop_popup.h"
 #include "game/shop/sales/sale_item.h"
+#include "game/shop/shop_ids.h"
 #include "game/social/sharing/share_offer_popup.h"
 
 namespace jorvel {
@@ -39,6 +43,9 @@ void LogFirstOfferStep(const SaleItem& offer, Renounce done, int step, int funne
 
 Task<> CitySceneController::OnOfferCheckMode_Enter() {
   const auto [key, token] = GetCancellationToken();
+  if (mOfferSaleItem && mOfferSaleItem->mSaleSetting.shopid == static_cast<int>(Define::ShopItem::ID::Vip)) {
+    co_return co_await OfferMembership(mOfferSaleItem, key, token);
+  }
   if (const std::shared_ptr<SaleItem> offer = mOfferSaleItem) {
     LogFirstOfferStep(*offer, Renounce::Stage_15_FirstOfferOpen, kFirstOfferOpenStep, kFirstOfferOpenFunnel, true);
     const auto closed = std::make_shared<bool>(false);
@@ -53,6 +60,21 @@ Task<> CitySceneController::OnOfferCheckMode_Enter() {
     co_await WithCancellation(token, WaitUntil([closed] { return *closed; }));
   }
   EndState(key, StateMode::City);
+}
+
+// Buy and Detail go on to the shop's page of the membership, the first with its purchase begun.
+Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token) {
+  using Answer = OfferVipPopup::SelectedItem;
+  const auto answer = std::make_shared<Answer>(Answer::NONE);
+  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<OfferVipPopup>(
+                                       AddressableKeyEnum::OfferVipPopup, PopupManager::CloseType::Back,
+                                       [offer, answer](OfferVipPopup& popup) {
+                                         popup.InitPopup(offer, [answer](Answer chosen) { *answer = chosen; });
+                                       }));
+  if (*answer == Answer::NONE) co_return EndState(key, StateMode::City);
+  m_OpenShopMode =
+      static_cast<int>(*answer == Answer::BUY ? ShopPopup::StartMode::VIP_BUY : ShopPopup::StartMode::VIP_DETAIL);
+  EndState(key, StateMode::Shop);
 }
 
 // The flag reaches the save with the player's next save.

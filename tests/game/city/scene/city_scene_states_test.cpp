@@ -10,9 +10,12 @@
 #include "game/flow/start_up/load_table.h"
 #include "game/master/master_tables.h"
 #include "game/master/story_datas.h"
+#include "game/save/commerce/shop.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/story_demo_saves.h"
+#include "game/shop/popups/shop_popup.h"
+#include "game/shop/shop_manager.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 
@@ -233,6 +236,46 @@ TEST_F(CitySceneStatesTest, ALinkThatCannotBeFollowedGoesBackToTheCity) {
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     EXPECT_EQ(TimesLeft(StateMode::Notice), before + 1);
   }
+}
+
+// Offered when no other offer is due, as the table offers it: to a player who never had it, a month apart. Buy goes on
+// to the shop's membership, with its purchase begun.
+TEST_F(CitySceneStatesTest, TheMembershipIsOfferedWhenNothingElseIsAndBuyGoesOnToItsPurchase) {
+  using Setting = ShopManager::Setting;
+  const Completion<std::shared_ptr<ShopItemDatas>> rows;
+  LoadMasterTable<ShopItemDatas>("ShopData", rows);
+  Masters().mShopItemDatas = Finish(rows);
+  Setting offer{
+      .offerid = 5001, .shopid = 5000, .duration = -1, .limit = -1, .offertype = SaleSettingDatas::OfferType::SPECIAL};
+  offer.conditions = {{.type = ShopManager::ConditionType::VipBuyCount, .param = {-1, 1}},
+                      {.type = ShopManager::ConditionType::VipOfferPassedDays, .param = {30}}};
+  ShopManager::UpdateServerSaleSettingStart();
+  ShopManager::UpdateServerSaleSetting(offer, 0, 0, 77);
+  ShopManager::UpdateServerSaleSetting({.offerid = 5000, .shopid = 5000, .duration = -1, .limit = -1}, 0, 0, 77);
+  ShopManager::UpdateServerSaleSettingEnd();
+  ShopManager::CreateOnSaleDict();
+
+  mScene->ChangeMode(StateMode::City);
+  UntilPopup(Key::OfferVipPopup);
+  EXPECT_EQ(mScene->Mode(), StateMode::OfferCheckMode);
+  Shot("city_membership_offer");
+  Tap("OfferVipPopup/Window/BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_GT(save().mShop->mVipInfo.showoffertime, 0);
+  // Shown this month already.
+  mScene->ChangeMode(StateMode::City);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_THAT(OpenPopups(), testing::IsEmpty());
+
+  save().mShop->mVipInfo.showoffertime -= 31 * 24 * 3600;
+  mScene->ChangeMode(StateMode::City);
+  UntilPopup(Key::OfferVipPopup);
+  Tap("BtnBuy");
+  StepSeconds(3);
+  // The membership's notes come over the shop before the store is asked.
+  EXPECT_THAT(OpenPopups(), testing::ElementsAre("ShopPopup", "CommonPopupS"));
+  EXPECT_EQ(mScene->Mode(), StateMode::Shop);
+  EXPECT_EQ(mScene->m_OpenShopMode, static_cast<int>(ShopPopup::StartMode::VIP_BUY));
 }
 
 }  // namespace
