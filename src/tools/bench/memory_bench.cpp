@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -39,12 +40,26 @@ void RunLines(Driver& driver, const std::string& lines) {
   if (!driver.RunScript(script)) throw std::runtime_error("the play stopped: " + gAnswers.str());
 }
 
+// With JORVEL_BENCH_PEAK_MOMENTS set, each rise of the peak by a megabyte or more is printed to the error stream with
+// the command that the frame came in, so that what a run that peaks high was doing shows.
+void WatchPeak(Driver& driver) {
+  if (!std::getenv("JORVEL_BENCH_PEAK_MOMENTS")) return;
+  driver.SetFrameWatch([&driver, peak = 0.0](const std::function<void()>& frame) mutable {
+    frame();
+    if (const double now = PeakMemoryMegabytes(); now >= peak + 1) {
+      fmt::print(stderr, "peak {:.1f} MB (now {:.1f} MB) at `{}`\n", now, MemoryMegabytes(), driver.command());
+      peak = now;
+    }
+  });
+}
+
 // A new player reaches London, flies back and forth by the cities' signs, and plays stages.
 int Soak(const std::vector<std::string>& arguments) {
   Settings::Current().dataDir = arguments.at(0);
   Settings::Current().mute = true;
   DrivenGame game(gAnswers);
   Driver& driver = game.driver();
+  WatchPeak(driver);
   RunLines(driver, fmt::format("include {}\nprogress 1002001\nrelaunch\nuntil state City\nsettle\n", arguments.at(1)));
   PrintFigure("in_city_mb", MemoryMegabytes());
   for (int change = 1; change <= kCityChanges; change += 2) {
