@@ -47,6 +47,24 @@ void LogLoadFinish() {
       true);
 }
 
+// Why rules cannot be played: a goal that the puzzle does not count, or a spawn of a piece that it cannot make.
+std::optional<std::string> FindFault(const PuzzleStageData& rules, const PuzzleObjectDatas& pieces) {
+  for (const auto& goal : rules.mClearConditions) {
+    if (static_cast<uint32_t>(goal.ConditionKind) >= kConditionKindCount) {
+      return fmt::format("goal {} is unknown", static_cast<int>(goal.ConditionKind));
+    }
+  }
+  for (const auto& spawn : rules.mSPSpawnDatas) {
+    const auto made = [&](const PuzzleObjectDatas::PuzzleObjectData& piece) {
+      return piece.isValidData && piece.Kind == spawn.Kind;
+    };
+    if (std::ranges::none_of(pieces.mDatas, made)) {
+      return fmt::format("no piece of kind {} can spawn", static_cast<int>(spawn.Kind));
+    }
+  }
+  return std::nullopt;
+}
+
 Completion<> Preload(PuzzlePresenter& presenter, AddressableKeyEnum key, CachePriority priority) {
   const Completion<> loaded;
   presenter.Preload(key, priority, loaded);
@@ -201,6 +219,10 @@ Task<bool> PuzzleGame::LoadStageRecords() {
   const std::string stageAddress = fmt::format(STAGEDATA_ADDRESS_FORMAT, current.mPuzzleStage->stagedataid);
   const auto rules = co_await LoadRecord<PuzzleStageData>(mRecordSource, stageAddress);
   if (!rules) co_return false;
+  if (const auto fault = FindFault(*rules, *current.mPuzzleObjectDatas)) {
+    Log::Warning("{} cannot be played: {}", stageAddress, *fault);
+    co_return false;
+  }
   rules->Initialize();
   current.mPuzzleStageParData = rules;
 

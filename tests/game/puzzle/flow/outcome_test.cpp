@@ -156,7 +156,16 @@ TEST_F(OutcomeTest, PraiseNeedsALargeChainFromAStrongCombination) {
 }
 
 TEST_F(OutcomeTest, AStageThatCannotBeLoadedLeadsBackToTheCity) {
+  // Rules that name a goal or a spawn that the puzzle does not know.
+  const auto serveRules = [&](const std::function<void(PuzzleStageData&)>& spoil) {
+    auto broken = std::make_shared<PuzzleStageData>(stage());
+    spoil(*broken);
+    GameMain::Statics().mPuzzleStageParData = broken;
+    Serve(kBoard);
+  };
   const std::function<void()> faults[] = {
+      [&] { serveRules([](PuzzleStageData& rules) { rules.mClearConditions = {{PO_CONDITION_KIND{28}, 1}}; }); },
+      [&] { serveRules([](PuzzleStageData& rules) { rules.mSPSpawnDatas = {{.Kind = PO_KIND::NUM}}; }); },
       [&] { mGame->mRecordSource = [](const auto&, const auto& done) { done(std::nullopt); }; },
       [&] { mGame->mRecordSource = [](const auto&, const auto& done) { done(Bytes(48, 7)); }; },
       [&] { Serve({"#"}); },
