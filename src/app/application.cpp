@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "app/local_server.h"
 #include "engine/base/files.h"
@@ -24,6 +25,9 @@ void PrepareDataFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 Application::Application(EngineOptions options) {
+  // The engine's workers, the downloads and the software renderer's threads would each get an allocator arena of their
+  // own, which keep what they once held; two are plenty for a game whose allocations are nearly all on the main thread.
+  mallopt(M_ARENA_MAX, 2);
   const std::filesystem::path folder = Settings::Current().DataFolder();
   PrepareDataFolder(folder);
   mLock.emplace(folder);
