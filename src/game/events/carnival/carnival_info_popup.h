@@ -124,7 +124,24 @@ class PresentCarnivalInfoPopup : public PopupBase {
   void ShowHelp();
 
   // carnival_point_rewards.cpp
+  struct LadderClimb;
   Task<> MyRewardEffect();
+  LadderClimb StartLadderClimb(std::vector<Reward> crossed);
+  // One frame of the climb; true when it has ended, at the top or at a tap.
+  bool ClimbOneFrame(LadderClimb& climb);
+  void StampReachedRewards(LadderClimb& climb);
+  // The stretch from the last reward passed to the next one.
+  void NextLadderSegment(LadderClimb& climb) const;
+  void ShowLadderGauge(const LadderClimb& climb, int shown, int total);
+  // After a tap, where the climb would have ended.
+  void ShowSkippedClimbEnd(LadderClimb& climb);
+  // The reward's place in the ladder.
+  int PlaceOf(const Reward& reward) const;
+  // Grants what the climb passed; the flag holds until the claim's popups have closed.
+  std::shared_ptr<bool> ClaimClimbed(const std::vector<Reward>& crossed);
+  // Stamps, one a frame, without the get animation.
+  Task<> StampWithoutAnimation(std::vector<Reward> rewards);
+  Task<> ScrollInfoListTo(float target);
   void SetNextIcon(int index);
   int IconIndex(int clearNum, int checkidx) const;
   void GetMyRewardAnimation(Callback<> _finishcb, float _speed, int animNum);

@@ -72,10 +72,26 @@ void PresentCarnivalInfoPopup::StartGaugeUpSound() {
 
 void PresentCarnivalInfoPopup::StopGaugeUpSound() { mGaugeUpSound.Stop(); }
 
+// The gauge as it climbs from the points last shown to the points won, within the stretch between two rewards.
+struct PresentCarnivalInfoPopup::LadderClimb {
+  std::vector<Reward> crossed;  // The rewards that the climb passes, lowest first.
+  float from = 0;
+  float to = 0;
+  float seconds = 0;
+  float elapsed = 0;
+  int cleared = 0;   // The rewards passed before the climb began.
+  int stamped = 0;   // Of `crossed`, those stamped so far.
+  int getsLeft = 0;  // The get animations still to start; only the last tells its end.
+  // Shared with the stamps' and the get animation's callbacks, which may come when the climb has gone.
+  std::shared_ptr<int> stamping = std::make_shared<int>(0);
+  std::shared_ptr<bool> getFinished = std::make_shared<bool>(true);
+  float segmentStart = 0;
+  float segmentLength = 0;
+  bool skipped = false;
+};
+
 Task<> PresentCarnivalInfoPopup::MyRewardEffect() {
-  const std::vector<Reward> crossed = CheckMyRewardNeedRecive();
-  const std::vector<Reward>& rewards = mData->rewards;
-  const int count = static_cast<int>(rewards.size());
+  std::vector<Reward> crossed = CheckMyRewardNeedRecive();
   mMRNextArrow->sceneObject().SetActive(false);
   mMRNextArrowTg = nullptr;
   mNextArrow.Stop();
@@ -83,122 +99,25 @@ Task<> PresentCarnivalInfoPopup::MyRewardEffect() {
   co_await WaitUntil([this] { return mRewardGODict.size() >= mData->rewards.size(); });
   co_await RaiseGauge(mMRPointGaugeBase);
 
-  StartGaugeUpSound();
-  const auto startp = static_cast<float>(mSave->mLastPoint);
-  const auto destp = static_cast<float>(std::min(mSave->mPoint, mData->RewardNeedPointMax()));
-  const float waittime = std::max((destp - startp) / static_cast<float>(addPointPerSec), 1.0f);
-  float w = 0;
-  int checkidx = 0;
-  bool skip = false;
-  int clearNum = 0;
-  auto animecount = std::make_shared<int>(0);
-  auto isAnimFinished = std::make_shared<bool>(true);
-  int animationNum = static_cast<int>(crossed.size());
-  float textStartPoint = startp;
-  float textPointMax = 0;
-  for (int i = 0; i < count; ++i) {
-    if (i >= 1) textStartPoint = static_cast<float>(rewards[i - 1].NeedPoint);
-    textPointMax = static_cast<float>(rewards[i].NeedPoint) - textStartPoint;
-    SetNextIcon(i);
-    if (rewards[i].NeedPoint > mSave->mLastPoint) break;
-    ++clearNum;
-  }
-  float textPoint = static_cast<float>(mSave->mLastPoint) - textStartPoint;
-  const auto fill = [&] {
-    mMRPointGaugeInner->SetFillAmount(textPointMax > 0 ? std::min(textPoint / textPointMax, 1.0f) : 1);
-  };
-  const auto nextMax = [&] {
-    textPointMax = static_cast<float>(rewards[IconIndex(clearNum, checkidx)].NeedPoint) - textStartPoint;
-  };
-
-  for (;;) {
-    if (GameMain::Instance().mTouchUpTrg || skip) {
-      skip = true;
-      StopGaugeUpSound();
-      break;
-    }
-    fill();
-    textPoint = static_cast<float>(mSave->mLastPoint) - textStartPoint;
-    ShowMissingPoints(textPointMax - textPoint);
-    mMRPointTextMax->SetText(std::to_string(mSave->mLastPoint));
-
-    while (checkidx < static_cast<int>(crossed.size()) && crossed[checkidx].NeedPoint <= mSave->mLastPoint) {
-      const Reward& reached = crossed[checkidx];
-      const int place = static_cast<int>(std::ranges::find(rewards, reached.number, &Reward::number) - rewards.begin());
-      ++*animecount;
-      if (const Ref<PCRewardItem> cell = mRewardGODict[place])
-        cell->SetClear(true, [animecount] { --*animecount; });
-      else
-        --*animecount;
-      SetNextIcon(IconIndex(clearNum, checkidx + 1));
-      *isAnimFinished = false;
-      GetMyRewardAnimation([isAnimFinished] { *isAnimFinished = true; }, 1, animationNum);
-      textStartPoint = static_cast<float>(reached.NeedPoint);
-      ++checkidx;
-      --animationNum;
-      textPoint = static_cast<float>(mSave->mLastPoint) - textStartPoint;
-      nextMax();
-    }
-
-    if (static_cast<float>(mSave->mLastPoint) >= destp) {
-      StopGaugeUpSound();
-      nextMax();
-      fill();
-      textPoint = static_cast<float>(mSave->mLastPoint) - textStartPoint;
-      ShowMissingPoints(textPointMax - textPoint);
-      mMRPointTextMax->SetText(std::to_string(mSave->mPoint));
-      if (*isAnimFinished) break;
-    } else {
-      w += Time::deltaTime();
-      mSave->mLastPoint = static_cast<int>(startp + (destp - startp) * std::min(w / waittime, 1.0f));
-      textPoint = static_cast<float>(mSave->mLastPoint) - textStartPoint;
-    }
-
-    const float target = ListPositionFor(clearNum + checkidx, count);
-    ScrollRect& list = MyInfoList();
-    list.SetVerticalNormalizedPosition(std::lerp(list.verticalNormalizedPosition(), target, kListFollow));
-    co_await EndOfFrame();
-  }
-
-  co_await WaitWhile([animecount, isAnimFinished] { return *animecount >= 1 && !*isAnimFinished; });
+  LadderClimb climb = StartLadderClimb(std::move(crossed));
+  while (!ClimbOneFrame(climb)) co_await EndOfFrame();
+  co_await WaitWhile(
+      [stamping = climb.stamping, getFinished = climb.getFinished] { return *stamping >= 1 && !*getFinished; });
   if (mMRPointGaugeBase) co_await mMRPointGaugeBase->TweenScale(1, kGaugePulseSeconds);
 
-  if (!crossed.empty()) {
-    auto getting = std::make_shared<bool>(true);
-    GetMyRewards(crossed, Bind(this, [this, getting](bool changed) {
-                   if (changed) mPartnerChanged = true;
-                   *getting = false;
-                 }));
-    if (skip) {
+  if (!climb.crossed.empty()) {
+    const std::shared_ptr<bool> claiming = ClaimClimbed(climb.crossed);
+    if (climb.skipped) {
       StopGaugeUpSound();
-      for (; checkidx < static_cast<int>(crossed.size()); ++checkidx) {
-        const int place =
-            static_cast<int>(std::ranges::find(rewards, crossed[checkidx].number, &Reward::number) - rewards.begin());
-        if (const Ref<PCRewardItem> cell = mRewardGODict[place]) cell->SetClear(false);
-        co_await NextFrame();
-      }
-      textStartPoint = static_cast<float>(crossed.back().NeedPoint);
-      SetNextIcon(IconIndex(clearNum, checkidx));
-      nextMax();
-      textPoint = static_cast<float>(mSave->mPoint) - textStartPoint;
-      fill();
-      ShowMissingPoints(textPointMax - textPoint);
-      mMRPointTextMax->SetText(std::to_string(mSave->mPoint));
+      co_await StampWithoutAnimation({climb.crossed.begin() + climb.stamped, climb.crossed.end()});
+      climb.stamped = static_cast<int>(climb.crossed.size());
+      ShowSkippedClimbEnd(climb);
     }
-    co_await WaitWhile([getting] { return *getting; });
-    SetNextIcon(IconIndex(clearNum, checkidx));
+    co_await WaitWhile([claiming] { return *claiming; });
+    SetNextIcon(IconIndex(climb.cleared, climb.stamped));
   }
-
-  auto isFinishScroll = std::make_shared<bool>(false);
-  ScrollRect& list = MyInfoList();
-  const float target = ListPositionFor(clearNum + checkidx + 1, count);
-  TweenValue(this, list.verticalNormalizedPosition(), target, kClosingScrollSeconds,
-             [list = Ref<ScrollRect>(&list)](float at) {
-               if (list) list->SetVerticalNormalizedPosition(at);
-             })
-      .Ease(Ease::InOutSine)
-      .OnComplete([isFinishScroll] { *isFinishScroll = true; });
-  co_await WaitUntil([isFinishScroll] { return *isFinishScroll; });
+  co_await ScrollInfoListTo(
+      ListPositionFor(climb.cleared + climb.stamped + 1, static_cast<int>(mData->rewards.size())));
 
   if (UpdateMyRewardComplete(true)) {
     if (mSave->mLastPoint >= mData->RewardNeedPointMax() && mSave->mLastFriendPoint >= mData->BigRewardNeedPoint) {
@@ -209,6 +128,118 @@ Task<> PresentCarnivalInfoPopup::MyRewardEffect() {
   playingeffect = false;
   mSnapScrollRect->SetIgnoreDrag(false);
   RestartNextArrow();
+}
+
+PresentCarnivalInfoPopup::LadderClimb PresentCarnivalInfoPopup::StartLadderClimb(std::vector<Reward> crossed) {
+  StartGaugeUpSound();
+  LadderClimb climb;
+  climb.from = static_cast<float>(mSave->mLastPoint);
+  climb.to = static_cast<float>(std::min(mSave->mPoint, mData->RewardNeedPointMax()));
+  climb.seconds = std::max((climb.to - climb.from) / static_cast<float>(addPointPerSec), 1.0f);
+  climb.getsLeft = static_cast<int>(crossed.size());
+  climb.crossed = std::move(crossed);
+  const int count = static_cast<int>(mData->rewards.size());
+  const Segment segment = SegmentOf(mData->rewards, mSave->mLastPoint);
+  climb.cleared = segment.next >= 0 ? segment.next : count;
+  climb.segmentStart = segment.start;
+  climb.segmentLength = segment.length;
+  SetNextIcon(segment.next >= 0 ? segment.next : count - 1);
+  return climb;
+}
+
+bool PresentCarnivalInfoPopup::ClimbOneFrame(LadderClimb& climb) {
+  if (GameMain::Instance().mTouchUpTrg) {
+    climb.skipped = true;
+    StopGaugeUpSound();
+    return true;
+  }
+  ShowLadderGauge(climb, mSave->mLastPoint, mSave->mLastPoint);
+  StampReachedRewards(climb);
+  if (static_cast<float>(mSave->mLastPoint) >= climb.to) {
+    StopGaugeUpSound();
+    NextLadderSegment(climb);
+    ShowLadderGauge(climb, mSave->mLastPoint, mSave->mPoint);
+    if (*climb.getFinished) return true;
+  } else {
+    climb.elapsed += Time::deltaTime();
+    const float share = std::min(climb.elapsed / climb.seconds, 1.0f);
+    mSave->mLastPoint = static_cast<int>(climb.from + (climb.to - climb.from) * share);
+  }
+  const float target = ListPositionFor(climb.cleared + climb.stamped, static_cast<int>(mData->rewards.size()));
+  ScrollRect& list = MyInfoList();
+  list.SetVerticalNormalizedPosition(std::lerp(list.verticalNormalizedPosition(), target, kListFollow));
+  return false;
+}
+
+void PresentCarnivalInfoPopup::StampReachedRewards(LadderClimb& climb) {
+  while (climb.stamped < static_cast<int>(climb.crossed.size()) &&
+         climb.crossed[climb.stamped].NeedPoint <= mSave->mLastPoint) {
+    const Reward& reached = climb.crossed[climb.stamped];
+    ++*climb.stamping;
+    if (const Ref<PCRewardItem> cell = mRewardGODict[PlaceOf(reached)])
+      cell->SetClear(true, [stamping = climb.stamping] { --*stamping; });
+    else
+      --*climb.stamping;
+    SetNextIcon(IconIndex(climb.cleared, climb.stamped + 1));
+    *climb.getFinished = false;
+    GetMyRewardAnimation([getFinished = climb.getFinished] { *getFinished = true; }, 1, climb.getsLeft);
+    climb.segmentStart = static_cast<float>(reached.NeedPoint);
+    ++climb.stamped;
+    --climb.getsLeft;
+    NextLadderSegment(climb);
+  }
+}
+
+void PresentCarnivalInfoPopup::NextLadderSegment(LadderClimb& climb) const {
+  climb.segmentLength =
+      static_cast<float>(mData->rewards[IconIndex(climb.cleared, climb.stamped)].NeedPoint) - climb.segmentStart;
+}
+
+void PresentCarnivalInfoPopup::ShowLadderGauge(const LadderClimb& climb, int shown, int total) {
+  const float into = static_cast<float>(shown) - climb.segmentStart;
+  mMRPointGaugeInner->SetFillAmount(climb.segmentLength > 0 ? std::min(into / climb.segmentLength, 1.0f) : 1);
+  ShowMissingPoints(climb.segmentLength - into);
+  mMRPointTextMax->SetText(std::to_string(total));
+}
+
+void PresentCarnivalInfoPopup::ShowSkippedClimbEnd(LadderClimb& climb) {
+  climb.segmentStart = static_cast<float>(climb.crossed.back().NeedPoint);
+  SetNextIcon(IconIndex(climb.cleared, climb.stamped));
+  NextLadderSegment(climb);
+  ShowLadderGauge(climb, mSave->mPoint, mSave->mPoint);
+}
+
+int PresentCarnivalInfoPopup::PlaceOf(const Reward& reward) const {
+  const std::vector<Reward>& rewards = mData->rewards;
+  return static_cast<int>(std::ranges::find(rewards, reward.number, &Reward::number) - rewards.begin());
+}
+
+std::shared_ptr<bool> PresentCarnivalInfoPopup::ClaimClimbed(const std::vector<Reward>& crossed) {
+  auto claiming = std::make_shared<bool>(true);
+  GetMyRewards(crossed, Bind(this, [this, claiming](bool changed) {
+                 if (changed) mPartnerChanged = true;
+                 *claiming = false;
+               }));
+  return claiming;
+}
+
+Task<> PresentCarnivalInfoPopup::StampWithoutAnimation(std::vector<Reward> rewards) {
+  for (const Reward& reward : rewards) {
+    if (const Ref<PCRewardItem> cell = mRewardGODict[PlaceOf(reward)]) cell->SetClear(false);
+    co_await NextFrame();
+  }
+}
+
+Task<> PresentCarnivalInfoPopup::ScrollInfoListTo(float target) {
+  auto scrolled = std::make_shared<bool>(false);
+  ScrollRect& list = MyInfoList();
+  TweenValue(this, list.verticalNormalizedPosition(), target, kClosingScrollSeconds,
+             [list = Ref<ScrollRect>(&list)](float at) {
+               if (list) list->SetVerticalNormalizedPosition(at);
+             })
+      .Ease(Ease::InOutSine)
+      .OnComplete([scrolled] { *scrolled = true; });
+  co_await WaitUntil([scrolled] { return *scrolled; });
 }
 
 void PresentCarnivalInfoPopup::GetMyRewardAnimation(Callback<> _finishcb, float _speed, int animNum) {
