@@ -94,7 +94,7 @@ class CityMapLoadError : public std::runtime_error {
 
 class CitySceneController : public Types::ComponentEx {
  public:
-  // The numbers are the machine's own; the gaps are states that the game no longer has.
+  // The numbers are the machine's own and stay as they are; a number that is skipped names no state.
   enum class StateMode {
     None = 0,
     Initialize = 1,

@@ -205,7 +205,7 @@ TEST_F(CityControllerTest, APlannedWalkIsWalkedWhenOnlyThePartnerIsElsewhere) {
 }
 
 // Whatever moves the selection after a planned walk (the strip held by a finger at another stage, say), the city
-// entered from the walk does not plan the same walk again at once, for ever (a stack overflow before); the map
+// entered from the walk does not plan the same walk again at once, for ever (which would overflow the stack); the map
 // settles.
 TEST_F(CityControllerTest, TheCityEnteredFromAPlannedWalkPlansNoOther) {
   Clear(1, 1);
