@@ -21,6 +21,7 @@
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/shop/item_helper.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/wording/localize_manager.h"
@@ -32,9 +33,6 @@ using Define::City::CITY_ID_FIRST;
 using Define::City::CITY_ID_JORVEL;
 using Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET;
 
-// The partner rewards of a stage's first clear.
-constexpr int kPartnerItemFirst = 20001;
-constexpr int kPartnerItemLast = 29998;
 // The funnel steps that the first reveal of stage buttons and stage 15's reveal report.
 constexpr int kFirstRevealStep = 1110;
 constexpr int kStage15RevealStep = 1170;
@@ -236,8 +234,7 @@ std::vector<int> CityController::InspectionRewardQueue() const {
     const std::shared_ptr<PuzzleStage> puzzle = stage->GetPuzzleStage(zone);
     if (!puzzle) continue;
     for (const RewardData& reward : puzzle->rewarddatas) {
-      const bool partner = reward.itemid >= kPartnerItemFirst && reward.itemid <= kPartnerItemLast;
-      if (partner && stage->orderid > cleared) queue.push_back(stage->orderid);
+      if (ItemHelper::IsPartner(reward.itemid) && stage->orderid > cleared) queue.push_back(stage->orderid);
     }
   }
   return queue;

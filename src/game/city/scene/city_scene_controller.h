@@ -569,6 +569,20 @@ class CitySceneController : public Types::ComponentEx {
   // ---- The map (city_scene_map_loading.cpp)
   // Stores where the player stood in the city that is left, and drops its settings from the cache.
   Task<> CloseLeftCity(CancellationToken ct);
+  // Asks the server for its version at most every quarter of an hour, and uploads the save.
+  Task<> CheckVersionAndUploadSave(CancellationToken ct);
+  // Players met by chance, by the order of the stage they stand at; none before the player has come far enough.
+  Task<OrderedMap<int, Data::User::UserInfoOther>> FetchStrayUsers(int cityId, Define::City::TimeZone zone,
+                                                                   CancellationToken ct);
+  // The carnival's friends, the cities to offer and the special mode's ranking, before the map shows them.
+  Task<> RefreshEventsForMap(int cityId, CancellationToken ct);
+  // The city's settings with their atlases, and the stages of `tableCity`; null when the stages did not load.
+  Task<std::shared_ptr<StageDatas>> LoadSettingAndStages(int cityId, Define::City::TimeZone zone, int tableCity,
+                                                         CancellationToken ct);
+  // Sets `m_CityCtrl`, or leaves it null when the city has no map.
+  Task<> MakeMapFromTemplate(int cityId, Define::City::TimeZone zone, CancellationToken ct);
+  // The music, the logs and the saves once the map stands.
+  void SettleIntoMap(int cityId, Define::City::TimeZone zone, int lastCityID, bool playMusic, bool refreshSales);
   // The city whose stages the special mode plays now; 0 when it has none to offer.
   Task<int> ChooseChallengeCity(CancellationToken ct);
   // Places the player on the new map, and gives the map what it needs to start.

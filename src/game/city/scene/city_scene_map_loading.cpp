@@ -35,6 +35,7 @@
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
+#include "game/shop/item_helper.h"
 #include "game/shop/item_ids.h"
 #include "game/shop/shop_manager.h"
 #include "game/social/friends/friend_manager.h"
@@ -50,8 +51,6 @@ using Define::City::TimeZone;
 
 constexpr std::array kProgress{0.1f, 0.2f, 0.3f, 0.44f, 0.92f, 0.94f, 1.0f};
 constexpr double kVersionCheckInterval = 900.0;
-constexpr int kFirstPartner = 20001;
-constexpr int kLastPartner = 29998;
 constexpr std::string_view kMobTag = "CityMob";
 constexpr int kStarsOfAStage = 3;
 constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
@@ -104,7 +103,7 @@ OrderedMap<int, std::vector<int32_t>> RewardIcons(int cityId, TimeZone zone, int
     if (stage->orderid <= cleared && !save.ReceivedEffectRewardItem.contains(stage->orderid)) continue;
     std::vector<int32_t> partners;
     for (const RewardData& reward : variant->rewarddatas) {
-      if (reward.itemid >= kFirstPartner && reward.itemid <= kLastPartner) partners.push_back(reward.itemid);
+      if (ItemHelper::IsPartner(reward.itemid)) partners.push_back(reward.itemid);
     }
     if (!partners.empty()) icons[stage->orderid] = std::move(partners);
   }
@@ -113,6 +112,152 @@ OrderedMap<int, std::vector<int32_t>> RewardIcons(int cityId, TimeZone zone, int
 
 int FirstRewardStage(const Data::User::CitySave& save) {
   return save.ReceivedEffectRewardItem.empty() ? -1 : save.ReceivedEffectRewardItem.begin()->first;
+}
+
+// The stage of the first story not yet read from the player's stage on, or -1.
+int UnreadStoryStage(int cityId, TimeZone zone) {
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  const int story = stories.GetUnreadMinID(cityId, ThePlayer().CurrentStageOrderID(), zone);
+  return story == Data::User::StoryDemoSaves::STORY_ID_NONE ? -1 : stories.GetStageOrderID(story);
+}
+
+// Where a map starts, and what it shows at its start.
+struct MapStart {
+  int count = 0;  // The stages that the map offers.
+  int cleared = 0;
+  bool unlocked = false;  // Whether the stage after those cleared is open.
+  int selection = 0;      // The stage selected, by order.
+  int partner = 0;
+  int reward = -1;      // The first stage whose reward is still to be shown, or -1.
+  bool stayed = false;  // Whether the player was put back where they stayed, which plays no clear's effect.
+  OrderedMap<int, std::vector<int32_t>> rewardIcons;
+};
+
+// The special mode's ring: the stage played last, or the one the player stayed at, else the next to play.
+MapStart StartInChallengeMode(const Data::User::CitySave& save, TimeZone zone, bool equalsLoadingCity) {
+  Data::User::Player& player = ThePlayer();
+  const int clearCount = TheSave().mJorvelModeSaves->mClearCount;
+  int position = clearCount;
+  if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
+    position = player.EnterPuzzleStageOrderID;
+  } else if (save.LastStayStageInCurrentTimeZone() >= 1) {
+    position = save.LastStayStageInCurrentTimeZone();
+  }
+  player.LastSelectStageOrderID = position;
+  MapStart start{.count = clearCount + 1, .cleared = clearCount, .partner = Define::City::PARTNER_ID_JORVEL};
+  start.unlocked = save.IsUnlockStage(start.count, zone);
+  start.selection = player.LastSelectStageOrderID >= 1 ? player.LastSelectStageOrderID : start.count;
+  if (!start.unlocked && player.EnterPuzzleClearedStageOrderID == -1) {
+    start.selection = save.GetLastUnlockStageOrderId(zone) - 1;
+  }
+  player.LastSelectStageOrderID = start.selection;
+  return start;
+}
+
+// A player coming back to a city stands where they stayed, or at a reward or a story still to be seen there.
+void StandWhereStayed(int cityId, TimeZone zone, Data::User::CitySave& save, bool equalsLoadingCity, MapStart& start) {
+  Data::User::Player& player = ThePlayer();
+  Data::User::CitySaves& cities = *TheSave().mCitys;
+  const int next = start.cleared + 1;
+  const int stay =
+      equalsLoadingCity ? (start.count == start.cleared ? start.count : next) : save.LastStayStageInCurrentTimeZone();
+  player.LastSelectStageOrderID = stay;
+  player.SetCurrentStageOrderID(stay);
+  if (!save.ReceivedEffectRewardItem.empty()) {
+    start.reward = FirstRewardStage(save);
+    if (start.reward >= 1) {
+      player.LastSelectStageOrderID = start.reward;
+      player.SetCurrentStageOrderID(start.reward);
+    } else {
+      start.reward = -1;
+    }
+  }
+  if (const int story = UnreadStoryStage(cityId, zone); story != -1) {
+    player.LastSelectStageOrderID = story;
+    player.SetCurrentStageOrderID(story);
+  }
+  start.stayed = true;
+  save.SetStayOrderStage(zone, player.CurrentStageOrderID());
+  if (!save.IsUnlockStage(player.CurrentStageOrderID(), zone)) {
+    save.ProgressStageUnlockStatus(zone, player.CurrentStageOrderID());
+  }
+  cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
+  start.unlocked = true;
+}
+
+// Back from a stage of this city the player stands at it; at the stage selected last, if any; where they stayed;
+// and in a city never stayed in, at its first stage.
+void PlaceThePlayer(int cityId, TimeZone zone, Data::User::CitySave& save, bool equalsLoadingCity, MapStart& start) {
+  Data::User::Player& player = ThePlayer();
+  if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
+    player.LastSelectStageOrderID = player.EnterPuzzleStageOrderID;
+  } else if (player.LastSelectStageOrderID > 0 && equalsLoadingCity) {
+  } else if (save.LastStayStageInCurrentTimeZone() > 0 || (start.cleared > 0 && save.IsWatchCityNameCurtain)) {
+    StandWhereStayed(cityId, zone, save, equalsLoadingCity, start);
+  } else {
+    player.SetCurrentStageOrderID(1);
+    player.LastSelectStageOrderID = 0;
+  }
+}
+
+// A city whose next stage is locked puts the player at the first stage not cleared, or at a reward or story to see.
+void PlaceBeforeALock(int cityId, TimeZone zone, const Data::User::CitySave& save, MapStart& start) {
+  Data::User::Player& player = ThePlayer();
+  player.SetCurrentStageOrderID(start.cleared >= start.count ? start.count : start.cleared + 1);
+  if (player.EnterPuzzleClearedStageOrderID == -1) start.selection = save.GetLastUnlockStageOrderId(zone) - 1;
+  player.LastSelectStageOrderID = start.selection;
+  if (const int first = FirstRewardStage(save); first > 0) {
+    start.reward = first;
+    player.SetCurrentStageOrderID(start.reward);
+  }
+  if (const int story = UnreadStoryStage(cityId, zone); story != -1) player.SetCurrentStageOrderID(story);
+}
+
+void MarkClearedCity(Data::User::CitySave& save, const StageDatas& table, TimeZone zone, int count) {
+  save.SetClear(zone);
+  int stars = 0;
+  for (const auto& [stageId, stage] : table.stages) stars += StarsOf(stageId, zone);
+  if (stars >= count * kStarsOfAStage) save.SetComplete(zone);
+}
+
+// The stage buttons are revealed a step further once the city's name has been shown, unless a story or a reward
+// waits within the buttons still hidden, or a stage has just been cleared.
+void RevealStageButtonsIfDue(Data::User::CitySave& save, int reward) {
+  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
+  const int playing = stories.PlayingID() == Data::User::StoryDemoSaves::STORY_ID_NONE
+                          ? -1
+                          : stories.GetStageOrderID(stories.PlayingID());
+  const int revealed = save.WatchShowStageButtonStep * Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET;
+  if (save.IsWatchCityNameCurtain && save.CanShowStageButtonStep() && !stories.HasReserve() &&
+      (playing == -1 || playing < revealed) && ThePlayer().EnterPuzzleClearedStageOrderID == -1 &&
+      (reward == -1 || reward < revealed)) {
+    save.StepShowStageButton();
+  }
+}
+
+MapStart StartInCity(int cityId, TimeZone zone, const StageDatas& table, Data::User::CitySave& save,
+                     bool equalsLoadingCity) {
+  Data::User::Player& player = ThePlayer();
+  MapStart start{.count = static_cast<int>(table.stages.size()), .partner = player.mUsePartnerID};
+  for (const auto& [stageId, stage] : table.stages) start.cleared += IsClearedBy(stageId, zone) ? 1 : 0;
+  start.unlocked = save.IsUnlockStage(start.cleared < start.count ? start.cleared + 1 : start.count, zone);
+  PlaceThePlayer(cityId, zone, save, equalsLoadingCity, start);
+  start.selection = player.CurrentStageOrderID();
+  if (start.count == start.cleared) MarkClearedCity(save, table, zone, start.count);
+  if (player.LastSelectStageOrderID > 0) start.selection = player.LastSelectStageOrderID;
+  if (!start.unlocked) PlaceBeforeALock(cityId, zone, save, start);
+  start.rewardIcons = RewardIcons(cityId, zone, start.cleared, save);
+  RevealStageButtonsIfDue(save, start.reward);
+  return start;
+}
+
+// Other players are not shown on the stage where the player stands.
+void LeaveOutUsersBesideThePlayer(OrderedMap<int, Data::User::UserInfoOther>& userIcons) {
+  std::vector<int> standingHere;
+  for (const auto& [order, other] : userIcons) {
+    if (other.LatestStageID == ThePlayer().mCurrentStageID) standingHere.push_back(order);
+  }
+  for (const int order : standingHere) userIcons.erase(order);
 }
 
 }  // namespace
@@ -126,7 +271,6 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
     ++progressValueIdx;
   };
   Data::User::Player& player = ThePlayer();
-  Data::User::CitySaves& cities = *TheSave().mCitys;
   const bool online = !GameMain::Instance().OfflineMode;
   const TimeZone zone = cityId == CITY_ID_JORVEL ? TimeZone::Night : timezone;
   report();
@@ -143,35 +287,18 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   }
   report();
 
-  const int lastCityID = leftCity;
   player.SetCurrentCityID(cityId);
   player.mCurrentTimeZone = zone;
   if (cityId != CITY_ID_JORVEL && player.CurrentStageOrderID() < 1) player.SetCurrentStageOrderID(1);
-  const std::shared_ptr<Data::User::CitySave> citySave = cities.GetCitySaveData(cityId);
+  const std::shared_ptr<Data::User::CitySave> citySave = TheSave().mCitys->GetCitySaveData(cityId);
   const bool isNewCity = zone == TimeZone::Day && !citySave->IsOpened(TimeZone::Day);
   citySave->SetOpen(zone);
 
-  GameMain& main = GameMain::Instance();
-  if (online && (DateTimeUtil::Now() - main.LastVersionCheckTime).totalSeconds() > kVersionCheckInterval) {
-    co_await WithCancellation(ct, Jorvel_App_API::ApiRequest::VersionCheck());
-    main.LastVersionCheckTime = DateTimeUtil::Now();
-  }
-  if (online) UserDataManager::Instance().UploadSave({}, {}, true, true, false);
-  OrderedMap<int, Data::User::UserInfoOther> initUserIconList;
-  if (cityId != CITY_ID_JORVEL && online && player.mLatestClearStageID > 0 &&
-      StageIDHelper::StageIDToDisplayID(player.mLatestClearStageID) >=
-          StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_SHOW_STRAY_USER)) {
-    for (const auto& other :
-         co_await WithCancellation(ct, FriendManager::Instance().ConnectRandomUserAsync(cityId, zone))) {
-      if (other) initUserIconList.try_emplace(StageIDHelper::StageIDToOrderID(other->LatestStageID), *other);
-    }
-  }
+  if (online) co_await CheckVersionAndUploadSave(ct);
+  OrderedMap<int, Data::User::UserInfoOther> strayUsers;
+  if (online && cityId != CITY_ID_JORVEL) strayUsers = co_await FetchStrayUsers(cityId, zone, ct);
   report();
-  if (online) {
-    if (IsCarnivalOpenToPlayer()) co_await FetchCarnivalFriendPoints(ct, true);
-    CheckNoClearCity();
-    co_await UpdateJorvelRanking(cityId);
-  }
+  if (online) co_await RefreshEventsForMap(cityId, ct);
 
   int tableCity = cityId;
   if (cityId == CITY_ID_JORVEL) tableCity = co_await ChooseChallengeCity(ct);
@@ -183,7 +310,65 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
     return CityMapLoadError(why);
   };
   if (tableCity == 0) throw restoreAndFail("the special mode has no stage to offer");
+  const std::shared_ptr<StageDatas> table = co_await LoadSettingAndStages(cityId, zone, tableCity, ct);
+  if (!table) throw restoreAndFail(fmt::format("the stages of city {} did not load", tableCity));
+  report();
+  GameMain::Statics().mCurrentCityStageDatas = table;
 
+  co_await MakeMapFromTemplate(cityId, zone, ct);
+  if (!m_CityCtrl) throw restoreAndFail(fmt::format("the map of city {} has no template", cityId));
+  BootMap(cityId, zone, *table, *citySave, equalsLoadingCity, isNewCity, should_move_clear_effect,
+          std::move(strayUsers));
+  report();
+  co_await WithCancellation(ct, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->IsInit(); }));
+  if (!m_CityCtrl) throw CityMapLoadError("the map was destroyed while it started");
+
+  WireMap();
+  UpdateEventIconDictData(cityId, zone);
+  if (m_Header) m_Header->RestartUpdateContents(CockpitHeader::Contents::StarTrunk);
+  report();
+  if (m_CityLayout) {
+    co_await SetUpOverlayForMap(cityId, zone, citySave);
+  } else {
+    StartTask([this, cityId, zone, citySave] { return SetUpOverlayForMap(cityId, zone, citySave); });
+  }
+  SettleIntoMap(cityId, zone, leftCity, can_play_bgm, !equalsLoadingCity || force_update_shop);
+  if (progress_obs) progress_obs->OnCompleted();
+}
+
+Task<> CitySceneController::CheckVersionAndUploadSave(CancellationToken ct) {
+  GameMain& main = GameMain::Instance();
+  if ((DateTimeUtil::Now() - main.LastVersionCheckTime).totalSeconds() > kVersionCheckInterval) {
+    co_await WithCancellation(ct, Jorvel_App_API::ApiRequest::VersionCheck());
+    main.LastVersionCheckTime = DateTimeUtil::Now();
+  }
+  UserDataManager::Instance().UploadSave({}, {}, true, true, false);
+}
+
+Task<OrderedMap<int, Data::User::UserInfoOther>> CitySceneController::FetchStrayUsers(int cityId, TimeZone zone,
+                                                                                      CancellationToken ct) {
+  OrderedMap<int, Data::User::UserInfoOther> users;
+  const Data::User::Player& player = ThePlayer();
+  if (player.mLatestClearStageID <= 0 ||
+      StageIDHelper::StageIDToDisplayID(player.mLatestClearStageID) <
+          StageIDHelper::StageIDToDisplayID(Define::City::STAGE_ID_SHOW_STRAY_USER)) {
+    co_return users;
+  }
+  for (const auto& other :
+       co_await WithCancellation(ct, FriendManager::Instance().ConnectRandomUserAsync(cityId, zone))) {
+    if (other) users.try_emplace(StageIDHelper::StageIDToOrderID(other->LatestStageID), *other);
+  }
+  co_return users;
+}
+
+Task<> CitySceneController::RefreshEventsForMap(int cityId, CancellationToken ct) {
+  if (IsCarnivalOpenToPlayer()) co_await FetchCarnivalFriendPoints(ct, true);
+  CheckNoClearCity();
+  co_await UpdateJorvelRanking(cityId);
+}
+
+Task<std::shared_ptr<StageDatas>> CitySceneController::LoadSettingAndStages(int cityId, TimeZone zone, int tableCity,
+                                                                            CancellationToken ct) {
   // Shared, since the atlases may still be loading when a cancelled load has gone.
   const auto loadedCitySetting = std::make_shared<bool>(false);
   ResManager::Instance().AddressableLoadAsset<CitySetting>(
@@ -202,44 +387,30 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   StageDatas::Load(tableCity, stages, [stages] { stages.Set(nullptr); });
   const std::shared_ptr<StageDatas> table = co_await WithCancellation(ct, AsTask(stages));
   co_await WithCancellation(ct, WaitUntil([loadedCitySetting] { return *loadedCitySetting; }));
-  if (!table) throw restoreAndFail(fmt::format("the stages of city {} did not load", tableCity));
-  report();
-  GameMain::Statics().mCurrentCityStageDatas = table;
+  co_return table;
+}
 
+Task<> CitySceneController::MakeMapFromTemplate(int cityId, TimeZone zone, CancellationToken ct) {
   const auto prefab = co_await WithCancellation(
       ct, AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone))));
   if (prefab) m_CityCtrl = ResManager::InstantiateGameObject(prefab, &transform())->GetComponent<CityController>();
-  if (!m_CityCtrl) throw restoreAndFail(fmt::format("the map of city {} has no template", cityId));
-  BootMap(cityId, zone, *table, *citySave, equalsLoadingCity, isNewCity, should_move_clear_effect,
-          std::move(initUserIconList));
-  report();
-  co_await WithCancellation(ct, WaitUntil([this] { return !m_CityCtrl || m_CityCtrl->IsInit(); }));
-  if (!m_CityCtrl) throw CityMapLoadError("the map was destroyed while it started");
+}
 
-  WireMap();
-  UpdateEventIconDictData(cityId, zone);
-  if (m_Header) m_Header->RestartUpdateContents(CockpitHeader::Contents::StarTrunk);
-  report();
-  if (m_CityLayout) {
-    co_await SetUpOverlayForMap(cityId, zone, citySave);
-  } else {
-    StartTask([this, cityId, zone, citySave] { return SetUpOverlayForMap(cityId, zone, citySave); });
-  }
-
-  if (can_play_bgm) {
+void CitySceneController::SettleIntoMap(int cityId, TimeZone zone, int lastCityID, bool playMusic, bool refreshSales) {
+  if (playMusic) {
     PlayCityMusic(cityId, zone);
   } else {
     SoundManager::Instance().StopBGM(BGM_FADE_DEFAULT);
   }
-  if (player.mCurrentCityID != CITY_ID_JORVEL && zone == TimeZone::Night) LogNightEntry(lastCityID);
+  if (ThePlayer().mCurrentCityID != CITY_ID_JORVEL && zone == TimeZone::Night) LogNightEntry(lastCityID);
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   for (const auto effect :
        {Data::User::CitySaves::NoticeEffect::Header_StarTrunk, Data::User::CitySaves::NoticeEffect::Footer_ToDo}) {
     cities.NoticeEffectState[effect] = false;
   }
-  if (!equalsLoadingCity || force_update_shop) ShopManager::CreateOnSaleDict();
+  if (refreshSales) ShopManager::CreateOnSaleDict();
   TheSave().SavePlayerData(false, true);
   TheSave().SaveMissionData(false, true);
-  if (progress_obs) progress_obs->OnCompleted();
 }
 
 Task<> CitySceneController::CloseLeftCity(CancellationToken ct) {
@@ -291,112 +462,13 @@ void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& t
                                   bool equalsLoadingCity, bool isNewCity, bool should_move_clear_effect,
                                   OrderedMap<int, Data::User::UserInfoOther> userIcons) {
   Data::User::Player& player = ThePlayer();
-  Data::User::CitySaves& cities = *TheSave().mCitys;
-  Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
-  int partner = player.mUsePartnerID;
-  OrderedMap<int, std::vector<int32_t>> rewardIcons;
-  int count = 0;
-  int cleared = 0;
-  bool unlocked = false;
-  int selection = 0;
-
-  if (cityId == CITY_ID_JORVEL) {
-    const int clearCount = TheSave().mJorvelModeSaves->mClearCount;
-    int position = clearCount;
-    if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
-      position = player.EnterPuzzleStageOrderID;
-    } else if (save.LastStayStageInCurrentTimeZone() >= 1) {
-      position = save.LastStayStageInCurrentTimeZone();
-    }
-    player.LastSelectStageOrderID = position;
-    count = clearCount + 1;
-    cleared = clearCount;
-    unlocked = save.IsUnlockStage(count, zone);
-    selection = player.LastSelectStageOrderID >= 1 ? player.LastSelectStageOrderID : count;
-    if (!unlocked && player.EnterPuzzleClearedStageOrderID == -1) selection = save.GetLastUnlockStageOrderId(zone) - 1;
-    player.LastSelectStageOrderID = selection;
-    partner = Define::City::PARTNER_ID_JORVEL;
-  } else {
-    count = static_cast<int>(table.stages.size());
-    for (const auto& [stageId, stage] : table.stages) cleared += IsClearedBy(stageId, zone) ? 1 : 0;
-    const int next = cleared + 1;
-    unlocked = save.IsUnlockStage(cleared < count ? next : count, zone);
-    int reward = -1;
-    const auto unreadStory = [&] {
-      const int story = stories.GetUnreadMinID(cityId, player.CurrentStageOrderID(), zone);
-      return story == Data::User::StoryDemoSaves::STORY_ID_NONE ? -1 : stories.GetStageOrderID(story);
-    };
-    if (player.EnterPuzzleStageOrderID > 0 && equalsLoadingCity) {
-      player.LastSelectStageOrderID = player.EnterPuzzleStageOrderID;
-    } else if (player.LastSelectStageOrderID > 0 && equalsLoadingCity) {
-    } else if (save.LastStayStageInCurrentTimeZone() > 0 || (cleared > 0 && save.IsWatchCityNameCurtain)) {
-      const int stay = equalsLoadingCity ? (count == cleared ? count : next) : save.LastStayStageInCurrentTimeZone();
-      player.LastSelectStageOrderID = stay;
-      player.SetCurrentStageOrderID(stay);
-      if (!save.ReceivedEffectRewardItem.empty()) {
-        reward = FirstRewardStage(save);
-        if (reward >= 1) {
-          player.LastSelectStageOrderID = reward;
-          player.SetCurrentStageOrderID(reward);
-        } else {
-          reward = -1;
-        }
-      }
-      if (const int story = unreadStory(); story != -1) {
-        player.LastSelectStageOrderID = story;
-        player.SetCurrentStageOrderID(story);
-      }
-      should_move_clear_effect = false;
-      save.SetStayOrderStage(zone, player.CurrentStageOrderID());
-      if (!save.IsUnlockStage(player.CurrentStageOrderID(), zone)) {
-        save.ProgressStageUnlockStatus(zone, player.CurrentStageOrderID());
-      }
-      cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
-      unlocked = true;
-    } else {
-      player.SetCurrentStageOrderID(1);
-      player.LastSelectStageOrderID = 0;
-    }
-
-    selection = player.CurrentStageOrderID();
-    if (count == cleared) {
-      save.SetClear(zone);
-      int stars = 0;
-      for (const auto& [stageId, stage] : table.stages) stars += StarsOf(stageId, zone);
-      if (stars >= count * 3) save.SetComplete(zone);
-    }
-    if (player.LastSelectStageOrderID > 0) selection = player.LastSelectStageOrderID;
-    if (!unlocked) {
-      player.SetCurrentStageOrderID(cleared >= count ? count : next);
-      if (player.EnterPuzzleClearedStageOrderID == -1) selection = save.GetLastUnlockStageOrderId(zone) - 1;
-      player.LastSelectStageOrderID = selection;
-      if (const int first = FirstRewardStage(save); first > 0) {
-        reward = first;
-        player.SetCurrentStageOrderID(reward);
-      }
-      if (const int story = unreadStory(); story != -1) player.SetCurrentStageOrderID(story);
-    }
-    rewardIcons = RewardIcons(cityId, zone, cleared, save);
-
-    const int playing = stories.PlayingID() == Data::User::StoryDemoSaves::STORY_ID_NONE
-                            ? -1
-                            : stories.GetStageOrderID(stories.PlayingID());
-    const int revealed = save.WatchShowStageButtonStep * Define::City::STEP_SHOW_STAGE_BUTTON_OFFSET;
-    if (save.IsWatchCityNameCurtain && save.CanShowStageButtonStep() && !stories.HasReserve() &&
-        (playing == -1 || playing < revealed) && player.EnterPuzzleClearedStageOrderID == -1 &&
-        (reward == -1 || reward < revealed)) {
-      save.StepShowStageButton();
-    }
-  }
-
+  MapStart start = cityId == CITY_ID_JORVEL ? StartInChallengeMode(save, zone, equalsLoadingCity)
+                                            : StartInCity(cityId, zone, table, save, equalsLoadingCity);
   player.EnterPuzzleStageOrderID = 0;
   MissionManager::Instance().RefreshCityMission();
-  std::vector<int> standingHere;
-  for (const auto& [order, other] : userIcons) {
-    if (other.LatestStageID == player.mCurrentStageID) standingHere.push_back(order);
-  }
-  for (const int order : standingHere) userIcons.erase(order);
-  save.SetStayOrderStage(zone, selection);
+  LeaveOutUsersBesideThePlayer(userIcons);
+  save.SetStayOrderStage(zone, start.selection);
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   cities.SetCitySave(cityId, cities.GetCitySaveData(cityId));
   TheSave().SaveCityData(false, true);
 
@@ -406,18 +478,20 @@ void CitySceneController::BootMap(int cityId, TimeZone zone, const StageDatas& t
   map.DestroyDebugContentsIfNeed();
   map.ShowGUI = false;
   map.HasSceneControl = true;
-  map.EffectiveStageCount = count;
-  map.BootSelectStage = std::max(0, selection - 1);
+  map.EffectiveStageCount = start.count;
+  map.BootSelectStage = std::max(0, start.selection - 1);
   map.BootShowPrevCityIcon = !isNewCity;
   map.BootMode = CityController::CityControllerMode::Dynamic;
-  StartTask(map.SetInitialRewardIconAsync(std::move(rewardIcons)));
+  StartTask(map.SetInitialRewardIconAsync(std::move(start.rewardIcons)));
   StartTask(map.SetInitialUserIconAsync(std::move(userIcons)));
-  StartTask(map.SetPartnerAsync(AddressableKeyHelper::ConvertFromAddress(fmt::format("Cha_{}", partner)), true, false));
+  StartTask(
+      map.SetPartnerAsync(AddressableKeyHelper::ConvertFromAddress(fmt::format("Cha_{}", start.partner)), true, false));
   map.DefaultUICamera = m_UICamera;
   map.ScrollTimeOnLastStage = m_ScrollTimeOnLastStage;
   map.ScrollTimeOnStepStage = m_ScrollTimeOnStepStage;
   const int before = player.EnterPuzzleClearedStageOrderID;
-  map.CanBootStageClearEffect = should_move_clear_effect && ((before >= 0 && before < cleared) || !unlocked);
+  map.CanBootStageClearEffect =
+      should_move_clear_effect && !start.stayed && ((before >= 0 && before < start.cleared) || !start.unlocked);
   for (const Ref<SceneObject>& mob : SceneObject::FindAllWithTag(kMobTag)) {
     SetLayerRecursively(mob, static_cast<int>(LayerNameEnum::WithOutStoryDemo));
   }
