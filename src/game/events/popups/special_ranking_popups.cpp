@@ -106,6 +106,19 @@ Task<> InstantiateRows(Key rowKey, Ref<Transform> parent, int count, std::functi
   }
 }
 
+// An icon under `parent` for each reward as this player gets it; a reward that comes to nothing has none.
+Task<> AddRewardIcons(std::vector<RewardData> rewards, Ref<Transform> parent) {
+  std::shared_ptr<const Prefab> prefab;
+  for (const RewardData& reward : rewards) {
+    const auto [id, num] =
+        ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
+    if (id == 0) continue;
+    if (!prefab) prefab = co_await ResManager::Instance().Load<Prefab>(Key::ItemIconL, CachePriority::Scene);
+    if (!prefab) co_return;
+    ResManager::InstantiateGameObject(prefab, parent)->GetComponent<ItemIcon>()->SetData(id, num);
+  }
+}
+
 void CenterRow(ScrollRect& list, const Transform& content, int index) {
   list.SetVerticalNormalizedPosition(SpecialRanking::ScrollPositionOf(index, content.childCount()));
 }
@@ -209,19 +222,7 @@ void JRRankingInfoListItem::SetData(const JorvelRankingRewardDatas::JorvelRankin
   }
   Util::DestroyAllChildren(mItemParent);
   mAddIcons.Stop();
-  mAddIcons = StartRoutine(AddIcons(rewarddata.rewarddatas));
-}
-
-Task<> JRRankingInfoListItem::AddIcons(std::vector<RewardData> rewards) {
-  std::shared_ptr<const Prefab> prefab;
-  for (const RewardData& reward : rewards) {
-    const auto [id, num] =
-        ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
-    if (id == 0) continue;
-    if (!prefab) prefab = co_await ResManager::Instance().Load<Prefab>(Key::ItemIconL, CachePriority::Scene);
-    if (!prefab) co_return;
-    ResManager::InstantiateGameObject(prefab, mItemParent)->GetComponent<ItemIcon>()->SetData(id, num);
-  }
+  mAddIcons = StartRoutine(AddRewardIcons(rewarddata.rewarddatas, mItemParent));
 }
 
 void JRListItem::Describe(ComponentFields<JRListItem>& f) {
@@ -466,19 +467,7 @@ void JRRewardPopup::DisplayRewards() {
     partner->transform().TweenLocalMove({at.x, partner_y, at.z}, kPartnerRiseSeconds);
   }
   // A rank beyond the table earned nothing, and shows nothing.
-  if (const auto* row = SpecialRanking::RewardRowOf(mRank)) StartRoutine(AddRewardIcons(row->rewarddatas));
-}
-
-Task<> JRRewardPopup::AddRewardIcons(std::vector<RewardData> rewards) {
-  std::shared_ptr<const Prefab> prefab;
-  for (const RewardData& reward : rewards) {
-    const auto [id, num] =
-        ItemHelper::CalRewardValues(reward.itemid, reward.itemvalue, reward.insteaditemid, reward.insteaditemvalue);
-    if (id == 0) continue;
-    if (!prefab) prefab = co_await ResManager::Instance().Load<Prefab>(Key::ItemIconL, CachePriority::Scene);
-    if (!prefab) co_return;
-    ResManager::InstantiateGameObject(prefab, mItemParent)->GetComponent<ItemIcon>()->SetData(id, num);
-  }
+  if (const auto* row = SpecialRanking::RewardRowOf(mRank)) StartRoutine(AddRewardIcons(row->rewarddatas, mItemParent));
 }
 
 void JRRewardPopup::CreateList() {

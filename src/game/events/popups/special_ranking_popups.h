@@ -68,8 +68,6 @@ class JRRankingInfoListItem : public Component {
   static void Describe(ComponentFields<JRRankingInfoListItem>& f);
 
  private:
-  Task<> AddIcons(std::vector<RewardData> rewards);
-
   std::vector<Ref<SceneObject>> mRankGOs;
   std::vector<Ref<Text>> mRankNums;
   Ref<Transform> mItemParent;
@@ -181,7 +179,6 @@ class JRRewardPopup : public PopupBase {
  private:
   Task<> StagedEffect();
   Task<> BuildList();
-  Task<> AddRewardIcons(std::vector<RewardData> rewards);
 
   Ref<Transform> mContent;
   Ref<ScrollRect> mScrollRect;
