@@ -111,4 +111,13 @@ void ScreenTest::Shot(std::string_view name) {
   EXPECT_FALSE(ReplaceFile(file, RenderSystem::Get().CaptureScreen().EncodePng()));
 }
 
+void ScreenTest::ExpectWrappedBetweenWords(Text& text) {
+  const TextLayout& layout = text.layout();
+  ASSERT_GT(layout.lines.size(), 1u) << text.text();
+  for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+    EXPECT_EQ(layout.characters[static_cast<size_t>(layout.lines[i].end - 1)].character, U' ')
+        << "line " << i << " of " << text.text();
+  }
+}
+
 }  // namespace jorvel

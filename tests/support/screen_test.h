@@ -10,6 +10,8 @@
 
 namespace jorvel {
 
+class Text;
+
 class ScreenTest : public ContentTest {
  protected:
   using Key = AddressableKeyEnum;
@@ -60,6 +62,8 @@ class ScreenTest : public ContentTest {
 
   // Writes NAME.png into the folder that JORVEL_SHOTS names. Without that variable it does nothing.
   void Shot(std::string_view name);
+  // Fails unless the text takes more than one line, and each line but the last ends in the space that it broke at.
+  static void ExpectWrappedBetweenWords(Text& text);
 
  private:
   void Await(const std::function<bool()>& condition, std::string_view what);

@@ -9,9 +9,11 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/flags.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/flow/game_main.h"
 #include "game/flow/start_up/shared_steps.h"
 #include "game/master/manifests.h"
+#include "game/master/master_text.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
@@ -19,6 +21,7 @@
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 namespace {
@@ -62,6 +65,7 @@ void AgreementFirstPopup::Describe(ComponentFields<AgreementFirstPopup>& f) {
   f("m_PrvAgreeButton", &AgreementFirstPopup::m_PrvAgreeButton);
   f("m_GDPRToggle", &AgreementFirstPopup::m_GDPRToggle);
   f("m_GDPRAgreeButton", &AgreementFirstPopup::m_GDPRAgreeButton);
+  f("m_GDPRDescText", &AgreementFirstPopup::m_GDPRDescText);
   f("m_DLDecideSizeText", &AgreementFirstPopup::m_DLDecideSizeText);
   f("m_CanvasGroup", &AgreementFirstPopup::m_CanvasGroup);
   f.Handler("OnAgree", &AgreementFirstPopup::OnAgree);
@@ -69,6 +73,12 @@ void AgreementFirstPopup::Describe(ComponentFields<AgreementFirstPopup>& f) {
   f.Handler("OnToggle", &AgreementFirstPopup::OnToggle);
   f.Handler("OnPage", &AgreementFirstPopup::OnPage);
   f.ClipEvent("ShowLine", &AgreementFirstPopup::ShowLine);
+}
+
+// As with a character's description, the spaces of the Japanese text break no line; the English lines break at them.
+void AgreementFirstPopup::Awake() {
+  const std::string body = LocalizeManager::GetWording("LAW_GDPR_BODY_01");
+  m_GDPRDescText->SetText(MasterText::IsJapanese() ? ConvertNoBreakSpace(body) : body);
 }
 
 void AgreementFirstPopup::InitPopup(bool hasDownload) {

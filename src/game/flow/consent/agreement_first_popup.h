@@ -50,6 +50,7 @@ class AgreementFirstPopup : public PopupBase {
   void OnToggle(bool on);
   void OnPage(Consent::Page page);
   void ShowLine();
+  void Awake() override;
 
   Ref<Animator> m_PopupFSM;
   Ref<Animator> m_CharacterFSM;
@@ -58,6 +59,7 @@ class AgreementFirstPopup : public PopupBase {
   Ref<JORVEL::Button> m_PrvAgreeButton;
   Ref<Toggle> m_GDPRToggle;
   Ref<JORVEL::Button> m_GDPRAgreeButton;
+  Ref<Text> m_GDPRDescText;
   Ref<Text> m_DLDecideSizeText;
   Ref<CanvasGroup> m_CanvasGroup;
 

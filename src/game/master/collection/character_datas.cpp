@@ -1,5 +1,6 @@
 #include "game/master/collection/character_datas.h"
 
+#include "game/core/text/text_extensions.h"
 #include "game/master/master_text.h"
 
 namespace jorvel {
@@ -8,8 +9,12 @@ std::string CharacterData::CharacterNameKey() const { return fmt::format("CHARAC
 std::string CharacterData::CharacterDescKey() const { return fmt::format("CHARACTER_DESC_{:03}", character_id); }
 std::string CharacterData::LocalizedCharacterName() const { return MasterText::Wording(CharacterNameKey()); }
 
-// Its card wraps it between words, as any paragraph.
-std::string CharacterData::LocalizedCharacterDesc() const { return MasterText::Wording(CharacterDescKey()); }
+// A Japanese line may break between any two characters, so a space there holds together what it sets apart; an English
+// line breaks only at its spaces, which stay.
+std::string CharacterData::LocalizedCharacterDesc() const {
+  std::string desc = MasterText::Wording(CharacterDescKey());
+  return MasterText::IsJapanese() ? ConvertNoBreakSpace(desc) : desc;
+}
 
 void CharacterData::Describe(ArrayFields<CharacterData>& f) {
   f("character_id", &CharacterData::character_id);
