@@ -179,6 +179,27 @@ TEST_F(CarnivalInfoTest, TheLadderGrantsEveryGiftPassedInOneClaimThatIsSavedBefo
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PresentCarnivalInfoPopup"});
 }
 
+// A tap ends the climb where it is: the gifts still to reach are stamped at once, and paid in the same one claim.
+TEST_F(CarnivalInfoTest, ATapEndsTheClimbAtOnceAndStillPaysEveryGiftPassed) {
+  Data::User::Item& items = *save().mItem;
+  const int coins = items.Coin();
+  mSave->mPoint = 460;
+  mSave->mFriendPoint = 120;
+  mSave->mLastFriendPoint = 120;
+  const Ref<Info> popup = OpenInfo();
+  // At 150 points a second the climb would take three seconds.
+  StepSeconds(1);
+  ASSERT_LT(mSave->mLastPoint, 200);
+  Tap(Vector2(345, 690));
+  ASSERT_TRUE(StepUntil([this] { return IsOnTop("GetItemListPopup"); }, 1));
+  // The gifts up to 460 points, the coins among them at 20 and 240.
+  EXPECT_EQ(mSave->mLastPoint, 460);
+  EXPECT_EQ(items.Coin(), coins + 20 + 50);
+  Tap("GetItemListPopup/Window/Content/Bar/BtnOK");
+  ASSERT_TRUE(StepUntil([this, popup] { return IsOnTop("PresentCarnivalInfoPopup") && !popup->IsBusy(); }));
+  EXPECT_EQ(TextAt("MyInfo/Header/Total"), "460");
+}
+
 TEST_F(CarnivalInfoTest, AFullBigGiftShakesUntilTappedAndThenPaysEverythingInsideOnce) {
   Data::User::Item& items = *save().mItem;
   const int coins = items.Coin();
