@@ -141,8 +141,9 @@ bool TapInPopup(Driver& driver, std::span<const std::string_view> buttons, std::
 }
 
 // `retry on`: from now on, whenever a command waits, a patient player meets each failed request: Retry on a network
-// error and OK on a failed download; on an answer of maintenance, back to the title and, a known player, in again. So
-// scripts go on through requests that fail at random.
+// error and OK on a failed download; on an answer of maintenance, back to the title and, a known player, in again; and
+// the same on the warning that the game is offline, whose way to the title logs in again. So scripts go on through
+// requests that fail at random.
 void SwitchRetry(Driver& driver, const std::string& argument, Value&) {
   if (argument != "on" && argument != "off") throw DriveError("say on or off");
   if (argument == "off") return driver.SetHabit({});
@@ -150,10 +151,14 @@ void SwitchRetry(Driver& driver, const std::string& argument, Value&) {
     static constexpr std::string_view kRetries[] = {"BtnRetry", "BtnOK"};
     static constexpr std::string_view kToTitle[] = {"BtnReboot"};
     static constexpr std::string_view kMaintenance[] = {"GotoTitleMaintenancePopup"};
+    static constexpr std::string_view kOffline[] = {"OfflineWarningPopup", "OfflineWarningJorvelPopup"};
     static constexpr std::string_view kPlay[] = {"BtnPlay"};
     if (TapInPopup(driver, kRetries, kRetriedPopups)) return;
     if (TapInPopup(driver, kToTitle, kMaintenance)) {
       return Log::Warning("The driver takes the way to the title that an answer of maintenance offers");
+    }
+    if (TapInPopup(driver, kToTitle, kOffline)) {
+      return Log::Warning("The driver goes to the title from the offline warning, to log in again");
     }
     const bool known = !Data::UserData::IsDisposed() && Data::UserData::Instance().mPlayer &&
                        Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined);
