@@ -28,6 +28,8 @@ inline constexpr int32_t kMalformed = 1;
 inline constexpr int32_t kNoSession = 2;
 inline constexpr int32_t kServerFault = 3;
 inline constexpr int32_t kMaintenance = 10;
+// This build of the game must be updated before it may log in.
+inline constexpr int32_t kUpdateRequired = 11;
 inline constexpr int32_t kBanned = 12;
 inline constexpr int32_t kAlreadyFriends = 21;
 // The transfer names the account that the device already has.

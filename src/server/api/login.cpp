@@ -41,6 +41,10 @@ void WelcomeBack(Call& call, AccountId account) {
 LoginDevicesResponse PostLogin(Call& call) {
   const auto request = call.Body<LoginDevicesRequest>();
   Require(!request.Uuid.empty() && request.Uuid.size() <= kMaxInstallationIdSize, "Uuid is missing or too long");
+  // The version check has said that this build may no longer play; a session would let it play on regardless.
+  if (call.switches.update == Switches::Update::Required) {
+    throw Refusal{ErrorCode::kUpdateRequired, "this version of the game must be updated", 403};
+  }
   AccountId account = AccountOfInstallation(call.db, request.Uuid);
   if (!account) account = CreateAccount(call, {.installationId = request.Uuid});
 

@@ -245,6 +245,24 @@ TEST_F(FailureFlowTest, TheVersionCheckLeavesItsFindingForTheTitle) {
   EXPECT_FALSE(game().RequestAppUpdatePopup);
 }
 
+// The server takes the login of a build whose update is only offered, and refuses one whose update is required. Even
+// a muted login then shows the update popup, in its form for a required update, and leads to the title, instead of
+// failing quietly and letting the game go on offline.
+TEST_F(FailureFlowTest, ALoginRefusedForARequiredUpdateShowsTheUpdateAndLeadsToTheTitle) {
+  using enum server::Switches::Update;
+  Switch({.update = Offered});
+  EXPECT_TRUE(Finish(ApiRequest::PostLogin({}, {}, true)));
+
+  Switch({.update = Required});
+  ApiRequest::PostLogin(Succeeds("login"), Fails("login"), true);
+  UntilPopup(Key::AppUpdatePopup);
+  Shot("update_required_login");
+  EXPECT_TRUE(IsShown("Content/Required"));
+  Tap("BtnLater");
+  EXPECT_TRUE(StepUntil(ApiRequest::Rebooting));
+  EXPECT_THAT(mHeard, IsEmpty());
+}
+
 TEST_F(FailureFlowTest, TheOfflineWarningForADownloadCannotBeDismissed) {
   using enum OfflineWarningPopup::MODE;
   UseLanguage(LANGUAGE::JAPANESE);
