@@ -36,6 +36,11 @@ struct Request {
   std::string origin;
 };
 
+// For each account and login bonus, the hash of the session whose fetch granted the latest day, and that game day. A
+// fetch that this session sends again the same day, its answer lost on the way, hears of the grant again; the next
+// launch logs in afresh, and hears of it no more. Kept while the server runs.
+using LoginBonusSessions = std::map<std::pair<int64_t, int32_t>, std::pair<std::string, int64_t>>;
+
 // What lies behind every request.
 struct Context {
   Database& db;
@@ -43,6 +48,7 @@ struct Context {
   Switches switches;
   int64_t seed = 0;
   int64_t now = 0;
+  LoginBonusSessions* bonusSessions = nullptr;
 
   // The game's day changes at 15:00 UTC.
   int64_t GameDay() const { return (now + 9 * kSecondsPerHour) / kSecondsPerDay; }

@@ -129,7 +129,7 @@ Reply Service::Refuse(const Refusal& refusal) const {
 
 void Service::Transact(const std::function<void(Context&)>& work) {
   const std::lock_guard lock(mMutex);
-  Context context{mDatabase, mContent, mSwitches, mSeed, mClock()};
+  Context context{mDatabase, mContent, mSwitches, mSeed, mClock(), &mBonusSessions};
   mDatabase.Transact([&] { work(context); });
 }
 

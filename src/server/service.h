@@ -47,6 +47,7 @@ class Service {
   Database mDatabase;
   Switches mSwitches;
   std::set<wire::API> mServed;
+  LoginBonusSessions mBonusSessions;
 };
 
 }  // namespace jorvel::server

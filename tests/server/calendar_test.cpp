@@ -48,7 +48,8 @@ TEST_F(ServerCalendarTest, ALoginBonusIsMailedOnceAGameDay) {
 loginBonuses:
   - {repeats: true, table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}]}}
   - {table: {GroupID: 2, Items: [{Idx: 1, ItemID: 10, ItemNum: 1}]}})");
-  const Caller player = Join("player");
+  Caller player = Join("player");
+  // Each fetch comes with a launch of its own, which logs in afresh.
   const struct {
     int hour;
     std::vector<Value> days;
@@ -56,12 +57,33 @@ loginBonuses:
   } cases[] = {{0, {1, 1}, 2}, {14, {1, 1}, 0}, {15, {2}, 1}, {1, {2, 1}, 0}, {38, {2}, 0}, {200, {1}, 1}};
   for (const auto& [hour, days, mails] : cases) {
     mNow = kStart + hour * kSecondsPerHour;
+    player.Login();
     const Answer answer = player.Get("/login/bonuses");
     EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), days) << hour;
     EXPECT_THAT(answer.Each("LoginBonus", "NowGranted"), testing::Each(Value(mails > 0))) << hour;
     EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>(mails, 5)) << hour;
     player.Post("/mails/ack");
   }
+}
+
+// A fetch whose answer was lost is sent again in the same session: it hears of the day granted as the first did,
+// so that the game still shows it, and nothing is mailed twice. The next launch's fetch that day hears of none.
+TEST_F(ServerCalendarTest, AFetchSentAgainHearsOfTheDayItGranted) {
+  Start(
+      "loginBonuses: [{table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: "
+      "1}]}}]");
+  Caller player = Join("player");
+  for (int fetch = 0; fetch < 3; ++fetch) {
+    const Answer answer = player.Get("/login/bonuses");
+    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{1});
+    EXPECT_EQ(answer.Each("LoginBonus", "NowGranted"), std::vector<Value>{true});
+  }
+  EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{5});
+  player.Login();
+  EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "NowGranted"), std::vector<Value>{false});
+  mNow += kSecondsPerDay;
+  EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "GrantedIdx"), std::vector<Value>{2});
+  EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "NowGranted"), std::vector<Value>{true});
 }
 
 TEST_F(ServerCalendarTest, APlayerIsWelcomedBackOnceAfterTwoWeeks) {

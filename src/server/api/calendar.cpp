@@ -1,6 +1,7 @@
 // Schedules and login bonuses, from the content and the clock.
 
 #include "server/accounts.h"
+#include "server/identifiers.h"
 
 namespace jorvel::server {
 namespace {
@@ -65,11 +66,22 @@ void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, 
   table.NowGranted = true;
   call.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
               {call.account, table.GroupID, table.ValidAt, day, call.GameDay()});
+  if (call.bonusSessions) {
+    (*call.bonusSessions)[{call.account, table.GroupID}] = {HashOf(call.request.session), call.GameDay()};
+  }
   Mail mail{.Title = source.mailTitle, .MailType = Mail::kLoginBonus};
   for (const LoginBonusItems& item : table.Items) {
     if (item.Idx == day) mail.Items.push_back({item.ItemID, item.ItemNum});
   }
   SendMail(call, call.account, std::move(mail));
+}
+
+// Whether the fetch that granted today's day comes again from its session, having lost its answer.
+bool IsSentAgain(const Call& call, const LoginBonusTables& table) {
+  if (!call.bonusSessions) return false;
+  const auto granted = call.bonusSessions->find({call.account, table.GroupID});
+  return granted != call.bonusSessions->end() && granted->second.second == call.GameDay() &&
+         granted->second.first == HashOf(call.request.session);
 }
 
 // Grants the next day unless today has had its own. False once the player has completed the campaign.
@@ -79,7 +91,10 @@ bool Advance(Call& call, const LoginBonusSource& source, LoginBonusTables& table
                   {call.account, table.GroupID, table.ValidAt});
   if (!last.IsNull()) {
     table.GrantedIdx = last["granted"].AsInt();
-    if (last["day"].AsInt64() >= call.GameDay()) return true;
+    if (last["day"].AsInt64() >= call.GameDay()) {
+      table.NowGranted = IsSentAgain(call, table);
+      return true;
+    }
   }
   const bool complete = table.GrantedIdx >= table.Items.back().Idx;
   if (complete && !source.repeats) return false;
