@@ -84,8 +84,6 @@ void GameStateTitle::BeginTitle() {
   GameStateManager::Instance().LastLoadTime[GameStateType::Title] = DateTimeUtil::Now();
   state = State::Wait;
   StartRoutine([this]() -> Task<> {
-    // The opening story comes first: what the start has to say, such as a failed login's dialog, would cover it.
-    co_await WaitWhile([] { return StoryDemoManager::Instance().IsPlaying(); });
     if (co_await StartTitleCoroutine()) state = State::WaitForTap;
   });
 }
