@@ -2,8 +2,15 @@
 side by side. Each is shown alone by jorvel-drive's `show`, in the order that the script prints.
 
     python3 scripts/contact_sheet.py contact_sheet.png [--bin build/release/bin] [--columns 10]
+
+With --popups, OUT is a folder: every prefab whose root is a popup is opened by the popup manager, in English and in
+Japanese, and shot at the size of a small phone; then tests/by_hand/popups.drive reaches by taps those whose texts the
+game fills in. OUT/shots/ keeps each shot at full size (KEY.en.png, KEY.ja.png, played_NAME.en.png...), and
+OUT/popups_NN.png puts them in sheets, each popup's English beside its Japanese, in the order that the script prints.
+
+    python3 scripts/contact_sheet.py --popups build/popups [--bin build/release/bin] [--only KEY...]
 """
-import argparse, pathlib, struct, subprocess, sys, tempfile, zlib
+import argparse, pathlib, re, struct, subprocess, sys, tempfile, zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CELL_W, CELL_H, GAP = 270, 480, 6
@@ -15,6 +22,42 @@ def subjects():
     partners = sorted(p.stem for p in (ROOT / 'content/prefabs/cast').glob('Cha_*.yaml'))
     backdrops = sorted(p.stem for p in (ROOT / 'content/prefabs/story/backdrops').glob('StoryBg*.yaml'))
     return [('maps', maps), ('partners', partners), ('story backdrops', backdrops)]
+
+
+POPUP_W, POPUP_H, POPUPS_A_ROW, ROWS_A_SHEET = 360, 640, 3, 4
+PLAYED = ROOT / 'tests/by_hand/popups.drive'
+
+
+def popup_classes():
+    """The components that are popups: PopupBase and whatever derives from it, as the headers declare them."""
+    bases = {}
+    for header in (ROOT / 'src').rglob('*.h'):
+        for name, first, more in re.findall(r'class (\w+)(?: final)? : public ([\w:]+)((?:, public [\w:<>]+)*)',
+                                            header.read_text()):
+            bases.setdefault(name, []).extend([first] + re.findall(r'public ([\w:]+)', more))
+    popups = {'PopupBase'}
+    while grown := {name for name, of in bases.items()
+                    if name not in popups and any(base.split('::')[-1] in popups for base in of)}:
+        popups |= grown
+    return popups
+
+
+def popups():
+    """What `show` takes for each prefab whose root has a popup's component, itself or through the prefabs it uses."""
+    prefabs, classes = ROOT / 'content/prefabs', popup_classes()
+    keys = set((ROOT / 'content/keys/asset_keys.txt').read_text().split())
+
+    def roots(path):
+        text = (prefabs / f'{path}.yaml').read_text()
+        used = re.search(r'^use: (\S+)', text, re.M)
+        return set(re.findall(r'^([A-Za-z_][\w.]*):', text, re.M)) | (roots(used.group(1)) if used else set())
+
+    found = []
+    for file in sorted(prefabs.rglob('*.yaml')):
+        path = file.relative_to(prefabs).with_suffix('').as_posix()
+        if not re.search(r'^abstract: true$', file.read_text(), re.M) and roots(path) & classes:
+            found.append(file.stem if file.stem in keys else path)
+    return found
 
 
 def read_png(path):
@@ -58,12 +101,67 @@ def write_png(path, width, height, rows):
                      chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def popup_sheets(options):
+    """Shows each popup, and plays the script that reaches those whose texts take values, in each language."""
+    keys = options.only or popups()
+    shots = (options.out / 'shots').resolve()
+    shots.mkdir(parents=True, exist_ok=True)
+    drive = [str(options.bin.resolve() / 'jorvel-drive'), '--mute', '--size', f'{POPUP_W}x{POPUP_H}']
+    played = []
+    with tempfile.TemporaryDirectory() as scratch:
+        folder = pathlib.Path(scratch)
+        for lang in ('en', 'ja'):
+            script = folder / f'{lang}.drive'
+            script.write_text(''.join(f'show {key}\nshot {shots}/{key.replace("/", "_")}.{lang}.png\n' for key in keys))
+            subprocess.run(drive + ['--data-dir', f'data_{lang}', '--lang', lang, script.name], cwd=folder, check=True,
+                           stdout=subprocess.DEVNULL)
+            if options.only:
+                continue
+            # The script's shots are named after their popups; one that stops early keeps those it took.
+            lane = folder / f'played_{lang}'
+            lane.mkdir()
+            ended = subprocess.run(drive + ['--data-dir', 'data', '--lang', lang, str(PLAYED)], cwd=lane,
+                                   stdout=subprocess.PIPE, text=True)
+            if ended.returncode:
+                print(f'{PLAYED.name} stopped in {lang}: {ended.stdout.strip().splitlines()[-1:]}', file=sys.stderr)
+            for shot in lane.glob('*.png'):
+                shot.replace(shots / f'played_{shot.stem}.{lang}.png')
+                played.append(f'played_{shot.stem}')
+
+    # Each popup's English beside its Japanese; what was played after what was shown, in the script's order.
+    order = PLAYED.read_text()
+    names = [key.replace('/', '_') for key in keys] + sorted(
+        {name for name in played if (shots / f'{name}.en.png').exists() and (shots / f'{name}.ja.png').exists()},
+        key=lambda name: order.find(f'shot {name.removeprefix("played_")}.png'))
+    a_sheet = POPUPS_A_ROW * ROWS_A_SHEET
+    width = POPUPS_A_ROW * (2 * POPUP_W + 3 * GAP) + GAP
+    for number in range(0, len(names), a_sheet):
+        group = names[number:number + a_sheet]
+        lines = (len(group) + POPUPS_A_ROW - 1) // POPUPS_A_ROW
+        sheet = [bytearray(bytes(BACKGROUND) * width) for _ in range(lines * (POPUP_H + GAP) + GAP)]
+        for i, name in enumerate(group):
+            for side, lang in enumerate(('en', 'ja')):
+                w, h, rows = read_png(shots / f'{name}.{lang}.png')
+                w, h = min(w, POPUP_W), min(h, POPUP_H)
+                x0 = GAP + (i % POPUPS_A_ROW) * (2 * POPUP_W + 3 * GAP) + side * (POPUP_W + GAP)
+                y0 = GAP + (i // POPUPS_A_ROW) * (POPUP_H + GAP)
+                for y in range(h):
+                    sheet[y0 + y][x0 * 3:(x0 + w) * 3] = rows[y][:w * 3]
+        out = options.out / f'popups_{number // a_sheet + 1:02}.png'
+        write_png(out, width, len(sheet), sheet)
+        print(f'{out}, row by row: {" ".join(group)}')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('out', type=pathlib.Path)
     parser.add_argument('--bin', type=pathlib.Path, default=ROOT / 'build/release/bin')
     parser.add_argument('--columns', type=int, default=10)
+    parser.add_argument('--popups', action='store_true', help='every popup in both languages, into the folder OUT')
+    parser.add_argument('--only', nargs='+', metavar='KEY', help='with --popups, these popups alone')
     options = parser.parse_args()
+    if options.popups:
+        return popup_sheets(options)
 
     with tempfile.TemporaryDirectory() as scratch:
         folder = pathlib.Path(scratch)
