@@ -49,6 +49,16 @@ class OfferPopupsTest : public ShopTest {
     StepSeconds(0.3);
   }
 
+  // The stocked film fails to show, and no other comes; then the player asks for one.
+  void WatchWithNoFilmInStock() {
+    AdNetwork::CurrentAs<HouseAds>()->fault = HouseAds::Fault::FailedShow;
+    VideoAdsManager::Instance().Play(VideoAdsManager::UseType::Present, {}, {});
+    AdNetwork::CurrentAs<HouseAds>()->fault = HouseAds::Fault::NoFill;
+    StepSeconds(1);
+    Tap("BtnWatch");
+    StepSeconds(1);
+  }
+
   // One field of each queued record of that kind, oldest first.
   static std::vector<int> Logged(Define::ActionLog::KIND kind, std::string_view field) {
     std::vector<int> values;
@@ -84,17 +94,8 @@ TEST_F(OfferPopupsTest, AFilmWatchedThroughGrantsOnePresentBeforeItIsShownAndCou
 }
 
 TEST_F(OfferPopupsTest, NoPresentWithoutAFilmWatchedThrough) {
-  using enum HouseAds::Fault;
   const auto watchHalf = [this] { WatchFilm(2); };
-  const auto noStock = [this] {
-    // The stocked film fails to show, and no other comes.
-    AdNetwork::CurrentAs<HouseAds>()->fault = FailedShow;
-    VideoAdsManager::Instance().Play(VideoAdsManager::UseType::Present, {}, {});
-    AdNetwork::CurrentAs<HouseAds>()->fault = NoFill;
-    StepSeconds(1);
-    Tap("BtnWatch");
-    StepSeconds(1);
-  };
+  const auto noStock = [this] { WatchWithNoFilmInStock(); };
   const std::pair<std::string, std::function<void()>> cases[] = {
       {"", [this] { Tap("BtnClose"); }},
       {"The video did not play to its end, so there is no reward this time.", watchHalf},
@@ -121,7 +122,6 @@ TEST_F(OfferPopupsTest, NoPresentWithoutAFilmWatchedThrough) {
 // end without a present. Each closing logs one offer record besides the one of the tap.
 TEST_F(OfferPopupsTest, EachWayOutOfThePresentLogsWhatTheFilmDidAndTheClose) {
   using Define::ActionLog::KIND;
-  using enum HouseAds::Fault;
   struct Case {
     std::string name;
     std::function<void()> act;
@@ -131,17 +131,7 @@ TEST_F(OfferPopupsTest, EachWayOutOfThePresentLogsWhatTheFilmDidAndTheClose) {
       {"declined", [this] { Tap("BtnClose"); }, {0}, {0}},
       {"broken off", [this] { WatchFilm(2); }, {1, 0}, {2, 0}},
       {"watched", [this] { WatchFilm(6.5); }, {1, 0}, {1}},
-      {"no stock",
-       [this] {
-         AdNetwork::CurrentAs<HouseAds>()->fault = FailedShow;
-         VideoAdsManager::Instance().Play(VideoAdsManager::UseType::Present, {}, {});
-         AdNetwork::CurrentAs<HouseAds>()->fault = NoFill;
-         StepSeconds(1);
-         Tap("BtnWatch");
-         StepSeconds(1);
-       },
-       {1, 0},
-       {0}},
+      {"no stock", [this] { WatchWithNoFilmInStock(); }, {1, 0}, {0}},
   };
   for (const Case& c : cases) {
     Data::UserData::Instance().mActionLogSaves->mActionLogList.clear();
