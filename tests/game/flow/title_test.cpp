@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
+#include "game/flow/title/game_state_title.h"
 #include "game/master/manifests.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/files/kept_copy.h"
@@ -10,6 +11,7 @@
 #include "support/launch_test.h"
 #include "support/queued_logs.h"
 #include "support/test_files.h"
+#include "tools/drive/screen_reader.h"
 
 namespace jorvel {
 namespace {
@@ -84,6 +86,19 @@ TEST_F(TitleTest, TheOpeningStoryPlaysOnceAndTheBackKeyOnlySkipsIt) {
   Launch();
   Play("until state Title");
   EXPECT_FALSE(SceneObject::Find("StorySkip"));
+}
+
+// While the title still logs in, the play button takes no tap, so that a tap on it is not swallowed by a title that is
+// not yet waiting for one; once it has logged in, the tap leads on.
+TEST_F(TitleTest, ThePlayButtonTakesATapOnceTheTitleHasSettledItsStart) {
+  Launch();
+  Play("server delay 6\ntap StorySkip\nwait 2");
+  const Ref<GameStateTitle> title = states().GameState.As<GameStateTitle>();
+  const Ref<SceneObject> play = SceneObject::Find("DefaultCanvas/TitleScreen/BtnPlay");
+  ASSERT_TRUE(title && play);
+  ASSERT_FALSE(title->IsWaitingForTap());
+  EXPECT_FALSE(ScreenReader::FindTapPoint(*play));
+  Play("tap BtnPlay\nuntil node Terms/Content/Check");
 }
 
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {

@@ -54,6 +54,7 @@ Task<> GameStateTitle::LoadGameState() {
 
   LoadGameStateFinished();
   mTitleScreen = SceneObject::Find("DefaultCanvas/TitleScreen")->GetComponent<TitleScreen>();
+  mTitleScreen->TakeTaps(false);
   m_TitleTextLocalizeKey = "COMMON_TITLE_LOADING";
   LocalizeScreen(false);
   state = State::StartTitle;
@@ -84,7 +85,11 @@ void GameStateTitle::BeginTitle() {
   GameStateManager::Instance().LastLoadTime[GameStateType::Title] = DateTimeUtil::Now();
   state = State::Wait;
   StartRoutine([this]() -> Task<> {
-    if (co_await StartTitleCoroutine()) state = State::WaitForTap;
+    // The opening story comes first: what the start has to say, such as a failed login's dialog, would cover it.
+    co_await WaitWhile([] { return StoryDemoManager::Instance().IsPlaying(); });
+    if (!co_await StartTitleCoroutine()) co_return;
+    mTitleScreen->TakeTaps(true);
+    state = State::WaitForTap;
   });
 }
 

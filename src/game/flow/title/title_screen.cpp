@@ -2,6 +2,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/text/unicode.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/define/jorvel_texts.h"
@@ -83,6 +84,8 @@ void TitleScreen::Localise(const std::string& titleWording, bool force) {
   if (force) supportIDDisplay = false;
   SetSupportID();
 }
+
+void TitleScreen::TakeTaps(bool takes) { GetComponent<CanvasGroup>()->SetBlocksRaycasts(takes); }
 
 void TitleScreen::SetSupportID() {
   if (Data::UserData::IsDisposed() || supportIDDisplay || ThePlayer().SupportID.empty()) return;

@@ -11,6 +11,9 @@ class TitleScreen : public Component {
  public:
   // With `force` the support id's line is written again too. The buttons' labels follow the language by themselves.
   void Localise(const std::string& titleWording, bool force);
+  // Until the title has settled its start, a tap on the screen reaches none of its buttons, and the popups over it
+  // take theirs.
+  void TakeTaps(bool takes);
 
   static void Describe(ComponentFields<TitleScreen>& f);
 
