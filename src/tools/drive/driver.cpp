@@ -10,6 +10,7 @@
 #include "engine/codec/json.h"
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
+#include "engine/ui/events/event_system.h"
 #include "tools/drive/screen_reader.h"
 
 namespace jorvel {
@@ -18,6 +19,36 @@ namespace {
 constexpr size_t kMaxIncludeDepth = 16;
 // The game's buttons ignore a tap that follows another sooner than a finger would.
 constexpr double kRestAfterTap = 0.25;
+
+// A tap whose press something else took, such as a blocker that came up as the finger went down, is tried again: a
+// player would tap once more. One whose press the button took is not, even when nothing seems to have come of it.
+constexpr int kMostTapsOnOneTarget = 5;
+
+// What a press on the object would reach, by id: by the time the press is judged, the objects may be gone.
+class PressTarget {
+ public:
+  explicit PressTarget(SceneObject& object) {
+    AddTree(object.transform());
+    if (const SceneObject* handler = EventSystem::FindHandler(&object, PointerEventType::Click)) {
+      mClickHandler = handler->objectId();
+    }
+  }
+
+  bool ReachedBy(const PointerEventData* press) const {
+    if (!press) return false;
+    if (std::ranges::find(mObjects, press->pressHitObject.id()) != mObjects.end()) return true;
+    return mClickHandler.IsSet() && press->clickObject.id() == mClickHandler;
+  }
+
+ private:
+  void AddTree(Transform& node) {
+    mObjects.push_back(node.sceneObject().objectId());
+    for (Transform* child : node.children()) AddTree(*child);
+  }
+
+  std::vector<ObjectId> mObjects;
+  ObjectId mClickHandler;
+};
 
 std::vector<DriveCommand> AllCommands() {
   std::vector<DriveCommand> commands(ScreenCommands().begin(), ScreenCommands().end());
@@ -145,6 +176,12 @@ void Driver::Until(const std::function<bool()>& condition, const std::string& wh
   }
 }
 
+void Driver::StepUntil(const std::function<bool()>& condition, const std::string& what) {
+  for (const double end = Time::realTime() + mPatience; !condition(); Step()) {
+    if (Time::realTime() >= end) throw DriveError(fmt::format("waited {} s for {}", mPatience, what));
+  }
+}
+
 void Driver::PlayInput() {
   Until([] { return Input::Get().isIdle(); }, "the input to be taken");
 }
@@ -155,20 +192,36 @@ void Driver::Tap(Vector2 point) {
   Wait(kRestAfterTap);
 }
 
-void Driver::Tap(const std::string& pathEnding) {
-  std::vector<ScreenReader::TapTarget> reachable;
-  const auto findsSome = [&] {
-    for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(pathEnding)) {
-      if (!GameTakesTap(*object)) continue;
-      if (const auto point = ScreenReader::FindTapPoint(*object)) reachable.push_back({object, *point});
+int Driver::Tap(const std::string& pathEnding) {
+  for (int taps = 1;; ++taps) {
+    std::vector<ScreenReader::TapTarget> reachable;
+    const auto findsSome = [&] {
+      for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(pathEnding)) {
+        if (!GameTakesTap(*object)) continue;
+        if (const auto point = ScreenReader::FindTapPoint(*object)) reachable.push_back({object, *point});
+      }
+      return !reachable.empty();
+    };
+    Until(findsSome, fmt::format("a tap to reach '{}'", pathEnding));
+    if (reachable.size() > 1) {
+      throw DriveError(fmt::format("it could be {} or {}", reachable[0].object->Path(), reachable[1].object->Path()));
     }
-    return !reachable.empty();
-  };
-  Until(findsSome, fmt::format("a tap to reach '{}'", pathEnding));
-  if (reachable.size() > 1) {
-    throw DriveError(fmt::format("it could be {} or {}", reachable[0].object->Path(), reachable[1].object->Path()));
+    const PressTarget target(*reachable.front().object);
+    const Vector2 point = reachable.front().point;
+    Input::Get().QueueTouchDown(Input::kMouseFinger, point);
+    // Until the finger is down, or the game would not let it be.
+    // What a habit would do meanwhile, such as a tap of its own, waits until the press has been judged.
+    const auto press = [] { return EventSystem::Get().FindPointer(Input::kMouseFinger); };
+    StepUntil([&] { return press() || Input::Get().isIdle(); }, "the finger to go down");
+    const bool reached = target.ReachedBy(press());
+    Input::Get().QueueTouchUp(Input::kMouseFinger, point);
+    StepUntil([] { return Input::Get().isIdle(); }, "the finger to lift");
+    Wait(kRestAfterTap);
+    if (reached) return taps;
+    if (taps == kMostTapsOnOneTarget) {
+      throw DriveError(fmt::format("{} taps on '{}' were each taken by something else", taps, pathEnding));
+    }
   }
-  Tap(reachable.front().point);
 }
 
 std::vector<double> Driver::Numbers(const std::string& argument, size_t count) {

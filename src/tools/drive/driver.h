@@ -63,8 +63,9 @@ class Driver {
   // Runs frames until the queued input has been played.
   void PlayInput();
   void Tap(Vector2 point);
-  // Waits until a tap can reach the one object whose path ends so.
-  void Tap(const std::string& pathEnding);
+  // Waits until a tap can reach the one object whose path ends so, and taps again while something else takes the
+  // press. The number of taps.
+  int Tap(const std::string& pathEnding);
   void Include(const std::filesystem::path& file);
   // From now on, logged errors that contain the text are no failure.
   void ExpectError(std::string text) { mExpectedErrors.push_back(std::move(text)); }
@@ -90,6 +91,8 @@ class Driver {
   void RunLines(std::istream& script, const std::filesystem::path& folder);
   void RunLine(const std::string& line);
   void CheckLog();
+  // As `Until`, but without the habit.
+  void StepUntil(const std::function<bool()>& condition, const std::string& what);
   bool Report(const std::function<void()>& work);
 
   std::ostream& mAnswers;

@@ -47,10 +47,13 @@ void UntilGone(Driver& driver, const std::string& path, Value&) {
   driver.Until([&] { return ScreenReader::FindByEnding(path).empty(); }, fmt::format("'{}' to go", path));
 }
 
-void Tap(Driver& driver, const std::string& target, Value&) {
+void Tap(Driver& driver, const std::string& target, Value& answer) {
   const bool isPoint =
       target.find(' ') != std::string::npos && target.find_first_not_of("0123456789. ") == std::string::npos;
-  if (!isPoint) return driver.Tap(target);
+  if (!isPoint) {
+    if (const int taps = driver.Tap(target); taps > 1) answer.Set("taps", taps);
+    return;
+  }
   const std::vector<double> at = Driver::Numbers(target, 2);
   driver.Tap(FromTopLeft(at[0], at[1]));
 }

@@ -150,7 +150,10 @@ bool FollowPointCrushLesson(Driver& driver, const PuzzleGame& game) {
 void MakeOneMove(Driver& driver, const PuzzleGame& game) {
   if (FollowPointCrushLesson(driver, game)) return;
   const Ref<PopupBase> popup = PopupManager::Instance().CurrentPopup();
-  if (popup && popup->Id() == kStartPopup) return driver.Tap(fmt::format("{}/{}", kStartPopup, kPlayButton));
+  if (popup && popup->Id() == kStartPopup) {
+    driver.Tap(fmt::format("{}/{}", kStartPopup, kPlayButton));
+    return;
+  }
   if (game.CanClickTimingForEvaluation() || game.Scripts().AwaitsTap()) {
     if (const std::optional<Vector2Int> cell = ChooseTap(game)) TapBoard(driver, *cell);
   } else if (PopupManager::Instance().GetActivePopupCount() > 0) {

@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "engine/base/log.h"
 #include "engine/codec/json.h"
+#include "engine/ui/events/event_trigger.h"
 #include "engine/ui/widgets/button.h"
 #include "support/ui_test.h"
 
@@ -20,7 +21,9 @@ class DriverTest : public UiTest {
       Covered: {size: [100, 100], Image: {}, Button: {}, children: {OK: {size: [9, 9], Image: {}}}},
       Dialog: {size: [300, 300], Image: {}, children: {
         OK: {size: [100, 100], Image: {}, Button: {}, children: {Label: {stretch: both, Text: {text: "<b>Fine</b>"}}}},
-        Hidden: {size: [99, 99], CanvasGroup: {alpha: 0, blocksRaycasts: false}, Text: {text: Secret}}}})");
+        Hidden: {size: [99, 99], CanvasGroup: {alpha: 0, blocksRaycasts: false}, Text: {text: Secret}}}},
+      Shutter: {at: [0, 400], size: [80, 80], Image: {}},
+      Blocker: {active: false, stretch: both, Image: {}})");
   }
 
   // The last answer.
@@ -44,6 +47,39 @@ TEST_F(DriverTest, SeesAndTapsOnlyWhatAPlayerCould) {
   EXPECT_EQ(answer["buttons"], Value(Value::Array{"Root/Dialog/OK"}));
   EXPECT_TRUE(Run("monkey 20")["ok"].AsBool());
   EXPECT_GT(clicks, 10);
+}
+
+// A blocker comes up as the finger goes down, as the connecting panel does when a request begins, and takes the press:
+// the driver taps again once it is gone. A shutter that acts on its press and hides at once is tapped only once,
+// though no click comes of it.
+TEST_F(DriverTest, TapsAgainOnlyWhenSomethingElseTookThePress) {
+  int clicks = 0;
+  At<Button>("Dialog/OK")->onClick.Add([&] { ++clicks; });
+  int presses = 0;
+  const Ref<SceneObject> shutter = &At("Shutter")->sceneObject();
+  EventTrigger::Of(*shutter).On(PointerEventType::Down).Subscribe([&] {
+    ++presses;
+    shutter->SetActive(false);
+  });
+  const Ref<SceneObject> blocker = &shutter->transform().Find("../Blocker")->sceneObject();
+  std::stringstream answers;
+  Driver driver(answers);
+  bool blocked = false;
+  driver.SetFrameWatch([&](const std::function<void()>& frame) {
+    if (!Input::Get().isIdle() && !std::exchange(blocked, true)) blocker->SetActive(true);
+    if (Input::Get().isIdle()) blocker->SetActive(false);
+    frame();
+  });
+  std::istringstream script("tap OK\ntap Shutter");
+  ASSERT_TRUE(driver.RunScript(script)) << answers.str();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(presses, 1);
+  std::string tapOk;
+  std::string tapShutter;
+  std::getline(answers, tapOk);
+  std::getline(answers, tapShutter);
+  EXPECT_EQ(ParseJson(tapOk)["taps"], Value(2));
+  EXPECT_EQ(ParseJson(tapShutter).Find("taps"), nullptr);
 }
 
 TEST_F(DriverTest, StopsAtTheFirstFailureAndSaysWhy) {
