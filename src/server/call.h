@@ -37,8 +37,9 @@ struct Request {
 };
 
 // For each account and login bonus, the hash of the session whose fetch granted the latest day, and that game day. A
-// fetch that this session sends again the same day, its answer lost on the way, hears of the grant again; the next
-// launch logs in afresh, and hears of it no more. Kept while the server runs.
+// fetch that this session sends again the same day, its answer lost on the way, hears of the grant again, and so does
+// one from the session of a login sent from it; the next launch logs in afresh, and hears of it no more. Kept while
+// the server runs.
 using LoginBonusSessions = std::map<std::pair<int64_t, int32_t>, std::pair<std::string, int64_t>>;
 
 // What lies behind every request.

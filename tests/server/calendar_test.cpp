@@ -57,7 +57,7 @@ loginBonuses:
   } cases[] = {{0, {1, 1}, 2}, {14, {1, 1}, 0}, {15, {2}, 1}, {1, {2, 1}, 0}, {38, {2}, 0}, {200, {1}, 1}};
   for (const auto& [hour, days, mails] : cases) {
     mNow = kStart + hour * kSecondsPerHour;
-    player.Login();
+    player.LogInAfresh();
     const Answer answer = player.Get("/login/bonuses");
     EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), days) << hour;
     EXPECT_THAT(answer.Each("LoginBonus", "NowGranted"), testing::Each(Value(mails > 0))) << hour;
@@ -66,20 +66,22 @@ loginBonuses:
   }
 }
 
-// A fetch whose answer was lost is sent again in the same session: it hears of the day granted as the first did,
-// so that the game still shows it, and nothing is mailed twice. The next launch's fetch that day hears of none.
+// A fetch whose answer was lost is sent again in the same session, or after a login sent from that session, as the
+// game logs in again when a request is refused for its session: it hears of the day granted as the first did, so
+// that the game still shows it, and nothing is mailed twice. The next launch's fetch that day hears of none.
 TEST_F(ServerCalendarTest, AFetchSentAgainHearsOfTheDayItGranted) {
   Start(
       "loginBonuses: [{table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: "
       "1}]}}]");
   Caller player = Join("player");
-  for (int fetch = 0; fetch < 3; ++fetch) {
+  for (int fetch = 0; fetch < 4; ++fetch) {
+    if (fetch == 2) player.Login();
     const Answer answer = player.Get("/login/bonuses");
-    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{1});
-    EXPECT_EQ(answer.Each("LoginBonus", "NowGranted"), std::vector<Value>{true});
+    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{1}) << fetch;
+    EXPECT_EQ(answer.Each("LoginBonus", "NowGranted"), std::vector<Value>{true}) << fetch;
   }
   EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{5});
-  player.Login();
+  player.LogInAfresh();
   EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "NowGranted"), std::vector<Value>{false});
   mNow += kSecondsPerDay;
   EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "GrantedIdx"), std::vector<Value>{2});

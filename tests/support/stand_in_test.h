@@ -36,7 +36,13 @@ struct Caller {
   std::string friendId = "";
   std::string supportId = "";
 
+  // With the session held, if any, as the game logs in again during a launch.
   Answer Login();
+  // As a new launch does, without a session.
+  Answer LogInAfresh() {
+    session.clear();
+    return Login();
+  }
   Answer Acknowledge() const;
   Answer Get(const std::string& path) const { return Send("GET", path, ""); }
   Answer Post(const std::string& path, const std::string& body = "{}") const { return Send("POST", path, body); }

@@ -38,6 +38,19 @@ void WelcomeBack(Call& call, AccountId account) {
             .Items = call.content.welcomeBackItems});
 }
 
+// A login that comes from a session still open is the same launch logging in again, as the game does when a request
+// is refused for its session: a login bonus that the session was granted today goes over to the new one, so that the
+// fetch sent again after the login still hears of it. A launch logs in without a session.
+void CarryOverBonusGrants(Call& call, AccountId account, const std::string& newSession) {
+  if (!call.bonusSessions || call.request.session.empty()) return;
+  const std::string previous = HashOf(call.request.session);
+  for (auto& [grantee, grant] : *call.bonusSessions) {
+    if (grantee.first == account && grant.first == previous && grant.second == call.GameDay()) {
+      grant.first = HashOf(newSession);
+    }
+  }
+}
+
 LoginDevicesResponse PostLogin(Call& call) {
   const auto request = call.Body<LoginDevicesRequest>();
   Require(!request.Uuid.empty() && request.Uuid.size() <= kMaxInstallationIdSize, "Uuid is missing or too long");
@@ -56,6 +69,7 @@ LoginDevicesResponse PostLogin(Call& call) {
   response.FriendID = row["friend_id"].AsString();
   response.SupportID = row["support_id"].AsString();
   response.SessionID = OpenSession(call.db, account);
+  CarryOverBonusGrants(call, account, response.SessionID);
   response.IsPrivacyDelete = row["refuses_data"].AsInt();
   response.IsComeback = !response.IsNew && call.now - row["LastLogin"].AsInt64() >= kAbsenceForWelcome;
   if (response.IsComeback) WelcomeBack(call, account);

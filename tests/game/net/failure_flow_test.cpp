@@ -107,6 +107,25 @@ TEST_F(FailureFlowTest, AnExpiredSessionIsRenewedUnseen) {
   EXPECT_THAT(Outcomes(), testing::UnorderedElementsAre("mails ok", "muted ok"));
 }
 
+// The fetch of the day's login bonus is refused for its session after the server has granted the day: the game logs in
+// again unseen and sends the fetch once more, from the new session, which still hears of the day granted, so that
+// its box comes. The day is mailed once.
+TEST_F(FailureFlowTest, ALoginBonusRefusedAfterItsGrantIsStillHeardOfAfterTheLogin) {
+  const auto fetches = std::make_shared<std::atomic<int>>(0);
+  Http::SetFaultInjector([fetches](const HttpRequest& request) {
+    if (!request.url.ends_with("/login/bonuses") || (*fetches)++ > 0) return HttpFault{};
+    return HttpFault{.spoil = [](HttpResponse& response) {
+      response.status = 401;
+      response.body = ToBytes(fmt::format(R"({{"ServerTime":0,"Code":{},"Message":""}})", ErrorCode::kNoSession));
+    }};
+  });
+  const GetLoginBonusResponse bonuses = Answer(ApiRequest::GetLoginBonuses());
+  EXPECT_EQ(*fetches, 2);
+  ASSERT_FALSE(bonuses.LoginBonus.empty());
+  EXPECT_TRUE(bonuses.LoginBonus.front().NowGranted);
+  EXPECT_EQ(Answer(ApiRequest::GetMails()).Mails.size(), 1u);
+}
+
 TEST_F(FailureFlowTest, SilentLoginsThatDoNotHelpEndInTheDialog) {
   const auto loginStatus = std::make_shared<std::atomic<int>>(500);
   Impersonate([=](const ServerRequest& request) {
