@@ -20,8 +20,9 @@ constexpr size_t kMaxIncludeDepth = 16;
 // The game's buttons ignore a tap that follows another sooner than a finger would.
 constexpr double kRestAfterTap = 0.25;
 
-// A tap whose press something else took, such as a blocker that came up as the finger went down, is tried again: a
-// player would tap once more. One whose press the button took is not, even when nothing seems to have come of it.
+// A tap whose press something else took, such as a blocker that came up as the finger went down, is tried again, and
+// so is one whose lift something else took: a player would tap once more. One that the button took is not, even when
+// nothing seems to have come of it.
 constexpr int kMostTapsOnOneTarget = 5;
 
 // What a press on the object would reach, by id: by the time the press is judged, the objects may be gone.
@@ -214,10 +215,15 @@ int Driver::Tap(const std::string& pathEnding) {
     const auto press = [] { return EventSystem::Get().FindPointer(Input::kMouseFinger); };
     StepUntil([&] { return press() || Input::Get().isIdle(); }, "the finger to go down");
     const bool reached = target.ReachedBy(press());
+    // The frame of the lift hits the screen as it stands now: something come over the button since the press, such as
+    // a dialog, takes the lift, and no click comes. A button gone from the screen has acted on its press.
+    const Ref<SceneObject> button = reachable.front().object;
+    const bool lost = reached && press()->clickObject && button && button->activeInHierarchy() &&
+                      EventSystem::Get().ClickTargetAt(point) != press()->clickObject.get();
     Input::Get().QueueTouchUp(Input::kMouseFinger, point);
     StepUntil([] { return Input::Get().isIdle(); }, "the finger to lift");
     Wait(kRestAfterTap);
-    if (reached) return taps;
+    if (reached && !lost) return taps;
     if (taps == kMostTapsOnOneTarget) {
       throw DriveError(fmt::format("{} taps on '{}' were each taken by something else", taps, pathEnding));
     }

@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "engine/base/log.h"
 #include "engine/codec/json.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/widgets/button.h"
 #include "support/ui_test.h"
@@ -80,6 +81,26 @@ TEST_F(DriverTest, TapsAgainOnlyWhenSomethingElseTookThePress) {
   std::getline(answers, tapShutter);
   EXPECT_EQ(ParseJson(tapOk)["taps"], Value(2));
   EXPECT_EQ(ParseJson(tapShutter).Find("taps"), nullptr);
+}
+
+// A dialog comes up over the button between the press and the lift, which then clicks nothing: the driver taps again
+// once it is gone.
+TEST_F(DriverTest, TapsAgainWhenSomethingElseTookTheLift) {
+  int clicks = 0;
+  At<Button>("Dialog/OK")->onClick.Add([&] { ++clicks; });
+  const Ref<SceneObject> blocker = &At("Shutter")->transform().Find("../Blocker")->sceneObject();
+  std::stringstream answers;
+  Driver driver(answers);
+  bool blocked = false;
+  driver.SetFrameWatch([&](const std::function<void()>& frame) {
+    frame();
+    if (EventSystem::Get().FindPointer(Input::kMouseFinger) && !std::exchange(blocked, true)) blocker->SetActive(true);
+    if (Input::Get().isIdle()) blocker->SetActive(false);
+  });
+  std::istringstream script("tap OK");
+  ASSERT_TRUE(driver.RunScript(script)) << answers.str();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ParseJson(answers.str())["taps"], Value(2));
 }
 
 TEST_F(DriverTest, StopsAtTheFirstFailureAndSaysWhy) {
