@@ -221,6 +221,26 @@ TEST_F(Drawing, TilesMeetWithoutSeamsAtAnyScale) {
   EXPECT_EQ(PixelAt(9, -9), kBlack);
 }
 
+TEST_F(Drawing, APictureWithMipmapsIsSmoothWhenShrunkAndSharpAtItsSize) {
+  // Columns of one pixel, white and black by turns: a third of their size, they must be grey, not some of them.
+  Bitmap stripes(60, 60, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 60, kWhite), x, 0);
+  const Texture texture(stripes, {.mipmaps = true});
+  bool shrunk = false;
+  const Mesh whole = Box(Rect::FromCorners({20, 20}, {80, 80}));
+  const Mesh third = Box(Rect::FromCorners({40, 40}, {60, 60}));
+  Sketch sketch([&](DrawList& list) { list.Add(shrunk ? third : whole, mFlat, {&texture}); });
+  for (bool each : {false, true, false, true}) {
+    shrunk = each;
+    if (shrunk) {
+      EXPECT_THAT(PixelAt(0, 0), IsAbout((Color32{128, 128, 128, 255})));
+    } else {
+      EXPECT_EQ(PixelAt(-30, 0), kWhite);
+      EXPECT_EQ(PixelAt(-29, 0), kBlack);
+    }
+  }
+}
+
 TEST_F(Drawing, CamerasStackByDepthInsideTheLetterbox) {
   Show(R"(
     Inset: {at: [0, 0, -10], Camera: {depth: 1, rect: [0.5, 0.5, 0.5, 0.5], cullingMask: [UI], backgroundColor: "#00F",

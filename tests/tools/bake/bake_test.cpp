@@ -69,7 +69,7 @@ class BakeTest : public testing::Test {
 
 TEST_F(BakeTest, KeysAndScenesLoadWithWhatTheyNeed) {
   Write("scenes/TitleScene.yaml", "children: {Window: {use: kit/Dialog}}");
-  Write("pictures/TutorialCage.svg", Svg("<circle r='5'/>"));
+  Write("pictures/TutorialCage.svg", Svg("<circle r='5'/>", "data-scale='2.5'"));
   Write("wording/COMMON/left.yaml", "COMMON_LEFT: {en: '{0} left', ja: 'のこり{0}'}");
   Write("stages/StageData000007.yaml", "MoveLimit: 12");
   const BakeResult result = Run();
@@ -82,9 +82,13 @@ TEST_F(BakeTest, KeysAndScenesLoadWithWhatTheyNeed) {
   BakedContent content(mTree);
   const auto sprite = content.Load<Prefab>("MenuPopup")->Instantiate<Image>()->sprite();
   EXPECT_EQ(sprite->border(), (Border{1, 2, 3, 4}));
-  EXPECT_EQ(sprite->layout().fullSize, Vector2Int(30, 15));
+  // A unit is a pixel unless the picture asks for more; either way it keeps its size in units.
+  EXPECT_EQ(sprite->layout().fullSize, Vector2Int(20, 10));
+  const auto picture = content.Load<Sprite>("TutorialCage");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->layout().fullSize, Vector2Int(50, 25));
+  EXPECT_EQ(picture->size(), sprite->size());
   EXPECT_TRUE(content.Load<SceneFile>("TitleScene"));
-  EXPECT_TRUE(content.Load<Sprite>("TutorialCage"));
   EXPECT_TRUE(content.Load<SpriteAtlas>("TutorialCageAtlas"));
   EXPECT_EQ(content.Load<WordingData>("WordingJP_COMMON")->mDict.at("COMMON_LEFT"), "のこり{0}");
 

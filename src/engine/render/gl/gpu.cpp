@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace jorvel {
@@ -52,6 +53,24 @@ Bitmap Halved(const Bitmap& pixels) {
     }
   }
   return half;
+}
+
+// Whether no quad shows its picture at half its size or less. Such a batch is sampled from the picture itself: Mesa's
+// software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
+// pixel, which costs a busy board a sixth of its frame.
+bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 textureSize, const PixelRect& viewport) {
+  const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
+  for (size_t quad = 0; quad + 3 < quads.size(); quad += 4) {
+    for (size_t corner = quad; corner < quad + 2; ++corner) {
+      const ProjectedVertex& from = quads[corner];
+      const ProjectedVertex& to = quads[corner + 1];
+      if (from.position.w != 1 || to.position.w != 1) return false;
+      const Vector2 pixels = (Vector2(to.position) - Vector2(from.position)) * toPixels;
+      const Vector2 texels = (to.uv - from.uv) * textureSize;
+      if (glm::dot(texels, texels) >= 4 * glm::dot(pixels, pixels)) return false;
+    }
+  }
+  return true;
 }
 
 // Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here: Mesa's
@@ -224,7 +243,9 @@ void Gpu::UploadVertices(const BatchList& list) {
   void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, quads * 4 * sizeof(ProjectedVertex),
                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  list.CopyBatchedVertices(static_cast<ProjectedVertex*>(memory));
+  mVertices.resize(quads * 4);
+  list.CopyBatchedVertices(mVertices.data());
+  std::ranges::copy(mVertices, static_cast<ProjectedVertex*>(memory));
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
@@ -243,7 +264,15 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     if (const Texture* texture = batch.state.sampled()) {
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
-      Bind(*texture);
+      GpuTexture& gpu = Bind(*texture);
+      if (texture->sampling().mipmaps) {
+        const std::span quads =
+            std::span<const ProjectedVertex>(mVertices).subspan(firstIndex / 6 * 4, batch.vertexCount);
+        if (const bool whole = ShrinksLessThanHalf(quads, texture->size(), viewport); whole != gpu.wholeOnly) {
+          gpu.wholeOnly = whole;
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        }
+      }
     }
     mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);

@@ -16,6 +16,8 @@ struct GpuTexture {
   unsigned texture = 0;
   unsigned framebuffer = 0;
   unsigned stencil = 0;
+  // Sampled without its mipmaps, for quads that shrink it little.
+  bool wholeOnly = false;
 };
 
 class Gpu {
@@ -56,6 +58,8 @@ class Gpu {
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   size_t mQuadCapacity = 0;
+  // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
+  std::vector<ProjectedVertex> mVertices;
 };
 
 }  // namespace jorvel

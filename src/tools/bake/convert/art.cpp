@@ -11,7 +11,7 @@
 namespace jorvel {
 namespace {
 
-constexpr int kArtVersion = 1;
+constexpr int kArtVersion = 2;
 
 struct DrawnSprite {
   int width = 0;

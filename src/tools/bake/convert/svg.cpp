@@ -9,7 +9,7 @@ namespace jorvel {
 namespace {
 
 constexpr std::string_view kShapesFolder = "../shapes/";
-constexpr float kUsualPixelsPerUnit = 1.5f;
+constexpr float kUsualPixelsPerUnit = 1.0f;
 constexpr size_t kNowhere = std::string_view::npos;
 
 std::string_view RootTag(std::string_view svg) {
