@@ -256,6 +256,8 @@ class CitySceneController : public Types::ComponentEx {
   // `stage_order_id` 0 lets the map choose. Ends faded in unless a landing is still due.
   Task<> JumpToCityStageAsync(int city_id, int stage_order_id, Define::City::TimeZone timezone, CancellationToken ct);
   Task<> JumpToJorvelStageAsync(CancellationToken ct);
+  // A sign's way to the city beside: the scene is busy until the flight has landed, and then idles in its hub.
+  void JumpFromSign(int city, int stage, Define::City::TimeZone zone);
   // True only when the offline warning shown in place of the jump was answered with OK.
   Task<bool> ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::string body_txt, Define::TutorialFlag::Id tut_id,
                                                         CancellationToken ct);
@@ -539,7 +541,6 @@ class CitySceneController : public Types::ComponentEx {
   void OfferCityToClear(int city, int stage, Define::City::TimeZone zone);
   void OnSelectNearCity(Define::Jorvel::Direction2 direction);
   void OnLockedNextCity(Define::City::TimeZone zone);
-  void JumpFromSign(int city, int stage, Define::City::TimeZone zone);
   void ShowSignDialog(std::string body);
   // Whether the map takes taps.
   void SetRaycast(bool on);

@@ -99,11 +99,15 @@ void CitySceneController::SetRaycast(bool on) {
   SetChildrenControl(std::nullopt, std::nullopt, std::nullopt, on, std::nullopt);
 }
 
+// The flight runs in the city's own mode, so nothing may start a state under it: a click already on its way (the
+// video bird's comes at the end of its animation) or a story balloon's left the screen covered for good.
 void CitySceneController::JumpFromSign(int city, int stage, Zone zone) {
+  m_CanChangeMode = false;
   StartTask([this, city, stage, zone]() -> Task<> {
     co_await JumpToCityStageAsync(city, stage, zone, {});
     // The new map starts still; it takes taps once it is in its city mode.
     if (m_CityCtrl) m_CityCtrl->ChangeMode(CityObject::StateMode::City, true);
+    m_CanChangeMode = true;
     ChangeMode(StateMode::City);
   });
 }

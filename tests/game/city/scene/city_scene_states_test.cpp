@@ -46,6 +46,18 @@ TEST_F(CitySceneStatesTest, TakingOffFromTheLastNightCityGoesBackToTheHub) {
   EXPECT_TRUE(cities().GetCitySaveData(1)->IsWatchTakeOffEffect);
 }
 
+// A click that was already on its way when the sign was tapped (the video bird's comes at the end of its animation)
+// once opened its state under the flight, whose covered screen then never lifted. (The map that the jump loads is not
+// built here, so the jump does not end.)
+TEST_F(CitySceneStatesTest, NoStateStartsWhileASignsJumpRuns) {
+  mScene->JumpFromSign(1, 1, Zone::Day);
+  EXPECT_TRUE(mScene->IsBusy());
+  mScene->ChangeMode(StateMode::WatchVideoAd);
+  StepFrames(30);
+  EXPECT_EQ(mScene->Mode(), StateMode::City);
+  EXPECT_FALSE(Visited(StateMode::WatchVideoAd));
+}
+
 TEST_F(CitySceneStatesTest, ALandingAfterAFailedTakeOffSkipsItsShowButMarksTheLandingAndReservesTheOpening) {
   player().mCurrentCityID = 2;
   mScene->m_CanPlayLandingEffect = false;
