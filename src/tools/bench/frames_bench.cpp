@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view kScript = "src/tools/bench/frames.drive";
 constexpr double kBudgetMs = 8;
-constexpr size_t kListedFrames = 25;
+// Enough for every slow frame of a healthy play; a play that has more lists the worst.
+constexpr size_t kListedFrames = 60;
 
 struct Frame {
   double cpuMs = 0;
@@ -65,10 +66,12 @@ std::vector<Frame> Play(const std::filesystem::path& script) {
     const double startSeconds = MonotonicSeconds();
     frame();
     const double cpuMs = ThreadCpuMilliseconds() - start;
+    const double endSeconds = MonotonicSeconds();
+    Frame& played = frames.emplace_back(cpuMs, Situation() != before, cpuMs > kBudgetMs ? Doing(driver) : "");
     if (printSlow && cpuMs > kBudgetMs) {
-      fmt::print(stderr, "slow frame: {:.6f} to {:.6f} s, {:.1f} ms\n", startSeconds, MonotonicSeconds(), cpuMs);
+      fmt::print(stderr, "slow frame: {:.6f} to {:.6f} s, {:.1f} ms{}: {}\n", startSeconds, endSeconds, cpuMs,
+                 played.sceneChange ? ", a scene change" : "", played.doing);
     }
-    frames.push_back({cpuMs, Situation() != before, cpuMs > kBudgetMs ? Doing(driver) : ""});
   });
   if (!driver.RunFile(script)) throw std::runtime_error("the play stopped: " + answers.str());
   return frames;
