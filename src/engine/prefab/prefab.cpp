@@ -3,8 +3,21 @@
 #include <fmt/format.h>
 
 #include "engine/prefab/prefab_node.h"
+#include "engine/scene/scene.h"
 
 namespace jorvel {
+
+// A field that a prefab gives one of its components, and the value.
+struct FieldBinding {
+  const FieldInfo* field;
+  const PrefabNode::Setting* setting;
+};
+
+// For each component that a build makes, in the order in which it makes them.
+struct PrefabBindings {
+  std::vector<std::vector<FieldBinding>> components;
+};
+
 namespace {
 
 // Keeps what a prefab asked for while it loaded, so that instances need no outside source and share those assets.
@@ -25,30 +38,44 @@ class KeptAssets : public AssetSource {
   std::unordered_map<std::string, std::shared_ptr<Asset>> mAssets;
 };
 
-// Makes the whole tree before it sets any field, since a field may name any object or component in it.
+// Makes the whole tree before it sets any field, since a field may name any object or component in it. When given
+// `followers`, it gathers there the objects that take their layer from the instance's parent. The first build of a
+// prefab finds which fields each component is given and checks the required ones; later builds follow `bindings`.
 class Builder {
  public:
-  explicit Builder(AssetSource& assets) : mAssets(assets) {}
+  Builder(AssetSource& assets, std::vector<Ref<SceneObject>>* followers, std::shared_ptr<PrefabBindings>& bindings)
+      : mAssets(assets), mFollowers(followers), mBindings(bindings) {}
 
   void Build(const PrefabNode& node, SceneObject& root) {
-    Fill(node, root);
-    for (const auto& [part, component] : mComponents) SetFields(*part, *component);
+    Fill(node, root, true);
+    if (!mBindings) {
+      auto found = std::make_shared<PrefabBindings>();
+      for (const auto& [part, component] : mComponents) found->components.push_back(Bind(*part, *component));
+      mBindings = std::move(found);
+    } else {
+      for (size_t i = 0; i < mComponents.size(); ++i) SetFields(mBindings->components[i], *mComponents[i].second);
+    }
   }
 
  private:
-  void Fill(const PrefabNode& node, SceneObject& object) {
+  void Fill(const PrefabNode& node, SceneObject& object, bool followsParent) {
+    const bool follows = followsParent && !node.properties.Find("layer");
+    if (follows && mFollowers) mFollowers->emplace_back(object);
     node.Place(object);
     for (const PrefabNode::Part& part : node.parts)
       mComponents.emplace_back(&part, &object.AddComponent(part.type->make));
     for (const PrefabNode& childNode : node.children) {
       SceneObject& child = *SceneObject::Create(childNode.name, object.transform(), childNode.active);
       child.SetLayer(object.layer());
-      Fill(childNode, child);
+      Fill(childNode, child, follows);
       if (object.transform().isRect()) child.transform().MakeRect();
     }
   }
 
-  void SetFields(const PrefabNode::Part& part, Component& component) {
+  // Finds the fields that the part gives, failing on a required one that it lacks, and sets each as it goes: in the
+  // order in which the component describes them, as later builds do.
+  std::vector<FieldBinding> Bind(const PrefabNode::Part& part, Component& component) {
+    std::vector<FieldBinding> bound;
     for (const FieldInfo& field : part.type->table().fields) {
       const auto setting = part.settings.find(field.name);
       const bool given = setting != part.settings.end();
@@ -56,14 +83,26 @@ class Builder {
         part.source.Fail(fmt::format("{} needs '{}' to be bound", part.type->name, field.name));
       }
       if (!given) continue;
-      Ref<Transform> fileRoot = component.transform();
-      for (int i = 0; i < setting->second.depthInFile; ++i) fileRoot = fileRoot->parent();
-      FieldContext context{mAssets, &component.sceneObject(), &fileRoot->sceneObject()};
-      field.read(dynamic_cast<void*>(&component), setting->second.value, context);
+      bound.push_back({&field, &setting->second});
+      SetField(bound.back(), component);
     }
+    return bound;
+  }
+
+  void SetFields(const std::vector<FieldBinding>& bound, Component& component) {
+    for (const FieldBinding& binding : bound) SetField(binding, component);
+  }
+
+  void SetField(const FieldBinding& binding, Component& component) {
+    Ref<Transform> fileRoot = component.transform();
+    for (int i = 0; i < binding.setting->depthInFile; ++i) fileRoot = fileRoot->parent();
+    FieldContext context{mAssets, &component.sceneObject(), &fileRoot->sceneObject()};
+    binding.field->read(dynamic_cast<void*>(&component), binding.setting->value, context);
   }
 
   AssetSource& mAssets;
+  std::vector<Ref<SceneObject>>* mFollowers;
+  std::shared_ptr<PrefabBindings>& mBindings;
   std::vector<std::pair<const PrefabNode::Part*, Component*>> mComponents;
 };
 
@@ -98,20 +137,43 @@ std::shared_ptr<Prefab> Prefab::Load(const Value& source, AssetSource& assets) {
   const auto prefab = std::make_shared<Prefab>();
   prefab->mRoot = root;
   prefab->mAssets = kept;
-  if (!ReadAs<bool>(source["abstract"])) prefab->InstantiateInactive()->DiscardDormant();
+  if (!ReadAs<bool>(source["abstract"])) {
+    // Built as a root without a parent, as any instance is, so that it differs from one built later only in what
+    // `TakeSpare` gives it.
+    prefab->mSpare = prefab->Build(nullptr, &prefab->mSpareFollowers);
+    prefab->mSpare->SetAside();
+  }
   kept->Close();
   return prefab;
 }
 
-Ref<SceneObject> Prefab::InstantiateInactive(Ref<Transform> parent) const {
+Ref<SceneObject> Prefab::Build(Ref<Transform> parent, std::vector<Ref<SceneObject>>* followers) const {
   const Ref<SceneObject> instance = SceneObject::Create(name().substr(name().rfind('/') + 1), nullptr, false);
   if (parent) instance->SetLayer(parent->sceneObject().layer());
   try {
-    Builder(*mAssets).Build(*mRoot, *instance);
+    Builder(*mAssets, followers, mBindings).Build(*mRoot, *instance);
   } catch (...) {
     instance->DiscardDormant();
     throw;
   }
+  return instance;
+}
+
+// The spare was built before the prefab had its name, under no parent, and in the scene then active.
+Ref<SceneObject> Prefab::TakeSpare(Ref<Transform> parent) const {
+  const Ref<SceneObject> spare = std::exchange(mSpare, nullptr);
+  const std::vector<Ref<SceneObject>> followers = std::exchange(mSpareFollowers, {});
+  if (!spare || !spare->isSetAside()) return nullptr;
+  spare->SetName(name().substr(name().rfind('/') + 1));
+  const int layer = parent ? parent->sceneObject().layer() : 0;
+  for (const Ref<SceneObject>& follower : followers) follower->SetLayer(layer);
+  spare->MoveToScene(Scene::Active());
+  return spare;
+}
+
+Ref<SceneObject> Prefab::InstantiateInactive(Ref<Transform> parent) const {
+  Ref<SceneObject> instance = TakeSpare(parent);
+  if (!instance) instance = Build(parent, nullptr);
   instance->transform().SetParent(parent, false);
   return instance;
 }

@@ -7,13 +7,15 @@
 
 namespace jorvel {
 
+struct PrefabBindings;
 struct PrefabNode;
 
 class Prefab : public Asset {
  public:
   static constexpr std::string_view kKind = "prefab";
 
-  // Needs a running engine, since it builds one dormant instance to check the references.
+  // Needs a running engine, since it builds one dormant instance to check the references. That instance is the first
+  // one asked for in the same frame.
   static std::shared_ptr<Prefab> Load(const Value& source, AssetSource& assets);
 
   // The instance keeps the prefab's local placement, is named as the prefab is without its folder, and wakes inside
@@ -30,8 +32,17 @@ class Prefab : public Asset {
   const PrefabNode& root() const { return *mRoot; }
 
  private:
+  Ref<SceneObject> Build(Ref<Transform> parent, std::vector<Ref<SceneObject>>* followers) const;
+  Ref<SceneObject> TakeSpare(Ref<Transform> parent) const;
+
   std::shared_ptr<const PrefabNode> mRoot;
   std::shared_ptr<AssetSource> mAssets;
+  // The checked instance while it is set aside, and those of its objects whose layer is the parent's, since no node
+  // from the root down to them sets one.
+  mutable Ref<SceneObject> mSpare;
+  mutable std::vector<Ref<SceneObject>> mSpareFollowers;
+  // The fields that each component of a build is given, found by the first build.
+  mutable std::shared_ptr<PrefabBindings> mBindings;
 };
 
 // A copy of a live object and all under it. Components copy the fields that they describe; references into the

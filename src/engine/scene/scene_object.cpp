@@ -92,6 +92,15 @@ void SceneObject::MoveToScene(Scene& scene) {
   mTransform->Link(nullptr, scene);
 }
 
+void SceneObject::SetAside() {
+  if (mTransform->mParent) throw std::logic_error("Only a root can be set aside: " + Path());
+  mTransform->Unlink();
+  mTransform->mScene = nullptr;
+  Engine::Get<World>().KeepAside(*this);
+}
+
+bool SceneObject::isSetAside() const { return !mTransform->mParent && !mTransform->mScene; }
+
 void SceneObject::SetActive(bool active) {
   mActiveSelf = active;
   FollowParentActivity();

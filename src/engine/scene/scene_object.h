@@ -57,6 +57,11 @@ class SceneObject final : public Object {
   Scene& scene() const { return *mTransform->root().mScene; }
   // Makes the object a root of that scene.
   void MoveToScene(Scene& scene);
+  // Takes a root in which nothing has woken out of its scene, where no search, unload or frame sees it, until
+  // `MoveToScene` gives it one again; meanwhile it has no `scene()`. What is still set aside at the frame's end is
+  // discarded.
+  void SetAside();
+  bool isSetAside() const;
 
   bool activeSelf() const { return mActiveSelf; }
   bool activeInHierarchy() const { return mActiveInHierarchy; }

@@ -55,7 +55,10 @@ void Transform::Link(Transform* parent, Scene& scene) {
   Invalidate();
 }
 
-void Transform::Unlink() { std::erase(Siblings(), this); }
+void Transform::Unlink() {
+  // A root that is set aside is in no list.
+  if (mParent || mScene) std::erase(Siblings(), this);
+}
 
 void Transform::NotifyChildrenChanged() {
   for (size_t i = 0; i < sceneObject().components().size(); ++i) {

@@ -59,6 +59,7 @@ void World::FinishDestruction() {
     Engine::Get<Scheduler>().Sweep();
   } while (RunDestructionSteps());
   FreeDestroyed();
+  DiscardSetAside();
 }
 
 // Returns whether it ran any. A step may doom more, or put a new child under a destroyed object.
@@ -115,6 +116,12 @@ void World::FreeDestroyed() {
   std::ranges::sort(parents, std::less());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (const Ref<Transform>& parent : parents) parent->NotifyChildrenChanged();
+}
+
+void World::DiscardSetAside() {
+  for (const Ref<SceneObject>& root : std::exchange(mSetAside, {})) {
+    if (root && root->isSetAside()) root->DiscardDormant();
+  }
 }
 
 void World::DestroyEverything() {

@@ -25,6 +25,8 @@ class World : public System {
   void List(Component& component);
   void Doom(SceneObject& object) { mDoomedObjects.emplace_back(object); }
   void Doom(Component& component) { mDoomedComponents.emplace_back(component); }
+  // Discards the root, which is set aside, at the frame's end unless it has gone back into a scene by then.
+  void KeepAside(SceneObject& root) { mSetAside.emplace_back(root); }
 
   // Runs every destruction step that is due, and those that they cause, and only then frees the objects.
   void FinishDestruction();
@@ -41,6 +43,7 @@ class World : public System {
   bool RunDestructionSteps();
   bool RunDestructionStep(SceneObject& object);
   void FreeDestroyed();
+  void DiscardSetAside();
 
   std::vector<std::unique_ptr<Scene>> mScenes;
   Ref<Scene> mActiveScene;
@@ -49,6 +52,7 @@ class World : public System {
   std::vector<Ref<SceneObject>> mDoomedObjects;
   std::vector<Ref<Component>> mDoomedComponents;
   std::vector<SceneObject*> mDestroyedObjects;
+  std::vector<Ref<SceneObject>> mSetAside;
 };
 
 }  // namespace jorvel

@@ -3,6 +3,8 @@
 #include "engine/prefab/fields.h"
 #include "engine/prefab/listeners.h"
 #include "engine/prefab/scene_file.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
 
 namespace jorvel {
 namespace {
@@ -119,6 +121,120 @@ TEST_F(PrefabTest, MistakesNameFileAndLine) {
   }
   EXPECT_THROW(Build("use: Root"), ValueError);
   EXPECT_TRUE(SceneObject::AllRoots().empty());
+}
+
+// Each object of an instance, from the root down: what a parent, a scene and the build give it.
+std::vector<std::string> Shape(const SceneObject& object, const Transform& root) {
+  const Vector3 at = object.transform().position();
+  const Vector2 size = object.transform().rect().size();
+  std::string line = fmt::format("{} layer {} tag {} active {}/{} scene {} at {},{} size {},{}", object.Path(),
+                                 object.layer(), object.tag(), object.activeSelf(), object.activeInHierarchy(),
+                                 object.scene().name(), at.x, at.y, size.x, size.y);
+  for (const auto& component : object.components()) {
+    const ComponentType* type = ComponentType::Of(*component);
+    line += fmt::format(" {}{}", type ? type->name : "Transform", component->enabled() ? "" : " (off)");
+  }
+  if (const Ref<TestBell> bell = object.GetComponent<TestBell>()) {
+    line += fmt::format(" tone {} color {},{},{}", static_cast<int>(bell->tone), bell->color.r, bell->color.g,
+                        bell->color.b);
+  }
+  if (const Ref<TestDoor> door = object.GetComponent<TestDoor>()) {
+    line += fmt::format(" bell {} in this instance {}, seen waking {}", door->bell->Path(),
+                        door->bell->transform().IsChildOf(root), door->sawBellOnWaking);
+  }
+  std::vector<std::string> lines{line};
+  for (const Transform* child : object.transform().children()) {
+    std::ranges::copy(Shape(child->sceneObject(), root), std::back_inserter(lines));
+  }
+  return lines;
+}
+
+std::vector<std::string> Shape(const SceneObject& instance) { return Shape(instance, instance.transform()); }
+
+size_t ObjectCount() { return Engine::Get<World>().objectCount(); }
+
+// The first instance asked for in the frame of the load is the instance that the load checked the prefab with.
+TEST_F(PrefabTest, TheCheckedInstanceServesAsTheFirstAndIsLikeOneBuiltAfresh) {
+  Define("prefab", "kit/Door", kDoor);
+  const std::string prefabs[] = {
+      kDoor,
+      R"(
+layer: 3
+TestBell: {}
+children:
+  Kept: {layer: UI, children: {Under: {TestBell: {tone: High, color: "#0F0"}}}}
+  Follows: {children: {Under: {}}}
+)",
+      R"(
+size: [300, 200]
+children:
+  Front: {use: kit/Door, layer: 9, children: {Frame/Bell: {at: [1, 2]}}}
+  Back: {use: kit/Door, active: false}
+  Side: {children: {Door: {use: kit/Door}}}
+)",
+      R"(
+active: false
+children: {Lamp: {TestBell: {}}, Shade: {active: false, TestBell: {}}}
+)",
+  };
+  const Ref<Scene> early = Scene::Create("Early");
+  early->MakeActive();
+  const Ref<Scene> late = Scene::Create("Late");
+  const Ref<SceneObject> hall = SceneObject::Create("Hall");
+  hall->SetLayer(7);
+  hall->MoveToScene(*late);
+  hall->transform().MakeRect();
+  hall->transform().SetSize({400, 300});
+  const Ref<SceneObject> closed = SceneObject::Create("Closed", nullptr, false);
+  closed->SetLayer(12);
+  int named = 0;
+  const Ref<Transform> parents[] = {nullptr, hall->transform(), closed->transform()};
+  for (const Ref<Transform>& parent : parents) {
+    for (const std::string& yaml : prefabs) {
+      SCOPED_TRACE(fmt::format("under {}:{}", parent ? parent->name() : "no parent", yaml));
+      const std::string name = fmt::format("kit/Made{}", ++named);
+      Define("prefab", name, yaml);
+      early->MakeActive();
+      const auto prefab = mAssets.Find<Prefab>(name);
+      const size_t loaded = ObjectCount();
+      // A root without a parent goes into the scene that is active when the instance is made.
+      late->MakeActive();
+      const Ref<SceneObject> first = prefab->Instantiate(parent);
+      EXPECT_EQ(ObjectCount(), loaded) << "the checked instance was not used";
+      const Ref<SceneObject> second = prefab->Instantiate(parent);
+      EXPECT_GT(ObjectCount(), loaded);
+      EXPECT_EQ(Shape(*first), Shape(*second));
+      EXPECT_EQ(first->scene().name(), parent ? parent->sceneObject().scene().name() : "Late");
+      first->Destroy();
+      second->Destroy();
+      StepFrames();
+    }
+  }
+  // A case of the table, spelled out.
+  const Ref<SceneObject> layered = mAssets.Find<Prefab>("kit/Made6")->Instantiate(hall->transform());
+  EXPECT_EQ(layered->layer(), 3);
+  EXPECT_EQ(layered->transform().Find("Kept/Under")->sceneObject().layer(), 5);
+  EXPECT_EQ(layered->transform().Find("Follows/Under")->sceneObject().layer(), 3);
+  const Ref<SceneObject> following = mAssets.Find<Prefab>("kit/Made7")->Instantiate(hall->transform());
+  EXPECT_EQ(following->layer(), 7);
+  EXPECT_EQ(following->transform().Find("Front/Frame/Bell")->sceneObject().layer(), 9);
+  EXPECT_EQ(following->transform().Find("Side/Door/Frame/Bell")->sceneObject().layer(), 7);
+}
+
+TEST_F(PrefabTest, TheCheckedInstanceIsSeenByNothingAndGoesAtTheFramesEnd) {
+  const size_t before = ObjectCount();
+  Define("prefab", "Root", kDoor);
+  const auto prefab = mAssets.Find<Prefab>("Root");
+  EXPECT_GT(ObjectCount(), before);
+  EXPECT_TRUE(SceneObject::AllRoots().empty());
+  EXPECT_TRUE(SceneObject::FindAllOfType<TestBell>(true).empty());
+  StepFrames();
+  EXPECT_EQ(ObjectCount(), before);
+  // Made afresh after that.
+  const Ref<TestDoor> door = prefab->Instantiate<TestDoor>();
+  EXPECT_GT(ObjectCount(), before);
+  EXPECT_TRUE(door->sawBellOnWaking);
+  EXPECT_EQ(door->bell->Path(), "Root/Frame/Bell");
 }
 
 TEST_F(PrefabTest, ReplacingAllScenesDestroysTheOldBeforeTheNewWakes) {
