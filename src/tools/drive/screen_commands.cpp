@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -127,15 +128,23 @@ class Monkey {
       return !buttons.empty();
     };
     mDriver.Until(findTargets, "anything that takes a tap");
+    ++mInputs;
     const int roll = Below(100);
     if (roll < 75) {
-      Input::Get().QueueTap(buttons[Below(static_cast<int>(buttons.size()))].point);
+      const ScreenReader::TapTarget& button = buttons[Below(static_cast<int>(buttons.size()))];
+      Trace("tap", button.point, button.object ? button.object->Path() : "the lesson's words");
+      Input::Get().QueueTap(button.point);
     } else if (roll < 85) {
-      Input::Get().QueueTap(AnyPoint());
+      const Vector2 point = AnyPoint();
+      Trace("tap", point, "");
+      Input::Get().QueueTap(point);
     } else if (roll < 95) {
       const Vector2 from = AnyPoint();
-      Input::Get().QueueDrag(from, AnyPoint());
+      const Vector2 to = AnyPoint();
+      Trace("drag", from, fmt::format("{:.0f} {:.0f}", to.x, Screen::height() - to.y));
+      Input::Get().QueueDrag(from, to);
     } else {
+      if (mTrace) fmt::print(stderr, "monkey {}: back\n", mInputs);
       Input::Get().QueueBackKeyPress();
     }
     Input::Get().QueuePause(Below(kLongestPauseFrames));
@@ -147,9 +156,18 @@ class Monkey {
 
   int Below(int limit) { return static_cast<int>(mRandom() % limit); }
   Vector2 AnyPoint() { return {Below(Screen::width()), Below(Screen::height())}; }
+  // Each input as a script's command would give it, counted from the top left, and what a tap was aimed at.
+  void Trace(std::string_view command, Vector2 point, std::string_view about) const {
+    if (!mTrace) return;
+    fmt::print(stderr, "monkey {}: {} {:.0f} {:.0f} {}\n", mInputs, command, point.x, Screen::height() - point.y,
+               about);
+  }
 
   Driver& mDriver;
   std::mt19937 mRandom{Engine::Current().options().seed + static_cast<uint32_t>(Time::frameCount())};
+  // JORVEL_MONKEY_TRACE prints every input, so that the one before a finding can be found and played by hand.
+  bool mTrace = std::getenv("JORVEL_MONKEY_TRACE") != nullptr;
+  int mInputs = 0;
 };
 
 void RunMonkey(Driver& driver, const std::string& count, Value&) {
