@@ -16,10 +16,11 @@ constexpr float kSpinnerLingers = 1;
 void ConnectingPanel::Show(ConnectType type) {
   if (std::ranges::count(busyList, type) == 0) {
     busyList.push_back(type);
-    connectingObject->SetActive(m_Visible);
+    const bool dialog = Jorvel_App_API::IsFailureDialogShowing();
+    connectingObject->SetActive(m_Visible && !dialog);
     blockBackObject->SetActive(true);
     // Never over that dialog: the panel stays until it has been answered.
-    if (!Jorvel_App_API::IsFailureDialogShowing()) transform().SetAsLastSibling();
+    if (!dialog) transform().SetAsLastSibling();
     hideObjectCoroutine.Stop();
   }
   if (type == ConnectType::Manual) manualFlag = true;
@@ -33,7 +34,7 @@ void ConnectingPanel::ShowManual(bool show) {
 
 void ConnectingPanel::EnableShow() {
   if (std::exchange(m_Visible, true)) return;
-  if (IsConnecting()) connectingObject->SetActive(true);
+  if (IsConnecting()) connectingObject->SetActive(!Jorvel_App_API::IsFailureDialogShowing());
 }
 
 bool ConnectingPanel::HasFinished(ConnectType type) const {
@@ -42,7 +43,12 @@ bool ConnectingPanel::HasFinished(ConnectType type) const {
 }
 
 void ConnectingPanel::LateUpdate() {
+  // While a failure dialog waits for the player nothing is connecting, lingering or not: the panel only keeps the
+  // taps off the screen.
+  const bool dialog = Jorvel_App_API::IsFailureDialogShowing();
+  if (dialog) connectingObject->SetActive(false);
   if (!IsConnecting()) return;
+  if (m_Visible && !dialog) connectingObject->SetActive(true);
   const ConnectType oldest = busyList.front();
   if (std::ranges::count(busyList, ConnectType::ABDownload) > 0) connectSize->SetText("");
   std::erase_if(busyList, [this](ConnectType type) { return HasFinished(type); });

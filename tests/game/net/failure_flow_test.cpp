@@ -81,12 +81,18 @@ TEST_F(FailureFlowTest, EveryCallHasOneOutcomeWhateverTheTrouble) {
   }
 }
 
+// Nor does its spinner say "Connecting..." beside the dialog that says the connection failed: while the dialog waits
+// for the player, the panel only blocks taps.
 TEST_F(FailureFlowTest, ALaterCallsPanelDoesNotCoverTheDialog) {
+  ApiRequest::ConnectingPanel()->EnableShow();
   Switch({.failing = true});
   ApiRequest::PutMeIdfa({}, Succeeds("id"), Fails("id"), false, false);
   UntilPopup(Key::NetworkErrorPopup);
+  EXPECT_FALSE(IsShown("ConnectingPanel/Connecting"));
   Switch({});
   Answer(ApiRequest::GetMails());
+  StepFrames();
+  EXPECT_FALSE(IsShown("ConnectingPanel/Connecting"));
   Tap("BtnRetry");
   EXPECT_THAT(Outcomes(), ElementsAre("id ok"));
 }
