@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/desktop.h"
 #include "app/main_loop.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/window.h"
@@ -13,14 +14,17 @@
 namespace jorvel {
 namespace {
 
-int Play(const GameOptions& options) {
+// `language` is set once the settings are read: what fails before that is a matter for the terminal.
+int Play(const GameOptions& options, std::optional<std::string>& language) {
   const Settings& settings = Settings::Current() = options.ToSettings();
   Device::Install(std::make_shared<DesktopDevice>());
+  language = settings.language.empty() ? Device::Current().Info().language : settings.language;
   Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
 
   const Vector2Int size(settings.windowWidth, settings.windowHeight);
   Window window("Jorvel", size.x > 0 ? std::optional(size) : std::nullopt);
   if (!window.isOnDisplay()) throw std::runtime_error("there is no display to open a window on");
+  ShowWindowIcon(window);
   if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
 
   application.StartGame();
@@ -35,5 +39,10 @@ int main(int argc, char** argv) {
   CLI::App app("Jorvel, a tap-to-crush puzzle trip round the world.", "jorvel");
   jorvel::GameOptions options;
   options.AddTo(app);
-  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Play(options); });
+  std::optional<std::string> language;
+  // Besides the terminal's line, a box for a game started from the desktop's menu.
+  const auto tellInWindow = [&](const std::exception& error) {
+    if (language) jorvel::ShowStartFailure(error, *language);
+  };
+  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Play(options, language); }, tellInWindow);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into an empty prefix and plays the installed game from a folder outside the source tree: through
-# the opening, the title and the first download, into the first stage. Then checks the desktop's entry and icon, and
-# the licences.
+# the opening, the title and the first download, into the first stage. Then checks the desktop's entry and icon, the
+# window's icon, and the licences.
 #
 #   installed_game.sh CMAKE BUILD_FOLDER STEPS_FOLDER
 set -euo pipefail
@@ -15,6 +15,7 @@ prefix=$work/prefix
 test -f "$prefix/share/applications/jorvel.desktop"
 test -f "$prefix/share/icons/hicolor/256x256/apps/jorvel.png"
 grep -qx 'Exec=jorvel' "$prefix/share/applications/jorvel.desktop"
+test -f "$prefix/share/jorvel/content/desktop/jorvel.png"
 
 # Debian's machine-readable form: every licence that a Files paragraph names is given in full, and those of the fonts
 # and the sound font are among them.

@@ -1,0 +1,53 @@
+#include "app/desktop.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/render/window.h"
+#include "game/save/files/data_folder_lock.h"
+#include "platform/settings.h"
+
+namespace jorvel {
+namespace {
+
+constexpr size_t kLargestIcon = 4 << 20;
+constexpr const char* kBoxTitle = "Jorvel";
+
+// Shown before any content is read, so these few words cannot come from the wording.
+constexpr const char* kInUseEn =
+    "Jorvel is already running with this data folder:\n{}\n\nUse that window, or close it first.";
+constexpr const char* kInUseJa =
+    "Jorvelはこのデータフォルダーですでに起動しています。\n{}\n\nそのウィンドウで遊ぶか、閉じてから起動してください。";
+
+}  // namespace
+
+std::optional<Bitmap> LoadWindowIcon(const std::filesystem::path& contentFolder) {
+  const std::filesystem::path file = contentFolder / "desktop" / "jorvel.png";
+  const std::optional<Bytes> bytes = ReadFile(file, kLargestIcon);
+  std::optional<Bitmap> picture = bytes ? Bitmap::Decode(*bytes) : std::nullopt;
+  if (!picture || picture->format() != PixelFormat::Rgba) {
+    Log::Warning("The window has no icon: {} cannot be read", file.string());
+    return std::nullopt;
+  }
+  return picture;
+}
+
+void ShowWindowIcon(Window& window) {
+  if (const std::optional<Bitmap> icon = LoadWindowIcon(Settings::Current().ContentFolder())) window.SetIcon(*icon);
+}
+
+std::string StartFailureText(const std::exception& error, const std::string& language) {
+  const auto* inUse = dynamic_cast<const DataFolderInUse*>(&error);
+  if (!inUse) return error.what();
+  return fmt::format(fmt::runtime(language == "ja" ? kInUseJa : kInUseEn), inUse->folder().string());
+}
+
+bool ShowStartFailure(const std::exception& error, const std::string& language) {
+  // Without a display SDL says so at once, and the terminal's line is all there is.
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, StartFailureText(error, language).c_str(),
+                                  nullptr) == 0;
+}
+
+}  // namespace jorvel
