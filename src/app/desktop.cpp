@@ -15,11 +15,8 @@ namespace {
 constexpr size_t kLargestIcon = 4 << 20;
 constexpr const char* kBoxTitle = "Jorvel";
 
-// Shown before any content is read, so these few words cannot come from the wording.
-constexpr const char* kInUseEn =
+constexpr const char* kInUse =
     "Jorvel is already running with this data folder:\n{}\n\nUse that window, or close it first.";
-constexpr const char* kInUseJa =
-    "Jorvelはこのデータフォルダーですでに起動しています。\n{}\n\nそのウィンドウで遊ぶか、閉じてから起動してください。";
 
 }  // namespace
 
@@ -38,16 +35,14 @@ void ShowWindowIcon(Window& window) {
   if (const std::optional<Bitmap> icon = LoadWindowIcon(Settings::Current().ContentFolder())) window.SetIcon(*icon);
 }
 
-std::string StartFailureText(const std::exception& error, const std::string& language) {
+std::string StartFailureText(const std::exception& error) {
   const auto* inUse = dynamic_cast<const DataFolderInUse*>(&error);
-  if (!inUse) return error.what();
-  return fmt::format(fmt::runtime(language == "ja" ? kInUseJa : kInUseEn), inUse->folder().string());
+  return inUse ? fmt::format(kInUse, inUse->folder().string()) : error.what();
 }
 
-bool ShowStartFailure(const std::exception& error, const std::string& language) {
+bool ShowStartFailure(const std::exception& error) {
   // Without a display SDL says so at once, and the terminal's line is all there is.
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, StartFailureText(error, language).c_str(),
-                                  nullptr) == 0;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, StartFailureText(error).c_str(), nullptr) == 0;
 }
 
 }  // namespace jorvel

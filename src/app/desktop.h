@@ -18,9 +18,10 @@ class Window;
 std::optional<Bitmap> LoadWindowIcon(const std::filesystem::path& contentFolder);
 void ShowWindowIcon(Window& window);
 
-// What the box says of a failure at start, in the game's language ("en" or "ja").
-std::string StartFailureText(const std::exception& error, const std::string& language);
+// What the box says of a failure at start. In English only: the box is drawn by the system's own fonts, which often
+// lack Japanese, before the game's are loaded.
+std::string StartFailureText(const std::exception& error);
 // Shows it in a message box when there is a display; false when there is none, or the box cannot be shown.
-bool ShowStartFailure(const std::exception& error, const std::string& language);
+bool ShowStartFailure(const std::exception& error);
 
 }  // namespace jorvel

@@ -14,11 +14,9 @@
 namespace jorvel {
 namespace {
 
-// `language` is set once the settings are read: what fails before that is a matter for the terminal.
-int Play(const GameOptions& options, std::optional<std::string>& language) {
+int Play(const GameOptions& options) {
   const Settings& settings = Settings::Current() = options.ToSettings();
   Device::Install(std::make_shared<DesktopDevice>());
-  language = settings.language.empty() ? Device::Current().Info().language : settings.language;
   Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
 
   const Vector2Int size(settings.windowWidth, settings.windowHeight);
@@ -39,10 +37,15 @@ int main(int argc, char** argv) {
   CLI::App app("Jorvel, a tap-to-crush puzzle trip round the world.", "jorvel");
   jorvel::GameOptions options;
   options.AddTo(app);
-  std::optional<std::string> language;
-  // Besides the terminal's line, a box for a game started from the desktop's menu.
-  const auto tellInWindow = [&](const std::exception& error) {
-    if (language) jorvel::ShowStartFailure(error, *language);
+  // Besides the terminal's line, a box for a game started from the desktop's menu; a mistyped option is a matter for
+  // the terminal alone.
+  bool parsed = false;
+  const auto play = [&] {
+    parsed = true;
+    return jorvel::Play(options);
   };
-  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Play(options, language); }, tellInWindow);
+  const auto tellInWindow = [&](const std::exception& error) {
+    if (parsed) jorvel::ShowStartFailure(error);
+  };
+  return jorvel::RunProgram(app, argc, argv, play, tellInWindow);
 }

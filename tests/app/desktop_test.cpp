@@ -32,19 +32,12 @@ TEST(WindowIcon, IsNoneWithAWarningWhenMissingOrDamaged) {
   EXPECT_FALSE(LoadWindowIcon(damaged.path()));
 }
 
-TEST(StartFailure, SaysThatTheFolderIsInUseInTheGamesLanguage) {
-  const DataFolderInUse inUse("/home/tolby/.local/share/jorvel");
-  const struct {
-    const char* language;
-    const char* says;
-  } cases[] = {{"en", "already running"}, {"ja", "すでに起動しています"}, {"", "already running"}};
-  for (const auto& [language, says] : cases) {
-    const std::string text = StartFailureText(inUse, language);
-    EXPECT_NE(text.find(says), std::string::npos) << language << ": " << text;
-    EXPECT_NE(text.find("/home/tolby/.local/share/jorvel"), std::string::npos) << language;
-  }
+TEST(StartFailure, SaysWhatToDoWhenTheFolderIsInUse) {
+  EXPECT_EQ(StartFailureText(DataFolderInUse("/home/tolby/.local/share/jorvel")),
+            "Jorvel is already running with this data folder:\n/home/tolby/.local/share/jorvel\n\n"
+            "Use that window, or close it first.");
   // Any other failure is told as the terminal tells it.
-  EXPECT_EQ(StartFailureText(std::runtime_error("cannot write to /x: Permission denied"), "ja"),
+  EXPECT_EQ(StartFailureText(std::runtime_error("cannot write to /x: Permission denied")),
             "cannot write to /x: Permission denied");
 }
 

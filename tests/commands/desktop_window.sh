@@ -55,7 +55,7 @@ env -u DISPLAY timeout 30 "$game" --data-dir "$work/data" --mute 2> "$work/headl
   exit 1
 }
 
-"$game" --data-dir "$work/data" --mute --lang ja 2> "$work/second.log" &
+"$game" --data-dir "$work/data" --mute 2> "$work/second.log" &
 second=$!
 pids+=("$second")
 await_windows 2
