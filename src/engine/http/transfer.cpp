@@ -53,6 +53,7 @@ int64_t CountOf(CURL* handle, CURLINFO what) {
 }  // namespace
 
 bool IsAllowedUrl(const std::string& url) { return ParseAddress(url).IsAllowed(); }
+bool IsLoopbackUrl(const std::string& url) { return ParseAddress(url).IsLoopback(); }
 
 std::string EscapeUriData(std::string_view text) {
   if (text.empty()) return {};
