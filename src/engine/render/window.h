@@ -2,6 +2,7 @@
 // and keys to `Input`. There is one at a time; it is made after the `Engine` and destroyed before it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,8 @@ class Window final : private TextInputHost {
   // kept its pixels, it shows nothing new: the call costs only the comparison. Waits for the display's refresh where
   // the driver can; does nothing when minimised.
   void Present();
-  // How many times the window was shown anew.
-  int64_t presentedFrames() const { return mPresentedFrames; }
+  // How many times the window has been shown a new picture.
+  uint64_t presentedFrames() const { return mPresentedFrames; }
   // Lays a translucent colour over what each present repainted, to see it.
   void SetTintRepaints(bool tint) { mTintRepaints = tint; }
 
@@ -65,7 +66,7 @@ class Window final : private TextInputHost {
   // The system lost the window's pixels, which must be shown again.
   bool mExposed = true;
   bool mTintRepaints = false;
-  int64_t mPresentedFrames = 0;
+  uint64_t mPresentedFrames = 0;
   ScreenPainter mPainter;
   // The system's id of each finger that is down, at its place in the game's numbering.
   std::vector<std::optional<int64_t>> mFingers;

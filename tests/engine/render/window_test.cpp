@@ -64,7 +64,7 @@ TEST_F(WindowTest, EscapeIsTheBackKeyUnlessTheInputMethodIsComposing) {
 TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) {
   // The window's own events at its opening show it once.
   Send({});
-  const int64_t first = mWindow->presentedFrames();
+  const uint64_t first = mWindow->presentedFrames();
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_FOCUS_GAINED}});
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_FOCUS_LOST}});
   EXPECT_EQ(mWindow->presentedFrames(), first);
