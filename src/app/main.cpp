@@ -23,6 +23,7 @@ int Play(const GameOptions& options) {
   Window window("Jorvel", size.x > 0 ? std::optional(size) : std::nullopt);
   if (!window.isOnDisplay()) throw std::runtime_error("there is no display to open a window on");
   ShowWindowIcon(window);
+  window.SetTintRepaints(settings.tintRepaints);
   if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
 
   application.StartGame();

@@ -72,6 +72,8 @@ struct Settings {
   int windowWidth = 0;
   int windowHeight = 0;
   bool mute = false;
+  // Lays a translucent colour over each part of the window as it is repainted, to see what a frame repaints.
+  bool tintRepaints = false;
 
   KeySettings keys;
   LinkSettings links;
