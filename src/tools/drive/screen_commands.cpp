@@ -1,6 +1,7 @@
 // The commands that work on any screen.
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstdlib>
 #include <random>
@@ -11,7 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/time.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/text.h"
 #include "platform/settings.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/repaint_check.h"
@@ -39,6 +42,23 @@ void UntilText(Driver& driver, const std::string& wanted, Value&) {
   const auto holdsIt = [&](const std::string& text) { return text.find(wanted) != std::string::npos; };
   driver.Until([&] { return std::ranges::any_of(ScreenReader::Texts(), holdsIt); },
                fmt::format("the text '{}'", wanted));
+}
+
+// `see PATH TEXT`: a text at the end of PATH reads TEXT on the screen as it is now; nothing is waited for.
+void See(Driver&, const std::string& arguments, Value&) {
+  const size_t space = arguments.find(' ');
+  if (space == std::string::npos) throw DriveError("expected a path and a text");
+  const std::string path = arguments.substr(0, space);
+  const std::string wanted = arguments.substr(space + 1);
+  std::vector<std::string> seen;
+  for (const Ref<SceneObject>& object : ScreenReader::FindByEnding(path)) {
+    const Ref<Text> text = object->GetComponent<Text>();
+    if (!text || !CanvasSystem::IsVisible(*text)) continue;
+    if (text->plainText() == wanted) return;
+    seen.push_back(text->plainText());
+  }
+  throw DriveError(seen.empty() ? fmt::format("no text at '{}' is seen", path)
+                                : fmt::format("'{}' reads '{}', not '{}'", path, fmt::join(seen, "', '"), wanted));
 }
 
 void UntilNode(Driver& driver, const std::string& path, Value&) {
@@ -222,6 +242,7 @@ constexpr DriveCommand kCommands[] = {
     {"until text", "TEXT", UntilText},
     {"until node", "PATH", UntilNode},
     {"until gone", "PATH", UntilGone},
+    {"see", "PATH TEXT", See},
     {"tap", "PATH | X Y", Tap},
     {"drag", "X Y X Y", Drag},
     {"wheel", "X Y NOTCHES_X NOTCHES_Y", Wheel},

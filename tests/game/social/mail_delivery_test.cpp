@@ -99,6 +99,25 @@ TEST_F(MailDeliveryTest, AGiftWithNoRoomInTheListIsSavedBeforeItIsAcknowledged) 
   EXPECT_EQ(ReceiveAll(), 1);
 }
 
+// Mails are listed as they come: support mails that follow a full load of gifts are listed beside them and take none
+// of their places, and the gift that comes after them waits for room.
+TEST_F(MailDeliveryTest, SupportMailsAfterAFullLoadOfGiftsTakeNoGiftsPlace) {
+  using Type = MailData::ReceiveHide::ServerMailType;
+  const auto send = [&](Type type, int count) {
+    for (int i = 0; i < count; ++i) server().SendItemMail(player().FriendCode, static_cast<int>(type), 2, 10);
+  };
+  send(Type::FriendGift, 48);
+  send(Type::Support, 4);
+  send(Type::FriendGift, 1);
+  Fetch();
+
+  std::map<MailData::PrefabType, int> listed;
+  for (const auto& mail : box().GetReceiveListData(true)) ++listed[mail->PrefabID];
+  EXPECT_EQ(listed[MailData::PrefabType::Gift], 49) << "Anna's gift and 48 more";
+  EXPECT_EQ(listed[MailData::PrefabType::Support], 4);
+  EXPECT_EQ(player().MailReceiveHideData.size(), 1);
+}
+
 TEST_F(MailDeliveryTest, AMailThatCannotBeSavedIsLeftOnTheServer) {
   const std::filesystem::path playerFile = InDataFolder("Save/d1050.dat");
   SaveWriter::Get().Flush();

@@ -203,6 +203,9 @@ class CityLayout : public Types::ComponentEx {
                        std::shared_ptr<Sprite> event_deco_sprite, std::optional<float> new_ratio = std::nullopt);
   void HideStageButton();
   void HideStageButton(float duration, std::optional<Ease> ease);
+  // The player's current stage on the button: its number, stars and event balloon.
+  void ShowStageOnButton(std::shared_ptr<Sprite> event_balloon_sprite, std::shared_ptr<Sprite> event_deco_sprite,
+                         std::optional<float> new_ratio);
   void SetStageEventBalloon(std::shared_ptr<Sprite> event_balloon_sprite, std::shared_ptr<Sprite> event_deco_sprite,
                             std::optional<float> new_ratio = std::nullopt);
   void HideStageEventBalloon();

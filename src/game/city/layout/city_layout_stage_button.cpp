@@ -46,21 +46,24 @@ void CityLayout::ShowStageButton(std::shared_ptr<Sprite> event_balloon_sprite,
 
 void CityLayout::ShowStageButton(float duration, std::optional<Ease> ease, std::shared_ptr<Sprite> event_balloon_sprite,
                                  std::shared_ptr<Sprite> event_deco_sprite, std::optional<float> new_ratio) {
+  // A button that is out already still takes the stage of now: the map may have moved on to another under it.
+  ShowStageOnButton(std::move(event_balloon_sprite), std::move(event_deco_sprite), new_ratio);
   if (m_StageButtonEasing == SwitchEaseMode::On) return;
   m_StageButtonEasing = SwitchEaseMode::On;
   const CancellationToken token = GetCancellationToken(std::string(STAGE_BUTTON_LAYOUT_CT_KEY), true);
-
-  if (m_StageButtonRoot) {
-    Layout::MarkDirty(*m_StageButtonRoot);
-    if (duration > 0) {
-      StartTask(token, ScaleStageButton(duration, ease.value_or(Ease::Linear), true));
-    } else if (duration < 0 && m_StageButtonShowEase) {
-      StartTask(token, ScaleStageButton(m_StageButtonShowEase->Duration(), m_StageButtonShowEase->Easing(), true));
-    } else {
-      m_StageButtonRoot->SetLocalScale(1);
-    }
+  if (!m_StageButtonRoot) return;
+  Layout::MarkDirty(*m_StageButtonRoot);
+  if (duration > 0) {
+    StartTask(token, ScaleStageButton(duration, ease.value_or(Ease::Linear), true));
+  } else if (duration < 0 && m_StageButtonShowEase) {
+    StartTask(token, ScaleStageButton(m_StageButtonShowEase->Duration(), m_StageButtonShowEase->Easing(), true));
+  } else {
+    m_StageButtonRoot->SetLocalScale(1);
   }
+}
 
+void CityLayout::ShowStageOnButton(std::shared_ptr<Sprite> event_balloon_sprite,
+                                   std::shared_ptr<Sprite> event_deco_sprite, std::optional<float> new_ratio) {
   const Data::UserData& save = Data::UserData::Instance();
   const Data::User::Player& player = *save.mPlayer;
   const bool special = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;

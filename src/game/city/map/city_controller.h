@@ -187,6 +187,11 @@ class CityController final : public CityObject {
 
   // ---- Routines (city_controller_routines.cpp)
 
+  // Before the view is sent to another stage: a walk under way stops where the partner stands, and tells nothing of
+  // its end, so that the stage button, the partner and the map agree on the stage that the view comes to rest on,
+  // where the partner walks next.
+  void CallOffWalk();
+
   // Before the first mode, and unless forced, only records the key: start-up loads that partner.
   Task<> SetPartnerAsync(AddressableKeyEnum key, bool replace, bool is_force, std::string instance_name = {},
                          CancellationToken ct = {});

@@ -68,6 +68,23 @@ void CityController::OnPartnerLoaded(const std::shared_ptr<const Prefab>& prefab
   if (m_Background && m_PartnerData) m_Background->SetVisibleMob(m_PartnerData->mCharacterID);
 }
 
+void CityController::CallOffWalk() {
+  CancelAsync(std::string(STALKMOVE_CANCELTOKEN_KEY));
+  const bool walking = std::exchange(m_StalkMoveTargetPlan, AUTOSTALK_TARGETPLAN_NONE) != AUTOSTALK_TARGETPLAN_NONE;
+  m_DecideStage = m_PartnerClickMoving = false;
+  if (!m_Avatar) return;
+  if (m_Avatar->IsMoving()) {
+    m_Avatar->StopMove();
+    m_Avatar->ResetAnimation(true);
+  }
+  if (!walking) return;
+  // The walk took the player's stage at its start; the stage is the one where the partner stopped, until the next.
+  const int stay = static_cast<int>(std::nearbyint(m_Avatar->StayStageDetail()));
+  Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  if (player.mCurrentCityID != Define::City::CITY_ID_JORVEL) player.SetCurrentStageOrderID(stay + 1);
+  player.LastSelectStageOrderID = stay + 1;
+}
+
 void CityController::StartStalkMove(int target_stage, PATNER_ANIMIDX moved_partner_animation, float aftermath_time,
                                     Callback<> finished) {
   const CancellationToken token = GetCancellationToken(std::string(STALKMOVE_CANCELTOKEN_KEY), true);

@@ -289,9 +289,21 @@ void CityController::OnTapStage(int offset) {
 }
 
 Task<> CityController::DecideTappedStage(int target, int offset) {
-  // A tap that the camera's ray finds on anything but the partner chose that thing, not the stage.
-  const Ref<Collider> hit = co_await m_LookAt->OnFinishHitRaycast().Next();
-  if (hit && !(m_Avatar && m_Avatar->EqualsHasCollider(hit))) co_return;
+  // The camera finishes this tap's ray later in the frame. A touch that ends without one (it wandered off) chose
+  // nothing; nor may a later touch answer for it.
+  struct Answer {
+    bool given = false;
+    Ref<Collider> hit;
+  };
+  const auto answer = std::make_shared<Answer>();
+  Subscription heard = m_LookAt->OnFinishHitRaycast().First().Subscribe(this, [answer](Ref<Collider> hit) {
+    answer->given = true;
+    answer->hit = std::move(hit);
+  });
+  co_await WaitUntil([this, answer] { return answer->given || !m_LookAt || !m_LookAt->IsHittingRaycast(); });
+  heard.Dispose();
+  // A tap that the ray finds on anything but the partner chose that thing, not the stage.
+  if (!answer->given || (answer->hit && !(m_Avatar && m_Avatar->EqualsHasCollider(answer->hit)))) co_return;
   DecideStage(target, offset);
 }
 

@@ -376,7 +376,8 @@ void CityHorizontalScroll::StartSpin() {
 }
 
 void CityHorizontalScroll::OnPointerClick(const PointerEventData& event) {
-  if (Mode() != StateMode::City || !CanClickEvent || !m_TapArea) return;
+  // A swipe ends on the strip that it dragged, and the events send it a click there: that is no tap on a stage.
+  if (Mode() != StateMode::City || !CanClickEvent || !m_TapArea || event.dragging) return;
   const std::optional<Vector2> local =
       RectUtility::ScreenPointToLocalPoint(*m_TapArea, event.position, m_UICamera.get());
   if (!local) return;

@@ -445,6 +445,7 @@ void CitySceneController::ScrollToLastUnlockedStage() {
   const float target = static_cast<float>(save->GetLastUnlockStageOrderId(ThePlayer().mCurrentTimeZone) - 1);
   const float duration =
       std::min(m_ScrollTimeOnLastStage, std::abs(m_CityCtrl->ScrollPage - target) * m_ScrollTimeOnStepStage);
+  m_CityCtrl->CallOffWalk();
   m_CityCtrl->Scroll(target, duration, false, Ease::OutQuint);
 }
 

@@ -9,8 +9,7 @@
 #include "game/flow/game_main.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/master/stages/stage_datas.h"
-#include "game/puzzle/flow/load_record.h"
-#include "game/puzzle/puzzle_define.h"
+#include "game/puzzle/flow/stage_rules.h"
 #include "game/puzzle/screen/hud/stage_entry.h"
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
 #include "game/save/challenge_stage.h"
@@ -185,11 +184,11 @@ Task<std::pair<std::shared_ptr<Stage>, std::shared_ptr<PuzzleStage>>> CitySceneC
   current.mPuzzleTimeZone = player.mCurrentTimeZone;
   current.mPuzzleStageParData = nullptr;
   if (current.mPuzzleStage) {
+    // Checked as the puzzle checks them, before the start popup draws their goals: rules that it would refuse are
+    // refused here, in its words.
     const auto rules = co_await WithCancellation(
-        ct, AsTask(LoadRecord<PuzzleStageData>(
-                nullptr, fmt::format(Define::Puzzle::STAGEDATA_ADDRESS_FORMAT, current.mPuzzleStage->stagedataid))));
+        ct, LoadPlayableRules(nullptr, current.mPuzzleStage->stagedataid, current.mPuzzleObjectDatas.get()));
     if (rules) {
-      rules->Initialize();
       current.mPuzzleStageParData = rules;
       if (m_CityCtrl) m_CityCtrl->EnableBlur();
       ActionLogManager::Instance().UpdatePuzzlePlayID();

@@ -14,6 +14,7 @@
 #include "game/puzzle/flow/load_record.h"
 #include "game/puzzle/flow/preloads.h"
 #include "game/puzzle/flow/stage_events.h"
+#include "game/puzzle/flow/stage_rules.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/files/encrypted_files.h"
@@ -45,24 +46,6 @@ void LogLoadFinish() {
   ActionLogManager::Send_load_puzzle_finish(
       {.load_id = TheSave().mActionLogSaves->mPuzzleLoadID, .time = now - start, .start_time = start, .end_time = now},
       true);
-}
-
-// Why rules cannot be played: a goal that the puzzle does not count, or a spawn of a piece that it cannot make.
-std::optional<std::string> FindFault(const PuzzleStageData& rules, const PuzzleObjectDatas& pieces) {
-  for (const auto& goal : rules.mClearConditions) {
-    if (static_cast<uint32_t>(goal.ConditionKind) >= kConditionKindCount) {
-      return fmt::format("goal {} is unknown", static_cast<int>(goal.ConditionKind));
-    }
-  }
-  for (const auto& spawn : rules.mSPSpawnDatas) {
-    const auto made = [&](const PuzzleObjectDatas::PuzzleObjectData& piece) {
-      return piece.isValidData && piece.Kind == spawn.Kind;
-    };
-    if (std::ranges::none_of(pieces.mDatas, made)) {
-      return fmt::format("no piece of kind {} can spawn", static_cast<int>(spawn.Kind));
-    }
-  }
-  return std::nullopt;
 }
 
 Completion<> Preload(PuzzlePresenter& presenter, AddressableKeyEnum key, CachePriority priority) {
@@ -216,14 +199,9 @@ Task<bool> PuzzleGame::LoadStageRecords() {
   if (!current.mPuzzleObjectDatas || !current.mPuzzleObjectExchangeDatas) co_return false;
 
   current.mPuzzleStageParData = nullptr;
-  const std::string stageAddress = fmt::format(STAGEDATA_ADDRESS_FORMAT, current.mPuzzleStage->stagedataid);
-  const auto rules = co_await LoadRecord<PuzzleStageData>(mRecordSource, stageAddress);
+  const auto rules =
+      co_await LoadPlayableRules(mRecordSource, current.mPuzzleStage->stagedataid, current.mPuzzleObjectDatas.get());
   if (!rules) co_return false;
-  if (const auto fault = FindFault(*rules, *current.mPuzzleObjectDatas)) {
-    Log::Warning("{} cannot be played: {}", stageAddress, *fault);
-    co_return false;
-  }
-  rules->Initialize();
   current.mPuzzleStageParData = rules;
 
   const std::string boardAddress = fmt::format(BOARDPARAMETERDATA_ADDRESS_FORMAT, rules->BoardID);

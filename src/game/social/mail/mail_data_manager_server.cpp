@@ -5,6 +5,7 @@
 // acknowledgement. A mail whose id is remembered is not stored again.
 
 #include "engine/scene/preferences.h"
+#include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/save/files/save_writer.h"
@@ -95,6 +96,8 @@ Task<> MailDataManager::FetchMails() {
 void MailDataManager::StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails) {
   // An id that did not come again has been acknowledged, even if the answer to that was lost.
   const std::set<std::string> known = std::exchange(mUnacknowledged, {});
+  const DateTime now = DateTimeUtil::Now();
+  DropExpiredMails(now);
   bool anyIsNew = false;
   for (const Jorvel_App_API::Mail& mail : mails) {
     const std::string& id = mail.MailID;
@@ -105,6 +108,9 @@ void MailDataManager::StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mai
     const std::shared_ptr<ReceiveHide> stored = ReceiveHide::Create(mail);
     if (stored->PrefabID == PrefabType::Gift) stored->Item = {GenerateGiftId()};
     AddHideReceiveDirect(stored);
+    // Listed as it comes: support mails that follow a full load of gifts are listed beside them, and take none of
+    // their places.
+    ListStoredMails(now);
     anyIsNew = true;
   }
   if (anyIsNew) GetReceiveListData(true);

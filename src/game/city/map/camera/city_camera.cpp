@@ -190,7 +190,13 @@ void CityCamera::StartPicking(Picking picking) {
       PickFrame(picking);
     }
   });
-  StateDisposable() += Subscription::OnDispose([routine] { routine.Stop(); });
+  // A press that the picking saw begin and will not see end is forgotten with it.
+  StateDisposable() += Subscription::OnDispose([this, routine] {
+    routine.Stop();
+    ClearTap();
+    m_TouchCount = 0;
+    m_IsHittingRaycast = false;
+  });
 }
 
 void CityCamera::PickFrame(const Picking& picking) {
