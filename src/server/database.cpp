@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "engine/base/files.h"
 #include "server/schema.h"
 
 namespace jorvel::server {
@@ -11,6 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyMilliseconds = 2000;
+// Of an extended result code.
+constexpr int kPrimaryCode = 0xFF;
 
 int Bind(sqlite3_stmt* statement, int index, const Value& value) {
   if (value.IsNull()) return sqlite3_bind_null(statement, index);
@@ -75,7 +78,11 @@ void Database::RunScript(const char* script) {
   if (sqlite3_exec(mConnection.get(), script, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
 }
 
-void Database::Fail() const { throw DatabaseError(sqlite3_errmsg(mConnection.get())); }
+void Database::Fail() const {
+  const char* message = sqlite3_errmsg(mConnection.get());
+  if ((sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode) == SQLITE_FULL) throw DiskFullError(message);
+  throw DatabaseError(message);
+}
 
 std::vector<Value> Database::Rows(Sql sql, Parameters parameters) {
   sqlite3_stmt* statement = nullptr;
@@ -121,7 +128,12 @@ Value Database::Scalar(Sql sql, Parameters parameters) {
 void Database::Transact(const std::function<void()>& work) {
   RunScript("BEGIN IMMEDIATE");
   try {
+    const int64_t changesBefore = sqlite3_total_changes64(mConnection.get());
     work();
+    // As SQLite on a full disk: a transaction that has changed nothing writes nothing, and ends well.
+    if (SimulatedDiskFailure() && sqlite3_total_changes64(mConnection.get()) != changesBefore) {
+      throw DiskFullError("database or disk is full");
+    }
     RunScript("COMMIT");
   } catch (...) {
     // Fails when SQLite has rolled back by itself.

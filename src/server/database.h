@@ -13,13 +13,20 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The disk has no room for what a transaction writes. The transaction is undone, and the file is as it was.
+class DiskFullError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 // Only a constant converts to this, so no text from outside can become part of a statement.
 struct Sql {
   consteval Sql(const char* literal) : text(literal) {}
   const char* text;
 };
 
-// Every failure throws DatabaseError.
+// Every failure throws DatabaseError. While the engine simulates a full disk (engine/base/files.h), every statement
+// that writes fails as on a full disk.
 class Database {
  public:
   // Integers, texts and nulls, for ?1, ?2 and so on.
@@ -46,7 +53,8 @@ class Database {
     return FromValue<std::vector<Record>>(Rows(sql, parameters));
   }
 
-  // What `work` changes is on the disk when this returns, and is undone if it throws.
+  // What `work` changes is on the disk when this returns, and is undone if it throws. While the engine simulates a full
+  // disk (engine/base/files.h), a transaction that changes anything fails as on a full disk, with DiskFullError.
   void Transact(const std::function<void()>& work);
 
  private:

@@ -57,6 +57,18 @@ HttpFault RandomFailure(std::mt19937& random, Switches::Failures kinds) {
   return {.spoil = [](HttpResponse& response) { response.body.resize(response.body.size() / 2); }};
 }
 
+// The last part of the address's path.
+std::string_view FileNameOf(std::string_view url) {
+  url = url.substr(0, url.find_first_of("?#"));
+  return url.substr(url.rfind('/') + 1);
+}
+
+std::string Garbled(size_t size) {
+  std::string garbage(std::max<size_t>(size, 1), '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 131 + 7);
+  return garbage;
+}
+
 }  // namespace
 
 void RaiseOpenFileLimit() {
@@ -87,6 +99,10 @@ void Server::SetSwitches(const Switches& switches) {
 HttpFault Server::FaultFor(const HttpRequest& request) const {
   if (!request.url.starts_with(url() + "/")) return {};
   const Switches current = switches();
+  if (current.spoiledFiles.contains(std::string(FileNameOf(request.url)))) {
+    return {.delay = current.delaySeconds,
+            .spoil = [](HttpResponse& response) { response.body = ToBytes(Garbled(response.body.size())); }};
+  }
   if (current.randomFailures > 0) {
     const std::scoped_lock lock(mState->mutex);
     if (std::uniform_real_distribution(0.0, 1.0)(mState->random) < current.randomFailures) {

@@ -81,6 +81,9 @@ struct Switches {
   // Which of the ways may come; at least one. With all of them, a seed fails the same requests in the same ways as
   // ever.
   Failures failureKinds = kEveryFailure;
+  // Served files, by the last part of their path (`catalog.bytes`), that come garbled, as a damaged copy on the server
+  // or a faulty cache before it would serve them.
+  std::set<std::string> spoiledFiles;
 };
 
 struct LoggedProfile {

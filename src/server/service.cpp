@@ -80,11 +80,17 @@ Service::Service(const Options& options)
       mRoutes(AllRoutes()),
       mContent(Content::Load(options.contentFolder)),
       mDatabase(options.dataFolder / Server::kDatabaseFile) {
-  Transact([&](Context& context) {
-    // First, so that no computer player draws its ids.
-    if (options.formerAccount) RecreateAccount(context, *options.formerAccount);
-    if (options.computerPlayers) ComputerPlayer::EnrolAll(context);
-  });
+  try {
+    Transact([&](Context& context) {
+      // First, so that no computer player draws its ids.
+      if (options.formerAccount) RecreateAccount(context, *options.formerAccount);
+      if (options.computerPlayers) ComputerPlayer::EnrolAll(context);
+    });
+  } catch (const DiskFullError& error) {
+    // It serves all the same, refusing what needs room until there is some; the next start does this again. A former
+    // account that it could not make cannot be taken for a new one meanwhile, since a login needs room too.
+    Log::Warning("The server could not bring its accounts up to date, its disk being full: {}", error.what());
+  }
 }
 
 Reply Service::Answer(const Request& request) {
@@ -99,6 +105,10 @@ Reply Service::Answer(const Request& request) {
       if (refusal.note) Transact([&](Context& context) { refusal.note(context.db); });
       return Refuse(refusal);
     }
+  } catch (const DiskFullError& error) {
+    // The world's doing, not a fault of ours: the database is as it was.
+    Log::Warning("The server could not answer a request, its disk being full: {}", error.what());
+    return Refuse({ErrorCode::kDiskFull, "the server's disk is full", 500});
   } catch (const std::exception& error) {
     Log::Error("The server could not answer a request: {}", error.what());
     return Refuse({ErrorCode::kServerFault, "the server failed", 500});

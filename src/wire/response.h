@@ -27,6 +27,9 @@ namespace ErrorCode {
 inline constexpr int32_t kMalformed = 1;
 inline constexpr int32_t kNoSession = 2;
 inline constexpr int32_t kServerFault = 3;
+// The server's disk has no room for what the request would change, so nothing was changed. Sent again once there is
+// room, it is carried out.
+inline constexpr int32_t kDiskFull = 4;
 inline constexpr int32_t kMaintenance = 10;
 // This build of the game must be updated before it may log in.
 inline constexpr int32_t kUpdateRequired = 11;

@@ -1,7 +1,9 @@
 #include <csignal>
 #include "engine/base/files.h"
 #include "engine/http/http.h"
+#include "server/database.h"
 #include "support/engine_test.h"
+#include "support/logged_errors.h"
 #include "support/loopback_server.h"
 #include "support/stand_in_test.h"
 #include "tools/load/raw_connection.h"
@@ -190,6 +192,36 @@ TEST_F(ServerGuaranteesTest, ADamagedDatabaseStopsItAndIsLeftAlone) {
                 ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("is damaged"), Not(HasSubstr("\n")))));
     EXPECT_TRUE(ReadFile(DatabaseFile()) == ToBytes(damaged));
   }
+}
+
+// A full disk refuses each request that would change the database, with a code of its own and as the world's doing: a
+// warning, and no error. What only reads is answered, nothing is half done, and with room again the same request is
+// carried out.
+TEST_F(ServerGuaranteesTest, AFullDiskRefusesOnlyWhatWouldChangeTheDatabase) {
+  Caller player = Join("player");
+  ExpectLoggedWarning("its disk being full");
+  SimulateFullDisk(true);
+  const Answer refused = player.Backup({"MAIN"}, "1");
+  EXPECT_EQ(refused.status, 500);
+  EXPECT_EQ(refused.code(), kDiskFull);
+  EXPECT_THAT(player.RecoveredBodies(), testing::IsEmpty());
+  EXPECT_EQ(player.LogInAfresh().code(), kDiskFull);
+  SimulateFullDisk(false);
+
+  EXPECT_EQ(player.Login()["IsNew"], false);
+  EXPECT_EQ(player.Backup({"MAIN"}, "1").code(), 0);
+  EXPECT_THAT(player.RecoveredBodies(), ElementsAre("MAIN1"));
+}
+
+// A real full disk, where SQLite itself finds no room, is told apart from other failures in the same way.
+TEST(DatabaseTest, ADatabaseWithNoRoomLeftFailsAsAFullDisk) {
+  const TempDir folder;
+  Database database(folder / "full.sqlite3");
+  // It cannot grow beyond what it has now.
+  database.Run("PRAGMA max_page_count = 1");
+  EXPECT_THROW(database.Transact([&] { database.Run("CREATE TABLE filler (x)"); }), DiskFullError);
+  EXPECT_THROW(database.Run("SELECT * FROM no_such_table"), DatabaseError);
+  EXPECT_FALSE(database.Exists("SELECT 1 FROM sqlite_master WHERE name = 'filler'"));
 }
 
 // The real program, which is killed when this goes.

@@ -57,7 +57,8 @@ std::error_code ReadInto(Bytes& contents, const std::filesystem::path& path, siz
 }
 
 std::error_code WriteAll(const OpenFile& file, ByteSpan contents) {
-  if (gDiskFull) return SimulatedDiskFailure();
+  // As on a full disk, where a file can still be made, and nothing written to it.
+  if (gDiskFull && !contents.empty()) return SimulatedDiskFailure();
   while (!contents.empty()) {
     const ssize_t count = ::write(file.descriptor(), contents.data(), contents.size());
     if (count > 0) contents = contents.subspan(count);

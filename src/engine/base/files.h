@@ -25,8 +25,8 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 [[nodiscard]] std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents);
 
 // For tests and the driver: while on, every write through this file fails as a full disk fails (no space on the
-// device), before a byte of it is written; reads work as before. Writers that keep a stream of their own ask
-// `SimulatedDiskFailure` before they finish, and fail the same way.
+// device), before a byte of it is written; an empty file can still be made, as on a full disk. Reads work as before.
+// Writers that keep a stream of their own ask `SimulatedDiskFailure` before they finish, and fail the same way.
 void SimulateFullDisk(bool full);
 std::error_code SimulatedDiskFailure();
 

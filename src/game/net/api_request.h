@@ -56,6 +56,11 @@ class ApiRequest {
   static constexpr int32_t MAINTENANCE_CODE = ErrorCode::kMaintenance;
   static constexpr int32_t BAN_STATUSCODE = 403;
   static constexpr int32_t BAN_CODE = ErrorCode::kBanned;
+  static constexpr int32_t DISK_FULL_CODE = ErrorCode::kDiskFull;
+
+  // A server on this machine refused it for a full disk, which is the player's own: the save's notice tells the player
+  // so (flow/save_failure_notice.h), and nothing may say that the game is offline.
+  static bool IsOwnDiskFull(const ErrorResponse& error);
 
   // Set when a failure sends the game back to the title; start-up clears it.
   static bool Rebooting();

@@ -58,6 +58,8 @@ void OnLoggedIn(const AppServer::RequestHandle& handle) {
   Data::User::Player& player = ThePlayer();
   player.LatestLoginTime = answer.ServerTime;
   player.OtherFlag.On(Flag::FirstLogined);
+  // A suspension that has been lifted is over, and the title must not stop the player for it.
+  player.OtherFlag.Off(Flag::BAN);
   if (answer.IsPrivacyDelete) player.OtherFlag.Off(Flag::GDPR_Advertisement);
 }
 

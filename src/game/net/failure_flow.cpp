@@ -13,6 +13,7 @@
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/ui/wording/localize_manager.h"
+#include "platform/settings.h"
 
 namespace jorvel::Jorvel_App_API {
 namespace {
@@ -29,6 +30,8 @@ constexpr int kLoginAttempts = 3;
 // In real time, as the game may be paused behind the dialog.
 constexpr double kLoginBusyPause = 0.5;
 constexpr double kResendPause = 0.1;
+// The rule's kind for a full disk of the server's.
+constexpr std::string_view kDiskFullKind = "DiskFull";
 // The result of a call whose failure goes to its caller. As a success, it is neither counted nor resent.
 constexpr int32_t kReported = 299;
 
@@ -71,6 +74,10 @@ Verdict Judge(const AppServer::RequestHandle& handle) {
   if (rule == table->datas.end()) return verdict;
 
   verdict.kind = KindNamed(rule->DialogType);
+  // The save's notice tells of the player's own full disk; any other server's is only a server that cannot answer.
+  if (rule->DialogType == kDiskFullKind) {
+    verdict.kind = ApiRequest::IsOwnDiskFull(verdict.error) ? Kind::None : Kind::Retry;
+  }
   if (const std::string words = rule->LocalizedMessage(); !words.empty()) {
     const std::string code =
         LocalizeManager::GetWording("SYSTEM_ERRORCODE_FORMAT1") + std::to_string(verdict.error.Code);
@@ -180,7 +187,8 @@ bool IsLoginQueued() {
   });
 }
 
-// Gives Retry once there is a session, Reboot when the server has made a new player, and ReLogin when it cannot log in.
+// Gives Retry once there is a session, Reboot when the server has made a new player or suspended the account, and
+// ReLogin when it cannot log in.
 Task<Kind> LogInSilently() {
   for (int attempt = 0; attempt < kLoginAttempts;) {
     const int64_t previousLogin = Data::UserData::Instance().mPlayer->LatestLoginTime;
@@ -192,6 +200,8 @@ Task<Kind> LogInSilently() {
     }
     ++attempt;
     const auto answer = co_await login;
+    // The title tells a suspended player so, and goes no further.
+    if (!answer && answer.error.Code == ApiRequest::BAN_CODE) co_return Kind::Reboot;
     if (!answer) continue;
 
     NoteComeback(*answer.record, previousLogin);
@@ -240,6 +250,10 @@ Task<> Recover(CallPtr call, bool nextFrame) {
 }
 
 }  // namespace
+
+bool ApiRequest::IsOwnDiskFull(const ErrorResponse& error) {
+  return error.Code == DISK_FULL_CODE && Settings::Current().HasLocalServer();
+}
 
 bool IsFailureDialogShowing() {
   return std::ranges::count(Calls(), Recovery::Dialog, &Call::recovery) > 0 ||

@@ -113,6 +113,19 @@ void SetRandomFailures(const std::string& argument, server::Switches& switches) 
   switches.failureKinds = kinds;
 }
 
+// A served file, named as the last part of its path, comes garbled from now on, or whole again.
+void SpoilFile(const std::string& argument, server::Switches& switches) {
+  std::istringstream words(argument);
+  std::string file;
+  std::string onOrOff;
+  if (!(words >> file >> onOrOff) || !(words >> std::ws).eof()) FailUsage();
+  if (OnOrOff(onOrOff)) {
+    switches.spoiledFiles.insert(file);
+  } else {
+    switches.spoiledFiles.erase(file);
+  }
+}
+
 }  // namespace
 
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
@@ -141,6 +154,8 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
     switches.delaySeconds = Driver::Numbers(value, 1).front();
   } else if (name == "failures") {
     SetRandomFailures(argument.substr(name.size()), switches);
+  } else if (name == "spoil") {
+    SpoilFile(argument.substr(name.size()), switches);
   } else {
     FailUsage();
   }

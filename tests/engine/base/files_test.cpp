@@ -44,6 +44,9 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   EXPECT_EQ(refused.at(folder / "other"), full);
   EXPECT_EQ(AppendFile(folder / "log", AsBytes("two\n")), full);
   EXPECT_EQ(ReadFile(folder / "save"), ToBytes("old"));
+  // An empty file needs no room, as a program that probes its folder finds.
+  EXPECT_FALSE(ReplaceFile(folder / "probe", {}));
+  std::filesystem::remove(folder / "probe");
   SimulateFullDisk(false);
 
   EXPECT_FALSE(SimulatedDiskFailure());

@@ -129,6 +129,23 @@ TEST_F(TitleTest, ADamagedSaveWithoutABackupIsKeptAsideAndTheGameStartsAfresh) {
   EXPECT_NE(player().UserName, "Traveller");
 }
 
+// A suspended account is told so at the title even when a damaged save needs a login to come back: the save is left
+// as it was, and the title takes no tap.
+TEST_F(TitleTest, ASuspendedAccountIsToldSoAndGoesNoFurtherThanTheTitle) {
+  Register();
+  UserDataManager::Instance().Save();
+  Play("server ban on");
+  Launch();
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7)));
+
+  Play("until popup AccountSuspendedPopup\nuntil text This account has been suspended.\nwait 10");
+  Play("until popup AccountSuspendedPopup");
+  const Ref<GameStateTitle> title = states().GameState.As<GameStateTitle>();
+  ASSERT_TRUE(title);
+  EXPECT_FALSE(title->IsWaitingForTap());
+  EXPECT_TRUE(UserDataManager::Instance().IsCrush());
+}
+
 TEST_F(TitleTest, ALocaleWithoutACountryAsksForOne) {
   LocalDevice::Current().info.country = "";
   Launch();

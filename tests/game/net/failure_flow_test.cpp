@@ -1,10 +1,12 @@
 #include <atomic>
 
+#include "engine/base/files.h"
 #include "game/net/app_server.h"
 #include "game/net/connecting_panel.h"
 #include "game/net/popups/server_state_popups.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
+#include "support/logged_errors.h"
 #include "support/loopback_server.h"
 #include "support/online_test.h"
 
@@ -241,16 +243,46 @@ TEST_F(FailureFlowTest, MaintenanceShowsTheServersWordsAndLeadsToTheTitle) {
   EXPECT_THAT(mHeard, IsEmpty());
 }
 
-TEST_F(FailureFlowTest, ABanIsNotedByAMutedLoginAndExplainedByAnother) {
+// Every login that is refused for a ban, muted or not, notes it for the title, which tells the player; its caller hears
+// of it without a dialog. A call whose session the ban has ended goes to the title, with no word of the connection.
+// The next login that is let in forgets the ban.
+TEST_F(FailureFlowTest, ABanIsNotedByEveryLoginAndLeftToTheTitleToTell) {
+  constexpr auto kBan = Define::OtherFlag::Id::BAN;
   server().SetBanned(player().FriendCode, true);
-  EXPECT_FALSE(Finish(ApiRequest::PostLogin({}, {}, true)));
-  EXPECT_TRUE(player().OtherFlag.IsOn(Define::OtherFlag::Id::BAN));
+  for (const bool mute : {true, false}) {
+    ApiRequest::PostLogin(Succeeds("login"), Fails("login"), mute);
+    EXPECT_THAT(Outcomes(), ElementsAre("login 12")) << mute;
+    EXPECT_TRUE(player().OtherFlag.IsOn(kBan));
+  }
 
-  ApiRequest::PostLogin();
-  UntilPopup(Key::NetworkErrorPopup);
-  EXPECT_THAT(TextAt("Content/Warning"), HasSubstr("suspended"));
-  Tap("BtnRetry");
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
   EXPECT_TRUE(StepUntil(ApiRequest::Rebooting));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+  EXPECT_THAT(mHeard, IsEmpty());
+
+  ApiRequest::SetRebooting(false);
+  server().SetBanned(player().FriendCode, false);
+  EXPECT_TRUE(Finish(ApiRequest::PostLogin({}, {}, true)));
+  EXPECT_FALSE(player().OtherFlag.IsOn(kBan));
+}
+
+// A server on this machine that finds its disk full has found the player's own disk full, which the save's notice
+// tells of: the caller hears of it, with no dialog about the connection. Any other server's full disk is only a server
+// that cannot answer.
+TEST_F(FailureFlowTest, AFullDiskOfAServerOnThisMachineIsNoConnectionTrouble) {
+  ExpectLoggedWarning("its disk being full");
+  SimulateFullDisk(true);
+  ApiRequest::PostLogin(Succeeds("login"), Fails("login"));
+  ApiRequest::PutMeIdfa({.IDFA = "a-new-id"}, Succeeds("id"), Fails("id"), false, false);
+  EXPECT_THAT(Outcomes(), testing::UnorderedElementsAre("login 4", "id 4"));
+  SimulateFullDisk(false);
+  EXPECT_TRUE(Finish(ApiRequest::PostLogin()));
+
+  ErrorResponse full;
+  full.Code = ErrorCode::kDiskFull;
+  EXPECT_TRUE(ApiRequest::IsOwnDiskFull(full));
+  Settings::Current().serverUrl = "https://jorvel.example";
+  EXPECT_FALSE(ApiRequest::IsOwnDiskFull(full));
 }
 
 TEST_F(FailureFlowTest, TheVersionCheckLeavesItsFindingForTheTitle) {

@@ -13,6 +13,7 @@
 #include "game/flow/download/download_failure.h"
 #include "game/flow/download/game_state_download.h"
 #include "game/flow/game_main.h"
+#include "game/flow/start_up/shared_steps.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
@@ -115,6 +116,9 @@ Task<> DownloadScreen::Run() {
 
 Task<> DownloadScreen::GetDownloadSizeCoroutine() {
   SetState(State::GET_DOWNLOAD_SIZE);
+  // A try after a catalog that did not come, or came damaged, must ask for it again: without it every try would fail
+  // at once, with no request made.
+  co_await RefreshCatalog();
   const Completion<int64_t> size;
   ResManager::Instance().GetDownloadSizeAsync(GameStatic<DownloadInfo>().mLabels, size);
   mDonloadSize = co_await size;

@@ -48,10 +48,13 @@ Task<> FetchLoginBonuses() {
 }
 
 Task<> RefreshCatalog() {
-  co_await WaitWhile([] { return AddressablePseudo::Instance().IsBusy(); });
-  if (!AddressablePseudo::Instance().HasUpdatableCatalog()) co_return;
+  AddressablePseudo& assets = AddressablePseudo::Instance();
+  co_await WaitWhile([&assets] { return assets.IsBusy(); });
+  // One that the server has not confirmed, because it did not answer or answered with a damaged catalog, is asked for
+  // again at each call: a call is how the player tries again.
+  if (!assets.HasUpdatableCatalog() && assets.HasCurrentCatalog()) co_return;
   try {
-    co_await AddressablePseudo::Instance().LoadRemoteCatalog();
+    co_await assets.LoadRemoteCatalog();
   } catch (const Cancelled&) {
     throw;
   } catch (const std::exception& error) {

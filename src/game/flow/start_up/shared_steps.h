@@ -27,7 +27,7 @@ void LogFunnelStep(InstallStep step, bool sendNow = true);
 // Only for a player who has cleared the first stage.
 Task<> FetchLoginBonuses();
 
-// Takes the content server's catalog when it has a newer one.
+// Takes the content server's catalog when it has a newer one, or when the server has not yet confirmed the one at hand.
 Task<> RefreshCatalog();
 // What the player has chosen to keep downloaded.
 std::vector<std::string> WantedLabels();

@@ -36,7 +36,7 @@ class GameStateTitle : public GameState {
   void OnWizardDecided(AgreementFirstPopup& wizard, GameStateType next);
   void Leave(GameStateType next);
 
-  // False when it ends in a reboot.
+  // False when the title must take no tap: it ends in a reboot, or tells a suspended player so.
   Task<bool> StartTitleCoroutine();
   // Where to go, or nowhere when the player declines the download.
   Task<std::optional<GameStateType>> CheckDownloadCoroutine();

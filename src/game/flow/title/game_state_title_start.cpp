@@ -36,7 +36,8 @@ using Jorvel_App_API::LoginDevicesResponse;
 
 constexpr float kRetrySeconds = 5;
 
-enum class Login { Online, Offline, NewAccount };
+// Offline for a full disk of the player's own, which the save's notice tells of.
+enum class Login { Online, Offline, OfflineForDisk, NewAccount, Suspended };
 
 template <class Popup>
 Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
@@ -48,6 +49,19 @@ template <class Call>
 auto UntilItSucceeds(Call call) -> Task<decltype(call().Result().record)> {
   for (;;) {
     if (const auto answer = co_await call()) co_return answer.record;
+    co_await WaitSeconds(kRetrySeconds);
+  }
+}
+
+// The last login that failed was refused because the server has suspended the account.
+bool IsSuspended() { return ThePlayer().OtherFlag.IsOn(OtherFlag::BAN); }
+
+// For a login without which the title cannot go on: null once the server says that the account is suspended. Each
+// other failure has had its dialog, which also offers a reboot, or the save's notice of a full disk.
+Task<std::shared_ptr<LoginDevicesResponse>> LogInUntilAnswered() {
+  for (;;) {
+    if (const auto answer = co_await ApiRequest::PostLogin()) co_return answer.record;
+    if (IsSuspended()) co_return nullptr;
     co_await WaitSeconds(kRetrySeconds);
   }
 }
@@ -68,11 +82,13 @@ Task<Login> LogInAgain() {
   const int64_t previousLogin = ThePlayer().LatestLoginTime;
   std::shared_ptr<LoginDevicesResponse> answer;
   if (hasLoggedInBefore) {
-    answer = (co_await ApiRequest::PostLogin({}, {}, /*mute=*/true)).record;
+    const auto login = co_await ApiRequest::PostLogin({}, {}, /*mute=*/true);
+    if (!login && ApiRequest::IsOwnDiskFull(login.error)) co_return Login::OfflineForDisk;
+    answer = login.record;
   } else {
-    answer = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
+    answer = co_await LogInUntilAnswered();
   }
-  if (!answer) co_return Login::Offline;
+  if (!answer) co_return IsSuspended() ? Login::Suspended : Login::Offline;
 
   Jorvel_App_API::NoteComeback(*answer, previousLogin);
   Jorvel_App_API::ForgetSchedules();
@@ -146,25 +162,38 @@ Task<> OfferInstalledBackup(std::string reason) {
                                        true);
 }
 
-// Whichever way it goes, the damaged files are kept as a copy.
-Task<> RecoverDamagedSave() {
+// Whichever way it goes, the damaged files are kept as a copy. False, with the save untouched, when the account is
+// suspended.
+Task<bool> RecoverDamagedSave() {
   UserDataManager::Instance().CrushLog();
   const std::string reason = ActionLogManager::CreateParamterBuckupResults(TheSave().GetAllCrushFlags());
   const int64_t previousLogin = ThePlayer().LatestLoginTime;
-  const auto login = co_await UntilItSucceeds([] { return ApiRequest::PostLogin(); });
+  const auto login = co_await LogInUntilAnswered();
+  if (!login) co_return false;
   Jorvel_App_API::NoteComeback(*login, previousLogin);
   if (login->IsNew) {
     Jorvel_App_API::StartAsNewPlayer(*login);
     Jorvel_App_API::ForgetSchedules();
     UserDataManager::Instance().Save(true);
-    co_return co_await AcknowledgeLogin();
+    co_await AcknowledgeLogin();
+    co_return true;
   }
 
   const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
-  if (InstallBackup(backup->Data) != BackupInstall::Unusable) co_return co_await OfferInstalledBackup(reason);
+  if (InstallBackup(backup->Data) != BackupInstall::Unusable) {
+    co_await OfferInstalledBackup(reason);
+    co_return true;
+  }
   QTXNative::deleteInstallationUUID();
   TheSave().ClearAllSave(false);
   TheSave().Load(true);
+  co_return true;
+}
+
+// The title goes no further than this: the popup's one way on is a reboot, whose login may find the account free.
+Task<bool> TellSuspended() {
+  co_await ShowNotice<AccountSuspendedPopup>(Key::AccountSuspendedPopup, [](auto& popup) { popup.InitPopup(); });
+  co_return false;
 }
 
 // False under maintenance.
@@ -192,7 +221,7 @@ Task<bool> ShowServerNotices() {
 Task<bool> GameStateTitle::StartTitleCoroutine() {
   if (!co_await ShowServerNotices()) co_return true;
   if (UserDataManager::Instance().IsCrush()) {
-    co_await RecoverDamagedSave();
+    if (!co_await RecoverDamagedSave()) co_return co_await TellSuspended();
     AbandonStateForTitle();
     co_return false;
   }
@@ -200,12 +229,14 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
 
   switch (co_await LogInAgain()) {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
+    case Login::Suspended: co_return co_await TellSuspended();
     case Login::Online: co_await CatchUpOnline(); break;
     case Login::Offline:
       co_await ShowNotice<OfflineWarningPopup>(
           Key::OfflineWarningPopup, [](auto& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::TITLE); });
       ShopManager::ClearServerSaleSetting();
       break;
+    case Login::OfflineForDisk: ShopManager::ClearServerSaleSetting(); break;
   }
   co_return true;
 }

@@ -1,11 +1,14 @@
 #include "game/net/popups/server_state_popups.h"
 
+#include "engine/text/format.h"
 #include "engine/ui/text.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/core/text/text_extensions.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/return_to_title.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
@@ -112,6 +115,22 @@ void OfflineWarningPopup::Describe(ComponentFields<OfflineWarningPopup>& f) {
   f.Handler("BackKey", &OfflineWarningPopup::BackKey);
 }
 
+void AccountSuspendedPopup::InitPopup() {
+  mSupportIdText->SetText(Format(LocalizeManager::GetWording("NETWORK_SUSPENDED_SUPPORT_ID"), ThePlayer().SupportID));
+}
+
+void AccountSuspendedPopup::OnClick_Reboot() {
+  Close();
+  ReturnToTitle();
+}
+
+void AccountSuspendedPopup::Describe(ComponentFields<AccountSuspendedPopup>& f) {
+  f.Base<PopupBase>();
+  f("mSupportIdText", &AccountSuspendedPopup::mSupportIdText);
+  f.Handler("OnClick_Reboot", &AccountSuspendedPopup::OnClick_Reboot);
+}
+
+REGISTER_COMPONENT(AccountSuspendedPopup);
 REGISTER_COMPONENT(AppUpdatePopup);
 REGISTER_COMPONENT(MaintenancePopup);
 REGISTER_COMPONENT(OfflineWarningPopup);

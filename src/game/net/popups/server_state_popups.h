@@ -1,4 +1,5 @@
-// The popups that say why the game cannot go online: it is out of date, the server is closed, or the device is offline.
+// The popups that say why the game cannot go online: it is out of date, the server is closed, the device is offline, or
+// the account is suspended.
 #pragma once
 
 #include "game/ui/popups/popup_base.h"
@@ -66,6 +67,20 @@ class OfflineWarningPopup : public PopupBase {
   Ref<Text> mDescText;
 
   Callback<> mCancelCallback;
+};
+
+// Its one button reboots; nothing closes it otherwise.
+class AccountSuspendedPopup : public PopupBase {
+ public:
+  // Shows the player's support ID, for a question to support.
+  void InitPopup();
+
+  void OnClick_Reboot();
+
+  static void Describe(ComponentFields<AccountSuspendedPopup>& f);
+
+ private:
+  Ref<Text> mSupportIdText;
 };
 
 }  // namespace jorvel
