@@ -83,6 +83,7 @@ void Window::Present() {
   SDL_GL_GetDrawableSize(mWindow, &pixels.x, &pixels.y);
   RenderSystem::Get().DrawScreen(nullptr, pixels);
   SDL_GL_SwapWindow(mWindow);
+  ++mPresentedFrames;
 }
 
 Vector2Int Window::size() const {

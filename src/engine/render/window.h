@@ -2,6 +2,7 @@
 // and keys to `Input`. There is one at a time; it is made after the `Engine` and destroyed before it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,8 @@ class Window final : private TextInputHost {
   void WaitForEvents(float seconds);
   // Draws the screen and shows it. Waits for the display's refresh where the driver can; does nothing when minimised.
   void Present();
+  // How many times the window has been shown a new picture.
+  uint64_t presentedFrames() const { return mPresentedFrames; }
 
   bool closeRequested() const { return mCloseRequested; }
   bool isMinimised() const { return mMinimised; }
@@ -55,6 +58,7 @@ class Window final : private TextInputHost {
   bool mCloseRequested = false;
   bool mMinimised = false;
   bool mComposing = false;
+  uint64_t mPresentedFrames = 0;
   // The system's id of each finger that is down, at its place in the game's numbering.
   std::vector<std::optional<int64_t>> mFingers;
 };
