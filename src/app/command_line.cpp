@@ -48,7 +48,8 @@ Settings GameOptions::ToSettings() const {
   return settings;
 }
 
-int RunProgram(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
+int RunProgram(CLI::App& app, int argc, char** argv, const std::function<int()>& body,
+               const std::function<void(const std::exception&)>& failed) {
   try {
     app.parse(argc, argv);
     return body();
@@ -56,6 +57,8 @@ int RunProgram(CLI::App& app, int argc, char** argv, const std::function<int()>&
     return app.exit(help);
   } catch (const std::exception& error) {
     fmt::print(stderr, "{}: {}\n", app.get_name(), error.what());
+    std::fflush(stderr);
+    if (failed) failed(error);
     return 2;
   }
 }

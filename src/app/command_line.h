@@ -25,7 +25,9 @@ struct GameOptions {
   Settings ToSettings() const;
 };
 
-// Parses the arguments and runs `body`, whose result is the exit code. A failure is printed as one line, and gives 2.
-int RunProgram(CLI::App& app, int argc, char** argv, const std::function<int()>& body);
+// Parses the arguments and runs `body`, whose result is the exit code. A failure is printed as one line, then handed to
+// `failed` when there is one, and gives 2.
+int RunProgram(CLI::App& app, int argc, char** argv, const std::function<int()>& body,
+               const std::function<void(const std::exception&)>& failed = {});
 
 }  // namespace jorvel

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/desktop.h"
 #include "app/input_script.h"
 #include "app/main_loop.h"
 #include "engine/audio/audio_system.h"
@@ -25,6 +26,8 @@ int Play(const GameOptions& options) {
   const Vector2Int size(settings.windowWidth, settings.windowHeight);
   Window window("Jorvel", size.x > 0 ? std::optional(size) : std::nullopt);
   if (!window.isOnDisplay()) throw std::runtime_error("there is no display to open a window on");
+  ShowWindowIcon(window);
+  window.SetTintRepaints(settings.tintRepaints);
   if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
 
   application.StartGame();
@@ -43,5 +46,15 @@ int main(int argc, char** argv) {
   CLI::App app("Jorvel, a tap-to-crush puzzle trip round the world.", "jorvel");
   jorvel::GameOptions options;
   options.AddTo(app);
-  return jorvel::RunProgram(app, argc, argv, [&] { return jorvel::Play(options); });
+  // Besides the terminal's line, a box for a game started from the desktop's menu; a mistyped option is a matter for
+  // the terminal alone.
+  bool parsed = false;
+  const auto play = [&] {
+    parsed = true;
+    return jorvel::Play(options);
+  };
+  const auto tellInWindow = [&](const std::exception& error) {
+    if (parsed) jorvel::ShowStartFailure(error);
+  };
+  return jorvel::RunProgram(app, argc, argv, play, tellInWindow);
 }

@@ -174,6 +174,7 @@ void Settings::Apply(const Value& config) {
       {"windowHeight", IntoRange(windowHeight, 0, kLargestWindow)},
       {"mute", Into(mute)},
       {"inputScript", Into(inputScript)},
+      {"tintRepaints", Into(tintRepaints)},
       {"keys", Into(keys)},
       {"links", Into(links)},
       {"services", Into(services)},

@@ -90,8 +90,12 @@ void SetFaultInjector(std::function<HttpFault(const HttpRequest&)> injector);
 
 // Whether a request for this address would be sent at all.
 bool IsAllowedUrl(const std::string& url);
+// Whether the address names this machine (localhost, 127.x.x.x or [::1]), which nobody else can reach by it.
+bool IsLoopbackUrl(const std::string& url);
 // Escapes all but letters, digits and "-._~", for one step of a path or one value of a query.
 std::string EscapeUriData(std::string_view text);
+// Undoes it: every "%XX" becomes its byte, which may be any, NUL among them.
+std::string UnescapeUriData(std::string_view text);
 
 }  // namespace Http
 }  // namespace jorvel

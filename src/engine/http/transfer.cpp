@@ -53,6 +53,7 @@ int64_t CountOf(CURL* handle, CURLINFO what) {
 }  // namespace
 
 bool IsAllowedUrl(const std::string& url) { return ParseAddress(url).IsAllowed(); }
+bool IsLoopbackUrl(const std::string& url) { return ParseAddress(url).IsLoopback(); }
 
 std::string EscapeUriData(std::string_view text) {
   if (text.empty()) return {};
@@ -60,6 +61,15 @@ std::string EscapeUriData(std::string_view text) {
       curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
   if (!escaped) throw std::length_error("The text is too long for an address");
   return escaped.get();
+}
+
+std::string UnescapeUriData(std::string_view text) {
+  if (text.empty()) return {};
+  int length = 0;
+  const std::unique_ptr<char, CurlDeleter<curl_free>> plain(
+      curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length));
+  if (!plain) throw std::length_error("The text is too long for an address");
+  return {plain.get(), static_cast<size_t>(length)};
 }
 
 ConnectionPool::ConnectionPool() {

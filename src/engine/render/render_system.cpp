@@ -36,7 +36,22 @@ void Clear(const PixelRect& part, const PixelRect& whole, Color color) {
 
 bool Clears(const Camera& camera) { return camera.clearMode() == ClearMode::SolidColor; }
 
+void SetEffect(ScreenFrame::View& view, const Material* effect) {
+  const bool changes = effect && !(effect->shader == Shader::Blur && effect->amount <= 0);
+  view.effect = changes ? effect : nullptr;
+  view.effectShader = changes ? effect->shader : Shader::Default;
+  view.effectColor = changes ? effect->color : Color();
+  view.effectAmount = changes ? effect->amount : 0;
+  view.effectMask = changes && effect->mask ? Gpu::Get().RevisionOf(*effect->mask) : 0;
+}
+
 }  // namespace
+
+bool ScreenFrame::View::LaysOutLike(const View& other) const {
+  return clear == other.clear && viewport == other.viewport && (effect == nullptr) == (other.effect == nullptr) &&
+         effectShader == other.effectShader && effectColor == other.effectColor && effectAmount == other.effectAmount &&
+         effectMask == other.effectMask;
+}
 
 PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
   const float scale = std::min(outer.x / inner.x, outer.y / inner.y);
@@ -74,7 +89,10 @@ void RenderSystem::Run(Phase phase) {
   if (phase != Phase::Render) return;
   RaiseVisibilityEvents();
   CloseGaps();
-  for (const Camera* camera : CamerasByDepth(true)) DrawToTexture(*camera);
+  const std::span<Camera* const> drawing = CamerasByDepth(true);
+  std::erase_if(mTextureViews,
+                [&](const auto& entry) { return std::ranges::find(drawing, entry.first) == drawing.end(); });
+  for (const Camera* camera : drawing) DrawToTexture(*camera, true);
 }
 
 void RenderSystem::WatchVisibility(Renderer& renderer) { mWatched.emplace_back(renderer); }
@@ -118,6 +136,11 @@ Bitmap RenderSystem::ReadScreen(const Rect& area) {
 }
 
 void RenderSystem::DrawScreen(const RenderTexture* target, Vector2Int size) {
+  BuildScreen(size, mScreen);
+  PaintScreen(mScreen, target);
+}
+
+void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
   const PixelRect whole{0, 0, size.x, size.y};
   const PixelRect screen = Letterbox(Screen::size(), size);
   std::span<Camera* const> cameras = CamerasByDepth(false);
@@ -128,58 +151,89 @@ void RenderSystem::DrawScreen(const RenderTexture* target, Vector2Int size) {
     break;
   }
 
-  Gpu& gpu = Gpu::Get();
-  gpu.SetTarget(target);
-  if (cameras.empty() || !Clears(*cameras[0]) || ViewportOf(*cameras[0], screen) != whole) gpu.ClearAll(Color::Black());
-  mStats = {};
+  frame.size = size;
+  frame.clearsToBlack = cameras.empty() || !Clears(*cameras[0]) || ViewportOf(*cameras[0], screen) != whole;
+  frame.stats = {};
+  frame.viewCount = 0;
+  // Made before any is built, since a view's batches stay where its list is.
+  if (frame.views.size() < cameras.size() + 1) frame.views.resize(cameras.size() + 1);
+  const auto addView = [&frame]() -> ScreenFrame::View& {
+    ScreenFrame::View& view = frame.views[frame.viewCount++];
+    view.clear.reset();
+    SetEffect(view, nullptr);
+    return view;
+  };
   for (const Camera* camera : cameras) {
     const PixelRect viewport = ViewportOf(*camera, screen);
     if (viewport.empty()) continue;
-    if (Clears(*camera)) Clear(viewport, whole, camera->backgroundColor().WithAlpha(1));
-    DrawCamera(*camera, viewport, mStats);
+    ScreenFrame::View& view = addView();
+    view.viewport = viewport;
+    if (Clears(*camera)) view.clear = camera->backgroundColor().WithAlpha(1);
+    SetEffect(view, camera->imageEffect().get());
+    view.batches = &BuildView(ViewOf(*camera), view.list, frame.stats);
+    view.painted.Take(*view.batches);
   }
-  DrawEverything(OverlayView(), screen, mStats);
+  ScreenFrame::View& overlay = addView();
+  overlay.viewport = screen;
+  overlay.batches = &BuildView(OverlayView(), overlay.list, frame.stats);
+  overlay.painted.Take(*overlay.batches);
 }
 
-void RenderSystem::DrawToTexture(const Camera& camera) {
+void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target) {
+  const PixelRect whole{0, 0, frame.size.x, frame.size.y};
+  Gpu& gpu = Gpu::Get();
+  gpu.SetTarget(target);
+  if (frame.clearsToBlack) gpu.ClearAll(Color::Black());
+  for (const ScreenFrame::View& view : frame.shown()) PaintView(view, whole);
+  mStats = frame.stats;
+}
+
+void RenderSystem::PaintView(const ScreenFrame::View& view, const PixelRect& whole) {
+  if (view.clear) Clear(view.viewport, whole, *view.clear);
+  Gpu::Get().Draw(*view.batches, view.viewport);
+  if (view.effect) ApplyImageEffect(*view.effect, view.viewport);
+}
+
+void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   const RenderTexture& target = *camera.targetTexture();
   const PixelRect whole{0, 0, target.width(), target.height()};
-  const PixelRect viewport = ViewportOf(camera, whole);
-  if (viewport.empty()) return;
-  Gpu::Get().SetTarget(&target);
-  if (Clears(camera)) Clear(viewport, whole, camera.backgroundColor());
+  TextureView& memo = mTextureViews[&camera];
+  ScreenFrame::View& view = memo.next;
+  view.viewport = ViewportOf(camera, whole);
+  if (view.viewport.empty()) return;
+  view.clear = Clears(camera) ? std::optional(camera.backgroundColor()) : std::nullopt;
+  SetEffect(view, camera.imageEffect().get());
   RenderStats unused;
-  DrawCamera(camera, viewport, unused);
-  Gpu::Get().UpdateMipmaps(target);
-}
+  view.batches = &BuildView(ViewOf(camera), view.list, unused);
+  view.painted.Take(*view.batches);
+  // What does not clear draws over what it drew before, and so changes the texture each time.
+  Gpu& gpu = Gpu::Get();
+  if (onlyIfChanged && view.clear && gpu.RevisionOf(target) == memo.revision && memo.drawn.LooksLike(view)) return;
 
-void RenderSystem::DrawCamera(const Camera& camera, const PixelRect& viewport, RenderStats& stats) {
-  DrawEverything(ViewOf(camera), viewport, stats);
-  if (camera.imageEffect()) ApplyImageEffect(*camera.imageEffect(), viewport);
+  gpu.SetTarget(&target);
+  PaintView(view, whole);
+  gpu.UpdateMipmaps(target);
+  std::swap(memo.drawn, memo.next);
+  memo.revision = gpu.RevisionOf(target);
 }
 
 RenderStats RenderSystem::MeasureScreen() {
   RenderStats stats;
-  for (const Camera* camera : CamerasByDepth(false)) BuildBatches(ViewOf(*camera), stats);
-  BuildBatches(OverlayView(), stats);
+  for (const Camera* camera : CamerasByDepth(false)) BuildView(ViewOf(*camera), mList, stats);
+  BuildView(OverlayView(), mList, stats);
   return stats;
 }
 
-void RenderSystem::DrawEverything(const DrawView& view, const PixelRect& viewport, RenderStats& stats) {
-  const BatchList& batches = BuildBatches(view, stats);
-  Gpu::Get().Draw(batches, viewport);
-}
-
-const BatchList& RenderSystem::BuildBatches(const DrawView& view, RenderStats& stats) {
-  mList.Reset(view);
+const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
+  list.Reset(view);
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
     try {
-      if (mDrawables[slot]) mDrawables[slot]->Draw(mList);
+      if (mDrawables[slot]) mDrawables[slot]->Draw(list);
     } catch (...) {
       ReportException(std::current_exception(), dynamic_cast<const Object*>(mDrawables[slot]));
     }
   }
-  const BatchList& batches = mList.Finish();
+  const BatchList& batches = list.Finish();
   stats.drawCalls += static_cast<int>(batches.batches().size());
   stats.quads += static_cast<int>(batches.batchedVertexCount() / 4);
   stats.overdraw += batches.coverage();
@@ -187,7 +241,6 @@ const BatchList& RenderSystem::BuildBatches(const DrawView& view, RenderStats& s
 }
 
 void RenderSystem::ApplyImageEffect(const Material& effect, const PixelRect& viewport) {
-  if (effect.shader == Shader::Blur && effect.amount <= 0) return;
   if (!mEffectSource || mEffectSource->size() != Vector2(viewport.width, viewport.height)) {
     mEffectSource = std::make_unique<RenderTexture>(viewport.width, viewport.height, Sampling{.mipmaps = true});
   }

@@ -2,6 +2,7 @@
 // cameras that have a target texture. The screen is drawn only when somebody asks: the cameras, then the overlay.
 #pragma once
 
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/ref.h"
@@ -19,6 +20,40 @@ struct RenderStats {
   int quads = 0;
   // Roughly how many times over the view is painted, which is what a software renderer pays for.
   float overdraw = 0;
+};
+
+// What the screen is about to show at some size: the part that each camera fills, in order of depth, then the overlay,
+// each with its draw list built. Whoever paints it keeps it, and may compare it with the last.
+struct ScreenFrame {
+  struct View {
+    // The background that it is cleared to first; none keeps what lies beneath.
+    std::optional<Color> clear;
+    PixelRect viewport;
+    // What it draws is drawn again through this; null when there is none, or none that changes anything.
+    const Material* effect = nullptr;
+    Shader effectShader = Shader::Default;
+    Color effectColor;
+    float effectAmount = 0;
+    uint64_t effectMask = 0;
+    DrawList list;
+    // The list's batches, in the list, and what they read.
+    const BatchList* batches = nullptr;
+    PaintedList painted;
+
+    // In all but what it draws.
+    bool LaysOutLike(const View& other) const;
+    bool LooksLike(const View& other) const { return LaysOutLike(other) && PaintAlike(painted, other.painted); }
+  };
+
+  Vector2Int size;
+  // The bars beside the screen, and whatever no camera clears, start black.
+  bool clearsToBlack = false;
+  // Of which the first `viewCount`; the others keep their memory for later frames.
+  std::vector<View> views;
+  size_t viewCount = 0;
+  RenderStats stats;
+
+  std::span<const View> shown() const { return std::span(views).first(viewCount); }
 };
 
 class RenderSystem : public System {
@@ -42,6 +77,10 @@ class RenderSystem : public System {
   Bitmap ReadScreen(const Rect& area);
   // Draws the screen, letterboxed, into `target`, or into the window when that is null. `size` is theirs.
   void DrawScreen(const RenderTexture* target, Vector2Int size);
+  // The two halves of that: builds what the screen shows at that size, then draws it. Only a frame built since the
+  // last step may be drawn, since its lists point at textures and materials of that moment.
+  void BuildScreen(Vector2Int size, ScreenFrame& frame);
+  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target);
   // Builds the screen's draw lists, and draws nothing.
   RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
@@ -60,10 +99,10 @@ class RenderSystem : public System {
   void RaiseVisibilityEvents();
   void CloseGaps();
   std::span<Camera* const> CamerasByDepth(bool withTargetTexture);
-  void DrawToTexture(const Camera& camera);
-  void DrawCamera(const Camera& camera, const PixelRect& viewport, RenderStats& stats);
-  const BatchList& BuildBatches(const DrawView& view, RenderStats& stats);
-  void DrawEverything(const DrawView& view, const PixelRect& viewport, RenderStats& stats);
+  // Draws what the camera sees into its target texture, unless `onlyIfChanged` and the texture holds that already.
+  void DrawToTexture(const Camera& camera, bool onlyIfChanged = false);
+  const BatchList& BuildView(const DrawView& view, DrawList& list, RenderStats& stats);
+  void PaintView(const ScreenFrame::View& view, const PixelRect& whole);
   void ApplyImageEffect(const Material& effect, const PixelRect& viewport);
 
   // Removal leaves a null, so that it takes constant time and keeps the order.
@@ -73,8 +112,16 @@ class RenderSystem : public System {
   std::vector<Camera*> mSortedCameras;
   std::vector<Ref<Renderer>> mWatched;
   DrawList mList;
+  ScreenFrame mScreen;
   RenderStats mStats;
   std::unique_ptr<RenderTexture> mEffectSource;
+  // What each camera with a target texture drew there last, and the texture's revision after it.
+  struct TextureView {
+    ScreenFrame::View drawn;
+    ScreenFrame::View next;
+    uint64_t revision = 0;
+  };
+  std::unordered_map<const Camera*, TextureView> mTextureViews;
 };
 
 }  // namespace jorvel

@@ -4,6 +4,7 @@
 
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 
 namespace jorvel {
 namespace {
@@ -81,7 +82,13 @@ void Window::Present() {
   if (mMinimised) return;
   Vector2Int pixels;
   SDL_GL_GetDrawableSize(mWindow, &pixels.x, &pixels.y);
-  RenderSystem::Get().DrawScreen(nullptr, pixels);
+  if (!mPainter.Paint(pixels) && !mExposed) return;
+  mExposed = false;
+  // What the window held before a swap is lost with it, so the whole picture goes every time.
+  Gpu& gpu = Gpu::Get();
+  gpu.SetTarget(nullptr);
+  gpu.CopyToTarget(*mPainter.picture());
+  if (mTintRepaints) mPainter.TintRepainted();
   SDL_GL_SwapWindow(mWindow);
   ++mPresentedFrames;
 }
@@ -149,7 +156,12 @@ void Window::HandleWindowEvent(int kind) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: mMinimised = false; break;
+    case SDL_WINDOWEVENT_SHOWN:
+      mMinimised = false;
+      mExposed = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: mExposed = true; break;
     default: break;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/screen_painter.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -27,10 +28,14 @@ class Window final : private TextInputHost {
   void PumpEvents();
   // Sleeps until there is something to pump, or for that long.
   void WaitForEvents(float seconds);
-  // Draws the screen and shows it. Waits for the display's refresh where the driver can; does nothing when minimised.
+  // Shows the screen as it is now, repainting only what changed since the last call. When nothing did, and the window
+  // kept its pixels, it shows nothing new: the call costs only the comparison. Waits for the display's refresh where
+  // the driver can; does nothing when minimised.
   void Present();
   // How many times the window has been shown a new picture.
   uint64_t presentedFrames() const { return mPresentedFrames; }
+  // Lays a translucent colour over what each present repainted, to see it.
+  void SetTintRepaints(bool tint) { mTintRepaints = tint; }
 
   bool closeRequested() const { return mCloseRequested; }
   bool isMinimised() const { return mMinimised; }
@@ -58,7 +63,11 @@ class Window final : private TextInputHost {
   bool mCloseRequested = false;
   bool mMinimised = false;
   bool mComposing = false;
+  // The system lost the window's pixels, which must be shown again.
+  bool mExposed = true;
+  bool mTintRepaints = false;
   uint64_t mPresentedFrames = 0;
+  ScreenPainter mPainter;
   // The system's id of each finger that is down, at its place in the game's numbering.
   std::vector<std::optional<int64_t>> mFingers;
 };

@@ -22,6 +22,24 @@ bool IsLineBreak(char32_t character) { return character == '\n' || character == 
 
 bool IsMark(char32_t character) { return Unicode::CategoryOf(character) == Unicode::Category::NonSpacingMark; }
 
+// A line that ends at a preferred break is kept unless it would be less than this share of the width.
+constexpr float kShortestPreferredLine = 0.5f;
+
+bool IsLetter(char32_t character) {
+  using enum Unicode::Category;
+  const Unicode::Category category = Unicode::CategoryOf(character);
+  return category == OtherLetter || category == ModifierLetter || category == UppercaseLetter ||
+         category == LowercaseLetter;
+}
+
+bool IsHiragana(char32_t character) { return character >= U'\u3041' && character <= U'\u309F'; }
+
+// Between two letters a break may cut a word, except where hiragana meets katakana or kanji: there a particle or an
+// ending has closed a phrase, as in "いっぱいの|コイン".
+bool MayCutWord(char32_t before, char32_t after) {
+  return IsLetter(before) && IsLetter(after) && !(IsHiragana(before) && !IsHiragana(after));
+}
+
 // Small kana and the long-vowel sign, which older and newer line-breaking tables treat differently.
 bool MustNotStartLine(char32_t character) {
   return std::u32string_view(U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー～〜").find(character) !=
@@ -92,20 +110,30 @@ class ShapedText::Typesetter {
     return width;
   }
 
-  // Spaces may hang past the edge. A word wider than a whole line is broken where the line is full.
+  // Spaces may hang past the edge. A word wider than a whole line is broken where the line is full. Japanese may break
+  // between any two kana or kanji, which can cut a word: a preferred break in the line's second half is taken before
+  // them, so that "ミサイル&ボム（期限つき）" parts before its bracket.
   int FindLineEnd(int begin, float width) {
     int lastBreak = begin;
+    int lastPreferred = begin;
+    float preferredPen = 0;
     float pen = 0;
     for (int i = begin; i < std::ssize(mCharacters); ++i) {
       const bool isPastEdge = i > begin && pen + InkAdvanceOf(i) > width;
       if (isPastEdge && !Unicode::IsWhiteSpace(mCharacters[i]) && !IsMark(mCharacters[i])) {
+        if (lastPreferred > begin && preferredPen >= width * kShortestPreferredLine) return lastPreferred;
         if (lastBreak > begin) return lastBreak;
         mBrokeWord = true;
         return i;
       }
       pen += AdvanceOf(i);
-      if (mShaped.mBreaks[i] == BreakAfter::Required) return i + 1;
-      if (mShaped.mBreaks[i] == BreakAfter::Allowed) lastBreak = i + 1;
+      const BreakAfter kind = mShaped.mBreaks[i];
+      if (kind == BreakAfter::Required) return i + 1;
+      if (kind == BreakAfter::Allowed || kind == BreakAfter::Preferred) lastBreak = i + 1;
+      if (kind == BreakAfter::Preferred) {
+        lastPreferred = i + 1;
+        preferredPen = pen;
+      }
     }
     return static_cast<int>(mCharacters.size());
   }
@@ -209,9 +237,11 @@ void ShapedText::FindBreaks() {
   set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(characters.data()), characters.size(), "ja", kinds.data());
   for (size_t i = 0; i < characters.size(); ++i) {
     const bool allowed = kinds[i] == LINEBREAK_ALLOWBREAK && !MustNotStartLine(characters[i + 1]);
+    const bool insideWord = i + 1 < characters.size() && MayCutWord(characters[i], characters[i + 1]);
     mBreaks.push_back(IsLineBreak(characters[i]) ? BreakAfter::Required
-                      : allowed                  ? BreakAfter::Allowed
-                                                 : BreakAfter::Never);
+                      : !allowed                 ? BreakAfter::Never
+                      : insideWord               ? BreakAfter::Allowed
+                                                 : BreakAfter::Preferred);
   }
 }
 

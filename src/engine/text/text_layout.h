@@ -79,7 +79,9 @@ class ShapedText {
 
  private:
   class Typesetter;
-  enum class BreakAfter : uint8_t { Never, Allowed, Required };
+  // `Allowed` lies inside a run of letters, as between two kana or kanji, where a word may be cut; `Preferred` beside a
+  // space, a bracket or a punctuation mark.
+  enum class BreakAfter : uint8_t { Never, Allowed, Preferred, Required };
 
   void Shape();
   void FindBreaks();

@@ -66,9 +66,10 @@ class Device {
   virtual DeviceStatus Status() const = 0;
   virtual Reachability Network() const = 0;
 
-  // Both are made when they are missing.
+  // All three are made when they are missing. The album holds the pictures that are shared or kept.
   virtual std::filesystem::path DataPath() = 0;
   virtual std::filesystem::path TempPath() = 0;
+  virtual std::filesystem::path AlbumPath() = 0;
 
   virtual std::string GetId(Id id) = 0;
   virtual void DeleteId(Id id) = 0;

@@ -80,6 +80,7 @@ DeviceInfo LocalDevice::Info() const {
 fs::path LocalDevice::DataPath() { return MadeFolder(Settings::Current().DataFolder()); }
 
 fs::path LocalDevice::TempPath() { return MadeFolder(DataPath() / "Cache"); }
+fs::path LocalDevice::AlbumPath() { return MadeFolder(DataPath() / "Pictures"); }
 
 std::string LocalDevice::GetId(Id id) {
   const fs::path file = IdFile(DataPath(), id);
@@ -117,7 +118,7 @@ bool LocalDevice::Send(Share share) {
 bool LocalDevice::SaveToAlbum(const fs::path& picture) { return !CopyToAlbum(picture).empty(); }
 
 fs::path LocalDevice::CopyToAlbum(const fs::path& picture) {
-  const fs::path album = MadeFolder(DataPath() / "Pictures");
+  const fs::path album = AlbumPath();
   std::error_code error;
   for (int number = 1; !error; ++number) {
     const fs::path copy = album / fmt::format("Jorvel_{:04}{}", number, picture.extension().string());

@@ -22,6 +22,7 @@ class LocalDevice : public Device {
 
   std::filesystem::path DataPath() override;
   std::filesystem::path TempPath() override;
+  std::filesystem::path AlbumPath() override;
 
   std::string GetId(Id id) override;
   void DeleteId(Id id) override;

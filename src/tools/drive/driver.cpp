@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
 #include "engine/ui/events/event_system.h"
+#include "tools/drive/repaint_check.h"
 #include "tools/drive/screen_reader.h"
 
 namespace jorvel {
@@ -71,6 +72,8 @@ std::string WithoutComment(const std::string& line) {
 }  // namespace
 
 Driver::Driver(std::ostream& answers) : mAnswers(answers) { Log::TakeErrors(); }
+
+Driver::~Driver() = default;
 
 std::string Driver::Usage() {
   std::string usage = "Commands:";
@@ -144,6 +147,12 @@ void Driver::CheckLog() {
 
 void Driver::Step() { Skip(0); }
 
+void Driver::CheckRepaints(std::optional<Vector2Int> size) {
+  if (!size) return mRepaintCheck.reset();
+  if (mRepaintCheck) return mRepaintCheck->Resize(*size);
+  mRepaintCheck = std::make_unique<RepaintCheck>(*size);
+}
+
 void Driver::Skip(double seconds) {
   const auto frame = [&] {
     Engine::Current().Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
@@ -154,6 +163,7 @@ void Driver::Skip(double seconds) {
     frame();
   }
   CheckLog();
+  if (mRepaintCheck) mRepaintCheck->Check();
 }
 
 void Driver::Wait(double seconds) {

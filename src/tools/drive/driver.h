@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 namespace jorvel {
 
 class Driver;
+class RepaintCheck;
 class SceneObject;
 
 // A command could not do what it was asked.
@@ -45,6 +47,7 @@ class Driver {
   static constexpr double kPatienceSeconds = 120;
 
   explicit Driver(std::ostream& answers);
+  ~Driver();
 
   static std::string Usage();
 
@@ -77,6 +80,10 @@ class Driver {
   // Runs each frame that the driver steps, so that a benchmark can measure it.
   using FrameWatch = std::function<void(const std::function<void()>& frame)>;
   void SetFrameWatch(FrameWatch watch) { mFrameWatch = std::move(watch); }
+  // From now on, each frame is also painted as the window paints it, at that size, and checked against a whole
+  // repaint; none stops that.
+  void CheckRepaints(std::optional<Vector2Int> size);
+  const RepaintCheck* repaintCheck() const { return mRepaintCheck.get(); }
   // The line of the script that is being carried out.
   const std::string& command() const { return mLine; }
 
@@ -104,6 +111,7 @@ class Driver {
   double mPatience = kPatienceSeconds;
   std::function<void()> mHabit;
   bool mInHabit = false;
+  std::unique_ptr<RepaintCheck> mRepaintCheck;
 };
 
 }  // namespace jorvel

@@ -14,6 +14,7 @@
 #include "engine/ui/events/event_system.h"
 #include "platform/settings.h"
 #include "tools/drive/driver.h"
+#include "tools/drive/repaint_check.h"
 #include "tools/drive/screen_reader.h"
 
 namespace jorvel {
@@ -98,9 +99,15 @@ void Look(Driver&, const std::string&, Value& answer) {
   answer.Set("buttons", std::move(buttons));
 }
 
-void Shot(Driver&, const std::string& file, Value& answer) {
+Vector2Int ShotSize() {
   const Vector2Int size(Settings::Current().windowWidth, Settings::Current().windowHeight);
-  const Bitmap picture = RenderSystem::Get().CaptureScreen(size.x > 0 ? size : Screen::size());
+  return size.x > 0 ? size : Screen::size();
+}
+
+void Shot(Driver& driver, const std::string& file, Value& answer) {
+  // With repaints checked and tinted, the shot shows what the last frame repainted.
+  const RepaintCheck* repaints = Settings::Current().tintRepaints ? driver.repaintCheck() : nullptr;
+  const Bitmap picture = repaints ? repaints->TintedPicture() : RenderSystem::Get().CaptureScreen(ShotSize());
   // The picture is the script's, not the game's: a disk filled for the game still takes it.
   const bool full = static_cast<bool>(SimulatedDiskFailure());
   SimulateFullDisk(false);
@@ -185,6 +192,25 @@ void SetPatience(Driver& driver, const std::string& seconds, Value&) {
   driver.SetPatience(Driver::Numbers(seconds, 1)[0]);
 }
 
+// "on" takes the size of the shots unless a size is given; "on" again changes the size, as a resized window does.
+void CheckRepaints(Driver& driver, const std::string& argument, Value& answer) {
+  Vector2Int size = ShotSize();
+  char extra = 0;
+  if (argument == "off") {
+    if (const RepaintCheck* check = driver.repaintCheck()) {
+      answer.Set("frames", check->checkedFrames());
+      answer.Set("repainted_frames", check->repaintedFrames());
+      answer.Set("repainted_share", check->repaintedShare());
+    }
+    return driver.CheckRepaints(std::nullopt);
+  }
+  if (argument != "on" &&
+      (std::sscanf(argument.c_str(), "on %5dx%5d%c", &size.x, &size.y, &extra) != 2 || size.x < 1 || size.y < 1)) {
+    throw DriveError("say on, on WIDTHxHEIGHT or off");
+  }
+  driver.CheckRepaints(size);
+}
+
 void Include(Driver& driver, const std::string& file, Value&) { driver.Include(file); }
 
 void ExpectError(Driver& driver, const std::string& text, Value&) { driver.ExpectError(text); }
@@ -203,6 +229,7 @@ constexpr DriveCommand kCommands[] = {
     {"type", "TEXT", Type},
     {"look", "", Look},
     {"shot", "FILE", Shot},
+    {"repaints", "on [WxH] | off", CheckRepaints},
     {"monkey", "N", RunMonkey},
     {"disk", "full|free", SwitchDisk},
     {"patience", "SECONDS", SetPatience},

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen_painter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
 #include "support/prefab_test.h"
@@ -373,6 +374,85 @@ TEST_F(Drawing, AnAtlasSpillsOverPagesAndKeepsEverySpriteWhole) {
     EXPECT_TRUE(sprite->texture()->ReadPixels().Cropped(sprite->layout().area) == source.picture) << source.name;
   }
   EXPECT_THROW(mAssets.Require<Sprite>(BakeSprite("big", "Missing")), ValueError);
+}
+
+// Each change is painted by what changed and compared with the whole screen drawn anew. A change of one sprite
+// repaints little of the screen; one of the camera, the size or an effect repaints all of it.
+TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
+  Show(R"(
+    Left: {at: [-30, 0], SpriteRenderer: {sprite: a/White}}
+    Right: {at: [30, 20], SpriteRenderer: {sprite: Other}}
+    Over: {at: [25, 25], SpriteRenderer: {sprite: a/Corner, sortingOrder: 1}}
+    Masked: {at: [0, -30], SpriteRenderer: {sprite: a/White, maskInteraction: VisibleInsideMask}}
+    Mask: {at: [0, -30], SpriteMask: {sprite: a/Corner}})");
+  Texture pixels(Bitmap(4, 4, kBlue));
+  Sketch sketch([&](DrawList& list) { list.Add(Box({80, 80, 15, 15}), mFlat, {&pixels}); });
+  const std::shared_ptr<Material> blur = Material::Load(ParseYaml("{shader: Blur, amount: 4}", "m.yaml"), mAssets);
+  Vector2Int size(100, 100);
+  const Ref<SceneObject> right(At("Right")->sceneObject());
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool whole;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"moved", [&] { At("Left")->SetLocalPosition({-30, 10, 0}); }, false},
+      {"recoloured", [&] { At<SpriteRenderer>("Right")->SetColor(kRed.ToColor()); }, false},
+      {"faded", [&] { At<SpriteRenderer>("Right")->SetAlpha(0.5f); }, false},
+      {"put under", [&] { At<SpriteRenderer>("Over")->SetSortingOrder(-1); }, false},
+      {"another sprite", [&] { At<SpriteRenderer>("Left")->SetSprite(mAssets.Require<Sprite>("a/Frame")); }, false},
+      {"a turned mask", [&] { At("Mask")->SetLocalEulerAngles({0, 0, 90}); }, false},
+      {"the picture's pixels", [&] { pixels.Update(Bitmap(2, 2, kGreen), 1, 1); }, false},
+      {"hidden", [&] { right->SetActive(false); }, false},
+      {"shown again", [&] { right->SetActive(true); }, false},
+      {"the background", [] { Camera::Main()->SetBackgroundColor(kBlue.ToColor()); }, true},
+      {"blurred", [&] { Camera::Main()->SetImageEffect(blur); }, true},
+      {"moved while blurred", [&] { At("Left")->SetLocalPosition({-30, 0, 0}); }, true},
+      {"the blur's amount", [&] { blur->amount = 8; }, true},
+      {"not blurred", [] { Camera::Main()->SetImageEffect(nullptr); }, true},
+      {"resized", [&] { size = {300, 100}; }, true},
+      {"moved in the letterbox", [&] { At("Left")->SetLocalPosition({-20, 0, 0}); }, false},
+  };
+  ScreenPainter painter;
+  painter.Paint(size);
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    const bool painted = painter.Paint(size);
+    EXPECT_EQ(painted, each.change != std::string_view("nothing")) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(size)) << each.change;
+    int64_t repainted = 0;
+    for (const PixelRect& rect : painter.repainted()) repainted += int64_t{rect.width} * rect.height;
+    if (each.whole) {
+      EXPECT_EQ(repainted, int64_t{size.x} * size.y) << each.change;
+    } else {
+      EXPECT_LT(repainted, int64_t{size.x} * size.y / 3) << each.change;
+    }
+    EXPECT_FALSE(painter.Paint(size)) << "after " << each.change;
+  }
+}
+
+TEST_F(Drawing, ARenderTextureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+  Show(R"(
+    Photo: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -1}}
+    Sprite: {SpriteRenderer: {sprite: a/White}})");
+  const auto photo = std::make_shared<RenderTexture>(50, 50);
+  At<Camera>("Photo")->SetTargetTexture(photo);
+  Sketch sketch([&](DrawList& list) { list.Add(Box({0, 0, 50, 50}), mFlat, {photo.get()}); });
+  ScreenPainter painter;
+  StepFrames();
+  painter.Paint({100, 100});
+  const uint64_t drawn = Gpu::Get().RevisionOf(*photo);
+  StepFrames(3);
+  EXPECT_EQ(Gpu::Get().RevisionOf(*photo), drawn);
+  EXPECT_FALSE(painter.Paint({100, 100}));
+
+  At<SpriteRenderer>("Sprite")->SetColor(kGreen.ToColor());
+  StepFrames();
+  EXPECT_NE(Gpu::Get().RevisionOf(*photo), drawn);
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+  EXPECT_EQ(photo->ReadPixels().Pixel(25, 25), kGreen);
 }
 
 }  // namespace

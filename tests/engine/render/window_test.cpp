@@ -61,5 +61,19 @@ TEST_F(WindowTest, EscapeIsTheBackKeyUnlessTheInputMethodIsComposing) {
   EXPECT_TRUE(Input::Get().backKeyPressed());
 }
 
+TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) {
+  // The window's own events at its opening show it once.
+  Send({});
+  const uint64_t first = mWindow->presentedFrames();
+  Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_FOCUS_GAINED}});
+  Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_FOCUS_LOST}});
+  EXPECT_EQ(mWindow->presentedFrames(), first);
+  Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_EXPOSED}});
+  EXPECT_EQ(mWindow->presentedFrames(), first + 1);
+  Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_MINIMIZED}});
+  Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESTORED}});
+  EXPECT_EQ(mWindow->presentedFrames(), first + 2);
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -38,6 +38,11 @@ TEST(TextLayoutTest, BreaksLines) {
       {"あいちょっと", 30, {"あい", "ちょっ", "と"}},
       {"あステージ", 30, {"あス", "テージ"}},
       {"あい「う」", 30, {"あい", "「う」"}},
+      // Rather at a bracket or a mark than between two kanji, unless that leaves less than half a line.
+      {"ミサイルボム（期限つき）", 90, {"ミサイルボム", "（期限つき）"}},
+      {"ハートとボム、それから星", 80, {"ハートとボム、", "それから星"}},
+      {"あ（いうえおかきくけ）", 50, {"あ（いうえ", "おかきく", "け）"}},
+      {"ポケットのコイン", 70, {"ポケットの", "コイン"}},
       {"あい", 0, {"あ", "い"}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);

@@ -132,6 +132,20 @@ TEST_F(CollectionScreenTest, TheBestShotButtonIsLockedUntilTheFortyFifthStage) {
   }
 }
 
+TEST_F(CollectionScreenTest, TheCardShowsTheStageThatTheCitysButtonOffers) {
+  OpenRoom();
+  const auto page = Find<CollectionWindowMyData>("Pages/MyData");
+  player().mMaxCityID = 2;
+  // Nothing won, three won, a city finished with the next one open, and the last open city finished.
+  for (const auto& [cleared, shown] :
+       {std::pair{0, "Stage 1"}, {1001003, "Stage 4"}, {1001060, "Stage 61"}, {1002060, "Stage 120"}}) {
+    player().mLatestClearStageID = cleared;
+    page->UpdatePlayerInfo();
+    StepFrames(3);
+    EXPECT_EQ(Find<Text>("User/Progress/Stage")->text(), shown) << cleared;
+  }
+}
+
 TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {
   OpenRoom(Start::PARTNER);
   EXPECT_EQ(TextAt("Pages/Partner/Name/Label"), "Tolby");

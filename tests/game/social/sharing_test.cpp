@@ -2,7 +2,10 @@
 #include "engine/render/texture.h"
 #include "game/photo/photograph_manager.h"
 #include "game/social/sharing/share_offer_popup.h"
+#include "game/social/sharing/share_util.h"
+#include "game/ui/popups/common_popup.h"
 #include "platform/device/local_device.h"
+#include "platform/settings.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 
@@ -28,9 +31,65 @@ TEST_F(SharingTest, TheOfferCallsBackOnceWhicheverWayItEnds) {
   Tap("BtnShare");
   EXPECT_EQ(closed, 2);
   ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
-  EXPECT_TRUE(LocalDevice::Current().shares[0].message.ends_with("/Web/site/jp.html"));
   EXPECT_TRUE(LocalDevice::Current().shares[0].picture.empty());
   EXPECT_EQ(QueuedLogs(Define::ActionLog::KIND::sns_posts).at(0)["place"], 7);
+}
+
+// The built-in server's pages are on loopback, where no friend could open them: the invitation then goes without a
+// link, with the friend ID alone, and says so. A link that others can reach goes along.
+TEST_F(SharingTest, AnInvitationLinksOnlyToWhatOthersCanReachAndSaysWhatWasCopied) {
+  player().FriendCode = "123456789012";
+  const std::string invitation =
+      "I'm popping my way around the world in Jorvel. Come along! My friend ID is 123456789012.";
+  const auto share = [this] {
+    ShareUtil::Post(ShareUtil::Invitation());
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+    return LocalDevice::Current().Clipboard();
+  };
+  const auto told = [] { return testing::Contains(testing::HasSubstr("It has no link to the game")); };
+
+  for (const char* unreachable :
+       {"http://127.0.0.1:8400/Web/site/en.html", "http://localhost/j", "http://example.test/j", "/Web/site/en.html"}) {
+    Settings::Current().links.shareEn = unreachable;
+    EXPECT_EQ(share(), invitation) << unreachable;
+    EXPECT_THAT(Texts(), told()) << unreachable;
+    EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(invitation)));
+    Shot("share_invitation_unlinked_en");
+    PressBack();
+  }
+
+  Settings::Current().links.shareEn = "https://jorvel.example/play";
+  EXPECT_EQ(share(), invitation + " https://jorvel.example/play");
+  EXPECT_THAT(Texts(), testing::Not(told()));
+  PressBack();
+  EXPECT_TRUE(OpenPopups().empty());
+
+  // Before the first login there is no friend ID to give.
+  player().FriendCode.clear();
+  EXPECT_EQ(share(), "I'm popping my way around the world in Jorvel. Come along! https://jorvel.example/play");
+}
+
+TEST_F(SharingTest, APictureIsKeptInTheAlbumAndTheMessageSaysWhere) {
+  UseLanguage(LANGUAGE::JAPANESE);
+  const Texture picture(Bitmap(3, 2, Color32{10, 20, 30, 255}));
+  ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_06"), &picture);
+  UntilPopup<CommonPopup>(Key::CommonPopup);
+  ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
+  EXPECT_EQ(LocalDevice::Current().shares[0].picture.parent_path(), Device::Current().AlbumPath());
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(Device::Current().AlbumPath().string())));
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("Jorvelの旅で写真を撮ったよ！")));
+  Shot("share_kept_ja");
+  PressBack();
+
+  // An album that cannot be made keeps nothing, copies nothing, and says so.
+  std::filesystem::remove_all(Device::Current().AlbumPath());
+  ASSERT_FALSE(ReplaceFile(Device::Current().DataPath() / "Pictures", {}));
+  LocalDevice::Current().SetClipboard("");
+  ExpectLoggedWarning("Cannot save");
+  ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_06"), &picture);
+  UntilPopup<CommonPopup>(Key::CommonPopup);
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("画像を保存できなかったため")));
+  EXPECT_EQ(LocalDevice::Current().Clipboard(), "");
 }
 
 TEST_F(SharingTest, APhotographReachesTheDeviceAsAPng) {

@@ -19,6 +19,7 @@ constexpr int kLastMipLevel = 2;
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
 int gContextNumber = 0;
+uint64_t gLastRevision = 0;
 
 void SetAttribute(GLuint index, int size, GLenum type, size_t offset) {
   glEnableVertexAttribArray(index);
@@ -91,19 +92,6 @@ void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
   }
 }
 
-void SetScissor(const PixelRect& area) {
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(area.x, area.y, area.width, area.height);
-}
-
-void SetClip(const Rect& clip, const PixelRect& viewport) {
-  if (clip == kWholeView) return glDisable(GL_SCISSOR_TEST);
-  const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
-  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
-  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
-  SetScissor({viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y});
-}
-
 void SetStencil(const DrawState& state) {
   using Purpose = DrawState::Purpose;
   const bool paints = state.purpose == Purpose::Paint;
@@ -122,11 +110,6 @@ void SetStencil(const DrawState& state) {
   glStencilMask(paints ? 0 : kMaskDepthBits);
   glStencilFunc(GL_EQUAL, state.maskDepth | inside, kMaskDepthBits | (heedsSpriteMasks ? kSpriteMaskBit : 0));
   glStencilOp(GL_KEEP, GL_KEEP, paints ? GL_KEEP : state.purpose == Purpose::OpenMask ? GL_INCR : GL_DECR);
-}
-
-void ClearColor(Color color) {
-  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 }  // namespace
@@ -171,6 +154,7 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
 void Gpu::CreateTexture(const Texture& texture) {
   texture.mGpu = std::make_unique<GpuTexture>();
   texture.mGpu->context = gContextNumber;
+  texture.mGpu->revision = ++gLastRevision;
   glGenTextures(1, &texture.mGpu->texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   SetSampling(texture.sampling());
@@ -194,9 +178,12 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
+    texture.mGpu->revision = ++gLastRevision;
   }
   return *texture.mGpu;
 }
+
+uint64_t Gpu::RevisionOf(const Texture& texture) { return Bind(texture).revision; }
 
 unsigned Gpu::FramebufferOf(const Texture& texture) {
   GpuTexture& gpu = Bind(texture);
@@ -219,7 +206,35 @@ void Gpu::SetTarget(const Texture* target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
 }
 
-void Gpu::ClearAll(Color color) { ClearColor(color); }
+void Gpu::Changed(const Texture* target) {
+  // A texture that is drawn into has its objects already.
+  if (target && target->mGpu) target->mGpu->revision = ++gLastRevision;
+}
+
+void Gpu::SetScissor(const PixelRect& area) {
+  const PixelRect limited = mLimit ? area.Intersection(*mLimit) : area;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(limited.x, limited.y, limited.width, limited.height);
+}
+
+void Gpu::SetClip(const Rect& clip, const PixelRect& viewport) {
+  if (clip == kWholeView) return mLimit ? SetScissor(*mLimit) : glDisable(GL_SCISSOR_TEST);
+  const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
+  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
+  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
+  SetScissor({viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y});
+}
+
+void Gpu::ClearColor(Color color) {
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Changed(mTarget);
+}
+
+void Gpu::ClearAll(Color color) {
+  if (mLimit) return Clear(*mLimit, color);
+  ClearColor(color);
+}
 
 void Gpu::Clear(const PixelRect& area, Color color) {
   SetScissor(area);
@@ -253,7 +268,9 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
   if (list.batches().empty()) return;
   UploadVertices(list);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  Changed(mTarget);
   if (list.usesStencil()) {
+    SetClip(kWholeView, viewport);
     glStencilMask(kSpriteMaskBit | kMaskDepthBits);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
@@ -279,7 +296,7 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     SetStencil(batch.state);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
   }
-  SetClip(kWholeView, viewport);
+  glDisable(GL_SCISSOR_TEST);
   SetStencil({});
 }
 
@@ -290,13 +307,25 @@ void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
   glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, 0, 0, copy.width(), copy.height(),
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SetTarget(mTarget);
+  Changed(&copy);
   UpdateMipmaps(copy);
+}
+
+void Gpu::CopyToTarget(const Texture& picture) {
+  const GLuint source = FramebufferOf(picture);
+  SetTarget(mTarget);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBlitFramebuffer(0, 0, picture.width(), picture.height(), 0, 0, picture.width(), picture.height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  SetTarget(mTarget);
+  Changed(mTarget);
 }
 
 void Gpu::UpdateMipmaps(const Texture& texture) {
   if (!texture.sampling().mipmaps) return;
   Bind(texture);
   glGenerateMipmap(GL_TEXTURE_2D);
+  Changed(&texture);
 }
 
 Bitmap Gpu::ReadPixels(const Texture& texture) {

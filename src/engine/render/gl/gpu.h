@@ -18,6 +18,8 @@ struct GpuTexture {
   unsigned stencil = 0;
   // Sampled without its mipmaps, for quads that shrink it little.
   bool wholeOnly = false;
+  // See `Gpu::RevisionOf`.
+  uint64_t revision = 0;
 };
 
 class Gpu {
@@ -32,11 +34,19 @@ class Gpu {
 
   // Where the calls below draw: a texture, or the window when null.
   void SetTarget(const Texture* target);
+  // Until it is called again, the calls below change only the target's pixels inside `area`; none is everywhere.
+  void LimitTo(std::optional<PixelRect> area) { mLimit = area; }
   void ClearAll(Color color);
   void Clear(const PixelRect& area, Color color);
   void Draw(const BatchList& list, const PixelRect& viewport);
   // Copies a part of the target over all of `copy`.
   void CopyTarget(const PixelRect& area, const Texture& copy);
+  // Copies all of `picture` to the same place in the target, whatever the limit.
+  void CopyToTarget(const Texture& picture);
+
+  // Changes whenever the texture's pixels do, on the CPU or by drawing into it, and is never the same for two textures:
+  // what is drawn with the same revision looks the same. Sends the GPU what it lacks of the texture.
+  uint64_t RevisionOf(const Texture& texture);
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
@@ -51,10 +61,15 @@ class Gpu {
   void CreateTexture(const Texture& texture);
   unsigned FramebufferOf(const Texture& texture);
   void UploadVertices(const BatchList& list);
+  void SetScissor(const PixelRect& area);
+  void SetClip(const Rect& clip, const PixelRect& viewport);
+  void ClearColor(Color color);
+  void Changed(const Texture* target);
 
   GlSurface mSurface;
   Shaders mShaders;
   const Texture* mTarget = nullptr;
+  std::optional<PixelRect> mLimit;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   size_t mQuadCapacity = 0;

@@ -48,7 +48,9 @@ Data::User::UserInfoPlayer CollectionWindowMyData::MakePlayerInfo() {
   info.FriendID = player.FriendCode;
   info.IconID = player.mUsePlayerIconID;
   info.PartnerID = player.mUsePartnerID;
-  info.LatestStageID = player.mLatestClearStageID;
+  // The stage that the city's button offers next, not the last one won, so that the two agree.
+  const int next = player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day);
+  info.LatestStageID = next == Data::User::Player::kNoStageToChallenge ? player.mLatestClearStageID : next;
   info.JorvelStageClearCount = save.mJorvelModeSaves->mClearCount;
   info.PossessStarCount = player.GetTotalGetStar();
   info.PossessPartnerCount = ItemHelper::PartnerCount();

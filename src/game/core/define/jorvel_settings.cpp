@@ -1,5 +1,6 @@
 #include "game/core/define/jorvel_settings.h"
 
+#include "engine/http/http.h"
 #include "platform/settings.h"
 
 namespace jorvel::Define::Jorvel {
@@ -21,7 +22,8 @@ std::string TRANSFER_URL(LANGUAGE language) {
 }
 
 std::string SNS_SHARE_URL(LANGUAGE language) {
-  return Resolve(language == LANGUAGE::JAPANESE ? Links().shareJp : Links().shareEn);
+  std::string link = Resolve(language == LANGUAGE::JAPANESE ? Links().shareJp : Links().shareEn);
+  return Http::IsAllowedUrl(link) && !Http::IsLoopbackUrl(link) ? link : std::string();
 }
 
 std::string STORE_URL() { return Resolve(Links().store); }

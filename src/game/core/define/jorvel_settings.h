@@ -43,7 +43,8 @@ inline constexpr WebPage VIP_QA_URL[] = {{"/Web/vip/qa_jp.html"}, {"/Web/vip/qa_
 
 // The help page on moving to another device.
 std::string TRANSFER_URL(LANGUAGE language);
-// The link placed in shared texts.
+// The link placed in shared texts. Empty unless it is an address that others could open: the built-in server's pages
+// are on loopback, which names each reader's own machine, and the game itself opens no plain http elsewhere.
 std::string SNS_SHARE_URL(LANGUAGE language);
 
 std::string STORE_URL();

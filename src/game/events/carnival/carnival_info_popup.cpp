@@ -294,7 +294,7 @@ void PresentCarnivalInfoPopup::OnClick_Share() {
   if (IsBusy()) return;
   QTXNative::NativeGC();
   mShareProcessing = true;
-  ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_03"));
+  ShareUtil::Post(ShareUtil::Invitation());
   ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::PresentCarnival}, true);
   QTXNative::NativeGC();
   mShareProcessing = false;

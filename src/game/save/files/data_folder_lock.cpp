@@ -9,6 +9,10 @@
 
 namespace jorvel {
 
+DataFolderInUse::DataFolderInUse(const std::filesystem::path& folder)
+    : std::runtime_error(fmt::format("Jorvel is already running with the data folder {}", folder.string())),
+      mFolder(folder) {}
+
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -19,7 +23,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     if (mDescriptor >= 0) ::close(mDescriptor);
   }
   if (error == std::errc::operation_would_block) {
-    throw std::runtime_error(fmt::format("Jorvel is already running with the data folder {}", folder.string()));
+    throw DataFolderInUse(folder);
   }
   throw std::runtime_error(fmt::format("The data folder {} cannot be used: {}", folder.string(), error.message()));
 }

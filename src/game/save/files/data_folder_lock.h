@@ -4,12 +4,25 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace jorvel {
 
+// Another game holds the folder.
+class DataFolderInUse : public std::runtime_error {
+ public:
+  explicit DataFolderInUse(const std::filesystem::path& folder);
+
+  const std::filesystem::path& folder() const { return mFolder; }
+
+ private:
+  std::filesystem::path mFolder;
+};
+
 class DataFolderLock {
  public:
-  // Makes the folder if need be. Throws std::runtime_error, with one line for the player, when it cannot be had.
+  // Makes the folder if need be. Throws DataFolderInUse, or else std::runtime_error, with one line for the player, when
+  // it cannot be had.
   explicit DataFolderLock(const std::filesystem::path& folder);
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;

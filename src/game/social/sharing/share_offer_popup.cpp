@@ -15,7 +15,7 @@ void ShareOfferPopup::Describe(ComponentFields<ShareOfferPopup>& f) {
 }
 
 void ShareOfferPopup::OnClick_Share() {
-  ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_03"));
+  ShareUtil::Post(ShareUtil::Invitation());
   ActionLogManager::Send_sns_posts({.place = ActionLog::SharePlace::ShareOffer}, true);
   OnClick_Close();
 }

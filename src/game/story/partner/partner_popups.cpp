@@ -10,7 +10,6 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
 #include "game/collection/collection_screen.h"
-#include "game/core/define/jorvel_settings.h"
 #include "game/flow/game_state_manager.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
@@ -246,10 +245,7 @@ Task<> GetPartnerPopup::ShareRoutine() {
   ScreenUtil::GetScreenShotTexture(captured, {corner.x, corner.y, kSharedArea.x, kSharedArea.y}, kSharedPixels);
   std::shared_ptr<Texture> picture = co_await captured;
   if (picture) {
-    const std::string text =
-        Format(LocalizeManager::GetWording("COMMON_SHARE_05"),
-               Define::Jorvel::SNS_SHARE_URL(LocalizeManager::Language()), PartnerName(mPartnerId));
-    ShareUtil::Post(text, picture.get());
+    ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_05", {PartnerName(mPartnerId)}), picture.get());
     ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::NewPartner}, true);
   }
   picture.reset();

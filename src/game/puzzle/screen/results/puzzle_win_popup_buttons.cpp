@@ -3,7 +3,6 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/core/define/jorvel.h"
-#include "game/core/define/jorvel_settings.h"
 #include "game/core/extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
@@ -256,8 +255,7 @@ void PuzzleWinPopup::Share(const std::shared_ptr<Texture>& picture) {
                      : mResult.timezone == Define::City::TimeZone::Day ? "COMMON_DAYMODE"
                                                                        : "COMMON_NIGHTMODE";
   ShareUtil::Post(
-      Format(LocalizeManager::GetWording("COMMON_SHARE_04"), Define::Jorvel::SNS_SHARE_URL(LocalizeManager::Language()),
-             mResult.stagenumber, mResult.score, LocalizeManager::GetWording(mode)),
+      ShareUtil::ShareText("COMMON_SHARE_04", {mResult.stagenumber, mResult.score, LocalizeManager::GetWording(mode)}),
       picture.get());
   ActionLogManager::Send_sns_posts({.place = ActionLog::SharePlace::WinPopup}, true);
 }

@@ -96,7 +96,7 @@ void FriendSceneController::OnClick_Share() {
 void FriendSceneController::Share() {
   QTXNative::NativeGC();
   mShareProcessing = true;
-  ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_03"));
+  ShareUtil::Post(ShareUtil::Invitation());
   ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::Friends}, true);
   QTXNative::NativeGC();
   mShareProcessing = false;

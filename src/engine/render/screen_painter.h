@@ -1,0 +1,42 @@
+// Keeps the last picture of the screen in a texture of its own, and brings it up to date by repainting only what
+// changed. Each paint builds the screen's draw lists and compares them with the last ones run by run; the boxes of
+// the runs that were added, removed or changed are repainted, scissored, with all that lies under and over them. A
+// change of size, of the cameras' places, clears or effects repaints everything, as does any change while an image
+// effect is on, since such an effect spreads what it is given. When nothing changed, nothing is painted.
+#pragma once
+
+#include "engine/render/render_system.h"
+
+namespace jorvel {
+
+class ScreenPainter {
+ public:
+  ScreenPainter();
+  ~ScreenPainter();
+  ScreenPainter(const ScreenPainter&) = delete;
+  ScreenPainter& operator=(const ScreenPainter&) = delete;
+
+  // Brings the picture up to date at that size, letterboxed. False when nothing in it changed.
+  bool Paint(Vector2Int size);
+  // The next paint repaints everything.
+  void Forget() { mForgotten = true; }
+
+  // Null before the first paint.
+  const RenderTexture* picture() const { return mPicture.get(); }
+  // What the last paint repainted, in the picture's pixels from its lower left.
+  std::span<const PixelRect> repainted() const { return mRepainted.rects(); }
+  // Lays a translucent colour over those rectangles in the target that is set, which has the picture's size.
+  void TintRepainted() const;
+
+ private:
+  // Adds to the repainted rectangles where `after` paints otherwise than `before`; false when all must be repainted.
+  bool FindDamage(const ScreenFrame& before, const ScreenFrame& after);
+
+  ScreenFrame mFrames[2];
+  int mLast = 0;
+  std::unique_ptr<RenderTexture> mPicture;
+  DamageRects mRepainted;
+  bool mForgotten = true;
+};
+
+}  // namespace jorvel
