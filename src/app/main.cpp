@@ -1,11 +1,13 @@
 // jorvel: the game.
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <random>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/desktop.h"
+#include "app/input_script.h"
 #include "app/main_loop.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/window.h"
@@ -16,6 +18,8 @@ namespace {
 
 int Play(const GameOptions& options) {
   const Settings& settings = Settings::Current() = options.ToSettings();
+  const std::vector<InputScript::Line> script =
+      settings.inputScript.empty() ? std::vector<InputScript::Line>() : InputScript::Read(settings.inputScript);
   Device::Install(std::make_shared<DesktopDevice>());
   Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
 
@@ -27,8 +31,12 @@ int Play(const GameOptions& options) {
   if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
 
   application.StartGame();
+  if (!settings.inputScript.empty()) {
+    Engine::Get<InputScript>().Start(script, [&window] { return window.presentedFrames(); }, std::cout);
+  }
   RunMainLoop(application.engine(), window);
-  return 0;
+  const InputScript* played = Engine::Find<InputScript>();
+  return played && played->failed() ? 1 : 0;
 }
 
 }  // namespace

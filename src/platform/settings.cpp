@@ -173,6 +173,7 @@ void Settings::Apply(const Value& config) {
       {"windowWidth", IntoRange(windowWidth, 0, kLargestWindow)},
       {"windowHeight", IntoRange(windowHeight, 0, kLargestWindow)},
       {"mute", Into(mute)},
+      {"inputScript", Into(inputScript)},
       {"tintRepaints", Into(tintRepaints)},
       {"keys", Into(keys)},
       {"links", Into(links)},

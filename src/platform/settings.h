@@ -72,6 +72,9 @@ struct Settings {
   int windowWidth = 0;
   int windowHeight = 0;
   bool mute = false;
+  // A file of input that `jorvel` plays into itself, for benchmarks in a real window (app/input_script.h). Empty for
+  // players.
+  std::filesystem::path inputScript;
   // Lays a translucent colour over each part of the window as it is repainted, to see what a frame repaints.
   bool tintRepaints = false;
 

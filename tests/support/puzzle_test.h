@@ -2,6 +2,7 @@
 // board_sketch.h explains the drawings.
 #pragma once
 
+#include "engine/scene/time.h"
 #include "game/puzzle/board_parameter_data.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/puzzle_util.h"
@@ -22,6 +23,9 @@ class TestPresenter : public PuzzlePresenter {
     offer = {tutorial, std::move(bought), std::move(cancel)};
   }
   void LeaveFor(Destination place) override { leftFor = place; }
+  void FillPools(int pieceViews, std::span<const AddressableKeyEnum> effects) override {
+    pools.push_back({Time::frameCount(), pieceViews, effects.size()});
+  }
 
   struct ContinueOffer {
     bool tutorial = false;
@@ -29,7 +33,14 @@ class TestPresenter : public PuzzlePresenter {
     Done decline;
   };
 
+  struct PoolsMade {
+    int64_t frame = 0;
+    int pieceViews = 0;
+    size_t effects = 0;
+  };
+
   std::vector<AddressableKeyEnum> sounds;
+  std::vector<PoolsMade> pools;
   int fewMovesNotices = 0;
   int scoreShortNotices = 0;
   Done screenButton;

@@ -1,6 +1,7 @@
 #include "tools/bench/benchmark.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +63,10 @@ Benchmark::Benchmark(std::string_view name, std::string_view summary, void (*run
 }
 
 std::span<const Benchmark> Benchmark::All() { return Registered(); }
+
+std::filesystem::path BenchFolder(std::string_view name) {
+  return std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}-{}", name, getpid());
+}
 
 double ThreadCpuMilliseconds() {
   timespec now{};

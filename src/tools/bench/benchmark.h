@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -55,6 +56,9 @@ std::vector<double> MedianMilliseconds(int rounds, const std::vector<std::functi
 inline double MedianMilliseconds(int rounds, std::function<void()> job) {
   return MedianMilliseconds(rounds, std::vector{std::move(job)})[0];
 }
+
+// A folder of its own under the temporary one, named for the benchmark's part and this process; it is not made.
+std::filesystem::path BenchFolder(std::string_view name);
 
 // The processor time of this thread alone, so that whatever else the machine is doing counts for little.
 double ThreadCpuMilliseconds();

@@ -36,53 +36,76 @@ int ChildRun::Run(const std::vector<std::string>& nameAndArguments) {
   return 2;
 }
 
-ChildFigures RunChild(const std::vector<std::string>& nameAndArguments) {
+void RunAndListen(const std::filesystem::path& program, std::vector<std::string> arguments,
+                  const std::function<void(pid_t, const std::string&)>& heard) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<std::string> words{"jorvel-bench", "--child"};
-  words.insert(words.end(), nameAndArguments.begin(), nameAndArguments.end());
+  arguments.insert(arguments.begin(), program.filename().string());
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : arguments) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
-  const int failed = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (failed != 0) {
     close(pipeEnds[0]);
-    throw std::runtime_error("cannot start a child of jorvel-bench");
+    throw std::runtime_error(fmt::format("cannot start {}", program.string()));
   }
-
-  ChildFigures result;
   FILE* output = fdopen(pipeEnds[0], "r");
   char line[512];
-  while (std::fgets(line, sizeof line, output)) {
-    const double arrival = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::istringstream words(line);
-    std::string name;
-    double value = 0;
-    if (!(words >> name >> value)) continue;
-    result.figures[name] = value;
-    result.arrivalMs[name] = arrival;
-  }
+  while (std::fgets(line, sizeof line, output)) heard(child, line);
   std::fclose(output);
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(fmt::format("the child run \"{}\" failed", fmt::join(nameAndArguments, " ")));
+    throw std::runtime_error(fmt::format("{} {} failed", program.filename().string(),
+                                         fmt::join(arguments.begin() + 1, arguments.end(), " ")));
   }
+}
+
+ChildFigures RunChild(const std::vector<std::string>& nameAndArguments) {
+  std::vector<std::string> arguments{"--child"};
+  arguments.insert(arguments.end(), nameAndArguments.begin(), nameAndArguments.end());
+  const auto start = std::chrono::steady_clock::now();
+  ChildFigures result;
+  RunAndListen(std::filesystem::canonical("/proc/self/exe"), std::move(arguments), [&](pid_t, const std::string& line) {
+    const double arrival = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::istringstream words(line);
+    std::string name;
+    double value = 0;
+    if (!(words >> name >> value)) return;
+    result.figures[name] = value;
+    result.arrivalMs[name] = arrival;
+  });
   return result;
 }
 
 void PrintFigure(std::string_view name, double value) {
   fmt::print("{} {:.6g}\n", name, value);
   std::fflush(stdout);
+}
+
+double ProcessCpuMilliseconds(pid_t process) {
+  std::ifstream stat(fmt::format("/proc/{}/stat", process));
+  std::string text;
+  std::getline(stat, text);
+  // After the name, which may hold spaces and is closed by the last parenthesis, come the state and then the fields
+  // from the fourth on; the user and system times are the 14th and 15th.
+  const size_t nameEnd = text.rfind(')');
+  if (nameEnd == std::string::npos) throw std::runtime_error(fmt::format("process {} is gone", process));
+  std::istringstream fields(text.substr(nameEnd + 2));
+  std::string field;
+  for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
+  double user = 0;
+  double system = 0;
+  fields >> user >> system;
+  return (user + system) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double ProcessCpuMilliseconds() {

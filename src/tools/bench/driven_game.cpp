@@ -4,16 +4,12 @@
 
 #include "engine/render/gl/gpu.h"
 #include "engine/scene/time.h"
+#include "platform/device/local_device.h"
 
 namespace jorvel {
-namespace {
 
-constexpr double kFirstWallClock = 1.8e9;
-
-}  // namespace
-
-DrivenGame::DrivenGame(std::ostream& answers) {
-  Launch(kFirstWallClock);
+DrivenGame::DrivenGame(std::ostream& answers, double wallClock) {
+  Launch(wallClock);
   // As the game's window does; without it the first screen that draws into a texture would open the context.
   Gpu::Get();
   mDriver.emplace(answers);
@@ -27,6 +23,8 @@ DrivenGame::DrivenGame(std::ostream& answers) {
 
 void DrivenGame::Launch(double wallClock) {
   mApplication.reset();
+  // As jorvel-drive does: the ids are the data folder's, not those of a game played before in this process.
+  LocalDevice::Current().ForgetIds();
   mApplication.emplace(EngineOptions{.seed = 1, .deterministic = true, .wallClock = wallClock});
   mApplication->StartGame();
 }

@@ -12,8 +12,10 @@ namespace jorvel {
 
 class DrivenGame {
  public:
-  // The driver writes its answers to `answers`.
-  explicit DrivenGame(std::ostream& answers);
+  static constexpr double kFirstWallClock = 1.8e9;
+
+  // The driver writes its answers to `answers`. The game opens at that wall clock, in Unix seconds.
+  explicit DrivenGame(std::ostream& answers, double wallClock = kFirstWallClock);
 
   Driver& driver() { return *mDriver; }
 

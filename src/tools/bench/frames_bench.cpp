@@ -4,7 +4,6 @@
 // scenes load a whole screen, and are counted apart. Run it from the project's folder.
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -111,7 +110,7 @@ void MeasureFrames(BenchReport& report) {
   const std::filesystem::path script = std::filesystem::current_path() / kScript;
   if (!std::filesystem::exists(script)) throw std::runtime_error("run the frames benchmark from the project's folder");
   const ScopedSettings settings;
-  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-frames-{}", getpid());
+  settings->dataDir = BenchFolder("frames");
   settings->mute = true;
   std::filesystem::remove_all(settings->dataDir);
   Report(Play(script), report);

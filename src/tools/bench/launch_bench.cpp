@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -131,10 +130,6 @@ void MakeKnownPlayer(const std::filesystem::path& folder) {
   std::istringstream script(
       fmt::format("include {}\nclear 3\n", (std::filesystem::current_path() / kIntoCity).string()));
   if (!driver.RunScript(script)) throw std::runtime_error("the known player could not play: " + answers.str());
-}
-
-std::filesystem::path BenchFolder(std::string_view name) {
-  return std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}-{}", name, getpid());
 }
 
 void MeasureLaunch(BenchReport& report) {

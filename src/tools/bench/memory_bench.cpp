@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -112,10 +111,6 @@ int ShownAndMinimised(const std::vector<std::string>& arguments) {
   RunMainLoop(application.engine(), window);
   watch.join();
   return 0;
-}
-
-std::filesystem::path BenchFolder(std::string_view name) {
-  return std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}-{}", name, getpid());
 }
 
 void MeasureMemory(BenchReport& report) {

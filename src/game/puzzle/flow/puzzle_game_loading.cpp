@@ -33,6 +33,9 @@ namespace {
 
 constexpr int kSpecialModeBgId = 999;
 constexpr int kPieceViews = PuzzleBoard::kCellCount * static_cast<int>(PO_LAYER::NUM);
+// The pools are made a part at a frame: all at once, the piece views and the some 570 pooled effects took the stage's
+// first frame 10 to 17 ms.
+constexpr int kPooledAFrame = 120;
 
 void LogLoadStart() {
   Data::User::ActiionLogSaves& log = *TheSave().mActionLogSaves;
@@ -110,9 +113,17 @@ Task<> PuzzleGame::StartUp() {
 
   co_await LoadSharedAssets();
   isChanceStage = StageEvents::IsChanceStage();
-  mPresenter->FillPools(kPieceViews, PuzzlePreloads::PooledEffects(isChanceStage));
-  // What was made for the pools enters them after its first frame.
-  co_await NextFrame();
+  const PuzzlePreloads::Keys effects = PuzzlePreloads::PooledEffects(isChanceStage);
+  const int pooled = kPieceViews + static_cast<int>(effects.size());
+  for (int made = 0; made < pooled; made += kPooledAFrame) {
+    const int end = std::min(made + kPooledAFrame, pooled);
+    const int firstEffect = std::max(made - kPieceViews, 0);
+    const int endOfEffects = std::max(end - kPieceViews, 0);
+    mPresenter->FillPools(std::max(std::min(end, kPieceViews) - made, 0),
+                          std::span(effects).subspan(firstEffect, endOfEffects - firstEffect));
+    // What was made for the pools enters them after its first frame.
+    co_await NextFrame();
+  }
 
   co_await LoadStageData({}, false);
   Completion<> screenLoaded;

@@ -2,6 +2,7 @@
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/net/api_request.h"
+#include "game/puzzle/flow/preloads.h"
 #include "support/puzzle_flow_test.h"
 
 namespace jorvel {
@@ -153,6 +154,23 @@ TEST_F(OutcomeTest, PraiseNeedsALargeChainFromAStrongCombination) {
     ASSERT_TRUE(StepUntil([&] { return bool(shown->offer.buy); }));
     EXPECT_EQ(shown->praise, expected) << specials;
   }
+}
+
+TEST_F(OutcomeTest, TheStagesPoolsAreMadeAPartAFrameBeforeItHasLoaded) {
+  StartScene(kBoard);
+  ASSERT_TRUE(StepUntil([&] { return !mGame->IsLoading(); }));
+  const size_t pieceViews = PuzzleBoard::kCellCount * static_cast<size_t>(Define::Puzzle::PO_LAYER::NUM);
+  size_t views = 0;
+  size_t effects = 0;
+  for (size_t part = 0; part < mShown->pools.size(); ++part) {
+    const TestPresenter::PoolsMade& made = mShown->pools[part];
+    EXPECT_LE(static_cast<size_t>(made.pieceViews) + made.effects, 120u);
+    if (part > 0) EXPECT_GT(made.frame, mShown->pools[part - 1].frame);
+    views += static_cast<size_t>(made.pieceViews);
+    effects += made.effects;
+  }
+  EXPECT_EQ(views, pieceViews);
+  EXPECT_EQ(effects, PuzzlePreloads::PooledEffects(false).size());
 }
 
 TEST_F(OutcomeTest, AStageThatCannotBeLoadedLeadsBackToTheCity) {

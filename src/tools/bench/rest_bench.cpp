@@ -1,0 +1,156 @@
+// What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
+// real clock. A new player's title, and a known player's city, shop and board, are each left alone for 20 s, and the
+// city's map is dragged to and fro. Each stretch gives the processor time of the game's whole process, all threads
+// (Mesa's software renderer paints on threads of its own), as /proc counts it, and the frames that its window showed.
+// The game is sent from screen to screen by an input script (app/input_script.h), at points that the driver finds on
+// the same screens beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_loop.h"
+#include "engine/base/files.h"
+#include "engine/base/value.h"
+#include "engine/codec/json.h"
+#include "platform/settings.h"
+#include "tools/bench/benchmark.h"
+#include "tools/bench/child_process.h"
+#include "tools/bench/driven_game.h"
+#include "tools/drive/driver.h"
+#include "tools/drive/screen_reader.h"
+
+namespace jorvel {
+namespace {
+
+constexpr std::string_view kIntoCity = "tests/playthroughs/steps/into_city.drive";
+constexpr std::string_view kWindowSize = "540x1080";
+constexpr int kRestSeconds = 20;
+// After a screen has opened, for its own animations to end, as a player would look before leaving it alone.
+constexpr int kSettleSeconds = 3;
+constexpr double kDriversLeadSeconds = 2 * 86400;
+constexpr int kDrags = 10;
+// Across most of the map, in the middle of the screen, where no button lies.
+constexpr std::string_view kDragThere = "520 700 170 700 1";
+constexpr std::string_view kDragBack = "170 700 520 700 1";
+// The marks that end a stretch without starting one that is reported.
+constexpr std::string_view kDone = "done";
+
+// As scripts give points: in the screen's units, from its top left.
+std::string TapPoint(std::string_view ending) {
+  const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding(ending);
+  const std::optional<Vector2> point = found.size() == 1 ? ScreenReader::FindTapPoint(*found[0]) : std::nullopt;
+  if (!point) throw std::runtime_error(fmt::format("no tap reaches '{}'", ending));
+  return fmt::format("{:.0f} {:.0f}", point->x, Screen::height() - point->y);
+}
+
+void RunLines(Driver& driver, const std::string& lines, const std::ostringstream& answers) {
+  std::istringstream script(lines);
+  if (!driver.RunScript(script)) throw std::runtime_error("the driven play stopped: " + answers.str());
+}
+
+// A player who has seen the opening and waits at the title. Its script taps nothing.
+std::string MakeNewPlayer(const std::filesystem::path& folder) {
+  const ScopedSettings settings;
+  settings->dataDir = folder;
+  settings->mute = true;
+  std::ostringstream answers;
+  DrivenGame game(answers, SystemWallClock());
+  RunLines(game.driver(), "tap StorySkip\nuntil state Title\n", answers);
+  return fmt::format("until state Title\nwait {}\nmark title\nwait {}\nmark {}\nquit\n", kSettleSeconds, kRestSeconds,
+                     kDone);
+}
+
+// A player who has won the first stages. Its script waits in the idle city, drags the map, opens the shop, and then the
+// next stage. The driver plays days ahead of the real clock, so that the real launch, a day back to the game, brings no
+// new day's login bonus.
+std::string MakeKnownPlayer(const std::filesystem::path& folder) {
+  const ScopedSettings settings;
+  settings->dataDir = folder;
+  settings->mute = true;
+  std::ostringstream answers;
+  DrivenGame game(answers, SystemWallClock() + kDriversLeadSeconds);
+  Driver& driver = game.driver();
+  RunLines(driver, fmt::format("include {}\nclear 3\n", (std::filesystem::current_path() / kIntoCity).string()),
+           answers);
+  const std::string shop = TapPoint("Contents/Shop/Button");
+  const std::string stage = TapPoint("City_Layout/Stage/Button");
+  RunLines(driver, "tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\n", answers);
+  const std::string play = TapPoint("BtnPlay");
+
+  std::string script = fmt::format("until state City\nclose popups\nwait {}\nmark city\nwait {}\nmark dragged_map\n",
+                                   kSettleSeconds, kRestSeconds);
+  for (int drag = 0; drag < kDrags; ++drag) script += fmt::format("drag {}\n", drag % 2 ? kDragBack : kDragThere);
+  script += fmt::format("mark {0}\ntap {1}\nuntil popup ShopPopup\nwait {2}\nmark shop\nwait {3}\nmark {0}\n", kDone,
+                        shop, kSettleSeconds, kRestSeconds);
+  script += fmt::format(
+      "back\nclose popups\ntap {1}\nuntil popup StagePlayPopup\ntap {2}\nuntil state Puzzle\nwait {3}\nmark "
+      "board\nwait {4}\nmark {0}\nquit\n",
+      kDone, stage, play, kSettleSeconds, kRestSeconds);
+  return script;
+}
+
+struct Mark {
+  std::string name;
+  double frames = 0;
+  double seconds = 0;
+  double cpuMs = 0;
+};
+
+// Plays the script in the real game, and gives its marks as they came.
+std::vector<Mark> Play(const std::filesystem::path& folder, const std::string& script) {
+  const std::filesystem::path scriptFile = folder.string() + ".script";
+  const std::filesystem::path config = folder.string() + ".json";
+  if (ReplaceFile(scriptFile, AsBytes(script)) ||
+      ReplaceFile(config, AsBytes(WriteJson(Value::Map{{"inputScript", scriptFile.string()}})))) {
+    throw std::runtime_error("cannot write the input script");
+  }
+  const std::filesystem::path game = std::filesystem::canonical("/proc/self/exe").parent_path() / "jorvel";
+  std::vector<Mark> marks;
+  const auto start = std::chrono::steady_clock::now();
+  RunAndListen(
+      game, {"--data-dir", folder.string(), "--size", std::string(kWindowSize), "--mute", "--config", config.string()},
+      [&](pid_t process, const std::string& line) {
+        std::istringstream words(line);
+        std::string word;
+        Mark mark;
+        if (!(words >> word >> mark.name >> mark.frames) || word != "mark") return;
+        mark.cpuMs = ProcessCpuMilliseconds(process);
+        mark.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        marks.push_back(std::move(mark));
+      });
+  std::filesystem::remove(scriptFile);
+  std::filesystem::remove(config);
+  return marks;
+}
+
+// A stretch runs from its mark to the next.
+void Report(const std::vector<Mark>& marks, BenchReport& report) {
+  for (size_t next = 1; next < marks.size(); ++next) {
+    const Mark& from = marks[next - 1];
+    if (from.name == kDone) continue;
+    const double seconds = marks[next].seconds - from.seconds;
+    report.Add(fmt::format("rest_{}_cpu_ms_per_s", from.name), (marks[next].cpuMs - from.cpuMs) / seconds);
+    report.Add(fmt::format("rest_{}_frames_per_s", from.name), (marks[next].frames - from.frames) / seconds);
+  }
+}
+
+void MeasureRest(BenchReport& report) {
+  if (!std::filesystem::exists(kIntoCity)) throw std::runtime_error("run the rest benchmark from the project's folder");
+  for (const auto make : {MakeNewPlayer, MakeKnownPlayer}) {
+    const std::filesystem::path folder = BenchFolder("rest");
+    const std::string script = make(folder);
+    const std::vector<Mark> marks = Play(folder, script);
+    std::filesystem::remove_all(folder);
+    Report(marks, report);
+  }
+}
+
+const Benchmark kRest("rest",
+                      "the real game left alone at the title, in the city, the shop and a board, and the map dragged",
+                      MeasureRest);
+
+}  // namespace
+}  // namespace jorvel
