@@ -151,6 +151,9 @@ void RenderSystem::DrawToTexture(const Camera& camera) {
   RenderStats unused;
   DrawCamera(camera, viewport, unused);
   Gpu::Get().UpdateMipmaps(target);
+  // Otherwise what it draws would wait to be sent until the window is drawn or a picture read back, which the frames of
+  // the driver do not do: a partner's figure drawn in every frame held a megabyte more each frame.
+  Gpu::Get().Flush();
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, const PixelRect& viewport, RenderStats& stats) {
