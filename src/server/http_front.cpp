@@ -35,9 +35,14 @@ void AllowQuickRestart(int socket) {
   setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 }
 
-// The library bounds only a plain body of a stated length.
+// The library bounds only a plain body of a stated length. It reads the first of several lengths: a proxy before the
+// server that read another would take the rest for a request of its own.
 bool HasBoundedBody(const httplib::Request& request) {
   if (request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding")) return false;
+  const std::string length = request.get_header_value("Content-Length");
+  for (size_t i = 1; i < request.get_header_value_count("Content-Length"); ++i) {
+    if (request.get_header_value("Content-Length", i) != length) return false;
+  }
   return request.method == "GET" || request.method == "HEAD" || request.has_header("Content-Length");
 }
 

@@ -4,6 +4,7 @@
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 #include "support/stand_in_test.h"
+#include "tools/load/raw_connection.h"
 #include "wire/endpoints.h"
 
 namespace jorvel::server {
@@ -15,6 +16,7 @@ using testing::AnyOfArray;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 using testing::ThrowsMessage;
@@ -83,6 +85,37 @@ TEST_F(ServerGuaranteesTest, BoundsBodies) {
   for (const char* header : {"Content-Encoding", "Transfer-Encoding"}) {
     EXPECT_EQ(Exchange(player.url, "POST", "/api/v1040/login", "", {{header, "gzip"}}).code(), kMalformed);
   }
+}
+
+// A request that a proxy before the server could read otherwise, and a body whose JSON a reader could take for less
+// than it is: refused, and nothing of them carried out.
+TEST_F(ServerGuaranteesTest, RefusesAmbiguousRequests) {
+  const std::string login = R"({"Uuid":"x"})";
+  const std::string head = "POST /api/v1040/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const auto lengthOf = [](std::string_view body) { return fmt::format("Content-Length: {}\r\n", body.size()); };
+  const auto whole = [&](std::string_view body) { return head + lengthOf(body) + "\r\n" + std::string(body); };
+  const std::string chunked = "Transfer-Encoding: chunked\r\n";
+  const std::string chunks = fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", login.size(), login);
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"two lengths that disagree", head + lengthOf(login) + "Content-Length: 3\r\n\r\n" + login},
+      {"a short length before the right one", head + "Content-Length: 3\r\n" + lengthOf(login) + "\r\n" + login},
+      {"a length, then chunks", head + lengthOf(login) + chunked + "\r\n" + chunks},
+      {"chunks, then a length", head + chunked + lengthOf(login) + "\r\n" + chunks},
+      {"a NUL and more after the JSON", whole(login + std::string("\0{}", 3))},
+      {"a second value after the JSON", whole(login + "{}")},
+  };
+  const auto exchange = [this](const std::string& request) {
+    RawConnection connection(mServer->url());
+    connection.Send(request);
+    return RawAnswer::Of(connection.ReceiveAll(std::chrono::seconds(10)));
+  };
+  for (const auto& [what, request] : cases) {
+    const RawAnswer answer = exchange(request);
+    EXPECT_EQ(answer.status, 400) << what;
+    EXPECT_EQ((Answer{answer.status, answer.body}.code()), kMalformed) << what;
+  }
+  EXPECT_THAT(mServer->Served(), IsEmpty()) << "no account was made";
+  EXPECT_EQ(exchange(head + lengthOf(login) + lengthOf(login) + "\r\n" + login).status, 200) << "two that agree";
 }
 
 TEST_F(ServerGuaranteesTest, BoundsTheHeadOfARequest) {

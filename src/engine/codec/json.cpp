@@ -128,6 +128,11 @@ struct JsonWriter {
 }  // namespace
 
 Value ParseJson(std::string_view text) {
+  // The library ends its input at a NUL byte, so that `{"a":1}`, a NUL and anything at all would read as the object.
+  // No NUL is valid anywhere in JSON text: in a string it must be escaped.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw ValueError(fmt::format("JSON, byte {}: not valid", nul));
+  }
   ValueBuilder builder;
   nlohmann::json::sax_parse(text, &builder);
   return builder.Take();

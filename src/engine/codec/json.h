@@ -8,7 +8,8 @@
 
 namespace jorvel {
 
-// Numbers written with a point or an exponent become reals. Throws ValueError on bad or too deeply nested text.
+// Numbers written with a point or an exponent become reals. Throws ValueError on bad or too deeply nested text, and on
+// anything but white space after the value.
 Value ParseJson(std::string_view text);
 
 // Without white space. Reals keep 15 significant digits ("1200", "0.5", "1E+15"); bytes become Base64.

@@ -9,6 +9,7 @@
 #include <latch>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -157,16 +158,19 @@ class Player {
     }
   }
 
-  int Other() {
+  // Another player than this one; none when it plays alone, since its own data is no leak.
+  std::optional<int> Other() {
     const int clients = static_cast<int>(mShared.friendIds.size());
-    if (clients < 2) return mNumber;
+    if (clients < 2) return std::nullopt;
     const int other = std::uniform_int_distribution(0, clients - 2)(mRandom);
     return other >= mNumber ? other + 1 : other;
   }
 
   void AskSomeone() {
-    const std::string& other = mShared.friendIds[Other()];
-    if (other.empty() || other == friendId()) return;
+    const std::optional<int> number = Other();
+    if (!number) return;
+    const std::string& other = mShared.friendIds[*number];
+    if (other.empty()) return;
     namespace Code = Jorvel_App_API::ErrorCode;
     Expect("POST", "/friend-requests/from-me/" + other + "/send", "{}", {201},
            {Code::kAlreadyFriends, Code::kAlreadyPending, Code::kAlreadyRequesting, Code::kOwnFriendsFull,
@@ -205,7 +209,9 @@ class Player {
 
   // Each must be refused, and nothing of the other player's may come back.
   void TryOthersData() {
-    const int other = Other();
+    const std::optional<int> number = Other();
+    if (!number) return;
+    const int other = *number;
     std::string transaction;
     {
       const std::scoped_lock lock(mShared.mutex);

@@ -226,9 +226,12 @@ TEST(RecordTest, JsonLeavesOutNullsAndIgnoresUnknownKeys) {
   EXPECT_EQ(row.a, 9);
   EXPECT_EQ(row.c, "é");
   EXPECT_THAT(row.e, ElementsAre(2, 3));
-  for (const char* text : {"", "null", "[]", "{} x", R"({"a":"1"})", R"({"a":2147483648})"}) {
-    EXPECT_THROW(FromJson<Row>(text), ValueError) << text;
+  using namespace std::string_literals;
+  for (const std::string& text :
+       {""s, "null"s, "[]"s, "{} x"s, "{}{}"s, "{}\0"s, "{}\0x"s, " \0{}"s, R"({"a":"1"})"s, R"({"a":2147483648})"s}) {
+    EXPECT_THROW(FromJson<Row>(text), ValueError) << testing::PrintToString(text);
   }
+  EXPECT_EQ(FromJson<Row>(" {\"a\":4}\r\n\t ").a, 4) << "white space around the value is no trailing byte";
 }
 
 TEST(RecordTest, ContentKeepsDefaultsAndNamesItsMistakes) {

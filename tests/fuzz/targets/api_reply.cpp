@@ -50,8 +50,12 @@ FUZZ_TARGET(api_reply) {
   // that there is no record. (The game leaves the answers plain, so nothing is deciphered.)
   const std::string text = AppServer::GetResponseText(AsText(bytes));
   if (text.find('{') == std::string::npos) return;
+  bool readAsRecord = false;
   try {
     read(text);
+    readAsRecord = true;
   } catch (const std::exception&) {
   }
+  // A NUL can stand nowhere in JSON; a reader that stopped at it would take whatever came before for the reply.
+  fuzz::Check(!readAsRecord || text.find('\0') == std::string::npos, "a reply that holds a NUL is no record");
 }

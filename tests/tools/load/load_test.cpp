@@ -18,5 +18,13 @@ TEST(LoadTest, ManyPlayersAtOnceKeepTheirOwnData) {
   EXPECT_GT(report.requests, 10 * 2 * 12);
 }
 
+// Alone, a player has nobody else's data to reach, and its own is no leak.
+TEST(LoadTest, OnePlayerAloneFindsNoLeak) {
+  const TempDir folder;
+  const LoadReport report =
+      RunLoad({.dataFolder = folder / "server", .contentFolder = BuildDir() / "content", .clients = 1, .rounds = 3});
+  EXPECT_TRUE(report.Passed()) << report.ToText();
+}
+
 }  // namespace
 }  // namespace jorvel
