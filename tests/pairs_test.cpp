@@ -3,12 +3,12 @@
 // through the files that they make there (`signal`, `until file`, `code save`, `code type`). A heading of one.drive
 // may say `# build: release`, as a playthrough's does.
 #include <fmt/format.h>
-#include <signal.h>
 
 #include <fstream>
 #include <thread>
 
 #include "engine/base/files.h"
+#include "support/program.h"
 #include "support/test_files.h"
 
 namespace jorvel {
@@ -32,39 +32,6 @@ std::vector<fs::path> Pairs() {
   }
   return false;
 }
-
-// A program of the build, started by a shell that reports its process id first. It is killed when this goes.
-class Program {
- public:
-  explicit Program(const std::string& command) : mOutput(popen(fmt::format("echo $$; exec {}", command).c_str(), "r")) {
-    if (!mOutput || std::fscanf(mOutput, "%d", &mProcess) != 1) throw std::runtime_error("cannot start " + command);
-  }
-  Program(const Program&) = delete;
-  ~Program() {
-    Kill();
-    if (mOutput) pclose(mOutput);
-  }
-
-  // The next word that it prints.
-  std::string Read(const char* format) {
-    char word[200] = "";
-    if (std::fscanf(mOutput, format, word) != 1) return "";
-    return word;
-  }
-  // Its exit code; -1 when it was killed.
-  int Wait() {
-    const int status = pclose(std::exchange(mOutput, nullptr));
-    mProcess = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    if (mProcess > 0) kill(mProcess, SIGKILL);
-  }
-
- private:
-  FILE* mOutput;
-  pid_t mProcess = 0;
-};
 
 class Pair : public testing::TestWithParam<fs::path> {};
 

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/server_folder.h"
 #include "engine/base/value.h"
 
 namespace jorvel {
@@ -20,14 +21,6 @@ void ApplySize(Settings& settings, const std::string& size) {
   if (!parsed || shorter < kSmallest || longer > kLargest) {
     throw ValueError(fmt::format("--size takes WIDTHxHEIGHT, each from {} to {}", kSmallest, kLargest));
   }
-}
-
-// A save belongs to one server, so each gets a folder of its own.
-std::filesystem::path FolderOfServer(const Settings& settings) {
-  std::string name = settings.serverUrl.substr(settings.serverUrl.find("://") + 3);
-  while (name.ends_with('/')) name.pop_back();
-  std::ranges::replace_if(name, [](unsigned char c) { return !std::isalnum(c) && c != '-'; }, '_');
-  return settings.DataFolder() / "servers" / name;
 }
 
 }  // namespace
@@ -49,7 +42,9 @@ Settings GameOptions::ToSettings() const {
   if (!language.empty()) settings.language = language;
   if (!size.empty()) ApplySize(settings, size);
   settings.mute |= mute;
-  if (settings.dataDir.empty() && !settings.serverUrl.empty()) settings.dataDir = FolderOfServer(settings);
+  // The default folder is the built-in server's, whichever server comes first.
+  const std::string claimant = ServerFolderName(settings.dataDir.empty() ? std::string() : settings.serverUrl);
+  settings.dataDir = FolderOfServer(settings.DataFolder(), settings.serverUrl, claimant);
   return settings;
 }
 

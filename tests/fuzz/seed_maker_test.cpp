@@ -8,6 +8,7 @@
 #include "engine/bundle/bundle.h"
 #include "engine/codec/byte_text.h"
 #include "engine/codec/compression.h"
+#include "engine/codec/message_pack.h"
 #include "engine/prefab/resources.h"
 #include "game/assets/catalog/address_catalog.h"
 #include "game/assets/catalog/asset_files.h"
@@ -104,6 +105,31 @@ TEST_F(FuzzSeeds, DISABLED_BackupBlocks) {
   block.Data.insert_or_assign("photo_0001", std::make_shared<CityTransformData>(photo));
   WriteBlock("photos", 2, CityTransformDataSaveBlock::SerializeString(block));
   Write("backup_block", "photo_file_packed", 3 | kPacked, UnwrapLz4(CityTransformData::Serialize(photo)));
+}
+
+// Values that decode but are no record of the game's, which each reader must refuse as damage: blank maps and arrays,
+// keys of something else, a member alone with nil, a member of the wrong kind.
+TEST_F(FuzzSeeds, DISABLED_ValuesOfAnotherShape) {
+  using enum Data::UserData::IMPORTANTSAVES;
+  const Value nested = Value::Map{{"a", Value::Map{{"b", Value::Map{}}}}};
+  const std::pair<std::string, Value> shapes[] = {
+      {"blank_map", Value::Map{}},
+      {"other_keys", Value::Map{{"a", 1}}},
+      {"nested_maps", nested},
+      {"blank_array", Value::Array{}},
+  };
+  for (const auto& [shape, value] : shapes) {
+    const Bytes bytes = ValueToMessagePack(value);
+    Write("save_file", "d1050.dat_" + shape, static_cast<uint8_t>(PLAYER), bytes);
+    Write("save_file", "d1040.dat_" + shape, static_cast<uint8_t>(STAGE), bytes);
+    for (const auto& [choice, block] : {std::pair{0, "main"}, {1, "STAGES000"}, {2, "photos"}, {3, "photo_file"}}) {
+      Write("backup_block", fmt::format("{}_{}", block, shape), static_cast<uint8_t>(choice | kPacked), bytes);
+    }
+  }
+  Write("save_file", "d1050.dat_name_nil", static_cast<uint8_t>(PLAYER),
+        ValueToMessagePack(Value::Map{{"UserName", Value()}}));
+  Write("save_file", "d1050.dat_name_number", static_cast<uint8_t>(PLAYER),
+        ValueToMessagePack(Value::Map{{"UserName", 5}}));
 }
 
 TEST_F(FuzzSeeds, DISABLED_StagesCatalogAndBundles) {

@@ -60,6 +60,11 @@ class Fields {
   // For a small value such as a point: nil in its place fails the read, and its absence zeroes its members.
   void NeverNil() { mLayout.neverNil = true; }
 
+  // For a record that is a file or a block of its own: in MessagePack, a map or an array in which none of its members
+  // is there with a value fails the read. Older forms of a record lack only some of its members, so such a value is
+  // something else, and taking it for a fresh record would put that in place of the player's.
+  void NeverBlank() { mLayout.neverBlank = true; }
+
  protected:
   RecordLayout& mLayout;
 

@@ -223,10 +223,17 @@ class Unpacker {
     for (const Field& field : layout.fields) {
       if (field.shape) field.shape().Zero(Offset(record, field.offset));
     }
+    size_t given = 0;
     for (size_t i = 0; i < count; ++i) {
       const Field* field = isMap ? ReadKey(layout, i) : i < layout.fields.size() ? &layout.fields[i] : nullptr;
-      field && field->shape ? Read(field->shape(), Offset(record, field->offset)) : mIn.Skip();
+      if (!field || !field->shape) {
+        mIn.Skip();
+        continue;
+      }
+      if (mIn.PeekType() != MessagePackType::Nil) ++given;
+      Read(field->shape(), Offset(record, field->offset));
     }
+    if (layout.neverBlank && given == 0) mIn.Fail("none of the record's members is there");
     layout.RunAfterRead(record);
   }
 

@@ -46,6 +46,7 @@ struct RecordLayout {
   std::vector<std::function<void(void*)>> beforeWrite;
   std::vector<std::function<void(void*)>> afterRead;
   bool neverNil = false;
+  bool neverBlank = false;
 
   void Add(std::string_view name, std::ptrdiff_t offset, ShapeGetter shape);
   void Reserve(Value placeholder);

@@ -10,6 +10,7 @@
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
 #include "game/photo/photograph_manager.h"
+#include "game/save/files/crypt_utils.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
@@ -35,6 +36,8 @@ namespace {
 
 // No cipher text has this length.
 constexpr std::string_view kUnreadable = "cut short";
+// An empty map, compressed: the LZ4 extension of one byte unpacked, a block of one literal.
+constexpr uint8_t kBlankRecord[] = {0xc9, 0, 0, 0, 7, 0x63, 0xd2, 0, 0, 0, 1, 0x10, 0x80};
 // The failures of requests and downloads that a player can try again.
 constexpr std::string_view kRetriedPopups[] = {"NetworkErrorPopup", "NetworkErrorFirstPopup", "NetworkResErrorPopup"};
 
@@ -80,26 +83,34 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
 }
 
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
-// disk would leave it. Each folder named after `lose` loses the files directly in it, as a player who cleans up by
-// hand would leave it.
+// disk would leave it. A file named after `blank` is left holding an empty map instead, in the save's cipher and
+// compression, as a value that decodes but is no record of the game's. Each folder named after `lose` loses the files
+// directly in it, as a player who cleans up by hand would leave it.
 void Relaunch(Driver& driver, const std::string& names, Value& answer) {
-  std::vector<std::filesystem::path> damaged;
+  std::vector<std::pair<std::filesystem::path, Bytes>> damaged;
   std::vector<std::filesystem::path> emptied;
   std::istringstream words(names);
   for (std::string name; words >> name;) {
     const bool lose = name == "lose";
-    if (lose && !(words >> name)) throw DriveError("say which folder of the data folder loses its files");
+    const bool blank = name == "blank";
+    if ((lose || blank) && !(words >> name)) {
+      throw DriveError(lose ? "say which folder of the data folder loses its files" : "say which file is to be blank");
+    }
     const std::filesystem::path path = Settings::Current().DataFolder() / name;
     if (!IsSafeRelativePath(name) ||
         !(lose ? std::filesystem::is_directory(path) : std::filesystem::is_regular_file(path))) {
       throw DriveError(fmt::format("the data folder has no {} '{}'", lose ? "folder" : "file", name));
     }
-    (lose ? emptied : damaged).push_back(path);
+    if (lose) {
+      emptied.push_back(path);
+    } else {
+      damaged.emplace_back(path, blank ? CryptUtils::EncryptRJ128(kBlankRecord) : ToBytes(kUnreadable));
+    }
   }
   int deleted = 0;
   driver.Relaunch([&] {
-    for (const std::filesystem::path& file : damaged) {
-      if (const std::error_code error = ReplaceFile(file, AsBytes(kUnreadable))) {
+    for (const auto& [file, bytes] : damaged) {
+      if (const std::error_code error = ReplaceFile(file, bytes)) {
         throw DriveError(fmt::format("{} cannot be damaged: {}", file.string(), error.message()));
       }
     }
@@ -201,7 +212,7 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...] [lose FOLDER...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [blank FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},

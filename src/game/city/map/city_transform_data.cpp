@@ -108,6 +108,7 @@ void CityTransformData::CameraRectTransformData::Describe(ArrayFields<CameraRect
 }
 
 void CityTransformData::Describe(ArrayFields<CityTransformData>& f) {
+  f.NeverBlank();
   f("Data", &CityTransformData::Data);
   f("PartnerAddress", &CityTransformData::PartnerAddress);
   f("FrameID", &CityTransformData::FrameID);
@@ -130,6 +131,7 @@ void CityTransformData::Describe(ArrayFields<CityTransformData>& f) {
 }
 
 void CityTransformDataSaveBlock::Describe(ArrayFields<CityTransformDataSaveBlock>& f) {
+  f.NeverBlank();
   f("Version", &CityTransformDataSaveBlock::Version);
   f("SaveTimeStamp", &CityTransformDataSaveBlock::SaveTimeStamp);
   f("TagName", &CityTransformDataSaveBlock::TagName);

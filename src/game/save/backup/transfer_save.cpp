@@ -75,6 +75,7 @@ bool TransferSave::DeserializeToNowSaves(std::string_view text) {
 }
 
 void TransferSave::Describe(MapFields<TransferSave>& f) {
+  f.NeverBlank();
   f("version", &TransferSave::version);
   f("mSaveTimeStamp", &TransferSave::mSaveTimeStamp);
   ForEachRecord([&](std::string_view key, auto inBlock, auto) { f(key, inBlock); });

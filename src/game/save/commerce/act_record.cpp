@@ -110,6 +110,7 @@ Bytes ActRecord::Serialize(ActRecord& record) {
 ActRecord ActRecord::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<ActRecord>(bytes); }
 
 void ActRecord::Describe(MapFields<ActRecord>& f) {
+  f.NeverBlank();
   f("version", &ActRecord::version);
   f("mSaveTimeStamp", &ActRecord::mSaveTimeStamp);
   f("mBuyDict", &ActRecord::mBuyDict);

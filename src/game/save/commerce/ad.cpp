@@ -13,6 +13,7 @@ Bytes Ad::Serialize(Ad& ad) { return ToMessagePack(ad); }
 Ad Ad::Deserialize(ByteSpan bytes) { return FromMessagePack<Ad>(bytes); }
 
 void Ad::Describe(ArrayFields<Ad>& f) {
+  f.NeverBlank();
   f("mVideoAdViewCount", &Ad::mVideoAdViewCount);
   f("mVideoAdOfferCount", &Ad::mVideoAdOfferCount);
   f("mPresentCountDay", &Ad::mPresentCountDay);

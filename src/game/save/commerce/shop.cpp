@@ -61,6 +61,7 @@ Bytes Shop::Serialize(Shop& shop) {
 Shop Shop::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<Shop>(bytes); }
 
 void Shop::Describe(MapFields<Shop>& f) {
+  f.NeverBlank();
   f("version", &Shop::version);
   f("mSaveTimeStamp", &Shop::mSaveTimeStamp);
   f("age", &Shop::age);

@@ -48,6 +48,7 @@ Bytes EventSaves::Serialize(EventSaves& events) {
 EventSaves EventSaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<EventSaves>(bytes); }
 
 void EventSaves::Describe(ArrayFields<EventSaves>& f) {
+  f.NeverBlank();
   f("version", &EventSaves::version);
   f("mSaveTimeStamp", &EventSaves::mSaveTimeStamp);
   f("_mBoostRushSaveSaves", &EventSaves::_mBoostRushSaveSaves);

@@ -37,6 +37,7 @@ Bytes JorvelModeSaves::Serialize(JorvelModeSaves& mode) {
 JorvelModeSaves JorvelModeSaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<JorvelModeSaves>(bytes); }
 
 void JorvelModeSaves::Describe(MapFields<JorvelModeSaves>& f) {
+  f.NeverBlank();
   f("IsOpen", &JorvelModeSaves::IsOpen);
   f("EnterTime", &JorvelModeSaves::OpenTime);
   f("mRankingStarted", &JorvelModeSaves::mRankingStarted);

@@ -54,6 +54,7 @@ Item Item::Deserialize(ByteSpan bytes) {
 }
 
 void Item::Describe(MapFields<Item>& f) {
+  f.NeverBlank();
   f("mIsInfinityLifeState", &Item::mIsInfinityLifeState);
   f("version", &Item::version);
   f("mSaveTimeStamp", &Item::mSaveTimeStamp);

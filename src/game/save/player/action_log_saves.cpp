@@ -58,6 +58,7 @@ void ActiionLogSaves::ActiionLogSave::Describe(ArrayFields<ActiionLogSave>& f) {
 }
 
 void ActiionLogSaves::Describe(ArrayFields<ActiionLogSaves>& f) {
+  f.NeverBlank();
   f("version", &ActiionLogSaves::version);
   f("mSaveTimeStamp", &ActiionLogSaves::mSaveTimeStamp);
   f("mActionLogList", &ActiionLogSaves::mActionLogList);

@@ -14,6 +14,7 @@ void CoonectionSaves::AddNeedScoreSave(int stageId, Define::City::TimeZone timeZ
 }
 
 void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
+  f.NeverBlank();
   f("version", &CoonectionSaves::version);
   f("mSaveTimeStamp", &CoonectionSaves::mSaveTimeStamp);
   f("mNeedScoreSaves", &CoonectionSaves::mNeedScoreSaves);

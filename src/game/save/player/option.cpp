@@ -70,6 +70,7 @@ void Option::SetBadgeValue(Define::Jorvel::BadgeType badge, int value) {
 }
 
 void Option::Describe(MapFields<Option>& f) {
+  f.NeverBlank();
   f("Gpgsid", &Option::Gpgsid);
   f("version", &Option::version);
   f("mSaveTimeStamp", &Option::mSaveTimeStamp);

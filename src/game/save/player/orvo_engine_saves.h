@@ -12,6 +12,7 @@ class OrvoEngineSaves {
   static OrvoEngineSaves Deserialize(ByteSpan bytes) { return FromMessagePack<OrvoEngineSaves>(bytes); }
 
   static void Describe(ArrayFields<OrvoEngineSaves>& f) {
+    f.NeverBlank();
     f("mNo1ConsecutiveLoseCount", &OrvoEngineSaves::mNo1ConsecutiveLoseCount);
     f("mNo1LastExecuteTime", &OrvoEngineSaves::mNo1LastExecuteTime);
   }

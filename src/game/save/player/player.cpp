@@ -93,6 +93,7 @@ void Player::SetCurrentStageDisplayID(int displayId) {
 }
 
 void Player::Describe(MapFields<Player>& f) {
+  f.NeverBlank();
   f("MigratePassCode", &Player::MigratePassCode);
   f("MigrateOperation", &Player::MigrateOperation);
   f("DLResMode", &Player::DLResMode);

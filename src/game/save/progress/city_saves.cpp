@@ -168,6 +168,7 @@ Bytes CitySaves::Serialize(CitySaves& cities) { return ToLz4MessagePack(cities);
 CitySaves CitySaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<CitySaves>(bytes); }
 
 void CitySaves::Describe(ArrayFields<CitySaves>& f) {
+  f.NeverBlank();
   f("Version", &CitySaves::Version);
   f("mSaveTimeStamp", &CitySaves::mSaveTimeStamp);
   f("mCitySaveDict", &CitySaves::mCitySaveDict);

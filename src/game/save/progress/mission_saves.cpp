@@ -76,6 +76,7 @@ Bytes MissionSaves::Serialize(MissionSaves& missions) {
 MissionSaves MissionSaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<MissionSaves>(bytes); }
 
 void MissionSaves::Describe(ArrayFields<MissionSaves>& f) {
+  f.NeverBlank();
   f("version", &MissionSaves::version);
   f("mSaveTimeStamp", &MissionSaves::mSaveTimeStamp);
   f("mDailyMissionExpireTime", &MissionSaves::mDailyMissionExpireTime);

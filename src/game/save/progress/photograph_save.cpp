@@ -14,6 +14,7 @@ Bytes PhotographSave::Serialize(PhotographSave& photographs) { return ToLz4Messa
 PhotographSave PhotographSave::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<PhotographSave>(bytes); }
 
 void PhotographSave::Describe(ArrayFields<PhotographSave>& f) {
+  f.NeverBlank();
   f("Version", &PhotographSave::Version);
   f("m_SaveTimeStamp", &PhotographSave::m_SaveTimeStamp);
   f("m_StoredLimitedPhotograph", &PhotographSave::m_StoredLimitedPhotograph);

@@ -30,6 +30,7 @@ std::shared_ptr<ServerStageSaveBlock> ServerStageSaveBlock::DeserializeFromStrin
 }
 
 void ServerStageSaveBlock::Describe(ArrayFields<ServerStageSaveBlock>& f) {
+  f.NeverBlank();
   f("version", &ServerStageSaveBlock::version);
   f("mSaveTimeStamp", &ServerStageSaveBlock::mSaveTimeStamp);
   f("TagName", &ServerStageSaveBlock::TagName);

@@ -87,6 +87,7 @@ Bytes StageSaves::Serialize(StageSaves& stages) {
 StageSaves StageSaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<StageSaves>(bytes); }
 
 void StageSaves::Describe(ArrayFields<StageSaves>& f) {
+  f.NeverBlank();
   f("version", &StageSaves::version);
   f("mSaveTimeStamp", &StageSaves::mSaveTimeStamp);
   f("mStageSaveDict", &StageSaves::mStageSaveDict);

@@ -103,6 +103,7 @@ Bytes StoryDemoSaves::Serialize(StoryDemoSaves& stories) { return ToLz4MessagePa
 StoryDemoSaves StoryDemoSaves::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<StoryDemoSaves>(bytes); }
 
 void StoryDemoSaves::Describe(ArrayFields<StoryDemoSaves>& f) {
+  f.NeverBlank();
   f("Version", &StoryDemoSaves::Version);
   f("m_SaveTimeStamp", &StoryDemoSaves::m_SaveTimeStamp);
   f("PlayingStoryID", &StoryDemoSaves::PlayingStoryID);

@@ -1,0 +1,265 @@
+// Values that decode but are not the record that a file or a backup block holds: blank maps and arrays, the keys of
+// something else, members of the wrong kind. Each is damage, as bytes that do not decode are, for a blank record in
+// place of the player's would be saved over the file. What the game writes, and the older forms that lack its newest
+// members, still read.
+#include "engine/base/files.h"
+#include "engine/codec/byte_text.h"
+#include "engine/codec/compression.h"
+#include "engine/codec/message_pack.h"
+#include "game/city/map/city_transform_data.h"
+#include "game/save/all_records.h"
+#include "game/save/backup/block_text.h"
+#include "game/save/backup/transfer_save.h"
+#include "game/save/files/crypt_utils.h"
+#include "game/save/save_files.h"
+#include "game/save/user_data_manager.h"
+#include "support/game_test.h"
+#include "support/logged_errors.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using Data::SaveFile;
+using Data::User::StageSaves;
+using Data::User::TransferSave;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A record's MessagePack, member by member, to be put together again with changes.
+struct Members {
+  bool isMap = false;
+  std::vector<Bytes> keys;  // Empty for an array.
+  std::vector<Bytes> values;
+
+  static Members Of(ByteSpan messagePack) {
+    MessagePackReader in(messagePack);
+    Members members;
+    members.isMap = in.PeekType() == MessagePackType::Map;
+    const size_t count = members.isMap ? in.ReadMapHeader() : in.ReadArrayHeader();
+    for (size_t i = 0; i < count; ++i) {
+      if (members.isMap) members.keys.push_back(Next(in));
+      members.values.push_back(Next(in));
+    }
+    return members;
+  }
+
+  Bytes Join() const {
+    MessagePackWriter out;
+    isMap ? out.WriteMapHeader(values.size()) : out.WriteArrayHeader(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (isMap) out.WriteRaw(keys[i]);
+      out.WriteRaw(values[i]);
+    }
+    return out.Take();
+  }
+
+  Bytes& ValueOf(std::string_view key) {
+    const auto found = std::ranges::find(keys, ValueToMessagePack(Value(std::string(key))));
+    return values.at(found - keys.begin());
+  }
+
+ private:
+  static Bytes Next(MessagePackReader& in) {
+    const ByteSpan start = in.rest();
+    in.Skip();
+    return {start.begin(), start.end() - static_cast<std::ptrdiff_t>(in.rest().size())};
+  }
+};
+
+Bytes Pack(const Value& value) { return ValueToMessagePack(value); }
+
+// The compressed form at any size, which the game writes only from 64 bytes up: one LZ4 block of literals alone.
+Bytes Wrapped(ByteSpan body) {
+  constexpr uint8_t kLongLiterals = 15;
+  constexpr uint8_t kMore = 255;
+  constexpr int8_t kLz4Extension = 99;
+  constexpr size_t kLengthField = 5;
+  Bytes block{static_cast<uint8_t>(std::min<size_t>(body.size(), kLongLiterals) << 4)};
+  if (body.size() >= kLongLiterals) {
+    size_t rest = body.size() - kLongLiterals;
+    for (; rest >= kMore; rest -= kMore) block.push_back(kMore);
+    block.push_back(static_cast<uint8_t>(rest));
+  }
+  block.insert(block.end(), body.begin(), body.end());
+  MessagePackWriter out;
+  out.WriteWideExtensionHeader(kLz4Extension, kLengthField + block.size());
+  out.WriteWideInt32(static_cast<int32_t>(body.size()));
+  out.WriteRaw(block);
+  return out.Take();
+}
+
+struct Shape {
+  std::string what;
+  Bytes messagePack;
+};
+
+// What no file or block of the game may be taken for. `real` is the record as the game writes it.
+std::vector<Shape> WrongShapes(const Bytes& real) {
+  const Members members = Members::Of(real);
+  Members firstNil = members;
+  firstNil.keys.resize(members.isMap ? 1 : 0);
+  firstNil.values = {Pack(Value())};
+  Members allNil = members;
+  std::ranges::fill(allNil.values, Pack(Value()));
+  // A string where something else belongs, or a bool in place of a string that may be nil, the rest left whole.
+  Members wrongKind = members;
+  const MessagePackType first = MessagePackReader(members.values[0]).PeekType();
+  const bool isText = first == MessagePackType::String || first == MessagePackType::Nil;
+  wrongKind.values[0] = Pack(isText ? Value(true) : Value("x"));
+  return {
+      {"{}", Pack(Value::Map{})},
+      {"[]", Pack(Value::Array{})},
+      {"{a: 1}", Pack(Value::Map{{"a", 1}})},
+      {"[[{}]]", Pack(Value::Array{Value::Array{Value::Map{}}})},
+      {"nested maps", Pack(Value::Map{{"a", Value::Map{{"b", Value::Map{{"c", Value::Map{}}}}}}})},
+      {"its first member alone, nil", firstNil.Join()},
+      {"every member nil", allNil.Join()},
+      {"its first member of the wrong kind", wrongKind.Join()},
+  };
+}
+
+// The record without its last member, as a version before that member wrote it.
+Bytes Older(const Bytes& real) {
+  Members members = Members::Of(real);
+  if (members.isMap) members.keys.pop_back();
+  members.values.pop_back();
+  return members.Join();
+}
+
+class RecordShapeTest : public GameTest {
+ protected:
+  void SaveAPlayer() {
+    player().UserName = "Mika";
+    player().mTotalPlayNum = 1;
+    save().mStages->SetPuzzleStageClear(1001001, Define::City::TimeZone::Day, 1200, 2);
+    ASSERT_TRUE(save().SaveAll(true));
+  }
+
+  static Bytes RealBody(const SaveFile& file) { return UnwrapLz4(file.serialize(save())); }
+  static bool IsPlain(const SaveFile& file) { return file.serialize(save()) == RealBody(file); }
+};
+
+TEST_F(RecordShapeTest, NoFileReadsFromAValueOfAnotherShape) {
+  SaveAPlayer();
+  for (const SaveFile& file : SaveFile::All()) {
+    const Bytes real = RealBody(file);
+    for (const auto& [what, messagePack] : WrongShapes(real)) {
+      for (const bool wrapped : {false, true}) {
+        SCOPED_TRACE(fmt::format("{}, {}{}", file.name, what, wrapped ? ", wrapped" : ""));
+        EXPECT_THROW(file.deserialize(save(), wrapped ? Wrapped(messagePack) : messagePack), ValueError);
+      }
+    }
+    // What the game writes, and what it wrote before its newest member, whichever way it is stored.
+    for (const Bytes& sound : {real, Older(real)}) {
+      SCOPED_TRACE(file.name);
+      EXPECT_NO_THROW(file.deserialize(save(), sound));
+      if (!IsPlain(file)) EXPECT_NO_THROW(file.deserialize(save(), Wrapped(sound)));
+    }
+  }
+}
+
+// Through the launch: the file is damage, kept aside, and the title offers the backup; until then nothing is saved
+// over it. A file without progress starts afresh instead, and is kept aside as well.
+TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
+  using enum Data::UserData::IMPORTANTSAVES;
+  for (const SaveFile& file : SaveFile::All()) {
+    SCOPED_TRACE(file.name);
+    SaveAPlayer();
+    const Bytes blank = CryptUtils::EncryptRJ128(Wrapped(Pack(Value::Map{})));
+    RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), blank)); });
+
+    EXPECT_EQ(ReadFile(fs::path(file.Path()) += ".damaged"), blank);
+    if (file.worth == SaveFile::Worth::Replaceable) {
+      EXPECT_THAT(save().GetCrushSaves(), IsEmpty());
+      EXPECT_EQ(player().UserName, "Mika");
+      continue;
+    }
+    EXPECT_THAT(save().GetCrushSaves(), ElementsAre(file.id));
+    EXPECT_TRUE(UserDataManager::Instance().IsCrush());
+    EXPECT_FALSE(save().SaveAll());
+    StepFrames(2);
+    EXPECT_EQ(ReadFile(file.Path()), blank);
+  }
+}
+
+TEST_F(RecordShapeTest, NoBackupBlockReadsFromAValueOfAnotherShape) {
+  SaveAPlayer();
+  const Bytes main = UnwrapLz4(*FromHex(TransferSave::SerializeNowSaves()));
+  // A whole save from before the shop kept the membership.
+  Members mainBeforeMembership = Members::Of(main);
+  mainBeforeMembership.ValueOf("mShop") = Older(mainBeforeMembership.ValueOf("mShop"));
+  const Bytes stages =
+      UnwrapLz4(*FromHex(StageSaves::MakeServerStageSaveBlocks(*save().mStages, true).begin()->second));
+  CityTransformData photo;
+  photo.PartnerAddress = "partner/001";
+  CityTransformDataSaveBlock photos{.TagName = "PHOTOS000"};
+  photos.Data.insert_or_assign("photo_0001", std::make_shared<CityTransformData>(photo));
+  const Bytes photosBlock = UnwrapLz4(*FromHex(CityTransformDataSaveBlock::SerializeString(photos)));
+  const Bytes photoFile = UnwrapLz4(CityTransformData::Serialize(photo));
+
+  const auto mainReads = [](const Bytes& body) { return TransferSave::DeserializeToNowSaves(ToUpperHex(body)); };
+  const auto stagesRead = [](const Bytes& body) {
+    StageSaves::StageSaveDict scratch;
+    return StageSaves::LoadServerStageSaveBlock(ToUpperHex(body), scratch);
+  };
+  const auto photosRead = [](const Bytes& body) {
+    return CityTransformDataSaveBlock::DeserializeFromString(ToUpperHex(body)).has_value();
+  };
+  // A damaged snapshot beside a photo gives a fresh one, which is no photograph of the city.
+  const auto photoReads = [](const Bytes& body) {
+    return !CityTransformData::Deserialize(body)->PartnerAddress.empty();
+  };
+
+  struct Block {
+    std::string name;
+    Bytes real;
+    Bytes older;
+    std::function<bool(const Bytes&)> reads;
+  };
+  const Block blocks[] = {
+      {"MAIN", main, mainBeforeMembership.Join(), mainReads},
+      {"STAGES000", stages, Older(stages), stagesRead},
+      {"PHOTOS000", photosBlock, Older(photosBlock), photosRead},
+      {"a photo's snapshot", photoFile, Older(photoFile), photoReads},
+  };
+  ExpectLoggedWarning("A backup block cannot be read");
+  ExpectLoggedWarning("A photo's snapshot is damaged");
+  for (const auto& [name, real, older, reads] : blocks) {
+    for (const auto& [what, messagePack] : WrongShapes(real)) {
+      for (const bool wrapped : {false, true}) {
+        SCOPED_TRACE(fmt::format("{}, {}{}", name, what, wrapped ? ", wrapped" : ""));
+        EXPECT_FALSE(reads(wrapped ? Wrapped(messagePack) : messagePack));
+        EXPECT_EQ(player().UserName, "Mika");
+      }
+    }
+    for (const Bytes& sound : {real, older}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(reads(sound));
+      EXPECT_TRUE(reads(Wrapped(sound)));
+    }
+  }
+}
+
+// The whole save's block holds every record: any one of them blank makes the block of no use, and the restore
+// changes nothing.
+TEST_F(RecordShapeTest, AMainBlockWithABlankRecordInsideChangesNothing) {
+  SaveAPlayer();
+  const Members real = Members::Of(UnwrapLz4(*FromHex(TransferSave::SerializeNowSaves())));
+  player().UserName = "Other";
+  ExpectLoggedWarning("A backup block cannot be read");
+  for (size_t record = 2; record < real.keys.size(); ++record) {
+    for (const Value& blank : {Value(Value::Map{}), Value(Value::Array{}), Value(Value::Map{{"a", 1}})}) {
+      SCOPED_TRACE(AsText(real.keys[record]));
+      Members changed = real;
+      changed.values[record] = Pack(blank);
+      EXPECT_FALSE(TransferSave::DeserializeToNowSaves(ToUpperHex(Wrapped(changed.Join()))));
+      EXPECT_EQ(player().UserName, "Other");
+    }
+  }
+  EXPECT_TRUE(TransferSave::DeserializeToNowSaves(ToUpperHex(Wrapped(real.Join()))));
+  EXPECT_EQ(player().UserName, "Mika");
+}
+
+}  // namespace
+}  // namespace jorvel
