@@ -1,14 +1,8 @@
-// The server's socket: hands /api to the service, and serves /AppResource and /Web from the baked tree.
+// The server's HTTP face: hands /api to the service, and serves /AppResource and /Web from the baked tree.
 #pragma once
 
-#include <thread>
+#include "server/http_listener.h"
 #include "server/service.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace jorvel::server {
 
@@ -16,22 +10,21 @@ class HttpFront {
  public:
   // Listens when it returns. Throws std::runtime_error with one line.
   HttpFront(const Options& options, Service& service);
-  ~HttpFront();
 
   const std::string& url() const { return mUrl; }
 
  private:
-  void AddHandlers();
-  void Answer(const httplib::Request& request, httplib::Response& response);
-  void ServeFile(const std::string& path, httplib::Response& response) const;
-  std::string OriginOf(const httplib::Request& request) const;
+  OutgoingReply Answer(const IncomingRequest& request) const;
+  OutgoingReply ServeFile(const std::string& path) const;
+  OutgoingReply Refusal(int status) const;
+  std::string OriginOf(const IncomingRequest& request) const;
 
   Service& mService;
   const std::filesystem::path mServedFolder;
   const std::string mScheme;
-  const std::unique_ptr<httplib::Server> mHttp;
   std::string mUrl;
-  std::thread mListener;
+  // Last, so that it stops answering before the rest goes.
+  HttpListener mListener;
 };
 
 }  // namespace jorvel::server

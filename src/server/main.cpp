@@ -17,6 +17,7 @@ void ServeUntilStopped(jorvel::server::Options options) {
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  jorvel::server::RaiseOpenFileLimit();
 
   const jorvel::server::Server server(std::move(options));
   fmt::print("listening on {}\n", server.url());

@@ -49,6 +49,10 @@ struct Options {
   int port = 0;
   std::filesystem::path certificateFile;
   std::filesystem::path keyFile;
+  // How many connections one address may hold open at once; more are closed as they come. 0 sets no limit. Unset, an
+  // address beyond this machine may hold 32, and loopback, whose clients are all this machine's own (a proxy before
+  // the server among them), any number.
+  std::optional<int> connectionsPerAddress;
 };
 
 // The ways in which a random failure can end a request.
@@ -91,6 +95,9 @@ struct LoggedAction {
   std::string name;
   std::string body;
 };
+
+// Raises this process's limit of open files to the most that the system allows it: each connection is one.
+void RaiseOpenFileLimit();
 
 class Server {
  public:

@@ -92,6 +92,8 @@ void SetFaultInjector(std::function<HttpFault(const HttpRequest&)> injector);
 bool IsAllowedUrl(const std::string& url);
 // Escapes all but letters, digits and "-._~", for one step of a path or one value of a query.
 std::string EscapeUriData(std::string_view text);
+// Undoes it: every "%XX" becomes its byte, which may be any, NUL among them.
+std::string UnescapeUriData(std::string_view text);
 
 }  // namespace Http
 }  // namespace jorvel

@@ -62,6 +62,15 @@ std::string EscapeUriData(std::string_view text) {
   return escaped.get();
 }
 
+std::string UnescapeUriData(std::string_view text) {
+  if (text.empty()) return {};
+  int length = 0;
+  const std::unique_ptr<char, CurlDeleter<curl_free>> plain(
+      curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length));
+  if (!plain) throw std::length_error("The text is too long for an address");
+  return {plain.get(), static_cast<size_t>(length)};
+}
+
 ConnectionPool::ConnectionPool() {
   static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (started == CURLE_OK) mHandle.reset(curl_multi_init());

@@ -16,6 +16,7 @@
 
 #include "engine/codec/json.h"
 #include "server/server.h"
+#include "tools/load/dawdlers.h"
 #include "wire/endpoints.h"
 #include "wire/social_records.h"
 
@@ -325,6 +326,8 @@ LoadReport RunLoad(const LoadOptions& options) {
       {.dataFolder = options.dataFolder, .contentFolder = options.contentFolder, .seed = options.seed});
   Shared shared(options.clients);
   shared.url = server.url();
+  std::optional<Dawdlers> dawdlers;
+  if (options.idle > 0 || options.slow > 0) dawdlers.emplace(shared.url, options.idle, options.slow);
 
   std::vector<std::unique_ptr<Player>> players;
   for (int number = 0; number < options.clients; ++number) {
@@ -373,6 +376,7 @@ LoadReport RunLoad(const LoadOptions& options) {
                     .lostWrites = shared.lostWrites,
                     .leaks = shared.leaks,
                     .seconds = seconds,
+                    .dawdlersClosed = dawdlers ? dawdlers->closed() : 0,
                     .faults = shared.faults};
   report.p50Milliseconds = Percentile(latencies, 0.5);
   report.p99Milliseconds = Percentile(latencies, 0.99);
@@ -385,6 +389,7 @@ std::string LoadReport::ToText() const {
       "p99 ms       {:.2f}\n",
       requests, seconds > 0 ? static_cast<double>(requests) / seconds : 0, errors, lostWrites, leaks, p50Milliseconds,
       p99Milliseconds);
+  if (dawdlersClosed > 0) text += fmt::format("dawdlers closed by the server {}\n", dawdlersClosed);
   for (const std::string& fault : faults) text += "  " + fault + "\n";
   return text;
 }
@@ -399,6 +404,7 @@ std::string LoadReport::ToJson() const {
                               {"leaks", leaks},
                               {"p50_ms", p50Milliseconds},
                               {"p99_ms", p99Milliseconds},
+                              {"dawdlers_closed", dawdlersClosed},
                               {"faults", lines}}) +
          "\n";
 }

@@ -20,6 +20,10 @@ struct LoadOptions {
   int rounds = 1'000'000;
   double seconds = 60;
   uint32_t seed = 1;
+  // Connections that are held open beside the players all the while: idle ones that send nothing, and slow ones that
+  // send a request's head a byte a second (see dawdlers.h).
+  int idle = 0;
+  int slow = 0;
 };
 
 struct LoadReport {
@@ -33,6 +37,8 @@ struct LoadReport {
   double seconds = 0;
   double p50Milliseconds = 0;
   double p99Milliseconds = 0;
+  // How often the server closed an idle or slow connection.
+  int64_t dawdlersClosed = 0;
   // The first few faults, one line each.
   std::vector<std::string> faults;
 

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "server/server.h"
 #include "tools/load/load.h"
 
 namespace jorvel {
@@ -25,6 +26,8 @@ int Run(int argc, char** argv) {
   app.add_option("--seconds", options.seconds, "How long they play")->check(CLI::Range(0.1, 3600.0));
   app.add_option("--rounds", options.rounds, "At most this many rounds each")->check(CLI::Range(1, 1'000'000));
   app.add_option("--seed", options.seed, "Names the players and picks whom they ask");
+  app.add_option("--idle", options.idle, "Beside them, connections that send nothing")->check(CLI::Range(0, 5000));
+  app.add_option("--slow", options.slow, "And connections that send a byte a second")->check(CLI::Range(0, 5000));
   app.add_option("--content", options.contentFolder, "The baked content (default: the build's)")->type_name("D");
   app.add_flag("--json", json, "Print one JSON object");
   return RunProgram(app, argc, argv, [&] {
@@ -33,6 +36,8 @@ int Run(int argc, char** argv) {
       throw CLI::ValidationError(fmt::format("--data-dir {} is not empty", options.dataFolder.string()));
     }
     try {
+      // Each player's connection is open at both of its ends in this process, and so is each idle or slow one.
+      server::RaiseOpenFileLimit();
       const LoadReport report = RunLoad(options);
       fmt::print("{}", json ? report.ToJson() : report.ToText());
       return report.Passed() ? 0 : 1;

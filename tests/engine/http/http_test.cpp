@@ -119,6 +119,7 @@ TEST_F(HttpTest, RefusesWhatIsUnsafe) {
             HttpOutcome::Error);
   EXPECT_EQ(Finish(Http::Fetch({.url = mServer.Url("/gzip"), .maxResponseSize = 99'999})).outcome, HttpOutcome::Error);
   EXPECT_EQ(Http::EscapeUriData("a b&/é~"), "a%20b%26%2F%C3%A9~");
+  EXPECT_EQ(Http::UnescapeUriData("a%20b%26%2F%C3%A9~+%00"), std::string("a b&/é~+\0", 10));
 }
 
 TEST_F(HttpTest, ChecksTheServersCertificate) {

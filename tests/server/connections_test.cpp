@@ -1,0 +1,64 @@
+// Clients that dawdle, and many connections from one address: a connection that waits holds no worker, and each
+// address holds its share.
+#include "server/http_listener.h"
+#include "support/stand_in_test.h"
+#include "tools/load/dawdlers.h"
+#include "tools/load/raw_connection.h"
+
+namespace jorvel::server {
+namespace {
+
+using ServerConnectionsTest = StandInTest;
+
+constexpr std::string_view kVersionCheck = "GET /api/version-check/v1040 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+// Far longer than a request here takes, and far shorter than the old server let one wait beside them: seconds for
+// each idle connection ahead of it, a minute for each slow one, eight at a time.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+int VersionCheckStatus(const std::string& url, const std::string& from = "127.0.0.1") {
+  RawConnection connection(url, from);
+  connection.Send(kVersionCheck);
+  return RawAnswer::Of(connection.ReceiveAll(kPatience)).status;
+}
+
+TEST_F(ServerConnectionsTest, IdleAndSlowClientsHoldNobodyUp) {
+  constexpr int kIdle = 300;
+  constexpr int kSlow = 40;
+  const Dawdlers dawdlers(mServer->url(), kIdle, kSlow);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(VersionCheckStatus(mServer->url()), 200) << i;
+  EXPECT_EQ(Join("beside them").Backup({"MAIN"}, "1").code(), 0);
+
+  // Each is cut at the deadline of its head or its body, which a byte a second would take minutes to send.
+  const auto cut = std::chrono::steady_clock::now() + kPatience;
+  while (dawdlers.closed() < kIdle + kSlow && std::chrono::steady_clock::now() < cut) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_GE(dawdlers.closed(), kIdle + kSlow);
+}
+
+// Past its share, an address's next connection is closed as it comes, while other addresses are served; and once it
+// has closed one, it may open another.
+TEST_F(ServerConnectionsTest, AnAddressHoldsItsShareOfConnections) {
+  constexpr int kShare = 8;
+  mOptions.connectionsPerAddress = kShare;
+  Start();
+  const std::string& url = mServer->url();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < kShare; ++i) held.push_back(std::make_unique<RawConnection>(url, "127.0.0.2"));
+  RawConnection past(url, "127.0.0.2");
+  // The head's deadline would close it only after seconds more.
+  EXPECT_FALSE(past.IsOpen(HttpListener::kTimeForHead / 2));
+  for (const auto& connection : held) EXPECT_TRUE(connection->IsOpen());
+  EXPECT_EQ(VersionCheckStatus(url, "127.0.0.3"), 200);
+
+  held.pop_back();
+  int status = 0;
+  for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+    status = VersionCheckStatus(url, "127.0.0.2");
+    if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(status, 200);
+}
+
+}  // namespace
+}  // namespace jorvel::server
