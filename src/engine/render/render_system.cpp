@@ -213,6 +213,9 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   gpu.SetTarget(&target);
   PaintView(view, whole);
   gpu.UpdateMipmaps(target);
+  // Otherwise what it draws would wait to be sent until the window is drawn or a picture read back, which the frames of
+  // the driver do not do: a partner's figure drawn in every frame held a megabyte more each frame.
+  gpu.Flush();
   std::swap(memo.drawn, memo.next);
   memo.revision = gpu.RevisionOf(target);
 }

@@ -1,5 +1,7 @@
 // Scenes are drawn on a screen of 100 x 100, whose centre is the world's origin, and their pixels are read back.
 
+#include <malloc.h>
+
 #include "engine/render/atlas_baking.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
@@ -296,6 +298,22 @@ TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {
 
   Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {photo.get()}); });
   EXPECT_EQ(PixelAt(-10, 10), kRed);
+}
+
+// In frames that show nothing and read nothing back, as the driver's, nothing else sends the drawing on its way.
+TEST_F(Drawing, ARenderTextureDrawnFrameAfterFrameHoldsNoMoreMemory) {
+  std::string many;
+  for (int i = 0; i < 400; ++i) {
+    many += fmt::format("\n    Sprite{}: {{at: [{}, {}, 0], SpriteRenderer: {{sprite: a/Frame}}}}", i, i % 20 * 5 - 50,
+                        i / 20 * 5 - 50);
+  }
+  Show(many);
+  Camera::Main()->SetTargetTexture(std::make_shared<RenderTexture>(100, 100));
+  const auto heapInUse = [] { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); };
+  StepFrames(10);
+  const double before = heapInUse();
+  StepFrames(200);
+  EXPECT_LT(heapInUse() - before, 2.0) << "megabytes";
 }
 
 TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {

@@ -15,6 +15,8 @@ constexpr GLuint kSpriteMaskBit = 0x80;
 constexpr GLuint kMaskDepthBits = 0x7F;
 // An atlas's padding keeps its sprites apart down to this level.
 constexpr int kLastMipLevel = 2;
+// What `Flush` waits for at most; past it, the drawing goes on as if it had been done.
+constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
@@ -149,6 +151,10 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
   SetAttribute(1, 2, GL_FLOAT, offsetof(ProjectedVertex, uv));
   SetAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(ProjectedVertex, color));
   SetAttribute(3, 2, GL_UNSIGNED_SHORT, offsetof(ProjectedVertex, edge));
+}
+
+Gpu::~Gpu() {
+  if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
 void Gpu::CreateTexture(const Texture& texture) {
@@ -335,6 +341,15 @@ Bitmap Gpu::ReadPixels(const Texture& texture) {
   pixels.FlipVertically();
   pixels.Unpremultiply();
   return pixels;
+}
+
+void Gpu::Flush() {
+  const GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (const auto before = static_cast<GLsync>(std::exchange(mSent, sent))) {
+    glClientWaitSync(before, 0, kLongestWaitNs);
+    glDeleteSync(before);
+  }
 }
 
 void Gpu::Finish() { glFinish(); }

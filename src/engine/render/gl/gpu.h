@@ -29,6 +29,7 @@ class Gpu {
   // Replaces the context. Textures are uploaded again; what was drawn into render textures is lost.
   static Gpu& Open(const std::string& title, Vector2Int size, bool onDisplay);
   static void Close();
+  ~Gpu();
 
   const GlSurface& surface() const { return mSurface; }
 
@@ -50,6 +51,10 @@ class Gpu {
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
+  // Sends all that was asked for on its way, and waits until what the call before sent has been drawn, so that no more
+  // than two sendings are under way. Mesa's software renderer holds what was asked for until it is sent, and keeps as
+  // many sendings under way as the main thread gives it, each holding what it draws.
+  void Flush();
   // Returns once all that was asked for has been drawn.
   void Finish();
 
@@ -73,6 +78,8 @@ class Gpu {
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   size_t mQuadCapacity = 0;
+  // The fence after what `Flush` sent last, a GLsync.
+  void* mSent = nullptr;
   // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
   std::vector<ProjectedVertex> mVertices;
 };
