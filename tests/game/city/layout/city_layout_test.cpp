@@ -48,7 +48,7 @@ class CityLayoutTest : public ScreenTest {
 
 namespace {
 
-TEST_F(CityLayoutTest, StageButtonShowsTheNextStageOnceAndHidesAtOnce) {
+TEST_F(CityLayoutTest, StageButtonNamesTheCurrentStageAtEveryShowAndHidesAtOnce) {
   mLayout->HideStageButton(0, std::nullopt);
   EXPECT_EQ(StageButton().localScale().x, 0);
 
@@ -62,11 +62,11 @@ TEST_F(CityLayoutTest, StageButtonShowsTheNextStageOnceAndHidesAtOnce) {
   EXPECT_TRUE(IsShown("Stage/Stars/Star2/On"));
   EXPECT_FALSE(Find<Image>("Stage/Stars/Star3/On")->enabled());
 
-  // A second show refreshes nothing: the button keeps the number that it grew with.
+  // A button that is out already takes the stage of now, since the map may have moved on under it.
   player().SetCurrentStageID(1001008);
   mLayout->ShowStageButton();
   StepSeconds(0.5f);
-  EXPECT_EQ(TextAt("Stage/Button/Caption/Number"), "7");
+  EXPECT_EQ(TextAt("Stage/Button/Caption/Number"), "8");
   EXPECT_FLOAT_EQ(StageButton().localScale().x, 1);
   mLayout->ProgressStageOrderId = 1;
   mLayout->UpdateArrow(8);
