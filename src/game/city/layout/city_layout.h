@@ -304,6 +304,8 @@ class CityLayout : public Types::ComponentEx {
   static Observable<> ClicksOf(const Ref<JORVEL::Button>& button);
 
   // city_layout_stage_button.cpp
+  // A positive duration with the ease given, a negative one with the prefab's, none at once.
+  void StartStageButtonScale(const CancellationToken& token, float duration, std::optional<Ease> ease, bool grow);
   Task<> ScaleStageButton(float duration, Ease ease, bool grow);
   Task<> CountDownJorvelMode(CancellationToken ct);
   void FadeInArrows();

@@ -53,13 +53,7 @@ void CityLayout::ShowStageButton(float duration, std::optional<Ease> ease, std::
   const CancellationToken token = GetCancellationToken(std::string(STAGE_BUTTON_LAYOUT_CT_KEY), true);
   if (!m_StageButtonRoot) return;
   Layout::MarkDirty(*m_StageButtonRoot);
-  if (duration > 0) {
-    StartTask(token, ScaleStageButton(duration, ease.value_or(Ease::Linear), true));
-  } else if (duration < 0 && m_StageButtonShowEase) {
-    StartTask(token, ScaleStageButton(m_StageButtonShowEase->Duration(), m_StageButtonShowEase->Easing(), true));
-  } else {
-    m_StageButtonRoot->SetLocalScale(1);
-  }
+  StartStageButtonScale(token, duration, ease, true);
 }
 
 void CityLayout::ShowStageOnButton(std::shared_ptr<Sprite> event_balloon_sprite,
@@ -98,12 +92,18 @@ void CityLayout::HideStageButton(float duration, std::optional<Ease> ease) {
   m_StageButtonEasing = SwitchEaseMode::Off;
   const CancellationToken token = GetCancellationToken(std::string(STAGE_BUTTON_LAYOUT_CT_KEY), true);
   if (!m_StageButtonRoot) return;
+  StartStageButtonScale(token, duration, ease, false);
+}
+
+void CityLayout::StartStageButtonScale(const CancellationToken& token, float duration, std::optional<Ease> ease,
+                                       bool grow) {
+  const std::optional<EasingInfo>& prefabEase = grow ? m_StageButtonShowEase : m_StageButtonHideEase;
   if (duration > 0) {
-    StartTask(token, ScaleStageButton(duration, ease.value_or(Ease::Linear), false));
-  } else if (duration < 0 && m_StageButtonHideEase) {
-    StartTask(token, ScaleStageButton(m_StageButtonHideEase->Duration(), m_StageButtonHideEase->Easing(), false));
+    StartTask(token, ScaleStageButton(duration, ease.value_or(Ease::Linear), grow));
+  } else if (duration < 0 && prefabEase) {
+    StartTask(token, ScaleStageButton(prefabEase->Duration(), prefabEase->Easing(), grow));
   } else {
-    m_StageButtonRoot->SetLocalScale(0);
+    m_StageButtonRoot->SetLocalScale(grow ? 1 : 0);
   }
 }
 
