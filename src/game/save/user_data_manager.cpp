@@ -45,18 +45,18 @@ Task<> UpdateBackupTimerCoroutine() {
 }
 
 // What another player's card shows of the player.
-std::array<int32_t, 6> FriendsSeenProgress() {
+std::vector<int32_t> FriendsSeenProgress() {
   const Jorvel_App_API::ProgressParam progress = CurrentProgress();
   return {progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID, progress.StarNum,
           progress.PartnerNum,         progress.PhotoNum};
 }
 
-Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options,
-                           std::array<int32_t, 6>* shared) {
-  const std::array<int32_t, 6> sent = FriendsSeenProgress();
+Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options) {
+  std::vector<int32_t> sent = FriendsSeenProgress();
   if (!co_await UploadBackup(options)) co_return failed();
-  *shared = sent;
-  UserData::Instance().mConnectionSaves->mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
+  Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
+  connection.mFriendsSeenProgress = std::move(sent);
+  connection.mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
   UserData::Instance().SaveConnection();
   succeeded();
 }
@@ -71,7 +71,6 @@ Task<> UserDataManager::LoadWhenReady() {
   StartRoutine(UpdateLifeCoroutine());
   StartRoutine(UpdateInfinityLifeReminingPlayTime());
   StartRoutine(UpdateBackupTimerCoroutine());
-  mSharedProgress = FriendsSeenProgress();
   IsInitilized = true;
 }
 
@@ -92,10 +91,11 @@ void UserDataManager::CrushLog() const {
 
 void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
   if (!IsInitilized || mUploadSaveCoroutine.IsRunning()) return failed();
-  const bool recent = UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0;
-  if (!force && recent && FriendsSeenProgress() == mSharedProgress) return failed();
+  const Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
+  const bool recent = connection.mUploadBackupTimer > 0;
+  if (!force && recent && FriendsSeenProgress() == connection.mFriendsSeenProgress) return failed();
   mUploadSaveCoroutine =
-      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}, &mSharedProgress));
+      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
 }
 
 void UserDataManager::RandomJorvelModeChallengeStageID(Callback<int> finished) {

@@ -2,8 +2,6 @@
 // backup. It lives in the persistent scene.
 #pragma once
 
-#include <array>
-
 #include "game/core/lifetime/singleton_component.h"
 #include "game/shop/item_ids.h"
 
@@ -97,8 +95,6 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   Task<> LoadWhenReady();
 
   Routine mUploadSaveCoroutine;
-  // The stages, stars and counts that the last backup, or the loaded save, showed friends.
-  std::array<int32_t, 6> mSharedProgress{};
   Ref<GainEffect> mCoinEffect;
   Ref<GainEffect> mHeartEffect;
   Ref<GainEffect> mStarEffect;

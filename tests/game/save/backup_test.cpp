@@ -56,6 +56,11 @@ class BackupTest : public GameTest {
     return [this, outcome] { mOutcomes.push_back(outcome); };
   }
   void Upload(bool force) { UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, force); }
+  // The next launch of the game, on the same server.
+  void Relaunch() {
+    RestartGame();
+    SaveServer::Install(mServer);
+  }
 
   static void FillStageBlocks(int blocks) {
     for (int i = 0; i < blocks; ++i) save().mStages->SetPuzzleStageClear(1001001 + i * 5000, Day, 100, 2);
@@ -125,6 +130,27 @@ TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
   Upload(false);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "ok", "failed", "ok", "failed"));
   EXPECT_EQ(mServer->requests.size(), 4);
+}
+
+// What friends last saw outlives the game: a launch with nothing new sends nothing while the span runs, and progress
+// whose backup failed goes at the next launch, though the span still runs.
+TEST_F(BackupTest, WhatFriendsSawIsKeptFromOneLaunchToTheNext) {
+  Upload(false);
+  mServer->Answer(true);
+  Relaunch();
+  Upload(false);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed")) << "nothing new since the last launch";
+
+  player().mLatestClearStageID = 1001002;
+  save().SaveAll();
+  Upload(false);
+  mServer->Answer(false);
+  Relaunch();
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, 1001002);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "failed", "ok"));
+  EXPECT_EQ(mServer->requests.size(), 3);
 }
 
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
