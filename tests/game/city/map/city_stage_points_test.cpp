@@ -88,11 +88,12 @@ TEST_F(CityStagePointsTest, ARefreshGivesEachPointItsLookAndNumberAndTheStarsEar
   EXPECT_THAT(stars[1], testing::Not(testing::HasSubstr("Empty")));
 }
 
-// A ring shows the stars earned in its own city and zone, wherever the player is: the album draws a photograph again
-// on a map of the city and zone it was taken in, while the player may be in another, by night, or in the special mode.
-TEST_F(CityStagePointsTest, TheStarsAreThoseOfTheRingsOwnCityAndZoneWhereverThePlayerIs) {
+// A ring shows its own city and zone, wherever the player is: the album draws a photograph again on a map of the city
+// and zone it was taken in, while the player may be in another, by night, or in the special mode. The stars are those
+// earned there, and the points those revealed there: by day, before the first group is revealed, stage 1 alone.
+TEST_F(CityStagePointsTest, TheRingShowsItsOwnCityAndZoneWhereverThePlayerIs) {
   save().mStages->GetPuzzleStageSave(StageIDHelper::OrderIDToStageID(2, 1), TimeZone::Day)->SetStar(3);
-  const Ref<CityStagePointController> ring = MakeRing(2, 1, 2);
+  const Ref<CityStagePointController> ring = MakeRing(2, 0, 2);
   for (const auto& [city, zone] : {std::pair{2, TimeZone::Day}, std::pair{1, TimeZone::Night},
                                    std::pair{Define::City::CITY_ID_JORVEL, TimeZone::Night}}) {
     SCOPED_TRACE(city);
@@ -104,6 +105,8 @@ TEST_F(CityStagePointsTest, TheStarsAreThoseOfTheRingsOwnCityAndZoneWhereverTheP
       const Ref<SpriteRenderer> image = first->transform().Find(star)->sceneObject().GetComponent<SpriteRenderer>();
       EXPECT_EQ(image->sprite()->name(), "StageStar") << star;
     }
+    EXPECT_EQ(Kinds(ring)[0], EffectFrom::Unlocked);
+    EXPECT_EQ(Kinds(ring)[1], EffectFrom::Hide);
   }
 }
 

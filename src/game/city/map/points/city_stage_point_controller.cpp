@@ -162,8 +162,8 @@ Data::User::CitySave& CityStagePointController::CacheSaveData() {
 
 CityStagePointController::EffectFrom CityStagePointController::EffectKindOf(int stageOrderId) const {
   const auto save = m_CacheSaveData ? m_CacheSaveData : TheSave().mCitys->GetCitySaveData(CityID);
-  if (!save->CanShowStageButton(stageOrderId)) return EffectFrom::Hide;
-  return save->IsUnlockStageInCurrentTimeZone(stageOrderId) ? EffectFrom::Unlocked : EffectFrom::Locked;
+  if (!save->CanShowStageButton(stageOrderId, TimeZone)) return EffectFrom::Hide;
+  return save->IsUnlockStage(stageOrderId, TimeZone) ? EffectFrom::Unlocked : EffectFrom::Locked;
 }
 
 Task<std::shared_ptr<Sprite>> CityStagePointController::TakeSprite(std::string name) {
