@@ -1,6 +1,7 @@
 // Runs work on other threads and hands its result back on the main loop, at the start of a later frame.
-// A job must own what it uses: it may touch no scene object, Ref or system. Jobs that were begun are finished before
-// the engine goes.
+// A job must own what it uses: it may touch no scene object, Ref or system. What it owns is let go on the main loop,
+// with its result, so it may hold an asset that its last other holder drops meanwhile. Jobs that were begun are
+// finished before the engine goes.
 #pragma once
 
 #include "engine/async/completion.h"
@@ -23,20 +24,26 @@ template <std::invocable Job>
 auto RunOnWorker(Job job, Lane lane = Lane::Any) {
   using Result = std::invoke_result_t<Job&>;
   using Stored = std::conditional_t<std::is_void_v<Result>, std::monostate, Result>;
-  const auto result = std::make_shared<std::optional<Stored>>();
+  struct Held {
+    Job job;
+    std::optional<Stored> result;
+  };
+  // Owned by the answer, which the main loop holds and lets go, so that what the job owns goes there too: the worker
+  // would otherwise drop the job after it has run, and with it the last hold on a texture, say, as the frames go on.
+  const auto held = std::make_shared<Held>(Held{std::move(job), std::nullopt});
   Completion<Result> completion;
   detail::QueueJob(
       lane,
-      [result, job = std::move(job)]() mutable {
+      [&held = *held] {
         if constexpr (std::is_void_v<Result>) {
-          job();
-          result->emplace();
+          held.job();
+          held.result.emplace();
         } else {
-          result->emplace(job());
+          held.result.emplace(held.job());
         }
       },
-      [result, completion](std::exception_ptr error) {
-        error ? completion.Fail(error) : completion.Set(std::move(**result));
+      [held, completion](std::exception_ptr error) {
+        error ? completion.Fail(error) : completion.Set(std::move(*held->result));
       });
   return completion;
 }

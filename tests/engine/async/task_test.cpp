@@ -1,3 +1,6 @@
+#include <future>
+#include <thread>
+
 #include "engine/async/observable.h"
 #include "engine/async/workers.h"
 #include "support/engine_test.h"
@@ -130,6 +133,28 @@ TEST_F(TaskTest, WorkerJobsCompleteOnTheNextFrameInOrder) {
   StepFrames();
   EXPECT_THAT(mTrace, ElementsAre("a", "b", "c"));
   EXPECT_THROW(Finish(RunOnWorker([] { throw std::range_error("no"); })), std::range_error);
+}
+
+// On the real clock a frame takes a job's answer as soon as it is there. What the job owns may by then be the last hold
+// on it, a texture's say; it must go on the main loop, where its holders live, and not on the worker as that lets the
+// finished job go. Many short jobs, each answered at once, give the worker every chance to be last.
+class LiveWorkerTest : public EngineTest {
+ protected:
+  LiveWorkerTest() : EngineTest({.deterministic = false}) {}
+};
+
+TEST_F(LiveWorkerTest, WhatAJobOwnsIsLetGoOnTheMainLoop) {
+  struct Owned {
+    std::atomic<int>& offTheLoop;
+    std::thread::id loop = std::this_thread::get_id();
+    ~Owned() { offTheLoop += std::this_thread::get_id() == loop ? 0 : 1; }
+  };
+  std::atomic<int> offTheLoop = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Completion<int> answer = RunOnWorker([owned = std::make_shared<Owned>(offTheLoop), i] { return i; });
+    while (!answer.Ready()) StepFrames();
+  }
+  EXPECT_EQ(offTheLoop.load(), 0);
 }
 
 TEST_F(TaskTest, AnEventMayBeChangedOrDestroyedByItsHandlers) {
