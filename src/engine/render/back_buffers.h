@@ -15,6 +15,9 @@ class BackBuffers {
  public:
   // Beyond this age a buffer is taken as unknown, and gets the whole picture.
   static constexpr int kOldest = 4;
+  // The first swap at a new size may give back a buffer made anew, whatever it is said to keep; so the presents up to
+  // and after it get the whole picture.
+  static constexpr int kWholeAfterResize = 2;
 
   // What must be copied into a back buffer of `age` presents (0: unknown) for it to show a picture of `size` in which
   // `repainted` changed since the last present, and remembers that for the presents to come.
@@ -22,6 +25,7 @@ class BackBuffers {
 
  private:
   Vector2Int mSize;
+  int mPresentsAtSize = 0;
   // What each of the last presents repainted, the latest first.
   std::deque<std::vector<PixelRect>> mRecent;
   DamageRects mCopied;

@@ -22,6 +22,7 @@ TEST(BackBuffers, ABufferGetsAllThatChangedSinceThePictureItHolds) {
     std::vector<PixelRect> copied;
   } presents[] = {
       {"the first", 0, size, {whole}, {whole}},
+      {"the second, into a buffer that the first swap may have made anew", 1, size, {a}, {whole}},
       {"into a buffer that kept the last picture", 1, size, {a}, {a}},
       {"into the other of two buffers", 2, size, {b}, {a, b}},
       {"into the oldest of three", 3, size, {c}, {a, b, c}},
@@ -29,7 +30,8 @@ TEST(BackBuffers, ABufferGetsAllThatChangedSinceThePictureItHolds) {
       {"into a buffer that holds nothing known", 0, size, {a}, {whole}},
       {"into one older than any present remembered", BackBuffers::kOldest + 1, size, {a}, {whole}},
       {"after a resize", 1, wider, {{0, 0, 120, 100}}, {{0, 0, 120, 100}}},
-      {"into a buffer from before the resize", 2, wider, {a}, {{0, 0, 120, 100}}},
+      {"into a buffer that the resize made anew, though it is said to be kept", 1, wider, {a}, {{0, 0, 120, 100}}},
+      {"into one kept at the new size", 1, wider, {b}, {b}},
   };
   BackBuffers buffers;
   for (const auto& each : presents) {
