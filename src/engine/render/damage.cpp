@@ -77,16 +77,19 @@ bool PaintedList::Look::LaysOutLike(const Look& other) const {
          color == other.color && amount == other.amount;
 }
 
+bool PaintedList::SameCorners(size_t quad, const PaintedList& other, size_t otherQuad) const {
+  return std::memcmp(&mVertices[quad * 4], &other.mVertices[otherQuad * 4], 4 * sizeof(ProjectedVertex)) == 0;
+}
+
 bool PaintedList::SameQuad(size_t quad, const PaintedList& other, size_t otherQuad) const {
-  return std::memcmp(&mVertices[quad * 4], &other.mVertices[otherQuad * 4], 4 * sizeof(ProjectedVertex)) == 0 &&
-         mLooks[mQuadLooks[quad]] == other.mLooks[other.mQuadLooks[otherQuad]];
+  return SameCorners(quad, other, otherQuad) && mLooks[mQuadLooks[quad]] == other.mLooks[other.mQuadLooks[otherQuad]];
 }
 
 std::optional<Rect> PaintedList::ChangedPart(size_t quad, const PaintedList& before, size_t beforeQuad) const {
   const Look& look = mLooks[mQuadLooks[quad]];
   const Look& was = before.mLooks[before.mQuadLooks[beforeQuad]];
   if (!look.source || look.state.sampled() != look.state.texture || !look.LaysOutLike(was) ||
-      std::memcmp(&mVertices[quad * 4], &before.mVertices[beforeQuad * 4], 4 * sizeof(ProjectedVertex)) != 0) {
+      !SameCorners(quad, before, beforeQuad)) {
     return std::nullopt;
   }
   const std::optional<Rect> changed = Gpu::Get().ChangedSince(*look.source, was.texture);

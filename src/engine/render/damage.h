@@ -47,6 +47,9 @@ class PaintedList {
     bool operator==(const Look& other) const { return texture == other.texture && LaysOutLike(other); }
   };
 
+  // Byte for byte.
+  bool SameCorners(size_t quad, const PaintedList& other, size_t otherQuad) const;
+
   std::vector<ProjectedVertex> mVertices;
   std::vector<Look> mLooks;
   // The look of each quad, by its place in `mLooks`.
