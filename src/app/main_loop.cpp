@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "engine/render/window.h"
 #include "engine/scene/time.h"
@@ -37,6 +38,7 @@ double SystemWallClock() {
 void RunMainLoop(Engine& engine, Window& window) {
   const auto now = [start = SecondsSinceBoot() - Time::realTime()] { return SecondsSinceBoot() - start; };
   StepPacer pacer;
+  bool shownFirst = false;
   while (!window.closeRequested() && !engine.quitRequested()) {
     window.PumpEvents();
     engine.SetPaused(window.isMinimised(), now());
@@ -52,6 +54,8 @@ void RunMainLoop(Engine& engine, Window& window) {
     Time::SetWallClock(SystemWallClock() - (now() - Time::realTime()));
     for (int i = 0; i < steps; ++i) engine.Step(Engine::kFixedStep, now());
     window.Present();
+    // Behind the first picture, not in front of it.
+    if (!std::exchange(shownFirst, true)) window.WarmUp();
   }
 }
 

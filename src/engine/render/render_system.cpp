@@ -87,6 +87,7 @@ void RenderSystem::CloseGaps() {
 
 void RenderSystem::Run(Phase phase) {
   if (phase != Phase::Render) return;
+  Gpu::SendReadied();
   RaiseVisibilityEvents();
   CloseGaps();
   const std::span<Camera* const> drawing = CamerasByDepth(true);

@@ -277,6 +277,60 @@ TEST_F(Drawing, PerspectivePicturesConversionsAndRaysAgree) {
   EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, post)), post), 0.01f);
 }
 
+// A baked picture readied ahead goes to the GPU a part a frame, and looks as one sent whole by its first draw, at its
+// size and shrunk to its mipmaps, whether it is drawn before its pixels are prepared, half-way, or once it is ready.
+TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
+  // Squares of 32 pixels by turns red and blue: 4 MB, and a third more for its mipmaps.
+  Bitmap squares(1024, 1024, kRed);
+  for (int y = 0; y < squares.height(); y += 32) {
+    for (int x = (y / 32 % 2) * 32; x < squares.width(); x += 64) squares.Paste(Bitmap(32, 32, kBlue), x, y);
+  }
+  const Value baked = Texture::Bake(squares, {.mipmaps = true});
+  bool shrunk = false;
+  const Texture* shown = nullptr;
+  const Mesh whole = Box(Screen::rect());
+  const Mesh tenth = Box(Rect::FromCorners({-5, -5}, {5, 5}));
+  Sketch sketch([&](DrawList& list) { list.Add(shrunk ? tenth : whole, mFlat, {shown}); });
+  const auto seen = [&](const Texture& texture) {
+    shown = &texture;
+    std::vector<Bitmap> views;
+    for (const bool each : {false, true}) {
+      shrunk = each;
+      views.push_back(RenderSystem::Get().ReadScreen(Screen::rect()));
+    }
+    return views;
+  };
+  const Texture sentWhole(baked);
+  const std::vector<Bitmap> expected = seen(sentWhole);
+
+  constexpr int kUntilReady = -1;
+  for (const int framesBeforeDraw : {0, 2, kUntilReady}) {
+    SCOPED_TRACE(framesBeforeDraw);
+    const auto readied = std::make_shared<Texture>(baked);
+    const Completion<> ready = Gpu::Get().Ready(readied);
+    int frames = 0;
+    for (; frames != framesBeforeDraw && !ready.Ready() && frames < 20; ++frames) StepFrames();
+    if (framesBeforeDraw == kUntilReady) {
+      // The worker's pixels come at the start of the next frame, and 5.3 MB go at most 2 MB a frame.
+      EXPECT_EQ(frames, 3);
+      EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
+    } else {
+      EXPECT_FALSE(ready.Ready());
+    }
+    EXPECT_EQ(seen(*readied), expected);
+    StepFrames();
+    EXPECT_TRUE(ready.Ready());
+  }
+
+  // What was half-way starts again in a context that replaces the last.
+  const auto carried = std::make_shared<Texture>(baked);
+  const Completion<> carriedReady = Gpu::Get().Ready(carried);
+  StepFrames(2);
+  Gpu::Open("", {16, 16}, false);
+  ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
+  EXPECT_EQ(seen(*carried), expected);
+}
+
 TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {
   Show(R"(
     Sprite: {SpriteRenderer: {sprite: a/Corner, color: [1, 1, 1, 0.5]}})");

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <array>
+
 #include "engine/render/gl/gl_surface.h"
 
 namespace jorvel {
@@ -76,6 +78,9 @@ constexpr const char* kBlur = R"(
   }
   oColor = sum / 81.0 * vColor;)";
 
+constexpr std::array kBodies{kPlain,  kTinted,   kMaskShape, kGreyscale,     kSolidColor,
+                             kBacked, kMaskFade, kEvenFade,  kDistanceField, kBlur};
+
 const char* BodyFor(const DrawState& state, bool tinted) {
   if (state.purpose != DrawState::Purpose::Paint) return kMaskShape;
   switch (state.shader) {
@@ -133,6 +138,12 @@ const Shaders::Program& Shaders::ProgramFor(const char* body, bool textured) {
     program.amount = glGetUniformLocation(program.id, "uAmount");
   }
   return program;
+}
+
+void Shaders::CompileAll() {
+  for (const char* body : kBodies) {
+    for (const bool textured : {true, false}) ProgramFor(body, textured);
+  }
 }
 
 void Shaders::Use(const BatchList::Batch& batch) {

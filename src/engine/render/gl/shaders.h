@@ -1,4 +1,4 @@
-// The GLSL programs behind `Shader`, each compiled when it is first needed.
+// The GLSL programs behind `Shader`, each compiled when it is first needed, or all at once by `CompileAll`.
 #pragma once
 
 #include <map>
@@ -14,6 +14,8 @@ class Shaders {
  public:
   // Makes the batch's program current and hands it the material's values.
   void Use(const BatchList::Batch& batch);
+  // Compiles every program that `Use` may ask for.
+  void CompileAll();
 
  private:
   struct Program {
