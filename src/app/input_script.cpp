@@ -14,6 +14,7 @@
 #include "engine/base/value.h"
 #include "engine/input/input.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
@@ -112,6 +113,17 @@ std::vector<InputScript::Line> InputScript::Read(const std::filesystem::path& fi
     }
   }
   return lines;
+}
+
+InputScript::InputScript() {
+  Agenda::Get().Add([this] { return SecondsToWork(); });
+}
+
+double InputScript::SecondsToWork() const {
+  if (finished() || mFailed) return Agenda::kNothing;
+  const Line& line = mLines[mNext];
+  if (line.command == "wait" && mLineStart >= 0) return mLineStart + line.numbers[0] - Time::realTime();
+  return 0;
 }
 
 void InputScript::Start(std::vector<Line> lines, std::function<uint64_t()> presentedFrames, std::ostream& marks) {

@@ -42,6 +42,8 @@ class InputScript : public System {
   // Throws ValueError, naming the file and the line, when a line is no command or the file cannot be read.
   static std::vector<Line> Read(const std::filesystem::path& file);
 
+  InputScript();
+
   // Marks are written to `marks`, which must outlive the engine.
   void Start(std::vector<Line> lines, std::function<uint64_t()> presentedFrames, std::ostream& marks);
   bool failed() const { return mFailed; }
@@ -50,6 +52,8 @@ class InputScript : public System {
 
  private:
   bool finished() const { return mNext >= mLines.size(); }
+  // A wait that has begun lets the game sleep until its end; every other line looks at the game each frame.
+  double SecondsToWork() const;
   // Whether the line is done, so that the next may start.
   bool Carry(const Line& line, bool begins);
   bool Until(const Line& line, bool holds);

@@ -3,6 +3,7 @@
 #include "engine/animation/layer_player.h"
 #include "engine/base/log.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/agenda.h"
 
 namespace jorvel {
 namespace {
@@ -13,6 +14,14 @@ std::string NameOf(AnimatorId id) { return id.name.empty() ? std::to_string(id.h
 
 class AnimationSystem : public System {
  public:
+  AnimationSystem() {
+    Agenda::Get().Add([this] {
+      const bool anyRunning = std::ranges::any_of(
+          mAnimators, [](const Ref<Animator>& animator) { return animator && animator->isActiveAndEnabled(); });
+      return anyRunning ? 0 : Agenda::kNothing;
+    });
+  }
+
   void Add(Animator& animator) {
     if (!std::exchange(animator.mListed, true)) mAnimators.emplace_back(animator);
   }

@@ -1,12 +1,15 @@
 #include "engine/animation/layer_player.h"
 
 #include "engine/animation/animator.h"
+#include "engine/scene/time.h"
 
 namespace jorvel {
 namespace {
 
 // Steps of 1/60 s do not add up exactly; a time this close to a whole number of loops is taken to have reached it.
 constexpr double kLoopTolerance = 1e-5;
+// Likewise, a step this close to the start of a clip's frame has reached it.
+constexpr double kFrameTolerance = 1e-4;
 
 }  // namespace
 
@@ -158,9 +161,19 @@ void LayerPlayer::SendEvents() {
 void LayerPlayer::ShowPose() {
   const float time = ClipTime();
   if (mRetired || mShownTime == time) return;
+  const std::optional<int64_t> frame = OwnFrame(time);
+  if (mShownTime && frame && frame == mShownFrame) return;
   mShownTime = time;
+  mShownFrame = frame;
   if (!mPose) mPose.emplace(mAnimator.sceneObject(), mLayer);
   mPose->Show(IndexOf(*mState), time, isFading() ? EvaluateEase(Ease::InOutSine, 1 - mFadeLeft / mFadeLength) : 1);
+}
+
+std::optional<int64_t> LayerPlayer::OwnFrame(float clipTime) const {
+  const AnimationClip& clip = *mState->clip;
+  const double framesAStep = double{clip.frameRate()} * Engine::kFixedStep;
+  if (framesAStep >= 1 || clipTime >= clip.length()) return std::nullopt;
+  return static_cast<int64_t>(std::floor(static_cast<double>(Time::frameCount()) * framesAStep + kFrameTolerance));
 }
 
 float LayerPlayer::ClipTime() const {

@@ -20,7 +20,7 @@ class LayerPlayer {
   // A frame is these two, in this order.
   void FollowTransitions();
   void Advance(float seconds);
-  // Does nothing when the pose is as it was last shown.
+  // Does nothing when the pose is as it was last shown, or the clip's next frame is not yet due.
   void ShowPose();
   void ForgetShownPose() { mShownTime.reset(); }
 
@@ -41,6 +41,11 @@ class LayerPlayer {
   Behaviours& BehavioursOf(const AnimatorState& state);
   size_t IndexOf(const AnimatorState& state) const { return static_cast<size_t>(&state - mLayer.states.data()); }
   float ClipTime() const;
+  // A clip made at fewer frames a second than the game steps shows a new pose only in the steps that begin one of its
+  // frames. They are counted from the game's first step, the same for every clip, so that all that share a rate change
+  // in the same steps and those between draw nothing new. None for a clip at the game's rate, and at a clip's end,
+  // which is shown as soon as it is reached; a fade shows every step, since it forgets what it showed.
+  std::optional<int64_t> OwnFrame(float clipTime) const;
 
   Animator& mAnimator;
   std::shared_ptr<const AnimatorController> mController;
@@ -61,6 +66,7 @@ class LayerPlayer {
   std::vector<std::pair<double, AnimationEvent>> mDueEvents;
   bool mSendingEvents = false;
   std::optional<float> mShownTime;
+  std::optional<int64_t> mShownFrame;
   float mFadeLength = 0;
   float mFadeLeft = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/async/scheduler.h"
 
+#include <limits>
+
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -40,6 +42,18 @@ void Scheduler::StopEverything() {
     for (const auto& task : std::exchange(mTasks, {})) task->DestroyFrame();
   }
   for (auto& waiters : mWaiters) waiters.clear();
+}
+
+double Scheduler::SecondsToWork() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const std::vector<Waiter>& waiters : mWaiters) {
+    for (const Waiter& waiter : waiters) {
+      const TimePassed* time = waiter.until.target<TimePassed>();
+      if (!time || !waiter.resumer.IsWaiting()) return 0;
+      soonest = std::min(soonest, time->SecondsLeft());
+    }
+  }
+  return soonest;
 }
 
 std::vector<std::string> Scheduler::ListWaits() const {

@@ -8,6 +8,16 @@
 
 namespace jorvel {
 
+// The condition of a wait for time, which the scheduler can ask how long it has to run.
+struct TimePassed {
+  double end = 0;
+  bool real = false;
+
+  bool operator()() const;
+  // In real seconds; for scaled time, at the present time scale.
+  double SecondsLeft() const;
+};
+
 class Scheduler : public System {
  public:
   struct Waiter {
@@ -25,6 +35,9 @@ class Scheduler : public System {
   // Destroys the tasks that were stopped while they ran. Only between frames.
   void Sweep();
   void StopEverything();
+
+  // Until the first wait for time ends; 0 while any task waits for a frame or a condition.
+  double SecondsToWork() const;
 
   // "file:line" of every wait, to show what a run that is stuck waits for.
   std::vector<std::string> ListWaits() const;

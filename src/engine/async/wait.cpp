@@ -1,5 +1,7 @@
 #include "engine/async/wait.h"
 
+#include <limits>
+
 #include "engine/async/scheduler.h"
 #include "engine/scene/time.h"
 
@@ -15,12 +17,19 @@ void Wait::Suspend(const Resumer& resumer) const {
   Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
 }
 
-Wait WaitSeconds(float seconds) {
-  return {.until = [end = Time::time() + seconds - kTimeSlack] { return Time::time() >= end; }};
+bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
+
+double TimePassed::SecondsLeft() const {
+  if (real) return end - Time::realTime();
+  const double left = end - Time::time();
+  if (left <= 0) return 0;
+  return Time::timeScale() > 0 ? left / Time::timeScale() : std::numeric_limits<double>::infinity();
 }
 
+Wait WaitSeconds(float seconds) { return {.until = TimePassed{.end = Time::time() + seconds - kTimeSlack}}; }
+
 Wait WaitRealSeconds(double seconds) {
-  return {.until = [end = Time::realTime() + seconds - kTimeSlack] { return Time::realTime() >= end; }};
+  return {.until = TimePassed{.end = Time::realTime() + seconds - kTimeSlack, .real = true}};
 }
 
 }  // namespace jorvel

@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "engine/scene/engine.h"
+#include "engine/scene/agenda.h"
 
 namespace jorvel {
 namespace {
@@ -44,6 +44,11 @@ class ThreadPool {
 
 class Workers : public System {
  public:
+  // A job's end is seen only as the frames look for it.
+  Workers() {
+    Agenda::Get().Add([this] { return mOpen.empty() ? Agenda::kNothing : 0; });
+  }
+
   void Queue(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done) {
     mOpen.push_back({(lane == Lane::Serial ? mSerial : mAny).Run(std::move(work)), std::move(done)});
   }

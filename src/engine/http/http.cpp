@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/http/transfer.h"
+#include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -71,6 +72,11 @@ struct Call {
 
 class Client : public System {
  public:
+  // A transfer moves on only as the frames poll it.
+  Client() {
+    Agenda::Get().Add([this] { return mCalls.empty() ? Agenda::kNothing : 0; });
+  }
+
   std::filesystem::path caFile;
   std::function<HttpFault(const HttpRequest&)> faultInjector;
 

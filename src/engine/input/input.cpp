@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -9,6 +10,11 @@ namespace jorvel {
 void Input::StartTextInput(Rect caret) {
   mTextInputActive = true;
   if (mHost) mHost->StartTextInput(caret);
+}
+
+// A finger that rests on the screen may be long-pressing, so frames go on until it lifts.
+Input::Input() {
+  Agenda::Get().Add([this] { return isIdle() ? Agenda::kNothing : 0; });
 }
 
 void Input::StopTextInput() {

@@ -61,6 +61,8 @@ class Input : public System {
 
   static Input& Get() { return Engine::Get<Input>(); }
 
+  Input();
+
   // This frame's fingers, oldest first. A finger that lifted is listed once more, as Ended or Canceled.
   std::span<const Touch> touches() const { return mTouches; }
   int touchCount() const { return static_cast<int>(mTouches.size()); }

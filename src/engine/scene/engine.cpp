@@ -2,6 +2,7 @@
 
 #include "engine/async/callback.h"
 #include "engine/async/scheduler.h"
+#include "engine/scene/agenda.h"
 #include "engine/scene/preferences.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -13,8 +14,9 @@ Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
   sCurrent = this;
   // Made first so that they go last: any other system may use them while it is destroyed.
   Get<Time>();
-  Get<Scheduler>();
-  Get<World>();
+  Agenda& agenda = Get<Agenda>();
+  agenda.Add([&scheduler = Get<Scheduler>()] { return scheduler.SecondsToWork(); });
+  agenda.Add([&world = Get<World>()] { return world.SecondsToWork(); });
 }
 
 Engine::~Engine() {

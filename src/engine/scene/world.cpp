@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "engine/async/scheduler.h"
+#include "engine/scene/agenda.h"
 
 namespace jorvel {
 
@@ -29,6 +30,15 @@ void World::Run(Phase phase) {
       break;
     default: break;
   }
+}
+
+double World::SecondsToWork() const {
+  const bool anyWork = std::ranges::any_of(mListed, [](const Ref<Component>& listed) {
+    const Component* component = listed.get();
+    return component && component->mRunning &&
+           (!component->mStarted || component->mWantsUpdate || component->mWantsLateUpdate);
+  });
+  return anyWork ? 0 : Agenda::kNothing;
 }
 
 void World::StartNewComponents() {

@@ -35,6 +35,9 @@ class World : public System {
   void NotifyPause(bool paused);
   void NotifyQuit();
 
+  // 0 while any component has a Start, an Update or a LateUpdate to run.
+  double SecondsToWork() const;
+
  private:
   friend class Scene;
 

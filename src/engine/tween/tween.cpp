@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 #include "engine/tween/timeline.h"
 
@@ -9,6 +10,16 @@ namespace {
 // Holds every timeline until it is gone. Only `Run` takes any out, so none is freed under a call into it.
 class TweenSystem : public System {
  public:
+  TweenSystem() {
+    Agenda::Get().Add([this] {
+      const bool anyWork = std::ranges::any_of(timelines, [](const auto& timeline) {
+        // One that has gone is swept, and its waiters woken, in the next frame.
+        if (!timeline->isActive()) return true;
+        return !timeline->nested && !timeline->paused && !timeline->isComplete();
+      });
+      return anyWork ? 0 : Agenda::kNothing;
+    });
+  }
   ~TweenSystem() override {
     for (const auto& timeline : timelines) timeline->Discard();
   }

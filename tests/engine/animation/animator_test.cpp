@@ -238,6 +238,47 @@ TEST_F(AnimatorTest, ALaterLayerDrawsOverAnEarlierOneAndOneClipNeedsNoController
   EXPECT_TRUE(copy->GetComponent<Animator>()->HasState("Bob"));
 }
 
+TEST_F(AnimatorTest, AClipOfFewerFramesThanTheGameChangesOnlyInTheStepsThatBeginItsFramesAndEndsOnItsLastKeys) {
+  struct Case {
+    const char* state;
+    float frameRate;
+    int steps;
+    // Of its end, when it has one.
+    int endStep;
+    // Of the arm, which rests at 10, after that many steps of the clip.
+    std::function<float(int)> x;
+  };
+  const auto looping = [](int step) { return 10 + 120 * std::fmod(static_cast<float>(step) / 60, 1.0f); };
+  const Case cases[] = {
+      {"{length: 1, frameRate: 12, loop: true, tracks: {Arm: {move.x: {0: 0, end: 120}}}}", 12, 130, 0, looping},
+      {"{length: 1, loop: true, tracks: {Arm: {move.x: {0: 0, end: 120}}}}", 60, 30, 0, looping},
+      // 16.8 frames long, so that the end falls between two of them.
+      {"{length: 0.7, frameRate: 24, tracks: {Arm: {move.x: {0: 0, end: 70}}}}", 24, 50, 42,
+       [](int step) { return 10 + std::min(100 * static_cast<float>(step) / 60, 70.0f); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.state);
+    Start(fmt::format("states: {{Only: {}}}", test.state));
+    const auto ownFrame = [&](int64_t step) { return std::floor(static_cast<float>(step) * test.frameRate / 60); };
+    int changes = 0;
+    for (int step = 1; step <= test.steps; ++step) {
+      const float before = ArmX();
+      StepFrames();
+      const int64_t frame = Time::frameCount();
+      if (step == 1 || (test.endStep && step >= test.endStep) || ownFrame(frame) != ownFrame(frame - 1)) {
+        ASSERT_NEAR(ArmX(), test.x(step), 0.01f) << "after " << step << " steps";
+      } else {
+        ASSERT_EQ(ArmX(), before) << "after " << step << " steps";
+      }
+      changes += ArmX() != before;
+    }
+    // Every step at the game's rate; twelve a second at twelve frames a second.
+    const int moving = test.endStep ? test.endStep : test.steps;
+    EXPECT_NEAR(changes, static_cast<float>(moving) * test.frameRate / 60, 2);
+    mAnimator->sceneObject().Destroy();
+  }
+}
+
 TEST_F(AnimatorTest, BadContentIsNamed) {
   const std::pair<const char*, const char*> cases[] = {{"{next: Nowhere}", "unknown state 'Nowhere'"},
                                                        {"{when: Count > 2}", "unknown parameter 'Count'"},

@@ -1,0 +1,86 @@
+#include "engine/scene/agenda.h"
+
+#include "engine/async/workers.h"
+#include "engine/input/input.h"
+#include "engine/scene/time.h"
+#include "support/prefab_test.h"
+
+namespace jorvel {
+namespace {
+
+struct Spinner : Component {
+  void Update() override { transform().SetLocalEulerAngles({0, 0, static_cast<float>(Time::frameCount())}); }
+};
+
+class AgendaTest : public PrefabTest {
+ protected:
+  ~AgendaTest() override { mEngine.reset(); }
+
+  static double Due() { return Agenda::Get().SecondsToWork(); }
+
+  Ref<Component> mOwner = Make<Component>("Owner");
+};
+
+TEST_F(AgendaTest, NothingIsDueOnceTheFirstFrameHasStartedWhatWasMade) {
+  EXPECT_EQ(Due(), 0);
+  StepFrames();
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, WaitsForTimeAreDueAtTheirEndInRealSecondsAndAnyOtherWaitAtOnce) {
+  StepFrames();
+  mOwner->StartRoutine(WaitSeconds(2));
+  EXPECT_NEAR(Due(), 2, 1e-3);
+  // Scaled time at half speed takes twice as long, and at none for ever, while real time still counts.
+  Time::SetTimeScale(0.5f);
+  StepFrames();
+  EXPECT_NEAR(Due(), 2 * (2 - 0.5 / 60), 1e-3);
+  Time::SetTimeScale(0);
+  StepFrames();
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  mOwner->StartRoutine(WaitRealSeconds(3));
+  StepSeconds(0.5);
+  EXPECT_NEAR(Due(), 2.5, 0.02);
+  Time::SetTimeScale(1);
+
+  bool flag = false;
+  mOwner->StartRoutine(WaitUntil([&] { return flag; }));
+  EXPECT_EQ(Due(), 0);
+  flag = true;
+  StepSeconds(3);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, UpdatesTweensClipsFingersAndJobsHaveWorkEveryFrameUntilTheyEnd) {
+  StepFrames();
+  const struct {
+    const char* what;
+    std::function<void()> start;
+    std::function<void()> end;
+  } cases[] = {
+      {"an update", [] { Make<Spinner>(); }, [] { SceneObject::Find("Object")->Destroy(); }},
+      {"a tween", [this] { mOwner->transform().TweenLocalMoveX(10, 0.5f); }, [this] { StepSeconds(0.6); }},
+      {"a clip", [this] { Build("Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 10}}}}}"); },
+       [] { SceneObject::Find("Root")->SetActive(false); }},
+      {"a finger", [] { Input::Get().QueueTouchDown(1, {10, 10}); }, [] { Input::Get().QueueTouchUp(1, {10, 10}); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    test.start();
+    EXPECT_EQ(Due(), 0);
+    StepFrames(3);
+    EXPECT_EQ(Due(), 0);
+    test.end();
+    StepFrames(3);
+    EXPECT_EQ(Due(), Agenda::kNothing);
+  }
+
+  // A job's result is taken by the next frame.
+  [[maybe_unused]] const auto job = RunOnWorker([] {});
+  EXPECT_EQ(Due(), 0);
+  StepFrames();
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+}  // namespace
+}  // namespace jorvel
