@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/agenda.h"
 
 namespace jorvel {
 namespace {
@@ -63,7 +64,10 @@ PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
   return {(outer.x - size.x) / 2, (outer.y - size.y) / 2, size.x, size.y};
 }
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() {
+  // Pictures on their way to the GPU go a part a frame.
+  Agenda::Get().Add([] { return Gpu::IsReadying() ? 0 : Agenda::kNothing; });
+}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Add(Drawable* drawable) {

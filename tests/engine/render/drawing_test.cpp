@@ -9,6 +9,7 @@
 #include "engine/render/screen_painter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
+#include "engine/scene/agenda.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -316,10 +317,12 @@ TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
       EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
     } else {
       EXPECT_FALSE(ready.Ready());
+      EXPECT_EQ(Agenda::Get().SecondsToWork(), 0) << "the frames to come have parts to send";
     }
     EXPECT_EQ(seen(*readied), expected);
     StepFrames();
     EXPECT_TRUE(ready.Ready());
+    EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
   }
 
   // What was half-way starts again in a context that replaces the last.

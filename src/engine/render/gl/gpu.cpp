@@ -236,6 +236,8 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
   return ready;
 }
 
+bool Gpu::IsReadying() { return gCurrent && !gCurrent->mReadying.empty(); }
+
 void Gpu::SendReadied() {
   if (!gCurrent || gCurrent->mReadying.empty()) return;
   std::vector<Readying>& readying = gCurrent->mReadying;

@@ -70,6 +70,8 @@ class Gpu {
   // Sends at most `kReadiedBytesAFrame` of what `Ready` prepared, in the order asked for, and sets the completions of
   // the textures that are now on the GPU. The render system calls it each frame; with no context open it does nothing.
   static void SendReadied();
+  // Whether `SendReadied` has work left for the frames to come.
+  static bool IsReadying();
   static constexpr size_t kReadiedBytesAFrame = size_t{2} << 20;
 
   // Compiles every program and makes each kind of call once, drawing into a small texture of its own, so that the
