@@ -312,8 +312,9 @@ TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
     int frames = 0;
     for (; frames != framesBeforeDraw && !ready.Ready() && frames < 20; ++frames) StepFrames();
     if (framesBeforeDraw == kUntilReady) {
-      // The worker's pixels come at the start of the next frame, and 5.3 MB go at most 2 MB a frame.
-      EXPECT_EQ(frames, 3);
+      // The worker is asked in the first frame, its pixels come at the start of the second, and 5.3 MB go at most 2 MB
+      // a frame.
+      EXPECT_EQ(frames, 4);
       EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
     } else {
       EXPECT_FALSE(ready.Ready());
@@ -324,6 +325,19 @@ TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
     EXPECT_TRUE(ready.Ready());
     EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
   }
+
+  // One at a time, so that the pixels of only one are held on their way: the second is begun in the frame that sends
+  // the first's last part, and takes three more.
+  const auto first = std::make_shared<Texture>(baked);
+  const auto second = std::make_shared<Texture>(baked);
+  const Completion<> firstReady = Gpu::Get().Ready(first);
+  const Completion<> secondReady = Gpu::Get().Ready(second);
+  ASSERT_TRUE(StepUntil([&] { return firstReady.Ready(); }));
+  EXPECT_FALSE(secondReady.Ready());
+  StepFrames(2);
+  EXPECT_FALSE(secondReady.Ready());
+  StepFrames();
+  EXPECT_TRUE(secondReady.Ready());
 
   // What was half-way starts again in a context that replaces the last.
   const auto carried = std::make_shared<Texture>(baked);

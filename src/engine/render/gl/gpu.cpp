@@ -227,12 +227,7 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
     ready.Set();
     return ready;
   }
-  // A baked texture's pixels are never replaced while it is held here; `SendPart` checks that they were not.
-  const auto levels = RunOnWorker([texture] {
-    return std::make_shared<const std::vector<Bitmap>>(
-        PreparedLevels(texture->Texture::ReadPixels(), texture->sampling().mipmaps));
-  });
-  mReadying.push_back({.texture = std::move(texture), .levels = levels, .ready = ready});
+  mReadying.push_back({.texture = std::move(texture), .ready = ready});
   return ready;
 }
 
@@ -246,8 +241,17 @@ void Gpu::SendReadied() {
     const Texture& texture = *each.texture;
     // A texture that nobody holds any longer, or that a draw made meanwhile, needs nothing more.
     each.done |= each.texture.use_count() == 1 || texture.mGpu != nullptr || texture.mPacked.empty();
-    if (each.done || budget == 0 || !each.levels.Ready()) continue;
+    if (each.done) continue;
+    if (!each.levels) {
+      // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
+      each.levels = RunOnWorker([texture = each.texture] {
+        return std::make_shared<const std::vector<Bitmap>>(
+            PreparedLevels(texture->Texture::ReadPixels(), texture->sampling().mipmaps));
+      });
+    }
+    if (!each.levels->Ready()) break;
     gCurrent->SendPart(each, budget);
+    if (!each.done) break;
   }
   // Set after the list is done with, since the tasks that wait go on inside the call and may ready more.
   std::vector<Completion<>> finished;
@@ -261,7 +265,7 @@ void Gpu::SendReadied() {
 void Gpu::SendPart(Readying& readying, size_t& budget) {
   std::shared_ptr<const std::vector<Bitmap>> prepared;
   try {
-    prepared = readying.levels.Result();
+    prepared = readying.levels->Result();
   } catch (const std::exception&) {
     // The draw that needs the texture reports what is wrong with it.
     readying.done = true;
@@ -290,7 +294,7 @@ void Gpu::FinishReadying(const Texture& texture) {
   const auto listed = std::ranges::find(mReadying, &texture, [](const Readying& each) { return each.texture.get(); });
   if (listed == mReadying.end() || listed->done) return;
   size_t unlimited = SIZE_MAX;
-  if (listed->levels.Ready()) SendPart(*listed, unlimited);
+  if (listed->levels && listed->levels->Ready()) SendPart(*listed, unlimited);
   listed->done = true;
 }
 

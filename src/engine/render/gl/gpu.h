@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/async/completion.h"
@@ -64,8 +65,9 @@ class Gpu {
   void Finish();
 
   // Readies a baked texture's first upload, so that no frame pays for a large picture at once: its pixels are unpacked
-  // and prepared on a worker, then sent a part a frame by `SendReadied`. The completion is set once the texture is on
-  // the GPU, at once when it is there already or has no baked pixels. A draw that needs it sooner sends the rest then.
+  // and prepared on a worker, then sent a part a frame by `SendReadied`, one texture after another. The completion is
+  // set once the texture is on the GPU, at once when it is there already or has no baked pixels. A draw that needs it
+  // sooner sends the rest then.
   Completion<> Ready(std::shared_ptr<const Texture> texture);
   // Sends at most `kReadiedBytesAFrame` of what `Ready` prepared, in the order asked for, and sets the completions of
   // the textures that are now on the GPU. The render system calls it each frame; with no context open it does nothing.
@@ -85,8 +87,9 @@ class Gpu {
   // A texture on its way from `Ready` to the GPU.
   struct Readying {
     std::shared_ptr<const Texture> texture;
-    // Premultiplied and turned over, one bitmap a level.
-    Completion<std::shared_ptr<const std::vector<Bitmap>>> levels;
+    // Premultiplied and turned over, one bitmap a level. Asked of a worker once the textures before it are sent, so
+    // that the pixels of only one are held on their way at a time.
+    std::optional<Completion<std::shared_ptr<const std::vector<Bitmap>>>> levels;
     // Made when the first part is sent, and handed to the texture with the last.
     std::unique_ptr<GpuTexture> gpu;
     size_t level = 0;
