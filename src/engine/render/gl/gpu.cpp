@@ -299,7 +299,7 @@ void Gpu::FinishReadying(const Texture& texture) {
 }
 
 void Gpu::WarmUp() {
-  mShaders.CompileAll();
+  mShaders.CompileCommon();
   const Texture picture(Bitmap(4, 4, Color32::White()), Sampling{.mipmaps = true});
   const Texture target(Bitmap(4, 4));
   BatchList list;

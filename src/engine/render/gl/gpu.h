@@ -76,9 +76,10 @@ class Gpu {
   static bool IsReadying();
   static constexpr size_t kReadiedBytesAFrame = size_t{2} << 20;
 
-  // Compiles every program and makes each kind of call once, drawing into a small texture of its own, so that the
-  // first frames that need them do not pay for it: Mesa's software renderer compiles a program in several
+  // Compiles the common programs and makes each kind of call once, drawing into a small texture of its own, so that
+  // the first frames that need them do not pay for it: Mesa's software renderer compiles a program in several
   // milliseconds, and the GL loader looks each function up among the system's libraries the first time it is called.
+  // The rarer programs are left to their first use, since each holds its compiled code for good.
   void WarmUp();
 
  private:

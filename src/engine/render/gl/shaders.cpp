@@ -78,8 +78,8 @@ constexpr const char* kBlur = R"(
   }
   oColor = sum / 81.0 * vColor;)";
 
-constexpr std::array kBodies{kPlain,  kTinted,   kMaskShape, kGreyscale,     kSolidColor,
-                             kBacked, kMaskFade, kEvenFade,  kDistanceField, kBlur};
+// What nearly every screen draws with. Each program that the software renderer compiles holds on to its code.
+constexpr std::array kCommonBodies{kPlain, kTinted, kMaskShape};
 
 const char* BodyFor(const DrawState& state, bool tinted) {
   if (state.purpose != DrawState::Purpose::Paint) return kMaskShape;
@@ -140,8 +140,8 @@ const Shaders::Program& Shaders::ProgramFor(const char* body, bool textured) {
   return program;
 }
 
-void Shaders::CompileAll() {
-  for (const char* body : kBodies) {
+void Shaders::CompileCommon() {
+  for (const char* body : kCommonBodies) {
     for (const bool textured : {true, false}) ProgramFor(body, textured);
   }
 }

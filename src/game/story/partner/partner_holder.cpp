@@ -62,8 +62,7 @@ Task<> PartnerHolder::LoadPartner(int partnerId, Vector3 position, float scale, 
     const Ref<SceneObject> figure = waiting.figure();
     figure->transform().SetLocalPosition(position);
     figure->transform().SetLocalScale(FigureScale(scale));
-    // A figure's pages are large, and its first draw would otherwise unpack and upload them all in one frame.
-    co_await ReadyTexturesUnder(figure);
+    if (WaitsForItsPictures()) co_await ReadyTexturesUnder(figure);
     if (!figure) co_return;
     waiting.Release()->SetActive(prefab->root().active);
     mPartner = figure->GetComponent<Partner>();
