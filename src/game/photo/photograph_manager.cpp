@@ -203,12 +203,18 @@ bool PhotographManager::CreateStoryPhoto(int storyId, int photographIndex) {
 }
 
 bool PhotographManager::Post(const Texture* picture) {
-  return picture && ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_06"), picture, "Save/ScreenShot/share.png");
+  if (!picture) {
+    ShareUtil::TellPictureNotDrawn();
+    return false;
+  }
+  return ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_06"), picture, "Save/ScreenShot/share.png");
 }
 
 Task<bool> PhotographManager::PostAsync(PhotographType type, int index) {
   if (!Find(type, index)) co_return false;
-  const std::shared_ptr<Texture> picture = co_await PictureOf(RequestLoad(type, index));
+  // A share called off on the way (the viewer closed) ends here, and tells nothing.
+  const LoadAnswer served = co_await RequestLoad(type, index).Next();
+  const std::shared_ptr<Texture> picture = co_await served.second->GetMainTexture().Next();
   co_return Post(picture.get());
 }
 

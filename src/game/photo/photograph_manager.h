@@ -91,7 +91,7 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   void UnloadPhotoTexture(PhotographType type);
   void UnloadOtherUserPhotoTexture();
 
-  // Share a picture. False when there is none.
+  // Share a picture. False when there is none, which the player is told.
   static bool Post(const Texture* picture);
   Task<bool> PostAsync(PhotographType type, int index);
 

@@ -5,8 +5,8 @@
 
 namespace jorvel {
 
-// `photos N`: adds N photographs of the player's to the album, as the camera would have stored them a second apart
-// (records only: their pictures are drawn again when they are looked at), and saves.
+// `photos N`: adds N photographs of the player's to the album, stored a second apart, and saves. They are records
+// alone, naming no partner: the album cannot draw them, and shows and shares them as photographs without a picture.
 void AddPhotographs(Driver& driver, const std::string& argument, Value& answer);
 // `until shared N`: runs until the device's share sheet has been handed N things, the last of them a picture, and
 // answers with its size.

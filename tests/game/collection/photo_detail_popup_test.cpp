@@ -9,7 +9,9 @@
 #include "game/native/qtx_binary_streams.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/progress/photograph_save.h"
+#include "game/ui/popups/common_popup.h"
 #include "game/ui/widgets/button.h"
+#include "platform/device/local_device.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 
@@ -202,8 +204,13 @@ TEST_F(PhotoDetailPopupTest, AStoryPhotographHasNoLockNorDeleteButCanBeShared) {
   EXPECT_TRUE(DeleteGrey());
   Tap("Tools/BtnDelete");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"});
-  Tap("Tools/BtnShare");
-  Tap("Tools/BtnShare");
+  // Its record names no story that could draw it, so each share says that nothing was shared.
+  for (int share = 0; share < 2; ++share) {
+    Tap("Tools/BtnShare");
+    UntilPopup<CommonPopup>(AddressableKeyEnum::CommonPopup);
+    PressBack();
+  }
+  EXPECT_TRUE(LocalDevice::Current().shares.empty());
   const auto logs = QueuedLogs(Define::ActionLog::KIND::sns_posts);
   ASSERT_EQ(logs.size(), 2) << "one record a tap";
   EXPECT_EQ(logs[0]["place"], 4);

@@ -1,6 +1,7 @@
 #include "engine/base/files.h"
 #include "engine/render/texture.h"
 #include "game/photo/photograph_manager.h"
+#include "game/save/files/encrypted_files.h"
 #include "game/social/sharing/share_offer_popup.h"
 #include "game/social/sharing/share_util.h"
 #include "game/ui/popups/common_popup.h"
@@ -98,6 +99,38 @@ TEST_F(SharingTest, APhotographReachesTheDeviceAsAPng) {
   EXPECT_TRUE(PhotographManager::Post(&picture));
   ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
   EXPECT_EQ(Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value().width(), 3);
+}
+
+// A photograph whose picture cannot be drawn (here, of a city the game does not have) shares nothing, from the album
+// or from photo mode, and the player is told so.
+TEST_F(SharingTest, APhotographThatCannotBeDrawnSharesNothingAndSaysSo) {
+  CityTransformData record;
+  record.CityID = 77;
+  QTXEncryptDataWriter writer("Save/Photo/lost.bytes");
+  writer.WriteAll(CityTransformData::Serialize(record));
+  writer.Close();
+  // The best shot already, so that no profile goes to the server.
+  player().mRecommendPhotographID = "lost";
+  PhotographManager& album = PhotographManager::Instance();
+  album.Setup();
+  ExpectLoggedWarning("is not drawn again");
+  for (const auto& [language, told] :
+       {std::pair{LANGUAGE::ENGLISH, "The picture could not be drawn, so nothing was shared."},
+        std::pair{LANGUAGE::JAPANESE, "画像を作れなかったため"}}) {
+    UseLanguage(language);
+    EXPECT_FALSE(Finish(album.PostAsync(PhotographManager::PhotographType::Manual, 0)));
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+    EXPECT_THAT(OpenPopups(), testing::ElementsAre("CommonPopup"));
+    EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(told)));
+    Shot(language == LANGUAGE::ENGLISH ? "share_not_drawn_en" : "share_not_drawn_ja");
+    PressBack();
+    EXPECT_FALSE(PhotographManager::Post(nullptr));
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+    EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(told)));
+    PressBack();
+  }
+  EXPECT_TRUE(LocalDevice::Current().shares.empty());
+  EXPECT_EQ(LocalDevice::Current().Clipboard(), "");
 }
 
 }  // namespace

@@ -531,15 +531,17 @@ void CityController::OnStoreAlbum(const std::string& path, int frameId, const st
 }
 
 Task<> CityController::SharePhotographAsync(std::shared_ptr<Texture> texture, int frameId, Color background) {
-  if (!m_Generator || !texture) co_return;
-  const Vector2 canvas(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-  const std::shared_ptr<Texture> picture = co_await m_Generator->PhotographAsync(texture, frameId, canvas, background);
-  if (!picture) co_return;
+  std::shared_ptr<Texture> picture;
+  if (m_Generator && texture) {
+    const Vector2 canvas(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    picture = co_await m_Generator->PhotographAsync(texture, frameId, canvas, background);
+  }
+  // Without a framed picture the player is told so, and nothing counts as shared.
+  if (!PhotographManager::Post(picture.get())) co_return;
   const Data::User::Player& player = ThePlayer();
   SendPhotoModeLog(PhotoModeSaveType::Share,
                    player.mCurrentPhotoTransform ? player.mCurrentPhotoTransform->FrameID : 0);
   ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::PhotoMode}, true);
-  PhotographManager::Post(picture.get());
 }
 
 }  // namespace jorvel

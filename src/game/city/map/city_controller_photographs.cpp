@@ -10,6 +10,7 @@
 #include "game/city/map/background/city_background.h"
 #include "game/city/map/camera/city_camera.h"
 #include "game/city/map/city_controller.h"
+#include "game/city/map/points/city_stage_point_controller.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/util/util.h"
@@ -61,6 +62,7 @@ void CityController::CollectPhotographTransform() {
   }
   std::vector<Snapshot> parts;
   if (m_Background) parts.push_back(m_Background->GetTransformData(root));
+  if (m_StagePointCtrl) parts.push_back(m_StagePointCtrl->GetTransformData(root));
   if (m_PhotogramCtrl) parts.push_back(m_PhotogramCtrl->GetTransformData(root));
   if (m_LookAt) parts.push_back(m_LookAt->GetTransformData(root));
   if (m_Avatar) parts.push_back(m_Avatar->GetTransformData(root));

@@ -152,8 +152,8 @@ bool CitySave::CanShowStageButtonStep() const {
          cleared >= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
 }
 
-bool CitySave::CanShowStageButton(int order) const {
-  return order == STEP_SHOW_STAGE_BUTTON_FIRST || CurrentZone() != TimeZone::Day ||
+bool CitySave::CanShowStageButton(int order, TimeZone zone) const {
+  return order == STEP_SHOW_STAGE_BUTTON_FIRST || zone != TimeZone::Day ||
          order <= WatchShowStageButtonStep * STEP_SHOW_STAGE_BUTTON_OFFSET;
 }
 

@@ -52,7 +52,8 @@ class CitySave {
 
   // Whether the next group of stage buttons is due.
   bool CanShowStageButtonStep() const;
-  bool CanShowStageButton(int order) const;
+  // By night every stage shows; by day only the groups revealed so far.
+  bool CanShowStageButton(int order, TimeZone zone) const;
   void StepShowStageButton();
 
   PerZone<bool> IsOpen{};

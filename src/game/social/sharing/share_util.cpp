@@ -65,4 +65,6 @@ bool Post(const std::string& text, const Texture* picture, const std::string& te
   return true;
 }
 
+void TellPictureNotDrawn() { Tell(LocalizeManager::GetWording("COMMON_SHARE_NOT_DRAWN")); }
+
 }  // namespace jorvel::ShareUtil

@@ -22,6 +22,8 @@ std::string Invitation();
 // The picture goes by way of `tempFile` in the temporary folder; when that cannot be written, this throws. Otherwise
 // it is true, whatever the device makes of it, and a message over the screen says what was copied and kept.
 bool Post(const std::string& text, const Texture* picture = nullptr, const std::string& tempFile = "Savetemp.png");
+// In place of a share whose picture could not be made: the message says that nothing was shared.
+void TellPictureNotDrawn();
 
 }  // namespace ShareUtil
 }  // namespace jorvel

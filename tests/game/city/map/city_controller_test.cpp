@@ -7,9 +7,14 @@
 #include "game/city/city_constants.h"
 #include "game/city/map/billboard/billboard.h"
 #include "game/city/map/city_horizontal_scroll.h"
+#include "game/city/map/points/city_story_balloon.h"
+#include "game/flow/start_up/load_table.h"
+#include "game/master/master_tables.h"
+#include "game/master/story_datas.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "support/content_test.h"
 #include "tools/bake/yaml.h"
 
@@ -115,6 +120,72 @@ children:
   const auto subjects = static_cast<uint32_t>(LayerNameHelper::GetLayerMask(LayerNameEnum::LimitedPhotograph));
   EXPECT_EQ(SceneObject::Find("Eye")->GetComponent<Camera>()->cullingMask() & subjects, 0u);
   EXPECT_NE(SceneObject::Find("Target/Camera")->GetComponent<Camera>()->cullingMask() & subjects, 0u);
+}
+
+// A photograph drawn again from its record shows the stage ring as it was photographed, on a map of the city and zone
+// it was taken in while the player is in another: a story balloon lit or grey as it was at the shot, whatever the
+// story is by now.
+TEST_F(CityControllerTest, AMapRebuiltFromAPhotographShowsItsRingAsItWasPhotographed) {
+  using Data::User::StoryPosition;
+  Finish(LoadTable(AddressableKeyEnum::StoryDemoData, &MasterTables::mStoryDemoDatas));
+  const StoryPosition story{
+      .cityId = 2, .stageOrderId = 30, .timeZone = Zone::Day, .timing = Define::Jorvel::Direction2::Next};
+  ASSERT_TRUE(save().mStoryDemos->ContainsStory(story));
+  player().mCurrentCityID = 1;
+  player().mCurrentTimeZone = Zone::Night;
+  const std::string map = R"(
+CityController: {m_StageRoot: Ring}
+children:
+  Ring: {}
+  Ring/Points: {CityStagePointController: {}}
+  Ring/Points/Balloon:
+    CityStoryBalloon: {m_StageOrderID: 30, m_Timing: Next, m_ReadedSprite: Read, m_UnreadSprite: Unread, m_Collider: .}
+    BoxCollider: {enabled: false}
+  Ring/Points/Balloon/Read: {SpriteRenderer: {enabled: false}}
+  Ring/Points/Balloon/Unread: {SpriteRenderer: {}}
+  Limited:
+    PhotogramLimitedCamera:
+      m_Info: [{m_CameraData: Target/Camera, m_LimitedType: Story, m_StoryID: 24, m_StoryPhotoID: 1}]
+  Limited/Target: {}
+  Limited/Target/Camera: {Camera: {enabled: false}}
+)";
+  const auto start = [&](std::string_view photograph) {
+    const Ref<CityController> city = Build(map);
+    city->CityID = story.cityId;
+    city->TimeZone = story.timeZone;
+    if (!photograph.empty()) {
+      city->BootMode = CityController::CityControllerMode::Static;
+      city->BootStaticPhotogramDataPath = photograph;
+    }
+    EXPECT_TRUE(StepUntil([&] { return city->IsInit() && !city->IsBusy(); }));
+    return city;
+  };
+  const auto lit = [](const Ref<CityController>& city) {
+    const Ref<Transform> balloon = city->transform().Find("Ring/Points/Balloon");
+    const bool read = balloon->Find("Read")->sceneObject().GetComponent<SpriteRenderer>()->enabled();
+    const bool unread = balloon->Find("Unread")->sceneObject().GetComponent<SpriteRenderer>()->enabled();
+    EXPECT_TRUE(balloon->sceneObject().activeInHierarchy());
+    EXPECT_NE(read, unread) << "one look or the other";
+    return read;
+  };
+  for (const bool readAtTheShot : {true, false}) {
+    SCOPED_TRACE(readAtTheShot);
+    save().mStoryDemos->SetReadFlag(story, readAtTheShot);
+    const Ref<CityController> live = start("");
+    live->transform().Find("Ring/Points/Balloon")->sceneObject().GetComponent<CityStoryBalloon>()->OnUpdateContent();
+    EXPECT_EQ(lit(live), readAtTheShot) << "the balloon tells the story of its own map's city and zone";
+    live->StageRoot()->SetLocalEulerAngles({0, 8, 0});
+    Finish(live->StoryPhotographingAsync(24, false, "ring", 1, false, {}));
+    live->sceneObject().Destroy();
+    StepFrames();
+
+    save().mStoryDemos->SetReadFlag(story, !readAtTheShot);
+    const Ref<CityController> again = start("ring");
+    EXPECT_EQ(lit(again), readAtTheShot);
+    EXPECT_FLOAT_EQ(again->StageRoot()->localEulerAngles().y, 8);
+    again->sceneObject().Destroy();
+    StepFrames();
+  }
 }
 
 TEST_F(CityControllerTest, AMapEntersCityByItselfOnlyWithoutASceneToDriveIt) {

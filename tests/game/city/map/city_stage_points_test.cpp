@@ -88,6 +88,71 @@ TEST_F(CityStagePointsTest, ARefreshGivesEachPointItsLookAndNumberAndTheStarsEar
   EXPECT_THAT(stars[1], testing::Not(testing::HasSubstr("Empty")));
 }
 
+// A ring shows its own city and zone, wherever the player is: the album draws a photograph again on a map of the city
+// and zone it was taken in, while the player may be in another, by night, or in the special mode. The stars are those
+// earned there, and the points those revealed there: by day, before the first group is revealed, stage 1 alone.
+TEST_F(CityStagePointsTest, TheRingShowsItsOwnCityAndZoneWhereverThePlayerIs) {
+  save().mStages->GetPuzzleStageSave(StageIDHelper::OrderIDToStageID(2, 1), TimeZone::Day)->SetStar(3);
+  const Ref<CityStagePointController> ring = MakeRing(2, 0, 2);
+  for (const auto& [city, zone] : {std::pair{2, TimeZone::Day}, std::pair{1, TimeZone::Night},
+                                   std::pair{Define::City::CITY_ID_JORVEL, TimeZone::Night}}) {
+    SCOPED_TRACE(city);
+    player().mCurrentCityID = city;
+    player().mCurrentTimeZone = zone;
+    Finish(ring->UpdateContentsAsync({}));
+    const Ref<CityStagePoint> first = ring->StagePoint(0);
+    for (const char* star : {"Stars/Star1", "Stars/Star2", "Stars/Star3"}) {
+      const Ref<SpriteRenderer> image = first->transform().Find(star)->sceneObject().GetComponent<SpriteRenderer>();
+      EXPECT_EQ(image->sprite()->name(), "StageStar") << star;
+    }
+    EXPECT_EQ(Kinds(ring)[0], EffectFrom::Unlocked);
+    EXPECT_EQ(Kinds(ring)[1], EffectFrom::Hide);
+  }
+}
+
+// A photograph's snapshot holds every part of the ring that shows, so that the map rebuilt from it shows the same:
+// the lit look of a story balloon and not the grey one, and nothing of what was switched off. An event's balloon is
+// kept in its place but not shown: a rebuilt map has no event to draw it from.
+TEST_F(CityStagePointsTest, TheRingsSnapshotHoldsWhatShowsAndNothingThatDoesNot) {
+  const Ref<CityStagePointController> ring = MakeRing(2);
+  const Ref<Transform> pivot = ring->transform().Find("P0");
+  const Ref<SceneObject> balloon = Instantiate("city/points/CityStoryBalloon", pivot);
+  balloon->SetName("StoryBalloon");
+  balloon->transform().Find("Frame/Read")->sceneObject().GetComponent<SpriteRenderer>()->SetEnabled(true);
+  balloon->transform().Find("Frame/Unread")->sceneObject().GetComponent<SpriteRenderer>()->SetEnabled(false);
+  ring->transform().Find("P1")->sceneObject().SetActive(false);
+  // An event's balloon, as the city scene lays it on.
+  ring->StagePoint(0)->transform().Find("Balloon")->sceneObject().GetComponent<SpriteRenderer>()->SetEnabled(true);
+  const std::string root = ring->transform().parent()->Path() + "/";
+  const CityStagePointController::Snapshot snapshot = ring->GetTransformData(root);
+
+  const auto kindOf = [&](const std::string& path) -> std::string {
+    const auto* entry = snapshot.Find(path);
+    if (!entry) return "none";
+    if (dynamic_cast<const CityTransformData::RendererTransformData*>(entry->get())) return "shown";
+    if (dynamic_cast<const CityTransformData::RectTransformData*>(entry->get())) return "rect";
+    return "placed";
+  };
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"Ring", "placed"},
+      {"Ring/P0", "placed"},
+      {"Ring/P0/StoryBalloon", "placed"},
+      {"Ring/P0/StoryBalloon/Frame", "shown"},
+      {"Ring/P0/StoryBalloon/Frame/Read", "shown"},
+      {"Ring/P0/StoryBalloon/Frame/Unread", "placed"},
+      {"Ring/P0/Point/Button/Face/Number", "rect"},
+      {"Ring/P0/Point/Balloon", "placed"},
+      {"Ring/P1", "none"},
+      {"Ring/P1/Point", "none"},
+  };
+  for (const auto& [path, kind] : expected) EXPECT_EQ(kindOf(path), kind) << path;
+  const auto& read =
+      dynamic_cast<const CityTransformData::RendererTransformData&>(**snapshot.Find("Ring/P0/StoryBalloon/Frame/Read"));
+  EXPECT_EQ(read.VertexColor,
+            balloon->transform().Find("Frame/Read")->sceneObject().GetComponent<SpriteRenderer>()->color());
+  EXPECT_EQ(snapshot.Find("Ring/P0/StoryBalloon")->get()->LocalPosition, balloon->transform().localPosition());
+}
+
 TEST_F(CityStagePointsTest, TheUnlockRunUnlocksTheLockedPointsInTurnAndSavesTheNewProgress) {
   const Ref<CityStagePointController> ring = MakeRing(3);
   EXPECT_THAT(Kinds(ring), testing::ElementsAre(EffectFrom::Unlocked, EffectFrom::Unlocked, EffectFrom::Unlocked,

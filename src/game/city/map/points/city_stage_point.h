@@ -175,6 +175,8 @@ class CityStagePoint : public Types::ComponentEx {
   Task<> PlayCompleteItemIconAnimeAsync(int32_t itemId, CancellationToken token);
   bool HasItemIcon() const;
   bool HasUserIcon() const;
+  // The event balloon and its icon, whose pictures the city scene lays on from the event that runs.
+  std::vector<Ref<SpriteRenderer>> EventIconParts() const;
 
   int DisplayStageId = 0;
   int StageOrderId = 0;
@@ -196,7 +198,6 @@ class CityStagePoint : public Types::ComponentEx {
   // Places a copy of the template above the point and gives its billboard the point as its centre.
   Ref<Variables> PlaceIconCopy(Ref<Variables> templ, Vector3 settingPositionOffset, Vector3& baseLocalPosition);
   void OpenUserInfo(const Data::User::UserInfoOther& other);
-  std::vector<Ref<SpriteRenderer>> EventIconParts() const;
 
   float m_IntervalAngle = 4;
   Ref<Transform> m_DataTarget;

@@ -31,8 +31,6 @@ namespace {
 
 using Define::City::TimeZone;
 
-bool InSpecialMode() { return TheSave().mPlayer->mCurrentCityID == Define::City::CITY_ID_JORVEL; }
-
 // The near-city signs' press: from larger back to rest.
 constexpr float kNearCityPressScale = 1.4f;
 constexpr float kNearCityPressDuration = 0.4f;
@@ -164,8 +162,8 @@ Data::User::CitySave& CityStagePointController::CacheSaveData() {
 
 CityStagePointController::EffectFrom CityStagePointController::EffectKindOf(int stageOrderId) const {
   const auto save = m_CacheSaveData ? m_CacheSaveData : TheSave().mCitys->GetCitySaveData(CityID);
-  if (!save->CanShowStageButton(stageOrderId)) return EffectFrom::Hide;
-  return save->IsUnlockStageInCurrentTimeZone(stageOrderId) ? EffectFrom::Unlocked : EffectFrom::Locked;
+  if (!save->CanShowStageButton(stageOrderId, TimeZone)) return EffectFrom::Hide;
+  return save->IsUnlockStage(stageOrderId, TimeZone) ? EffectFrom::Unlocked : EffectFrom::Locked;
 }
 
 Task<std::shared_ptr<Sprite>> CityStagePointController::TakeSprite(std::string name) {
@@ -187,7 +185,9 @@ Task<std::vector<std::string>> CityStagePointController::FillStagePoint(int inde
   if (!point) co_return usedNames;
   const int order = index + 1;
   const int possible = CacheSaveData().GetLastUnlockStageOrderId(TimeZone);
-  const int stageId = InSpecialMode() ? 0 : StageIDHelper::OrderIDToStageID(CityID, order);
+  // The ring's own city and zone, which need not be the player's: a photograph is drawn again on a map of its own.
+  const bool special = CityID == Define::City::CITY_ID_JORVEL;
+  const int stageId = special ? 0 : StageIDHelper::OrderIDToStageID(CityID, order);
 
   std::vector<Task<std::shared_ptr<Sprite>>> buttonRequests;
   for (const std::string& name : point->GetButtonSpriteName()) buttonRequests.push_back(take(name));
@@ -196,8 +196,8 @@ Task<std::vector<std::string>> CityStagePointController::FillStagePoint(int inde
   const std::shared_ptr<Sprite> dot = co_await WithCancellation(token, take(point->DotSpriteName()));
 
   std::vector<std::shared_ptr<Sprite>> stars;
-  if (!InSpecialMode()) {
-    const auto stageSave = TheSave().mStages->GetPuzzleStageSave(stageId, TheSave().mPlayer->mCurrentTimeZone);
+  if (!special) {
+    const auto stageSave = TheSave().mStages->GetPuzzleStageSave(stageId, TimeZone);
     const int achieved = stageSave ? stageSave->Star() : 0;
     for (int j = 0; j < point->StarCount(); ++j) {
       stars.push_back(co_await WithCancellation(token, take(point->GetStarSpriteName(j, achieved >= j + 1))));
@@ -516,25 +516,44 @@ float CityStagePointController::GetNearPhotographPoint(float point) const {
 }
 
 CityStagePointController::Snapshot CityStagePointController::GetTransformData(std::string_view root) const {
-  Snapshot result;
-  const std::string key = GetRelativeHierarchyName(&transform(), root);
-  if (StringUtils::CheckBlankString(key)) return result;
-  std::shared_ptr<CityTransformData::DataBase> entry;
-  if (transform().isRect()) {
-    auto rect = std::make_shared<CityTransformData::RectTransformData>();
-    rect->Pivot = transform().pivot();
-    rect->AnchorMin = transform().anchorMin();
-    rect->AnchorMax = transform().anchorMax();
-    rect->AnchoredPosition = transform().anchoredPosition();
-    rect->SizeDelta = transform().sizeDelta();
-    entry = rect;
-  } else {
-    entry = std::make_shared<CityTransformData::TransformData>();
+  // Every part that shows, so that a map rebuilt from the snapshot shows the points as they were: which face, which
+  // stars, and whether a story balloon was lit. What was switched off has no entry, and stays off. So do the event
+  // balloons: a rebuilt map has no event to take their pictures from, and would show them blank.
+  std::vector<Ref<SpriteRenderer>> laidOn;
+  for (const Ref<CityStagePoint>& point : m_Stages) {
+    if (point) std::ranges::copy(point->EventIconParts(), std::back_inserter(laidOn));
   }
-  entry->LocalPosition = transform().localPosition();
-  entry->LocalEularAngles = transform().localEulerAngles();
-  entry->LocalScale = transform().localScale();
-  result[key] = entry;
+  Snapshot result;
+  const auto add = [&](const auto& self, const Transform& object) -> void {
+    if (!object.sceneObject().activeInHierarchy()) return;
+    const std::string key = GetRelativeHierarchyName(&object, root);
+    if (StringUtils::CheckBlankString(key)) return;
+    std::shared_ptr<CityTransformData::DataBase> entry;
+    const Ref<Renderer> renderer = object.sceneObject().GetComponent<Renderer>();
+    const bool fromEvent =
+        std::ranges::any_of(laidOn, [&](const Ref<SpriteRenderer>& part) { return renderer == Ref<Renderer>(part); });
+    if (renderer && renderer->enabled() && !fromEvent) {
+      auto shown = std::make_shared<CityTransformData::RendererTransformData>();
+      if (const Ref<SpriteRenderer> sprite = renderer.As<SpriteRenderer>()) shown->VertexColor = sprite->color();
+      entry = shown;
+    } else if (object.isRect()) {
+      auto rect = std::make_shared<CityTransformData::RectTransformData>();
+      rect->Pivot = object.pivot();
+      rect->AnchorMin = object.anchorMin();
+      rect->AnchorMax = object.anchorMax();
+      rect->AnchoredPosition = object.anchoredPosition();
+      rect->SizeDelta = object.sizeDelta();
+      entry = rect;
+    } else {
+      entry = std::make_shared<CityTransformData::TransformData>();
+    }
+    entry->LocalPosition = object.localPosition();
+    entry->LocalEularAngles = object.localEulerAngles();
+    entry->LocalScale = object.localScale();
+    result[key] = entry;
+    for (const Transform* child : object.children()) self(self, *child);
+  };
+  add(add, transform());
   return result;
 }
 

@@ -91,7 +91,7 @@ class CityStagePointController : public CityObject {
   float StageIntervalDot() const;
   float ClearEffectPartnerDelayTime() const;
   Observable<float> OnHitStageCollider() const { return m_OnHitStageCollider; }
-  // The effect kind of a stage order id, from the city save.
+  // The effect kind of a stage order id, from the city save in the ring's own zone.
   EffectFrom EffectKindOf(int stageOrderId) const;
   int StageCount() const { return static_cast<int>(m_Stages.size()); }
   Ref<CityStagePoint> StagePoint(int index) const;

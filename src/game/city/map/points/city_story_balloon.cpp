@@ -4,6 +4,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/city/map/camera/city_camera.h"
+#include "game/city/map/city_controller.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
@@ -22,9 +23,12 @@ void CityStoryBalloon::Describe(ComponentFields<CityStoryBalloon>& f) {
 
 void CityStoryBalloon::OnUpdateContent() {
   Data::UserData& save = Data::UserData::Instance();
-  const Data::User::StoryPosition position{.cityId = save.mPlayer->mCurrentCityID,
+  // The story of the map that the balloon stands on, which need not be the player's: the album draws photographs
+  // again on maps of other cities and zones.
+  const Ref<CityController> map = GetComponentInParent<CityController>(true);
+  const Data::User::StoryPosition position{.cityId = map ? map->CityID : save.mPlayer->mCurrentCityID,
                                            .stageOrderId = m_StageOrderID,
-                                           .timeZone = save.mPlayer->mCurrentTimeZone,
+                                           .timeZone = map ? map->TimeZone : save.mPlayer->mCurrentTimeZone,
                                            .timing = m_Timing};
   // Only a story that has been read can be tapped, to be seen again.
   const bool read = save.mStoryDemos->ContainsStory(position) && save.mStoryDemos->IsAlreadyRead(position);
