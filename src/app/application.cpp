@@ -16,8 +16,10 @@ namespace {
 void PrepareDataFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
+  // Tells a folder that cannot be made, or in which no file can be (read-only, or not a folder), before the game
+  // shows anything. The probe is empty and goes at once, so it is not flushed: waiting for the disk would tell no more.
   const std::filesystem::path probe = folder / ".writable";
-  if (!error) error = ReplaceFile(probe, {});
+  if (!error) error = AppendFile(probe, {});
   if (error) throw std::runtime_error(fmt::format("cannot write to {}: {}", folder.string(), error.message()));
   std::filesystem::remove(probe, error);
 }
@@ -34,11 +36,14 @@ Application::Application(EngineOptions options) {
   options.preferencesFile = folder / "preferences.json";
   mEngine = std::make_unique<Engine>(std::move(options));
   Http::SetCaFile(Settings::Current().caFile);
-  if (Settings::Current().serverUrl.empty()) Engine::Get<LocalServer>();
+  if (Settings::Current().serverUrl.empty()) Engine::Get<LocalServer::Early>();
 }
 
 Application::~Application() { mEngine->NotifyQuit(); }
 
-void Application::StartGame() { RuntimeInitializer::OpenFirstScene(kMainScene); }
+void Application::StartGame() {
+  if (Engine::Find<LocalServer::Early>()) Engine::Get<LocalServer>();
+  RuntimeInitializer::OpenFirstScene(kMainScene);
+}
 
 }  // namespace jorvel

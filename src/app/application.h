@@ -9,11 +9,13 @@ namespace jorvel {
 
 class Application {
  public:
-  // Throws, with one line for the player, when the data folder cannot be used or the built-in server cannot start.
+  // Throws, with one line for the player, when the data folder cannot be used. Without a server in the settings it
+  // begins the built-in one, which goes on starting meanwhile.
   explicit Application(EngineOptions options);
   ~Application();
 
   Engine& engine() { return *mEngine; }
+  // Waits for the built-in server to be ready, throwing with one line when it cannot start, and opens the first scene.
   void StartGame();
 
  private:

@@ -13,6 +13,8 @@
 namespace jorvel {
 namespace {
 
+using SharedClock = std::shared_ptr<std::atomic<int64_t>>;
+
 int64_t WallClockSeconds() { return static_cast<int64_t>(Time::wallClock()); }
 
 // Reads the player's file by itself: the save is not loaded yet, and a damaged one is start-up's to deal with.
@@ -31,35 +33,47 @@ std::optional<server::FormerAccount> AccountInSave() {
   }
 }
 
-}  // namespace
-
-LocalServer::LocalServer() : mNow(WallClockSeconds()), mServer(MakeOptions()) {
-  Settings::Current().serverUrl = mServer.url();
-  Http::SetFaultInjector([](const HttpRequest& request) {
-    LocalServer* self = Engine::Find<LocalServer>();
-    if (!self) return HttpFault();
-    // A request may leave between frames, as it does when the window is restored.
-    self->ShareClock();
-    return self->mServer.FaultFor(request);
-  });
-}
-
-LocalServer::~LocalServer() { Settings::Current().serverUrl.clear(); }
-
-server::Options LocalServer::MakeOptions() {
+server::Options MakeOptions(const SharedClock& now) {
   const Settings& settings = Settings::Current();
   return {.dataFolder = settings.DataFolder() / "Server",
           .contentFolder = settings.ContentFolder(),
-          .clock = [this] { return mNow.load(); },
+          .clock = [now] { return now->load(); },
           .computerPlayers = true,
           .seed = Engine::Current().options().seed,
           .formerAccount = AccountInSave()};
 }
 
+}  // namespace
+
+LocalServer::Early::Early() : mNow(std::make_shared<std::atomic<int64_t>>(WallClockSeconds())) {
+  mStarting = std::async(std::launch::async,
+                         [options = MakeOptions(mNow)] { return std::make_unique<server::Server>(options); });
+}
+
+LocalServer::LocalServer() {
+  if (Early* early = Engine::Find<Early>(); early && early->mStarting.valid()) {
+    mNow = early->mNow;
+    mServer = early->mStarting.get();
+  } else {
+    mNow = std::make_shared<std::atomic<int64_t>>(WallClockSeconds());
+    mServer = std::make_unique<server::Server>(MakeOptions(mNow));
+  }
+  Settings::Current().serverUrl = mServer->url();
+  Http::SetFaultInjector([](const HttpRequest& request) {
+    LocalServer* self = Engine::Find<LocalServer>();
+    if (!self) return HttpFault();
+    // A request may leave between frames, as it does when the window is restored.
+    self->ShareClock();
+    return self->mServer->FaultFor(request);
+  });
+}
+
+LocalServer::~LocalServer() { Settings::Current().serverUrl.clear(); }
+
 void LocalServer::Run(Phase phase) {
   if (phase == Phase::Completions) ShareClock();
 }
 
-void LocalServer::ShareClock() { mNow = WallClockSeconds(); }
+void LocalServer::ShareClock() { *mNow = WallClockSeconds(); }
 
 }  // namespace jorvel

@@ -3,29 +3,44 @@
 #pragma once
 
 #include <atomic>
+#include <future>
+#include <memory>
 
 #include "engine/scene/engine.h"
 #include "server/server.h"
 
 namespace jorvel {
 
-// `Engine::Get` starts it and makes it the settings' server; that throws, with one line, when it cannot start.
 class LocalServer : public System {
  public:
+  // Begins the server on a thread of its own, so that what it waits for as it starts (the disk, as a first launch makes
+  // its database) passes while the game opens its window. The `LocalServer` asked for next takes it.
+  class Early : public System {
+   public:
+    Early();
+
+   private:
+    friend class LocalServer;
+
+    std::shared_ptr<std::atomic<int64_t>> mNow;
+    std::future<std::unique_ptr<server::Server>> mStarting;
+  };
+
+  // `Engine::Get` takes the server that `Early` began, waiting until it is ready, or starts one; either way it is the
+  // settings' server from then on. That throws, with one line, when it cannot start.
   LocalServer();
   ~LocalServer() override;
 
-  server::Server& server() { return mServer; }
+  server::Server& server() { return *mServer; }
 
   void Run(Phase phase) override;
 
  private:
-  server::Options MakeOptions();
   void ShareClock();
 
   // The engine's wall clock, for the server's threads.
-  std::atomic<int64_t> mNow;
-  server::Server mServer;
+  std::shared_ptr<std::atomic<int64_t>> mNow;
+  std::unique_ptr<server::Server> mServer;
 };
 
 }  // namespace jorvel

@@ -1,7 +1,11 @@
 #include "server/database.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "engine/base/files.h"
 #include "server/schema.h"
@@ -32,6 +36,14 @@ Value ReadColumn(sqlite3_stmt* statement, int column) {
   }
 }
 
+// Waits until what was written to the file, or a rename in the folder, is on the disk.
+void Flush(const fs::path& path, int flags) {
+  const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+  const bool flushed = descriptor >= 0 && ::fsync(descriptor) == 0;
+  if (descriptor >= 0) ::close(descriptor);
+  if (!flushed) throw DatabaseError(fmt::format("cannot flush {}: {}", path.string(), std::strerror(errno)));
+}
+
 }  // namespace
 
 Database::Database(const fs::path& file) {
@@ -58,15 +70,20 @@ void Database::Open(const fs::path& file) {
 }
 
 // The file gets its name only when it is whole, so an empty one can be told from a new one: it has lost its players.
+// Until then a crash leaves only the draft, which the next start removes; so the draft keeps no journal and waits for
+// the disk once, before its rename, and once more for the rename.
 void Database::Create(const fs::path& file) {
   const std::string draft = file.string() + ".new";
   fs::create_directories(file.parent_path());
   for (const std::string& leftover : {draft, draft + "-journal", file.string() + "-journal"}) fs::remove(leftover);
   Open(draft);
   fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+  RunScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
   RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion).c_str());
   mConnection.reset();
+  Flush(draft, O_RDONLY);
   fs::rename(draft, file);
+  Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
 }
 
 void Database::Check() {

@@ -224,6 +224,22 @@ TEST(DatabaseTest, ADatabaseWithNoRoomLeftFailsAsAFullDisk) {
   EXPECT_FALSE(database.Exists("SELECT 1 FROM sqlite_master WHERE name = 'filler'"));
 }
 
+// A database is named only once it is whole: a draft that a crash cut short, with its journal, gives way to a new one.
+TEST(DatabaseTest, ADraftThatACrashCutShortIsMadeAnew) {
+  const TempDir folder;
+  const std::filesystem::path file = folder / "server.sqlite3";
+  Database(folder / "sound.sqlite3");
+  const std::string sound(AsText(*ReadFile(folder / "sound.sqlite3")));
+  ASSERT_FALSE(ReplaceFile(folder / "server.sqlite3.new", AsBytes(sound.substr(0, sound.size() / 2))));
+  ASSERT_FALSE(ReplaceFile(folder / "server.sqlite3.new-journal", AsBytes(std::string("cut"))));
+
+  Database database(file);
+  EXPECT_EQ(database.Scalar("PRAGMA integrity_check(1)"), "ok");
+  EXPECT_EQ(database.Scalar("PRAGMA journal_mode"), "delete");
+  EXPECT_FALSE(std::filesystem::exists(folder / "server.sqlite3.new"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "server.sqlite3.new-journal"));
+}
+
 // The real program, which is killed when this goes.
 class ServerProcess {
  public:

@@ -19,8 +19,15 @@ bool Overlap(const BatchList::Batch& batch, const QuadRun& run) {
 
 float Area(Vector2 min, Vector2 max) { return (max.x - min.x) * (max.y - min.y); }
 
-// Keeps the boxes few: when there are too many, the two whose union wastes least become one.
+bool Contains(const Box& box, Vector2 min, Vector2 max) {
+  return box.min.x <= min.x && box.min.y <= min.y && max.x <= box.max.x && max.y <= box.max.y;
+}
+
+// Keeps the boxes few: when there are too many, the two whose union wastes least become one. Many small quads in one
+// batch, as sprites scattered over the screen, soon fall inside a box that is there, and add none.
 void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
+  const auto boxes = std::span(batch.boxes).first(batch.boxCount);
+  if (std::ranges::any_of(boxes, [&](const Box& box) { return Contains(box, min, max); })) return;
   batch.boxes[batch.boxCount++] = {min, max};
   if (batch.boxCount < BatchList::Batch::kMostBoxes) return;
   size_t keep = 0;

@@ -66,10 +66,11 @@ PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::Add(Drawable* drawable) {
+void RenderSystem::Add(Drawable* drawable, bool drawsOnOverlay) {
   if (drawable->mRenderSlot >= 0) return;
   drawable->mRenderSlot = static_cast<int>(mDrawables.size());
   mDrawables.push_back(drawable);
+  mDrawsOnOverlay.push_back(drawsOnOverlay);
 }
 
 void RenderSystem::Remove(Drawable* drawable) {
@@ -80,8 +81,16 @@ void RenderSystem::Remove(Drawable* drawable) {
 
 void RenderSystem::CloseGaps() {
   if (mGaps * 4 <= mDrawables.size()) return;
-  std::erase(mDrawables, nullptr);
-  for (size_t slot = 0; slot < mDrawables.size(); ++slot) mDrawables[slot]->mRenderSlot = static_cast<int>(slot);
+  size_t kept = 0;
+  for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
+    if (!mDrawables[slot]) continue;
+    mDrawables[kept] = mDrawables[slot];
+    mDrawsOnOverlay[kept] = mDrawsOnOverlay[slot];
+    mDrawables[kept]->mRenderSlot = static_cast<int>(kept);
+    ++kept;
+  }
+  mDrawables.resize(kept);
+  mDrawsOnOverlay.resize(kept);
   mGaps = 0;
 }
 
@@ -229,7 +238,9 @@ RenderStats RenderSystem::MeasureScreen() {
 
 const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
   list.Reset(view);
+  const bool overlay = list.isOverlay();
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
+    if (overlay && !mDrawsOnOverlay[slot]) continue;
     try {
       if (mDrawables[slot]) mDrawables[slot]->Draw(list);
     } catch (...) {

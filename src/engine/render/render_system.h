@@ -63,8 +63,9 @@ class RenderSystem : public System {
   RenderSystem();
   ~RenderSystem() override;
 
-  // Among items of equal order and depth, the drawable added last is on top. Doing either twice is harmless.
-  void Add(Drawable* drawable);
+  // Among items of equal order and depth, the drawable added last is on top. Doing either twice is harmless. One that
+  // never draws on the overlay is not asked to, which spares a frame a pass over every sprite.
+  void Add(Drawable* drawable, bool drawsOnOverlay = true);
   void Remove(Drawable* drawable);
 
   // The enabled cameras, in the order they were enabled.
@@ -107,6 +108,8 @@ class RenderSystem : public System {
 
   // Removal leaves a null, so that it takes constant time and keeps the order.
   std::vector<Drawable*> mDrawables;
+  // By the same slots.
+  std::vector<bool> mDrawsOnOverlay;
   size_t mGaps = 0;
   std::vector<Camera*> mCameras;
   std::vector<Camera*> mSortedCameras;

@@ -42,6 +42,8 @@ class Renderer : public Component, public Drawable {
   virtual bool IsDrawnIn(const DrawList& list) const {
     return !list.isOverlay() && list.Sees(sceneObject().layer()) && (!mOneSided || FacesCamera(*list.camera()));
   }
+  // Whether `IsDrawnIn` may ever take the overlay; a renderer that says no is not asked for it.
+  virtual bool MayDrawOnOverlay() const { return false; }
   // Adds the meshes to an item that has been begun.
   virtual void AddMeshes(DrawList& list) = 0;
   DrawStyle Style(const Texture* texture, Color tint = Color::White()) const {

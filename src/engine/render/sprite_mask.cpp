@@ -11,7 +11,8 @@ void SpriteMask::Describe(ComponentFields<SpriteMask>& f) {
 }
 REGISTER_COMPONENT(SpriteMask);
 
-void SpriteMask::OnEnable() { RenderSystem::Get().Add(this); }
+// It cuts only what the cameras draw.
+void SpriteMask::OnEnable() { RenderSystem::Get().Add(this, false); }
 
 void SpriteMask::OnDisable() { RenderSystem::Get().Remove(this); }
 

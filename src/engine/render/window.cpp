@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
+
+#include "engine/base/log.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -51,7 +54,7 @@ Window::Window(const std::string& title, std::optional<Vector2Int> size) {
   mOnDisplay = surface.isOnDisplay();
   if (mOnDisplay && !size) FitToDisplay();
   SDL_SetWindowMinimumSize(mWindow, kMinimumSide, kMinimumSide);
-  SDL_GL_SetSwapInterval(1);
+  AskForSync();
   SDL_StopTextInput();
   SDL_ShowWindow(mWindow);
   Input::Get().SetTextInputHost(this);
@@ -60,6 +63,12 @@ Window::Window(const std::string& title, std::optional<Vector2Int> size) {
 Window::~Window() {
   Input::Get().SetTextInputHost(nullptr);
   Gpu::Close();
+}
+
+void Window::AskForSync() {
+  mSync = GlSurface::ChooseSync([](int interval) { return SDL_GL_SetSwapInterval(interval) == 0; });
+  constexpr std::array kSyncNames{"none: frames may tear", "at every refresh", "adaptive"};
+  Log::Info("The window's frames wait for the display: {}", kSyncNames[static_cast<size_t>(mSync)]);
 }
 
 void Window::FitToDisplay() {

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/gl/gl_surface.h"
 #include "engine/render/screen_painter.h"
 
 union SDL_Event;
@@ -40,6 +41,8 @@ class Window final : private TextInputHost {
   bool closeRequested() const { return mCloseRequested; }
   bool isMinimised() const { return mMinimised; }
   bool isOnDisplay() const { return mOnDisplay; }
+  // What the driver gave of what the window asked for: adaptive sync, else sync at every refresh.
+  GlSurface::Sync sync() const { return mSync; }
   void SetIcon(const Bitmap& picture);
 
  private:
@@ -48,6 +51,7 @@ class Window final : private TextInputHost {
   std::string ReadClipboard() override;
   void WriteClipboard(const std::string& text) override;
 
+  void AskForSync();
   void FitToDisplay();
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(int kind);
@@ -60,6 +64,7 @@ class Window final : private TextInputHost {
 
   SDL_Window* mWindow = nullptr;
   bool mOnDisplay = false;
+  GlSurface::Sync mSync = GlSurface::Sync::None;
   bool mCloseRequested = false;
   bool mMinimised = false;
   bool mComposing = false;

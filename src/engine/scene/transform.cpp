@@ -222,7 +222,8 @@ void Transform::Refresh() const {
   } else {
     mRect = {};
   }
-  Matrix4 local = glm::mat4_cast(localRotation());
+  // Most objects are not turned, and the rotation's matrix would be the identity.
+  Matrix4 local = localRotation() == Quaternion(1, 0, 0, 0) ? Matrix4(1) : glm::mat4_cast(localRotation());
   for (int axis = 0; axis < 3; ++axis) local[axis] *= mPlacement.scale[axis];
   local[3] = Vector4(localPosition(), 1);
   mLocalToWorld = mParent ? mParent->localToWorld() * local : local;

@@ -45,20 +45,27 @@ Task<> UpdateBackupTimerCoroutine() {
 }
 
 // What another player's card shows of the player.
-std::array<int32_t, 6> FriendsSeenProgress() {
+std::vector<int32_t> FriendsSeenProgress() {
   const Jorvel_App_API::ProgressParam progress = CurrentProgress();
   return {progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID, progress.StarNum,
           progress.PartnerNum,         progress.PhotoNum};
 }
 
-Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options,
-                           std::array<int32_t, 6>* shared) {
-  const std::array<int32_t, 6> sent = FriendsSeenProgress();
-  if (!co_await UploadBackup(options)) co_return failed();
-  *shared = sent;
-  UserData::Instance().mConnectionSaves->mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
+// Unforced, a backup goes once the span since the last has run out, or when friends would see something new.
+bool IsBackupDue() {
+  const Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
+  return connection.mUploadBackupTimer <= 0 || FriendsSeenProgress() != connection.mFriendsSeenProgress;
+}
+
+// Whether the server has stored the backup. Only then does the span start.
+Task<bool> SendBackup(SaveServer::Options options) {
+  std::vector<int32_t> sent = FriendsSeenProgress();
+  if (!co_await UploadBackup(options)) co_return false;
+  Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
+  connection.mFriendsSeenProgress = std::move(sent);
+  connection.mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
   UserData::Instance().SaveConnection();
-  succeeded();
+  co_return true;
 }
 
 }  // namespace
@@ -71,7 +78,6 @@ Task<> UserDataManager::LoadWhenReady() {
   StartRoutine(UpdateLifeCoroutine());
   StartRoutine(UpdateInfinityLifeReminingPlayTime());
   StartRoutine(UpdateBackupTimerCoroutine());
-  mSharedProgress = FriendsSeenProgress();
   IsInitilized = true;
 }
 
@@ -91,11 +97,26 @@ void UserDataManager::CrushLog() const {
 }
 
 void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
-  if (!IsInitilized || mUploadSaveCoroutine.IsRunning()) return failed();
-  const bool recent = UserData::Instance().mConnectionSaves->mUploadBackupTimer > 0;
-  if (!force && recent && FriendsSeenProgress() == mSharedProgress) return failed();
+  if (!IsInitilized) return failed();
+  if (mUploadSaveCoroutine.IsRunning()) {
+    // The running one may have been built before what this one was asked to bring, a win say.
+    mUploadAfterThis = {mute, showConnect};
+    return failed();
+  }
+  if (!force && !IsBackupDue()) return failed();
   mUploadSaveCoroutine =
-      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}, &mSharedProgress));
+      StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
+}
+
+Task<> UserDataManager::UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options) {
+  mUploadAfterThis.reset();
+  if (co_await SendBackup(options)) {
+    succeeded();
+  } else {
+    failed();
+  }
+  while (mUploadAfterThis && IsBackupDue()) co_await SendBackup(*std::exchange(mUploadAfterThis, {}));
+  mUploadAfterThis.reset();
 }
 
 void UserDataManager::RandomJorvelModeChallengeStageID(Callback<int> finished) {

@@ -2,9 +2,8 @@
 // backup. It lives in the persistent scene.
 #pragma once
 
-#include <array>
-
 #include "game/core/lifetime/singleton_component.h"
+#include "game/save/backup/save_server.h"
 #include "game/shop/item_ids.h"
 
 namespace jorvel {
@@ -22,7 +21,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
 
   // Backs the save up on the server, and calls exactly one of the two. It fails at once while another upload is under
   // way and, unless forced, when the last one was too recent and brought the server the progress that friends see on
-  // the player's card as it still is.
+  // the player's card as it still is. One asked for while another is under way goes after it, when it is still due,
+  // so that a win during another upload reaches the server too.
   void UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force);
 
   // Draws the special mode's next stage, and hands over its id, or 0 when there is none.
@@ -96,9 +96,11 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   void OnApplicationPause(bool paused) override;
   Task<> LoadWhenReady();
 
+  Task<> UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options);
+
   Routine mUploadSaveCoroutine;
-  // The stages, stars and counts that the last backup, or the loaded save, showed friends.
-  std::array<int32_t, 6> mSharedProgress{};
+  // How to send the backup that was asked for while another was under way.
+  std::optional<SaveServer::Options> mUploadAfterThis;
   Ref<GainEffect> mCoinEffect;
   Ref<GainEffect> mHeartEffect;
   Ref<GainEffect> mStarEffect;

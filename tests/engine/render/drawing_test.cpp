@@ -47,6 +47,22 @@ Mesh Box(const Rect& rect, Color32 color = kWhite) {
   return mesh;
 }
 
+// Counts the lists that it is asked to draw in, and draws nothing.
+class CountingRenderer final : public Renderer {
+ public:
+  Bounds bounds() const override { return {}; }
+
+  mutable int cameraLists = 0;
+  mutable int overlayLists = 0;
+
+ private:
+  bool IsDrawnIn(const DrawList& list) const override {
+    ++(list.isOverlay() ? overlayLists : cameraLists);
+    return false;
+  }
+  void AddMeshes(DrawList&) override {}
+};
+
 class Drawing : public PrefabTest {
  protected:
   Drawing() : PrefabTest({.deterministic = true, .screenSize = {100, 100}}) {
@@ -125,6 +141,14 @@ TEST_F(Drawing, BatchesAcrossTexturesOnlyWhereNothingOverlaps) {
   At("B")->SetLocalPosition({-30, 0, 0});
   EXPECT_EQ(PixelAt(-30, 0), kWhite);
   EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 3);
+}
+
+TEST_F(Drawing, ARendererIsAskedOnlyForTheCamerasUnlessItMayDrawOnTheOverlay) {
+  Show("");
+  const Ref<CountingRenderer> renderer = SceneObject::Create("Counting")->AddComponent<CountingRenderer>();
+  RenderSystem::Get().CaptureScreen();
+  EXPECT_EQ(renderer->cameraLists, 1);
+  EXPECT_EQ(renderer->overlayLists, 0);
 }
 
 TEST_F(Drawing, MaterialsOverABlueGround) {

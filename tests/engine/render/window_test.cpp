@@ -75,5 +75,27 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
   EXPECT_EQ(mWindow->presentedFrames(), first + 2);
 }
 
+TEST(WindowSync, AsksForAdaptiveSyncThenForEveryRefreshAndTakesWhatTheDriverGives) {
+  using Sync = GlSurface::Sync;
+  const struct {
+    std::vector<int> offered;
+    Sync expected;
+    std::vector<int> asked;
+  } drivers[] = {
+      {{-1, 1, 0}, Sync::Adaptive, {-1}},
+      {{1, 0}, Sync::EveryRefresh, {-1, 1}},
+      {{0}, Sync::None, {-1, 1}},
+  };
+  for (const auto& driver : drivers) {
+    std::vector<int> asked;
+    const Sync chosen = GlSurface::ChooseSync([&](int interval) {
+      asked.push_back(interval);
+      return std::ranges::find(driver.offered, interval) != driver.offered.end();
+    });
+    EXPECT_EQ(chosen, driver.expected) << driver.offered.size();
+    EXPECT_EQ(asked, driver.asked) << driver.offered.size();
+  }
+}
+
 }  // namespace
 }  // namespace jorvel

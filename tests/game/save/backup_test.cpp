@@ -56,6 +56,16 @@ class BackupTest : public GameTest {
     return [this, outcome] { mOutcomes.push_back(outcome); };
   }
   void Upload(bool force) { UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, force); }
+  // The next launch of the game, on the same server.
+  void Relaunch() {
+    RestartGame();
+    SaveServer::Install(mServer);
+  }
+
+  // Seconds of play, which the span counts in steps of ten.
+  void PlaySeconds(int seconds) {
+    for (int played = 0; played < seconds; played += 10) SkipSeconds(10);
+  }
 
   static void FillStageBlocks(int blocks) {
     for (int i = 0; i < blocks; ++i) save().mStages->SetPuzzleStageClear(1001001 + i * 5000, Day, 100, 2);
@@ -125,6 +135,73 @@ TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
   Upload(false);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "ok", "failed", "ok", "failed"));
   EXPECT_EQ(mServer->requests.size(), 4);
+}
+
+// What friends last saw outlives the game: a launch with nothing new sends nothing while the span runs, and progress
+// whose backup failed goes at the next launch, though the span still runs.
+TEST_F(BackupTest, WhatFriendsSawIsKeptFromOneLaunchToTheNext) {
+  Upload(false);
+  mServer->Answer(true);
+  Relaunch();
+  Upload(false);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed")) << "nothing new since the last launch";
+
+  player().mLatestClearStageID = 1001002;
+  save().SaveAll();
+  Upload(false);
+  mServer->Answer(false);
+  Relaunch();
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, 1001002);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "failed", "ok"));
+  EXPECT_EQ(mServer->requests.size(), 3);
+}
+
+// However often the game starts meanwhile, a save with nothing new goes again only once the span has run out in play.
+TEST_F(BackupTest, AnUnchangedSaveWaitsOutTheSpanAcrossLaunches) {
+  Upload(false);
+  mServer->Answer(true);
+  PlaySeconds(300);
+  save().SaveAll();
+  Relaunch();
+  Upload(false);
+  PlaySeconds(590);
+  Upload(false);
+  PlaySeconds(10);
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "failed", "ok"));
+  EXPECT_EQ(mServer->requests.size(), 2);
+}
+
+// A win that comes while another backup is under way finds it busy, and goes as soon as that one has ended, stored or
+// not. A request with nothing new meanwhile sends nothing more.
+TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
+  const auto win = [this](int stageId) {
+    player().mLatestClearStageID = stageId;
+    UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, false);
+  };
+  Upload(false);
+  Upload(false);
+  mServer->Answer(true);
+  EXPECT_FALSE(mServer->open) << "nothing new came";
+
+  for (const bool firstStored : {true, false}) {
+    SCOPED_TRACE(firstStored);
+    mOutcomes.clear();
+    mServer->requests.clear();
+    win(player().mLatestClearStageID + 1);
+    win(player().mLatestClearStageID + 1);
+    mServer->Answer(firstStored);
+    ASSERT_TRUE(mServer->open);
+    EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, player().mLatestClearStageID);
+    mServer->Answer(true);
+    EXPECT_THAT(mOutcomes, ElementsAre("failed", firstStored ? "ok" : "failed")) << "the second found the first busy";
+    EXPECT_EQ(mServer->requests.size(), 2);
+  }
+  Upload(false);
+  EXPECT_EQ(mOutcomes.back(), "failed") << "the server has it all";
 }
 
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {

@@ -183,6 +183,20 @@ TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
   }
 }
 
+// A launch on the connection file of a version that did not keep what the last backup showed friends: the file is no
+// damage, and the span of that backup runs on.
+TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
+  const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION);
+  save().mConnectionSaves->mUploadBackupTimer = 600;
+  save().mConnectionSaves->mFriendsSeenProgress = {1001001, 0, 0, 3, 1, 0};
+  SaveAPlayer();
+  const Bytes older = CryptUtils::EncryptRJ128(Wrapped(Older(RealBody(file))));
+  RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), older)); });
+  EXPECT_FALSE(fs::exists(fs::path(file.Path()) += ".damaged"));
+  EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, 600);
+  EXPECT_THAT(save().mConnectionSaves->mFriendsSeenProgress, IsEmpty());
+}
+
 TEST_F(RecordShapeTest, NoBackupBlockReadsFromAValueOfAnotherShape) {
   SaveAPlayer();
   const Bytes main = UnwrapLz4(*FromHex(TransferSave::SerializeNowSaves()));

@@ -36,6 +36,14 @@ bool StartOffscreenDriver() {
 
 }  // namespace
 
+GlSurface::Sync GlSurface::ChooseSync(const std::function<bool(int interval)>& trySwapInterval) {
+  constexpr int kAdaptive = -1;
+  constexpr int kEveryRefresh = 1;
+  if (trySwapInterval(kAdaptive)) return Sync::Adaptive;
+  if (trySwapInterval(kEveryRefresh)) return Sync::EveryRefresh;
+  return Sync::None;
+}
+
 GlSurface::GlSurface(const std::string& title, Vector2Int size, bool onDisplay) {
   const bool started = (onDisplay && StartDisplayDriver()) || StartOffscreenDriver();
   if (started && Open(title, size)) return;
@@ -55,6 +63,8 @@ bool GlSurface::Open(const std::string& title, Vector2Int size) {
     SDL_GL_SetAttribute(bits, 8);
   }
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A frame is drawn out of sight and shown whole by the swap.
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (mWindow) mContext = SDL_GL_CreateContext(mWindow);

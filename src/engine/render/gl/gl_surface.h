@@ -1,6 +1,7 @@
 // An SDL window with a current OpenGL ES 3 context.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,20 @@ class GraphicsError : public std::runtime_error {
 
 class GlSurface {
  public:
+  // How the shown frames keep time with the display.
+  enum class Sync {
+    // The driver cannot wait for the refresh: a frame is shown when it is done, and may tear.
+    None,
+    // A frame is shown at the display's refresh, whole.
+    EveryRefresh,
+    // As above, but a frame that misses its refresh is shown at once rather than a whole refresh later.
+    Adaptive,
+  };
+
+  // Asks for adaptive sync where the driver offers it, else for every refresh. `trySwapInterval` sets the driver's
+  // swap interval (-1 adaptive, 1 every refresh) and says whether it took.
+  static Sync ChooseSync(const std::function<bool(int interval)>& trySwapInterval);
+
   // Without `onDisplay`, or when there is no display, the window exists only in memory. It starts hidden.
   GlSurface(const std::string& title, Vector2Int size, bool onDisplay);
   ~GlSurface();

@@ -46,6 +46,8 @@ class ParticleSystem final : public Renderer, public ParticleSettings {
   void OnDisable() override;
   void LateUpdate() override;
   bool IsDrawnIn(const DrawList& list) const override;
+  // In a canvas, as the canvas is.
+  bool MayDrawOnOverlay() const override { return true; }
   void AddMeshes(DrawList& list) override;
 
   // Calls `act` on this system, and with `withChildren` on each below it too; this one alone allocates nothing.

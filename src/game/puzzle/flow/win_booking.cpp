@@ -104,6 +104,14 @@ void OpenFeatures(int stageId) {
   TheSave().mCitys->CanVeiryResourceInInit = true;
 }
 
+// The first stage is won before its city's map has ever loaded, and the win backs the save up. So that a restore from
+// that backup counts the stage as cleared and goes on in the city, the save holds the city, and the mark that the first
+// stage was played, from the win on rather than from the map's first load and the stage's end.
+void HoldWhereTheWinLeads(int stageId) {
+  TheSave().mCitys->GetCitySaveData(StageIDHelper::ExtractionCityIDFromStageID(stageId));
+  TheSave().mPlayer->OtherFlag.On(Define::OtherFlag::Id::PlayedFirstPuzzle);
+}
+
 void CompleteCity(int cityId, TimeZone timeZone) {
   if (!Masters().mCityDatas || !Masters().mCityDatas->datas.contains(cityId)) return;
   GameMain::GPGSUnlockAchievement(Achievement::kCityCleared);
@@ -158,6 +166,7 @@ void BookStageWin(WinParamter& result, const MissionHooks& hooks) {
 
   const bool newBest =
       TheSave().mStages->SetPuzzleStageClear(result.stageid, result.timezone, result.score, result.star);
+  HoldWhereTheWinLeads(result.stageid);
   if (newBest && !current.StageEditorTestPlay) {
     TheSave().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
     TheSave().mConnectionSaves->ScoreUpload();

@@ -19,6 +19,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f("mSaveTimeStamp", &CoonectionSaves::mSaveTimeStamp);
   f("mNeedScoreSaves", &CoonectionSaves::mNeedScoreSaves);
   f("mUploadBackupTimer", &CoonectionSaves::mUploadBackupTimer);
+  f("mFriendsSeenProgress", &CoonectionSaves::mFriendsSeenProgress);
 }
 
 }  // namespace jorvel::Data::User

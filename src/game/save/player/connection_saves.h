@@ -31,6 +31,9 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   OrderedMap<int32_t, std::array<bool, 2>> mNeedScoreSaves;
   // The seconds of play before another backup may go unforced.
   int32_t mUploadBackupTimer = 0;
+  // What the last backup showed friends of the player's progress; empty before the first. Kept, so that a launch
+  // with nothing new does not send the backup again before its span has run out.
+  std::vector<int32_t> mFriendsSeenProgress;
   // Not saved.
   bool scoreuploading = false;
 

@@ -55,6 +55,20 @@ TEST_F(OutcomeTest, AFirstClearPaysOnceAndAWorseReplayTakesNothingAway) {
   EXPECT_TRUE(save().mConnectionSaves->mNeedScoreSaves.contains(1001045));
 }
 
+// The first stage is won before its city's map has ever loaded, and the win backs the save up: from the win on, the
+// save counts the stage as cleared (in the cities that it holds) and goes on in the city at the next start.
+TEST_F(OutcomeTest, TheFirstWinIsWholeInTheSaveBeforeTheStageIsLeft) {
+  using Define::OtherFlag::Id::PlayedFirstPuzzle;
+  ASSERT_FALSE(save().mCitys->GetCitySaveDataIfExists(1));
+  ASSERT_FALSE(player().OtherFlag.IsOn(PlayedFirstPuzzle));
+  ChooseStage(1001001);
+  Enter(kBoard);
+  Win();
+  RestartGame();
+  EXPECT_EQ(Data::UserData::GetTotalClearNum_TimeZones(*save().mCitys, *save().mStages).day, 1);
+  EXPECT_TRUE(player().OtherFlag.IsOn(PlayedFirstPuzzle));
+}
+
 TEST_F(OutcomeTest, TheNextStageIsLookedUpAndTheLastOneGivesASouvenir) {
   ChooseStage(1001059);
   Enter(kBoard);
