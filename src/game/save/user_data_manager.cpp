@@ -99,8 +99,9 @@ void UserDataManager::CrushLog() const {
 void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force) {
   if (!IsInitilized) return failed();
   if (mUploadSaveCoroutine.IsRunning()) {
-    // The running one may have been built before what this one was asked to bring, a win say.
-    mUploadAfterThis = {mute, showConnect};
+    // The running one may have been built before what this one was asked to bring, a win say. A forced one comes from
+    // a screen that tells the player of the failure and lets them try again.
+    if (!force) mUploadAfterThis = {mute, showConnect};
     return failed();
   }
   if (!force && !IsBackupDue()) return failed();

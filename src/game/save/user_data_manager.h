@@ -21,8 +21,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
 
   // Backs the save up on the server, and calls exactly one of the two. It fails at once while another upload is under
   // way and, unless forced, when the last one was too recent and brought the server the progress that friends see on
-  // the player's card as it still is. One asked for while another is under way goes after it, when it is still due,
-  // so that a win during another upload reaches the server too.
+  // the player's card as it still is. An unforced one asked for while another is under way goes after it, when it is
+  // still due, so that a win during another upload reaches the server too.
   void UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force);
 
   // Draws the special mode's next stage, and hands over its id, or 0 when there is none.

@@ -202,6 +202,14 @@ TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
   }
   Upload(false);
   EXPECT_EQ(mOutcomes.back(), "failed") << "the server has it all";
+
+  // A forced one, from the transfer screens, fails to its own caller, who lets the player try again.
+  mServer->requests.clear();
+  win(player().mLatestClearStageID + 1);
+  player().mLatestClearStageID += 1;
+  Upload(true);
+  mServer->Answer(true);
+  EXPECT_THAT(mServer->requests, ElementsAre("backup 1"));
 }
 
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
