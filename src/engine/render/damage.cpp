@@ -16,6 +16,35 @@ constexpr int kSparePixels = 1;
 
 int64_t Area(const PixelRect& rect) { return int64_t{rect.width} * rect.height; }
 
+// Where a quad lays its texture: the place of the texture's (0, 0) and the steps of 1 in u and in v, in view
+// coordinates. Only for a flat parallelogram that shows a part of its texture without repeating it.
+struct Layout {
+  Vector2 origin;
+  Vector2 u;
+  Vector2 v;
+};
+
+std::optional<Layout> LayoutOf(std::span<const ProjectedVertex> corners) {
+  // Within a float's rounding; a quad that is not such is taken as changed all over.
+  constexpr float kFlatness = 1e-4f;
+  constexpr float kLeastArea = 1e-12f;
+  for (const ProjectedVertex& corner : corners) {
+    if (corner.position.w != 1 || glm::any(glm::lessThan(corner.uv, Vector2(-kFlatness))) ||
+        glm::any(glm::greaterThan(corner.uv, Vector2(1 + kFlatness)))) {
+      return std::nullopt;
+    }
+  }
+  // The affine map that takes the corners' texture coordinates to their places, found from three of them.
+  const Vector2 origin(corners[0].position);
+  const glm::mat2 uvs(corners[1].uv - corners[0].uv, corners[3].uv - corners[0].uv);
+  const glm::mat2 places(Vector2(corners[1].position) - origin, Vector2(corners[3].position) - origin);
+  if (!(std::abs(glm::determinant(uvs)) > kLeastArea)) return std::nullopt;
+  const glm::mat2 map = places * glm::inverse(uvs);
+  const auto place = [&](Vector2 uv) { return origin + map * (uv - corners[0].uv); };
+  if (!(glm::distance(place(corners[2].uv), Vector2(corners[2].position)) <= kFlatness)) return std::nullopt;
+  return Layout{place({0, 0}), map[0], map[1]};
+}
+
 }  // namespace
 
 void PaintedList::Take(const BatchList& list) {
@@ -25,7 +54,7 @@ void PaintedList::Take(const BatchList& list) {
   mQuadLooks.clear();
   Gpu& gpu = Gpu::Get();
   for (const BatchList::Batch& batch : list.batches()) {
-    Look look{.state = batch.state, .tinted = batch.tinted};
+    Look look{.state = batch.state, .source = batch.state.texture};
     if (batch.state.texture) look.texture = gpu.RevisionOf(*batch.state.texture);
     if (const Material* material = batch.state.material) {
       if (material->mask) look.mask = gpu.RevisionOf(*material->mask);
@@ -37,18 +66,55 @@ void PaintedList::Take(const BatchList& list) {
   }
 }
 
-bool PaintedList::Look::operator==(const Look& other) const {
-  // Textures and materials are told apart by what they hold: an address may be taken again by another.
+bool PaintedList::Look::LaysOutLike(const Look& other) const {
+  // Textures and materials are told apart by what they hold: an address may be taken again by another. Whether the
+  // batch is tinted does not count: a quad that is not opaque white makes both tinted, and one that is paints alike
+  // either way, so that one sprite recoloured does not seem to change all that shares its batch.
   const DrawState& a = state;
   const DrawState& b = other.state;
   return a.clip == b.clip && a.shader == b.shader && a.purpose == b.purpose && a.maskInteraction == b.maskInteraction &&
-         a.maskDepth == b.maskDepth && (a.material == nullptr) == (b.material == nullptr) && texture == other.texture &&
-         mask == other.mask && color == other.color && amount == other.amount && tinted == other.tinted;
+         a.maskDepth == b.maskDepth && (a.material == nullptr) == (b.material == nullptr) && mask == other.mask &&
+         color == other.color && amount == other.amount;
+}
+
+bool PaintedList::SameCorners(size_t quad, const PaintedList& other, size_t otherQuad) const {
+  return std::memcmp(&mVertices[quad * 4], &other.mVertices[otherQuad * 4], 4 * sizeof(ProjectedVertex)) == 0;
 }
 
 bool PaintedList::SameQuad(size_t quad, const PaintedList& other, size_t otherQuad) const {
-  return std::memcmp(&mVertices[quad * 4], &other.mVertices[otherQuad * 4], 4 * sizeof(ProjectedVertex)) == 0 &&
-         mLooks[mQuadLooks[quad]] == other.mLooks[other.mQuadLooks[otherQuad]];
+  return SameCorners(quad, other, otherQuad) && mLooks[mQuadLooks[quad]] == other.mLooks[other.mQuadLooks[otherQuad]];
+}
+
+std::optional<Rect> PaintedList::ChangedPart(size_t quad, const PaintedList& before, size_t beforeQuad) const {
+  const Look& look = mLooks[mQuadLooks[quad]];
+  const Look& was = before.mLooks[before.mQuadLooks[beforeQuad]];
+  if (!look.source || look.state.sampled() != look.state.texture || !look.LaysOutLike(was) ||
+      !SameCorners(quad, before, beforeQuad)) {
+    return std::nullopt;
+  }
+  const std::optional<Rect> changed = Gpu::Get().ChangedSince(*look.source, was.texture);
+  if (!changed) return std::nullopt;
+  const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(quad * 4, 4);
+  const std::optional<Layout> layout = LayoutOf(corners);
+  if (!layout) return std::nullopt;
+  // The changed part of the texture that the quad shows, carried to its place.
+  Vector2 uvMin(1);
+  Vector2 uvMax(0);
+  for (const ProjectedVertex& corner : corners) {
+    uvMin = glm::min(uvMin, corner.uv);
+    uvMax = glm::max(uvMax, corner.uv);
+  }
+  const Rect shown = changed->Intersection(Rect::FromCorners(uvMin, uvMax));
+  if (shown.width <= 0 || shown.height <= 0) return Rect();
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  for (const Vector2& uv :
+       {shown.min(), shown.max(), Vector2(shown.x, shown.max().y), Vector2(shown.max().x, shown.y)}) {
+    const Vector2 at = layout->origin + layout->u * uv.x + layout->v * uv.y;
+    min = glm::min(min, at);
+    max = glm::max(max, at);
+  }
+  return Rect::FromCorners(min, max).Intersection(look.state.clip);
 }
 
 void PaintedList::VisitQuads(size_t first, size_t count, const ViewBoxVisitor& visit) const {
@@ -69,6 +135,43 @@ void PaintedList::VisitQuads(size_t first, size_t count, const ViewBoxVisitor& v
       max = clip.max();
     }
     visit(glm::max(min, clip.min()), glm::min(max, clip.max()));
+  }
+}
+
+void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
+  Gpu& gpu = Gpu::Get();
+  for (size_t quad = 0; quad < quadCount(); ++quad) {
+    const Look& look = mLooks[mQuadLooks[quad]];
+    const DrawState& state = look.state;
+    if (!look.source || state.shader != Shader::Default || state.purpose != DrawState::Purpose::Paint ||
+        state.maskInteraction != MaskInteraction::None || state.maskDepth != 0) {
+      continue;
+    }
+    const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(quad * 4, 4);
+    // An additive quad has no alpha at all.
+    if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.color.a != 255; })) continue;
+    if (!LayoutOf(corners)) continue;
+    Vector2 min(std::numeric_limits<float>::max());
+    Vector2 max(std::numeric_limits<float>::lowest());
+    Vector2 uvMin(1);
+    Vector2 uvMax(0);
+    for (const ProjectedVertex& corner : corners) {
+      min = glm::min(min, Vector2(corner.position));
+      max = glm::max(max, Vector2(corner.position));
+      uvMin = glm::min(uvMin, corner.uv);
+      uvMax = glm::max(uvMax, corner.uv);
+    }
+    // Only a quad that stands square to the view fills its box.
+    if (!std::ranges::all_of(corners, [&](const ProjectedVertex& corner) {
+          return (corner.position.x == min.x || corner.position.x == max.x) &&
+                 (corner.position.y == min.y || corner.position.y == max.y);
+        })) {
+      continue;
+    }
+    const Rect box = Rect::FromCorners(min, max).Intersection(state.clip);
+    if (box.width * box.height >= leastArea && gpu.IsOpaque(*look.source, Rect::FromCorners(uvMin, uvMax))) {
+      covers.push_back(box);
+    }
   }
 }
 
@@ -101,6 +204,12 @@ void FindChanges(const PaintedList& before, const PaintedList& after, const View
       ++j;
       continue;
     }
+    if (const std::optional<Rect> part = after.ChangedPart(j, before, i)) {
+      if (part->width > 0 && part->height > 0) changed(part->min(), part->max());
+      ++i;
+      ++j;
+      continue;
+    }
     const auto skip = NextAgreement(before, i, after, j).value_or(std::pair<size_t, size_t>(1, 1));
     before.VisitQuads(i, skip.first, changed);
     after.VisitQuads(j, skip.second, changed);
@@ -117,6 +226,22 @@ bool PaintAlike(const PaintedList& a, const PaintedList& b) {
     if (!a.SameQuad(quad, b, quad)) return false;
   }
   return true;
+}
+
+PixelRect Uncovered(const PixelRect& rect, const PixelRect& cover) {
+  const int right = rect.x + rect.width;
+  const int top = rect.y + rect.height;
+  const int coverRight = cover.x + cover.width;
+  const int coverTop = cover.y + cover.height;
+  const bool acrossX = cover.x <= rect.x && coverRight >= right;
+  const bool acrossY = cover.y <= rect.y && coverTop >= top;
+  if (acrossX && acrossY) return {};
+  PixelRect left = rect;
+  if (acrossX && cover.y <= rect.y && coverTop > rect.y) left = {rect.x, coverTop, rect.width, top - coverTop};
+  if (acrossX && cover.y < top && coverTop >= top) left = {rect.x, rect.y, rect.width, cover.y - rect.y};
+  if (acrossY && cover.x <= rect.x && coverRight > rect.x) left = {coverRight, rect.y, right - coverRight, rect.height};
+  if (acrossY && cover.x < right && coverRight >= right) left = {rect.x, rect.y, cover.x - rect.x, rect.height};
+  return left;
 }
 
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {

@@ -53,6 +53,14 @@ bool ScreenFrame::View::LaysOutLike(const View& other) const {
          effectMask == other.effectMask;
 }
 
+int ScreenFrame::View::EffectReach() const {
+  if (!effect) return 0;
+  // A blur reads half its amount away, from a picture with up to four pixels to a texel and filtered between texels.
+  constexpr int kBlurFiltering = 8;
+  if (effectShader == Shader::Blur) return static_cast<int>(std::ceil(effectAmount / 2)) + kBlurFiltering;
+  return 1;
+}
+
 PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
   const float scale = std::min(outer.x / inner.x, outer.y / inner.y);
   Vector2Int size = glm::max(Vector2Int(glm::round(inner * scale)), Vector2Int(1));
@@ -188,19 +196,21 @@ void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
   overlay.painted.Take(*overlay.batches);
 }
 
-void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target) {
+void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept) {
   const PixelRect whole{0, 0, frame.size.x, frame.size.y};
   Gpu& gpu = Gpu::Get();
   gpu.SetTarget(target);
   if (frame.clearsToBlack) gpu.ClearAll(Color::Black());
-  for (const ScreenFrame::View& view : frame.shown()) PaintView(view, whole);
+  if (kept && kept->size() < frame.viewCount) kept->resize(frame.viewCount);
+  for (size_t i = 0; i < frame.viewCount; ++i) PaintView(frame.views[i], whole, kept ? (*kept)[i] : mEffectSource);
   mStats = frame.stats;
 }
 
-void RenderSystem::PaintView(const ScreenFrame::View& view, const PixelRect& whole) {
+void RenderSystem::PaintView(const ScreenFrame::View& view, const PixelRect& whole,
+                             std::unique_ptr<RenderTexture>& effectSource) {
   if (view.clear) Clear(view.viewport, whole, *view.clear);
   Gpu::Get().Draw(*view.batches, view.viewport);
-  if (view.effect) ApplyImageEffect(*view.effect, view.viewport);
+  if (view.effect) ApplyImageEffect(*view.effect, view.viewport, effectSource);
 }
 
 void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
@@ -215,12 +225,25 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   RenderStats unused;
   view.batches = &BuildView(ViewOf(camera), view.list, unused);
   view.painted.Take(*view.batches);
-  // What does not clear draws over what it drew before, and so changes the texture each time.
+  // What does not clear draws over what it drew before, and so changes the texture each time. Otherwise only what
+  // changed since it last drew is drawn again, as on the screen.
   Gpu& gpu = Gpu::Get();
-  if (onlyIfChanged && view.clear && gpu.RevisionOf(target) == memo.revision && memo.drawn.LooksLike(view)) return;
+  DamageRects changed;
+  if (onlyIfChanged && view.clear && !view.effect && gpu.RevisionOf(target) == memo.revision &&
+      memo.drawn.LaysOutLike(view)) {
+    FindChanges(memo.drawn.painted, view.painted,
+                [&](Vector2 min, Vector2 max) { changed.Add(PixelsOf(min, max, view.viewport)); });
+    if (changed.empty()) return;
+  }
+  if (changed.area() > DamageRects::kWholeShare * whole.width * whole.height) changed.Clear();
+  if (changed.empty()) changed.Add(whole);
 
   gpu.SetTarget(&target);
-  PaintView(view, whole);
+  for (const PixelRect& part : changed.rects()) {
+    gpu.LimitTo(part == whole ? std::nullopt : std::optional(part));
+    PaintView(view, whole, mEffectSource);
+  }
+  gpu.LimitTo(std::nullopt);
   gpu.UpdateMipmaps(target);
   // Otherwise what it draws would wait to be sent until the window is drawn or a picture read back, which the frames of
   // the driver do not do: a partner's figure drawn in every frame held a megabyte more each frame.
@@ -254,18 +277,19 @@ const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, R
   return batches;
 }
 
-void RenderSystem::ApplyImageEffect(const Material& effect, const PixelRect& viewport) {
-  if (!mEffectSource || mEffectSource->size() != Vector2(viewport.width, viewport.height)) {
-    mEffectSource = std::make_unique<RenderTexture>(viewport.width, viewport.height, Sampling{.mipmaps = true});
+void RenderSystem::ApplyImageEffect(const Material& effect, const PixelRect& viewport,
+                                    std::unique_ptr<RenderTexture>& source) {
+  if (!source || source->size() != Vector2(viewport.width, viewport.height)) {
+    source = std::make_unique<RenderTexture>(viewport.width, viewport.height, Sampling{.mipmaps = true});
   }
   Gpu& gpu = Gpu::Get();
-  gpu.CopyTarget(viewport, *mEffectSource);
+  gpu.CopyTarget(viewport, *source);
   gpu.Clear(viewport, Color::Clear());
   Mesh cover;
   cover.AddRect(kWholeView, {0, 0, 1, 1});
   mList.Reset({});
   mList.BeginItem(0, {});
-  mList.Add(cover, Matrix4(1), {mEffectSource.get(), &effect});
+  mList.Add(cover, Matrix4(1), {source.get(), &effect});
   gpu.Draw(mList.Finish(), viewport);
 }
 

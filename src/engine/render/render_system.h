@@ -15,6 +15,10 @@ class RenderTexture;
 // The largest centred part of `outer` that has the shape of `inner`.
 PixelRect Letterbox(Vector2 inner, Vector2Int outer);
 
+// The pictures that the views' image effects read, one for each view by its place. A painter that keeps them from one
+// paint to the next may repaint a part of a view with an effect: the rest of what the effect reads is as it was.
+using EffectSources = std::vector<std::unique_ptr<RenderTexture>>;
+
 struct RenderStats {
   int drawCalls = 0;
   int quads = 0;
@@ -42,6 +46,8 @@ struct ScreenFrame {
 
     // In all but what it draws.
     bool LaysOutLike(const View& other) const;
+    // How many pixels away its effect carries a change of what lies under it.
+    int EffectReach() const;
     bool LooksLike(const View& other) const { return LaysOutLike(other) && PaintAlike(painted, other.painted); }
   };
 
@@ -81,7 +87,7 @@ class RenderSystem : public System {
   // The two halves of that: builds what the screen shows at that size, then draws it. Only a frame built since the
   // last step may be drawn, since its lists point at textures and materials of that moment.
   void BuildScreen(Vector2Int size, ScreenFrame& frame);
-  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target);
+  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept = nullptr);
   // Builds the screen's draw lists, and draws nothing.
   RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
@@ -103,8 +109,8 @@ class RenderSystem : public System {
   // Draws what the camera sees into its target texture, unless `onlyIfChanged` and the texture holds that already.
   void DrawToTexture(const Camera& camera, bool onlyIfChanged = false);
   const BatchList& BuildView(const DrawView& view, DrawList& list, RenderStats& stats);
-  void PaintView(const ScreenFrame::View& view, const PixelRect& whole);
-  void ApplyImageEffect(const Material& effect, const PixelRect& viewport);
+  void PaintView(const ScreenFrame::View& view, const PixelRect& whole, std::unique_ptr<RenderTexture>& effectSource);
+  void ApplyImageEffect(const Material& effect, const PixelRect& viewport, std::unique_ptr<RenderTexture>& source);
 
   // Removal leaves a null, so that it takes constant time and keeps the order.
   std::vector<Drawable*> mDrawables;
@@ -117,6 +123,7 @@ class RenderSystem : public System {
   DrawList mList;
   ScreenFrame mScreen;
   RenderStats mStats;
+  // What an effect reads where nobody keeps it.
   std::unique_ptr<RenderTexture> mEffectSource;
   // What each camera with a target texture drew there last, and the texture's revision after it.
   struct TextureView {

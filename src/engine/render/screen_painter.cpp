@@ -6,10 +6,6 @@
 namespace jorvel {
 namespace {
 
-// Beyond this share of the picture, one whole repaint costs less than repainting the parts, each of which draws
-// every list again.
-constexpr double kWholeShare = 0.6;
-
 const Color kTint{1, 0, 1, 0.35f};
 
 bool SameLayout(const ScreenFrame& a, const ScreenFrame& b) {
@@ -36,8 +32,7 @@ bool ScreenPainter::Paint(Vector2Int size) {
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
   if (partly && mRepainted.empty()) return false;
   mForgotten = false;
-  const bool effects = std::ranges::any_of(after.shown(), [](const ScreenFrame::View& view) { return view.effect; });
-  if (!partly || effects || mRepainted.area() > kWholeShare * size.x * size.y) {
+  if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
     mRepainted.Clear();
     mRepainted.Add(whole);
   }
@@ -45,7 +40,7 @@ bool ScreenPainter::Paint(Vector2Int size) {
   Gpu& gpu = Gpu::Get();
   for (const PixelRect& rect : mRepainted.rects()) {
     gpu.LimitTo(rect == whole ? std::nullopt : std::optional(rect));
-    RenderSystem::Get().PaintScreen(after, mPicture.get());
+    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
   }
   gpu.LimitTo(std::nullopt);
   return true;
@@ -53,12 +48,43 @@ bool ScreenPainter::Paint(Vector2Int size) {
 
 bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& after) {
   if (!SameLayout(before, after)) return false;
-  for (size_t i = 0; i < after.viewCount; ++i) {
-    const PixelRect& viewport = after.views[i].viewport;
-    FindChanges(before.views[i].painted, after.views[i].painted,
-                [&](Vector2 min, Vector2 max) { mRepainted.Add(PixelsOf(min, max, viewport)); });
+  const PixelRect whole{0, 0, after.size.x, after.size.y};
+  // A change in a view is spread by its own effect and by those of the views above it, which are given it too. One
+  // that no effect spreads is hidden by what the views above paint opaquely. (Under an effect, what is hidden is still
+  // repainted, so that the picture that the effect reads stays whole.)
+  int reach = 0;
+  mCovers.clear();
+  for (size_t i = after.viewCount; i-- > 0;) {
+    const ScreenFrame::View& view = after.views[i];
+    reach += view.EffectReach();
+    FindChanges(before.views[i].painted, view.painted, [&](Vector2 min, Vector2 max) {
+      PixelRect rect = PixelsOf(min, max, view.viewport);
+      if (rect.empty()) return;
+      rect = PixelRect{rect.x - reach, rect.y - reach, rect.width + 2 * reach, rect.height + 2 * reach};
+      if (reach == 0) {
+        for (const PixelRect& cover : mCovers) rect = Uncovered(rect, cover);
+      }
+      mRepainted.Add(rect.Intersection(whole));
+    });
+    if (reach == 0) AddCovers(view);
   }
   return true;
+}
+
+void ScreenPainter::AddCovers(const ScreenFrame::View& view) {
+  // Small covers hide little, and are not worth their look-up.
+  constexpr float kLeastShareOfView = 0.01f;
+  const PixelRect& viewport = view.viewport;
+  mViewCovers.clear();
+  view.painted.AddCovers(kLeastShareOfView * kWholeView.width * kWholeView.height, mViewCovers);
+  const Vector2 half = Vector2(viewport.width, viewport.height) * 0.5f;
+  for (const Rect& box : mViewCovers) {
+    // The pixels that lie wholly inside, less one each way for the rounding of the edges.
+    const Vector2Int low = Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + 1;
+    const Vector2Int high = Vector2Int(glm::floor((box.max() + 1.0f) * half)) - 1;
+    const PixelRect inside{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
+    if (!inside.empty()) mCovers.push_back(inside);
+  }
 }
 
 void ScreenPainter::TintRepainted() const {

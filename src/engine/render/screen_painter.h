@@ -1,8 +1,10 @@
 // Keeps the last picture of the screen in a texture of its own, and brings it up to date by repainting only what
 // changed. Each paint builds the screen's draw lists and compares them with the last ones run by run; the boxes of
 // the runs that were added, removed or changed are repainted, scissored, with all that lies under and over them. A
-// change of size, of the cameras' places, clears or effects repaints everything, as does any change while an image
-// effect is on, since such an effect spreads what it is given. When nothing changed, nothing is painted.
+// change of size, of the cameras' places, clears or effects repaints everything. An image effect spreads what it is
+// given, and so what changes under it is repainted that much wider; the pictures that the effects read are kept from
+// one paint to the next, so that the rest of them holds what they read last. What changes under an opaque quad of a
+// view above, such as a popup's window, is not repainted. When nothing changed, nothing is painted.
 #pragma once
 
 #include "engine/render/render_system.h"
@@ -31,11 +33,17 @@ class ScreenPainter {
  private:
   // Adds to the repainted rectangles where `after` paints otherwise than `before`; false when all must be repainted.
   bool FindDamage(const ScreenFrame& before, const ScreenFrame& after);
+  // Adds to `mCovers` the pixels that the view paints opaquely.
+  void AddCovers(const ScreenFrame::View& view);
 
   ScreenFrame mFrames[2];
   int mLast = 0;
   std::unique_ptr<RenderTexture> mPicture;
+  EffectSources mEffectSources;
   DamageRects mRepainted;
+  // What the views above the one being compared hide, in pixels, and one view's in view coordinates.
+  std::vector<PixelRect> mCovers;
+  std::vector<Rect> mViewCovers;
   bool mForgotten = true;
 };
 

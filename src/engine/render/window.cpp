@@ -91,12 +91,14 @@ void Window::Present() {
   if (mMinimised) return;
   Vector2Int pixels;
   SDL_GL_GetDrawableSize(mWindow, &pixels.x, &pixels.y);
-  if (!mPainter.Paint(pixels) && !mExposed) return;
-  mExposed = false;
-  // What the window held before a swap is lost with it, so the whole picture goes every time.
+  const bool changed = mPainter.Paint(pixels);
+  if (!changed && !mExposed) return;
   Gpu& gpu = Gpu::Get();
+  // A buffer that was tinted, or whose window was covered, keeps nothing of use.
+  const int age = std::exchange(mExposed, false) || mTintRepaints ? 0 : gpu.surface().backBufferAge();
+  const std::span<const PixelRect> repainted = changed ? mPainter.repainted() : std::span<const PixelRect>();
   gpu.SetTarget(nullptr);
-  gpu.CopyToTarget(*mPainter.picture());
+  for (const PixelRect& part : mBackBuffers.Take(age, pixels, repainted)) gpu.CopyToTarget(*mPainter.picture(), part);
   if (mTintRepaints) mPainter.TintRepainted();
   SDL_GL_SwapWindow(mWindow);
   ++mPresentedFrames;

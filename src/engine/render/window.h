@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/render/back_buffers.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/screen_painter.h"
@@ -73,6 +74,7 @@ class Window final : private TextInputHost {
   bool mTintRepaints = false;
   uint64_t mPresentedFrames = 0;
   ScreenPainter mPainter;
+  BackBuffers mBackBuffers;
   // The system's id of each finger that is down, at its place in the game's numbering.
   std::vector<std::optional<int64_t>> mFingers;
 };

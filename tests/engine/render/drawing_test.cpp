@@ -419,41 +419,56 @@ TEST_F(Drawing, AnAtlasSpillsOverPagesAndKeepsEverySpriteWhole) {
 }
 
 // Each change is painted by what changed and compared with the whole screen drawn anew. A change of one sprite
-// repaints little of the screen; one of the camera, the size or an effect repaints all of it.
+// repaints little of the screen, also under a blur, which spreads it; one of the camera, the size or an effect repaints
+// all of it; and pixels of a picture that no quad shows, or a sprite under an opaque quad, repaint nothing.
 TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
   Show(R"(
     Left: {at: [-30, 0], SpriteRenderer: {sprite: a/White}}
     Right: {at: [30, 20], SpriteRenderer: {sprite: Other}}
     Over: {at: [25, 25], SpriteRenderer: {sprite: a/Corner, sortingOrder: 1}}
     Masked: {at: [0, -30], SpriteRenderer: {sprite: a/White, maskInteraction: VisibleInsideMask}}
-    Mask: {at: [0, -30], SpriteMask: {sprite: a/Corner}})");
-  Texture pixels(Bitmap(4, 4, kBlue));
-  Sketch sketch([&](DrawList& list) { list.Add(Box({80, 80, 15, 15}), mFlat, {&pixels}); });
+    Mask: {at: [0, -30], SpriteMask: {sprite: a/Corner}}
+    Under: {at: [30, -28], SpriteRenderer: {sprite: a/White}})");
+  // Its left half is shown over the bottom right corner, larger than it is and opaque, and turned a quarter near the
+  // bottom left.
+  Texture pixels(Bitmap(40, 20, kBlue));
+  Mesh half;
+  half.AddRect({0, 0, 20, 20}, {0, 0, 0.5f, 1});
+  bool covered = true;
+  Sketch sketch([&](DrawList& list) {
+    if (covered) list.Add(half, glm::scale(glm::translate(mFlat, {60, 2, 0}), {1.9f, 1.9f, 1}), {&pixels});
+    list.Add(half, glm::rotate(glm::translate(mFlat, {30, 5, 0}), glm::half_pi<float>(), {0, 0, 1}), {&pixels});
+  });
   const std::shared_ptr<Material> blur = Material::Load(ParseYaml("{shader: Blur, amount: 4}", "m.yaml"), mAssets);
   Vector2Int size(100, 100);
   const Ref<SceneObject> right(At("Right")->sceneObject());
+  enum class Repaint { None, Little, All };
+  using enum Repaint;
   const struct {
     const char* change;
     std::function<void()> make;
-    bool whole;
+    Repaint repaint;
   } cases[] = {
-      {"nothing", [] {}, false},
-      {"moved", [&] { At("Left")->SetLocalPosition({-30, 10, 0}); }, false},
-      {"recoloured", [&] { At<SpriteRenderer>("Right")->SetColor(kRed.ToColor()); }, false},
-      {"faded", [&] { At<SpriteRenderer>("Right")->SetAlpha(0.5f); }, false},
-      {"put under", [&] { At<SpriteRenderer>("Over")->SetSortingOrder(-1); }, false},
-      {"another sprite", [&] { At<SpriteRenderer>("Left")->SetSprite(mAssets.Require<Sprite>("a/Frame")); }, false},
-      {"a turned mask", [&] { At("Mask")->SetLocalEulerAngles({0, 0, 90}); }, false},
-      {"the picture's pixels", [&] { pixels.Update(Bitmap(2, 2, kGreen), 1, 1); }, false},
-      {"hidden", [&] { right->SetActive(false); }, false},
-      {"shown again", [&] { right->SetActive(true); }, false},
-      {"the background", [] { Camera::Main()->SetBackgroundColor(kBlue.ToColor()); }, true},
-      {"blurred", [&] { Camera::Main()->SetImageEffect(blur); }, true},
-      {"moved while blurred", [&] { At("Left")->SetLocalPosition({-30, 0, 0}); }, true},
-      {"the blur's amount", [&] { blur->amount = 8; }, true},
-      {"not blurred", [] { Camera::Main()->SetImageEffect(nullptr); }, true},
-      {"resized", [&] { size = {300, 100}; }, true},
-      {"moved in the letterbox", [&] { At("Left")->SetLocalPosition({-20, 0, 0}); }, false},
+      {"nothing", [] {}, None},
+      {"moved", [&] { At("Left")->SetLocalPosition({-30, 10, 0}); }, Little},
+      {"recoloured", [&] { At<SpriteRenderer>("Right")->SetColor(kRed.ToColor()); }, Little},
+      {"faded", [&] { At<SpriteRenderer>("Right")->SetAlpha(0.5f); }, Little},
+      {"put under", [&] { At<SpriteRenderer>("Over")->SetSortingOrder(-1); }, Little},
+      {"another sprite", [&] { At<SpriteRenderer>("Left")->SetSprite(mAssets.Require<Sprite>("a/Frame")); }, Little},
+      {"a turned mask", [&] { At("Mask")->SetLocalEulerAngles({0, 0, 90}); }, Little},
+      {"the picture's pixels", [&] { pixels.Update(Bitmap(2, 2, kGreen), 1, 1); }, Little},
+      {"the picture's pixels that no quad shows", [&] { pixels.Update(Bitmap(4, 4, kRed), 30, 10); }, None},
+      {"recoloured under an opaque quad", [&] { At<SpriteRenderer>("Under")->SetColor(kRed.ToColor()); }, None},
+      {"uncovered", [&] { covered = false; }, Little},
+      {"hidden", [&] { right->SetActive(false); }, Little},
+      {"shown again", [&] { right->SetActive(true); }, Little},
+      {"the background", [] { Camera::Main()->SetBackgroundColor(kBlue.ToColor()); }, All},
+      {"blurred", [&] { Camera::Main()->SetImageEffect(blur); }, All},
+      {"moved while blurred", [&] { At("Left")->SetLocalPosition({-30, 0, 0}); }, Little},
+      {"the blur's amount", [&] { blur->amount = 8; }, All},
+      {"not blurred", [] { Camera::Main()->SetImageEffect(nullptr); }, All},
+      {"resized", [&] { size = {300, 100}; }, All},
+      {"moved in the letterbox", [&] { At("Left")->SetLocalPosition({-20, 0, 0}); }, Little},
   };
   ScreenPainter painter;
   painter.Paint(size);
@@ -461,11 +476,11 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
     each.make();
     StepFrames();
     const bool painted = painter.Paint(size);
-    EXPECT_EQ(painted, each.change != std::string_view("nothing")) << each.change;
+    EXPECT_EQ(painted, each.repaint != None) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(size)) << each.change;
     int64_t repainted = 0;
     for (const PixelRect& rect : painter.repainted()) repainted += int64_t{rect.width} * rect.height;
-    if (each.whole) {
+    if (each.repaint == All) {
       EXPECT_EQ(repainted, int64_t{size.x} * size.y) << each.change;
     } else {
       EXPECT_LT(repainted, int64_t{size.x} * size.y / 3) << each.change;
@@ -489,12 +504,27 @@ TEST_F(Drawing, ARenderTextureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(Gpu::Get().RevisionOf(*photo), drawn);
   EXPECT_FALSE(painter.Paint({100, 100}));
 
+  // The sprite fills a fifth of the picture each way, and so of the quad that shows it: a change of it repaints that
+  // much of the quad, beside the screen's own view of it, and a move less than the quad.
+  const auto repaintedArea = [&] {
+    int64_t area = 0;
+    for (const PixelRect& rect : painter.repainted()) area += int64_t{rect.width} * rect.height;
+    return area;
+  };
   At<SpriteRenderer>("Sprite")->SetColor(kGreen.ToColor());
   StepFrames();
   EXPECT_NE(Gpu::Get().RevisionOf(*photo), drawn);
   EXPECT_TRUE(painter.Paint({100, 100}));
   EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
   EXPECT_EQ(photo->ReadPixels().Pixel(25, 25), kGreen);
+  EXPECT_LT(repaintedArea(), 50 * 50 / 2);
+
+  At("Sprite")->SetLocalPosition({-20, 10, 0});
+  StepFrames();
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+  EXPECT_EQ(photo->ReadPixels().Pixel(15, 20), kGreen);
+  EXPECT_LT(repaintedArea(), 50 * 50);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include "engine/render/gl/gpu.h"
+#include "engine/render/render_system.h"
 #include "support/engine_test.h"
 
 namespace jorvel {
@@ -73,6 +76,99 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_MINIMIZED}});
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESTORED}});
   EXPECT_EQ(mWindow->presentedFrames(), first + 2);
+}
+
+// In a window of a real display, whose back buffer the driver keeps across a swap (Mesa does in Xvfb), a present copies
+// into it only what was repainted; the window must still hold the whole picture, after a change, an exposure and a
+// resize. ctest runs it under Xvfb (Desktop.*), with SDL_VIDEODRIVER=x11; elsewhere there is nothing to see.
+class WindowOnDisplay : public EngineTest {
+ protected:
+  WindowOnDisplay() : EngineTest({.screenSize = {200, 400}}) { RenderSystem::Get().Add(&mBoxes); }
+  ~WindowOnDisplay() override { RenderSystem::Get().Remove(&mBoxes); }
+
+  // Two white boxes on the overlay, one of which moves.
+  class Boxes final : public Drawable {
+   public:
+    void Draw(DrawList& list) override {
+      if (!list.isOverlay()) return;
+      list.BeginItem(0, {});
+      Mesh mesh;
+      mesh.AddRect({20, 300, 60, 60}, {0, 0, 1, 1});
+      mesh.AddRect({moving.x, moving.y, 30, 30}, {0, 0, 1, 1}, Color32{255, 0, 0, 255});
+      list.Add(mesh, Matrix4(1), {&white});
+    }
+
+    Texture white{Bitmap(4, 4, Color32::White())};
+    Vector2 moving{100, 100};
+  };
+
+  // What the window's back buffer holds, which after a present that kept it is what the window shows.
+  static Bitmap Shown(Vector2Int size) {
+    Gpu::Get().SetTarget(nullptr);
+    Bitmap pixels(size.x, size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Row(0));
+    pixels.FlipVertically();
+    return pixels;
+  }
+
+  void Present(std::optional<SDL_Event> event = {}) {
+    if (event) SDL_PushEvent(&*event);
+    mWindow->PumpEvents();
+    StepFrames();
+    mWindow->Present();
+  }
+
+  Boxes mBoxes;
+  std::optional<Window> mWindow;
+};
+
+TEST_F(WindowOnDisplay, HoldsTheWholePictureThoughAPresentCopiesOnlyWhatChanged) {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (!SDL_getenv("DISPLAY") || !driver || std::string_view(driver) != "x11") GTEST_SKIP() << "needs an X display";
+  mWindow.emplace("Test", Vector2Int(200, 400));
+  ASSERT_TRUE(mWindow->isOnDisplay());
+  EXPECT_EQ(Gpu::Get().surface().backBufferAge(), 1) << "Mesa keeps the back buffer of an X window";
+  Vector2Int size(200, 400);
+  // What the first swap at a new size showed cannot be read back: the buffer that it gives back is made anew.
+  const struct {
+    const char* step;
+    std::function<void()> make;
+    bool readable = true;
+  } steps[] = {
+      {"the first present", [&] { Present(); }},
+      {"a box moved",
+       [&] {
+         mBoxes.moving = {110, 150};
+         Present();
+       }},
+      {"moved again",
+       [&] {
+         mBoxes.moving = {40, 40};
+         Present();
+       }},
+      {"exposed", [&] { Present(SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_EXPOSED}}); }},
+      {"resized",
+       [&] {
+         size = {300, 400};
+         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), size.x, size.y);
+         ASSERT_TRUE(StepUntil([&] {
+           Present();
+           Vector2Int drawable;
+           SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawable.x, &drawable.y);
+           return drawable == size;
+         }));
+       },
+       false},
+      {"moved after the resize",
+       [&] {
+         mBoxes.moving = {120, 200};
+         Present();
+       }},
+  };
+  for (const auto& each : steps) {
+    each.make();
+    if (each.readable) EXPECT_TRUE(Shown(size) == RenderSystem::Get().CaptureScreen(size)) << each.step;
+  }
 }
 
 TEST(WindowSync, AsksForAdaptiveSyncThenForEveryRefreshAndTakesWhatTheDriverGives) {

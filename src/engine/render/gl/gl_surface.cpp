@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_surface.h"
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 #include <fmt/format.h>
 
 namespace jorvel {
@@ -32,6 +33,19 @@ bool StartOffscreenDriver() {
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   return started;
+}
+
+// How the window's back buffer comes back from a swap. Most drivers tell its age; some can keep it as it was, which
+// costs them nothing where the buffer is copied to the display anyway.
+GlSurface::BackBuffer FindBackBuffer() {
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return GlSurface::BackBuffer::Unknown;
+  if (epoxy_has_egl_extension(display, "EGL_EXT_buffer_age")) return GlSurface::BackBuffer::Aged;
+  EGLint behavior = 0;
+  const bool kept = eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+                    eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behavior) && behavior == EGL_BUFFER_PRESERVED;
+  return kept ? GlSurface::BackBuffer::Kept : GlSurface::BackBuffer::Unknown;
 }
 
 }  // namespace
@@ -68,7 +82,19 @@ bool GlSurface::Open(const std::string& title, Vector2Int size) {
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (mWindow) mContext = SDL_GL_CreateContext(mWindow);
+  if (mContext && mOnDisplay) mBackBuffer = FindBackBuffer();
   return mContext != nullptr;
+}
+
+int GlSurface::backBufferAge() const {
+  switch (mBackBuffer) {
+    case BackBuffer::Unknown: return 0;
+    case BackBuffer::Kept: return 1;
+    case BackBuffer::Aged: break;
+  }
+  EGLint age = 0;
+  if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
+  return age;
 }
 
 void GlSurface::Close() {

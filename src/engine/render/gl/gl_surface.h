@@ -33,12 +33,17 @@ class GlSurface {
   // swap interval (-1 adaptive, 1 every refresh) and says whether it took.
   static Sync ChooseSync(const std::function<bool(int interval)>& trySwapInterval);
 
+  // How the window's back buffer comes back from a swap: unknown, kept as it was, or of an age that the driver tells.
+  enum class BackBuffer { Unknown, Kept, Aged };
+
   // Without `onDisplay`, or when there is no display, the window exists only in memory. It starts hidden.
   GlSurface(const std::string& title, Vector2Int size, bool onDisplay);
   ~GlSurface();
 
   SDL_Window* window() const { return mWindow; }
   bool isOnDisplay() const { return mOnDisplay; }
+  // How many presents ago the window's back buffer held what was shown then; 0 when what it holds is unknown.
+  int backBufferAge() const;
 
  private:
   bool Open(const std::string& title, Vector2Int size);
@@ -47,6 +52,7 @@ class GlSurface {
   SDL_Window* mWindow = nullptr;
   void* mContext = nullptr;
   bool mOnDisplay = false;
+  BackBuffer mBackBuffer = BackBuffer::Unknown;
 };
 
 }  // namespace jorvel

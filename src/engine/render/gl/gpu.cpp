@@ -15,6 +15,9 @@ constexpr GLuint kSpriteMaskBit = 0x80;
 constexpr GLuint kMaskDepthBits = 0x7F;
 // An atlas's padding keeps its sprites apart down to this level.
 constexpr int kLastMipLevel = 2;
+// How many of a texture's changes are kept, to tell where it changed between two frames: a camera that repaints six
+// parts of its texture clears and draws each.
+constexpr size_t kKeptChanges = 32;
 // What `Flush` waits for at most; past it, the drawing goes on as if it had been done.
 constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
 
@@ -91,6 +94,44 @@ void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
     pixels = Halved(pixels);
     glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_R8, pixels.width(), pixels.height(), 0,
                  rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
+  }
+}
+
+// The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
+BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
+  const Vector2 origin(viewport.x, viewport.y);
+  const Vector2 toView = 2.0f / Vector2(viewport.width, viewport.height);
+  return {(Vector2(area.x - 1, area.y - 1) - origin) * toView - 1.0f,
+          (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
+}
+
+bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool Reaches(const BatchList::Batch& batch, const BatchList::Box& area) {
+  return Overlap({batch.min, batch.max}, area) &&
+         std::ranges::any_of(std::span(batch.boxes).first(batch.boxCount),
+                             [&](const BatchList::Box& box) { return Overlap(box, area); });
+}
+
+// Notes which squares of `area` of the picture, whose pixels are `pixels`, are opaque all over.
+void FindOpaqueBlocks(const Bitmap& pixels, const PixelRect& area, std::vector<bool>& opaque) {
+  constexpr int kBlock = GpuTexture::kOpaqueBlock;
+  const int columns = (pixels.width() + kBlock - 1) / kBlock;
+  const int rows = (pixels.height() + kBlock - 1) / kBlock;
+  opaque.resize(static_cast<size_t>(columns) * rows);
+  for (int row = area.y / kBlock; row <= (area.y + area.height - 1) / kBlock && row < rows; ++row) {
+    for (int column = area.x / kBlock; column <= (area.x + area.width - 1) / kBlock && column < columns; ++column) {
+      bool all = true;
+      for (int y = row * kBlock; all && y < std::min((row + 1) * kBlock, pixels.height()); ++y) {
+        const uint8_t* line = pixels.Row(y);
+        for (int x = column * kBlock; all && x < std::min((column + 1) * kBlock, pixels.width()); ++x) {
+          all = line[x * 4 + 3] == 255;
+        }
+      }
+      opaque[static_cast<size_t>(row) * columns + column] = all;
+    }
   }
 }
 
@@ -174,8 +215,9 @@ void Gpu::CreateTexture(const Texture& texture) {
   }
   glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, std::max(texture.width(), 1),
                std::max(texture.height(), 1), 0, oneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  Upload(texture, texture.hasPixels() ? texture.Texture::ReadPixels() : Bitmap(texture.width(), texture.height()), 0,
-         0);
+  Bitmap pixels = texture.hasPixels() ? texture.Texture::ReadPixels() : Bitmap(texture.width(), texture.height());
+  if (texture.hasPixels() && !oneChannel) FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
+  Upload(texture, std::move(pixels), 0, 0);
   texture.mStale = {};
 }
 
@@ -184,12 +226,57 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
-    texture.mGpu->revision = ++gLastRevision;
+    if (!texture.mGpu->opaque.empty()) FindOpaqueBlocks(texture.mPixels, stale, texture.mGpu->opaque);
+    Changed(&texture, PixelRect{stale.x, texture.height() - stale.y - stale.height, stale.width, stale.height});
   }
   return *texture.mGpu;
 }
 
 uint64_t Gpu::RevisionOf(const Texture& texture) { return Bind(texture).revision; }
+
+bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) {
+  const GpuTexture& gpu = Bind(texture);
+  if (gpu.opaque.empty() || texture.sampling().repeat) return false;
+  // Filtering reads a pixel beyond, and a mipmap's pixel holds several of the picture's.
+  const int spread = texture.sampling().mipmaps ? (1 << kLastMipLevel) + 1 : 1;
+  constexpr int kBlock = GpuTexture::kOpaqueBlock;
+  const Vector2 size = texture.size();
+  // From the top left, as the blocks are.
+  // Beyond its edges, sampling reads the edges.
+  const int left = std::max(static_cast<int>(std::floor(uv.x * size.x)) - spread, 0);
+  const int right = std::min(static_cast<int>(std::ceil(uv.max().x * size.x)) + spread, texture.width());
+  const int top = std::max(static_cast<int>(std::floor((1 - uv.max().y) * size.y)) - spread, 0);
+  const int bottom = std::min(static_cast<int>(std::ceil((1 - uv.y) * size.y)) + spread, texture.height());
+  if (left >= right || top >= bottom) return false;
+  const int columns = (texture.width() + kBlock - 1) / kBlock;
+  for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
+    for (int column = left / kBlock; column <= (right - 1) / kBlock; ++column) {
+      if (!gpu.opaque[static_cast<size_t>(row) * columns + column]) return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Rect> Gpu::ChangedSince(const Texture& texture, uint64_t revision) {
+  const GpuTexture& gpu = Bind(texture);
+  if (revision == gpu.revision) return Rect();
+  // Filtering reads a texel beyond, and a mipmap's texel holds several of the picture's.
+  const Sampling& sampling = texture.sampling();
+  if (sampling.repeat) return std::nullopt;
+  const int spread = sampling.mipmaps ? (1 << kLastMipLevel) + 1 : 1;
+  PixelRect area;
+  for (auto change = gpu.changes.rbegin(); change != gpu.changes.rend(); ++change) {
+    area = area.Union(change->area);
+    if (change->from != revision) continue;
+    if (area.empty()) return Rect();
+    const PixelRect read =
+        PixelRect{area.x - spread, area.y - spread, area.width + 2 * spread, area.height + 2 * spread}.Intersection(
+            {0, 0, texture.width(), texture.height()});
+    const Vector2 size = texture.size();
+    return Rect(read.x / size.x, read.y / size.y, read.width / size.x, read.height / size.y);
+  }
+  return std::nullopt;
+}
 
 unsigned Gpu::FramebufferOf(const Texture& texture) {
   GpuTexture& gpu = Bind(texture);
@@ -212,9 +299,14 @@ void Gpu::SetTarget(const Texture* target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
 }
 
-void Gpu::Changed(const Texture* target) {
+void Gpu::Changed(const Texture* target, std::optional<PixelRect> area) {
   // A texture that is drawn into has its objects already.
-  if (target && target->mGpu) target->mGpu->revision = ++gLastRevision;
+  if (!target || !target->mGpu) return;
+  GpuTexture& gpu = *target->mGpu;
+  const PixelRect whole{0, 0, target->width(), target->height()};
+  gpu.changes.push_back({gpu.revision, area.value_or(mLimit.value_or(whole)).Intersection(whole)});
+  if (gpu.changes.size() > kKeptChanges) gpu.changes.pop_front();
+  gpu.revision = ++gLastRevision;
 }
 
 void Gpu::SetScissor(const PixelRect& area) {
@@ -231,20 +323,20 @@ void Gpu::SetClip(const Rect& clip, const PixelRect& viewport) {
   SetScissor({viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y});
 }
 
-void Gpu::ClearColor(Color color) {
+void Gpu::ClearColor(Color color, std::optional<PixelRect> area) {
   glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
-  Changed(mTarget);
+  Changed(mTarget, area);
 }
 
 void Gpu::ClearAll(Color color) {
   if (mLimit) return Clear(*mLimit, color);
-  ClearColor(color);
+  ClearColor(color, std::nullopt);
 }
 
 void Gpu::Clear(const PixelRect& area, Color color) {
   SetScissor(area);
-  ClearColor(color);
+  ClearColor(color, mLimit ? area.Intersection(*mLimit) : area);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -274,16 +366,20 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
   if (list.batches().empty()) return;
   UploadVertices(list);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-  Changed(mTarget);
+  Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {
     SetClip(kWholeView, viewport);
     glStencilMask(kSpriteMaskBit | kMaskDepthBits);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
+  // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
+  // only to cut it away.
+  const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
   size_t nextIndex = 0;
   for (const BatchList::Batch& batch : list.batches()) {
     const size_t indexCount = batch.vertexCount / 4 * 6;
     const size_t firstIndex = std::exchange(nextIndex, nextIndex + indexCount);
+    if (limit && !Reaches(batch, *limit)) continue;
     if (const Texture* texture = batch.state.sampled()) {
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
@@ -310,28 +406,43 @@ void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
   const GLuint destination = FramebufferOf(copy);
   SetTarget(mTarget);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+  PixelRect copied{0, 0, copy.width(), copy.height()};
+  if (mLimit) {
+    // The limit, carried to where it lands in the copy.
+    const Vector2 scale = copy.size() / Vector2(area.width, area.height);
+    const PixelRect part = mLimit->Intersection(area);
+    const Vector2Int min = glm::floor(Vector2(part.x - area.x, part.y - area.y) * scale);
+    const Vector2Int max = glm::ceil(Vector2(part.x + part.width - area.x, part.y + part.height - area.y) * scale);
+    copied = {min.x, min.y, max.x - min.x, max.y - min.y};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(copied.x, copied.y, copied.width, copied.height);
+  }
   glBlitFramebuffer(area.x, area.y, area.x + area.width, area.y + area.height, 0, 0, copy.width(), copy.height(),
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glDisable(GL_SCISSOR_TEST);
   SetTarget(mTarget);
-  Changed(&copy);
+  Changed(&copy, copied);
   UpdateMipmaps(copy);
 }
 
-void Gpu::CopyToTarget(const Texture& picture) {
+void Gpu::CopyToTarget(const Texture& picture, std::optional<PixelRect> part) {
   const GLuint source = FramebufferOf(picture);
   SetTarget(mTarget);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBlitFramebuffer(0, 0, picture.width(), picture.height(), 0, 0, picture.width(), picture.height(),
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const PixelRect area = part.value_or(PixelRect{0, 0, picture.width(), picture.height()});
+  const int right = area.x + area.width;
+  const int top = area.y + area.height;
+  glBlitFramebuffer(area.x, area.y, right, top, area.x, area.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SetTarget(mTarget);
-  Changed(mTarget);
+  Changed(mTarget, area);
 }
 
 void Gpu::UpdateMipmaps(const Texture& texture) {
   if (!texture.sampling().mipmaps) return;
   Bind(texture);
   glGenerateMipmap(GL_TEXTURE_2D);
-  Changed(&texture);
+  // The picture itself is as it was; what its mipmaps take from a change spreads little, as `ChangedSince` allows.
+  Changed(&texture, PixelRect());
 }
 
 Bitmap Gpu::ReadPixels(const Texture& texture) {

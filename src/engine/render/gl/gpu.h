@@ -2,6 +2,8 @@
 // Unlike a bitmap's, the pixel rectangles here count from the lower left, as GL does.
 #pragma once
 
+#include <deque>
+
 #include "engine/render/batch.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/gl/shaders.h"
@@ -20,6 +22,17 @@ struct GpuTexture {
   bool wholeOnly = false;
   // See `Gpu::RevisionOf`.
   uint64_t revision = 0;
+  // The last few changes of its pixels, the latest last: the revision that each followed, and where it drew, in the
+  // texture's pixels from its lower left.
+  struct Change {
+    uint64_t from = 0;
+    PixelRect area;
+  };
+  std::deque<Change> changes;
+  // For each square of `kOpaqueBlock` pixels, from the top left and row by row, whether all of them are opaque. Empty
+  // for a picture that lives only on the GPU.
+  static constexpr int kOpaqueBlock = 8;
+  std::vector<bool> opaque;
 };
 
 class Gpu {
@@ -40,14 +53,19 @@ class Gpu {
   void ClearAll(Color color);
   void Clear(const PixelRect& area, Color color);
   void Draw(const BatchList& list, const PixelRect& viewport);
-  // Copies a part of the target over all of `copy`.
+  // Copies a part of the target over all of `copy`; under a limit, only what lies in it.
   void CopyTarget(const PixelRect& area, const Texture& copy);
-  // Copies all of `picture` to the same place in the target, whatever the limit.
-  void CopyToTarget(const Texture& picture);
+  // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
+  void CopyToTarget(const Texture& picture, std::optional<PixelRect> part = {});
 
   // Changes whenever the texture's pixels do, on the CPU or by drawing into it, and is never the same for two textures:
   // what is drawn with the same revision looks the same. Sends the GPU what it lacks of the texture.
   uint64_t RevisionOf(const Texture& texture);
+  // Where a quad that samples the texture may show otherwise than it did when the texture had that revision, in texture
+  // coordinates; nothing when that is not known, as for a revision that it never had.
+  std::optional<Rect> ChangedSince(const Texture& texture, uint64_t revision);
+  // Whether whatever samples the texture within `uv` reads only opaque pixels. False where that is not known.
+  bool IsOpaque(const Texture& texture, const Rect& uv);
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
@@ -68,8 +86,9 @@ class Gpu {
   void UploadVertices(const BatchList& list);
   void SetScissor(const PixelRect& area);
   void SetClip(const Rect& clip, const PixelRect& viewport);
-  void ClearColor(Color color);
-  void Changed(const Texture* target);
+  void ClearColor(Color color, std::optional<PixelRect> area);
+  // Gives the target a new revision, which changed its pixels only in `area`, or in the limit, or all of them.
+  void Changed(const Texture* target, std::optional<PixelRect> area = {});
 
   GlSurface mSurface;
   Shaders mShaders;
