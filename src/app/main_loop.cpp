@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "engine/render/window.h"
 #include "engine/scene/agenda.h"
@@ -31,12 +32,17 @@ class WindowHost final : public LoopHost {
   void Sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
   void WaitForEvents(double seconds) override { mWindow.WaitForEvents(static_cast<float>(seconds)); }
   void PumpEvents() override { mWindow.PumpEvents(); }
-  void Present() override { mWindow.Present(); }
+  void Present() override {
+    mWindow.Present();
+    // Behind the first picture, not in front of it.
+    if (!std::exchange(mShownFirst, true)) mWindow.WarmUp();
+  }
   bool closeRequested() const override { return mWindow.closeRequested(); }
   bool isMinimised() const override { return mWindow.isMinimised(); }
 
  private:
   Window& mWindow;
+  bool mShownFirst = false;
 };
 
 class MainLoop {

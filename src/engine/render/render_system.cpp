@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/agenda.h"
 
 namespace jorvel {
 namespace {
@@ -71,7 +72,10 @@ PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
   return {(outer.x - size.x) / 2, (outer.y - size.y) / 2, size.x, size.y};
 }
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() {
+  // Pictures on their way to the GPU go a part a frame.
+  Agenda::Get().Add([] { return Gpu::IsReadying() ? 0 : Agenda::kNothing; });
+}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Add(Drawable* drawable, bool drawsOnOverlay) {
@@ -104,6 +108,7 @@ void RenderSystem::CloseGaps() {
 
 void RenderSystem::Run(Phase phase) {
   if (phase != Phase::Render) return;
+  Gpu::SendReadied();
   RaiseVisibilityEvents();
   CloseGaps();
   const std::span<Camera* const> drawing = CamerasByDepth(true);

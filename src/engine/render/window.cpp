@@ -104,6 +104,8 @@ void Window::Present() {
   ++mPresentedFrames;
 }
 
+void Window::WarmUp() { Gpu::Get().WarmUp(); }
+
 Vector2Int Window::size() const {
   Vector2Int points;
   SDL_GetWindowSize(mWindow, &points.x, &points.y);

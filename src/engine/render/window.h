@@ -36,6 +36,9 @@ class Window final : private TextInputHost {
   void Present();
   // How many times the window has been shown a new picture.
   uint64_t presentedFrames() const { return mPresentedFrames; }
+  // Compiles what the first draws of the common kinds would otherwise pay for in their frames. Best called once the
+  // first picture is shown, so that the launch does not wait for it.
+  void WarmUp();
   // Lays a translucent colour over what each present repainted, to see it.
   void SetTintRepaints(bool tint) { mTintRepaints = tint; }
 

@@ -10,8 +10,9 @@ namespace jorvel {
 
 DrivenGame::DrivenGame(std::ostream& answers, double wallClock) {
   Launch(wallClock);
-  // As the game's window does; without it the first screen that draws into a texture would open the context.
-  Gpu::Get();
+  // As the game's window does; without it the first screen that draws into a texture would open the context. The game
+  // warms it up behind its first picture, which the driver does not show.
+  Gpu::Get().WarmUp();
   mDriver.emplace(answers);
   mDriver->SetRelaunch([this](const std::function<void()>& whileClosed) {
     const double wallClock = std::ceil(Time::wallClock());

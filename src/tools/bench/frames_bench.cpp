@@ -1,7 +1,8 @@
 // What each frame of play costs the main thread, saves and log records included: frames.drive beside this file plays a
 // new player through the title, stages with their popups, the city's menus, the shop, photo mode and a flight, and
-// every frame over the budget is listed with what the game was doing. Frames that change the game's state or its
-// scenes load a whole screen, and are counted apart. Run it from the project's folder.
+// every frame over the budget is listed with what the game was doing. A frame that replaces a screen is a scene change,
+// and is counted apart: one after which the game's state or the names of its open scenes differ from those before it.
+// Run it from the project's folder.
 
 #include <fmt/format.h>
 

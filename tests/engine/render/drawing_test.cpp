@@ -9,6 +9,7 @@
 #include "engine/render/screen_painter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
+#include "engine/scene/agenda.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -299,6 +300,81 @@ TEST_F(Drawing, PerspectivePicturesConversionsAndRaysAgree) {
   EXPECT_LT(glm::distance(eye->ScreenToWorldPoint(onScreen), post), 0.01f);
   const Ray ray = eye->ScreenPointToRay(onScreen);
   EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, post)), post), 0.01f);
+}
+
+// A baked picture readied ahead goes to the GPU a part a frame, and looks as one sent whole by its first draw, at its
+// size and shrunk to its mipmaps, whether it is drawn before its pixels are prepared, half-way, or once it is ready.
+TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
+  // Squares of 32 pixels by turns red and blue: 4 MB, and a third more for its mipmaps.
+  Bitmap squares(1024, 1024, kRed);
+  for (int y = 0; y < squares.height(); y += 32) {
+    for (int x = (y / 32 % 2) * 32; x < squares.width(); x += 64) squares.Paste(Bitmap(32, 32, kBlue), x, y);
+  }
+  const Value baked = Texture::Bake(squares, {.mipmaps = true});
+  bool shrunk = false;
+  const Texture* shown = nullptr;
+  const Mesh whole = Box(Screen::rect());
+  const Mesh tenth = Box(Rect::FromCorners({-5, -5}, {5, 5}));
+  Sketch sketch([&](DrawList& list) { list.Add(shrunk ? tenth : whole, mFlat, {shown}); });
+  const auto seen = [&](const Texture& texture) {
+    shown = &texture;
+    std::vector<Bitmap> views;
+    for (const bool each : {false, true}) {
+      shrunk = each;
+      views.push_back(RenderSystem::Get().ReadScreen(Screen::rect()));
+    }
+    return views;
+  };
+  const Texture sentWhole(baked);
+  const std::vector<Bitmap> expected = seen(sentWhole);
+
+  constexpr int kUntilReady = -1;
+  for (const int framesBeforeDraw : {0, 2, kUntilReady}) {
+    SCOPED_TRACE(framesBeforeDraw);
+    const auto readied = std::make_shared<Texture>(baked);
+    const Completion<> ready = Gpu::Get().Ready(readied);
+    int frames = 0;
+    for (; frames != framesBeforeDraw && !ready.Ready() && frames < 20; ++frames) StepFrames();
+    if (framesBeforeDraw == kUntilReady) {
+      // The worker is asked in the first frame, its pixels come at the start of the second, and 5.3 MB go at most 2 MB
+      // a frame.
+      EXPECT_EQ(frames, 4);
+      EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
+    } else {
+      EXPECT_FALSE(ready.Ready());
+      EXPECT_EQ(Agenda::Get().SecondsToWork(), 0) << "the frames to come have parts to send";
+    }
+    EXPECT_EQ(seen(*readied), expected);
+    StepFrames();
+    EXPECT_TRUE(ready.Ready());
+    // Its opaque parts are known as those of one sent whole.
+    for (const Rect& uv : {Rect(0, 0, 1, 1), Rect(0.01f, 0.01f, 0.02f, 0.02f)}) {
+      EXPECT_EQ(Gpu::Get().IsOpaque(*readied, uv), Gpu::Get().IsOpaque(sentWhole, uv));
+    }
+    EXPECT_TRUE(Gpu::Get().IsOpaque(*readied, {0.01f, 0.01f, 0.02f, 0.02f}));
+    EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+  }
+
+  // One at a time, so that the pixels of only one are held on their way: the second is begun in the frame that sends
+  // the first's last part, and takes three more.
+  const auto first = std::make_shared<Texture>(baked);
+  const auto second = std::make_shared<Texture>(baked);
+  const Completion<> firstReady = Gpu::Get().Ready(first);
+  const Completion<> secondReady = Gpu::Get().Ready(second);
+  ASSERT_TRUE(StepUntil([&] { return firstReady.Ready(); }));
+  EXPECT_FALSE(secondReady.Ready());
+  StepFrames(2);
+  EXPECT_FALSE(secondReady.Ready());
+  StepFrames();
+  EXPECT_TRUE(secondReady.Ready());
+
+  // What was half-way starts again in a context that replaces the last.
+  const auto carried = std::make_shared<Texture>(baked);
+  const Completion<> carriedReady = Gpu::Get().Ready(carried);
+  StepFrames(2);
+  Gpu::Open("", {16, 16}, false);
+  ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
+  EXPECT_EQ(seen(*carried), expected);
 }
 
 TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {

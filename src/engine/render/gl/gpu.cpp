@@ -3,9 +3,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
+
+#include "engine/async/workers.h"
 
 namespace jorvel {
 namespace {
@@ -79,22 +83,42 @@ bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 texture
   return true;
 }
 
-// Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here: Mesa's
-// software renderer makes them by drawing, and waits for all that was drawn before, 10 to 100 ms for a large atlas.
-void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
+GLenum FormatOf(const Bitmap& pixels) { return pixels.format() == PixelFormat::Rgba ? GL_RGBA : GL_RED; }
+
+// What the GPU is given of a whole picture: premultiplied, turned over, and with its mipmaps, each pixel of a level the
+// mean of the four below it. Mesa's software renderer makes mipmaps by drawing, and waits for all that was drawn
+// before, 10 to 100 ms for a large atlas. Needs no GL, so that a worker can do it.
+std::vector<Bitmap> PreparedLevels(Bitmap pixels, bool mipmaps) {
   pixels.Premultiply();
   pixels.FlipVertically();
-  const bool rgba = pixels.format() == PixelFormat::Rgba;
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
-                  rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
-  if (!texture.sampling().mipmaps) return;
+  std::vector<Bitmap> levels;
+  levels.push_back(std::move(pixels));
+  for (int level = 1; mipmaps && level <= kLastMipLevel; ++level) levels.push_back(Halved(levels.back()));
+  return levels;
+}
+
+// Writes those rows of a prepared level into the bound texture, whose storage holds that level.
+void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
+  glTexSubImage2D(GL_TEXTURE_2D, index, 0, firstRow, level.width(), rows, FormatOf(level), GL_UNSIGNED_BYTE,
+                  level.Row(firstRow));
+}
+
+// Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here, as
+// `PreparedLevels` says; a part's by GL.
+void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
   const bool whole = !pixels.empty() && pixels.width() == texture.width() && pixels.height() == texture.height();
-  if (!whole) return glGenerateMipmap(GL_TEXTURE_2D);
-  for (int level = 1; level <= kLastMipLevel; ++level) {
-    pixels = Halved(pixels);
-    glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_R8, pixels.width(), pixels.height(), 0,
-                 rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, pixels.Row(0));
+  if (whole) {
+    const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), texture.sampling().mipmaps);
+    for (size_t level = 0; level < levels.size(); ++level) {
+      SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
+    }
+    return;
   }
+  pixels.Premultiply();
+  pixels.FlipVertically();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
+                  FormatOf(pixels), GL_UNSIGNED_BYTE, pixels.Row(0));
+  if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 // The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
@@ -166,10 +190,16 @@ GpuTexture::~GpuTexture() {
 
 Gpu& Gpu::Get() { return gCurrent ? *gCurrent : Open("", {16, 16}, false); }
 
+bool Gpu::IsOpen() { return gCurrent != nullptr; }
+
 Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
+  std::vector<Readying> readying = gCurrent ? std::move(gCurrent->mReadying) : std::vector<Readying>();
   Close();
   ++gContextNumber;
   gCurrent = new Gpu(title, size, onDisplay);
+  // What was on its way to the last context starts again in this one, so that its waiters are not left waiting.
+  for (Readying& each : readying) each = {.texture = each.texture, .levels = each.levels, .ready = each.ready};
+  gCurrent->mReadying = std::move(readying);
   return *gCurrent;
 }
 
@@ -198,30 +228,152 @@ Gpu::~Gpu() {
   if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
-void Gpu::CreateTexture(const Texture& texture) {
-  texture.mGpu = std::make_unique<GpuTexture>();
-  texture.mGpu->context = gContextNumber;
-  texture.mGpu->revision = ++gLastRevision;
-  glGenTextures(1, &texture.mGpu->texture);
-  glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
+// The texture's objects, bound, with room for each of its levels.
+std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
+  auto gpu = std::make_unique<GpuTexture>();
+  gpu->context = gContextNumber;
+  gpu->revision = ++gLastRevision;
+  glGenTextures(1, &gpu->texture);
+  glBindTexture(GL_TEXTURE_2D, gpu->texture);
   SetSampling(texture.sampling());
-
-  const bool oneChannel = texture.mPixels.format() == PixelFormat::OneChannel;
+  const bool oneChannel = format == PixelFormat::OneChannel;
   if (oneChannel) {
     // Read as premultiplied white.
     for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
       glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
     }
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, std::max(texture.width(), 1),
-               std::max(texture.height(), 1), 0, oneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  Vector2Int size = glm::max(Vector2Int(texture.width(), texture.height()), Vector2Int(1));
+  const int lastLevel = texture.sampling().mipmaps ? kLastMipLevel : 0;
+  for (int level = 0; level <= lastLevel; ++level, size = glm::max(size / 2, Vector2Int(1))) {
+    glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  }
+  return gpu;
+}
+
+void Gpu::CreateTexture(const Texture& texture) {
+  texture.mGpu = NewGpuTexture(texture, texture.mPixels.format());
   Bitmap pixels = texture.hasPixels() ? texture.Texture::ReadPixels() : Bitmap(texture.width(), texture.height());
-  if (texture.hasPixels() && !oneChannel) FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
+  if (texture.hasPixels() && pixels.format() == PixelFormat::Rgba) {
+    FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
+  }
   Upload(texture, std::move(pixels), 0, 0);
   texture.mStale = {};
 }
 
+Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
+  const auto listed = std::ranges::find(mReadying, texture, &Readying::texture);
+  if (listed != mReadying.end()) return listed->ready;
+  Completion<> ready;
+  const bool onGpu = texture->mGpu && texture->mGpu->context == gContextNumber;
+  if (onGpu || texture->mPacked.empty()) {
+    ready.Set();
+    return ready;
+  }
+  mReadying.push_back({.texture = std::move(texture), .ready = ready});
+  return ready;
+}
+
+bool Gpu::IsReadying() { return gCurrent && !gCurrent->mReadying.empty(); }
+
+void Gpu::SendReadied() {
+  if (!gCurrent || gCurrent->mReadying.empty()) return;
+  std::vector<Readying>& readying = gCurrent->mReadying;
+  size_t budget = kReadiedBytesAFrame;
+  for (Readying& each : readying) {
+    const Texture& texture = *each.texture;
+    // A texture that nobody holds any longer, or that a draw made meanwhile, needs nothing more.
+    each.done |= each.texture.use_count() == 1 || texture.mGpu != nullptr || texture.mPacked.empty();
+    if (each.done) continue;
+    if (!each.levels) {
+      // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
+      each.levels = RunOnWorker([texture = each.texture] {
+        auto prepared = std::make_shared<Prepared>();
+        Bitmap pixels = texture->Texture::ReadPixels();
+        FindOpaqueBlocks(pixels, pixels.area(), prepared->opaque);
+        prepared->levels = PreparedLevels(std::move(pixels), texture->sampling().mipmaps);
+        return std::shared_ptr<const Prepared>(std::move(prepared));
+      });
+    }
+    if (!each.levels->Ready()) break;
+    gCurrent->SendPart(each, budget);
+    if (!each.done) break;
+  }
+  // Set after the list is done with, since the tasks that wait go on inside the call and may ready more.
+  std::vector<Completion<>> finished;
+  std::erase_if(readying, [&](const Readying& each) {
+    if (each.done) finished.push_back(each.ready);
+    return each.done;
+  });
+  for (const Completion<>& each : finished) each.Set();
+}
+
+void Gpu::SendPart(Readying& readying, size_t& budget) {
+  std::shared_ptr<const Prepared> prepared;
+  try {
+    prepared = readying.levels->Result();
+  } catch (const std::exception&) {
+    // The draw that needs the texture reports what is wrong with it.
+    readying.done = true;
+    return;
+  }
+  const std::vector<Bitmap>& levels = prepared->levels;
+  const Texture& texture = *readying.texture;
+  if (!readying.gpu) readying.gpu = NewGpuTexture(texture, levels.front().format());
+  glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
+  for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
+    const Bitmap& level = levels[readying.level];
+    const size_t rowBytes = static_cast<size_t>(level.width()) * level.channels();
+    const int rows = std::min(level.height() - readying.row, static_cast<int>(std::max<size_t>(budget / rowBytes, 1)));
+    SendRows(level, static_cast<int>(readying.level), readying.row, rows);
+    budget -= std::min(budget, rowBytes * rows);
+    readying.row += rows;
+    if (readying.row < level.height()) return;
+  }
+  if (readying.level < levels.size()) return;
+  readying.gpu->opaque = prepared->opaque;
+  texture.mGpu = std::move(readying.gpu);
+  texture.mStale = {};
+  readying.done = true;
+}
+
+void Gpu::FinishReadying(const Texture& texture) {
+  const auto listed = std::ranges::find(mReadying, &texture, [](const Readying& each) { return each.texture.get(); });
+  if (listed == mReadying.end() || listed->done) return;
+  size_t unlimited = SIZE_MAX;
+  if (listed->levels && listed->levels->Ready()) SendPart(*listed, unlimited);
+  listed->done = true;
+}
+
+void Gpu::WarmUp() {
+  mShaders.CompileCommon();
+  const Texture picture(Bitmap(4, 4, Color32::White()), Sampling{.mipmaps = true});
+  const Texture target(Bitmap(4, 4));
+  BatchList list;
+  for (const DrawState::Purpose purpose : {DrawState::Purpose::OpenMask, DrawState::Purpose::Paint}) {
+    ProjectedVertex* corners = list.AddVertices(4);
+    const std::array<Vector2, 4> at{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)};
+    for (size_t corner = 0; corner < at.size(); ++corner) {
+      corners[corner] = {
+          .position = Vector4(at[corner], 0, 1), .uv = at[corner] * 0.5f + 0.5f, .color = Color32::White()};
+    }
+    list.Append({.state = {.texture = &picture, .purpose = purpose},
+                 .firstVertex = list.vertexCount() - 4,
+                 .vertexCount = 4,
+                 .min = {-1, -1},
+                 .max = {1, 1}});
+  }
+  SetTarget(&target);
+  ClearAll(Color::Black());
+  Draw(list, {0, 0, target.width(), target.height()});
+  SetTarget(nullptr);
+  Flush();
+  Flush();
+}
+
 GpuTexture& Gpu::Bind(const Texture& texture) {
+  if (!mReadying.empty() && !texture.mGpu) FinishReadying(texture);
   if (!texture.mGpu || texture.mGpu->context != gContextNumber) CreateTexture(texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {

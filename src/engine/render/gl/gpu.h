@@ -3,7 +3,11 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "engine/async/completion.h"
 #include "engine/render/batch.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/gl/shaders.h"
@@ -39,6 +43,7 @@ class Gpu {
  public:
   // Opens an offscreen context when none is open. Throws GraphicsError.
   static Gpu& Get();
+  static bool IsOpen();
   // Replaces the context. Textures are uploaded again; what was drawn into render textures is lost.
   static Gpu& Open(const std::string& title, Vector2Int size, bool onDisplay);
   static void Close();
@@ -76,12 +81,58 @@ class Gpu {
   // Returns once all that was asked for has been drawn.
   void Finish();
 
+  // Readies a baked texture's first upload, so that no frame pays for a large picture at once: its pixels are unpacked
+  // and prepared on a worker, then sent a part a frame by `SendReadied`, one texture after another. The completion is
+  // set once the texture is on the GPU, at once when it is there already or has no baked pixels. A draw that needs it
+  // sooner sends the rest then.
+  Completion<> Ready(std::shared_ptr<const Texture> texture);
+  // Sends at most `kReadiedBytesAFrame` of what `Ready` prepared, in the order asked for, and sets the completions of
+  // the textures that are now on the GPU. The render system calls it each frame; with no context open it does nothing.
+  static void SendReadied();
+  // Whether `SendReadied` has work left for the frames to come.
+  static bool IsReadying();
+  static constexpr size_t kReadiedBytesAFrame = size_t{2} << 20;
+
+  // Compiles the common programs and makes each kind of call once, drawing into a small texture of its own, so that
+  // the first frames that need them do not pay for it: Mesa's software renderer compiles a program in several
+  // milliseconds, and the GL loader looks each function up among the system's libraries the first time it is called.
+  // The rarer programs are left to their first use, since each holds its compiled code for good.
+  void WarmUp();
+
  private:
   Gpu(const std::string& title, Vector2Int size, bool onDisplay);
+
+  // What a worker makes of a baked texture for the GPU.
+  struct Prepared {
+    // Premultiplied and turned over, one bitmap a level.
+    std::vector<Bitmap> levels;
+    // As `GpuTexture::opaque`.
+    std::vector<bool> opaque;
+  };
+
+  // A texture on its way from `Ready` to the GPU.
+  struct Readying {
+    std::shared_ptr<const Texture> texture;
+    // Asked of a worker once the textures before it are sent, so that the pixels of only one are held on their way at
+    // a time.
+    std::optional<Completion<std::shared_ptr<const Prepared>>> levels;
+    // Made when the first part is sent, and handed to the texture with the last.
+    std::unique_ptr<GpuTexture> gpu;
+    size_t level = 0;
+    int row = 0;
+    // The texture is on the GPU, or will be sent whole by its first draw.
+    bool done = false;
+    Completion<> ready;
+  };
 
   // Leaves the texture bound, with its pixels up to date.
   GpuTexture& Bind(const Texture& texture);
   void CreateTexture(const Texture& texture);
+  // Sends rows of the readied levels until they are all sent or `budget` bytes are spent, and gives the texture its
+  // objects once they are all there.
+  void SendPart(Readying& readying, size_t& budget);
+  // For a texture that is drawn before it is ready: sends what is prepared, or leaves the texture to be made as usual.
+  void FinishReadying(const Texture& texture);
   unsigned FramebufferOf(const Texture& texture);
   void UploadVertices(const BatchList& list);
   void SetScissor(const PixelRect& area);
@@ -101,6 +152,7 @@ class Gpu {
   void* mSent = nullptr;
   // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
   std::vector<ProjectedVertex> mVertices;
+  std::vector<Readying> mReadying;
 };
 
 }  // namespace jorvel

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <array>
+
 #include "engine/render/gl/gl_surface.h"
 
 namespace jorvel {
@@ -76,6 +78,9 @@ constexpr const char* kBlur = R"(
   }
   oColor = sum / 81.0 * vColor;)";
 
+// What nearly every screen draws with. Each program that the software renderer compiles holds on to its code.
+constexpr std::array kCommonBodies{kPlain, kTinted, kMaskShape};
+
 const char* BodyFor(const DrawState& state, bool tinted) {
   if (state.purpose != DrawState::Purpose::Paint) return kMaskShape;
   switch (state.shader) {
@@ -133,6 +138,12 @@ const Shaders::Program& Shaders::ProgramFor(const char* body, bool textured) {
     program.amount = glGetUniformLocation(program.id, "uAmount");
   }
   return program;
+}
+
+void Shaders::CompileCommon() {
+  for (const char* body : kCommonBodies) {
+    for (const bool textured : {true, false}) ProgramFor(body, textured);
+  }
 }
 
 void Shaders::Use(const BatchList::Batch& batch) {

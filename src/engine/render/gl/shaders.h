@@ -1,4 +1,4 @@
-// The GLSL programs behind `Shader`, each compiled when it is first needed.
+// The GLSL programs behind `Shader`, each compiled when it is first needed, or the common ones by `CompileCommon`.
 #pragma once
 
 #include <map>
@@ -14,6 +14,9 @@ class Shaders {
  public:
   // Makes the batch's program current and hands it the material's values.
   void Use(const BatchList::Batch& batch);
+  // Compiles the programs that nearly every screen draws with, with a texture and without: the default's, plain and
+  // tinted, and the masks'.
+  void CompileCommon();
 
  private:
   struct Program {

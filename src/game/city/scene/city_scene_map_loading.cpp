@@ -59,6 +59,23 @@ std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
 }
 
+// Drops every city's map from the cache but that one. The map of now is cached at `Manual`, which no change of state
+// drops, so that coming back from a stage does not load it again; whatever way the player changes city or time of
+// day, the next map's load lets the last one go.
+void KeepOnlyTheMapOf(int cityId, TimeZone zone) {
+  std::vector<int> cities{CITY_ID_JORVEL};
+  if (Masters().mCityDatas) {
+    for (const auto& [city, row] : Masters().mCityDatas->datas) cities.push_back(city);
+  }
+  for (const int city : cities) {
+    for (const TimeZone each : {TimeZone::Day, TimeZone::Night}) {
+      if (city != cityId || each != zone) {
+        ResManager::Instance().RemoveAddressableCache(CityAddress("CityController_", city, each));
+      }
+    }
+  }
+}
+
 bool IsClearedBy(int stageId, TimeZone zone) {
   const auto save = TheSave().mStages->GetPuzzleStageSave(stageId, zone);
   return save && save->IsClear();
@@ -391,8 +408,10 @@ Task<std::shared_ptr<StageDatas>> CitySceneController::LoadSettingAndStages(int 
 }
 
 Task<> CitySceneController::MakeMapFromTemplate(int cityId, TimeZone zone, CancellationToken ct) {
+  KeepOnlyTheMapOf(cityId, zone);
   const auto prefab = co_await WithCancellation(
-      ct, AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone))));
+      ct,
+      AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone), CachePriority::Manual)));
   if (prefab) m_CityCtrl = ResManager::InstantiateGameObject(prefab, &transform())->GetComponent<CityController>();
 }
 

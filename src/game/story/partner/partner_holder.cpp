@@ -2,10 +2,32 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/prefab_node.h"
+#include "engine/render/texture_readying.h"
 #include "game/assets/res_manager.h"
 #include "game/story/partner/partner.h"
 
 namespace jorvel {
+namespace {
+
+// A figure that stands hidden while its pictures are readied, and goes if the load is stopped meanwhile.
+class FigureInWaiting {
+ public:
+  explicit FigureInWaiting(Ref<SceneObject> figure) : mFigure(std::move(figure)) {}
+  FigureInWaiting(const FigureInWaiting&) = delete;
+  FigureInWaiting& operator=(const FigureInWaiting&) = delete;
+  ~FigureInWaiting() {
+    if (mFigure) mFigure->Destroy();
+  }
+
+  const Ref<SceneObject>& figure() const { return mFigure; }
+  Ref<SceneObject> Release() { return std::exchange(mFigure, {}); }
+
+ private:
+  Ref<SceneObject> mFigure;
+};
+
+}  // namespace
 
 void PartnerHolder::Describe(ComponentFields<PartnerHolder>& f) { f("mPartnerParent", &PartnerHolder::mPartnerParent); }
 
@@ -36,9 +58,13 @@ Task<> PartnerHolder::LoadPartner(int partnerId, Vector3 position, float scale, 
   const std::shared_ptr<Prefab> prefab = co_await LoadFigure(partnerId);
   if (mPartnerId != partnerId) co_return;
   if (prefab) {
-    const Ref<SceneObject> figure = ResManager::InstantiateGameObject(prefab, &mPartnerParent->transform());
+    FigureInWaiting waiting(prefab->InstantiateInactive(&mPartnerParent->transform()));
+    const Ref<SceneObject> figure = waiting.figure();
     figure->transform().SetLocalPosition(position);
     figure->transform().SetLocalScale(FigureScale(scale));
+    if (WaitsForItsPictures()) co_await ReadyTexturesUnder(figure);
+    if (!figure) co_return;
+    waiting.Release()->SetActive(prefab->root().active);
     mPartner = figure->GetComponent<Partner>();
   }
   if (mPartner && animIndex != Anime::NONE) mPartner->ChangeAnime(animIndex, std::move(animationEnded), false);

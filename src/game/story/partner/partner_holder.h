@@ -35,6 +35,9 @@ class PartnerHolder : public Types::ComponentEx {
   virtual Task<std::shared_ptr<Prefab>> LoadFigure(int partnerId) = 0;
   // The figure's local scale for a scale asked for.
   virtual Vector3 FigureScale(float scale) const = 0;
+  // Whether the figure stands hidden until its pictures are on the GPU. A figure that is drawn into a texture is drawn
+  // in the frame that it stands in, even where the screen is not shown, and would pay for all of its pages there.
+  virtual bool WaitsForItsPictures() const { return false; }
 
   Task<> LoadPartner(int partnerId, Vector3 position, float scale, Anime animIndex, std::function<void()> loaded,
                      std::function<void(const std::string&)> animationEnded);

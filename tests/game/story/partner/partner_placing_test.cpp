@@ -2,7 +2,9 @@
 // a scene and turns it towards a tap beside it.
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gpu.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/texture_readying.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
 #include "game/story/partner/partner.h"
@@ -50,6 +52,33 @@ TEST_F(PartnerPlacingTest, TheViewerShowsOnlyThePartnerAskedForLast) {
   ASSERT_TRUE(StepUntil([&] { return loaded.size() == 2; }));
   EXPECT_TRUE(viewer->GetPartner());
   EXPECT_EQ(viewer->PartnerParent()->transform().childCount(), 1);
+}
+
+// The figure's pages go to the GPU over the frames before it stands, so that the frame that first draws it does not
+// unpack and upload them all; it waits hidden meanwhile, and goes if its load is stopped.
+TEST_F(PartnerPlacingTest, TheFigureStandsOnlyOnceItsPicturesAreOnTheGpu) {
+  Gpu::Get();
+  const Ref<PartnerViewer> viewer = MakeViewer();
+  viewer->Init(256, 256);
+  const Transform& parent = viewer->PartnerParent()->transform();
+  bool loaded = false;
+  viewer->SetPartner(20002, Anime::C_WALK, [&] { loaded = true; });
+  ASSERT_TRUE(StepUntil([&] { return parent.childCount() == 1; }));
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(parent.GetChild(0)->sceneObject().activeInHierarchy());
+  viewer->Reset();
+  StepFrames();
+  EXPECT_EQ(parent.childCount(), 0);
+
+  viewer->SetPartner(20002, Anime::C_WALK, [&] { loaded = true; });
+  ASSERT_TRUE(StepUntil([&] { return loaded; }));
+  const SceneObject& figure = viewer->GetPartner()->sceneObject();
+  EXPECT_TRUE(figure.activeInHierarchy());
+  const std::vector<std::shared_ptr<const Texture>> pictures = TexturesUnder(figure);
+  EXPECT_GE(pictures.size(), 2) << "the partner's page and the interface's";
+  for (const std::shared_ptr<const Texture>& picture : pictures) {
+    EXPECT_TRUE(Gpu::Get().Ready(picture).Ready()) << picture->width() << " x " << picture->height();
+  }
 }
 
 TEST_F(PartnerPlacingTest, ASecondInitReplacesTheTextureAndKeepsTheScaleFix) {
