@@ -61,15 +61,20 @@ constexpr int kFullAlbum = 100;
 constexpr std::array kShares{0.25, 1.0, 4.0};
 constexpr int kGrowthRounds = 20;
 
-// As the camera keeps them: a file each.
+// The record that the camera kept of a shot of London's stage ring by day (the playthrough photo_ring's), as it is on
+// disk.
+constexpr std::string_view kPhotograph = "src/tools/bench/photograph.bytes";
+
+// As the camera keeps them: a file each, each a record like that one.
 void AddPhotographs(int count) {
+  const Bytes kept = QTXAssetEncryptDataReader(kPhotograph).ReadAll();
   for (int photo = 0; photo < count; ++photo) {
-    CityTransformData record;
-    record.CityID = 1 + photo % kCities;
-    record.CreateTime = 1.8e9 + photo;
+    const std::shared_ptr<CityTransformData> record = CityTransformData::Deserialize(kept);
+    record->CityID = 1 + photo % kCities;
+    record->CreateTime = 1.8e9 + photo;
     QTXEncryptDataWriter(
         fmt::format("{}/photo_{:05}{}", PhotographData::kRecordFolder, photo, PhotographData::kRecordExtension))
-        .WriteAll(CityTransformData::Serialize(record));
+        .WriteAll(CityTransformData::Serialize(*record));
   }
 }
 

@@ -1,11 +1,16 @@
 // The photo mode's views, each driven through its modes on its own, as the photo mode controller drives them.
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/widgets/slider.h"
+#include "game/assets/keys/layer_names.h"
+#include "game/core/scene/scene_extensions.h"
 #include "game/photo/popups/film_purchase_popup.h"
 #include "game/photo/views/photogram_focus.h"
 #include "game/photo/views/photogram_horizontal_scroll.h"
@@ -183,6 +188,66 @@ TEST_F(PhotogramFocusTest, AShotIsAPictureOfTheFrameUnlessItTurnsIntoAHappening)
   EXPECT_GT(static_cast<int>(pictures.size()) - 1, 3);
   EXPECT_EQ(happenings + static_cast<int>(pictures.size()) - 1, 40);
   EXPECT_EQ(album.HappeningHistory, history + happenings);
+}
+
+// The city's camera looks at a wall of coloured tiles, some under the frame and some beyond each of its edges; the
+// picture must be the screen's own pixels under the frame, at its place and size.
+TEST_F(PhotogramFocusTest, APictureIsWhatTheScreenShowsUnderTheFrame) {
+  const int ui = LayerNameHelper::GetLayer(LayerNameEnum::UI);
+  SetLayerRecursively(mFocus, ui);
+  mCamera->SetCullingMask(1u << ui);
+  mCamera->SetClearMode(ClearMode::Nothing);
+  const Ref<SceneObject> eyeObject = SceneObject::Create("CityEye");
+  eyeObject->transform().SetPosition({0, 0, -100});
+  const Ref<Camera> eye = eyeObject->AddComponent<Camera>();
+  eye->SetOrthographic(false);
+  eye->SetFieldOfView(70);
+  eye->SetDepth(-1);
+  eye->SetCullingMask(~(1u << ui));
+  eye->SetBackgroundColor(Color::Black());
+  std::vector<Ref<SceneObject>> tiles;
+  for (int row = -6; row <= 6; ++row) {
+    for (int column = -3; column <= 3; ++column) {
+      const Color32 colour{static_cast<uint8_t>(40 * (row + 6) % 256), static_cast<uint8_t>(60 * (column + 3)),
+                           static_cast<uint8_t>((row * 7 + column * 13 + 128) % 256), 255};
+      const Ref<SceneObject> tile = SceneObject::Create("Tile");
+      tile->transform().SetPosition({column * 18.0f, row * 11.0f, 10});
+      tile->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(std::make_shared<Texture>(Bitmap(9, 5, colour))));
+      tile->transform().SetLocalScale(Vector3(1.8f));
+      tiles.push_back(tile);
+    }
+  }
+  std::vector<std::shared_ptr<Texture>> pictures;
+  mFocus->OnCreatePhotoTexture().Subscribe(mFocus, [&](const std::shared_ptr<Texture>& t) { pictures.push_back(t); });
+  mFocus->SetPhotographingCameraSetting(eye);
+  Enter(mFocus, Mode::Sleep);
+  Enter(mFocus, Mode::Focus);
+  const Vector3 middle = mCamera->WorldToScreenPoint(Part("Focus")->position());
+  Enter(mFocus, Mode::Photographing);
+  ASSERT_EQ(pictures.size(), 1u);
+  const Bitmap picture = pictures[0]->ReadPixels();
+  const int side = static_cast<int>(691 - kMargin);
+  ASSERT_EQ(picture.width(), side);
+  // With the viewfinder put away, the screen shows the city alone.
+  Enter(mFocus, Mode::Sleep);
+  StepFrames(1);
+  const Bitmap framed =
+      RenderSystem::Get().ReadScreen({std::round(middle.x - side / 2.0f), std::round(middle.y - side / 2.0f),
+                                      static_cast<float>(side), static_cast<float>(side)});
+  Shot("photo_focus_picture");
+  int unlike = 0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) unlike += picture.Pixel(x, y) == framed.Pixel(x, y) ? 0 : 1;
+  }
+  EXPECT_LT(unlike, side * side / 100) << "pixels unlike the screen's";
+
+  // Drawn again from its record, as the album does, the frame keeps the place it had at the shot, though the
+  // viewfinder now stands elsewhere.
+  mFocus->SetFocusAreaRect({0, kBandY - 200, 691, kBandHeight}, kMargin);
+  mFocus->PhotographScreenSize = {691, 1383};
+  Enter(mFocus, Mode::DirectPhotographing);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_TRUE(std::ranges::equal(pictures[1]->ReadPixels().bytes(), picture.bytes()));
 }
 
 // ---- The frame choice

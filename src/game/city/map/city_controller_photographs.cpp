@@ -62,7 +62,12 @@ void CityController::CollectPhotographTransform() {
   }
   std::vector<Snapshot> parts;
   if (m_Background) parts.push_back(m_Background->GetTransformData(root));
-  if (m_StagePointCtrl) parts.push_back(m_StagePointCtrl->GetTransformData(root));
+  if (m_StagePointCtrl) {
+    // A free shot is the map camera's view, and needs no stage beyond it; the subjects' own cameras look elsewhere.
+    const bool freeShot = IsNullOrWhitespace(record.LimitedID) && !record.IsStory;
+    const Ref<Camera> eye = freeShot && m_LookAt ? m_LookAt->Eye() : nullptr;
+    parts.push_back(m_StagePointCtrl->GetTransformData(root, eye.get()));
+  }
   if (m_PhotogramCtrl) parts.push_back(m_PhotogramCtrl->GetTransformData(root));
   if (m_LookAt) parts.push_back(m_LookAt->GetTransformData(root));
   if (m_Avatar) parts.push_back(m_Avatar->GetTransformData(root));
@@ -186,10 +191,10 @@ Task<> CityController::StoryPhotographingAsync(int story_id, bool is_other, std:
     const std::string name =
         IsNullOrWhitespace(filename) ? Define::City::GeneratePhotographPath("story" + number, "") : filename;
     m_CurrentPhotoTransform = std::make_shared<CityTransformData>();
-    CollectPhotographTransform();
     CityTransformData& record = *m_CurrentPhotoTransform;
     record.LimitedID = shot.id.value_or("");
     record.IsStory = true;
+    CollectPhotographTransform();
     record.StoryPhotographID = std::stoi(number);
     record.FrameID = 0;
     record.CreateTime = DateTimeUtil::DateTimeToUnixTimeStamp(DateTimeUtil::Now());

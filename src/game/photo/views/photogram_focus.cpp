@@ -28,9 +28,6 @@ REGISTER_COMPONENT(PhotogramFocus);
 
 namespace {
 
-// A screen of 1125:2436 or taller gets the narrowest field of view, one of 3:4 or wider the widest.
-constexpr float kTallestAspect = 0.46182266f;
-constexpr float kAspectSpan = 0.28817734f;
 const Color kFilmOut{0.5f, 0.5f, 0.5f, 1};
 
 Data::User::Item& Items() { return *Data::UserData::Instance().mItem; }
@@ -54,8 +51,6 @@ void PhotogramFocus::Describe(ComponentFields<PhotogramFocus>& f) {
   f("m_ZoomSlider", &PhotogramFocus::m_ZoomSlider).Optional();
   f("m_ZoomSliderGroup", &PhotogramFocus::m_ZoomSliderGroup).Optional();
   f("m_Canvas", &PhotogramFocus::m_Canvas).Optional();
-  f("m_PhotographingCameraFovAngle", &PhotogramFocus::m_PhotographingCameraFovAngle);
-  f("m_PhotographingCameraFovValue", &PhotogramFocus::m_PhotographingCameraFovValue);
   f("m_FocusGuideGroup", &PhotogramFocus::m_FocusGuideGroup);
   f("m_AlbumButton", &PhotogramFocus::m_AlbumButton).Optional();
   f("m_PurchaseFilmButton", &PhotogramFocus::m_PurchaseFilmButton).Optional();
@@ -127,8 +122,6 @@ Task<> PhotogramFocus::SetUp() {
     guide->SetAlpha(0);
     guide->SetBlocksRaycasts(false);
   }
-  const float t = std::clamp((aspect - kTallestAspect) / kAspectSpan, 0.0f, 1.0f);
-  m_PhotographingFieldOfView = std::lerp(m_PhotographingCameraFovValue.x, m_PhotographingCameraFovValue.y, t);
   m_CommonSetting->Photograph().FrameOutFocusImmediate(m_Focus);
   SyncMask();
   SetCanChangeMode(true);

@@ -82,7 +82,7 @@ class PhotogramFocus : public PhotogramObject {
   void SetOnPopupDialog(bool is_open) override;
   void SetHappeningMode() override { m_CanHappeningMode = true; }
   void ReplacePhotographedTexture(std::shared_ptr<Texture> texture);
-  // Copies the city camera's way of rendering, all but its field of view.
+  // Copies the city camera's way of rendering, and keeps it: a shot is that camera's own view under the frame.
   void SetPhotographingCameraSetting(Ref<Camera> other);
   // The view's part of a photograph record, by hierarchy path with `root` taken out.
   OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>> GetTransformData(const std::string& root) const;
@@ -112,7 +112,7 @@ class PhotogramFocus : public PhotogramObject {
   void RegisterShutterButton();
   void OpenFilmPurchase();
   Task<> PhotographingAsync();
-  void TakePicture();
+  void TakePicture(float frameY);
   std::vector<Ref<CanvasGroup>> GuidesAndZoom() const;
 
   Ref<Transform> m_Focus;
@@ -131,8 +131,6 @@ class PhotogramFocus : public PhotogramObject {
   Ref<Slider> m_ZoomSlider;
   Ref<CanvasGroup> m_ZoomSliderGroup;
   Ref<Canvas> m_Canvas;
-  Vector3 m_PhotographingCameraFovAngle{-5, 0, 0};
-  Vector2 m_PhotographingCameraFovValue{30, 42};
   std::vector<Ref<CanvasGroup>> m_FocusGuideGroup;
   Ref<JORVEL::Button> m_AlbumButton;
   Ref<JORVEL::Button> m_PurchaseFilmButton;
@@ -156,12 +154,13 @@ class PhotogramFocus : public PhotogramObject {
   std::map<Ref<Text>, std::pair<Color, Color>> m_ButtonsTextColor;
   bool m_IsHappening = false;
   bool m_CanZoomChangeValueNotification = true;
-  float m_PhotographingFieldOfView = 30;
   float m_FrameInOutMoveValue = 0;
   bool m_InitFrameInOutMoveValue = false;
   Vector2 m_FocusSize{0, 0};
   Ref<Camera> m_UiCamera;
   Ref<Camera> m_PhotographPositionCamera;
+  // The city's camera, whose view the viewfinder frames.
+  Ref<Camera> m_CityCamera;
   bool m_CanHappeningMode = false;
   Tween m_InOutSequence;
 };

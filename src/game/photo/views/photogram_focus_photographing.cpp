@@ -1,4 +1,4 @@
-// The shot: the photographing camera renders the city once, and the part under the frame becomes the picture. A shot
+// The shot: the city's camera renders the screen once, and the part under the frame becomes the picture. A shot
 // in happening mode may become a happening instead, whose picture the city takes and hands over.
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -26,12 +26,16 @@ Task<> PhotogramFocus::PhotographingAsync() {
   Camera& camera = *m_PhotographingCamera;
   Transform& rect = camera.transform();
   co_await WithCancellation(token, NextFrame(Phase::PreUpdate));
+  // The camera stands in the frame at the screen's middle, so its place says how high the frame stood. A picture
+  // drawn again from its record takes the frame from there, since the record put the camera back as it was at the shot.
+  const bool drawnAgain = PhotographScreenSize.x != 0 && PhotographScreenSize.y != 0;
+  float frameY = m_Focus ? m_Focus->anchoredPosition().y : 0;
   if (camera.orthographic()) {
     camera.SetOrthographicSize(rect.rect().width * 0.5f * transform().localScale().x);
   } else {
-    if (m_Focus) rect.SetAnchoredPosition({rect.anchoredPosition().x, -m_Focus->anchoredPosition().y});
-    rect.SetLocalEulerAngles(m_PhotographingCameraFovAngle);
-    camera.SetFieldOfView(m_PhotographingFieldOfView);
+    if (drawnAgain) frameY = -rect.anchoredPosition().y;
+    rect.SetAnchoredPosition({rect.anchoredPosition().x, -frameY});
+    rect.SetLocalEulerAngles(Vector3(0));
   }
   m_PhotographedTexture.reset();
   if (const Ref<BoxCollider> volume = camera.GetComponent<BoxCollider>()) {
@@ -56,7 +60,7 @@ Task<> PhotogramFocus::PhotographingAsync() {
     co_await WaitUntil([this] { return CanStepHappeningPhotographing; });
     if (m_Canvas) m_Canvas->SetWorldCamera(m_UiCamera);
   } else {
-    TakePicture();
+    TakePicture(frameY);
     m_OnCreatePhotoTexture.OnNext(m_PhotographedTexture);
   }
   m_CanHappeningMode = false;
@@ -65,10 +69,10 @@ Task<> PhotogramFocus::PhotographingAsync() {
   CancelAsync(std::string(kShotToken));
 }
 
-// The photographing camera stands where the map's camera does, turned up to the frame's middle, and its field of view
-// spans the frame: its own square picture is the photograph, at the frame's size in pixels. (Rendering the whole
-// screen through it and cutting the frame out would enlarge the middle of the view once more.)
-void PhotogramFocus::TakePicture() {
+// The picture is what the viewfinder shows under the frame: the city's camera renders the screen once, and the
+// frame's part of it is cut out. A redraw renders the screen of the shot, so that the frame keeps its place and size
+// in it whatever the window is now.
+void PhotogramFocus::TakePicture(float frameY) {
   Camera& camera = *m_PhotographingCamera;
   const Vector2 cameraSize = camera.transform().rect().size();
   const Vector2Int screen =
@@ -78,19 +82,26 @@ void PhotogramFocus::TakePicture() {
   const float perUnit = static_cast<float>(screen.y) / kReferenceHeight;
   const Vector2Int size{std::max(1, static_cast<int>(perUnit * area.x)),
                         std::max(1, static_cast<int>(perUnit * area.y))};
-  const std::shared_ptr<RenderTexture> target = m_CommonSetting->Photograph().GeneratePhotographRenderTexture(size);
-  const std::shared_ptr<RenderTexture> before = camera.targetTexture();
-  camera.SetTargetTexture(target);
-  camera.SetEnabled(true);
-  camera.Render();
-  camera.SetEnabled(false);
-  camera.SetTargetTexture(before);
+  Camera& eye = m_CityCamera ? *m_CityCamera : camera;
+  const std::shared_ptr<RenderTexture> target = m_CommonSetting->Photograph().GeneratePhotographRenderTexture(screen);
+  const std::shared_ptr<RenderTexture> before = eye.targetTexture();
+  eye.SetTargetTexture(target);
+  eye.Render();
+  eye.SetTargetTexture(before);
   if (m_Canvas) m_Canvas->SetWorldCamera(m_UiCamera);
-  m_PhotographedTexture = std::make_shared<Texture>(target->ReadPixels());
+  // Rows run from the top, and the frame's middle stands frameY units above the screen's.
+  const int left = (screen.x - size.x) / 2;
+  const int top = static_cast<int>(std::lround((static_cast<float>(screen.y - size.y) * 0.5f) - (perUnit * frameY)));
+  Color background = eye.backgroundColor();
+  background.a = 1;
+  Bitmap picture(size.x, size.y, Color32::From(background));
+  picture.Paste(target->ReadPixels(), -left, -top);
+  m_PhotographedTexture = std::make_shared<Texture>(std::move(picture));
 }
 
 void PhotogramFocus::SetPhotographingCameraSetting(Ref<Camera> other) {
   if (!m_PhotographingCamera || !other) return;
+  m_CityCamera = other;
   Camera& camera = *m_PhotographingCamera;
   camera.SetBackgroundColor(other->backgroundColor());
   camera.SetClearMode(other->clearMode());
@@ -99,7 +110,7 @@ void PhotogramFocus::SetPhotographingCameraSetting(Ref<Camera> other) {
   camera.SetOrthographic(other->orthographic());
   camera.SetNearClip(other->nearClip());
   camera.SetImageEffect(other->imageEffect());
-  camera.SetFieldOfView(m_PhotographingFieldOfView);
+  camera.SetFieldOfView(other->fieldOfView());
 }
 
 }  // namespace jorvel

@@ -153,6 +153,29 @@ TEST_F(CityStagePointsTest, TheRingsSnapshotHoldsWhatShowsAndNothingThatDoesNot)
   EXPECT_EQ(snapshot.Find("Ring/P0/StoryBalloon")->get()->LocalPosition, balloon->transform().localPosition());
 }
 
+// A free photograph is the map camera's view: a stage that lies wholly outside it is left out of the snapshot, which
+// would otherwise hold some twenty entries for each of the city's stages.
+TEST_F(CityStagePointsTest, TheRingsSnapshotForACameraLeavesOutTheStagesItCannotSee) {
+  const Ref<CityStagePointController> ring = MakeRing(2);
+  // At the ring's middle, looking at the first point, with a view so narrow that the farther ones fall outside.
+  const Ref<SceneObject> eyeObject = SceneObject::Create("Eye");
+  eyeObject->transform().SetLocalEulerAngles({0, 180, 0});
+  const Ref<Camera> eye = eyeObject->AddComponent<Camera>();
+  eye->SetOrthographic(false);
+  eye->SetFieldOfView(6);
+  const std::string root = ring->transform().parent()->Path() + "/";
+  const CityStagePointController::Snapshot all = ring->GetTransformData(root);
+  const CityStagePointController::Snapshot seen = ring->GetTransformData(root, eye.get());
+  for (const std::string path : {"Ring", "Ring/P0", "Ring/P0/Point", "Ring/P0/Point/Button/Face/Number"}) {
+    EXPECT_NE(seen.Find(path), nullptr) << path;
+  }
+  for (const std::string path : {"Ring/P3", "Ring/P4/Point", "Ring/P5/Point/Button/Face/Number"}) {
+    EXPECT_NE(all.Find(path), nullptr) << path;
+    EXPECT_EQ(seen.Find(path), nullptr) << path;
+  }
+  EXPECT_LT(seen.size() * 2, all.size());
+}
+
 TEST_F(CityStagePointsTest, TheUnlockRunUnlocksTheLockedPointsInTurnAndSavesTheNewProgress) {
   const Ref<CityStagePointController> ring = MakeRing(3);
   EXPECT_THAT(Kinds(ring), testing::ElementsAre(EffectFrom::Unlocked, EffectFrom::Unlocked, EffectFrom::Unlocked,

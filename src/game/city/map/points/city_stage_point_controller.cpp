@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/layers.h"
@@ -515,7 +516,21 @@ float CityStagePointController::GetNearPhotographPoint(float point) const {
   return m_Setting.GetNearPhotographPoint(point);
 }
 
-CityStagePointController::Snapshot CityStagePointController::GetTransformData(std::string_view root) const {
+namespace {
+
+// Whether the camera shows any enabled renderer of the object or below it.
+bool AnyPartInView(const Transform& object, const Camera& view) {
+  for (const Ref<Renderer>& renderer : object.sceneObject().GetComponentsInChildren<Renderer>()) {
+    if (!renderer->enabled() || !LayerMask{view.cullingMask()}.Has(renderer->sceneObject().layer())) continue;
+    if (view.CanSee(renderer->bounds())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CityStagePointController::Snapshot CityStagePointController::GetTransformData(std::string_view root,
+                                                                              const Camera* view) const {
   // Every part that shows, so that a map rebuilt from the snapshot shows the points as they were: which face, which
   // stars, and whether a story balloon was lit. What was switched off has no entry, and stays off. So do the event
   // balloons: a rebuilt map has no event to take their pictures from, and would show them blank.
@@ -526,6 +541,7 @@ CityStagePointController::Snapshot CityStagePointController::GetTransformData(st
   Snapshot result;
   const auto add = [&](const auto& self, const Transform& object) -> void {
     if (!object.sceneObject().activeInHierarchy()) return;
+    if (view && object.parent() == &transform() && !AnyPartInView(object, *view)) return;
     const std::string key = GetRelativeHierarchyName(&object, root);
     if (StringUtils::CheckBlankString(key)) return;
     std::shared_ptr<CityTransformData::DataBase> entry;

@@ -23,6 +23,8 @@
 
 namespace jorvel {
 
+class Camera;
+
 class Animator;
 class SpriteAtlas;
 class SpriteContainer;
@@ -85,7 +87,9 @@ class CityStagePointController : public CityObject {
   void HideComeHereEffect();
   void KickOutComeHereEffect();
   float GetNearPhotographPoint(float point) const;
-  Snapshot GetTransformData(std::string_view root) const;
+  // The parts that show. With a camera, a stage (or sign) of the ring that lies wholly outside its view is left out:
+  // the photograph cannot show it, and a ring keeps some twenty entries a stage.
+  Snapshot GetTransformData(std::string_view root, const Camera* view = nullptr) const;
 
   // The ring's angle per stage; the map controller turns the ring by this times the scroll position.
   float StageIntervalDot() const;
