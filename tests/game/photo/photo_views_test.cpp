@@ -198,10 +198,8 @@ TEST_F(PhotogramFocusTest, APictureIsWhatTheScreenShowsUnderTheFrame) {
   mCamera->SetCullingMask(1u << ui);
   mCamera->SetClearMode(ClearMode::Nothing);
   const Ref<SceneObject> eyeObject = SceneObject::Create("CityEye");
-  eyeObject->transform().SetPosition({0, 0, -100});
   const Ref<Camera> eye = eyeObject->AddComponent<Camera>();
   eye->SetOrthographic(false);
-  eye->SetFieldOfView(70);
   eye->SetDepth(-1);
   eye->SetCullingMask(~(1u << ui));
   eye->SetBackgroundColor(Color::Black());
@@ -219,35 +217,51 @@ TEST_F(PhotogramFocusTest, APictureIsWhatTheScreenShowsUnderTheFrame) {
   }
   std::vector<std::shared_ptr<Texture>> pictures;
   mFocus->OnCreatePhotoTexture().Subscribe(mFocus, [&](const std::shared_ptr<Texture>& t) { pictures.push_back(t); });
-  mFocus->SetPhotographingCameraSetting(eye);
-  Enter(mFocus, Mode::Sleep);
-  Enter(mFocus, Mode::Focus);
-  const Vector3 middle = mCamera->WorldToScreenPoint(Part("Focus")->position());
-  Enter(mFocus, Mode::Photographing);
-  ASSERT_EQ(pictures.size(), 1u);
-  const Bitmap picture = pictures[0]->ReadPixels();
-  const int side = static_cast<int>(691 - kMargin);
-  ASSERT_EQ(picture.width(), side);
-  // With the viewfinder put away, the screen shows the city alone.
-  Enter(mFocus, Mode::Sleep);
-  StepFrames(1);
-  const Bitmap framed =
-      RenderSystem::Get().ReadScreen({std::round(middle.x - side / 2.0f), std::round(middle.y - side / 2.0f),
-                                      static_cast<float>(side), static_cast<float>(side)});
-  Shot("photo_focus_picture");
-  int unlike = 0;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) unlike += picture.Pixel(x, y) == framed.Pixel(x, y) ? 0 : 1;
-  }
-  EXPECT_LT(unlike, side * side / 100) << "pixels unlike the screen's";
+  // The city's camera as the map leaves it, and as a zoom in photo mode leaves it: drawn nearer and lower, turned a
+  // little, and with a field of view 1.5 times narrower. The picture follows whatever that camera shows.
+  struct Eye {
+    const char* name;
+    Vector3 position;
+    float turn;
+    float fieldOfView;
+  };
+  for (const Eye& placed : {Eye{"plain", {0, 0, -100}, 0, 70}, Eye{"zoomed", {4, -9, -66}, -6, 70 / 1.5f}}) {
+    SCOPED_TRACE(placed.name);
+    pictures.clear();
+    mFocus->SetFocusAreaRect({0, kBandY, 691, kBandHeight}, kMargin);
+    eyeObject->transform().SetPosition(placed.position);
+    eyeObject->transform().SetLocalEulerAngles({placed.turn, 0, 0});
+    eye->SetFieldOfView(placed.fieldOfView);
+    mFocus->SetPhotographingCameraSetting(eye);
+    Enter(mFocus, Mode::Sleep);
+    Enter(mFocus, Mode::Focus);
+    const Vector3 middle = mCamera->WorldToScreenPoint(Part("Focus")->position());
+    Enter(mFocus, Mode::Photographing);
+    ASSERT_EQ(pictures.size(), 1u);
+    const Bitmap picture = pictures[0]->ReadPixels();
+    const int side = static_cast<int>(691 - kMargin);
+    ASSERT_EQ(picture.width(), side);
+    // With the viewfinder put away, the screen shows the city alone.
+    Enter(mFocus, Mode::Sleep);
+    StepFrames(1);
+    const Bitmap framed =
+        RenderSystem::Get().ReadScreen({std::round(middle.x - side / 2.0f), std::round(middle.y - side / 2.0f),
+                                        static_cast<float>(side), static_cast<float>(side)});
+    Shot(std::string("photo_focus_picture_") + placed.name);
+    int unlike = 0;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) unlike += picture.Pixel(x, y) == framed.Pixel(x, y) ? 0 : 1;
+    }
+    EXPECT_LT(unlike, side * side / 100) << "pixels unlike the screen's";
 
-  // Drawn again from its record, as the album does, the frame keeps the place it had at the shot, though the
-  // viewfinder now stands elsewhere.
-  mFocus->SetFocusAreaRect({0, kBandY - 200, 691, kBandHeight}, kMargin);
-  mFocus->PhotographScreenSize = {691, 1383};
-  Enter(mFocus, Mode::DirectPhotographing);
-  ASSERT_EQ(pictures.size(), 2u);
-  EXPECT_TRUE(std::ranges::equal(pictures[1]->ReadPixels().bytes(), picture.bytes()));
+    // Drawn again from its record, as the album does, the frame keeps the place it had at the shot, though the
+    // viewfinder now stands elsewhere.
+    mFocus->SetFocusAreaRect({0, kBandY - 200, 691, kBandHeight}, kMargin);
+    mFocus->PhotographScreenSize = {691, 1383};
+    Enter(mFocus, Mode::DirectPhotographing);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(std::ranges::equal(pictures[1]->ReadPixels().bytes(), picture.bytes()));
+  }
 }
 
 // ---- The frame choice
