@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/transform.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/backup/block_text.h"
@@ -18,6 +19,25 @@ PhotographingResult CityTransformData::Result() const {
 bool CityTransformData::ContainsIgnoreInactiveObject(std::string_view name) const {
   return std::ranges::any_of(IgnoreInactiveHierarchy,
                              [name](const std::string& root) { return StartsWithEx(root, name); });
+}
+
+std::shared_ptr<CityTransformData::DataBase> CityTransformData::PoseOf(const Transform& object,
+                                                                       std::shared_ptr<DataBase> entry) {
+  if (!entry && object.isRect()) {
+    auto rect = std::make_shared<RectTransformData>();
+    rect->Pivot = object.pivot();
+    rect->AnchorMin = object.anchorMin();
+    rect->AnchorMax = object.anchorMax();
+    rect->AnchoredPosition = object.anchoredPosition();
+    rect->SizeDelta = object.sizeDelta();
+    entry = rect;
+  } else if (!entry) {
+    entry = std::make_shared<TransformData>();
+  }
+  entry->LocalPosition = object.localPosition();
+  entry->LocalEularAngles = object.localEulerAngles();
+  entry->LocalScale = object.localScale();
+  return entry;
 }
 
 bool CityTransformData::ContainsIgnoreInactiveSprite(std::string_view name) const {

@@ -8,6 +8,8 @@
 
 namespace jorvel {
 
+class Transform;
+
 struct CityTransformData {
   // What every kind of pose starts with.
   struct DataBase {
@@ -101,6 +103,10 @@ struct CityTransformData {
   // Whether the object lies in, or on the way to, a subtree that stays active.
   bool ContainsIgnoreInactiveObject(std::string_view name) const;
   bool ContainsIgnoreInactiveSprite(std::string_view name) const;
+
+  // `object`'s pose as it stands, in `entry` when a kind of its own is given, else in a rect's pose where it has a
+  // rect and in a plain one where it has not.
+  static std::shared_ptr<DataBase> PoseOf(const Transform& object, std::shared_ptr<DataBase> entry = nullptr);
 
   static Bytes Serialize(const CityTransformData& snapshot);
   // Null for no bytes. Damaged bytes give a fresh snapshot of the current screen size.

@@ -480,11 +480,7 @@ OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>> CityAvatar
   const auto add = [&](const Transform& target) {
     const std::string key = GetRelativeHierarchyName(&target, root);
     if (StringUtils::CheckBlankString(key)) return;
-    auto entry = std::make_shared<CityTransformData::TransformData>();
-    entry->LocalPosition = target.localPosition();
-    entry->LocalEularAngles = target.localEulerAngles();
-    entry->LocalScale = target.localScale();
-    result[key] = entry;
+    result[key] = CityTransformData::PoseOf(target, std::make_shared<CityTransformData::TransformData>());
   };
   add(transform());
   if (m_Root) add(*m_Root);

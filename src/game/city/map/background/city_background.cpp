@@ -170,11 +170,7 @@ void CityBackGround::CaptureChangedParents(const Transform& object, std::string_
     }
     const std::string name = RelativeName(ancestor, root);
     if (out.contains(name)) continue;
-    auto entry = std::make_shared<CityTransformData::TransformData>();
-    entry->LocalPosition = ancestor.localPosition();
-    entry->LocalEularAngles = ancestor.localEulerAngles();
-    entry->LocalScale = ancestor.localScale();
-    out[name] = entry;
+    out[name] = CityTransformData::PoseOf(ancestor, std::make_shared<CityTransformData::TransformData>());
   }
 }
 
@@ -209,22 +205,9 @@ CityBackGround::Snapshot CityBackGround::GetTransformData(std::string_view root)
       auto data = std::make_shared<CityTransformData::RendererTransformData>();
       data->VertexColor = sprite ? sprite->color() : Color::White();
       entry = data;
-    } else if (object.isRect()) {
-      auto data = std::make_shared<CityTransformData::RectTransformData>();
-      data->Pivot = object.pivot();
-      data->AnchorMin = object.anchorMin();
-      data->AnchorMax = object.anchorMax();
-      data->AnchoredPosition = object.anchoredPosition();
-      data->SizeDelta = object.sizeDelta();
-      entry = data;
-    } else {
-      entry = std::make_shared<CityTransformData::TransformData>();
     }
-    entry->LocalPosition = object.localPosition();
-    entry->LocalEularAngles = object.localEulerAngles();
-    entry->LocalScale = object.localScale();
     result.erase(name);
-    result[name] = entry;
+    result[name] = CityTransformData::PoseOf(object, std::move(entry));
   });
   return result;
 }

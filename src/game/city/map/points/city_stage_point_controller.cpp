@@ -544,29 +544,16 @@ CityStagePointController::Snapshot CityStagePointController::GetTransformData(st
     if (view && object.parent() == &transform() && !AnyPartInView(object, *view)) return;
     const std::string key = GetRelativeHierarchyName(&object, root);
     if (StringUtils::CheckBlankString(key)) return;
-    std::shared_ptr<CityTransformData::DataBase> entry;
     const Ref<Renderer> renderer = object.sceneObject().GetComponent<Renderer>();
     const bool fromEvent =
         std::ranges::any_of(laidOn, [&](const Ref<SpriteRenderer>& part) { return renderer == Ref<Renderer>(part); });
+    std::shared_ptr<CityTransformData::DataBase> shown;
     if (renderer && renderer->enabled() && !fromEvent) {
-      auto shown = std::make_shared<CityTransformData::RendererTransformData>();
-      if (const Ref<SpriteRenderer> sprite = renderer.As<SpriteRenderer>()) shown->VertexColor = sprite->color();
-      entry = shown;
-    } else if (object.isRect()) {
-      auto rect = std::make_shared<CityTransformData::RectTransformData>();
-      rect->Pivot = object.pivot();
-      rect->AnchorMin = object.anchorMin();
-      rect->AnchorMax = object.anchorMax();
-      rect->AnchoredPosition = object.anchoredPosition();
-      rect->SizeDelta = object.sizeDelta();
-      entry = rect;
-    } else {
-      entry = std::make_shared<CityTransformData::TransformData>();
+      auto drawn = std::make_shared<CityTransformData::RendererTransformData>();
+      if (const Ref<SpriteRenderer> sprite = renderer.As<SpriteRenderer>()) drawn->VertexColor = sprite->color();
+      shown = drawn;
     }
-    entry->LocalPosition = object.localPosition();
-    entry->LocalEularAngles = object.localEulerAngles();
-    entry->LocalScale = object.localScale();
-    result[key] = entry;
+    result[key] = CityTransformData::PoseOf(object, std::move(shown));
     for (const Transform* child : object.children()) self(self, *child);
   };
   add(add, transform());
