@@ -116,7 +116,7 @@ std::vector<InputScript::Line> InputScript::Read(const std::filesystem::path& fi
 }
 
 InputScript::InputScript() {
-  Agenda::Get().Add([this] { return SecondsToWork(); });
+  Agenda::Get().Add("the input script", [this] { return SecondsToWork(); });
 }
 
 double InputScript::SecondsToWork() const {

@@ -1,13 +1,17 @@
 #include "app/main_loop.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/render/window.h"
 #include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
+#include "platform/settings.h"
 
 namespace jorvel {
 namespace {
@@ -81,14 +85,25 @@ class MainLoop {
   // own moment. The next frame, stepped as usual, shows what they did.
   void RestWhileNothingIsDue() {
     const double due = Agenda::Get().SecondsToWork();
-    if (due < kShortestRestSeconds) return;
+    if (due < kShortestRestSeconds) {
+      LogWork();
+      return;
+    }
     mHost.WaitForEvents(std::min(due, kLongestRestSeconds));
     Step(mPacer.StepsDue(Now(), kMostStepsAfterRest));
+  }
+
+  void LogWork() {
+    if (!mLogsWork || Now() < mNextWorkLog) return;
+    mNextWorkLog = Now() + 1;
+    Log::Info("Awake for: {}", fmt::join(Agenda::Get().ListWork(), "; "));
   }
 
   Engine& mEngine;
   LoopHost& mHost;
   const double mStart;
+  const bool mLogsWork = Settings::Current().logWork;
+  double mNextWorkLog = 0;
   StepPacer mPacer;
 };
 

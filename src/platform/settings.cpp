@@ -175,6 +175,7 @@ void Settings::Apply(const Value& config) {
       {"mute", Into(mute)},
       {"inputScript", Into(inputScript)},
       {"tintRepaints", Into(tintRepaints)},
+      {"logWork", Into(logWork)},
       {"keys", Into(keys)},
       {"links", Into(links)},
       {"services", Into(services)},

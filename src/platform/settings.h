@@ -77,6 +77,8 @@ struct Settings {
   std::filesystem::path inputScript;
   // Lays a translucent colour over each part of the window as it is repainted, to see what a frame repaints.
   bool tintRepaints = false;
+  // Logs, each second in which the game does not rest, what keeps it awake.
+  bool logWork = false;
 
   KeySettings keys;
   LinkSettings links;

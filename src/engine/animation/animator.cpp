@@ -15,11 +15,18 @@ std::string NameOf(AnimatorId id) { return id.name.empty() ? std::to_string(id.h
 class AnimationSystem : public System {
  public:
   AnimationSystem() {
-    Agenda::Get().Add([this] {
-      const bool anyRunning = std::ranges::any_of(
-          mAnimators, [](const Ref<Animator>& animator) { return animator && animator->isActiveAndEnabled(); });
-      return anyRunning ? 0 : Agenda::kNothing;
-    });
+    Agenda::Get().Add(
+        "animators",
+        [this] {
+          const bool anyRunning = std::ranges::any_of(
+              mAnimators, [](const Ref<Animator>& animator) { return animator && animator->isActiveAndEnabled(); });
+          return anyRunning ? 0 : Agenda::kNothing;
+        },
+        [this](std::vector<std::string>& work) {
+          for (const Ref<Animator>& animator : mAnimators) {
+            if (animator && animator->isActiveAndEnabled()) work.push_back(animator->Path());
+          }
+        });
   }
 
   void Add(Animator& animator) {

@@ -1,7 +1,11 @@
 #include "engine/async/scheduler.h"
 
-#include <limits>
+#include <fmt/format.h>
 
+#include <limits>
+#include <map>
+
+#include "engine/base/type_name.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -54,6 +58,24 @@ double Scheduler::SecondsToWork() const {
     }
   }
   return soonest;
+}
+
+void Scheduler::ListWork(std::vector<std::string>& work) const {
+  std::map<std::string, int> conditions;
+  int frames = 0;
+  for (const std::vector<Waiter>& waiters : mWaiters) {
+    for (const Waiter& waiter : waiters) {
+      if (!waiter.resumer.IsWaiting() || waiter.until.target<TimePassed>()) continue;
+      // A condition's class is its lambda's, which the compiler names after the function that wrote it.
+      if (waiter.until) {
+        ++conditions[TypeName(waiter.until.target_type())];
+      } else {
+        ++frames;
+      }
+    }
+  }
+  for (const auto& [name, count] : conditions) work.push_back(count == 1 ? name : fmt::format("{} x{}", name, count));
+  if (frames > 0) work.push_back(fmt::format("{} waiting for a frame", frames));
 }
 
 std::vector<std::string> Scheduler::ListWaits() const {

@@ -38,6 +38,8 @@ class Scheduler : public System {
 
   // Until the first wait for time ends; 0 while any task waits for a frame or a condition.
   double SecondsToWork() const;
+  // Where the waits for a condition were written, and how many wait for a frame.
+  void ListWork(std::vector<std::string>& work) const;
 
   // "file:line" of every wait, to show what a run that is stuck waits for.
   std::vector<std::string> ListWaits() const;

@@ -46,7 +46,7 @@ class Workers : public System {
  public:
   // A job's end is seen only as the frames look for it.
   Workers() {
-    Agenda::Get().Add([this] { return mOpen.empty() ? Agenda::kNothing : 0; });
+    Agenda::Get().Add("worker jobs", [this] { return mOpen.empty() ? Agenda::kNothing : 0; });
   }
 
   void Queue(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done) {

@@ -74,7 +74,7 @@ class Client : public System {
  public:
   // A transfer moves on only as the frames poll it.
   Client() {
-    Agenda::Get().Add([this] { return mCalls.empty() ? Agenda::kNothing : 0; });
+    Agenda::Get().Add("web requests", [this] { return mCalls.empty() ? Agenda::kNothing : 0; });
   }
 
   std::filesystem::path caFile;

@@ -14,7 +14,7 @@ void Input::StartTextInput(Rect caret) {
 
 // A finger that rests on the screen may be long-pressing, so frames go on until it lifts.
 Input::Input() {
-  Agenda::Get().Add([this] { return isIdle() ? Agenda::kNothing : 0; });
+  Agenda::Get().Add("input", [this] { return isIdle() ? Agenda::kNothing : 0; });
 }
 
 void Input::StopTextInput() {

@@ -1,8 +1,8 @@
 #include "engine/prefab/field_value.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
+#include "engine/base/type_name.h"
 #include "engine/prefab/component_type.h"
 
 namespace jorvel {
@@ -19,11 +19,6 @@ void ReadNumbers(Vector& out, const Value& value, size_t atLeast) {
   const size_t atMost = Vector::length();
   if (items.size() < atLeast || items.size() > atMost) value.Fail(fmt::format("expected {} numbers", atMost));
   for (size_t i = 0; i < items.size(); ++i) out[i] = static_cast<Number>(items[i].AsDouble());
-}
-
-std::string Readable(const std::type_info& type) {
-  const std::unique_ptr<char, decltype(&free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), free);
-  return name ? name.get() : type.name();
 }
 
 SceneObject& ObjectAt(const FieldContext& context, std::string_view path, const Value& source) {
@@ -48,7 +43,7 @@ Object& FieldContext::FindTarget(const Value& path, bool (*accepts)(Object&), co
     const ComponentType* type = ComponentType::Of(*component);
     if (accepts(*component) && (typeName.empty() || (type && type->name == typeName))) return *component;
   }
-  path.Fail(fmt::format("'{}' has no {}", text, typeName.empty() ? Readable(wanted) : typeName));
+  path.Fail(fmt::format("'{}' has no {}", text, typeName.empty() ? TypeName(wanted) : typeName));
 }
 
 namespace detail {

@@ -74,7 +74,7 @@ PixelRect Letterbox(Vector2 inner, Vector2Int outer) {
 
 RenderSystem::RenderSystem() {
   // Pictures on their way to the GPU go a part a frame.
-  Agenda::Get().Add([] { return Gpu::IsReadying() ? 0 : Agenda::kNothing; });
+  Agenda::Get().Add("pictures readied", [] { return Gpu::IsReadying() ? 0 : Agenda::kNothing; });
 }
 RenderSystem::~RenderSystem() = default;
 

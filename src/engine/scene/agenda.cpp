@@ -1,14 +1,31 @@
 #include "engine/scene/agenda.h"
 
+#include <fmt/format.h>
+
 namespace jorvel {
+
+void Agenda::Add(std::string what, std::function<double()> secondsToWork, Lister details) {
+  mSources.push_back({std::move(what), std::move(secondsToWork), std::move(details)});
+}
 
 double Agenda::SecondsToWork() const {
   double soonest = kNothing;
-  for (const auto& source : mSources) {
-    soonest = std::min(soonest, std::max(source(), 0.0));
+  for (const Source& source : mSources) {
+    soonest = std::min(soonest, std::max(source.secondsToWork(), 0.0));
     if (soonest == 0) break;
   }
   return soonest;
+}
+
+std::vector<std::string> Agenda::ListWork() const {
+  std::vector<std::string> work;
+  for (const Source& source : mSources) {
+    if (source.secondsToWork() > 0) continue;
+    std::vector<std::string> details;
+    if (source.details) source.details(details);
+    work.push_back(details.empty() ? source.what : fmt::format("{} ({})", source.what, fmt::join(details, ", ")));
+  }
+  return work;
 }
 
 }  // namespace jorvel

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/scene/engine.h"
@@ -18,15 +19,27 @@ class Agenda : public System {
 
   static Agenda& Get() { return Engine::Get<Agenda>(); }
 
+  // Adds to a list of what keeps the next frame busy, as "what (details)".
+  using Lister = std::function<void(std::vector<std::string>&)>;
+
   // `secondsToWork` answers in seconds of real time: 0 when its next frame has work, kNothing when it has none. The
-  // system that adds it lives as long as the engine, and so does this.
-  void Add(std::function<double()> secondsToWork) { mSources.push_back(std::move(secondsToWork)); }
+  // system that adds it lives as long as the engine, and so does this. `what` names it in `ListWork`, and `details`,
+  // when given, says there what keeps it busy.
+  void Add(std::string what, std::function<double()> secondsToWork, Lister details = {});
 
   // The soonest of all; 0 when the next frame has work.
   double SecondsToWork() const;
+  // Each source that has work in the next frame, with its details: what keeps a game from resting.
+  std::vector<std::string> ListWork() const;
 
  private:
-  std::vector<std::function<double()>> mSources;
+  struct Source {
+    std::string what;
+    std::function<double()> secondsToWork;
+    Lister details;
+  };
+
+  std::vector<Source> mSources;
 };
 
 }  // namespace jorvel

@@ -43,7 +43,7 @@ void Component::FollowActivity() {
   const bool shouldRun = mEnabled && !mDestroyed && mObject->activeInHierarchy();
   if (std::exchange(mRunning, shouldRun) == shouldRun) return;
   if (shouldRun) {
-    Engine::Get<World>().List(*this);
+    Engine::Get<World>().Wake(*this);
     Guarded(this, [this] { OnEnable(); });
   } else {
     Guarded(this, [this] { OnDisable(); });

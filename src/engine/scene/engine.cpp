@@ -15,8 +15,14 @@ Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
   // Made first so that they go last: any other system may use them while it is destroyed.
   Get<Time>();
   Agenda& agenda = Get<Agenda>();
-  agenda.Add([&scheduler = Get<Scheduler>()] { return scheduler.SecondsToWork(); });
-  agenda.Add([&world = Get<World>()] { return world.SecondsToWork(); });
+  Scheduler& scheduler = Get<Scheduler>();
+  agenda.Add(
+      "waits", [&scheduler] { return scheduler.SecondsToWork(); },
+      [&scheduler](std::vector<std::string>& work) { scheduler.ListWork(work); });
+  World& world = Get<World>();
+  agenda.Add(
+      "components", [&world] { return world.SecondsToWork(); },
+      [&world](std::vector<std::string>& work) { world.ListWork(work); });
 }
 
 Engine::~Engine() {

@@ -1,7 +1,13 @@
 #include "engine/scene/world.h"
 
+#include <fmt/format.h>
+
+#include <map>
+
 #include "engine/async/scheduler.h"
+#include "engine/base/type_name.h"
 #include "engine/scene/agenda.h"
+#include "engine/scene/updates.h"
 
 namespace jorvel {
 
@@ -32,14 +38,40 @@ void World::Run(Phase phase) {
   }
 }
 
+bool World::HasWork(const Component& component) {
+  return component.mRunning && (!component.mStarted || component.mWantsUpdate || component.mWantsLateUpdate);
+}
+
 double World::SecondsToWork() const {
-  const bool anyWork = std::ranges::any_of(mListed, [](const Ref<Component>& listed) {
-    const Component* component = listed.get();
-    return component && component->mRunning &&
-           (!component->mStarted || component->mWantsUpdate || component->mWantsLateUpdate);
-  });
+  const bool anyWork =
+      std::ranges::any_of(mListed, [](const Ref<Component>& listed) { return listed && HasWork(*listed); });
   return anyWork ? 0 : Agenda::kNothing;
 }
+
+void World::ListWork(std::vector<std::string>& work) const {
+  std::map<std::string, int> classes;
+  for (const Ref<Component>& listed : mListed) {
+    if (!listed || !HasWork(*listed)) continue;
+    const Component& component = *listed;
+    ++classes[TypeName(typeid(component))];
+  }
+  for (const auto& [name, count] : classes) work.push_back(count == 1 ? name : fmt::format("{} x{}", name, count));
+}
+
+void World::Rest(Component& component) {
+  component.mWantsUpdate = false;
+  component.mWantsLateUpdate = false;
+}
+
+void World::Wake(Component& component) {
+  component.mWantsUpdate = true;
+  component.mWantsLateUpdate = true;
+  if (component.mRunning) List(component);
+}
+
+void RestUpdates(Component& component) { World::Rest(component); }
+
+void WakeUpdates(Component& component) { Engine::Get<World>().Wake(component); }
 
 void World::StartNewComponents() {
   for (size_t i = 0; i < mListed.size(); ++i) {
@@ -49,8 +81,7 @@ void World::StartNewComponents() {
   }
   std::erase_if(mListed, [](const Ref<Component>& component) {
     if (!component) return true;
-    const bool hasWork = !component->mStarted || component->mWantsUpdate || component->mWantsLateUpdate;
-    component->mListed = component->mRunning && hasWork;
+    component->mListed = HasWork(*component);
     return !component->mListed;
   });
 }

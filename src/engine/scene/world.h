@@ -37,10 +37,17 @@ class World : public System {
 
   // 0 while any component has a Start, an Update or a LateUpdate to run.
   double SecondsToWork() const;
+  // The classes of those components, each with how many there are.
+  void ListWork(std::vector<std::string>& work) const;
+
+  // What engine/scene/updates.h does.
+  static void Rest(Component& component);
+  void Wake(Component& component);
 
  private:
   friend class Scene;
 
+  static bool HasWork(const Component& component);
   void StartNewComponents();
   void CallListed(void (Component::*hook)(), bool Component::* wanted);
   bool RunDestructionSteps();

@@ -11,17 +11,23 @@ namespace {
 class TweenSystem : public System {
  public:
   TweenSystem() {
-    Agenda::Get().Add([this] {
-      const bool anyWork = std::ranges::any_of(timelines, [](const auto& timeline) {
-        // One that has gone is swept, and its waiters woken, in the next frame.
-        if (!timeline->isActive()) return true;
-        return !timeline->nested && !timeline->paused && !timeline->isComplete();
-      });
-      return anyWork ? 0 : Agenda::kNothing;
-    });
+    Agenda::Get().Add(
+        "tweens", [this] { return std::ranges::any_of(timelines, HasWork) ? 0 : Agenda::kNothing; },
+        [this](std::vector<std::string>& work) {
+          for (const auto& timeline : timelines) {
+            const Object* target = HasWork(timeline) ? timeline->target() : nullptr;
+            if (target) work.push_back(target->Path());
+          }
+        });
   }
   ~TweenSystem() override {
     for (const auto& timeline : timelines) timeline->Discard();
+  }
+
+  static bool HasWork(const std::shared_ptr<Timeline>& timeline) {
+    // One that has gone is swept, and its waiters woken, in the next frame.
+    if (!timeline->isActive()) return true;
+    return !timeline->nested && !timeline->paused && !timeline->isComplete();
   }
 
   void Run(Phase phase) override {

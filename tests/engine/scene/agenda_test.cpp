@@ -3,6 +3,7 @@
 #include "engine/async/workers.h"
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
+#include "engine/scene/updates.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -10,6 +11,15 @@ namespace {
 
 struct Spinner : Component {
   void Update() override { transform().SetLocalEulerAngles({0, 0, static_cast<float>(Time::frameCount())}); }
+};
+
+// Counts its updates, and rests after each until woken.
+struct Napper : Component {
+  void Update() override {
+    ++updates;
+    RestUpdates(*this);
+  }
+  int updates = 0;
 };
 
 class AgendaTest : public PrefabTest {
@@ -80,6 +90,47 @@ TEST_F(AgendaTest, UpdatesTweensClipsFingersAndJobsHaveWorkEveryFrameUntilTheyEn
   EXPECT_EQ(Due(), 0);
   StepFrames();
   EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, AComponentAtRestHasNoWorkUntilItIsWokenOrEnabledAgain) {
+  const Ref<Napper> napper = Make<Napper>("Napper");
+  StepFrames(3);
+  EXPECT_EQ(napper->updates, 1);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+
+  WakeUpdates(*napper);
+  WakeUpdates(*napper);
+  EXPECT_EQ(Due(), 0);
+  StepFrames(3);
+  EXPECT_EQ(napper->updates, 2);
+
+  // Woken while off, it waits to be enabled; being enabled wakes it as well.
+  napper->SetEnabled(false);
+  WakeUpdates(*napper);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  StepFrames();
+  napper->SetEnabled(true);
+  StepFrames(3);
+  EXPECT_EQ(napper->updates, 3);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, TheListOfWorkNamesWhatKeepsTheNextFrameBusy) {
+  StepFrames();
+  EXPECT_TRUE(Agenda::Get().ListWork().empty());
+  Make<Spinner>();
+  Make<Spinner>();
+  bool flag = false;
+  mOwner->StartRoutine(WaitUntil([&] { return flag; }));
+  mOwner->StartRoutine(WaitSeconds(5));
+  mOwner->transform().TweenLocalMoveX(10, 0.5f);
+  StepFrames();
+
+  const std::vector<std::string> work = Agenda::Get().ListWork();
+  ASSERT_EQ(work.size(), 3) << testing::PrintToString(work);
+  EXPECT_THAT(work[0], testing::MatchesRegex("waits \\(.*TheListOfWorkNamesWhatKeepsTheNextFrameBusy.*TestBody.*\\)"));
+  EXPECT_EQ(work[1], "components (jorvel::(anonymous namespace)::Spinner x2)");
+  EXPECT_EQ(work[2], "tweens (Owner)");
 }
 
 }  // namespace
