@@ -20,7 +20,8 @@ struct ViewBox {
       return;
     }
     anyInFront = true;
-    const Vector2 onScreen = Vector2(point) * (1 / point.w);
+    // An orthographic camera's w is 1, and dividing by it changes nothing.
+    const Vector2 onScreen = point.w == 1 ? Vector2(point) : Vector2(point) * (1 / point.w);
     min = glm::min(min, onScreen);
     max = glm::max(max, onScreen);
   }

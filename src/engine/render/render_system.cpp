@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/renderer.h"
@@ -265,10 +266,14 @@ RenderStats RenderSystem::MeasureScreen() {
 }
 
 const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
+  // Each drawable is asked for from memory a few turns before it is drawn.
+  constexpr size_t kAhead = 8;
   list.Reset(view);
   const bool overlay = list.isOverlay();
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
     if (overlay && !mDrawsOnOverlay[slot]) continue;
+    // Its fields lie on both sides of its drawable part, after those of its component.
+    if (slot + kAhead < mDrawables.size()) Prefetch(mDrawables[slot + kAhead], 192, 192);
     try {
       if (mDrawables[slot]) mDrawables[slot]->Draw(list);
     } catch (...) {

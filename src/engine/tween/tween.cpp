@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/base/prefetch.h"
 #include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 #include "engine/tween/timeline.h"
@@ -37,6 +38,8 @@ class TweenSystem : public System {
     bool anyGone = false;
     // By index, since callbacks add tweens; those wait for the next frame.
     for (size_t i = 0, count = timelines.size(); i < count; ++i) {
+      Prefetch(i + kFarAhead < count ? timelines[i + kFarAhead].get() : nullptr, 0, kTimelineBytes);
+      if (i + kNearAhead < count) Prefetch(timelines[i + kNearAhead]->target(), 0, kTargetBytes);
       Timeline& timeline = *timelines[i];
       Step(timeline, timeline.unscaled ? unscaled : scaled);
       anyGone |= timeline.isDiscarded();
@@ -47,6 +50,14 @@ class TweenSystem : public System {
   std::vector<std::shared_ptr<Timeline>> timelines;
 
  private:
+  // Each step reads its timeline and then its target, which are far apart: the timeline a few steps ahead is asked
+  // for first, and its target once the timeline has come.
+  static constexpr size_t kFarAhead = 8;
+  static constexpr size_t kNearAhead = 4;
+  // Enough for a timeline of values, and for a transform.
+  static constexpr std::ptrdiff_t kTimelineBytes = 320;
+  static constexpr std::ptrdiff_t kTargetBytes = 384;
+
   static void Step(Timeline& timeline, float seconds) {
     try {
       if (!timeline.isActive()) {

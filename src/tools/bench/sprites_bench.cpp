@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <random>
 
 #include "engine/render/camera.h"
@@ -115,9 +116,16 @@ void MeasureSprites(BenchReport& report) {
   const Bitmap picture = SoftDisc();
   const BareQuads bare(picture, BuildScene(picture));
 
+  // The engine's own part, which the main thread does alone before the GPU is given anything. It is slight beside
+  // the rasterising, which swings with the machine's load, and is what the engine can cut.
+  ScreenFrame built;
+  std::vector<double> engineTimes;
   const auto frame = [&] {
+    const auto start = std::chrono::steady_clock::now();
     engine.Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep);
-    RenderSystem::Get().DrawScreen(&target, kScreen);
+    RenderSystem::Get().BuildScreen(kScreen, built);
+    engineTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    RenderSystem::Get().PaintScreen(built, &target);
     gpu.Finish();
   };
   const auto floor = [&] {
@@ -131,6 +139,8 @@ void MeasureSprites(BenchReport& report) {
   report.Add("sprites_floor_ms", times[1]);
   report.Add("sprites_ratio", times[0] / times[1]);
   report.Add("sprites_draw_calls", RenderSystem::Get().stats().drawCalls);
+  std::ranges::nth_element(engineTimes, engineTimes.begin() + engineTimes.size() / 2);
+  report.Add("sprites_engine_ms", engineTimes[engineTimes.size() / 2]);
 }
 
 const Benchmark kSprites("sprites", "a frame of 2,000 tweened sprites, against one bare draw call", MeasureSprites);
