@@ -1,11 +1,13 @@
 #include "engine/render/gl/gpu.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -181,6 +183,81 @@ void SetStencil(const DrawState& state) {
 
 }  // namespace
 
+// Mesa's software renderer clears a new texture's storage as it is made, tens of milliseconds for a large atlas on
+// fresh memory, which no sending in parts spreads. So a worker makes and fills readied textures in this context, which
+// shares the window's textures, and hands them over once they are whole.
+class Gpu::Sender {
+ public:
+  // A context in the share group of the current one, or null where the driver cannot make one.
+  static std::shared_ptr<Sender> Open() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLContext shared = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || shared == EGL_NO_CONTEXT) return nullptr;
+    EGLint id = 0;
+    EGLint count = 0;
+    EGLConfig config = nullptr;
+    if (!eglQueryContext(display, shared, EGL_CONFIG_ID, &id)) return nullptr;
+    const std::array<EGLint, 3> wanted{EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(display, wanted.data(), &config, 1, &count) || count != 1) return nullptr;
+    // It draws nothing, so it needs no surface where the driver allows that; else the smallest.
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (!epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context")) {
+      const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+      surface = eglCreatePbufferSurface(display, config, size.data());
+      if (surface == EGL_NO_SURFACE) return nullptr;
+    }
+    const std::array<EGLint, 3> version{EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    const EGLContext context = eglCreateContext(display, config, shared, version.data());
+    if (context == EGL_NO_CONTEXT) {
+      if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+      return nullptr;
+    }
+    return std::make_shared<Sender>(display, context, surface);
+  }
+
+  Sender(EGLDisplay display, EGLContext context, EGLSurface surface)
+      : mDisplay(display), mContext(context), mSurface(surface) {}
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+  ~Sender() { Close(); }
+
+  // Runs `send` on the calling thread with this context current, one thread at a time, and returns once what it sent
+  // is on the GPU. False, without running it, once the context is closed or cannot be made current.
+  bool Send(const std::function<void()>& send) {
+    const std::scoped_lock lock(mMutex);
+    if (mContext == EGL_NO_CONTEXT || !eglBindAPI(EGL_OPENGL_ES_API) ||
+        !eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
+      return false;
+    }
+    const auto release = [&] { eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); };
+    try {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      send();
+      // The other context may use the texture only once all of it is done here.
+      glFinish();
+    } catch (...) {
+      release();
+      throw;
+    }
+    release();
+    return true;
+  }
+
+  // Waits for a sending under way, and ends the context before the display goes.
+  void Close() {
+    const std::scoped_lock lock(mMutex);
+    if (mContext == EGL_NO_CONTEXT) return;
+    eglDestroyContext(mDisplay, std::exchange(mContext, EGL_NO_CONTEXT));
+    if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, std::exchange(mSurface, EGL_NO_SURFACE));
+  }
+
+ private:
+  std::mutex mMutex;
+  EGLDisplay mDisplay;
+  EGLContext mContext;
+  EGLSurface mSurface;
+};
+
 GpuTexture::~GpuTexture() {
   if (!gCurrent || context != gContextNumber) return;
   glDeleteFramebuffers(1, &framebuffer);
@@ -225,16 +302,16 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
 }
 
 Gpu::~Gpu() {
+  if (mSender) mSender->Close();
   if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
-// The texture's objects, bound, with room for each of its levels.
-std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
-  auto gpu = std::make_unique<GpuTexture>();
-  gpu->context = gContextNumber;
-  gpu->revision = ++gLastRevision;
-  glGenTextures(1, &gpu->texture);
-  glBindTexture(GL_TEXTURE_2D, gpu->texture);
+// A new texture in the current context, bound, with room for each of the picture's levels. Touches nothing but GL and
+// the picture's size and sampling, so that a worker can call it in a context of its own.
+unsigned NewTextureStorage(const Texture& texture, PixelFormat format) {
+  unsigned name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
   SetSampling(texture.sampling());
   const bool oneChannel = format == PixelFormat::OneChannel;
   if (oneChannel) {
@@ -249,6 +326,15 @@ std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat fo
     glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
   }
+  return name;
+}
+
+// The texture's objects, bound, with room for each of its levels.
+std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
+  auto gpu = std::make_unique<GpuTexture>();
+  gpu->context = gContextNumber;
+  gpu->revision = ++gLastRevision;
+  gpu->texture = NewTextureStorage(texture, format);
   return gpu;
 }
 
@@ -271,6 +357,7 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
     ready.Set();
     return ready;
   }
+  OpenSender();
   mReadying.push_back({.texture = std::move(texture), .ready = ready});
   return ready;
 }
@@ -288,12 +375,27 @@ void Gpu::SendReadied() {
     if (each.done) continue;
     if (!each.levels) {
       // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
-      each.levels = RunOnWorker([texture = each.texture] {
+      std::shared_ptr<Sender> sender = gCurrent->mSendFromWorkers ? gCurrent->mSender : nullptr;
+      each.levels = RunOnWorker([texture = each.texture, sender = std::move(sender), context = gContextNumber] {
         auto prepared = std::make_shared<Prepared>();
         Bitmap pixels = texture->Texture::ReadPixels();
         FindOpaqueBlocks(pixels, pixels.area(), prepared->opaque);
         prepared->levels = PreparedLevels(std::move(pixels), texture->sampling().mipmaps);
-        return std::shared_ptr<const Prepared>(std::move(prepared));
+        if (!sender) return prepared;
+        auto sent = std::make_unique<GpuTexture>();
+        sent->context = context;
+        const bool done = sender->Send([&] {
+          sent->texture = NewTextureStorage(*texture, prepared->levels.front().format());
+          for (size_t level = 0; level < prepared->levels.size(); ++level) {
+            const Bitmap& pixels = prepared->levels[level];
+            SendRows(pixels, static_cast<int>(level), 0, pixels.height());
+          }
+        });
+        if (done) {
+          prepared->sent = std::move(sent);
+          prepared->levels.clear();
+        }
+        return prepared;
       });
     }
     if (!each.levels->Ready()) break;
@@ -310,7 +412,7 @@ void Gpu::SendReadied() {
 }
 
 void Gpu::SendPart(Readying& readying, size_t& budget) {
-  std::shared_ptr<const Prepared> prepared;
+  std::shared_ptr<Prepared> prepared;
   try {
     prepared = readying.levels->Result();
   } catch (const std::exception&) {
@@ -318,8 +420,22 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     readying.done = true;
     return;
   }
-  const std::vector<Bitmap>& levels = prepared->levels;
   const Texture& texture = *readying.texture;
+  if (prepared->sent && prepared->sent->context != gContextNumber) {
+    // Sent to a context that has gone since: prepared again for this one.
+    readying.levels.reset();
+    return;
+  }
+  if (prepared->sent) {
+    // Sent whole by a worker, to this context's share group.
+    texture.mGpu = std::move(prepared->sent);
+    texture.mGpu->revision = ++gLastRevision;
+    texture.mGpu->opaque = std::move(prepared->opaque);
+    texture.mStale = {};
+    readying.done = true;
+    return;
+  }
+  const std::vector<Bitmap>& levels = prepared->levels;
   if (!readying.gpu) readying.gpu = NewGpuTexture(texture, levels.front().format());
   glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
   for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
@@ -346,7 +462,12 @@ void Gpu::FinishReadying(const Texture& texture) {
   listed->done = true;
 }
 
+void Gpu::OpenSender() {
+  if (!std::exchange(mTriedSender, true)) mSender = Sender::Open();
+}
+
 void Gpu::WarmUp() {
+  OpenSender();
   mShaders.CompileCommon();
   const Texture picture(Bitmap(4, 4, Color32::White()), Sampling{.mipmaps = true});
   const Texture target(Bitmap(4, 4));
