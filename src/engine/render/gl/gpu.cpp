@@ -188,7 +188,7 @@ void SetStencil(const DrawState& state) {
 // shares the window's textures, and hands them over once they are whole.
 class Gpu::Sender {
  public:
-  // A context in the share group of the current one, or null where the driver cannot make one.
+  // For a context in the share group of the current one, or null where there is none to share.
   static std::shared_ptr<Sender> Open() {
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLContext shared = eglGetCurrentContext();
@@ -199,34 +199,21 @@ class Gpu::Sender {
     if (!eglQueryContext(display, shared, EGL_CONFIG_ID, &id)) return nullptr;
     const std::array<EGLint, 3> wanted{EGL_CONFIG_ID, id, EGL_NONE};
     if (!eglChooseConfig(display, wanted.data(), &config, 1, &count) || count != 1) return nullptr;
-    // It draws nothing, so it needs no surface where the driver allows that; else the smallest.
-    EGLSurface surface = EGL_NO_SURFACE;
-    if (!epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context")) {
-      const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-      surface = eglCreatePbufferSurface(display, config, size.data());
-      if (surface == EGL_NO_SURFACE) return nullptr;
-    }
-    const std::array<EGLint, 3> version{EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
-    const EGLContext context = eglCreateContext(display, config, shared, version.data());
-    if (context == EGL_NO_CONTEXT) {
-      if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
-      return nullptr;
-    }
-    return std::make_shared<Sender>(display, context, surface);
+    return std::make_shared<Sender>(display, config, shared);
   }
 
-  Sender(EGLDisplay display, EGLContext context, EGLSurface surface)
-      : mDisplay(display), mContext(context), mSurface(surface) {}
+  Sender(EGLDisplay display, EGLConfig config, EGLContext shared)
+      : mDisplay(display), mConfig(config), mShared(shared) {}
   Sender(const Sender&) = delete;
   Sender& operator=(const Sender&) = delete;
   ~Sender() { Close(); }
 
-  // Runs `send` on the calling thread with this context current, one thread at a time, and returns once what it sent
-  // is on the GPU. False, without running it, once the context is closed or cannot be made current.
+  // Runs `send` on the calling thread with the context current, one thread at a time, and returns once what it sent
+  // is on the GPU. The context is made here, off the main thread, the first time after a rest. False, without running
+  // `send`, once closed or where the driver gives no such context.
   bool Send(const std::function<void()>& send) {
     const std::scoped_lock lock(mMutex);
-    if (mContext == EGL_NO_CONTEXT || !eglBindAPI(EGL_OPENGL_ES_API) ||
-        !eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
+    if (!Make() || !eglBindAPI(EGL_OPENGL_ES_API) || !eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
       return false;
     }
     const auto release = [&] { eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); };
@@ -243,19 +230,49 @@ class Gpu::Sender {
     return true;
   }
 
-  // Waits for a sending under way, and ends the context before the display goes.
+  // Ends the context until the next sending: Mesa's software renderer holds some megabytes for each, and its threads.
+  // What it sent stays, since the window's context shares it.
+  void Rest() {
+    const std::scoped_lock lock(mMutex);
+    End();
+  }
+
+  // Waits for a sending under way, and ends the context for good, before the window's context goes.
   void Close() {
     const std::scoped_lock lock(mMutex);
-    if (mContext == EGL_NO_CONTEXT) return;
-    eglDestroyContext(mDisplay, std::exchange(mContext, EGL_NO_CONTEXT));
-    if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, std::exchange(mSurface, EGL_NO_SURFACE));
+    End();
+    mClosed = true;
   }
 
  private:
+  bool Make() {
+    if (mContext != EGL_NO_CONTEXT) return true;
+    if (mClosed) return false;
+    // It draws nothing, so it needs no surface where the driver allows that; else the smallest.
+    if (!epoxy_has_egl_extension(mDisplay, "EGL_KHR_surfaceless_context")) {
+      const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+      mSurface = eglCreatePbufferSurface(mDisplay, mConfig, size.data());
+    }
+    const std::array<EGLint, 3> version{EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    mContext = eglCreateContext(mDisplay, mConfig, mShared, version.data());
+    if (mContext == EGL_NO_CONTEXT) End();
+    // A driver that cannot is not asked again.
+    mClosed = mContext == EGL_NO_CONTEXT;
+    return !mClosed;
+  }
+
+  void End() {
+    if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, std::exchange(mContext, EGL_NO_CONTEXT));
+    if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, std::exchange(mSurface, EGL_NO_SURFACE));
+  }
+
   std::mutex mMutex;
   EGLDisplay mDisplay;
-  EGLContext mContext;
-  EGLSurface mSurface;
+  EGLConfig mConfig;
+  EGLContext mShared;
+  EGLContext mContext = EGL_NO_CONTEXT;
+  EGLSurface mSurface = EGL_NO_SURFACE;
+  bool mClosed = false;
 };
 
 GpuTexture::~GpuTexture() {
@@ -376,6 +393,7 @@ void Gpu::SendReadied() {
     if (!each.levels) {
       // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
       std::shared_ptr<Sender> sender = gCurrent->mSendFromWorkers ? gCurrent->mSender : nullptr;
+      gCurrent->mSenderAwake |= sender != nullptr;
       each.levels = RunOnWorker([texture = each.texture, sender = std::move(sender), context = gContextNumber] {
         auto prepared = std::make_shared<Prepared>();
         Bitmap pixels = texture->Texture::ReadPixels();
@@ -408,6 +426,9 @@ void Gpu::SendReadied() {
     if (each.done) finished.push_back(each.ready);
     return each.done;
   });
+  if (readying.empty() && std::exchange(gCurrent->mSenderAwake, false)) {
+    RunOnWorker([sender = gCurrent->mSender] { sender->Rest(); });
+  }
   for (const Completion<>& each : finished) each.Set();
 }
 

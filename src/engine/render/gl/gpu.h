@@ -167,9 +167,11 @@ class Gpu {
   // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
   std::vector<ProjectedVertex> mVertices;
   std::vector<Readying> mReadying;
-  // Made by `WarmUp`, or by the first `Ready`; null where the driver gives no second context.
+  // Made by `WarmUp`, or by the first `Ready`; null where there is no context to share.
   std::shared_ptr<Sender> mSender;
   bool mTriedSender = false;
+  // Whether the workers' context may be awake, since a worker sent from it after its last rest.
+  bool mSenderAwake = false;
   bool mSendFromWorkers = true;
 };
 
