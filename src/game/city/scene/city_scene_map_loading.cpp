@@ -55,7 +55,7 @@ constexpr std::string_view kMobTag = "CityMob";
 constexpr int kStarsOfAStage = 3;
 constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
 // The map's objects, components and components given their fields that a frame makes.
-constexpr size_t kMapPartsAFrame = 300;
+constexpr size_t kMapPartsAFrame = 1000;
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
