@@ -5,6 +5,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -122,6 +123,22 @@ void ItemListItem::SetLimitGauge() {
 }
 
 void ItemListItem::Update() {
+  RestUpdates(*this);
+  Refresh();
+  if (HasClock() && !mEachSecond.IsRunning()) mEachSecond = StartRoutine(RefreshEachSecond());
+}
+
+bool ItemListItem::HasClock() const { return mUpdate || (mId == kLife && mRemainText); }
+
+// A wait may end a hair before the second turns: that frame finds the same reading, and waits for the rest.
+Task<> ItemListItem::RefreshEachSecond() {
+  while (HasClock()) {
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+    Refresh();
+  }
+}
+
+void ItemListItem::Refresh() {
   if (mUpdate) {
     const int64_t now = DateTimeUtil::NowSeconds();
     if (now > mLimit) {
@@ -264,7 +281,10 @@ Task<> ItemScreen::CreateItemList() {
 void ItemScreen::AddRow(const std::shared_ptr<const Prefab>& row, int id) {
   const Ref<ItemListItem> item = ResManager::InstantiateGameObject(row, mContentList[static_cast<size_t>(Mode::ITEM)])
                                      ->GetComponent<ItemListItem>();
-  item->SetData(this, id, Bind(this, [this](int expiredId, int count) { m_LostItems[expiredId] += count; }));
+  item->SetData(this, id, Bind(this, [this](int expiredId, int count) {
+                  m_LostItems[expiredId] += count;
+                  WakeUpdates(*this);
+                }));
   mItemList.push_back(item);
 }
 
