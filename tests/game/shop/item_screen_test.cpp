@@ -115,6 +115,15 @@ TEST_F(ItemScreenTest, BackReturnsWhereTheScreenWasOpenedFromAndThenToTheCity) {
   EXPECT_EQ(ItemScreen::ReturnGameState(), GameStateType::City);
 }
 
+// The screen rests between the player's moves, and the back key still leaves it.
+TEST_F(ItemScreenTest, AtRestTheScreenHasNoWorkAndTheBackKeyStillLeaves) {
+  OpenScreen();
+  StepFrames(2);
+  EXPECT_THAT(AwakeComponents(), Not(HasSubstr("ItemScreen")));
+  PressBack();
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateType::City);
+}
+
 TEST_F(ItemScreenTest, TheFirstVisitWithATimedBoosterExplainsThemOnce) {
   UseLanguage(LANGUAGE::JAPANESE);
   player().TutorialFlag.Off(Define::TutorialFlag::Id::MAP_DEADLINE1);

@@ -85,7 +85,7 @@ class ItemScreen : public Component {
   static GameStateType ReturnGameState();
 
   bool IsBusy() const { return mState != State::IDLE; }
-  void SetState(State state) { mState = state; }
+  void SetState(State state);
   Mode CurrentMode() const { return mMode; }
   const std::vector<Ref<ItemListItem>>& ItemList() const { return mItemList; }
 
