@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -24,6 +25,9 @@ constexpr int kLastMipLevel = 2;
 constexpr size_t kKeptChanges = 32;
 // What `Flush` waits for at most; past it, the drawing goes on as if it had been done.
 constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
+// Opaque quads at least this share of the view hide what was drawn under them before; the largest few are kept.
+constexpr float kLeastCoverShare = 1.0f / 64;
+constexpr size_t kMostCovers = 8;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
@@ -127,6 +131,98 @@ BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
   const Vector2 toView = 2.0f / Vector2(viewport.width, viewport.height);
   return {(Vector2(area.x - 1, area.y - 1) - origin) * toView - 1.0f,
           (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
+}
+
+Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+// Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
+// its two triangles fill it without overlapping.
+bool IsConvex(std::span<const ProjectedVertex> corners) {
+  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return !(corner.position.w > 0); })) {
+    return false;
+  }
+  float turns[4];
+  for (size_t corner = 0; corner < 4; ++corner) {
+    const Vector2 at = OnScreen(corners[corner]);
+    turns[corner] = Cross(OnScreen(corners[(corner + 1) % 4]) - at, OnScreen(corners[(corner + 2) % 4]) - at);
+  }
+  return std::ranges::all_of(turns, [](float turn) { return turn > 0; }) ||
+         std::ranges::all_of(turns, [](float turn) { return turn < 0; });
+}
+
+// Whether a quad that lies before the eye shows its texture at least at its size at every pixel, with room to spare,
+// so that only the picture itself is sampled, never a mipmap. Bounds the texels that one pixel steps over, through the
+// map from the quad's pixels to its texels, by as much as its depth changes that across the quad.
+bool Magnifies(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
+  const glm::mat2 pixels((OnScreen(corners[1]) - OnScreen(corners[0])) * toPixels,
+                         (OnScreen(corners[3]) - OnScreen(corners[0])) * toPixels);
+  const glm::mat2 texels((corners[1].uv - corners[0].uv) * textureSize, (corners[3].uv - corners[0].uv) * textureSize);
+  constexpr float kLeastArea = 1e-6f;
+  if (!(std::abs(glm::determinant(pixels)) > kLeastArea)) return false;
+  const glm::mat2 step = texels * glm::inverse(pixels);
+  float nearest = std::numeric_limits<float>::max();
+  float farthest = 0;
+  for (const ProjectedVertex& corner : corners) {
+    nearest = std::min(nearest, corner.position.w);
+    farthest = std::max(farthest, corner.position.w);
+  }
+  const float steepest = std::sqrt(glm::dot(step[0], step[0]) + glm::dot(step[1], step[1]));
+  return steepest * (farthest / nearest) * (farthest / nearest) <= 1;
+}
+
+// What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
+// A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
+// scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.
+class Cover {
+ public:
+  Cover() = default;
+  Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const Rect& box, Vector2 toPixels)
+      : mToPixels(toPixels), mArea(box.width * box.height) {
+    const Vector2 pixel = 2.0f / toPixels;
+    const Vector2 low = glm::mix(clip.min() + pixel, clip.min(), glm::equal(clip.min(), kWholeView.min()));
+    const Vector2 high = glm::mix(clip.max() - pixel, clip.max(), glm::equal(clip.max(), kWholeView.max()));
+    mClip = Rect::FromCorners(low, high);
+    for (size_t corner = 0; corner < 4; ++corner) mCorners[corner] = OnScreen(corners[corner]) * toPixels;
+    mTurn = Cross(mCorners[1] - mCorners[0], mCorners[2] - mCorners[0]) > 0 ? 1 : -1;
+  }
+
+  float area() const { return mArea; }
+
+  bool Hides(const Rect& box) const {
+    if (!(mClip.x <= box.x && mClip.y <= box.y && box.max().x <= mClip.max().x && box.max().y <= mClip.max().y)) {
+      return false;
+    }
+    for (size_t edge = 0; edge < 4; ++edge) {
+      const Vector2 from = mCorners[edge];
+      const Vector2 along = mCorners[(edge + 1) % 4] - from;
+      const float length = glm::length(along);
+      for (const Vector2& point : {box.min(), box.max(), Vector2(box.x, box.max().y), Vector2(box.max().x, box.y)}) {
+        if (mTurn * Cross(along, point * mToPixels - from) < length) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::array<Vector2, 4> mCorners{};
+  Rect mClip;
+  Vector2 mToPixels{1};
+  float mArea = 0;
+  float mTurn = 1;
+};
+
+// The box on screen of a quad that lies wholly before the eye, within its clip.
+std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  for (const ProjectedVertex& corner : corners) {
+    if (!(corner.position.w > 0)) return std::nullopt;
+    min = glm::min(min, OnScreen(corner));
+    max = glm::max(max, OnScreen(corner));
+  }
+  return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
 }
 
 bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
@@ -386,11 +482,12 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
 
 uint64_t Gpu::RevisionOf(const Texture& texture) { return Bind(texture).revision; }
 
-bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) {
-  const GpuTexture& gpu = Bind(texture);
+bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) { return IsOpaque(Bind(texture), texture, uv, false); }
+
+bool Gpu::IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const {
   if (gpu.opaque.empty() || texture.sampling().repeat) return false;
   // Filtering reads a pixel beyond, and a mipmap's pixel holds several of the picture's.
-  const int spread = texture.sampling().mipmaps ? (1 << kLastMipLevel) + 1 : 1;
+  const int spread = texture.sampling().mipmaps && !magnified ? (1 << kLastMipLevel) + 1 : 1;
   constexpr int kBlock = GpuTexture::kOpaqueBlock;
   const Vector2 size = texture.size();
   // From the top left, as the blocks are.
@@ -407,6 +504,42 @@ bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) {
     }
   }
   return true;
+}
+
+std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {
+  if (!PaintsOpaquely(state, corners, state.texture ? &Bind(*state.texture) : nullptr)) return std::nullopt;
+  const Rect box = *ScreenBoxOf(corners, kWholeView);
+  // Only a quad that stands square to the view fills its box.
+  for (const ProjectedVertex& corner : corners) {
+    const Vector2 place = OnScreen(corner);
+    if ((place.x != box.x && place.x != box.max().x) || (place.y != box.y && place.y != box.max().y)) {
+      return std::nullopt;
+    }
+  }
+  const Rect inClip = box.Intersection(state.clip);
+  if (!(inClip.width > 0 && inClip.height > 0)) return std::nullopt;
+  return inClip;
+}
+
+bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
+                         Vector2 toPixels) const {
+  if (state.shader != Shader::Default || state.purpose != DrawState::Purpose::Paint ||
+      state.maskInteraction != MaskInteraction::None || state.maskDepth != 0 || corners.size() != 4) {
+    return false;
+  }
+  // An additive quad has no alpha at all.
+  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.color.a != 255; })) return false;
+  if (!IsConvex(corners)) return false;
+  if (!state.texture) return true;
+  // Between its corners, a quad samples only what lies between their texture coordinates.
+  Vector2 uvMin(std::numeric_limits<float>::max());
+  Vector2 uvMax(std::numeric_limits<float>::lowest());
+  for (const ProjectedVertex& corner : corners) {
+    uvMin = glm::min(uvMin, corner.uv);
+    uvMax = glm::max(uvMax, corner.uv);
+  }
+  return gpu && IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
+                         toPixels != Vector2(0) && Magnifies(corners, state.texture->size(), toPixels));
 }
 
 std::optional<Rect> Gpu::ChangedSince(const Texture& texture, uint64_t revision) {
@@ -492,7 +625,73 @@ void Gpu::Clear(const PixelRect& area, Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gpu::UploadVertices(const BatchList& list) {
+void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+  const std::span<const BatchList::Batch> batches = list.batches();
+  mDrawn.resize(batches.size());
+  uint32_t firstQuad = 0;
+  for (size_t index = 0; index < batches.size(); ++index) {
+    mDrawn[index] = {.firstQuad = firstQuad, .quads = batches[index].vertexCount / 4};
+    firstQuad += mDrawn[index].quads;
+  }
+  mHidden.assign(firstQuad, false);
+  std::array<Cover, kMostCovers> covers;
+  size_t coverCount = 0;
+  const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
+  const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  for (size_t index = batches.size(); index-- > 0;) {
+    DrawnBatch& drawn = mDrawn[index];
+    const DrawState& state = batches[index].state;
+    const bool paints = state.purpose == DrawState::Purpose::Paint;
+    // A batch that reads its own target is not drawn, nor one outside the limit, and such hide nothing. The texture is
+    // sent to the GPU only for a batch that is drawn, and only when its pixels are asked about.
+    const bool drawnAtAll =
+        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(batches[index], *limit));
+    const GpuTexture* gpu = nullptr;
+    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners) {
+      if (!gpu && state.texture && state.shader == Shader::Default) gpu = &Bind(*state.texture);
+      return PaintsOpaquely(state, corners, gpu, toPixels);
+    };
+    drawn.opaque = drawnAtAll;
+    for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
+      const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(size_t{quad} * 4, 4);
+      const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
+      const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
+      if (paints && box && std::any_of(covers.begin(), covers.begin() + coverCount, hides)) {
+        mHidden[quad] = true;
+        continue;
+      }
+      const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
+      const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
+      drawn.opaque &= opaque;
+      if (!opaque || !mayCover) continue;
+      const Cover cover(corners, state.clip, *box, toPixels);
+      if (coverCount < kMostCovers) {
+        covers[coverCount++] = cover;
+        continue;
+      }
+      Cover& smallest = *std::ranges::min_element(covers, {}, &Cover::area);
+      if (smallest.area() < cover.area()) smallest = cover;
+    }
+  }
+  // Each batch's quads that are left, in the same order, one batch after another.
+  uint32_t kept = 0;
+  for (DrawnBatch& drawn : mDrawn) {
+    const uint32_t first = std::exchange(drawn.firstQuad, kept);
+    for (uint32_t quad = first; quad < first + drawn.quads; ++quad) {
+      if (mHidden[quad]) continue;
+      if (kept != quad) std::copy_n(&mVertices[size_t{quad} * 4], 4, &mVertices[size_t{kept} * 4]);
+      ++kept;
+    }
+    drawn.quads = kept - drawn.firstQuad;
+  }
+  mVertices.resize(size_t{kept} * 4);
+  mLastDraw.hiddenQuads = firstQuad - kept;
+}
+
+void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+  mVertices.resize(list.batchedVertexCount());
+  list.CopyBatchedVertices(mVertices.data());
+  LeaveOutHidden(list, viewport, limit);
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -505,18 +704,21 @@ void Gpu::UploadVertices(const BatchList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ARRAY_BUFFER, mQuadCapacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
   }
-  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, quads * 4 * sizeof(ProjectedVertex),
+  if (mVertices.empty()) return;
+  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, mVertices.size() * sizeof(ProjectedVertex),
                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  mVertices.resize(quads * 4);
-  list.CopyBatchedVertices(mVertices.data());
   std::ranges::copy(mVertices, static_cast<ProjectedVertex*>(memory));
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
 void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+  mLastDraw = {};
   if (list.batches().empty()) return;
-  UploadVertices(list);
+  // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
+  // only to cut it away.
+  const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
+  UploadVertices(list, viewport, limit);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {
@@ -524,21 +726,20 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     glStencilMask(kSpriteMaskBit | kMaskDepthBits);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
-  // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
-  // only to cut it away.
-  const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
-  size_t nextIndex = 0;
-  for (const BatchList::Batch& batch : list.batches()) {
-    const size_t indexCount = batch.vertexCount / 4 * 6;
-    const size_t firstIndex = std::exchange(nextIndex, nextIndex + indexCount);
-    if (limit && !Reaches(batch, *limit)) continue;
+  bool blending = true;
+  for (size_t index = 0; index < list.batches().size(); ++index) {
+    const BatchList::Batch& batch = list.batches()[index];
+    const DrawnBatch& drawn = mDrawn[index];
+    const size_t indexCount = size_t{drawn.quads} * 6;
+    const size_t firstIndex = size_t{drawn.firstQuad} * 6;
+    if (drawn.quads == 0 || (limit && !Reaches(batch, *limit))) continue;
     if (const Texture* texture = batch.state.sampled()) {
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
       GpuTexture& gpu = Bind(*texture);
       if (texture->sampling().mipmaps) {
         const std::span quads =
-            std::span<const ProjectedVertex>(mVertices).subspan(firstIndex / 6 * 4, batch.vertexCount);
+            std::span<const ProjectedVertex>(mVertices).subspan(size_t{drawn.firstQuad} * 4, size_t{drawn.quads} * 4);
         if (const bool whole = ShrinksLessThanHalf(quads, texture->size(), viewport); whole != gpu.wholeOnly) {
           gpu.wholeOnly = whole;
           glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
@@ -548,8 +749,17 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);
     SetStencil(batch.state);
+    // Over an opaque pixel, blending gives what is painted, and the software renderer is spared reading what lies
+    // beneath; it also drops what it had yet to draw under a tile that such a quad covers whole.
+    if (drawn.opaque == blending) {
+      blending = !drawn.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    mLastDraw.drawnQuads += drawn.quads;
+    mLastDraw.unblendedBatches += drawn.opaque;
   }
+  if (!blending) glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   SetStencil({});
 }
