@@ -342,6 +342,32 @@ TEST_F(Drawing, APictureWithMipmapsIsSmoothWhenShrunkAndSharpAtItsSize) {
   }
 }
 
+TEST_F(Drawing, APictureWithMipmapsSeenInPerspectiveIsSharpNearItsSizeAndSmoothFarAway) {
+  Bitmap stripes(60, 60, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 60, kWhite), x, 0);
+  mAssets.Add("Stripes", Sprite::Create(std::make_shared<Texture>(stripes, Sampling{.mipmaps = true})));
+  // At this distance the picture is about as large as it is on the screen, turned a little away.
+  Build(R"(
+    children:
+      Eye: {tag: MainCamera, at: [0, 0, -87], Camera: {orthographic: false, fieldOfView: 60}}
+      Picture: {rotation: [0, 20, 0], SpriteRenderer: {sprite: Stripes}})");
+  const auto contrast = [] {
+    const Bitmap row = RenderSystem::Get().ReadScreen({45, 50, 10, 1});
+    int least = 255;
+    int most = 0;
+    for (int x = 0; x < row.width(); ++x) {
+      least = std::min<int>(least, row.Pixel(x, 0).r);
+      most = std::max<int>(most, row.Pixel(x, 0).r);
+    }
+    return most - least;
+  };
+  EXPECT_GT(contrast(), 150);
+  At("Picture")->SetLocalPosition({0, 0, 200});
+  StepFrames();
+  EXPECT_LT(contrast(), 20);
+  EXPECT_THAT(PixelAt(0, 0), IsAbout((Color32{128, 128, 128, 255})));
+}
+
 TEST_F(Drawing, CamerasStackByDepthInsideTheLetterbox) {
   Show(R"(
     Inset: {at: [0, 0, -10], Camera: {depth: 1, rect: [0.5, 0.5, 0.5, 0.5], cullingMask: [UI], backgroundColor: "#00F",

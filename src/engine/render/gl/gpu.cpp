@@ -69,16 +69,66 @@ Bitmap Halved(const Bitmap& pixels) {
   return half;
 }
 
+Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+// At most how many texels a step of one pixel crosses anywhere on the quad, as GL may reckon it to choose between the
+// picture and its mipmaps: by its rules, no more than the sum of the rates at which the two texture coordinates change
+// along the screen's two axes. Across a triangle, the coordinates over depth and one over depth change evenly on the
+// screen, so those rates are a part that changes evenly, largest at a corner, over one over depth squared, largest at
+// the farthest corner. Infinite for a quad that reaches behind the eye.
+float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
+  constexpr float kLeastArea = 1e-6f;
+  float steepest = 0;
+  for (const std::array<size_t, 3> triangle : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{0, 2, 3}}) {
+    std::array<Vector2, 3> places;
+    std::array<Vector3, 3> overDepth;
+    float farthest = 0;
+    for (size_t at = 0; at < 3; ++at) {
+      const ProjectedVertex& corner = corners[triangle[at]];
+      if (!(corner.position.w > 0)) return std::numeric_limits<float>::infinity();
+      places[at] = OnScreen(corner) * toPixels;
+      overDepth[at] = Vector3(corner.uv * textureSize, 1) / corner.position.w;
+      farthest = std::max(farthest, corner.position.w);
+    }
+    const glm::mat2 edges(places[1] - places[0], places[2] - places[0]);
+    // A triangle without area draws nothing.
+    if (!(std::abs(glm::determinant(edges)) > kLeastArea)) continue;
+    const glm::mat2 toRates = glm::inverse(glm::transpose(edges));
+    const auto rates = [&](int value) {
+      return toRates * Vector2(overDepth[1][value] - overDepth[0][value], overDepth[2][value] - overDepth[0][value]);
+    };
+    const Vector2 uRates = rates(0);
+    const Vector2 vRates = rates(1);
+    const Vector2 depthRates = rates(2);
+    for (const Vector3& corner : overDepth) {
+      const Vector2 texel = Vector2(corner) / corner.z;
+      const Vector2 u = (uRates - texel.x * depthRates) * corner.z;
+      const Vector2 v = (vRates - texel.y * depthRates) * corner.z;
+      const float sum = std::abs(u.x) + std::abs(u.y) + std::abs(v.x) + std::abs(v.y);
+      steepest = std::max(steepest, sum * farthest * farthest);
+    }
+  }
+  return steepest;
+}
+
 // Whether no quad shows its picture at half its size or less. Such a batch is sampled from the picture itself: Mesa's
 // software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
 // pixel, which costs a busy board a sixth of its frame.
 bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 textureSize, const PixelRect& viewport) {
+  // Short of two, for the pixels at a triangle's edge, whose rates GL may take from beyond it, where depth goes on.
+  constexpr float kHalvingStep = 1.9f;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   for (size_t quad = 0; quad + 3 < quads.size(); quad += 4) {
+    const std::span<const ProjectedVertex> corners = quads.subspan(quad, 4);
+    if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.position.w != 1; })) {
+      if (!(SteepestStep(corners, textureSize, toPixels) < kHalvingStep)) return false;
+      continue;
+    }
     for (size_t corner = quad; corner < quad + 2; ++corner) {
       const ProjectedVertex& from = quads[corner];
       const ProjectedVertex& to = quads[corner + 1];
-      if (from.position.w != 1 || to.position.w != 1) return false;
       const Vector2 pixels = (Vector2(to.position) - Vector2(from.position)) * toPixels;
       const Vector2 texels = (to.uv - from.uv) * textureSize;
       if (glm::dot(texels, texels) >= 4 * glm::dot(pixels, pixels)) return false;
@@ -133,10 +183,6 @@ BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
           (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
 }
 
-Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
-
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-
 // Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
 // its two triangles fill it without overlapping.
 bool IsConvex(std::span<const ProjectedVertex> corners) {
@@ -152,24 +198,11 @@ bool IsConvex(std::span<const ProjectedVertex> corners) {
          std::ranges::all_of(turns, [](float turn) { return turn < 0; });
 }
 
-// Whether a quad that lies before the eye shows its texture at least at its size at every pixel, with room to spare,
-// so that only the picture itself is sampled, never a mipmap. Bounds the texels that one pixel steps over, through the
-// map from the quad's pixels to its texels, by as much as its depth changes that across the quad.
+// Whether a quad shows its texture large enough at every pixel that only the picture itself is sampled, never a
+// mipmap: the shaders sample half a level sharper than GL would, so up to a step of the square root of two.
 bool Magnifies(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
-  const glm::mat2 pixels((OnScreen(corners[1]) - OnScreen(corners[0])) * toPixels,
-                         (OnScreen(corners[3]) - OnScreen(corners[0])) * toPixels);
-  const glm::mat2 texels((corners[1].uv - corners[0].uv) * textureSize, (corners[3].uv - corners[0].uv) * textureSize);
-  constexpr float kLeastArea = 1e-6f;
-  if (!(std::abs(glm::determinant(pixels)) > kLeastArea)) return false;
-  const glm::mat2 step = texels * glm::inverse(pixels);
-  float nearest = std::numeric_limits<float>::max();
-  float farthest = 0;
-  for (const ProjectedVertex& corner : corners) {
-    nearest = std::min(nearest, corner.position.w);
-    farthest = std::max(farthest, corner.position.w);
-  }
-  const float steepest = std::sqrt(glm::dot(step[0], step[0]) + glm::dot(step[1], step[1]));
-  return steepest * (farthest / nearest) * (farthest / nearest) <= 1;
+  constexpr float kSharpestStep = 1.4f;
+  return SteepestStep(corners, textureSize, toPixels) <= kSharpestStep;
 }
 
 // What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
