@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/async/workers.h"
+#include "engine/render/gl/projected_quads.h"
 
 namespace jorvel {
 namespace {
@@ -28,6 +29,8 @@ constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
 // Opaque quads at least this share of the view hide what was drawn under them before; the largest few are kept.
 constexpr float kLeastCoverShare = 1.0f / 64;
 constexpr size_t kMostCovers = 8;
+// A quad shown at least this large samples no mipmap: the shaders sample half a level sharper than GL would.
+constexpr float kSharpestStep = 1.4f;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
@@ -67,50 +70,6 @@ Bitmap Halved(const Bitmap& pixels) {
     }
   }
   return half;
-}
-
-Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
-
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-
-// At most how many texels a step of one pixel crosses anywhere on the quad, as GL may reckon it to choose between the
-// picture and its mipmaps: by its rules, no more than the sum of the rates at which the two texture coordinates change
-// along the screen's two axes. Across a triangle, the coordinates over depth and one over depth change evenly on the
-// screen, so those rates are a part that changes evenly, largest at a corner, over one over depth squared, largest at
-// the farthest corner. Infinite for a quad that reaches behind the eye.
-float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
-  constexpr float kLeastArea = 1e-6f;
-  float steepest = 0;
-  for (const std::array<size_t, 3> triangle : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{0, 2, 3}}) {
-    std::array<Vector2, 3> places;
-    std::array<Vector3, 3> overDepth;
-    float farthest = 0;
-    for (size_t at = 0; at < 3; ++at) {
-      const ProjectedVertex& corner = corners[triangle[at]];
-      if (!(corner.position.w > 0)) return std::numeric_limits<float>::infinity();
-      places[at] = OnScreen(corner) * toPixels;
-      overDepth[at] = Vector3(corner.uv * textureSize, 1) / corner.position.w;
-      farthest = std::max(farthest, corner.position.w);
-    }
-    const glm::mat2 edges(places[1] - places[0], places[2] - places[0]);
-    // A triangle without area draws nothing.
-    if (!(std::abs(glm::determinant(edges)) > kLeastArea)) continue;
-    const glm::mat2 toRates = glm::inverse(glm::transpose(edges));
-    const auto rates = [&](int value) {
-      return toRates * Vector2(overDepth[1][value] - overDepth[0][value], overDepth[2][value] - overDepth[0][value]);
-    };
-    const Vector2 uRates = rates(0);
-    const Vector2 vRates = rates(1);
-    const Vector2 depthRates = rates(2);
-    for (const Vector3& corner : overDepth) {
-      const Vector2 texel = Vector2(corner) / corner.z;
-      const Vector2 u = (uRates - texel.x * depthRates) * corner.z;
-      const Vector2 v = (vRates - texel.y * depthRates) * corner.z;
-      const float sum = std::abs(u.x) + std::abs(u.y) + std::abs(v.x) + std::abs(v.y);
-      steepest = std::max(steepest, sum * farthest * farthest);
-    }
-  }
-  return steepest;
 }
 
 // Whether no quad shows its picture at half its size or less. Such a batch is sampled from the picture itself: Mesa's
@@ -181,81 +140,6 @@ BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
   const Vector2 toView = 2.0f / Vector2(viewport.width, viewport.height);
   return {(Vector2(area.x - 1, area.y - 1) - origin) * toView - 1.0f,
           (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
-}
-
-// Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
-// its two triangles fill it without overlapping.
-bool IsConvex(std::span<const ProjectedVertex> corners) {
-  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return !(corner.position.w > 0); })) {
-    return false;
-  }
-  float turns[4];
-  for (size_t corner = 0; corner < 4; ++corner) {
-    const Vector2 at = OnScreen(corners[corner]);
-    turns[corner] = Cross(OnScreen(corners[(corner + 1) % 4]) - at, OnScreen(corners[(corner + 2) % 4]) - at);
-  }
-  return std::ranges::all_of(turns, [](float turn) { return turn > 0; }) ||
-         std::ranges::all_of(turns, [](float turn) { return turn < 0; });
-}
-
-// Whether a quad shows its texture large enough at every pixel that only the picture itself is sampled, never a
-// mipmap: the shaders sample half a level sharper than GL would, so up to a step of the square root of two.
-bool Magnifies(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
-  constexpr float kSharpestStep = 1.4f;
-  return SteepestStep(corners, textureSize, toPixels) <= kSharpestStep;
-}
-
-// What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
-// A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
-// scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.
-class Cover {
- public:
-  Cover() = default;
-  Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const Rect& box, Vector2 toPixels)
-      : mToPixels(toPixels), mArea(box.width * box.height) {
-    const Vector2 pixel = 2.0f / toPixels;
-    const Vector2 low = glm::mix(clip.min() + pixel, clip.min(), glm::equal(clip.min(), kWholeView.min()));
-    const Vector2 high = glm::mix(clip.max() - pixel, clip.max(), glm::equal(clip.max(), kWholeView.max()));
-    mClip = Rect::FromCorners(low, high);
-    for (size_t corner = 0; corner < 4; ++corner) mCorners[corner] = OnScreen(corners[corner]) * toPixels;
-    mTurn = Cross(mCorners[1] - mCorners[0], mCorners[2] - mCorners[0]) > 0 ? 1 : -1;
-  }
-
-  float area() const { return mArea; }
-
-  bool Hides(const Rect& box) const {
-    if (!(mClip.x <= box.x && mClip.y <= box.y && box.max().x <= mClip.max().x && box.max().y <= mClip.max().y)) {
-      return false;
-    }
-    for (size_t edge = 0; edge < 4; ++edge) {
-      const Vector2 from = mCorners[edge];
-      const Vector2 along = mCorners[(edge + 1) % 4] - from;
-      const float length = glm::length(along);
-      for (const Vector2& point : {box.min(), box.max(), Vector2(box.x, box.max().y), Vector2(box.max().x, box.y)}) {
-        if (mTurn * Cross(along, point * mToPixels - from) < length) return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  std::array<Vector2, 4> mCorners{};
-  Rect mClip;
-  Vector2 mToPixels{1};
-  float mArea = 0;
-  float mTurn = 1;
-};
-
-// The box on screen of a quad that lies wholly before the eye, within its clip.
-std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
-  Vector2 min(std::numeric_limits<float>::max());
-  Vector2 max(std::numeric_limits<float>::lowest());
-  for (const ProjectedVertex& corner : corners) {
-    if (!(corner.position.w > 0)) return std::nullopt;
-    min = glm::min(min, OnScreen(corner));
-    max = glm::max(max, OnScreen(corner));
-  }
-  return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
 }
 
 bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
@@ -571,8 +455,9 @@ bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex
     uvMin = glm::min(uvMin, corner.uv);
     uvMax = glm::max(uvMax, corner.uv);
   }
-  return gpu && IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
-                         toPixels != Vector2(0) && Magnifies(corners, state.texture->size(), toPixels));
+  return gpu &&
+         IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
+                  toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
 }
 
 std::optional<Rect> Gpu::ChangedSince(const Texture& texture, uint64_t revision) {
