@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include "engine/render/gl/gpu.h"
@@ -76,6 +77,12 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_MINIMIZED}});
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESTORED}});
   EXPECT_EQ(mWindow->presentedFrames(), first + 2);
+}
+
+// Unless the GLX library is loaded, libepoxy searches the library path for it at every GL entry point it resolves.
+TEST_F(WindowTest, LeavesTheGlxLibraryLoadedSoThatGlEntryPointsResolveWithoutASearch) {
+  const bool loaded = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+  EXPECT_TRUE(loaded || !dlopen(GlSurface::kGlxLibrary, RTLD_LAZY)) << "installed, but not loaded";
 }
 
 // In a window of a real display, whose back buffer the driver keeps across a swap (Mesa does in Xvfb), a present copies

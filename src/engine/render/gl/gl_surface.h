@@ -33,6 +33,9 @@ class GlSurface {
   // swap interval (-1 adaptive, 1 every refresh) and says whether it took.
   static Sync ChooseSync(const std::function<bool(int interval)>& trySwapInterval);
 
+  // The library that libepoxy looks for among those loaded, to ask whether a GLX context is current.
+  static constexpr const char* kGlxLibrary = "libGL.so.1";
+
   // How the window's back buffer comes back from a swap: unknown, kept as it was, or of an age that the driver tells.
   enum class BackBuffer { Unknown, Kept, Aged };
 
