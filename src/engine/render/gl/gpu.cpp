@@ -121,6 +121,22 @@ void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
   if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+// Adds a quad of the texture's `uv` that covers `corners` of the view, untinted.
+void AddQuad(BatchList& list, const DrawState& state, const BatchList::Box& corners, const BatchList::Box& uv) {
+  ProjectedVertex* vertices = list.AddVertices(4);
+  const std::array<Vector2, 4> at{corners.min, Vector2(corners.max.x, corners.min.y), corners.max,
+                                  Vector2(corners.min.x, corners.max.y)};
+  const std::array<Vector2, 4> read{uv.min, Vector2(uv.max.x, uv.min.y), uv.max, Vector2(uv.min.x, uv.max.y)};
+  for (size_t corner = 0; corner < at.size(); ++corner) {
+    vertices[corner] = {.position = Vector4(at[corner], 0, 1), .uv = read[corner], .color = Color32::White()};
+  }
+  list.Append({.state = state,
+               .firstVertex = list.vertexCount() - 4,
+               .vertexCount = 4,
+               .min = corners.min,
+               .max = corners.max});
+}
+
 // The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
 BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
   const Vector2 origin(viewport.x, viewport.y);
@@ -222,6 +238,14 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
   SetAttribute(1, 2, GL_FLOAT, offsetof(ProjectedVertex, uv));
   SetAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(ProjectedVertex, color));
   SetAttribute(3, 2, GL_UNSIGNED_SHORT, offsetof(ProjectedVertex, edge));
+
+  glGenSamplers(1, &mNearest);
+  for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) {
+    glSamplerParameteri(mNearest, filter, GL_NEAREST);
+  }
+  for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+    glSamplerParameteri(mNearest, wrap, GL_CLAMP_TO_EDGE);
+  }
 }
 
 Gpu::~Gpu() {
@@ -352,17 +376,7 @@ void Gpu::WarmUp() {
   const Texture target(Bitmap(4, 4));
   BatchList list;
   for (const DrawState::Purpose purpose : {DrawState::Purpose::OpenMask, DrawState::Purpose::Paint}) {
-    ProjectedVertex* corners = list.AddVertices(4);
-    const std::array<Vector2, 4> at{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)};
-    for (size_t corner = 0; corner < at.size(); ++corner) {
-      corners[corner] = {
-          .position = Vector4(at[corner], 0, 1), .uv = at[corner] * 0.5f + 0.5f, .color = Color32::White()};
-    }
-    list.Append({.state = {.texture = &picture, .purpose = purpose},
-                 .firstVertex = list.vertexCount() - 4,
-                 .vertexCount = 4,
-                 .min = {-1, -1},
-                 .max = {1, 1}});
+    AddQuad(list, {.texture = &picture, .purpose = purpose}, {{-1, -1}, {1, 1}}, {{0, 0}, {1, 1}});
   }
   SetTarget(&target);
   ClearAll(Color::Black());
@@ -577,16 +591,23 @@ void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
   UpdateMipmaps(copy);
 }
 
+// Drawn as a quad of the picture rather than blitted: Mesa's software renderer builds the programs of a blit anew in
+// each process and compiles them at the first, which held the first frame back by 57 to 81 ms, where the quad's program
+// comes from its shader cache. Each pixel takes its texel as it is: sampled at its centre, nearest, and not blended.
 void Gpu::CopyToTarget(const Texture& picture, std::optional<PixelRect> part) {
-  const GLuint source = FramebufferOf(picture);
-  SetTarget(mTarget);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  const PixelRect area = part.value_or(PixelRect{0, 0, picture.width(), picture.height()});
-  const int right = area.x + area.width;
-  const int top = area.y + area.height;
-  glBlitFramebuffer(area.x, area.y, right, top, area.x, area.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SetTarget(mTarget);
-  Changed(mTarget, area);
+  const PixelRect whole{0, 0, picture.width(), picture.height()};
+  const PixelRect area = part.value_or(whole);
+  const Vector2 min = Vector2(area.x, area.y) / picture.size();
+  const Vector2 max = Vector2(area.x + area.width, area.y + area.height) / picture.size();
+  BatchList list;
+  AddQuad(list, {.texture = &picture}, {min * 2.0f - 1.0f, max * 2.0f - 1.0f}, {min, max});
+  const std::optional<PixelRect> limit = std::exchange(mLimit, area);
+  glBindSampler(0, mNearest);
+  glDisable(GL_BLEND);
+  Draw(list, whole);
+  glEnable(GL_BLEND);
+  glBindSampler(0, 0);
+  mLimit = limit;
 }
 
 void Gpu::UpdateMipmaps(const Texture& texture) {

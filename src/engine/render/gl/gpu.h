@@ -145,6 +145,8 @@ class Gpu {
   Shaders mShaders;
   const Texture* mTarget = nullptr;
   std::optional<PixelRect> mLimit;
+  // Reads the texel nearest, from the picture itself.
+  unsigned mNearest = 0;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   size_t mQuadCapacity = 0;
