@@ -19,6 +19,9 @@ namespace {
 using Data::UserData;
 
 constexpr float kLifeCheckSeconds = 0.2f;
+// With no infinite life's play time left, there is nothing to count until one is given; looking once a second lets the
+// game sleep meanwhile.
+constexpr float kIdleCheckSeconds = 1;
 constexpr int kBackupTimerStepSeconds = 10;
 constexpr int kBoosterTutorialStageID = 1001006;
 
@@ -29,10 +32,12 @@ Task<> UpdateLifeCoroutine() {
   }
 }
 
+// The play time is counted frame by frame while there is some.
 Task<> UpdateInfinityLifeReminingPlayTime() {
   while (true) {
-    UserData::Instance().mItem->UpdateInfinityLifeReminingPlayTime();
-    co_await NextFrame();
+    Data::User::Item& items = *UserData::Instance().mItem;
+    items.UpdateInfinityLifeReminingPlayTime();
+    co_await (items.mInfilintyLifeReminingPlayTime > 0 ? NextFrame() : WaitRealSeconds(kIdleCheckSeconds));
   }
 }
 
