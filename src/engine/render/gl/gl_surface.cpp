@@ -67,9 +67,13 @@ GlSurface::Sync GlSurface::ChooseSync(const std::function<bool(int interval)>& t
   return Sync::None;
 }
 
+bool GlSurface::StartVideo(bool onDisplay) { return (onDisplay && StartDisplayDriver()) || StartOffscreenDriver(); }
+
+void GlSurface::StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
 GlSurface::GlSurface(const std::string& title, Vector2Int size, bool onDisplay) {
   LoadGlxDispatch();
-  const bool started = (onDisplay && StartDisplayDriver()) || StartOffscreenDriver();
+  const bool started = StartVideo(onDisplay);
   if (started && Open(title, size)) return;
   const std::string reason = SDL_GetError();
   if (started) Close();
@@ -105,6 +109,14 @@ int GlSurface::backBufferAge() const {
   EGLint age = 0;
   if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
   return age;
+}
+
+void GlSurface::Release() const { SDL_GL_MakeCurrent(mWindow, nullptr); }
+
+void GlSurface::MakeCurrent() const {
+  if (SDL_GL_MakeCurrent(mWindow, mContext) != 0) {
+    throw GraphicsError(fmt::format("cannot draw: the GL context cannot be used ({})", SDL_GetError()));
+  }
 }
 
 void GlSurface::Close() {

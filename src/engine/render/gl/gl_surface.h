@@ -43,6 +43,17 @@ class GlSurface {
   GlSurface(const std::string& title, Vector2Int size, bool onDisplay);
   ~GlSurface();
 
+  // Starts the video driver that a surface would, on the calling thread, and keeps it started until `StopVideo`; a
+  // surface made meanwhile, on any thread, uses it. As a display's driver starts, SDL sets the process's locale for a
+  // moment, which no other thread should see. False when no driver started.
+  static bool StartVideo(bool onDisplay);
+  static void StopVideo();
+
+  // Leaves the context current on no thread, so that another may make it its own.
+  void Release() const;
+  // Makes the context current on the calling thread. Throws GraphicsError.
+  void MakeCurrent() const;
+
   SDL_Window* window() const { return mWindow; }
   bool isOnDisplay() const { return mOnDisplay; }
   // How many presents ago the window's back buffer held what was shown then; 0 when what it holds is unknown.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <span>
 #include <utility>
 
@@ -27,6 +28,11 @@ constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
+// The context on its way from `BeginOpening`, and whether the video driver was started for it here.
+std::future<Gpu*>& gOpening = *new std::future<Gpu*>();
+bool gOpeningHoldsVideo = false;
+// The context that `BeginOpening` began is open, or on its way, and not yet taken.
+bool gUntaken = false;
 int gContextNumber = 0;
 uint64_t gLastRevision = 0;
 
@@ -204,11 +210,51 @@ GpuTexture::~GpuTexture() {
   glDeleteTextures(1, &texture);
 }
 
-Gpu& Gpu::Get() { return gCurrent ? *gCurrent : Open("", {16, 16}, false); }
+Gpu& Gpu::Get() {
+  if (IsOpening()) TakeOpening();
+  return gCurrent ? *gCurrent : Open("", {16, 16}, false);
+}
 
-bool Gpu::IsOpen() { return gCurrent != nullptr; }
+bool Gpu::IsOpen() { return gCurrent != nullptr || IsOpening(); }
+
+bool Gpu::IsOpening() { return gOpening.valid(); }
+
+Gpu* Gpu::TakeOpened() { return std::exchange(gUntaken, false) ? &Get() : nullptr; }
+
+void Gpu::DropOpened() {
+  if (std::exchange(gUntaken, false)) Close();
+}
+
+void Gpu::BeginOpening(const std::string& title, Vector2Int size, bool onDisplay) {
+  Close();
+  gUntaken = true;
+  // Started here, the driver is taken up by the surface that the thread makes.
+  gOpeningHoldsVideo = GlSurface::StartVideo(onDisplay);
+  gOpening = std::async(std::launch::async, [title, size, onDisplay] {
+    std::unique_ptr<Gpu> gpu(new Gpu(title, size, onDisplay));
+    gpu->mSurface.Release();
+    return gpu.release();
+  });
+}
+
+void Gpu::TakeOpening() {
+  std::future<Gpu*> opening = std::exchange(gOpening, {});
+  const bool holdsVideo = std::exchange(gOpeningHoldsVideo, false);
+  std::unique_ptr<Gpu> gpu;
+  try {
+    gpu.reset(opening.get());
+  } catch (...) {
+    if (holdsVideo) GlSurface::StopVideo();
+    throw;
+  }
+  if (holdsVideo) GlSurface::StopVideo();
+  gpu->mSurface.MakeCurrent();
+  ++gContextNumber;
+  gCurrent = gpu.release();
+}
 
 Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
+  if (IsOpening()) TakeOpening();
   std::vector<Readying> readying = gCurrent ? std::move(gCurrent->mReadying) : std::vector<Readying>();
   Close();
   ++gContextNumber;
@@ -219,7 +265,15 @@ Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
   return *gCurrent;
 }
 
-void Gpu::Close() { delete std::exchange(gCurrent, nullptr); }
+void Gpu::Close() {
+  try {
+    if (IsOpening()) TakeOpening();
+  } catch (const std::exception&) {
+    // Nothing was opened, and so there is nothing to close.
+  }
+  gUntaken = false;
+  delete std::exchange(gCurrent, nullptr);
+}
 
 Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(title, size, onDisplay) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
