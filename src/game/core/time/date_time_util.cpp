@@ -78,6 +78,12 @@ int64_t NowSeconds() {
   return clock.serverTime != 0 ? clock.Reading() : static_cast<int64_t>(Time::wallClock());
 }
 
+double SecondsToNextSecond() {
+  const ServerClock& clock = GameStatic<ServerClock>();
+  const double counted = clock.serverTime != 0 ? Time::realTime() - clock.startTime : Time::wallClock();
+  return std::floor(counted) + 1 - counted;
+}
+
 DateTime Now(bool local) { return ToDateTime(NowSeconds(), local); }
 
 void SetServerTime(int64_t unixSeconds) {
