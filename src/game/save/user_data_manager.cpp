@@ -1,5 +1,6 @@
 #include "game/save/user_data_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel.h"
@@ -29,10 +30,15 @@ Task<> UpdateLifeCoroutine() {
   }
 }
 
+// Each frame of play uses up infinite life; without any, there is nothing to count until some is granted.
 Task<> UpdateInfinityLifeReminingPlayTime() {
   while (true) {
     UserData::Instance().mItem->UpdateInfinityLifeReminingPlayTime();
     co_await NextFrame();
+    co_await WaitUntilTimeless([] {
+      const Data::User::Item& items = *UserData::Instance().mItem;
+      return items.mInfilintyLifeReminingPlayTime > 0 || items.mInfilintyLifeExpireDate > DateTimeUtil::Now();
+    });
   }
 }
 
