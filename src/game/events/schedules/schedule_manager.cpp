@@ -97,7 +97,7 @@ void ScheduleManager::ClearActions() {
 Task<> ScheduleManager::CheckActiveSchedules() {
   const auto state = [this] {
     return std::tuple(mConnecting && mLoadingCount > 0, IsInitilized, mScheduleResponse.get(),
-                      GameMain::Instance().OfflineMode, mCheckSchedules.size());
+                      GameMain::Instance().OfflineMode, mCheckSchedules.size(), HasFirstMonitorSchedules);
   };
   for (;;) {
     if (!(mConnecting && mLoadingCount > 0)) {
