@@ -1,14 +1,16 @@
 #include "engine/async/observable.h"
 
+#include "engine/async/scheduler.h"
 #include "engine/scene/scene_object.h"
 
 namespace jorvel {
 namespace {
 
-// Ends early with the subscription, so that a long timer that nobody hears does not linger.
+// Ends early with the subscription, so that a long timer that nobody hears does not linger; until then it is a wait
+// for time, which lets the game sleep.
 Wait WaitOn(Clock clock, float seconds, Subscription subscription) {
   Wait wait = clock == Clock::Scaled ? WaitSeconds(seconds) : WaitRealSeconds(seconds);
-  wait.until = [elapsed = wait.until, subscription] { return !subscription.IsActive() || elapsed(); };
+  wait.until.target<TimePassed>()->endsSooner = [subscription] { return !subscription.IsActive(); };
   return wait;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
 
 #include "engine/async/task_state.h"
@@ -13,6 +14,9 @@ namespace jorvel {
 struct TimePassed {
   double end = 0;
   bool real = false;
+  // When given, the wait also ends in any frame in which this holds. It is looked at only in frames that run for
+  // other reasons, so it suits what makes a wait pointless (its listener gone), not what must be answered at once.
+  std::function<bool()> endsSooner;
 
   bool operator()() const;
   // In real seconds; for scaled time, at the present time scale.

@@ -18,7 +18,9 @@ void Wait::Suspend(const Resumer& resumer) const {
   Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
 }
 
-bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
+bool TimePassed::operator()() const {
+  return (real ? Time::realTime() : Time::time()) >= end || (endsSooner && endsSooner());
+}
 
 double TimePassed::SecondsLeft() const {
   if (real) return end - Time::realTime();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/scene/agenda.h"
+#include "engine/scene/component.h"
 #include "engine/scene/time.h"
+#include "engine/scene/updates.h"
 
 namespace jorvel {
 
@@ -79,6 +81,9 @@ void Input::Run(Phase phase) {
   while (!mQueue.empty() && std::visit([this](auto& event) { return Apply(event); }, mQueue.front())) {
     mQueue.pop_front();
   }
+  const bool active =
+      !mTouches.empty() || mWheelDelta != Vector2(0) || mBackKeyHeld || mBackKeyChanged || !mTextEvents.empty();
+  if (active) mActivity.Emit();
 }
 
 bool Input::isBlocked() const { return Time::realTime() < mBlockedUntil; }
@@ -142,5 +147,9 @@ bool Input::Apply(TextEvent& event) {
 }
 
 bool Input::Apply(Pause& event) { return event.frames-- <= 0; }
+
+void WakeOnInput(Component& component) {
+  Input::Get().activity().Add(&component, [&component] { WakeUpdates(component); });
+}
 
 }  // namespace jorvel

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/async/event.h"
 #include "engine/base/math.h"
 #include "engine/scene/engine.h"
 
@@ -52,6 +53,8 @@ class TextInputHost {
   virtual std::string ReadClipboard() = 0;
   virtual void WriteClipboard(const std::string& text) = 0;
 };
+
+class Component;
 
 class Input : public System {
  public:
@@ -112,6 +115,9 @@ class Input : public System {
   void QueueBackKeyPress();
   // Nothing is queued and no finger is listed.
   bool isIdle() const { return mQueue.empty() && mTouches.empty(); }
+  // Sent in the input phase of each frame in which a finger is listed, the wheel turns, the back key is held or
+  // changes, or text arrives: what wakes a component that follows the player's hands and rests between their moves.
+  Event<>& activity() { return mActivity; }
 
   void Run(Phase phase) override;
 
@@ -149,6 +155,11 @@ class Input : public System {
   bool mTextInputActive = false;
   TextInputHost* mHost = nullptr;
   std::string mPrivateClipboard;
+  Event<> mActivity;
 };
+
+// From now on, for as long as it lives, the component is woken (engine/scene/updates.h) in each frame that has
+// something from the player's hands, in time for that frame's updates.
+void WakeOnInput(Component& component);
 
 }  // namespace jorvel

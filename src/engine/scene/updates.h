@@ -12,5 +12,8 @@ void RestUpdates(Component& component);
 // Both again from the next update phase, which may be this frame's; harmless while it updates already. Being enabled
 // wakes a component too.
 void WakeUpdates(Component& component);
+// Both go on in every frame that runs for another reason, but keep no frame busy: for a component that only follows
+// what the rest of the frame changes, such as a scroll view whose content may grow. Resting or waking it ends that.
+void WatchUpdates(Component& component);
 
 }  // namespace jorvel

@@ -38,13 +38,27 @@ void World::Run(Phase phase) {
   }
 }
 
-bool World::HasWork(const Component& component) {
-  return component.mRunning && (!component.mStarted || component.mWantsUpdate || component.mWantsLateUpdate);
+namespace {
+
+bool Holds(const std::vector<Ref<Component>>& list, const Component& component) {
+  return std::ranges::any_of(list, [&](const Ref<Component>& held) { return held.get() == &component; });
+}
+
+void Drop(std::vector<Ref<Component>>& list, const Component& component) {
+  std::erase_if(list, [&](const Ref<Component>& held) { return held.get() == &component; });
+}
+
+}  // namespace
+
+bool World::HasWork(const Component& component) const {
+  if (!component.mRunning) return false;
+  if (!component.mStarted) return true;
+  return (component.mWantsUpdate || component.mWantsLateUpdate) && !Holds(mWatching, component);
 }
 
 double World::SecondsToWork() const {
   const bool anyWork =
-      std::ranges::any_of(mListed, [](const Ref<Component>& listed) { return listed && HasWork(*listed); });
+      std::ranges::any_of(mListed, [this](const Ref<Component>& listed) { return listed && HasWork(*listed); });
   return anyWork ? 0 : Agenda::kNothing;
 }
 
@@ -61,17 +75,28 @@ void World::ListWork(std::vector<std::string>& work) const {
 void World::Rest(Component& component) {
   component.mWantsUpdate = false;
   component.mWantsLateUpdate = false;
+  Drop(mWatching, component);
+  if (!Holds(mResting, component)) mResting.emplace_back(component);
 }
 
 void World::Wake(Component& component) {
   component.mWantsUpdate = true;
   component.mWantsLateUpdate = true;
+  Drop(mResting, component);
+  Drop(mWatching, component);
   if (component.mRunning) List(component);
 }
 
-void RestUpdates(Component& component) { World::Rest(component); }
+void World::Watch(Component& component) {
+  Wake(component);
+  mWatching.emplace_back(component);
+}
+
+void RestUpdates(Component& component) { Engine::Get<World>().Rest(component); }
 
 void WakeUpdates(Component& component) { Engine::Get<World>().Wake(component); }
+
+void WatchUpdates(Component& component) { Engine::Get<World>().Watch(component); }
 
 void World::StartNewComponents() {
   for (size_t i = 0; i < mListed.size(); ++i) {
@@ -79,9 +104,13 @@ void World::StartNewComponents() {
     if (!component || !component->mRunning || std::exchange(component->mStarted, true)) continue;
     Guarded(component, [&] { component->Start(); });
   }
-  std::erase_if(mListed, [](const Ref<Component>& component) {
+  std::erase_if(mResting, [](const Ref<Component>& component) { return !component; });
+  std::erase_if(mWatching, [](const Ref<Component>& component) { return !component; });
+  // Those at rest keep their place, and those that watch their updates.
+  std::erase_if(mListed, [this](const Ref<Component>& component) {
     if (!component) return true;
-    component->mListed = HasWork(*component);
+    component->mListed = component->mRunning && (!component->mStarted || component->mWantsUpdate ||
+                                                 component->mWantsLateUpdate || Holds(mResting, *component));
     return !component->mListed;
   });
 }

@@ -40,14 +40,17 @@ class World : public System {
   // The classes of those components, each with how many there are.
   void ListWork(std::vector<std::string>& work) const;
 
-  // What engine/scene/updates.h does.
-  static void Rest(Component& component);
+  // What engine/scene/updates.h does. A component at rest keeps its place among those updated, so that waking it does
+  // not change the order of a frame's updates.
+  void Rest(Component& component);
   void Wake(Component& component);
+  void Watch(Component& component);
 
  private:
   friend class Scene;
 
-  static bool HasWork(const Component& component);
+  // Started, and neither at rest nor only watching.
+  bool HasWork(const Component& component) const;
   void StartNewComponents();
   void CallListed(void (Component::*hook)(), bool Component::* wanted);
   bool RunDestructionSteps();
@@ -59,6 +62,8 @@ class World : public System {
   Ref<Scene> mActiveScene;
   std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> mObjects;
   std::vector<Ref<Component>> mListed;
+  std::vector<Ref<Component>> mResting;
+  std::vector<Ref<Component>> mWatching;
   std::vector<Ref<SceneObject>> mDoomedObjects;
   std::vector<Ref<Component>> mDoomedComponents;
   std::vector<SceneObject*> mDestroyedObjects;

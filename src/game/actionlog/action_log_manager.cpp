@@ -5,6 +5,7 @@
 #include "engine/codec/message_pack.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/random.h"
+#include "engine/scene/updates.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
@@ -77,7 +78,7 @@ void ActionLogManager::SendStack() { UserData::Instance().mActionLogSaves->Send(
 void ActionLogManager::SendLog(Define::ActionLog::KIND kind, Value record, bool certain, bool sendRequest) {
   const auto& saves = UserData::Instance().mActionLogSaves;
   saves->Stack(kind, std::move(record), certain);
-  mUnsaved = saves;
+  MarkUnsaved();
   if (sendRequest) SendStack();
 }
 
@@ -86,7 +87,7 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
   const Data::User::Player& player = *save.mPlayer;
   Data::User::ActiionLogSaves& saves = *save.mActionLogSaves;
   saves.CountPlayTime();
-  mUnsaved = save.mActionLogSaves;
+  MarkUnsaved();
   return {
       .version = Define::Jorvel::Ver,
       .paid_ccy = save.mItem->PaidCoin(),
@@ -115,6 +116,16 @@ ActionLog::ActionLogBase_full ActionLogManager::BaseSet_full() {
 void ActionLogManager::UpdatePlayTime() { UserData::Instance().mActionLogSaves->UpdatePlayTime(); }
 
 // A record that a load or a wipe has replaced in the meantime is not written.
+void ActionLogManager::MarkUnsaved() {
+  mUnsaved = UserData::Instance().mActionLogSaves;
+  WakeUpdates(*this);
+}
+
+void ActionLogManager::LateUpdate() {
+  SaveChanges();
+  RestUpdates(*this);
+}
+
 void ActionLogManager::SaveChanges() {
   const auto changed = std::exchange(mUnsaved, {}).lock();
   if (changed && changed == UserData::Instance().mActionLogSaves) UserData::Instance().SaveActionLogs();

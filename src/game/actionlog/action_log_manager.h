@@ -92,11 +92,13 @@ class ActionLogManager : public SingletonComponent<ActionLogManager>, public Act
 
   void LateAwake() override { UpdatePuzzlePlayID(); }
   void Start() override { IsInitilized = true; }
-  void LateUpdate() override { SaveChanges(); }
+  // Saves what the frame's records changed; between records it rests.
+  void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
   void SaveChanges();
+  void MarkUnsaved();
   void RefreshAdvertisingID();
   void OnAdvertisingID(bool succeeded);
 

@@ -1,5 +1,6 @@
 #include "game/flow/game_main.h"
 
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/random.h"
 #include "game/actionlog/action_log_manager.h"
@@ -26,6 +27,7 @@ constexpr double kSecondsForLastLog = 0.5;
 // The ads keep out of the way of start-up.
 constexpr double kSecondsBeforeAds = 6;
 constexpr float kSecondsBeforeAdRequests = 5;
+constexpr double kSecondsBetweenLooks = 0.5;
 
 void ScheduleReminders() {
   GameMain::LifeRecoveryTimeNotify();
@@ -36,7 +38,10 @@ void ScheduleReminders() {
 
 Task<> StartVideoAds() {
   co_await WaitRealSeconds(kSecondsBeforeAds);
-  co_await WaitUntil([] { return GameStateManager::HasInstance() && GameStateManager::Instance().IsInitilized; });
+  // Start-up may still be asking the player something. Looking now and then, not every frame, lets the game sleep.
+  while (!GameStateManager::HasInstance() || !GameStateManager::Instance().IsInitilized) {
+    co_await WaitRealSeconds(kSecondsBetweenLooks);
+  }
   VideoAdsManager::Instance().Initialize();
   co_await WaitSeconds(kSecondsBeforeAdRequests);
   VideoAdsManager::Instance().AdRequestAll();
@@ -86,6 +91,7 @@ void GameMain::LateAwake() {
 }
 
 void GameMain::Start() {
+  WakeOnInput(*this);
   if (mRunsGame) StartRoutine(PrepareProcess());
 }
 

@@ -95,8 +95,6 @@ class GameMain : public SingletonComponent<GameMain> {
     bool IsReview = false;
     jorvel::AdInfo AdInfo;
     std::string UseCultureInfo = "ja-JP";
-    // The last frame's length in thirtieths of a second, for motion that is stated per frame.
-    float frameDeltaMul = 1;
 
     std::shared_ptr<CustomCurves> mCustomCurves;
     std::shared_ptr<PuzzleObjectDatas> mPuzzleObjectDatas;
@@ -170,6 +168,9 @@ class GameMain : public SingletonComponent<GameMain> {
 
   Observable<bool> OnApplicationPauseAsObservable() const { return m_OnAppPause; }
   Observable<bool> OnApplicationFocusAsObservable() const { return m_OnAppFocus; }
+
+  // This frame's length in thirtieths of a second, for motion that is stated per frame.
+  static float FrameDeltaMul();
 
   // The back key went down. While the state changes, only a connection-error popup hears of it.
   bool BackKeyTrg() const;

@@ -1,5 +1,6 @@
 // The one place where the game reads the first finger and the back key.
 #include "engine/input/input.h"
+#include "engine/scene/updates.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/story/demo/story_demo_manager.h"
@@ -14,8 +15,11 @@ constexpr float kDragPixels = 10;
 
 }  // namespace
 
+float GameMain::FrameDeltaMul() { return Time::deltaTime() / kReferenceFrameSeconds; }
+
+// Between the player's moves there is nothing to sample: once a frame without them has cleared what the last one
+// left, the input wakes this again (WakeOnInput in Start).
 void GameMain::Update() {
-  Statics().frameDeltaMul = Time::deltaTime() / kReferenceFrameSeconds;
   const bool samples = mInputEnable && mTouchDisableTimer == 0;
   mTouchDisableTimer = std::max(mTouchDisableTimer - Time::deltaTime(), 0.0f);
 
@@ -23,6 +27,7 @@ void GameMain::Update() {
   SampleTouch(samples && !input.touches().empty() ? &input.touches().front() : nullptr);
   const bool backKeyWasHeld = std::exchange(BackKeyCnd, samples && input.backKeyHeld());
   mBackKeyTrg = BackKeyCnd && !backKeyWasHeld;
+  if (input.touches().empty() && !input.backKeyHeld() && mTouchDisableTimer == 0) RestUpdates(*this);
 }
 
 void GameMain::SampleTouch(const Touch* touch) {

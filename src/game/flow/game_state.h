@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/updates.h"
 #include "game/core/time/status_manager.h"
 
 namespace jorvel {
@@ -50,7 +51,7 @@ class GameState : public Component {
 enum class ScreenStatus { WaitForLoading, FadeInWait, Start, Play, Finish, Error };
 
 // A state that is a shell around a scene: once loaded, its statuses follow one another up to `Last`, holding at
-// FadeInWait until the fade has ended.
+// FadeInWait until the fade has ended. At `Last` it has nothing more to do, and rests.
 template <class StateEnum = ScreenStatus, StateEnum Last = StateEnum::Play>
 class ScreenGameState : public GameState {
  public:
@@ -64,6 +65,7 @@ class ScreenGameState : public GameState {
       state.Change(static_cast<State>(static_cast<int>(now) + 1));
     }
     state.Update();
+    if (state.GetStatus() == Last && state.GetNextStatus() == Last && !state.IsChanged()) RestUpdates(*this);
   }
 
   StatusManager<State> state{State::WaitForLoading};

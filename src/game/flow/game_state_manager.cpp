@@ -4,6 +4,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -52,10 +53,14 @@ void GameStateManager::OnDestroy() {
   SingletonComponent::OnDestroy();
 }
 
+// Between changes of state, in Main, it rests; asking for the next state wakes it.
 void GameStateManager::Update() {
-  if (!mRunsGame) return;
+  if (!mRunsGame) return RestUpdates(*this);
   if (const std::optional<StateStep> next = RunStep()) state.Change(*next);
   state.Update();
+  if (state.GetStatus() == StateStep::Main && state.GetNextStatus() == StateStep::Main && !state.IsChanged()) {
+    RestUpdates(*this);
+  }
 }
 
 // Does the step's work and names the next, unless there is still something to wait for.
@@ -110,6 +115,7 @@ void GameStateManager::SetNextGameState(GameStateType nextState, bool /*useFadeM
   // A failure dialog can send the player away before start-up has ended.
   mInitialCoroutine.Stop();
   state.Reset(StateStep::PrepareNext, true);
+  WakeUpdates(*this);
 }
 
 bool GameStateManager::IsLeavingState() const { return state.GetStatus() > StateStep::Main; }

@@ -1,6 +1,7 @@
 #include "game/net/connecting_panel.h"
 
 #include "engine/async/wait.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/text.h"
 #include "game/net/failure_flow.h"
 
@@ -22,6 +23,7 @@ void ConnectingPanel::Show(ConnectType type) {
     // Never over that dialog: the panel stays until it has been answered.
     if (!dialog) transform().SetAsLastSibling();
     hideObjectCoroutine.Stop();
+    WakeUpdates(*this);
   }
   if (type == ConnectType::Manual) manualFlag = true;
   if (type == ConnectType::ABDownload) connectSize->SetText("0KB");
@@ -47,6 +49,8 @@ void ConnectingPanel::LateUpdate() {
   // taps off the screen.
   const bool dialog = Jorvel_App_API::IsFailureDialogShowing();
   if (dialog) connectingObject->SetActive(false);
+  // Once the spinner is gone there is nothing to follow until the next connection shows it.
+  if (!IsConnecting() && !connectingObject->activeSelf()) return RestUpdates(*this);
   if (!IsConnecting()) return;
   if (m_Visible && !dialog) connectingObject->SetActive(true);
   const ConnectType oldest = busyList.front();

@@ -1,5 +1,6 @@
 #include "engine/scene/agenda.h"
 
+#include "engine/async/observable.h"
 #include "engine/async/timeless_wait.h"
 #include "engine/async/workers.h"
 #include "engine/input/input.h"
@@ -21,6 +22,18 @@ struct Napper : Component {
     RestUpdates(*this);
   }
   int updates = 0;
+};
+
+// Writes its name into a shared log at each update, and rests or watches when told to.
+struct Caller : Component {
+  void Update() override {
+    log->push_back(sceneObject().name());
+    if (rests) RestUpdates(*this);
+    if (watches) WatchUpdates(*this);
+  }
+  std::vector<std::string>* log = nullptr;
+  bool rests = false;
+  bool watches = false;
 };
 
 class AgendaTest : public PrefabTest {
@@ -136,6 +149,97 @@ TEST_F(AgendaTest, AComponentAtRestHasNoWorkUntilItIsWokenOrEnabledAgain) {
   StepFrames(3);
   EXPECT_EQ(napper->updates, 3);
   EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, AComponentWokenFromRestKeepsItsPlaceInTheOrderOfUpdates) {
+  std::vector<std::string> log;
+  const Ref<Caller> first = Make<Caller>("First");
+  const Ref<Caller> second = Make<Caller>("Second");
+  first->log = second->log = &log;
+  first->rests = true;
+  StepFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"First", "Second", "Second", "Second"}));
+
+  log.clear();
+  WakeUpdates(*first);
+  StepFrames();
+  EXPECT_EQ(log, (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST_F(AgendaTest, AComponentThatWatchesUpdatesInEachFrameThatRunsButKeepsNoneBusy) {
+  std::vector<std::string> log;
+  const Ref<Caller> watcher = Make<Caller>("Watcher");
+  watcher->log = &log;
+  watcher->watches = true;
+  StepFrames();
+  EXPECT_EQ(Due(), Agenda::kNothing);
+
+  mOwner->transform().TweenLocalMoveX(10, 0.05f);
+  EXPECT_EQ(Due(), 0);
+  log.clear();
+  StepFrames(3);
+  EXPECT_EQ(log.size(), 3);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+
+  // Woken, its updates count again until it watches once more.
+  watcher->watches = false;
+  WakeUpdates(*watcher);
+  StepFrames();
+  EXPECT_EQ(Due(), 0);
+  RestUpdates(*watcher);
+  log.clear();
+  StepFrames(2);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AgendaTest, InputActivityIsSentInEachFrameThatHasSomethingFromThePlayersHands) {
+  StepFrames();
+  int sent = 0;
+  const Subscription subscription = Input::Get().activity().Add([&] { ++sent; });
+  const struct {
+    const char* what;
+    std::function<void()> queue;
+    int frames;
+  } cases[] = {
+      {"a tap, down and up", [] { Input::Get().QueueTap({10, 10}); }, 2},
+      {"the back key, held and let go", [] { Input::Get().QueueBackKeyPress(); }, 2},
+      {"a turn of the wheel", [] { Input::Get().QueueWheel({10, 10}, {0, 1}); }, 1},
+      {"typing", [] { Input::Get().QueueText("a"); }, 1},
+      {"nothing", [] {}, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    sent = 0;
+    test.queue();
+    StepFrames(4);
+    EXPECT_EQ(sent, test.frames);
+  }
+
+  // What rests between the player's moves is woken in time for those frames' updates.
+  const Ref<Napper> napper = Make<Napper>("Napper");
+  WakeOnInput(*napper);
+  StepFrames(2);
+  EXPECT_EQ(napper->updates, 1);
+  Input::Get().QueueTap({10, 10});
+  StepFrames(4);
+  EXPECT_EQ(napper->updates, 3);
+}
+
+TEST_F(AgendaTest, AnIntervalIsDueAtItsNextTickAndEndsWithItsSubscription) {
+  StepFrames();
+  int ticks = 0;
+  Subscription subscription = Interval(2, Clock::Real).Subscribe([&] { ++ticks; });
+  StepFrames();
+  EXPECT_NEAR(Due(), 2 - 1.0 / 60, 1e-3);
+  StepSeconds(2);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_NEAR(Due(), 2 - 1.0 / 60, 0.02);
+
+  // Nobody hears it any more: the next frame that runs ends the wait, long before its time.
+  subscription.Dispose();
+  StepFrames();
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(AgendaTest, TheListOfWorkNamesWhatKeepsTheNextFrameBusy) {

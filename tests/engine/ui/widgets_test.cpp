@@ -1,4 +1,8 @@
+#include "engine/render/particles/particle_system.h"
+#include "engine/scene/agenda.h"
+#include "engine/ui/events/event_trigger.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/input_field.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/toggle.h"
@@ -124,6 +128,59 @@ TEST_F(ScrollTest, ScrollbarShowsMovesAndHidesWithTheContent) {
   StepSeconds(2);
   EXPECT_FALSE(bar->isActiveAndEnabled());
   EXPECT_NEAR(Scrolled(), 0, 0.02);
+}
+
+TEST_F(ScrollTest, AtRestItKeepsNoFrameBusyYetFollowsWhatHappensToItsContent) {
+  ShowList();
+  StepFrames(2);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+
+  Flick(90);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), 0);
+  StepSeconds(5);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+
+  // A frame that runs for something else shows it the content's new size, and the pull back to the top is work again.
+  mList->content()->SetSizeDelta({200, 50});
+  StepFrames();
+  EXPECT_FALSE(mList->verticalScrollbar()->isActiveAndEnabled());
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), 0);
+  StepSeconds(2);
+  EXPECT_NEAR(Scrolled(), 0, 0.02);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+}
+
+// Each widget that keeps frames busy only while it has something to do.
+TEST_F(WidgetsTest, AFieldAHeldPressAndParticlesHaveWorkOnlyWhileTheyAreInUse) {
+  Show(R"(Field: {size: [200, 60], at: [0, 200], Image: {}, InputField: {textComponent: Typed},
+              children: {Typed: {stretch: both, Text: {fontSize: 20}}}},
+          Held: {size: 100, at: [0, -200], Image: {}, EventTrigger: {}},
+          Sparks: {ParticleSystem: {burst: 5, duration: 0.1, lifetime: 0.5, playOnAwake: false}})");
+  const struct {
+    const char* what;
+    std::function<void()> start;
+    std::function<void()> end;
+  } cases[] = {
+      {"a focused field", [this] { Tap("Field"); }, [] { At<InputField>("Field")->EndEdit(); }},
+      {"a held press",
+       [] {
+         At<EventTrigger>("Held")->OnHold().Subscribe([] {});
+         Input::Get().QueueTouchDown(1, CenterOf("Held"));
+       },
+       [] { Input::Get().QueueTouchUp(1, CenterOf("Held")); }},
+      {"particles alive", [] { At<ParticleSystem>("Sparks")->Play(); }, [this] { StepSeconds(1); }},
+  };
+  StepFrames(2);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    test.start();
+    StepFrames(3);
+    EXPECT_THAT(Agenda::Get().ListWork(), testing::Not(testing::IsEmpty()));
+    test.end();
+    StepFrames(3);
+    EXPECT_THAT(Agenda::Get().ListWork(), testing::IsEmpty());
+  }
 }
 
 }  // namespace

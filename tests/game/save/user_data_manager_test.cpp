@@ -1,3 +1,4 @@
+#include "engine/async/scheduler.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/save/all_records.h"
 #include "game/save/challenge_stage.h"
@@ -23,6 +24,33 @@ TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
     StepSeconds(10);
     EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, left);
   }
+}
+
+// How many routines wait for the next frame, as the list of what keeps the game awake counts them.
+int WaitingForAFrame() {
+  std::vector<std::string> work;
+  Engine::Get<Scheduler>().ListWork(work);
+  for (const std::string& line : work) {
+    if (line.ends_with(" waiting for a frame")) return std::stoi(line);
+  }
+  return 0;
+}
+
+TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSome) {
+  StepSeconds(1.1);
+  const int idle = WaitingForAFrame();
+  Data::User::Item& items = *save().mItem;
+  items.AddInfinityLifeTime(600);
+  StepSeconds(1.1);
+  EXPECT_EQ(WaitingForAFrame(), idle + 1);
+  const double left = items.mInfilintyLifeReminingPlayTime;
+  StepSeconds(2);
+  EXPECT_NEAR(items.mInfilintyLifeReminingPlayTime, left - 2, 0.02);
+  EXPECT_GT(left, 600 - 1.1);
+
+  items.mInfilintyLifeReminingPlayTime = 0;
+  StepSeconds(0.1);
+  EXPECT_EQ(WaitingForAFrame(), idle);
 }
 
 TEST_F(UserDataManagerTest, ALifeThatComesBackIsSaved) {

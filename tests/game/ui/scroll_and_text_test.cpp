@@ -1,4 +1,5 @@
 #include "engine/prefab/prefab.h"
+#include "engine/scene/agenda.h"
 #include "engine/ui/text.h"
 #include "game/core/extensions.h"
 #include "game/ui/layout/float_layout_group.h"
@@ -25,6 +26,9 @@ Ref<T> First() {
   return SceneObject::FindOfType<T>();
 }
 
+// Nothing keeps the next frame busy: the lists have come to rest.
+bool AtRest() { return Agenda::Get().ListWork().empty(); }
+
 TEST_F(ScrollAndTextTest, AThousandRowsShareSevenCellsAndSettleOnARow) {
   ShowTree(R"(
 List:
@@ -43,13 +47,18 @@ List:
     return rows;
   };
   EXPECT_THAT(shown(), testing::UnorderedElementsAre(0, 1, 2, 3));
+  // Once the cells that were just shown have started.
+  StepFrames();
+  EXPECT_TRUE(AtRest()) << testing::PrintToString(Agenda::Get().ListWork());
   Drag({345, 800}, {0, -300});
   StepFrames(120);
   EXPECT_EQ(controller->Position(), 0);
   Drag({345, 500}, {0, 330});
+  EXPECT_FALSE(AtRest());
   StepFrames(240);
   EXPECT_GE(controller->Position(), 3);
   EXPECT_EQ(controller->Position(), std::rint(controller->Position()));
+  EXPECT_TRUE(AtRest()) << testing::PrintToString(Agenda::Get().ListWork());
 
   controller->JumpTo(5000);
   EXPECT_THAT(shown(), testing::UnorderedElementsAre(996, 997, 998, 999));
@@ -83,6 +92,14 @@ Pager:
   EXPECT_EQ(pager->hIndex, 1);
   EXPECT_NEAR(pager->horizontalNormalizedPosition(), 0.5f, 1e-4f);
   EXPECT_EQ(rows.anchoredPosition().y, 0);
+  EXPECT_TRUE(AtRest()) << testing::PrintToString(Agenda::Get().ListWork());
+  // Asked for a page while at rest, the pager glides there, and rests again.
+  pager->SetHIndex(2);
+  EXPECT_FALSE(AtRest());
+  StepFrames(60);
+  EXPECT_NEAR(pager->horizontalNormalizedPosition(), 1, 1e-4f);
+  EXPECT_TRUE(AtRest()) << testing::PrintToString(Agenda::Get().ListWork());
+  pager->SetHIndexImmediate(1);
   Drag({400, 400}, {-100, 600});
   EXPECT_EQ(pager->hIndex, 1);
   EXPECT_GT(rows.anchoredPosition().y, 300);

@@ -4,6 +4,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/random.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 
@@ -60,6 +61,7 @@ void ParticleSystem::Describe(ComponentFields<ParticleSystem>& f) {
 void ParticleSystem::Play(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem& system) {
     const bool wasPaused = std::exchange(system.mPaused, false);
+    WakeUpdates(system);
     if (system.mSimulation.isEmitting() || (wasPaused && system.particleCount() > 0)) return;
     if (system.looping && system.particleCount() > 0) {
       system.mSimulation.SetEmitting(true);
@@ -74,6 +76,7 @@ void ParticleSystem::Restart(bool withChildren) {
     system.mPlayingSeed = system.mSeed != 0 ? system.mSeed : std::max(EngineRandom::Next(), 1u);
     system.mSimulation.Restart(system.mPlayingSeed);
     system.mPaused = false;
+    WakeUpdates(system);
   });
 }
 
@@ -81,6 +84,7 @@ void ParticleSystem::Stop(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem& system) {
     system.mSimulation.SetEmitting(false);
     system.mPaused = false;
+    WakeUpdates(system);
   });
 }
 
@@ -118,8 +122,9 @@ void ParticleSystem::OnDisable() {
 }
 
 // After tweens and clips, so that a trail starts where the emitter is drawn.
+// With nothing alive, or paused, it rests until played again.
 void ParticleSystem::LateUpdate() {
-  if (!isPlaying()) return;
+  if (!isPlaying()) return RestUpdates(*this);
   const float seconds = mSimulationSpeed * (mUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
   mSimulation.Advance(std::max(seconds, 0.0f), Pose());
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/events/event_trigger.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/widgets/selectable.h"
 
 namespace jorvel {
@@ -33,12 +34,15 @@ void EventTrigger::OnPointerEvent(PointerEventType type, const PointerEventData&
   if (type == PointerEventType::Down && mReportsHold) {
     mHeld = event;
     FireHold(mHoldDelay);
+    WakeUpdates(*this);
   }
   if (const auto stream = mStreams.find(type); stream != mStreams.end()) stream->second.OnNext(event);
 }
 
+// Only a press that is held has anything to repeat; the next press wakes it.
 void EventTrigger::Update() {
-  if (mHeld && Time::unscaledTime() >= mNextHoldTime) FireHold(mHoldInterval);
+  if (!mHeld) return RestUpdates(*this);
+  if (Time::unscaledTime() >= mNextHoldTime) FireHold(mHoldInterval);
 }
 
 void EventTrigger::FireHold(float secondsToNext) {

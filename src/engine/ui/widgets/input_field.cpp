@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/text/unicode.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_utility.h"
@@ -45,6 +46,7 @@ void InputField::Focus() {
   if (mFocused || !AcceptsInput()) return;
   Select();
   mFocused = true;
+  WakeUpdates(*this);
   // What was typed in this frame was meant for whatever had the keyboard before.
   mLastTypingFrame = Time::frameCount();
   mHighlight = AddMarker("Highlight", mSelectionColor);
@@ -94,8 +96,9 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
+// Only a field that has the keyboard takes typing and blinks its caret; focusing wakes it.
 void InputField::Update() {
-  if (!mFocused) return;
+  if (!mFocused) return RestUpdates(*this);
   if (!IsInteractable()) return EndEdit();
   TakeTyping();
   if (!mFocused) return;

@@ -105,6 +105,7 @@ void ScrollRect::ScrollTo(Axis axis, float position) {
   Along(anchored, axis) += Along(extent.view.min() - position * extent.hidden() - extent.content.min(), axis);
   mContent->SetAnchoredPosition(anchored);
   Along(mVelocity, axis) = 0;
+  WakeUpdates(*this);
 }
 
 void ScrollRect::FollowScrollbar(const Scrollbar& bar) {
@@ -147,7 +148,7 @@ void ScrollRect::OnScroll(const PointerEventData& event) {
 }
 
 void ScrollRect::LateUpdate() {
-  if (!mContent) return;
+  if (!mContent) return RestUpdates(*this);
   Layout::Flush();
   const float deltaTime = Time::unscaledDeltaTime();
   if (deltaTime > 0 && !mDragging) Coast(deltaTime);
@@ -161,7 +162,10 @@ void ScrollRect::LateUpdate() {
   ShowOn(mHorizontalScrollbar, Axis::Horizontal, extent);
   ShowOn(mVerticalScrollbar, Axis::Vertical, extent);
   if (std::exchange(mLastExtent, extent) != extent) onValueChanged.Emit(extent.Normalized());
+  IsMoving() ? WakeUpdates(*this) : WatchUpdates(*this);
 }
+
+bool ScrollRect::IsMoving() { return mDragging || mVelocity != Vector2(0) || Overrun(mLastExtent) != Vector2(0); }
 
 void ScrollRect::Coast(float deltaTime) {
   const Extent extent = Measure();

@@ -1,8 +1,10 @@
 // A scroll view: content that is dragged, thrown and wheeled behind a viewport. It moves in LateUpdate, on unscaled
-// time. It does not clip; put a `RectMask` on the viewport.
+// time. At rest it keeps no frame busy, and follows in each frame that runs what may have moved or resized its content.
+// It does not clip; put a `RectMask` on the viewport.
 #pragma once
 
 #include "engine/prefab/listeners.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/events/pointer_event.h"
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/widgets/scrollbar.h"
@@ -26,7 +28,10 @@ class ScrollRect : public Component,
   Listeners<Vector2> onValueChanged;
 
   Ref<Transform> content() const { return mContent; }
-  void SetContent(Ref<Transform> content) { mContent = content; }
+  void SetContent(Ref<Transform> content) {
+    mContent = content;
+    WakeUpdates(*this);
+  }
   // By default the view's own rectangle.
   Transform& viewport() { return mViewport ? *mViewport : transform(); }
   bool horizontal() const { return mHorizontal; }
@@ -50,7 +55,10 @@ class ScrollRect : public Component,
 
   // Of the content, in units a second.
   Vector2 velocity() const { return mVelocity; }
-  void SetVelocity(Vector2 velocity) { mVelocity = velocity; }
+  void SetVelocity(Vector2 velocity) {
+    mVelocity = velocity;
+    WakeUpdates(*this);
+  }
   void StopMovement() { mVelocity = {0, 0}; }
 
   void OnPotentialDrag(const PointerEventData& event) override;
@@ -65,6 +73,9 @@ class ScrollRect : public Component,
   void Awake() override;
   void OnDisable() override;
   void LateUpdate() override;
+  // Whether the next frame moves the content, as this frame's LateUpdate left it. A subclass that moves it too adds
+  // its own reasons.
+  virtual bool IsMoving();
 
  private:
   friend class Scrollbar;

@@ -74,7 +74,7 @@ void TitleScreen::Start() {
 
 void TitleScreen::Update() {
   for (const auto& [object, speed] : mDecorations) {
-    object->SetLocalEulerAngles(object->localEulerAngles() + Vector3(0, 0, speed * GameMain::Statics().frameDeltaMul));
+    object->SetLocalEulerAngles(object->localEulerAngles() + Vector3(0, 0, speed * GameMain::FrameDeltaMul()));
   }
   SetSupportID();
 }

@@ -1,6 +1,7 @@
 #include "game/social/services/qtx_sns.h"
 
 #include "engine/scene/component.h"
+#include "engine/scene/updates.h"
 #include "game/core/lifetime/game_static.h"
 #include "game/core/time/date_time_util.h"
 
@@ -42,6 +43,7 @@ int QTXSNS::PushReq(OP_TYPE type, Handler handler, std::any userdata, Callback<>
       .eventcb = CreateEventCallback(seqno),
       .begin = std::move(begin),
   }));
+  if (mSurrogateComponent) WakeUpdates(*mSurrogateComponent);
   return seqno;
 }
 

@@ -94,6 +94,10 @@ class QTXSNS {
   virtual bool IsOpEnabled(OP_TYPE /*type*/) const { return false; }
   virtual bool IsLogined() const { return false; }
   bool IsNetworking() const { return mStep == STEP::COMM_WAIT; }
+  // The next Update has a request to begin, follow or finish.
+  bool HasWork() const {
+    return mStep == STEP::COMM_WAIT || mStep == STEP::COMM_RESULT || (mStep == STEP::IDLE && !mRequestQueue.empty());
+  }
 
   virtual void ClearData(Handler handler = {}, std::any userdata = {}) = 0;
   virtual void Login(Handler handler = {}, std::any userdata = {}) = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/updates.h"
 #include "game/social/services/qtx_sns_game_services.h"
 
 namespace jorvel {
@@ -27,6 +28,16 @@ QTXSNS& SocialManager::Item(SNS kind) {
   return found == mSNS.end() ? mNone : *found->second;
 }
 
+void SocialManager::OnResume() {
+  ForEach(&QTXSNS::OnResume);
+  WakeUpdates(*this);
+}
+
+void SocialManager::Update() {
+  ForEach(&QTXSNS::Update);
+  if (std::ranges::none_of(mSNS, [](const auto& entry) { return entry.second->HasWork(); })) RestUpdates(*this);
+}
+
 bool SocialManager::IsNetworking() const {
   return std::ranges::any_of(mSNS, [](const auto& entry) { return entry.second->IsNetworking(); });
 }
@@ -43,8 +54,8 @@ void SocialManager::OnDestroy() {
 }
 
 void SocialManager::ForEach(void (QTXSNS::*step)()) {
-  // A copy, since a handler may quit the game; on the stack, since this runs every frame. There is at most one service
-  // of each kind.
+  // A copy, since a handler may quit the game; on the stack, since this runs in every frame that has a request. There
+  // is at most one service of each kind.
   std::array<std::shared_ptr<QTXSNS>, kSNSKinds> services;
   std::ranges::copy(mSNS | std::views::values, services.begin());
   for (const std::shared_ptr<QTXSNS>& service : services) {

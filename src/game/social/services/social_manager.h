@@ -1,4 +1,5 @@
-// Owns the social services and steps them every frame. It lives in the persistent scene, on the object "Network".
+// Owns the social services and steps them each frame while they have a request. It lives in the persistent scene, on
+// the object "Network".
 //
 //   QTXSNS& services = SocialManager::Instance().Item(SNS::GooglePlayGameServices);
 #pragma once
@@ -20,7 +21,7 @@ class SocialManager : public SingletonComponent<SocialManager> {
 
   // The native bridge is ready.
   void OnSetup() { OnResume(); }
-  void OnResume() { ForEach(&QTXSNS::OnResume); }
+  void OnResume();
   void OnSuspned() { ForEach(&QTXSNS::OnSuspned); }
   void Stop() { ForEach(&QTXSNS::Stop); }
   // Ends the services and forgets them.
@@ -29,7 +30,8 @@ class SocialManager : public SingletonComponent<SocialManager> {
  private:
   void LateAwake() override;
   void Start() override { ForEach(&QTXSNS::Start); }
-  void Update() override { ForEach(&QTXSNS::Update); }
+  // Rests while no service has a request under way; a new request, or the game's return, wakes it.
+  void Update() override;
   void OnApplicationPause(bool paused) override { paused ? OnSuspned() : OnResume(); }
   void OnApplicationQuit() override { Term(); }
   void OnDestroy() override;

@@ -16,7 +16,7 @@ REGISTER_COMPONENT(HeartModel);
 REGISTER_COMPONENT(StarModel);
 
 void FlyModel::Update() {
-  transform().SetLocalEulerAngles(transform().localEulerAngles() + kSpin * GameMain::Statics().frameDeltaMul);
+  transform().SetLocalEulerAngles(transform().localEulerAngles() + kSpin * GameMain::FrameDeltaMul());
 }
 
 void FlyModel::SetMotion(Task<> motion) {
@@ -29,7 +29,7 @@ void FlyModel::SetBound(Vector3 velocity, float groundPosition) { SetMotion(Boun
 Task<> FlyModel::BoundCoroutine(Vector3 velocity, float groundPosition) {
   for (;; co_await NextFrame()) {
     velocity += Grv * GameMain::Instance().PuzzleFrameDeltaMul;
-    Vector3 position = transform().localPosition() + velocity * GameMain::Statics().frameDeltaMul;
+    Vector3 position = transform().localPosition() + velocity * GameMain::FrameDeltaMul();
     if (position.y < groundPosition) {
       position.y = groundPosition;
       velocity = {velocity.x / 2, std::abs(velocity.y / 2), velocity.z};

@@ -1,8 +1,10 @@
 #include "game/ui/popups/popup_manager.h"
 
 #include "engine/base/log.h"
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
@@ -25,11 +27,16 @@ bool IsConnectionError(std::string_view id) {
 
 REGISTER_COMPONENT(PopupManager);
 
-void PopupManager::Start() { StartTask(LoadBlackFilter()); }
+void PopupManager::Start() {
+  WakeOnInput(*this);
+  StartTask(LoadBlackFilter());
+}
 
+// What it follows each frame is the back key, so it rests until the player's hands move again.
 void PopupManager::Update() {
   mIsReady = true;
   if (GameMain::HasInstance() && GameMain::Instance().BackKeyTrg()) Back();
+  RestUpdates(*this);
 }
 
 PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType closeType, Loaded loaded) {

@@ -4,6 +4,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/widgets/selectable.h"
 
@@ -21,8 +22,14 @@ void ScrollCanvasBase::Describe(ComponentFields<ScrollCanvasBase>& f) {
   f("m_ScrollIntervalRatio", &ScrollCanvasBase::m_ScrollIntervalRatio);
 }
 
-void ScrollCanvasBase::Start() {
-  EveryFrameOf(this, Phase::LateUpdate).Subscribe(this, [this] { RefreshIfSettingsChanged(); });
+void ScrollCanvasBase::Start() { mStartFrame = Time::frameCount(); }
+
+// The settings come from the prefab and stay as they are: the cells are laid out by them in the frame after Start, and
+// looked at again only when the view is enabled again.
+void ScrollCanvasBase::LateUpdate() {
+  if (Time::frameCount() == mStartFrame) return;
+  RefreshIfSettingsChanged();
+  RestUpdates(*this);
 }
 
 void ScrollCanvasBase::RefreshIfSettingsChanged() {

@@ -57,8 +57,9 @@ class ScrollCanvasBase : public Types::ComponentEx {
  protected:
   using AnyCell = Ref<ScrollCanvasCellBase>;
 
-  // A derived view calls this first.
+  // A derived view calls these first.
   void Start() override;
+  void LateUpdate() override;
   Task<AnyCell> WaitForCell(int dataIndex);
 
   // An entry is empty when the template has no cell component.
@@ -90,6 +91,7 @@ class ScrollCanvasBase : public Types::ComponentEx {
   float m_PrevCellInterval = 0;
   float m_PrevCellOffset = 0;
   bool m_PrevLoop = false;
+  int64_t mStartFrame = -1;
   Subject<int> m_OnCreateCell;
   Subject<std::pair<int, float>> m_OnUpdateCellPos;
 };

@@ -48,6 +48,7 @@ void ScrollPositionController::Describe(ComponentFields<ScrollPositionController
 }
 
 void ScrollPositionController::ScrollTo(float index, float duration, Ease ease) {
+  WakeUpdates(*this);
   if (mWheel) StopDragging();
   const float end = CalculateDestinationIndex(index);
   m_AutoScrollState = {
@@ -58,6 +59,7 @@ void ScrollPositionController::ScrollTo(float index, float duration, Ease ease) 
 }
 
 void ScrollPositionController::JumpTo(float index) {
+  WakeUpdates(*this);
   m_AutoScrollState.Reset();
   StopDragging();
   mIsSnapping = false;
@@ -68,18 +70,21 @@ void ScrollPositionController::JumpTo(float index) {
 }
 
 void ScrollPositionController::Scroll(float velocity) {
+  WakeUpdates(*this);
   if (mWheel) StopDragging();
   m_AutoScrollState.Reset();
   mVelocity = velocity;
 }
 
 void ScrollPositionController::SetSnap(bool value) {
+  WakeUpdates(*this);
   m_Snap.Enable = value;
   if (!value || mIsDragging || mVelocity != 0) return;
   if (!BeginPullBackIfOverrun() && m_Inertia) ScrollTo(std::rint(m_CurrentScrollPosition), m_Snap.Duration);
 }
 
 void ScrollPositionController::SetOperate(bool canOperate) {
+  WakeUpdates(*this);
   m_CanOperate = canOperate;
   if (!canOperate) StopDragging();
 }
@@ -99,6 +104,7 @@ void ScrollPositionController::Wheel(float items) {
     mWheel = WheelTurn{.target = m_CurrentScrollPosition};
     m_OnBeginDrag.OnNext();
   }
+  WakeUpdates(*this);
   const float target = mWheel->target + items;
   mWheel->target = m_MovementType == MovementType::Unrestricted ? target : std::clamp(target, 0.0f, LastIndex());
   mWheel->stillSeconds = 0;
@@ -132,6 +138,7 @@ void ScrollPositionController::OnBeginDrag(const PointerEventData& event) {
   mIsDragging = true;
   m_DragStartScrollPosition = m_CurrentScrollPosition;
   m_AutoScrollState.Reset();
+  WakeUpdates(*this);
   m_OnBeginDrag.OnNext();
 }
 
@@ -152,6 +159,7 @@ void ScrollPositionController::OnDrag(const PointerEventData& event) {
 void ScrollPositionController::OnEndDrag(const PointerEventData&) {
   if (!m_CanOperate) return;
   mIsDragging = false;
+  WakeUpdates(*this);
   m_OnEndDrag.OnNext();
 }
 
@@ -172,6 +180,13 @@ void ScrollPositionController::Update() {
     mVelocity = Lerp(mVelocity, speed, deltaTime * kSpeedSmoothing);
   }
   m_PrevScrollPosition = m_CurrentScrollPosition;
+  if (IsStill()) RestUpdates(*this);
+}
+
+bool ScrollPositionController::IsStill() const {
+  const bool wantsSnap = m_Inertia && m_Snap.Enable && !IsOnItem(m_CurrentScrollPosition);
+  return !mWheel && !m_AutoScrollState.Enable && !mIsDragging && mVelocity == 0 &&
+         CalculateOffset(m_CurrentScrollPosition) == 0 && !wantsSnap;
 }
 
 bool ScrollPositionController::BeginPullBackIfOverrun() {

@@ -7,6 +7,7 @@
 
 #include "engine/async/observable.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/events/pointer_event.h"
 
 namespace jorvel {
@@ -52,15 +53,27 @@ class ScrollPositionController : public Component,
   void Wheel(float items);
 
   int DataCount() const { return m_DataCount; }
-  void SetDataCount(int count) { m_DataCount = count; }
+  void SetDataCount(int count) {
+    m_DataCount = count;
+    WakeUpdates(*this);
+  }
   // Items for each viewport's length of drag.
   float Sensitivity() const { return m_ScrollSensitivity; }
-  void SetSensitivity(float sensitivity) { m_ScrollSensitivity = sensitivity; }
+  void SetSensitivity(float sensitivity) {
+    m_ScrollSensitivity = sensitivity;
+    WakeUpdates(*this);
+  }
   // The share of the velocity that is left after a second.
   float DecelerationRate() const { return m_DecelerationRate; }
-  void SetDecelerationRate(float rate) { m_DecelerationRate = rate; }
+  void SetDecelerationRate(float rate) {
+    m_DecelerationRate = rate;
+    WakeUpdates(*this);
+  }
   MovementType Movement() const { return m_MovementType; }
-  void SetMovement(MovementType type) { m_MovementType = type; }
+  void SetMovement(MovementType type) {
+    m_MovementType = type;
+    WakeUpdates(*this);
+  }
 
   float Position() const { return m_CurrentScrollPosition; }
   float Velocity() const { return mVelocity; }
@@ -96,7 +109,9 @@ class ScrollPositionController : public Component,
     float stillSeconds = 0;
   };
 
+  // At rest, with nothing to carry on, it rests until a drag, the wheel or a call moves it.
   void Update() override;
+  bool IsStill() const;
   void OnDisable() override { StopDragging(); }
 
   void StopDragging();

@@ -84,17 +84,20 @@ void SnapScrollRect::SetIndex(Axis axis, int index, bool immediate) {
   (across ? hIndex : vIndex) = index;
   targetPosition = GetSnapPosition();
   if (immediate) SetNormalizedPosition(targetPosition);
+  WakeUpdates(*this);
 }
 
 void SnapScrollRect::ScrollTo(int x, int y) {
   hIndex = x;
   vIndex = y;
   forcePositionUpdate = true;
+  WakeUpdates(*this);
 }
 
 void SnapScrollRect::SetPageNum(int hPage, int vPage) {
   hPageNum = hPage;
   vPageNum = vPage;
+  WakeUpdates(*this);
 }
 
 Vector2 SnapScrollRect::GetSnapPosition() {
@@ -108,6 +111,13 @@ void SnapScrollRect::Update() {
   const bool hasPages = (horizontal() && hPageNum > 1) || (vertical() && vPageNum > 1);
   if (hasPages && !mIsDragging) Settle();
   if (std::exchange(forcePositionUpdate, false)) targetPosition = GetSnapPosition();
+}
+
+bool SnapScrollRect::IsMoving() {
+  const bool hasPages = (horizontal() && hPageNum > 1) || (vertical() && vPageNum > 1);
+  const Vector2 way = (targetPosition - normalizedPosition()) * Vector2(horizontal(), vertical());
+  return ExclusionScrollRect::IsMoving() || mIsDragging || forcePositionUpdate ||
+         (hasPages && glm::length(way) >= kAtRest);
 }
 
 void SnapScrollRect::Settle() {

@@ -75,6 +75,7 @@ class SnapScrollRect : public ExclusionScrollRect {
   void Start() override { targetPosition = GetSnapPosition(); }
   void OnDisable() override;
   void Update() override;
+  bool IsMoving() override;
 
   void SetIndex(Axis axis, int index, bool immediate);
   Vector2 GetSnapPosition();
