@@ -23,7 +23,7 @@ namespace {
 
 struct Call {
   HttpRequest request;
-  Callback<const HttpResponse&> finished;
+  Callback<HttpResponse> finished;
   Callback<int64_t, int64_t> progress;
   // Nothing happens to the call in this frame, in which it was sent or aborted.
   int64_t idleFrame = Time::frameCount();
@@ -144,15 +144,24 @@ class Client : public System {
 
 }  // namespace
 
-RequestId Send(HttpRequest request, Callback<const HttpResponse&> finished, Callback<int64_t, int64_t> progress) {
+RequestId Send(HttpRequest request, Callback<HttpResponse> finished, Callback<int64_t, int64_t> progress) {
   return Engine::Get<Client>().Open(
       {.request = std::move(request), .finished = std::move(finished), .progress = std::move(progress)});
 }
 
-Completion<HttpResponse> Fetch(HttpRequest request) {
-  const Completion<HttpResponse> completion;
-  Send(std::move(request), [completion](const HttpResponse& response) { completion.Set(response); });
-  return completion;
+Task<HttpResponse> Fetch(HttpRequest request, Callback<int64_t, int64_t> progress) {
+  // Kept apart from the completion, which would give each waiter a copy of it.
+  const auto answer = std::make_shared<HttpResponse>();
+  const Completion<> answered;
+  Send(
+      std::move(request),
+      [answer, answered](HttpResponse response) {
+        *answer = std::move(response);
+        answered.Set();
+      },
+      std::move(progress));
+  co_await answered;
+  co_return std::move(*answer);
 }
 
 void Abort(RequestId id) {

@@ -76,8 +76,9 @@ namespace Http {
 using RequestId = uint64_t;
 
 // `progress` hears the bytes received and their total, at most once a frame. An unknown total is what has come so far.
-RequestId Send(HttpRequest request, Callback<const HttpResponse&> finished, Callback<int64_t, int64_t> progress = {});
-Completion<HttpResponse> Fetch(HttpRequest request);
+// `finished` is given the answer to keep: a body may be megabytes, which it can take without a copy.
+RequestId Send(HttpRequest request, Callback<HttpResponse> finished, Callback<int64_t, int64_t> progress = {});
+Task<HttpResponse> Fetch(HttpRequest request, Callback<int64_t, int64_t> progress = {});
 
 // The request ends as Aborted on a later frame. One that has already ended is left alone.
 void Abort(RequestId id);

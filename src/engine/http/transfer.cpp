@@ -171,6 +171,12 @@ size_t Transfer::OnBody(char* data, size_t, size_t size, void* self) {
   Transfer& transfer = *static_cast<Transfer*>(self);
   Bytes& body = transfer.mResponse.body;
   if (size > transfer.mMaxResponseSize - body.size()) return CURL_WRITEFUNC_ERROR;
+  if (body.empty()) {
+    // Room for the whole body at once, where the server says its length, rather than growing it piece by piece:
+    // each growth copies what came and touches fresh memory. A gzipped body may outgrow it, and grows then.
+    const int64_t length = CountOf(transfer.mHandle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+    if (length > 0) body.reserve(std::min(static_cast<size_t>(length), transfer.mMaxResponseSize));
+  }
   body.insert(body.end(), data, data + size);
   return size;
 }

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/async/wait.h"
 #include "engine/prefab/prefab_node.h"
+#include "engine/prefab/staged_build.h"
 #include "engine/scene/scene.h"
 
 namespace jorvel {
@@ -41,35 +43,72 @@ class KeptAssets : public AssetSource {
 // Makes the whole tree before it sets any field, since a field may name any object or component in it. When given
 // `followers`, it gathers there the objects that take their layer from the instance's parent. The first build of a
 // prefab finds which fields each component is given and checks the required ones; later builds follow `bindings`.
+// It can go a part at a time: the objects in the order of a walk that fills each one's children before it moves on,
+// then the fields component by component.
 class Builder {
  public:
   Builder(AssetSource& assets, std::vector<Ref<SceneObject>>* followers, std::shared_ptr<PrefabBindings>& bindings)
       : mAssets(assets), mFollowers(followers), mBindings(bindings) {}
 
-  void Build(const PrefabNode& node, SceneObject& root) {
-    Fill(node, root, true);
+  void Begin(const PrefabNode& node, SceneObject& root) { mOpen.push_back({&node, &root, true}); }
+
+  // Makes at most about `parts` objects and components, or gives as many components their fields; true once the
+  // tree is whole.
+  bool GoOn(size_t parts) {
+    size_t done = 0;
+    while (!mOpen.empty() && done < parts) done += Step();
+    if (!mOpen.empty()) return false;
     if (!mBindings) {
       auto found = std::make_shared<PrefabBindings>();
       for (const auto& [part, component] : mComponents) found->components.push_back(Bind(*part, *component));
       mBindings = std::move(found);
-    } else {
-      for (size_t i = 0; i < mComponents.size(); ++i) SetFields(mBindings->components[i], *mComponents[i].second);
+      mFieldsSet = mComponents.size();
     }
+    for (; mFieldsSet < mComponents.size() && done < parts; ++mFieldsSet, ++done) {
+      SetFields(mBindings->components[mFieldsSet], *mComponents[mFieldsSet].second);
+    }
+    return mFieldsSet == mComponents.size();
+  }
+
+  void Build(const PrefabNode& node, SceneObject& root) {
+    Begin(node, root);
+    GoOn(SIZE_MAX);
   }
 
  private:
-  void Fill(const PrefabNode& node, SceneObject& object, bool followsParent) {
-    const bool follows = followsParent && !node.properties.Find("layer");
-    if (follows && mFollowers) mFollowers->emplace_back(object);
-    node.Place(object);
-    for (const PrefabNode::Part& part : node.parts)
-      mComponents.emplace_back(&part, &object.AddComponent(part.type->make));
-    for (const PrefabNode& childNode : node.children) {
+  // An object whose node is being made, with its children up to `nextChild`.
+  struct Open {
+    const PrefabNode* node;
+    SceneObject* object;
+    bool followsParent;
+    bool entered = false;
+    bool follows = false;
+    size_t nextChild = 0;
+  };
+
+  // Fills the object on top, makes its next child, or closes it; says how many objects and components it made.
+  size_t Step() {
+    Open& open = mOpen.back();
+    SceneObject& object = *open.object;
+    if (!open.entered) {
+      open.entered = true;
+      open.follows = open.followsParent && !open.node->properties.Find("layer");
+      if (open.follows && mFollowers) mFollowers->emplace_back(object);
+      open.node->Place(object);
+      for (const PrefabNode::Part& part : open.node->parts)
+        mComponents.emplace_back(&part, &object.AddComponent(part.type->make));
+      return open.node->parts.size();
+    }
+    if (open.nextChild < open.node->children.size()) {
+      const PrefabNode& childNode = open.node->children[open.nextChild++];
       SceneObject& child = *SceneObject::Create(childNode.name, object.transform(), childNode.active);
       child.SetLayer(object.layer());
-      Fill(childNode, child, follows);
-      if (object.transform().isRect()) child.transform().MakeRect();
+      mOpen.push_back({&childNode, &child, open.follows});
+      return 1;
     }
+    mOpen.pop_back();
+    if (!mOpen.empty() && mOpen.back().object->transform().isRect()) object.transform().MakeRect();
+    return 0;
   }
 
   // Finds the fields that the part gives, failing on a required one that it lacks, and sets each as it goes: in the
@@ -104,6 +143,8 @@ class Builder {
   std::vector<Ref<SceneObject>>* mFollowers;
   std::shared_ptr<PrefabBindings>& mBindings;
   std::vector<std::pair<const PrefabNode::Part*, Component*>> mComponents;
+  std::vector<Open> mOpen;
+  size_t mFieldsSet = 0;
 };
 
 using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
@@ -182,6 +223,31 @@ Ref<SceneObject> Prefab::Instantiate(Ref<Transform> parent) const {
   const Ref<SceneObject> instance = InstantiateInactive(parent);
   instance->SetActive(mRoot->active);
   return instance;
+}
+
+Task<Ref<SceneObject>> StagedBuild::Instantiate(std::shared_ptr<const Prefab> prefab, Ref<Transform> parent,
+                                                size_t partsAFrame) {
+  if (prefab->mSpare) co_return prefab->Instantiate(parent);
+  // Discards what was made unless it is handed out whole, also when the task is dropped half-way.
+  struct Unfinished {
+    Ref<SceneObject> instance;
+    ~Unfinished() {
+      if (instance) instance->DiscardDormant();
+    }
+  };
+  const bool underParent = parent != nullptr;
+  Unfinished unfinished{SceneObject::Create(prefab->name().substr(prefab->name().rfind('/') + 1), nullptr, false)};
+  SceneObject& instance = *unfinished.instance;
+  if (parent) instance.SetLayer(parent->sceneObject().layer());
+  Builder builder(*prefab->mAssets, nullptr, prefab->mBindings);
+  builder.Begin(*prefab->mRoot, instance);
+  while (!builder.GoOn(partsAFrame)) {
+    co_await NextFrame();
+    if (!unfinished.instance || (underParent && !parent)) co_return nullptr;
+  }
+  instance.transform().SetParent(parent, false);
+  instance.SetActive(prefab->mRoot->active);
+  co_return std::exchange(unfinished.instance, nullptr);
 }
 
 Ref<SceneObject> Clone(const SceneObject& original, Ref<Transform> parent) {

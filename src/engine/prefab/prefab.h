@@ -32,6 +32,8 @@ class Prefab : public Asset {
   const PrefabNode& root() const { return *mRoot; }
 
  private:
+  friend class StagedBuild;
+
   Ref<SceneObject> Build(Ref<Transform> parent, std::vector<Ref<SceneObject>>* followers) const;
   Ref<SceneObject> TakeSpare(Ref<Transform> parent) const;
 

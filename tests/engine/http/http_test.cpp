@@ -36,6 +36,13 @@ class SilentPort {
   sockaddr_in mAddress{};
 };
 
+// 3 MB that no shift of a piece would leave the same.
+std::string LargeBody() {
+  std::string body(3 << 20, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 + i / 4093);
+  return body;
+}
+
 class HttpTest : public EngineTest {
  protected:
   using EngineTest::EngineTest;
@@ -49,6 +56,7 @@ class HttpTest : public EngineTest {
     if (request.target == "/hang") mReleased.wait();
     if (request.target == "/missing") return {.status = 404, .body = "no"};
     if (request.target == "/moved") return {.status = 302, .headers = {{"Location", "file:///etc/hostname"}}};
+    if (request.target == "/large") return {.body = LargeBody()};
     if (request.target == "/gzip") {
       return {.body = std::string(AsText(Gzip(Bytes(100'000, 'a')))), .headers = {{"Content-Encoding", "gzip"}}};
     }
@@ -75,7 +83,9 @@ TEST_F(HttpTest, CarriesMethodsHeadersAndBodiesOverOneConnectionPastAnyProxy) {
   EXPECT_EQ(put.text(), "PUT" + body);
   EXPECT_EQ(put.Header("x-target"), "/a?b=c");
   EXPECT_EQ(Finish(Http::Fetch({.method = HttpMethod::Post, .url = mServer.Url("/")})).text(), "POST");
+  // A gzipped body outgrows the length that the server gave, and a large one comes in many pieces.
   EXPECT_EQ(Get(mServer.Url("/gzip")).body, Bytes(100'000, 'a'));
+  EXPECT_EQ(Get(mServer.Url("/large")).text(), LargeBody());
 
   const HttpResponse missing = Get(mServer.Url("/missing"));
   unsetenv("http_proxy");

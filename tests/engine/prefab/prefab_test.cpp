@@ -3,6 +3,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/prefab/listeners.h"
 #include "engine/prefab/scene_file.h"
+#include "engine/prefab/staged_build.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 
@@ -41,12 +42,16 @@ struct TestDoor : Component {
     f.Handler("Open", &TestDoor::Open);
   }
 
-  void Awake() override { sawBellOnWaking = bell && bell->sceneObject().activeInHierarchy(); }
+  void Awake() override {
+    woke = true;
+    sawBellOnWaking = bell && bell->sceneObject().activeInHierarchy();
+  }
   void Open(int width) { opened.push_back(width); }
 
   Ref<TestBell> bell;
   std::map<std::string, Slot> slots;
   std::vector<int> opened;
+  bool woke = false;
   bool sawBellOnWaking = false;
 };
 REGISTER_COMPONENT(TestDoor);
@@ -153,30 +158,32 @@ std::vector<std::string> Shape(const SceneObject& instance) { return Shape(insta
 
 size_t ObjectCount() { return Engine::Get<World>().objectCount(); }
 
-// The first instance asked for in the frame of the load is the instance that the load checked the prefab with.
-TEST_F(PrefabTest, TheCheckedInstanceServesAsTheFirstAndIsLikeOneBuiltAfresh) {
-  Define("prefab", "kit/Door", kDoor);
-  const std::string prefabs[] = {
-      kDoor,
-      R"(
+// Layers set and inherited, a used prefab overridden, inactive objects.
+const std::string kVariedPrefabs[] = {
+    kDoor,
+    R"(
 layer: 3
 TestBell: {}
 children:
   Kept: {layer: UI, children: {Under: {TestBell: {tone: High, color: "#0F0"}}}}
   Follows: {children: {Under: {}}}
 )",
-      R"(
+    R"(
 size: [300, 200]
 children:
   Front: {use: kit/Door, layer: 9, children: {Frame/Bell: {at: [1, 2]}}}
   Back: {use: kit/Door, active: false}
   Side: {children: {Door: {use: kit/Door}}}
 )",
-      R"(
+    R"(
 active: false
 children: {Lamp: {TestBell: {}}, Shade: {active: false, TestBell: {}}}
 )",
-  };
+};
+
+// The first instance asked for in the frame of the load is the instance that the load checked the prefab with.
+TEST_F(PrefabTest, TheCheckedInstanceServesAsTheFirstAndIsLikeOneBuiltAfresh) {
+  Define("prefab", "kit/Door", kDoor);
   const Ref<Scene> early = Scene::Create("Early");
   early->MakeActive();
   const Ref<Scene> late = Scene::Create("Late");
@@ -190,7 +197,7 @@ children: {Lamp: {TestBell: {}}, Shade: {active: false, TestBell: {}}}
   int named = 0;
   const Ref<Transform> parents[] = {nullptr, hall->transform(), closed->transform()};
   for (const Ref<Transform>& parent : parents) {
-    for (const std::string& yaml : prefabs) {
+    for (const std::string& yaml : kVariedPrefabs) {
       SCOPED_TRACE(fmt::format("under {}:{}", parent ? parent->name() : "no parent", yaml));
       const std::string name = fmt::format("kit/Made{}", ++named);
       Define("prefab", name, yaml);
@@ -235,6 +242,65 @@ TEST_F(PrefabTest, TheCheckedInstanceIsSeenByNothingAndGoesAtTheFramesEnd) {
   EXPECT_GT(ObjectCount(), before);
   EXPECT_TRUE(door->sawBellOnWaking);
   EXPECT_EQ(door->bell->Path(), "Root/Frame/Bell");
+}
+
+// Built a part a frame, an instance is an inactive root in which nothing has woken until it is whole; in the frame that
+// finishes it, it goes under its parent and wakes, as one built at once. The load's checked instance is taken at once,
+// and if the parent goes or the build is dropped half-way, nothing of it is left.
+TEST_F(PrefabTest, AnInstanceBuiltOverFramesAppearsWholeInOneFrameAsOneBuiltAtOnce) {
+  Define("prefab", "kit/Door", kDoor);
+  const Ref<SceneObject> hall = SceneObject::Create("Hall");
+  hall->SetLayer(7);
+  hall->transform().MakeRect();
+  hall->transform().SetSize({400, 300});
+  const auto woken = [] {
+    return std::ranges::count_if(SceneObject::FindAllOfType<TestDoor>(true),
+                                 [](const Ref<TestDoor>& door) { return door->woke; });
+  };
+  int named = 0;
+  for (const std::string& yaml : kVariedPrefabs) {
+    SCOPED_TRACE(yaml);
+    const std::string name = fmt::format("kit/Staged{}", ++named);
+    Define("prefab", name, yaml);
+    const auto prefab = mAssets.Find<Prefab>(name);
+    const size_t loaded = ObjectCount();
+    Task<Ref<SceneObject>> checked = StagedBuild::Instantiate(prefab, hall->transform(), 2);
+    ASSERT_TRUE(checked.Ready()) << "the checked instance is there in the load's frame";
+    EXPECT_EQ(ObjectCount(), loaded);
+    checked.Result()->Destroy();
+    StepFrames();
+
+    const size_t before = ObjectCount();
+    Task<Ref<SceneObject>> staged = StagedBuild::Instantiate(prefab, hall->transform(), 2);
+    int frames = 0;
+    for (; !staged.Ready() && frames < 50; ++frames) {
+      EXPECT_EQ(hall->transform().childCount(), 0);
+      EXPECT_EQ(woken(), 0);
+      StepFrames();
+    }
+    EXPECT_GT(frames, 1);
+    const Ref<SceneObject> built = staged.Result();
+    const Ref<SceneObject> atOnce = prefab->Instantiate(hall->transform());
+    EXPECT_EQ(Shape(*built), Shape(*atOnce));
+    built->Destroy();
+    atOnce->Destroy();
+    StepFrames();
+    EXPECT_EQ(ObjectCount(), before);
+
+    {
+      Task<Ref<SceneObject>> dropped = StagedBuild::Instantiate(prefab, hall->transform(), 2);
+      StepFrames();
+      EXPECT_GT(ObjectCount(), before);
+    }
+    EXPECT_EQ(ObjectCount(), before) << "a dropped build leaves nothing";
+    const Ref<SceneObject> porch = SceneObject::Create("Porch");
+    Task<Ref<SceneObject>> orphaned = StagedBuild::Instantiate(prefab, porch->transform(), 2);
+    StepFrames();
+    porch->Destroy();
+    ASSERT_TRUE(StepUntil([&] { return orphaned.Ready(); }));
+    EXPECT_FALSE(orphaned.Result());
+    EXPECT_EQ(ObjectCount(), before) << "a build whose parent went leaves nothing";
+  }
 }
 
 TEST_F(PrefabTest, ReplacingAllScenesDestroysTheOldBeforeTheNewWakes) {

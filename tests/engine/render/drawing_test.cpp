@@ -302,9 +302,10 @@ TEST_F(Drawing, PerspectivePicturesConversionsAndRaysAgree) {
   EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, post)), post), 0.01f);
 }
 
-// A baked picture readied ahead goes to the GPU a part a frame, and looks as one sent whole by its first draw, at its
-// size and shrunk to its mipmaps, whether it is drawn before its pixels are prepared, half-way, or once it is ready.
-TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
+// A baked picture readied ahead goes to the GPU whole from a worker's context, or a part a frame where the workers send
+// nothing, and looks as one sent whole by its first draw, at its size and shrunk to its mipmaps, whether it is drawn
+// before its pixels are prepared, half-way, or once it is ready.
+TEST_F(Drawing, AReadiedPictureGoesToTheGpuAheadAndLooksAsOneSentWhole) {
   // Squares of 32 pixels by turns red and blue: 4 MB, and a third more for its mipmaps.
   Bitmap squares(1024, 1024, kRed);
   for (int y = 0; y < squares.height(); y += 32) {
@@ -328,53 +329,68 @@ TEST_F(Drawing, AReadiedPictureGoesAPartAFrameAndLooksAsOneSentWhole) {
   const Texture sentWhole(baked);
   const std::vector<Bitmap> expected = seen(sentWhole);
 
-  constexpr int kUntilReady = -1;
-  for (const int framesBeforeDraw : {0, 2, kUntilReady}) {
-    SCOPED_TRACE(framesBeforeDraw);
-    const auto readied = std::make_shared<Texture>(baked);
-    const Completion<> ready = Gpu::Get().Ready(readied);
-    int frames = 0;
-    for (; frames != framesBeforeDraw && !ready.Ready() && frames < 20; ++frames) StepFrames();
-    if (framesBeforeDraw == kUntilReady) {
-      // The worker is asked in the first frame, its pixels come at the start of the second, and 5.3 MB go at most 2 MB
-      // a frame.
-      EXPECT_EQ(frames, 4);
-      EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
-    } else {
-      EXPECT_FALSE(ready.Ready());
-      EXPECT_EQ(Agenda::Get().SecondsToWork(), 0) << "the frames to come have parts to send";
+  struct Way {
+    const char* name;
+    bool fromWorkers;
+    // The worker is asked in the first frame and its result comes at the start of the second: from its own context
+    // the texture is whole then, else its 5.3 MB go at most 2 MB a frame from the second on.
+    int framesUntilReady;
+  };
+  for (const Way& way : {Way{"from a worker's context", true, 2}, Way{"a part a frame", false, 4}}) {
+    SCOPED_TRACE(way.name);
+    Gpu::Get().SendFromWorkers(way.fromWorkers);
+    constexpr int kUntilReady = -1;
+    for (const int framesBeforeDraw : {0, way.framesUntilReady - 1, kUntilReady}) {
+      SCOPED_TRACE(framesBeforeDraw);
+      const auto readied = std::make_shared<Texture>(baked);
+      const Completion<> ready = Gpu::Get().Ready(readied);
+      int frames = 0;
+      for (; frames != framesBeforeDraw && !ready.Ready() && frames < 20; ++frames) StepFrames();
+      if (framesBeforeDraw == kUntilReady) {
+        EXPECT_EQ(frames, way.framesUntilReady);
+        EXPECT_TRUE(Gpu::Get().Ready(readied).Ready()) << "it is on the GPU, and there is nothing left to ready";
+      } else {
+        EXPECT_FALSE(ready.Ready());
+        EXPECT_EQ(Agenda::Get().SecondsToWork(), 0) << "the frames to come have work to do";
+      }
+      EXPECT_EQ(seen(*readied), expected);
+      StepFrames();
+      EXPECT_TRUE(ready.Ready());
+      // Its opaque parts are known as those of one sent whole.
+      for (const Rect& uv : {Rect(0, 0, 1, 1), Rect(0.01f, 0.01f, 0.02f, 0.02f)}) {
+        EXPECT_EQ(Gpu::Get().IsOpaque(*readied, uv), Gpu::Get().IsOpaque(sentWhole, uv));
+      }
+      EXPECT_TRUE(Gpu::Get().IsOpaque(*readied, {0.01f, 0.01f, 0.02f, 0.02f}));
+      // A worker's texture that a draw overtook is let go with nothing left waiting for it.
+      StepFrames();
+      EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
     }
-    EXPECT_EQ(seen(*readied), expected);
+
+    // One at a time, so that the pixels of only one are held on their way: the second is begun in the frame that
+    // finishes the first, and takes one frame less than the first, which waited a frame for its worker.
+    const auto first = std::make_shared<Texture>(baked);
+    const auto second = std::make_shared<Texture>(baked);
+    const Completion<> firstReady = Gpu::Get().Ready(first);
+    const Completion<> secondReady = Gpu::Get().Ready(second);
+    ASSERT_TRUE(StepUntil([&] { return firstReady.Ready(); }));
+    for (int frame = 1; frame < way.framesUntilReady - 1; ++frame) {
+      EXPECT_FALSE(secondReady.Ready());
+      StepFrames();
+    }
+    EXPECT_FALSE(secondReady.Ready());
     StepFrames();
-    EXPECT_TRUE(ready.Ready());
-    // Its opaque parts are known as those of one sent whole.
-    for (const Rect& uv : {Rect(0, 0, 1, 1), Rect(0.01f, 0.01f, 0.02f, 0.02f)}) {
-      EXPECT_EQ(Gpu::Get().IsOpaque(*readied, uv), Gpu::Get().IsOpaque(sentWhole, uv));
-    }
-    EXPECT_TRUE(Gpu::Get().IsOpaque(*readied, {0.01f, 0.01f, 0.02f, 0.02f}));
-    EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+    EXPECT_TRUE(secondReady.Ready());
+    EXPECT_EQ(seen(*second), expected);
+
+    // What was under way starts again in a context that replaces the last, whose share group the worker's texture
+    // went to.
+    const auto carried = std::make_shared<Texture>(baked);
+    const Completion<> carriedReady = Gpu::Get().Ready(carried);
+    StepFrames(way.framesUntilReady - 1);
+    Gpu::Open("", {16, 16}, false);
+    ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
+    EXPECT_EQ(seen(*carried), expected);
   }
-
-  // One at a time, so that the pixels of only one are held on their way: the second is begun in the frame that sends
-  // the first's last part, and takes three more.
-  const auto first = std::make_shared<Texture>(baked);
-  const auto second = std::make_shared<Texture>(baked);
-  const Completion<> firstReady = Gpu::Get().Ready(first);
-  const Completion<> secondReady = Gpu::Get().Ready(second);
-  ASSERT_TRUE(StepUntil([&] { return firstReady.Ready(); }));
-  EXPECT_FALSE(secondReady.Ready());
-  StepFrames(2);
-  EXPECT_FALSE(secondReady.Ready());
-  StepFrames();
-  EXPECT_TRUE(secondReady.Ready());
-
-  // What was half-way starts again in a context that replaces the last.
-  const auto carried = std::make_shared<Texture>(baked);
-  const Completion<> carriedReady = Gpu::Get().Ready(carried);
-  StepFrames(2);
-  Gpu::Open("", {16, 16}, false);
-  ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
-  EXPECT_EQ(seen(*carried), expected);
 }
 
 TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {

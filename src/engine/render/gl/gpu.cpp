@@ -1,11 +1,13 @@
 #include "engine/render/gl/gpu.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -181,6 +183,98 @@ void SetStencil(const DrawState& state) {
 
 }  // namespace
 
+// Mesa's software renderer clears a new texture's storage as it is made, tens of milliseconds for a large atlas on
+// fresh memory, which no sending in parts spreads. So a worker makes and fills readied textures in this context, which
+// shares the window's textures, and hands them over once they are whole.
+class Gpu::Sender {
+ public:
+  // For a context in the share group of the current one, or null where there is none to share.
+  static std::shared_ptr<Sender> Open() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLContext shared = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || shared == EGL_NO_CONTEXT) return nullptr;
+    EGLint id = 0;
+    EGLint count = 0;
+    EGLConfig config = nullptr;
+    if (!eglQueryContext(display, shared, EGL_CONFIG_ID, &id)) return nullptr;
+    const std::array<EGLint, 3> wanted{EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(display, wanted.data(), &config, 1, &count) || count != 1) return nullptr;
+    return std::make_shared<Sender>(display, config, shared);
+  }
+
+  Sender(EGLDisplay display, EGLConfig config, EGLContext shared)
+      : mDisplay(display), mConfig(config), mShared(shared) {}
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+  ~Sender() { Close(); }
+
+  // Runs `send` on the calling thread with the context current, one thread at a time, and returns once what it sent
+  // is on the GPU. The context is made here, off the main thread, the first time after a rest. False, without running
+  // `send`, once closed or where the driver gives no such context.
+  bool Send(const std::function<void()>& send) {
+    const std::scoped_lock lock(mMutex);
+    if (!Make() || !eglBindAPI(EGL_OPENGL_ES_API) || !eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
+      return false;
+    }
+    const auto release = [&] { eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); };
+    try {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      send();
+      // The other context may use the texture only once all of it is done here.
+      glFinish();
+    } catch (...) {
+      release();
+      throw;
+    }
+    release();
+    return true;
+  }
+
+  // Ends the context until the next sending: Mesa's software renderer holds some megabytes for each, and its threads.
+  // What it sent stays, since the window's context shares it.
+  void Rest() {
+    const std::scoped_lock lock(mMutex);
+    End();
+  }
+
+  // Waits for a sending under way, and ends the context for good, before the window's context goes.
+  void Close() {
+    const std::scoped_lock lock(mMutex);
+    End();
+    mClosed = true;
+  }
+
+ private:
+  bool Make() {
+    if (mContext != EGL_NO_CONTEXT) return true;
+    if (mClosed) return false;
+    // It draws nothing, so it needs no surface where the driver allows that; else the smallest.
+    if (!epoxy_has_egl_extension(mDisplay, "EGL_KHR_surfaceless_context")) {
+      const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+      mSurface = eglCreatePbufferSurface(mDisplay, mConfig, size.data());
+    }
+    const std::array<EGLint, 3> version{EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    mContext = eglCreateContext(mDisplay, mConfig, mShared, version.data());
+    if (mContext == EGL_NO_CONTEXT) End();
+    // A driver that cannot is not asked again.
+    mClosed = mContext == EGL_NO_CONTEXT;
+    return !mClosed;
+  }
+
+  void End() {
+    if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, std::exchange(mContext, EGL_NO_CONTEXT));
+    if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, std::exchange(mSurface, EGL_NO_SURFACE));
+  }
+
+  std::mutex mMutex;
+  EGLDisplay mDisplay;
+  EGLConfig mConfig;
+  EGLContext mShared;
+  EGLContext mContext = EGL_NO_CONTEXT;
+  EGLSurface mSurface = EGL_NO_SURFACE;
+  bool mClosed = false;
+};
+
 GpuTexture::~GpuTexture() {
   if (!gCurrent || context != gContextNumber) return;
   glDeleteFramebuffers(1, &framebuffer);
@@ -225,16 +319,16 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
 }
 
 Gpu::~Gpu() {
+  if (mSender) mSender->Close();
   if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
-// The texture's objects, bound, with room for each of its levels.
-std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
-  auto gpu = std::make_unique<GpuTexture>();
-  gpu->context = gContextNumber;
-  gpu->revision = ++gLastRevision;
-  glGenTextures(1, &gpu->texture);
-  glBindTexture(GL_TEXTURE_2D, gpu->texture);
+// A new texture in the current context, bound, with room for each of the picture's levels. Touches nothing but GL and
+// the picture's size and sampling, so that a worker can call it in a context of its own.
+unsigned NewTextureStorage(const Texture& texture, PixelFormat format) {
+  unsigned name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
   SetSampling(texture.sampling());
   const bool oneChannel = format == PixelFormat::OneChannel;
   if (oneChannel) {
@@ -249,6 +343,15 @@ std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat fo
     glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
   }
+  return name;
+}
+
+// The texture's objects, bound, with room for each of its levels.
+std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
+  auto gpu = std::make_unique<GpuTexture>();
+  gpu->context = gContextNumber;
+  gpu->revision = ++gLastRevision;
+  gpu->texture = NewTextureStorage(texture, format);
   return gpu;
 }
 
@@ -271,6 +374,7 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
     ready.Set();
     return ready;
   }
+  OpenSender();
   mReadying.push_back({.texture = std::move(texture), .ready = ready});
   return ready;
 }
@@ -288,12 +392,28 @@ void Gpu::SendReadied() {
     if (each.done) continue;
     if (!each.levels) {
       // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
-      each.levels = RunOnWorker([texture = each.texture] {
+      std::shared_ptr<Sender> sender = gCurrent->mSendFromWorkers ? gCurrent->mSender : nullptr;
+      gCurrent->mSenderAwake |= sender != nullptr;
+      each.levels = RunOnWorker([texture = each.texture, sender = std::move(sender), context = gContextNumber] {
         auto prepared = std::make_shared<Prepared>();
         Bitmap pixels = texture->Texture::ReadPixels();
         FindOpaqueBlocks(pixels, pixels.area(), prepared->opaque);
         prepared->levels = PreparedLevels(std::move(pixels), texture->sampling().mipmaps);
-        return std::shared_ptr<const Prepared>(std::move(prepared));
+        if (!sender) return prepared;
+        auto sent = std::make_unique<GpuTexture>();
+        sent->context = context;
+        const bool done = sender->Send([&] {
+          sent->texture = NewTextureStorage(*texture, prepared->levels.front().format());
+          for (size_t level = 0; level < prepared->levels.size(); ++level) {
+            const Bitmap& pixels = prepared->levels[level];
+            SendRows(pixels, static_cast<int>(level), 0, pixels.height());
+          }
+        });
+        if (done) {
+          prepared->sent = std::move(sent);
+          prepared->levels.clear();
+        }
+        return prepared;
       });
     }
     if (!each.levels->Ready()) break;
@@ -306,11 +426,14 @@ void Gpu::SendReadied() {
     if (each.done) finished.push_back(each.ready);
     return each.done;
   });
+  if (readying.empty() && std::exchange(gCurrent->mSenderAwake, false)) {
+    RunOnWorker([sender = gCurrent->mSender] { sender->Rest(); });
+  }
   for (const Completion<>& each : finished) each.Set();
 }
 
 void Gpu::SendPart(Readying& readying, size_t& budget) {
-  std::shared_ptr<const Prepared> prepared;
+  std::shared_ptr<Prepared> prepared;
   try {
     prepared = readying.levels->Result();
   } catch (const std::exception&) {
@@ -318,8 +441,22 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     readying.done = true;
     return;
   }
-  const std::vector<Bitmap>& levels = prepared->levels;
   const Texture& texture = *readying.texture;
+  if (prepared->sent && prepared->sent->context != gContextNumber) {
+    // Sent to a context that has gone since: prepared again for this one.
+    readying.levels.reset();
+    return;
+  }
+  if (prepared->sent) {
+    // Sent whole by a worker, to this context's share group.
+    texture.mGpu = std::move(prepared->sent);
+    texture.mGpu->revision = ++gLastRevision;
+    texture.mGpu->opaque = std::move(prepared->opaque);
+    texture.mStale = {};
+    readying.done = true;
+    return;
+  }
+  const std::vector<Bitmap>& levels = prepared->levels;
   if (!readying.gpu) readying.gpu = NewGpuTexture(texture, levels.front().format());
   glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
   for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
@@ -346,7 +483,12 @@ void Gpu::FinishReadying(const Texture& texture) {
   listed->done = true;
 }
 
+void Gpu::OpenSender() {
+  if (!std::exchange(mTriedSender, true)) mSender = Sender::Open();
+}
+
 void Gpu::WarmUp() {
+  OpenSender();
   mShaders.CompileCommon();
   const Texture picture(Bitmap(4, 4, Color32::White()), Sampling{.mipmaps = true});
   const Texture target(Bitmap(4, 4));

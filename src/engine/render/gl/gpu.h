@@ -82,16 +82,22 @@ class Gpu {
   void Finish();
 
   // Readies a baked texture's first upload, so that no frame pays for a large picture at once: its pixels are unpacked
-  // and prepared on a worker, then sent a part a frame by `SendReadied`, one texture after another. The completion is
-  // set once the texture is on the GPU, at once when it is there already or has no baked pixels. A draw that needs it
-  // sooner sends the rest then.
+  // and prepared on a worker, one texture after another, and the worker also makes the texture and sends it from a
+  // second context that shares the first's textures. Where the driver gives no such context, `SendReadied` sends the
+  // prepared pixels a part a frame instead: the renderer's clearing of the new texture's storage then still falls in
+  // one frame. The completion is set once the texture is on the GPU, at once when it is there already or has no baked
+  // pixels. A draw that needs it sooner sends what is prepared then, or makes it as usual.
   Completion<> Ready(std::shared_ptr<const Texture> texture);
-  // Sends at most `kReadiedBytesAFrame` of what `Ready` prepared, in the order asked for, and sets the completions of
-  // the textures that are now on the GPU. The render system calls it each frame; with no context open it does nothing.
+  // Hands over the textures that a worker sent, or sends at most `kReadiedBytesAFrame` of what `Ready` prepared, in
+  // the order asked for, and sets the completions of the textures that are now on the GPU. The render system calls it
+  // each frame; with no context open it does nothing.
   static void SendReadied();
   // Whether `SendReadied` has work left for the frames to come.
   static bool IsReadying();
   static constexpr size_t kReadiedBytesAFrame = size_t{2} << 20;
+  // Whether the workers send readied textures from a context of their own, where the driver gives one; they do unless
+  // told otherwise. Readying that has begun goes on as it began.
+  void SendFromWorkers(bool send) { mSendFromWorkers = send; }
 
   // Compiles the common programs and makes each kind of call once, drawing into a small texture of its own, so that
   // the first frames that need them do not pay for it: Mesa's software renderer compiles a program in several
@@ -102,12 +108,18 @@ class Gpu {
  private:
   Gpu(const std::string& title, Vector2Int size, bool onDisplay);
 
+  // The second context, which the workers make current to send readied textures.
+  class Sender;
+
   // What a worker makes of a baked texture for the GPU.
   struct Prepared {
-    // Premultiplied and turned over, one bitmap a level.
+    // Premultiplied and turned over, one bitmap a level; none once the worker has sent them.
     std::vector<Bitmap> levels;
     // As `GpuTexture::opaque`.
     std::vector<bool> opaque;
+    // The texture made and sent by the worker, in the context numbered as it says. Let go on the main thread, with the
+    // rest of a worker's result, which deletes it if nobody took it.
+    std::unique_ptr<GpuTexture> sent;
   };
 
   // A texture on its way from `Ready` to the GPU.
@@ -115,7 +127,7 @@ class Gpu {
     std::shared_ptr<const Texture> texture;
     // Asked of a worker once the textures before it are sent, so that the pixels of only one are held on their way at
     // a time.
-    std::optional<Completion<std::shared_ptr<const Prepared>>> levels;
+    std::optional<Completion<std::shared_ptr<Prepared>>> levels;
     // Made when the first part is sent, and handed to the texture with the last.
     std::unique_ptr<GpuTexture> gpu;
     size_t level = 0;
@@ -125,6 +137,8 @@ class Gpu {
     Completion<> ready;
   };
 
+  // Makes the workers' context, the first time only.
+  void OpenSender();
   // Leaves the texture bound, with its pixels up to date.
   GpuTexture& Bind(const Texture& texture);
   void CreateTexture(const Texture& texture);
@@ -153,6 +167,12 @@ class Gpu {
   // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
   std::vector<ProjectedVertex> mVertices;
   std::vector<Readying> mReadying;
+  // Made by `WarmUp`, or by the first `Ready`; null where there is no context to share.
+  std::shared_ptr<Sender> mSender;
+  bool mTriedSender = false;
+  // Whether the workers' context may be awake, since a worker sent from it after its last rest.
+  bool mSenderAwake = false;
+  bool mSendFromWorkers = true;
 };
 
 }  // namespace jorvel

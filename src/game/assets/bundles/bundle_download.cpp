@@ -131,12 +131,11 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
       const float share = total > 0 ? kAlmostDone * static_cast<float>(received) / static_cast<float>(total) : 0;
       if (share > *reached) self->Advance(share - std::exchange(*reached, share));
     };
-    const Completion<HttpResponse> answer;
-    Http::Send({.url = domain + AssetFiles::BundleFileName(bundle.name, bundle.manifest.Hash),
-                .timeout = static_cast<double>(mAssets.timeoutSecond),
-                .maxResponseSize = static_cast<size_t>(bundle.manifest.FileSize)},
-               answer, advance);
-    HttpResponse response = co_await answer;
+    HttpResponse response =
+        co_await Http::Fetch({.url = domain + AssetFiles::BundleFileName(bundle.name, bundle.manifest.Hash),
+                              .timeout = static_cast<double>(mAssets.timeoutSecond),
+                              .maxResponseSize = static_cast<size_t>(bundle.manifest.FileSize)},
+                             advance);
 
     if (response.IsSuccess() && std::ssize(response.body) == bundle.manifest.FileSize) {
       if (co_await success(bundle, std::move(response.body))) advance(1, 1);

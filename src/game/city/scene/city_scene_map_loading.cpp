@@ -2,7 +2,7 @@
 // template is made, and the player is placed on it with the marks that the last stage left.
 #include <fmt/format.h>
 
-#include "engine/prefab/prefab.h"
+#include "engine/prefab/staged_build.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/keys/addressable_keys.h"
 #include "game/assets/keys/layer_names.h"
@@ -54,6 +54,8 @@ constexpr double kVersionCheckInterval = 900.0;
 constexpr std::string_view kMobTag = "CityMob";
 constexpr int kStarsOfAStage = 3;
 constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
+// The map's objects, components and components given their fields that a frame makes.
+constexpr size_t kMapPartsAFrame = 1000;
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
@@ -412,7 +414,12 @@ Task<> CitySceneController::MakeMapFromTemplate(int cityId, TimeZone zone, Cance
   const auto prefab = co_await WithCancellation(
       ct,
       AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone), CachePriority::Manual)));
-  if (prefab) m_CityCtrl = ResManager::InstantiateGameObject(prefab, &transform())->GetComponent<CityController>();
+  if (!prefab) co_return;
+  // Built a part a frame under the loading screen, since the whole map at once takes a frame of over 8 ms; it shows
+  // only once it is whole.
+  const Ref<SceneObject> map =
+      co_await WithCancellation(ct, StagedBuild::Instantiate(prefab, &transform(), kMapPartsAFrame));
+  if (map) m_CityCtrl = map->GetComponent<CityController>();
 }
 
 void CitySceneController::SettleIntoMap(int cityId, TimeZone zone, int lastCityID, bool playMusic, bool refreshSales) {

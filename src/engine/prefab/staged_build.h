@@ -1,0 +1,20 @@
+// Builds a large prefab's instance a part a frame, where building all of it at once would hold up the frame.
+#pragma once
+
+#include "engine/async/task.h"
+#include "engine/prefab/prefab.h"
+
+namespace jorvel {
+
+class StagedBuild {
+ public:
+  // As `Prefab::Instantiate`, but at most about `partsAFrame` objects, components, or components given their fields, a
+  // frame. Until it is whole the instance is an inactive root, in the scene active when it began, in which nothing
+  // wakes or is drawn; in the frame that finishes it, it goes under `parent` and wakes. The instance that the prefab's
+  // load checked is taken at once if it is still there. Ends with null, having discarded what it made, if `parent`
+  // or the instance goes meanwhile.
+  static Task<Ref<SceneObject>> Instantiate(std::shared_ptr<const Prefab> prefab, Ref<Transform> parent,
+                                            size_t partsAFrame);
+};
+
+}  // namespace jorvel
