@@ -141,37 +141,9 @@ void PaintedList::VisitQuads(size_t first, size_t count, const ViewBoxVisitor& v
 void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
   Gpu& gpu = Gpu::Get();
   for (size_t quad = 0; quad < quadCount(); ++quad) {
-    const Look& look = mLooks[mQuadLooks[quad]];
-    const DrawState& state = look.state;
-    if (!look.source || state.shader != Shader::Default || state.purpose != DrawState::Purpose::Paint ||
-        state.maskInteraction != MaskInteraction::None || state.maskDepth != 0) {
-      continue;
-    }
-    const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(quad * 4, 4);
-    // An additive quad has no alpha at all.
-    if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.color.a != 255; })) continue;
-    if (!LayoutOf(corners)) continue;
-    Vector2 min(std::numeric_limits<float>::max());
-    Vector2 max(std::numeric_limits<float>::lowest());
-    Vector2 uvMin(1);
-    Vector2 uvMax(0);
-    for (const ProjectedVertex& corner : corners) {
-      min = glm::min(min, Vector2(corner.position));
-      max = glm::max(max, Vector2(corner.position));
-      uvMin = glm::min(uvMin, corner.uv);
-      uvMax = glm::max(uvMax, corner.uv);
-    }
-    // Only a quad that stands square to the view fills its box.
-    if (!std::ranges::all_of(corners, [&](const ProjectedVertex& corner) {
-          return (corner.position.x == min.x || corner.position.x == max.x) &&
-                 (corner.position.y == min.y || corner.position.y == max.y);
-        })) {
-      continue;
-    }
-    const Rect box = Rect::FromCorners(min, max).Intersection(state.clip);
-    if (box.width * box.height >= leastArea && gpu.IsOpaque(*look.source, Rect::FromCorners(uvMin, uvMax))) {
-      covers.push_back(box);
-    }
+    const std::optional<Rect> box =
+        gpu.OpaqueBox(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4));
+    if (box && box->width * box->height >= leastArea) covers.push_back(*box);
   }
 }
 

@@ -44,6 +44,12 @@ Color32 Premultiplied(Color32 color, const Color& tint, bool additive) {
 
 uint16_t ToShare(float value) { return static_cast<uint16_t>(Clamp01(value) * 65535); }
 
+// Every program multiplies what it paints by the vertex colour, premultiplied, so a mesh that is transparent at every
+// corner leaves the picture as it was: such as a panel that is there only to catch taps.
+bool ShowsNothing(const Mesh& mesh) {
+  return std::ranges::all_of(mesh.vertices, [](const Vertex& vertex) { return vertex.color.a == 0; });
+}
+
 bool ReadsMaterial(Shader shader) {
   return shader != Shader::Default && shader != Shader::Additive && shader != Shader::DistanceField;
 }
@@ -111,7 +117,7 @@ QuadRun DrawList::Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, 
 }
 
 void DrawList::Add(const Mesh& mesh, const Matrix4& toWorld, const DrawStyle& style) {
-  if (style.tint.a <= 0) return;
+  if (style.tint.a <= 0 || ShowsNothing(mesh)) return;
   const Shader shader = style.material ? style.material->shader : Shader::Default;
   QuadRun run = Project(mesh, toWorld, style.tint, shader == Shader::Additive, mClips.back());
   run.state.texture = style.texture;

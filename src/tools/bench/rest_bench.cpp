@@ -1,9 +1,9 @@
 // What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
-// real clock. A new player's title, and a known player's city, shop and board, are each left alone for 20 s, and the
-// city's map is dragged to and fro. Each stretch gives the processor time of the game's whole process, all threads
-// (Mesa's software renderer paints on threads of its own), as /proc counts it, and the frames that its window showed.
-// The game is sent from screen to screen by an input script (app/input_script.h), at points that the driver finds on
-// the same screens beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
+// real clock. A new player's title, and a known player's city, shop, item records and board, are each left alone for
+// 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the game's whole process,
+// all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and the frames that its
+// window showed. The game is sent from screen to screen by an input script (app/input_script.h), at points that the
+// driver finds on the same screens beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
 
 #include <fmt/format.h>
 
@@ -63,9 +63,9 @@ std::string MakeNewPlayer(const std::filesystem::path& folder) {
                      kDone);
 }
 
-// A player who has won the first stages. Its script waits in the idle city, drags the map, opens the shop, and then the
-// next stage. The driver plays days ahead of the real clock, so that the real launch, a day back to the game, brings no
-// new day's login bonus.
+// A player who has won the first stages. Its script waits in the idle city, drags the map, opens the shop, the item
+// screen, and then the next stage. The driver plays days ahead of the real clock, so that the real launch, a day back
+// to the game, brings no new day's login bonus.
 std::string MakeKnownPlayer(const std::filesystem::path& folder) {
   const ScopedSettings settings;
   settings->dataDir = folder;
@@ -79,14 +79,26 @@ std::string MakeKnownPlayer(const std::filesystem::path& folder) {
   const std::string stage = TapPoint("City_Layout/Stage/Button");
   RunLines(driver, "tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\n", answers);
   const std::string play = TapPoint("BtnPlay");
+  RunLines(driver, "back\nwait 1\n", answers);
+  const std::string menu = TapPoint("Menu/Button");
+  RunLines(driver, "tap Menu/Button\nuntil popup MenuPopup\n", answers);
+  const std::string items = TapPoint("BtnItem");
+  RunLines(driver, "tap BtnItem\nuntil state Item\n", answers);
+  const std::string records = TapPoint("Tabs/Record");
 
   std::string script = fmt::format("until state City\nclose popups\nwait {}\nmark city\nwait {}\nmark dragged_map\n",
                                    kSettleSeconds, kRestSeconds);
   for (int drag = 0; drag < kDrags; ++drag) script += fmt::format("drag {}\n", drag % 2 ? kDragBack : kDragThere);
   script += fmt::format("mark {0}\ntap {1}\nuntil popup ShopPopup\nwait {2}\nmark shop\nwait {3}\nmark {0}\n", kDone,
                         shop, kSettleSeconds, kRestSeconds);
+  // The item screen's record page, in a scene of its own, holds still: a list of what has expired, the tabs and the
+  // buttons. The item page would show the lives' clock.
   script += fmt::format(
-      "back\nclose popups\ntap {1}\nuntil popup StagePlayPopup\ntap {2}\nuntil state Puzzle\nwait {3}\nmark "
+      "back\nclose popups\ntap {1}\nuntil popup MenuPopup\ntap {2}\nuntil state Item\ntap {3}\nwait {4}\nmark "
+      "item_records\nwait {5}\nmark {0}\nback\nuntil state City\n",
+      kDone, menu, items, records, kSettleSeconds, kRestSeconds);
+  script += fmt::format(
+      "close popups\ntap {1}\nuntil popup StagePlayPopup\ntap {2}\nuntil state Puzzle\nwait {3}\nmark "
       "board\nwait {4}\nmark {0}\nquit\n",
       kDone, stage, play, kSettleSeconds, kRestSeconds);
   return script;
@@ -103,8 +115,12 @@ struct Mark {
 std::vector<Mark> Play(const std::filesystem::path& folder, const std::string& script) {
   const std::filesystem::path scriptFile = folder.string() + ".script";
   const std::filesystem::path config = folder.string() + ".json";
-  if (ReplaceFile(scriptFile, AsBytes(script)) ||
-      ReplaceFile(config, AsBytes(WriteJson(Value::Map{{"inputScript", scriptFile.string()}})))) {
+  // The game's log, which it writes to the error stream, then says each second that it does not rest what keeps it
+  // awake; the marks are written there too, to tell the stretches apart.
+  const bool logsWork = std::getenv("JORVEL_BENCH_LOG_WORK") != nullptr;
+  Value::Map settings{{"inputScript", scriptFile.string()}};
+  if (logsWork) settings.push_back({"logWork", true});
+  if (ReplaceFile(scriptFile, AsBytes(script)) || ReplaceFile(config, AsBytes(WriteJson(settings)))) {
     throw std::runtime_error("cannot write the input script");
   }
   const std::filesystem::path game = std::filesystem::canonical("/proc/self/exe").parent_path() / "jorvel";
@@ -119,6 +135,7 @@ std::vector<Mark> Play(const std::filesystem::path& folder, const std::string& s
         if (!(words >> word >> mark.name >> mark.frames) || word != "mark") return;
         mark.cpuMs = ProcessCpuMilliseconds(process);
         mark.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (logsWork) fmt::print(stderr, "{}", line);
         marks.push_back(std::move(mark));
       });
   std::filesystem::remove(scriptFile);
@@ -149,7 +166,8 @@ void MeasureRest(BenchReport& report) {
 }
 
 const Benchmark kRest("rest",
-                      "the real game left alone at the title, in the city, the shop and a board, and the map dragged",
+                      "the real game left alone at the title, in the city, the shop, the item screen's records and a "
+                      "board, and the map dragged",
                       MeasureRest);
 
 }  // namespace

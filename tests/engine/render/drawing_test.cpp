@@ -222,6 +222,79 @@ TEST_F(Drawing, MasksAndClipsNestAndEnd) {
   for (const auto& [at, color] : expected) EXPECT_EQ(PixelAt(at.x, at.y), color) << at.x << ", " << at.y;
 }
 
+TEST_F(Drawing, WhatAQuadDrawnLaterHidesOrWhatShowsNothingIsNotDrawn) {
+  // A red square in the middle, then whatever each case draws over it.
+  const Rect middle{40, 40, 20, 20};
+  const Rect larger{30, 30, 40, 40};
+  const Matrix4 turned = glm::rotate(glm::translate(mFlat, {50, 50, 0}), glm::radians(30.0f), {0, 0, 1});
+  const Rect aroundOrigin{-25, -25, 50, 50};
+  const Texture green(Bitmap(16, 16, kGreen));
+  Bitmap framed(48, 48);
+  framed.Paste(Bitmap(32, 32, kGreen), 8, 8);
+  // Its opaque part, a few pixels inside, sampled with or without the mipmaps, whose pixels take in its transparent
+  // rim.
+  const Texture mipmapped(framed, Sampling{.mipmaps = true});
+  const Rect inside{12 / 48.0f, 12 / 48.0f, 24 / 48.0f, 24 / 48.0f};
+  const Rect small{47, 47, 6, 6};
+  const std::shared_ptr<Material> additive = std::make_shared<Material>(Shader::Additive);
+  using Over = std::function<void(DrawList&)>;
+  const auto box = [&](Rect rect, Color32 color, const Texture* texture = nullptr, Rect uv = {0, 0, 1, 1}) {
+    return [=, this](DrawList& list) {
+      Mesh mesh;
+      mesh.AddRect(rect, uv, color);
+      list.Add(mesh, mFlat, {texture});
+    };
+  };
+  const struct {
+    const char* over;
+    Over draw;
+    bool hidden;
+    Color32 middle;
+  } cases[] = {
+      {"an opaque square", box(larger, kGreen), true, kGreen},
+      {"an opaque picture", box(larger, kWhite, &green), true, kGreen},
+      {"the same square turned", [&](DrawList& list) { list.Add(Box(aroundOrigin, kGreen), turned, {}); }, true,
+       kGreen},
+      {"a picture with mipmaps shown larger than it is", box(larger, kWhite, &mipmapped, inside), true, kGreen},
+      {"the same shown smaller, where mipmaps mix in its rim", box(small, kWhite, &mipmapped, inside), false, kGreen},
+      {"a square that leaves an edge", box({41, 40, 20, 20}, kGreen), false, kGreen},
+      {"a translucent square", box(larger, {0, 255, 0, 128}), false, {127, 128, 0, 255}},
+      {"a picture with transparent parts", box(larger, kWhite, &mipmapped), false, kGreen},
+      {"an additive square",
+       [&](DrawList& list) { list.Add(Box(larger, kGreen), mFlat, {.material = additive.get()}); },
+       false,
+       {255, 255, 0, 255}},
+      {"a masked square",
+       [&](DrawList& list) {
+         list.PushMask(Box(Screen::rect()), mFlat, nullptr);
+         list.Add(Box(larger, kGreen), mFlat, {});
+       },
+       false, kGreen},
+      {"a panel of no colour", box(Screen::rect(), {0, 0, 0, 0}), false, kRed},
+  };
+  for (const auto& each : cases) {
+    Sketch sketch([&](DrawList& list) {
+      list.Add(Box(middle, kRed), mFlat, {});
+      each.draw(list);
+    });
+    EXPECT_THAT(PixelAt(0, 0), IsAbout(each.middle)) << each.over;
+    EXPECT_EQ(PixelAt(-30, 0), kBlack) << each.over;
+    const Gpu::DrawCounts& drawn = Gpu::Get().lastDraw();
+    EXPECT_EQ(drawn.hiddenQuads, each.hidden ? 1u : 0u) << each.over;
+  }
+  // What comes after an opaque quad is drawn over it; what shows nothing is not drawn at all.
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box(larger, kRed), mFlat, {});
+    list.Add(Box(middle), mFlat, {.texture = &green});
+    list.Add(Box(Screen::rect(), {255, 255, 255, 0}), mFlat, {});
+  });
+  EXPECT_EQ(PixelAt(0, 0), kGreen);
+  EXPECT_EQ(PixelAt(-15, 0), kRed);
+  EXPECT_EQ(Gpu::Get().lastDraw().hiddenQuads, 0u);
+  EXPECT_EQ(Gpu::Get().lastDraw().drawnQuads, 2u);
+  EXPECT_EQ(Gpu::Get().lastDraw().unblendedBatches, 2u);
+}
+
 TEST_F(Drawing, SpriteMasksShowTheInsideOrTheOutside) {
   Show(R"(
     Sprite: {scale: 4, SpriteRenderer: {sprite: a/White, maskInteraction: VisibleInsideMask}}
@@ -267,6 +340,32 @@ TEST_F(Drawing, APictureWithMipmapsIsSmoothWhenShrunkAndSharpAtItsSize) {
       EXPECT_EQ(PixelAt(-29, 0), kBlack);
     }
   }
+}
+
+TEST_F(Drawing, APictureWithMipmapsSeenInPerspectiveIsSharpNearItsSizeAndSmoothFarAway) {
+  Bitmap stripes(60, 60, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 60, kWhite), x, 0);
+  mAssets.Add("Stripes", Sprite::Create(std::make_shared<Texture>(stripes, Sampling{.mipmaps = true})));
+  // At this distance the picture is about as large as it is on the screen, turned a little away.
+  Build(R"(
+    children:
+      Eye: {tag: MainCamera, at: [0, 0, -87], Camera: {orthographic: false, fieldOfView: 60}}
+      Picture: {rotation: [0, 20, 0], SpriteRenderer: {sprite: Stripes}})");
+  const auto contrast = [] {
+    const Bitmap row = RenderSystem::Get().ReadScreen({45, 50, 10, 1});
+    int least = 255;
+    int most = 0;
+    for (int x = 0; x < row.width(); ++x) {
+      least = std::min<int>(least, row.Pixel(x, 0).r);
+      most = std::max<int>(most, row.Pixel(x, 0).r);
+    }
+    return most - least;
+  };
+  EXPECT_GT(contrast(), 150);
+  At("Picture")->SetLocalPosition({0, 0, 200});
+  StepFrames();
+  EXPECT_LT(contrast(), 20);
+  EXPECT_THAT(PixelAt(0, 0), IsAbout((Color32{128, 128, 128, 255})));
 }
 
 TEST_F(Drawing, CamerasStackByDepthInsideTheLetterbox) {

@@ -8,6 +8,7 @@
 #include "game/save/user_data_manager.h"
 #include "game/social/profile/profile_popups.h"
 #include "platform/device/local_device.h"
+#include "support/awake.h"
 #include "support/launch_test.h"
 #include "support/queued_logs.h"
 #include "support/test_files.h"
@@ -98,7 +99,21 @@ TEST_F(TitleTest, ThePlayButtonTakesATapOnceTheTitleHasSettledItsStart) {
   ASSERT_TRUE(title && play);
   ASSERT_FALSE(title->IsWaitingForTap());
   EXPECT_FALSE(ScreenReader::FindTapPoint(*play));
+  // While its start is under way the state has nothing to look at, and is woken to take the tap.
+  EXPECT_THAT(AwakeComponents(), testing::Not(testing::HasSubstr("GameStateTitle")));
   Play("tap BtnPlay\nuntil node Terms/Content/Check");
+}
+
+// Waiting for a tap the title rests between the player's moves, and the back key still asks whether to quit.
+TEST_F(TitleTest, TheTitleWaitingForATapRestsAndStillHearsTheBackKey) {
+  Launch();
+  Play("tap StorySkip");
+  const Ref<GameStateTitle> title = states().GameState.As<GameStateTitle>();
+  ASSERT_TRUE(title);
+  Until([&] { return title->IsWaitingForTap(); });
+  Play("wait 0.1");
+  EXPECT_THAT(AwakeComponents(), testing::Not(testing::HasSubstr("GameStateTitle")));
+  Play("back\nuntil popup ApplicationQuitConfirmPopup");
 }
 
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {

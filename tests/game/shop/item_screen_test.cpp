@@ -1,12 +1,17 @@
 #include "game/shop/items/item_screen.h"
+#include "engine/text/format.h"
 #include "engine/ui/text.h"
+#include "game/ui/wording/localize_manager.h"
 #include "shop_test.h"
+#include "support/awake.h"
 
 namespace jorvel {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using GameStateType = GameStateManager::GameStateType;
 
 constexpr int kTimedMallet = 10107;
@@ -66,6 +71,27 @@ TEST_F(ItemScreenTest, AUnitThatExpiresOnScreenLeavesAndTheListIsBuiltAgain) {
   EXPECT_EQ(save().mItem->GetItemNum(kTimedMallet), 0);
 }
 
+// Between the seconds the rows have nothing to do, and still show each second of the lives' recovery and a timed
+// booster's end on time.
+TEST_F(ItemScreenTest, AtRestTheRowsHaveNoWorkAndTheirClocksStillTurnEachSecond) {
+  const int64_t start = Now();
+  items().SubLifeCount(1);
+  items().AddFreeBooster(kTimedMallet, 1, start + kHour, start);
+  const Ref<ItemScreen> screen = OpenScreen();
+  StepFrames(2);
+  EXPECT_THAT(AwakeComponents(), Not(HasSubstr("ItemListItem")));
+
+  const Ref<Text> recovery = screen->ItemList()[0]->transform().Find("Detail")->GetComponent<Text>();
+  const std::string before = recovery->text();
+  ASSERT_TRUE(StepUntil([&] { return recovery->text() != before; }, 1.02));
+  EXPECT_EQ(recovery->text(), Format(LocalizeManager::GetWording("ITEM_HEART_RECOVER"),
+                                     items().GetLifeRecoverSec() / 60, items().GetLifeRecoverSec() % 60));
+
+  SkipSeconds(kHour - (Now() - start));
+  ASSERT_TRUE(StepUntil([&] { return items().GetItemNum(kTimedMallet) == 0; }, 1.02));
+  EXPECT_TRUE(StepUntil([&] { return std::ranges::count(Rows(*screen), kTimedMallet) == 0; }));
+}
+
 // A rebuild ends the one before it, which may still wait for the rows' template.
 TEST_F(ItemScreenTest, AListRebuiltWhileItsRowsAreStillLoadingIsBuiltOnce) {
   items().AddFilm(-items().FilmCount());
@@ -87,6 +113,15 @@ TEST_F(ItemScreenTest, BackReturnsWhereTheScreenWasOpenedFromAndThenToTheCity) {
   Tap("BtnBack");
   EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateType::Collection);
   EXPECT_EQ(ItemScreen::ReturnGameState(), GameStateType::City);
+}
+
+// The screen rests between the player's moves, and the back key still leaves it.
+TEST_F(ItemScreenTest, AtRestTheScreenHasNoWorkAndTheBackKeyStillLeaves) {
+  OpenScreen();
+  StepFrames(2);
+  EXPECT_THAT(AwakeComponents(), Not(HasSubstr("ItemScreen")));
+  PressBack();
+  EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateType::City);
 }
 
 TEST_F(ItemScreenTest, TheFirstVisitWithATimedBoosterExplainsThemOnce) {

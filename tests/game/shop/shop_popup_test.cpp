@@ -13,6 +13,7 @@
 #include "game/shop/shop_test.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "platform/services/house_ads.h"
+#include "support/awake.h"
 
 namespace jorvel {
 namespace {
@@ -257,13 +258,37 @@ TEST_F(ShopPopupTest, ACellCountsTheSecondThatRunsAndStopsWhenTheSaleOrItsLimitE
   EXPECT_FALSE(cell->UpdateRemainTime());
   EXPECT_EQ(EndTimeOf(*cell), "Ended");
 
-  // A lone partner may be bought once: when that is used up, its button goes grey by the next frame.
+  // A lone partner may be bought once: when a purchase uses that up, its button goes grey at once.
   const Ref<ShopItem> partner = CellOf(*shop, Mode::COIN, 3000);
   ASSERT_TRUE(partner);
   EXPECT_TRUE(partner->IsEnabled());
   partner->saleItem()->mPlayerSaleInfo->buycount = 1;
-  StepFrames();
+  ShopManager::Instance().OnBuyShopItem.Emit(partner->saleItem()->mShopData, 1, false);
   EXPECT_FALSE(partner->IsEnabled());
+}
+
+// The cells and the popup have nothing to do between the seconds of a countdown, and still show each second and the
+// sale's end on time; infinite life that runs out while the coin page shows it still brings back the page without it.
+TEST_F(ShopPopupTest, AtRestTheShopHasNoWorkOfItsOwnAndStillCountsTheSecondsAndSeesInfiniteLifeEnd) {
+  save().mStages->SetPuzzleStageClear(1001015, Define::City::TimeZone::Day, 1, 2);
+  ShopManager::CreateOnSaleDict();
+  items().AddItem(Id::infiniteLife_60, 1, Now());
+  const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+  const Ref<ShopItem> cell = CellOf(*shop, Mode::COIN, 1000);
+  ASSERT_TRUE(cell);
+  cell->saleItem()->mPlayerSaleInfo->endtime = Now() + 4;
+  cell->SetData(*shop, cell->saleItem(), std::nullopt);
+  StepSeconds(0.5);
+  EXPECT_THAT(AwakeComponents(), Not(testing::HasSubstr("Shop")));
+
+  ASSERT_TRUE(StepUntil([&] { return EndTimeOf(*cell) == "1s left"; }, 5));
+  ASSERT_TRUE(StepUntil([&] { return EndTimeOf(*cell) == "Ended"; }, 1.02));
+  EXPECT_FALSE(cell->IsEnabled());
+  StepFrames(2);
+  EXPECT_THAT(AwakeComponents(), Not(testing::HasSubstr("Shop")));
+
+  SkipSeconds(items().GetInfinityLifeRemineSec() + 1);
+  EXPECT_TRUE(StepUntil([&] { return !cell; }, 1.02));
 }
 
 TEST_F(ShopPopupTest, AnItemAloneInACellMadeForSetsGivesUpTheRowOfSlots) {

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <utility>
 
 #include "engine/async/workers.h"
+#include "engine/render/gl/projected_quads.h"
 
 namespace jorvel {
 namespace {
@@ -26,6 +28,11 @@ constexpr int kLastMipLevel = 2;
 constexpr size_t kKeptChanges = 32;
 // What `Flush` waits for at most; past it, the drawing goes on as if it had been done.
 constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
+// Opaque quads at least this share of the view hide what was drawn under them before; the largest few are kept.
+constexpr float kLeastCoverShare = 1.0f / 64;
+constexpr size_t kMostCovers = 8;
+// A quad shown at least this large samples no mipmap: the shaders sample half a level sharper than GL would.
+constexpr float kSharpestStep = 1.4f;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
@@ -71,12 +78,18 @@ Bitmap Halved(const Bitmap& pixels) {
 // software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
 // pixel, which costs a busy board a sixth of its frame.
 bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 textureSize, const PixelRect& viewport) {
+  // Short of two, for the pixels at a triangle's edge, whose rates GL may take from beyond it, where depth goes on.
+  constexpr float kHalvingStep = 1.9f;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   for (size_t quad = 0; quad + 3 < quads.size(); quad += 4) {
+    const std::span<const ProjectedVertex> corners = quads.subspan(quad, 4);
+    if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.position.w != 1; })) {
+      if (!(SteepestStep(corners, textureSize, toPixels) < kHalvingStep)) return false;
+      continue;
+    }
     for (size_t corner = quad; corner < quad + 2; ++corner) {
       const ProjectedVertex& from = quads[corner];
       const ProjectedVertex& to = quads[corner + 1];
-      if (from.position.w != 1 || to.position.w != 1) return false;
       const Vector2 pixels = (Vector2(to.position) - Vector2(from.position)) * toPixels;
       const Vector2 texels = (to.uv - from.uv) * textureSize;
       if (glm::dot(texels, texels) >= 4 * glm::dot(pixels, pixels)) return false;
@@ -528,11 +541,12 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
 
 uint64_t Gpu::RevisionOf(const Texture& texture) { return Bind(texture).revision; }
 
-bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) {
-  const GpuTexture& gpu = Bind(texture);
+bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) { return IsOpaque(Bind(texture), texture, uv, false); }
+
+bool Gpu::IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const {
   if (gpu.opaque.empty() || texture.sampling().repeat) return false;
   // Filtering reads a pixel beyond, and a mipmap's pixel holds several of the picture's.
-  const int spread = texture.sampling().mipmaps ? (1 << kLastMipLevel) + 1 : 1;
+  const int spread = texture.sampling().mipmaps && !magnified ? (1 << kLastMipLevel) + 1 : 1;
   constexpr int kBlock = GpuTexture::kOpaqueBlock;
   const Vector2 size = texture.size();
   // From the top left, as the blocks are.
@@ -549,6 +563,43 @@ bool Gpu::IsOpaque(const Texture& texture, const Rect& uv) {
     }
   }
   return true;
+}
+
+std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {
+  if (!PaintsOpaquely(state, corners, state.texture ? &Bind(*state.texture) : nullptr)) return std::nullopt;
+  const Rect box = *ScreenBoxOf(corners, kWholeView);
+  // Only a quad that stands square to the view fills its box.
+  for (const ProjectedVertex& corner : corners) {
+    const Vector2 place = OnScreen(corner);
+    if ((place.x != box.x && place.x != box.max().x) || (place.y != box.y && place.y != box.max().y)) {
+      return std::nullopt;
+    }
+  }
+  const Rect inClip = box.Intersection(state.clip);
+  if (!(inClip.width > 0 && inClip.height > 0)) return std::nullopt;
+  return inClip;
+}
+
+bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
+                         Vector2 toPixels) const {
+  if (state.shader != Shader::Default || state.purpose != DrawState::Purpose::Paint ||
+      state.maskInteraction != MaskInteraction::None || state.maskDepth != 0 || corners.size() != 4) {
+    return false;
+  }
+  // An additive quad has no alpha at all.
+  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.color.a != 255; })) return false;
+  if (!IsConvex(corners)) return false;
+  if (!state.texture) return true;
+  // Between its corners, a quad samples only what lies between their texture coordinates.
+  Vector2 uvMin(std::numeric_limits<float>::max());
+  Vector2 uvMax(std::numeric_limits<float>::lowest());
+  for (const ProjectedVertex& corner : corners) {
+    uvMin = glm::min(uvMin, corner.uv);
+    uvMax = glm::max(uvMax, corner.uv);
+  }
+  return gpu &&
+         IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
+                  toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
 }
 
 std::optional<Rect> Gpu::ChangedSince(const Texture& texture, uint64_t revision) {
@@ -634,7 +685,73 @@ void Gpu::Clear(const PixelRect& area, Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gpu::UploadVertices(const BatchList& list) {
+void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+  const std::span<const BatchList::Batch> batches = list.batches();
+  mDrawn.resize(batches.size());
+  uint32_t firstQuad = 0;
+  for (size_t index = 0; index < batches.size(); ++index) {
+    mDrawn[index] = {.firstQuad = firstQuad, .quads = batches[index].vertexCount / 4};
+    firstQuad += mDrawn[index].quads;
+  }
+  mHidden.assign(firstQuad, false);
+  std::array<Cover, kMostCovers> covers;
+  size_t coverCount = 0;
+  const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
+  const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  for (size_t index = batches.size(); index-- > 0;) {
+    DrawnBatch& drawn = mDrawn[index];
+    const DrawState& state = batches[index].state;
+    const bool paints = state.purpose == DrawState::Purpose::Paint;
+    // A batch that reads its own target is not drawn, nor one outside the limit, and such hide nothing. The texture is
+    // sent to the GPU only for a batch that is drawn, and only when its pixels are asked about.
+    const bool drawnAtAll =
+        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(batches[index], *limit));
+    const GpuTexture* gpu = nullptr;
+    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners) {
+      if (!gpu && state.texture && state.shader == Shader::Default) gpu = &Bind(*state.texture);
+      return PaintsOpaquely(state, corners, gpu, toPixels);
+    };
+    drawn.opaque = drawnAtAll;
+    for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
+      const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(size_t{quad} * 4, 4);
+      const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
+      const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
+      if (paints && box && std::any_of(covers.begin(), covers.begin() + coverCount, hides)) {
+        mHidden[quad] = true;
+        continue;
+      }
+      const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
+      const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
+      drawn.opaque &= opaque;
+      if (!opaque || !mayCover) continue;
+      const Cover cover(corners, state.clip, *box, toPixels);
+      if (coverCount < kMostCovers) {
+        covers[coverCount++] = cover;
+        continue;
+      }
+      Cover& smallest = *std::ranges::min_element(covers, {}, &Cover::area);
+      if (smallest.area() < cover.area()) smallest = cover;
+    }
+  }
+  // Each batch's quads that are left, in the same order, one batch after another.
+  uint32_t kept = 0;
+  for (DrawnBatch& drawn : mDrawn) {
+    const uint32_t first = std::exchange(drawn.firstQuad, kept);
+    for (uint32_t quad = first; quad < first + drawn.quads; ++quad) {
+      if (mHidden[quad]) continue;
+      if (kept != quad) std::copy_n(&mVertices[size_t{quad} * 4], 4, &mVertices[size_t{kept} * 4]);
+      ++kept;
+    }
+    drawn.quads = kept - drawn.firstQuad;
+  }
+  mVertices.resize(size_t{kept} * 4);
+  mLastDraw.hiddenQuads = firstQuad - kept;
+}
+
+void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+  mVertices.resize(list.batchedVertexCount());
+  list.CopyBatchedVertices(mVertices.data());
+  LeaveOutHidden(list, viewport, limit);
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -647,18 +764,21 @@ void Gpu::UploadVertices(const BatchList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ARRAY_BUFFER, mQuadCapacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
   }
-  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, quads * 4 * sizeof(ProjectedVertex),
+  if (mVertices.empty()) return;
+  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, mVertices.size() * sizeof(ProjectedVertex),
                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  mVertices.resize(quads * 4);
-  list.CopyBatchedVertices(mVertices.data());
   std::ranges::copy(mVertices, static_cast<ProjectedVertex*>(memory));
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
 void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+  mLastDraw = {};
   if (list.batches().empty()) return;
-  UploadVertices(list);
+  // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
+  // only to cut it away.
+  const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
+  UploadVertices(list, viewport, limit);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {
@@ -666,21 +786,20 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     glStencilMask(kSpriteMaskBit | kMaskDepthBits);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
-  // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
-  // only to cut it away.
-  const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
-  size_t nextIndex = 0;
-  for (const BatchList::Batch& batch : list.batches()) {
-    const size_t indexCount = batch.vertexCount / 4 * 6;
-    const size_t firstIndex = std::exchange(nextIndex, nextIndex + indexCount);
-    if (limit && !Reaches(batch, *limit)) continue;
+  bool blending = true;
+  for (size_t index = 0; index < list.batches().size(); ++index) {
+    const BatchList::Batch& batch = list.batches()[index];
+    const DrawnBatch& drawn = mDrawn[index];
+    const size_t indexCount = size_t{drawn.quads} * 6;
+    const size_t firstIndex = size_t{drawn.firstQuad} * 6;
+    if (drawn.quads == 0 || (limit && !Reaches(batch, *limit))) continue;
     if (const Texture* texture = batch.state.sampled()) {
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
       GpuTexture& gpu = Bind(*texture);
       if (texture->sampling().mipmaps) {
         const std::span quads =
-            std::span<const ProjectedVertex>(mVertices).subspan(firstIndex / 6 * 4, batch.vertexCount);
+            std::span<const ProjectedVertex>(mVertices).subspan(size_t{drawn.firstQuad} * 4, size_t{drawn.quads} * 4);
         if (const bool whole = ShrinksLessThanHalf(quads, texture->size(), viewport); whole != gpu.wholeOnly) {
           gpu.wholeOnly = whole;
           glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
@@ -690,8 +809,17 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
     mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);
     SetStencil(batch.state);
+    // Over an opaque pixel, blending gives what is painted, and the software renderer is spared reading what lies
+    // beneath; it also drops what it had yet to draw under a tile that such a quad covers whole.
+    if (drawn.opaque == blending) {
+      blending = !drawn.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    mLastDraw.drawnQuads += drawn.quads;
+    mLastDraw.unblendedBatches += drawn.opaque;
   }
+  if (!blending) glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   SetStencil({});
 }

@@ -71,6 +71,18 @@ class Gpu {
   std::optional<Rect> ChangedSince(const Texture& texture, uint64_t revision);
   // Whether whatever samples the texture within `uv` reads only opaque pixels. False where that is not known.
   bool IsOpaque(const Texture& texture, const Rect& uv);
+  // The box, in view coordinates and within its clip, of a quad of a batch in that state that paints every pixel of it
+  // opaquely, hiding all that was drawn there before; none for any other quad.
+  std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners);
+
+  // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
+  // later hides them, and the batches that it drew without blending, since every quad of them is opaque.
+  struct DrawCounts {
+    size_t drawnQuads = 0;
+    size_t hiddenQuads = 0;
+    size_t unblendedBatches = 0;
+  };
+  const DrawCounts& lastDraw() const { return mLastDraw; }
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
@@ -148,7 +160,16 @@ class Gpu {
   // For a texture that is drawn before it is ready: sends what is prepared, or leaves the texture to be made as usual.
   void FinishReadying(const Texture& texture);
   unsigned FramebufferOf(const Texture& texture);
-  void UploadVertices(const BatchList& list);
+  // Sends the GPU the vertices of the list's quads but those that quads drawn after them hide, and notes in `mDrawn`
+  // which are left of each batch. Batches that do not reach the limit, a box in view coordinates, hide nothing.
+  void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit);
+  void LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit);
+  // `magnified` where no mipmap is sampled.
+  bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
+  // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,
+  // up to date; `toPixels` takes view coordinates to pixels, or is zero where the viewport is not known.
+  bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
+                      Vector2 toPixels = Vector2(0)) const;
   void SetScissor(const PixelRect& area);
   void SetClip(const Rect& clip, const PixelRect& viewport);
   void ClearColor(Color color, std::optional<PixelRect> area);
@@ -166,6 +187,16 @@ class Gpu {
   void* mSent = nullptr;
   // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
   std::vector<ProjectedVertex> mVertices;
+  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, and whether they
+  // are all opaque.
+  struct DrawnBatch {
+    uint32_t firstQuad = 0;
+    uint32_t quads = 0;
+    bool opaque = false;
+  };
+  std::vector<DrawnBatch> mDrawn;
+  std::vector<bool> mHidden;
+  DrawCounts mLastDraw;
   std::vector<Readying> mReadying;
   // Made by `WarmUp`, or by the first `Ready`; null where there is no context to share.
   std::shared_ptr<Sender> mSender;

@@ -79,13 +79,13 @@ int64_t NowSeconds() {
   return clock.serverTime != 0 ? clock.Reading() : static_cast<int64_t>(Time::wallClock());
 }
 
-DateTime Now(bool local) { return ToDateTime(NowSeconds(), local); }
-
 double SecondsToNextSecond() {
   const ServerClock& clock = GameStatic<ServerClock>();
-  const double reading = clock.serverTime != 0 ? Time::realTime() - clock.startTime : Time::wallClock();
-  return std::floor(reading) + 1 - reading;
+  const double counted = clock.serverTime != 0 ? Time::realTime() - clock.startTime : Time::wallClock();
+  return std::floor(counted) + 1 - counted;
 }
+
+DateTime Now(bool local) { return ToDateTime(NowSeconds(), local); }
 
 double SecondsUntilSecond(int64_t unixSeconds) {
   const int64_t now = NowSeconds();

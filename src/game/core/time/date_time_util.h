@@ -18,6 +18,8 @@ inline constexpr DateTime UnitTimeEpoch = DateTime::UnixEpoch();
 float realtimeSinceStartup();
 // In Unix seconds.
 int64_t NowSeconds();
+// Real seconds until `NowSeconds` next reads one more, for what shows a count of seconds and waits for its next change.
+double SecondsToNextSecond();
 DateTime Now(bool local = false);
 // Takes the time of a server response, unless it is 0 or more than five seconds behind the clock.
 void SetServerTime(int64_t unixSeconds);

@@ -1,7 +1,9 @@
 #include "game/flow/title/game_state_title.h"
 
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "game/core/define/flags.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
@@ -53,11 +55,12 @@ Task<> GameStateTitle::LoadGameState() {
   if (hasBeenHere || !co_await StartOpeningStory()) StartTheTitleProper();
 
   LoadGameStateFinished();
+  WakeOnInput(*this);
   mTitleScreen = SceneObject::Find("DefaultCanvas/TitleScreen")->GetComponent<TitleScreen>();
   mTitleScreen->TakeTaps(false);
   m_TitleTextLocalizeKey = "COMMON_TITLE_LOADING";
   LocalizeScreen(false);
-  state = State::StartTitle;
+  SetState(State::StartTitle);
   GameStateManager::Instance().SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds,
                                             GameStateManager::Mask::NONE, GameStateManager::FadeType::TIPS);
 }
@@ -72,24 +75,32 @@ Task<bool> GameStateTitle::StartOpeningStory() {
 
 void GameStateTitle::LocalizeScreen(bool force) { mTitleScreen->Localise(m_TitleTextLocalizeKey, force); }
 
+// Rests but for the frames that begin the title or bring the player's input; `SetState` and a request to check the
+// download wake it too.
 void GameStateTitle::Update() {
+  RestUpdates(*this);
   if (state == State::StartTitle) BeginTitle();
   if (!IsWaitingForTap()) return;
   if (std::exchange(ThePlayer().AutoTitleResCheck, false)) return OnClick_TitlePlay();
   if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) AskToQuit();
 }
 
+void GameStateTitle::SetState(State next) {
+  state = next;
+  WakeUpdates(*this);
+}
+
 void GameStateTitle::BeginTitle() {
   m_TitleTextLocalizeKey = "COMMON_TITLE_PLAY_02";
   LocalizeScreen(false);
   GameStateManager::Instance().LastLoadTime[GameStateType::Title] = DateTimeUtil::Now();
-  state = State::Wait;
+  SetState(State::Wait);
   StartRoutine([this]() -> Task<> {
     // The opening story comes first: what the start has to say, such as a failed login's dialog, would cover it.
     co_await WaitWhile([] { return StoryDemoManager::Instance().IsPlaying(); });
     if (!co_await StartTitleCoroutine()) co_return;
     mTitleScreen->TakeTaps(true);
-    state = State::WaitForTap;
+    SetState(State::WaitForTap);
   });
 }
 
@@ -103,7 +114,7 @@ void GameStateTitle::AskToQuit() {
 
 bool GameStateTitle::TakeTap() {
   if (!IsWaitingForTap()) return false;
-  state = State::Wait;
+  SetState(State::Wait);
   if (!ThePlayer().OtherFlag.IsOn(OtherFlag::FirstTitlePlayPushed)) {
     ThePlayer().OtherFlag.On(OtherFlag::FirstTitlePlayPushed);
     LogInstallStep(InstallStep::FirstTap);
@@ -122,7 +133,7 @@ void GameStateTitle::OnClick_TitlePlay() {
     });
     const PopupResult result = co_await PopupManager::Instance().ShowAndWait<AgreementFirstPopup>(
         Key::AgreementPrvGDPRPopup, PopupManager::CloseType::Back, init);
-    if (result == PopupResult::Failed) state = State::WaitForTap;
+    if (result == PopupResult::Failed) SetState(State::WaitForTap);
   });
 }
 
@@ -132,7 +143,7 @@ void GameStateTitle::OnClick_AnyButton(Callback<> action) {
     const PopupResult result = co_await PopupManager::Instance().ShowAndWait<AgreementFirstPopup>(
         Key::AgreementPrvGDPRPopup, PopupManager::CloseType::Close, [](auto& wizard) { wizard.InitPopup(false); });
     if (result != PopupResult::Failed) action();
-    state = State::WaitForTap;
+    SetState(State::WaitForTap);
   });
 }
 

@@ -30,6 +30,7 @@ class GameStateTitle : public GameState {
   void Update() override;
   // Whether it has begun. It runs on over the title.
   Task<bool> StartOpeningStory();
+  void SetState(State next);
   void BeginTitle();
   bool TakeTap();
   void AskToQuit();

@@ -1,6 +1,7 @@
 #include "game/flow/title/title_screen.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/text/unicode.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
@@ -40,6 +41,7 @@ void AskForEveryResource() {
   ThePlayer().OtherFlag.On(Define::OtherFlag::Id::VerifyDownloadResource);
   ThePlayer().AutoTitleResCheck = true;
   Data::UserData::Instance().SavePlayerData();
+  if (const Ref<GameStateTitle> title = TitleState()) WakeUpdates(*title);
 }
 
 }  // namespace

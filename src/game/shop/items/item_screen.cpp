@@ -2,9 +2,11 @@
 
 #include "engine/async/wait.h"
 #include "engine/base/log.h"
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -122,6 +124,22 @@ void ItemListItem::SetLimitGauge() {
 }
 
 void ItemListItem::Update() {
+  RestUpdates(*this);
+  Refresh();
+  if (HasClock() && !mEachSecond.IsRunning()) mEachSecond = StartRoutine(RefreshEachSecond());
+}
+
+bool ItemListItem::HasClock() const { return mUpdate || (mId == kLife && mRemainText); }
+
+// A wait may end a hair before the second turns: that frame finds the same reading, and waits for the rest.
+Task<> ItemListItem::RefreshEachSecond() {
+  while (HasClock()) {
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+    Refresh();
+  }
+}
+
+void ItemListItem::Refresh() {
   if (mUpdate) {
     const int64_t now = DateTimeUtil::NowSeconds();
     if (now > mLimit) {
@@ -179,6 +197,7 @@ void ItemScreen::PlaySe(AddressableKeyEnum key) {
 }
 
 void ItemScreen::Start() {
+  WakeOnInput(*this);
   mSnapScrollRect->SetOnChangeIndexCB(Bind(this, [this](int h, int v) { OnChangeIndex(h, v); }));
   ActivateTab(Mode::ITEM, false);
   const Data::UserData& save = Data::UserData::Instance();
@@ -264,7 +283,10 @@ Task<> ItemScreen::CreateItemList() {
 void ItemScreen::AddRow(const std::shared_ptr<const Prefab>& row, int id) {
   const Ref<ItemListItem> item = ResManager::InstantiateGameObject(row, mContentList[static_cast<size_t>(Mode::ITEM)])
                                      ->GetComponent<ItemListItem>();
-  item->SetData(this, id, Bind(this, [this](int expiredId, int count) { m_LostItems[expiredId] += count; }));
+  item->SetData(this, id, Bind(this, [this](int expiredId, int count) {
+                  m_LostItems[expiredId] += count;
+                  WakeUpdates(*this);
+                }));
   mItemList.push_back(item);
 }
 
@@ -273,13 +295,20 @@ Task<> ItemScreen::CreateRecordList() {
   co_await DeadlineItemRecords::CreateRecordList(mContentList[page], &mEmptyMessageList[page]->sceneObject());
 }
 
+void ItemScreen::SetState(State state) {
+  mState = state;
+  WakeUpdates(*this);
+}
+
+// Rests between the player's moves; the input wakes it, and so do a unit that expires and a change of its state.
 void ItemScreen::Update() {
+  RestUpdates(*this);
   // A popup over the screen, even one that is closing, has the key to itself.
   if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) OnClick_Back();
   if (mState == State::IDLE && !m_LostItems.empty()) {
-    mState = State::LOSTITEMS;
+    SetState(State::LOSTITEMS);
     ResetList();
-    mState = State::IDLE;
+    SetState(State::IDLE);
     m_LostItems.clear();
     UserDataManager::Instance().Save(false);
   }
@@ -287,7 +316,7 @@ void ItemScreen::Update() {
 
 void ItemScreen::OpenTutorial(std::vector<Define::TutorialFlag::Id> ids) {
   if (ids.empty()) return;
-  mState = State::TUTORIAL;
+  SetState(State::TUTORIAL);
   std::vector<TutorialImagePopup::Page> pages;
   for (const Define::TutorialFlag::Id id : ids) {
     for (const auto& page : Define::TutorialFlag::TutorialDataTbl.at(id).pagelist) {
@@ -301,7 +330,7 @@ void ItemScreen::OpenTutorial(std::vector<Define::TutorialFlag::Id> ids) {
           popup.InitPopup(pages, false);
           popup.OnOK.Add(this, [ids] { TutorialImagePopup::MarkAsSeen(ids); });
         }));
-    mState = State::IDLE;
+    SetState(State::IDLE);
   });
 }
 
@@ -324,7 +353,7 @@ void ItemScreen::GetSprite(AddressableKeyEnum key, const std::string& name, Call
 void ItemScreen::OnClick_Back() {
   if (IsBusy()) return;
   PlaySe(Key::JV_SE_004);
-  mState = State::BACK;
+  SetState(State::BACK);
   GameStateManager& states = GameStateManager::Instance();
   states.SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds, GameStateManager::Mask::NONE,
                       GameStateManager::FadeType::TIPS, GameStateManager::TipsDisplay::PuzzleOther);
@@ -334,18 +363,18 @@ void ItemScreen::OnClick_Back() {
 
 void ItemScreen::OnClick_Limit(int id) {
   if (IsBusy()) return;
-  mState = State::DETAIL;
-  DeadlineItemDetailPopup::Show(id, Bind(this, [this] { mState = State::IDLE; }), true);
+  SetState(State::DETAIL);
+  DeadlineItemDetailPopup::Show(id, Bind(this, [this] { SetState(State::IDLE); }), true);
 }
 
 void ItemScreen::OpenTrunk() {
   if (IsBusy()) return;
-  mState = State::TRUNK;
+  SetState(State::TRUNK);
   StarTrunkEffectPopup::Show(Bind(this, [this] {
     for (const Ref<ItemListItem>& row : mItemList) {
       if (row) row->UpdateItemNum();
     }
-    mState = State::IDLE;
+    SetState(State::IDLE);
   }));
 }
 

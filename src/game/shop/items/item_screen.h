@@ -43,7 +43,13 @@ class ItemListItem : public Component {
   static void Describe(ComponentFields<ItemListItem>& f);
 
  private:
+  // Once after the row is made and each time it is shown again; then the row rests, and its clocks change only at the
+  // next second.
   void Update() override;
+  bool HasClock() const;
+  // The time left, the lives' recovery and the count as they are now.
+  void Refresh();
+  Task<> RefreshEachSecond();
   void SetLimit();
   void SetLimitGauge();
   void OnClick_LimitBtn();
@@ -52,6 +58,7 @@ class ItemListItem : public Component {
   Ref<ItemScreen> mParent;
   int mId = 0;
   bool mUpdate = false;
+  Routine mEachSecond;
   int64_t mLimit = Data::User::Item::kNoDeadline;
   DateTime mLimitDateTime;
   BOOSTER_TIMER_DISPLAY mTimerDisplay = BOOSTER_TIMER_DISPLAY::NONE;
@@ -78,7 +85,7 @@ class ItemScreen : public Component {
   static GameStateType ReturnGameState();
 
   bool IsBusy() const { return mState != State::IDLE; }
-  void SetState(State state) { mState = state; }
+  void SetState(State state);
   Mode CurrentMode() const { return mMode; }
   const std::vector<Ref<ItemListItem>>& ItemList() const { return mItemList; }
 

@@ -1,8 +1,10 @@
 #include "game/shop/popups/shop_item.h"
 
+#include "engine/async/wait.h"
 #include "engine/base/log.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,6 +19,7 @@
 #include "game/master/master_tables.h"
 #include "game/shop/item_helper.h"
 #include "game/shop/popups/deadline_item_detail_popup.h"
+#include "game/shop/shop_manager.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -191,6 +194,13 @@ void ShopItem::Begin(IShopItemParent& parent, Offer offer) {
   mSaleItem = std::move(offer);
   mLoadCnt = 0;
   mCostSet = false;
+  mCountdown.Stop();
+  mPurchases.Dispose();
+  if (mSaleItem && mSaleItem->HaveLimit()) {
+    mPurchases =
+        ShopManager::Instance().OnBuyShopItem.Add(this, [this](const ShopManager::Row&, int, bool) { Refresh(); });
+  }
+  WakeUpdates(*this);
 }
 
 int ShopItem::RemainingPurchases() const { return Setting().limit - mSaleItem->mPlayerSaleInfo->buycount; }
@@ -450,6 +460,14 @@ Task<> ShopItem::NotifySizeChanged() {
 }
 
 void ShopItem::Update() {
+  RestUpdates(*this);
+  Refresh();
+  if (mUpdate && mSaleItem && mSaleItem->EndTime() > 0 && !mCountdown.IsRunning()) {
+    mCountdown = StartRoutine(RefreshEachSecond());
+  }
+}
+
+void ShopItem::Refresh() {
   if (!mUpdate || !mSaleItem) return;
   if (mSaleItem->EndTime() > 0 && !UpdateRemainTime()) mUpdate = false;
   if (mSaleItem->HaveLimit()) {
@@ -458,6 +476,14 @@ void ShopItem::Update() {
     if (remaining < 1) mUpdate = false;
   }
   if (!mUpdate) Disable();
+}
+
+// A wait may end a hair before the second turns: that frame finds the same reading, and waits for the rest.
+Task<> ShopItem::RefreshEachSecond() {
+  while (mUpdate && mSaleItem) {
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+    Refresh();
+  }
 }
 
 // For good: the sale is over, or the limit used up.

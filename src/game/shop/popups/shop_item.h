@@ -67,8 +67,16 @@ class ShopItem : public Component {
   static void Describe(ComponentFields<ShopItem>& f);
 
  private:
-  void OnDestroy() override { m_ClickBoosterDisp.Dispose(); }
+  void OnDestroy() override {
+    m_ClickBoosterDisp.Dispose();
+    mPurchases.Dispose();
+  }
+  // Once after each filler and each time the cell is shown again; then the cell rests, and its time left and limit
+  // change only at the next second and at a purchase.
   void Update() override;
+  // The time left and the limit as they are now; a cell whose sale is over acts no more.
+  void Refresh();
+  Task<> RefreshEachSecond();
 
   void OnClick_BuyBtn();
   void OnClick_DetailBtn();
@@ -110,6 +118,8 @@ class ShopItem : public Component {
   Offer mSaleItem;
   bool mUpdate = false;
   bool mEnable = true;
+  Routine mCountdown;
+  Subscription mPurchases;
 
   Ref<SceneObject> mRibbon;
   Ref<Text> mRibbonText;

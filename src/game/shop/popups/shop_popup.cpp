@@ -1,7 +1,9 @@
 #include "game/shop/popups/shop_popup.h"
 
+#include "engine/async/wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/define/jorvel.h"
@@ -139,7 +141,7 @@ void ShopPopup::InitPopup(StartMode startMode, Closed closed, Place place) {
       CreateList(other);
     }
   }
-  mState = State::INIT;
+  SetState(State::INIT);
 }
 
 // The shop's own header shows the counts without their buttons; its player's icon closes the shop.
@@ -167,6 +169,7 @@ void ShopPopup::ActivateTab(Mode mode, bool scroll, bool force) {
   if (mode == mMode && !force) return;
   if (mMode != Mode::NONE) SetTabHighlight(mMode, false);
   mMode = mode;
+  WakeUpdates(*this);
   if (mode == Mode::VIP) {
     ShowVip();
   } else {
@@ -267,17 +270,17 @@ void ShopPopup::FillMemberPanel() {
 
 void ShopPopup::OnClick_VipBuy() {
   if (IsBusy()) return;
-  mState = State::VIP_ATENNTION_CANCEL;
+  SetState(State::VIP_ATENNTION_CANCEL);
 }
 
 void ShopPopup::ShowVipAttention() {
-  mState = State::WAIT;
+  SetState(State::WAIT);
   PopupManager::Instance().Show<CommonPopup>(
       Key::CommonPopupS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::OkAndClose, GetWording("PURCHASE_ATTENSTION"),
                         GetWording("PURCHASE_VIP_ATTENSTION_BODY"));
         popup.OnOK.Add(this, [this] { SelectShopItemSub(mVipSaleItem); });
-        popup.OnCancel.Add(this, [this] { mState = State::IDLE; });
+        popup.OnCancel.Add(this, [this] { SetState(State::IDLE); });
       }));
 }
 
@@ -285,11 +288,11 @@ void ShopPopup::ShowVipAttention() {
 
 void ShopPopup::OpenWebPage(State state, std::string address, std::string title) {
   if (IsBusy()) return;
-  mState = state;
+  SetState(state);
   PopupManager::Instance().Show<WebViewDialog>(Key::FullScreenWebViewPopup, PopupManager::CloseType::Back,
                                                Bind(this, [this, address, title](WebViewDialog& dialog) {
                                                  dialog.Open(address, title,
-                                                             Bind(this, [this] { mState = State::IDLE; }));
+                                                             Bind(this, [this] { SetState(State::IDLE); }));
                                                }));
 }
 
@@ -313,22 +316,39 @@ void ShopPopup::OnClick_VipPrivacy() {
 // ---- Each frame
 
 void ShopPopup::Update() {
+  // What the steps below start, or a change that it follows, wakes it again.
+  RestUpdates(*this);
   StepState();
   RelayoutCells();
+  if (mState == State::IDLE && mMode == Mode::COIN && mIsDisplayInifinityHeartTab && !mInfiniteLifeWatch.IsRunning()) {
+    mInfiniteLifeWatch = StartRoutine(WatchInfiniteLife());
+  }
+}
+
+void ShopPopup::SetState(State state) {
+  mState = state;
+  WakeUpdates(*this);
+}
+
+Task<> ShopPopup::WatchInfiniteLife() {
+  while (mMode == Mode::COIN && mIsDisplayInifinityHeartTab) {
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+    WakeUpdates(*this);
+  }
 }
 
 void ShopPopup::StepState() {
   switch (mState) {
     case State::INIT:
       if (mCompleteGetTireInfo) {
-        mState = State::IDLE;
+        SetState(State::IDLE);
       } else if (!mAskedForTireInfo) {
         mAskedForTireInfo = true;
         ShopManager::RequestProducts(Bind(this, [this](bool complete) {
           mCompleteGetTireInfo = complete;
           if (complete) ShopManager::CreateOnSaleDict();
           StartRoutine(ReCreateListAll(mMode));
-          mState = State::IDLE;
+          SetState(State::IDLE);
         }));
       }
       break;
@@ -339,7 +359,7 @@ void ShopPopup::StepState() {
         StartRoutine(ReCreateList(Mode::COIN));
       }
       switch (std::exchange(mAutoAction, AutoAction::NONE)) {
-        case AutoAction::VIP_BUY: mState = State::VIP_ATENNTION_CANCEL; break;
+        case AutoAction::VIP_BUY: SetState(State::VIP_ATENNTION_CANCEL); break;
         case AutoAction::VIP_DETAIL: OnClick_VipDetail(); break;
         case AutoAction::CLOSE: OnClick_Close(); break;
         default: break;
@@ -362,13 +382,16 @@ void ShopPopup::RelayoutCells() {
   }
 }
 
-void ShopPopup::SizeChanged(Ref<ShopItem> cell) { mSizeChangedItems.push_back(cell); }
+void ShopPopup::SizeChanged(Ref<ShopItem> cell) {
+  mSizeChangedItems.push_back(cell);
+  WakeUpdates(*this);
+}
 
 // ---- Closing
 
 void ShopPopup::OnClick_Close() {
   if (IsBusy()) return;
-  mState = State::BACK;
+  SetState(State::BACK);
   if (mCloseCallBack) std::exchange(mCloseCallBack, nullptr)(mBought, mPartnerChanged);
   Close();
 }

@@ -59,7 +59,8 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   bool IsBusy() const { return mState != State::IDLE; }
   State state() const { return mState; }
   Mode mode() const { return mMode; }
-  void SetState(State state) { mState = state; }
+  // Wakes the popup, which rests while it is idle and nothing that it follows changes.
+  void SetState(State state);
   Ref<CockpitHeader> header() const { return mHeader; }
 
   // The lists.
@@ -89,6 +90,8 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   void Update() override;
   void StepState();
   void RelayoutCells();
+  // While the coin page shows the list for infinite life, its end is looked for at each second.
+  Task<> WatchInfiniteLife();
   void CleanUp();
 
   // Buttons.
@@ -177,6 +180,7 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   std::map<std::string, std::shared_ptr<Sprite>> cacheSprites;
   Routine mCoroutineShowVip;
   Routine mScrollRoutine;
+  Routine mInfiniteLifeWatch;
   bool mIsDisplayInifinityHeartTab = false;
   std::array<int, kModeCount> mCreateReqId{};
   std::array<Routine, kModeCount> mCoroutineCreateList;

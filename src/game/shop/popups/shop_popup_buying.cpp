@@ -51,16 +51,16 @@ void ShopPopup::SelectShopItem(Offer offer) {
 
 void ShopPopup::SelectShopItemSub(Offer offer) {
   if (!offer) {
-    mState = State::IDLE;
+    SetState(State::IDLE);
     return;
   }
   // The store finishes a purchase under way before it takes another; the shop takes input again meanwhile (the
   // membership's attention dialog leaves it waiting otherwise).
   if (ShopManager::Instance().IsPurchasing()) {
-    mState = State::IDLE;
+    SetState(State::IDLE);
     return;
   }
-  mState = State::SELECT;
+  SetState(State::SELECT);
   mCurrentItem = offer;
   if (IsShopId(*offer, ShopId::AdHeart)) {
     StartRoutine(WatchVideoForHeart(std::move(offer)));
@@ -73,7 +73,7 @@ void ShopPopup::SelectShopItemSub(Offer offer) {
     default:
       // Only videos are paid otherwise, and each has its own screen.
       Log::Warning("the shop cannot sell row {} of cost type {}", offer->mShopData.id, offer->mShopData.costtype);
-      mState = State::IDLE;
+      SetState(State::IDLE);
   }
 }
 
@@ -100,14 +100,14 @@ Task<> ShopPopup::RebuildCurrentPage() {
   co_await NextFrame();
   ShopManager::CreateOnSaleDict();
   ActivateTab(mMode, false, true);
-  mState = State::IDLE;
+  SetState(State::IDLE);
 }
 
 // The popup is idle again before it closes, or the close would be refused. Without a title the player has been told
 // already.
 Task<> ShopPopup::CloseWhenTold(std::string titleKey, std::string bodyKey) {
   if (!titleKey.empty()) co_await CommonPopup::Tell(Key::CommonPopupSS, titleKey, bodyKey);
-  mState = State::IDLE;
+  SetState(State::IDLE);
   OnClick_Close();
 }
 
@@ -117,7 +117,7 @@ void ShopPopup::BuyForCoins(Offer offer) {
   if (Items().Coin() < offer->mShopData.cost) {
     CoinShortagePopup::Show(CoinShortagePopup::Mode::IN_SHOP,
                             Bind(this, [this](CoinShortagePopup::SelectedItem answer) {
-                              mState = State::IDLE;
+                              SetState(State::IDLE);
                               if (answer == CoinShortagePopup::SelectedItem::OK)
                                 ActivateTab(Mode::PURCHASE, true, false);
                             }));
@@ -131,14 +131,14 @@ void ShopPopup::BuyForCoins(Offer offer) {
 void ShopPopup::BuyForMoney(Offer offer) {
   const bool started = ShopManager::Instance().Purchase(
       offer, Bind(this, [this](bool bought, Offer sold) { PurchaseResult(bought, sold); }));
-  mState = started ? State::PURCHASE_WAIT : State::IDLE;
+  SetState(started ? State::PURCHASE_WAIT : State::IDLE);
 }
 
 // The store has granted the items, as a purchase for coins does, before it tells of a success.
 void ShopPopup::PurchaseResult(bool bought, Offer offer) {
   mCurrentItem = offer;
   if (!bought || !offer) {
-    mState = State::IDLE;
+    SetState(State::IDLE);
     return;
   }
   if (!IsShopId(*offer, ShopId::Vip)) {
@@ -161,7 +161,7 @@ Task<> ShopPopup::ShowMembershipBought() {
   }
   co_await ShowBuyResultCoroutine(std::move(brought));
   ShowVip();
-  mState = State::IDLE;
+  SetState(State::IDLE);
 }
 
 // Shows what was bought, then rebuilds what the purchase changed.
@@ -177,7 +177,7 @@ void ShopPopup::AfterPurchase(Offer offer, bool fromStore) {
     // Coins bought from a lost stage's offers take the player straight back.
     const bool inPuzzle = GameStateManager::Instance().CurrentState == GameStateManager::GameStateType::Puzzle;
     if (fromStore && mStartMode == StartMode::PURCHASE && inPuzzle) mAutoAction = AutoAction::CLOSE;
-    mState = State::IDLE;
+    SetState(State::IDLE);
   });
 }
 
@@ -217,9 +217,9 @@ Task<> ShopPopup::CoinHeartEffectCoroutine() {
 
 void ShopPopup::SelectPartner(Offer offer) {
   if (IsBusy() || !offer || offer->mShopData.items.empty()) return;
-  mState = State::PARTNER_DETAIL;
+  SetState(State::PARTNER_DETAIL);
   const int itemId = offer->mShopData.items.front().itemid;
-  const Callback<> back = Bind(this, [this] { mState = State::IDLE; });
+  const Callback<> back = Bind(this, [this] { SetState(State::IDLE); });
   if (ItemHelper::IsPartner(itemId)) {
     ShowPartnerPopup::Show(itemId, back);
   } else {

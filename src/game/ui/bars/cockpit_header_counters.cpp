@@ -11,7 +11,7 @@
 #include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
 #include "game/core/extensions.h"
-#include "game/core/time/clock_second.h"
+#include "game/core/time/date_time_util.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"

@@ -1,0 +1,50 @@
+// The shape of a projected quad on the screen, as the GPU will fill it: its box, whether it is convex, how steeply it
+// steps through its texture, and what an opaque one hides. Needs no GL.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+
+#include "engine/render/batch.h"
+
+namespace jorvel {
+
+// Where a corner that lies before the eye falls in view coordinates.
+inline Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
+
+// The box on screen of a quad that lies wholly before the eye, within its clip.
+std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip);
+
+// Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
+// its two triangles fill it without overlapping.
+bool IsConvex(std::span<const ProjectedVertex> corners);
+
+// At most how many texels a step of one pixel crosses anywhere on the quad, as GL may reckon it to choose between the
+// picture and its mipmaps: by its rules, no more than the sum of the rates at which the two texture coordinates change
+// along the screen's two axes. Across a triangle, the coordinates over depth and one over depth change evenly on the
+// screen, so those rates are a part that changes evenly, largest at a corner, over one over depth squared, largest at
+// the farthest corner. Infinite for a quad that reaches behind the eye. `toPixels` takes view coordinates to pixels.
+float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
+
+// What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
+// A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
+// scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.
+class Cover {
+ public:
+  Cover() = default;
+  // Of a convex quad, whose box within its clip is `box`.
+  Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const Rect& box, Vector2 toPixels);
+
+  float area() const { return mArea; }
+  bool Hides(const Rect& box) const;
+
+ private:
+  std::array<Vector2, 4> mCorners{};
+  Rect mClip;
+  Vector2 mToPixels{1};
+  float mArea = 0;
+  float mTurn = 1;
+};
+
+}  // namespace jorvel

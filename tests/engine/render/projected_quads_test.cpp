@@ -1,0 +1,137 @@
+#include "engine/render/gl/projected_quads.h"
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+namespace jorvel {
+namespace {
+
+constexpr Vector2 kToPixels{50, 50};
+
+// A picture's rectangle in the world, turned and moved at random, as a camera of a wide field of view sees it.
+std::array<ProjectedVertex, 4> SeenInPerspective(std::mt19937& random) {
+  std::uniform_real_distribution<float> turn(-1.2f, 1.2f);
+  std::uniform_real_distribution<float> place(-3, 3);
+  std::uniform_real_distribution<float> distance(4, 40);
+  const Matrix4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+  Matrix4 toWorld = glm::translate(Matrix4(1), {place(random), place(random), distance(random)});
+  toWorld = glm::rotate(toWorld, turn(random), {0, 1, 0});
+  toWorld = glm::rotate(toWorld, turn(random), {1, 0, 0});
+  const std::array<Vector2, 4> corners{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+  std::array<ProjectedVertex, 4> quad{};
+  for (size_t corner = 0; corner < 4; ++corner) {
+    quad[corner].position = projection * toWorld * Vector4(corners[corner] * 2.0f - 1.0f, 0, 1);
+    quad[corner].uv = corners[corner];
+  }
+  return quad;
+}
+
+// The texel that a point on the screen of the triangle shows, as GL interpolates it: evenly in the texture coordinates
+// over depth and in one over depth.
+Vector2 TexelAt(Vector2 pixel, const std::array<const ProjectedVertex*, 3>& triangle, Vector2 textureSize) {
+  std::array<Vector2, 3> at;
+  for (size_t corner = 0; corner < 3; ++corner) at[corner] = OnScreen(*triangle[corner]) * kToPixels;
+  const glm::mat2 edges(at[1] - at[0], at[2] - at[0]);
+  const Vector2 weights = glm::inverse(edges) * (pixel - at[0]);
+  const float share[3] = {1 - weights.x - weights.y, weights.x, weights.y};
+  Vector2 uvOverDepth(0);
+  float overDepth = 0;
+  for (size_t corner = 0; corner < 3; ++corner) {
+    uvOverDepth += share[corner] * triangle[corner]->uv / triangle[corner]->position.w;
+    overDepth += share[corner] / triangle[corner]->position.w;
+  }
+  return uvOverDepth / overDepth * textureSize;
+}
+
+TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlatQuad) {
+  // A picture of 10 x 10 over 20 x 20 pixels steps half a texel each way; turned an eighth, each rate is half of that
+  // times the root of a half, and there are four.
+  std::array<ProjectedVertex, 4> flat{};
+  const std::array<Vector2, 4> corners{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+  for (const float angle : {0.0f, glm::quarter_pi<float>()}) {
+    for (size_t corner = 0; corner < 4; ++corner) {
+      const Vector2 side = corners[corner] * 0.4f;
+      const Vector2 place(side.x * std::cos(angle) - side.y * std::sin(angle),
+                          side.x * std::sin(angle) + side.y * std::cos(angle));
+      flat[corner] = {.position = Vector4(place, 0, 1), .uv = corners[corner]};
+    }
+    EXPECT_NEAR(SteepestStep(flat, {10, 10}, kToPixels), angle == 0 ? 1.0f : 4 * 0.5f * std::sqrt(0.5f), 1e-4f);
+  }
+
+  std::mt19937 random(7);
+  const Vector2 textureSize(256, 128);
+  int seen = 0;
+  for (int each = 0; each < 200; ++each) {
+    const std::array<ProjectedVertex, 4> quad = SeenInPerspective(random);
+    const float bound = SteepestStep(quad, textureSize, kToPixels);
+    if (std::ranges::any_of(quad, [](const ProjectedVertex& corner) { return corner.position.w <= 0; })) {
+      EXPECT_EQ(bound, std::numeric_limits<float>::infinity());
+      continue;
+    }
+    ++seen;
+    float steepest = 0;
+    for (const std::array<size_t, 3> corners : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{0, 2, 3}}) {
+      const std::array<const ProjectedVertex*, 3> triangle{&quad[corners[0]], &quad[corners[1]], &quad[corners[2]]};
+      std::uniform_real_distribution<float> share(0, 1);
+      for (int sample = 0; sample < 50; ++sample) {
+        float a = share(random);
+        float b = share(random);
+        if (a + b > 1) std::tie(a, b) = std::pair(1 - a, 1 - b);
+        const Vector2 pixel =
+            (OnScreen(*triangle[0]) * (1 - a - b) + OnScreen(*triangle[1]) * a + OnScreen(*triangle[2]) * b) *
+            kToPixels;
+        constexpr float kStep = 1e-2f;
+        const Vector2 alongX =
+            (TexelAt(pixel + Vector2(kStep, 0), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
+        const Vector2 alongY =
+            (TexelAt(pixel + Vector2(0, kStep), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
+        steepest =
+            std::max(steepest, std::abs(alongX.x) + std::abs(alongX.y) + std::abs(alongY.x) + std::abs(alongY.y));
+      }
+    }
+    EXPECT_GE(bound * 1.01f, steepest) << each;
+  }
+  EXPECT_GT(seen, 100);
+}
+
+TEST(ProjectedQuads, ABoxThatACoverHidesHasEveryPixelInsideIt) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> place(-1.2f, 1.2f);
+  std::uniform_real_distribution<float> corner(-1, 0.95f);
+  int hidden = 0;
+  for (int each = 0; each < 300; ++each) {
+    const std::array<ProjectedVertex, 4> quad = SeenInPerspective(random);
+    if (!IsConvex(quad)) continue;
+    const Rect clip = Rect::FromCorners({-1, place(random) * 0.5f - 0.5f}, {1, 1});
+    const std::optional<Rect> box = ScreenBoxOf(quad, clip);
+    if (!box || !(box->width > 0 && box->height > 0)) continue;
+    const Cover cover(quad, clip, *box, kToPixels);
+    for (int tried = 0; tried < 100; ++tried) {
+      const Vector2 a(corner(random), corner(random));
+      const Rect inside = Rect::FromCorners(a, a + 0.05f);
+      if (!cover.Hides(inside)) continue;
+      ++hidden;
+      // Every corner of the box lies inside the clip and on the inner side of each of the quad's edges.
+      for (const Vector2& point :
+           {inside.min(), inside.max(), Vector2(inside.x, inside.max().y), Vector2(inside.max().x, inside.y)}) {
+        EXPECT_TRUE(clip.x <= point.x && point.x <= clip.max().x && clip.y <= point.y && point.y <= clip.max().y);
+        int side = 0;
+        for (size_t edge = 0; edge < 4; ++edge) {
+          const Vector2 from = OnScreen(quad[edge]);
+          const Vector2 along = OnScreen(quad[(edge + 1) % 4]) - from;
+          const Vector2 to = point - from;
+          const int turn = along.x * to.y - along.y * to.x > 0 ? 1 : -1;
+          side += turn;
+        }
+        EXPECT_EQ(std::abs(side), 4) << each;
+      }
+    }
+  }
+  EXPECT_GT(hidden, 20);
+}
+
+}  // namespace
+}  // namespace jorvel

@@ -1,0 +1,21 @@
+// What keeps the next frame busy, as the game's log of work says it, for tests that a screen at rest has none of its
+// own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/agenda.h"
+
+namespace jorvel {
+
+// The classes of the components that still update, with their counts: "components (jorvel::GameMain, jorvel::ShopItem
+// x28)"; empty when none does.
+inline std::string AwakeComponents() {
+  for (const std::string& work : Agenda::Get().ListWork()) {
+    if (work.starts_with("components (")) return work;
+  }
+  return "";
+}
+
+}  // namespace jorvel
