@@ -23,14 +23,19 @@ int Play(const GameOptions& options) {
   Device::Install(std::make_shared<DesktopDevice>());
   Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
 
-  const Vector2Int size(settings.windowWidth, settings.windowHeight);
-  Window window("Jorvel", size.x > 0 ? std::optional(size) : std::nullopt);
+  const Vector2Int asked(settings.windowWidth, settings.windowHeight);
+  const std::optional<Vector2Int> size = asked.x > 0 ? std::optional(asked) : std::nullopt;
+  // The game starts and takes its first step while the window and its context are made, on a thread of their own.
+  const Window::Opening opening = Window::BeginOpening("Jorvel", size);
+  if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
+  application.StartGame();
+  StepFirstFrame(application.engine());
+
+  Window window("Jorvel", size);
   if (!window.isOnDisplay()) throw std::runtime_error("there is no display to open a window on");
   ShowWindowIcon(window);
   window.SetTintRepaints(settings.tintRepaints);
-  if (!settings.mute) AudioSystem::Get().SetOutput(OpenSoundDevice());
-
-  application.StartGame();
+  window.Present();
   if (!settings.inputScript.empty()) {
     Engine::Get<InputScript>().Start(script, [&window] { return window.presentedFrames(); }, std::cout);
   }

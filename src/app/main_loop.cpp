@@ -122,6 +122,8 @@ double SystemWallClock() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+void StepFirstFrame(Engine& engine) { engine.Step(Engine::kFixedStep, Engine::kFixedStep); }
+
 void RunMainLoop(Engine& engine, LoopHost& host) { MainLoop(engine, host).Run(); }
 
 void RunMainLoop(Engine& engine, Window& window) {

@@ -42,6 +42,9 @@ inline constexpr double kLongestRestSeconds = 1;
 // Unix seconds, from the system's clock.
 double SystemWallClock();
 
+// The game's first step, taken before the loop: the window that will show it may still be in the making.
+void StepFirstFrame(Engine& engine);
+
 // Steps the engine at 60 a second and shows each new picture. While no frame would have work, it sleeps until input
 // comes or something is due, and then steps the frames that have passed, before it takes the input in.
 void RunMainLoop(Engine& engine, LoopHost& host);

@@ -48,8 +48,17 @@ std::string TakeText(char* text) {
 
 }  // namespace
 
+Window::Opening Window::BeginOpening(const std::string& title, std::optional<Vector2Int> size) {
+  Gpu::BeginOpening(title, size.value_or(Screen::size()), true);
+  return {};
+}
+
+Window::Opening::~Opening() { Gpu::DropOpened(); }
+
 Window::Window(const std::string& title, std::optional<Vector2Int> size) {
-  const GlSurface& surface = Gpu::Open(title, size.value_or(Screen::size()), true).surface();
+  Gpu* const opened = Gpu::TakeOpened();
+  Gpu& gpu = opened ? *opened : Gpu::Open(title, size.value_or(Screen::size()), true);
+  const GlSurface& surface = gpu.surface();
   mWindow = surface.window();
   mOnDisplay = surface.isOnDisplay();
   if (mOnDisplay && !size) FitToDisplay();

@@ -23,6 +23,17 @@ class Window final : private TextInputHost {
   // Throws GraphicsError when there is no GL.
   explicit Window(const std::string& title, std::optional<Vector2Int> size = {});
   ~Window() override;
+  // The window and its context in the making, on a thread of their own, while the caller goes on; the next window made
+  // takes them up, with the title and size asked for here. If the start fails before that, the opening is waited for
+  // and closed as it goes, so that no thread is left making a window.
+  class Opening {
+   public:
+    Opening() = default;
+    ~Opening();
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+  };
+  [[nodiscard]] static Opening BeginOpening(const std::string& title, std::optional<Vector2Int> size = {});
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 

@@ -27,8 +27,11 @@ class AffectedComponents {
   std::vector<Component*>& list() { return mList; }
 
  private:
+  // Scene objects are the main thread's alone. Not thread_local: the first use of one with a destructor takes the
+  // dynamic loader's lock, which a window opening on a thread of its own holds for tens of milliseconds as it loads
+  // the driver's libraries.
   static std::vector<std::vector<Component*>>& Spare() {
-    thread_local std::vector<std::vector<Component*>> spare;
+    static std::vector<std::vector<Component*>> spare;
     return spare;
   }
 

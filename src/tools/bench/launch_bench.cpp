@@ -61,11 +61,13 @@ int FirstGameFrame(const std::vector<std::string>& arguments) {
   lap("loading");
   Application application({.seed = 1, .wallClock = SystemWallClock()});
   lap("engine");
+  const Window::Opening opening = Window::BeginOpening("Jorvel", kWindow);
+  application.StartGame();
+  StepFirstFrame(application.engine());
+  lap("step");
+  // What is left of making the window once the first step is done.
   Window window("Jorvel", kWindow);
   lap("window");
-  application.StartGame();
-  application.engine().Step(Engine::kFixedStep, Engine::kFixedStep);
-  lap("step");
   window.Present();
   Gpu::Get().Finish();
   lap("present");
@@ -156,7 +158,7 @@ void MeasureLaunch(BenchReport& report) {
   report.Add("launch_first_frame_peak_mb", gameFigures.figures.at("peak_mb"));
   report.Add("launch_bare_window_cpu_ms", bareFigures.figures.at("first_frame_cpu_ms"));
   double lastArrival = 0;
-  for (const std::string_view step : {"loading", "engine", "window", "step", "present"}) {
+  for (const std::string_view step : {"loading", "engine", "step", "window", "present"}) {
     const std::string figure = fmt::format("{}_cpu_ms", step);
     report.Add(fmt::format("launch_{}", figure), gameFigures.figures.at(figure));
     const double arrival = gameFigures.arrivalMs.at(figure);

@@ -680,6 +680,38 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
   }
 }
 
+// As a present copies the screen's picture into the window a part at a time: each texel arrives as it is, translucent
+// or not, in its own place, and nothing outside the part changes.
+TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
+  Bitmap pixels(7, 5);
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      pixels.SetPixel(
+          x, y,
+          {static_cast<uint8_t>(36 * x), static_cast<uint8_t>(60 * y), 200, static_cast<uint8_t>(255 - 25 * (x + y))});
+    }
+  }
+  const Texture picture(pixels);
+  const Texture target(Bitmap(7, 5, kGreen));
+  Gpu& gpu = Gpu::Get();
+  const Bitmap before = gpu.ReadPixels(target);
+  const Bitmap source = gpu.ReadPixels(picture);
+  // From the lower left, as GL counts.
+  const PixelRect part{2, 1, 3, 3};
+  gpu.SetTarget(&target);
+  gpu.CopyToTarget(picture, part);
+  const Bitmap after = gpu.ReadPixels(target);
+  gpu.SetTarget(nullptr);
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      const int fromBelow = after.height() - 1 - y;
+      const bool inside =
+          x >= part.x && x < part.x + part.width && fromBelow >= part.y && fromBelow < part.y + part.height;
+      EXPECT_EQ(after.Pixel(x, y), (inside ? source : before).Pixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(Drawing, ARenderTextureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
   Show(R"(
     Photo: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -1}}

@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include "engine/render/gl/gpu.h"
@@ -76,6 +77,46 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_MINIMIZED}});
   Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESTORED}});
   EXPECT_EQ(mWindow->presentedFrames(), first + 2);
+}
+
+// Unless the GLX library is loaded, libepoxy searches the library path for it at every GL entry point it resolves.
+TEST_F(WindowTest, LeavesTheGlxLibraryLoadedSoThatGlEntryPointsResolveWithoutASearch) {
+  const bool loaded = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+  EXPECT_TRUE(loaded || !dlopen(GlSurface::kGlxLibrary, RTLD_LAZY)) << "installed, but not loaded";
+}
+
+// The window and its context may be made on a thread of their own while the game starts: what draws meanwhile waits for
+// them and draws in their context, and the window made then takes them up rather than making others.
+class WindowOpening : public EngineTest {
+ protected:
+  WindowOpening() : EngineTest({.screenSize = {200, 400}}) { SDL_setenv("SDL_VIDEODRIVER", "offscreen", true); }
+};
+
+TEST_F(WindowOpening, WhatDrawsMeanwhileWaitsAndTheWindowTakesUpTheSameContext) {
+  const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
+  EXPECT_TRUE(Gpu::IsOpening());
+  const Texture picture(Bitmap(4, 4, Color32::White()));
+  const uint64_t drawn = Gpu::Get().RevisionOf(picture);
+  EXPECT_FALSE(Gpu::IsOpening());
+  SDL_Window* const made = Gpu::Get().surface().window();
+
+  Window window("Test", Vector2Int(400, 200));
+  EXPECT_EQ(Gpu::Get().surface().window(), made);
+  EXPECT_EQ(Gpu::Get().RevisionOf(picture), drawn) << "the picture had to be sent to another context";
+  window.Present();
+  EXPECT_EQ(window.presentedFrames(), 1);
+}
+
+// As when the start fails before the window is made, whether or not something drew meanwhile: no thread is left making
+// a window, and no window is left open.
+TEST_F(WindowOpening, AnOpeningThatNoWindowTookUpIsClosedWhenDropped) {
+  for (const bool drawnMeanwhile : {false, true}) {
+    {
+      const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
+      if (drawnMeanwhile) Gpu::Get().RevisionOf(Texture(Bitmap(4, 4, Color32::White())));
+    }
+    EXPECT_FALSE(Gpu::IsOpen()) << drawnMeanwhile;
+  }
 }
 
 // In a window of a real display, whose back buffer the driver keeps across a swap (Mesa does in Xvfb), a present copies

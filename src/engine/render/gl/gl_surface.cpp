@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_surface.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/egl.h>
 #include <fmt/format.h>
 
@@ -8,6 +9,14 @@ namespace jorvel {
 namespace {
 
 constexpr const char* kOffscreenDriver = "offscreen";
+
+// As libepoxy first resolves each GL entry point, it asks whether the current context is GLX's, and looks for the GLX
+// library among those already loaded; finding none, it searches the library path for it again, twice for each of the
+// seventy-odd entry points of the first frame, 10 to 40 ms in all. Loaded once, the library answers at once that no
+// GLX context is current. Where it is not installed, nothing changes.
+void LoadGlxDispatch() {
+  [[maybe_unused]] static void* const library = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_LOCAL);
+}
 
 bool HasDisplay() {
   return std::ranges::any_of(std::array{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, [](const char* name) {
@@ -58,8 +67,13 @@ GlSurface::Sync GlSurface::ChooseSync(const std::function<bool(int interval)>& t
   return Sync::None;
 }
 
+bool GlSurface::StartVideo(bool onDisplay) { return (onDisplay && StartDisplayDriver()) || StartOffscreenDriver(); }
+
+void GlSurface::StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
 GlSurface::GlSurface(const std::string& title, Vector2Int size, bool onDisplay) {
-  const bool started = (onDisplay && StartDisplayDriver()) || StartOffscreenDriver();
+  LoadGlxDispatch();
+  const bool started = StartVideo(onDisplay);
   if (started && Open(title, size)) return;
   const std::string reason = SDL_GetError();
   if (started) Close();
@@ -95,6 +109,14 @@ int GlSurface::backBufferAge() const {
   EGLint age = 0;
   if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
   return age;
+}
+
+void GlSurface::Release() const { SDL_GL_MakeCurrent(mWindow, nullptr); }
+
+void GlSurface::MakeCurrent() const {
+  if (SDL_GL_MakeCurrent(mWindow, mContext) != 0) {
+    throw GraphicsError(fmt::format("cannot draw: the GL context cannot be used ({})", SDL_GetError()));
+  }
 }
 
 void GlSurface::Close() {

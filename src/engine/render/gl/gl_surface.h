@@ -33,12 +33,26 @@ class GlSurface {
   // swap interval (-1 adaptive, 1 every refresh) and says whether it took.
   static Sync ChooseSync(const std::function<bool(int interval)>& trySwapInterval);
 
+  // The library that libepoxy looks for among those loaded, to ask whether a GLX context is current.
+  static constexpr const char* kGlxLibrary = "libGL.so.1";
+
   // How the window's back buffer comes back from a swap: unknown, kept as it was, or of an age that the driver tells.
   enum class BackBuffer { Unknown, Kept, Aged };
 
   // Without `onDisplay`, or when there is no display, the window exists only in memory. It starts hidden.
   GlSurface(const std::string& title, Vector2Int size, bool onDisplay);
   ~GlSurface();
+
+  // Starts the video driver that a surface would, on the calling thread, and keeps it started until `StopVideo`; a
+  // surface made meanwhile, on any thread, uses it. As a display's driver starts, SDL sets the process's locale for a
+  // moment, which no other thread should see. False when no driver started.
+  static bool StartVideo(bool onDisplay);
+  static void StopVideo();
+
+  // Leaves the context current on no thread, so that another may make it its own.
+  void Release() const;
+  // Makes the context current on the calling thread. Throws GraphicsError.
+  void MakeCurrent() const;
 
   SDL_Window* window() const { return mWindow; }
   bool isOnDisplay() const { return mOnDisplay; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <span>
@@ -36,6 +37,11 @@ constexpr float kSharpestStep = 1.4f;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
+// The context on its way from `BeginOpening`, and whether the video driver was started for it here.
+std::future<Gpu*>& gOpening = *new std::future<Gpu*>();
+bool gOpeningHoldsVideo = false;
+// The context that `BeginOpening` began is open, or on its way, and not yet taken.
+bool gUntaken = false;
 int gContextNumber = 0;
 uint64_t gLastRevision = 0;
 
@@ -134,6 +140,22 @@ void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
                   FormatOf(pixels), GL_UNSIGNED_BYTE, pixels.Row(0));
   if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// Adds a quad of the texture's `uv` that covers `corners` of the view, untinted.
+void AddQuad(BatchList& list, const DrawState& state, const BatchList::Box& corners, const BatchList::Box& uv) {
+  ProjectedVertex* vertices = list.AddVertices(4);
+  const std::array<Vector2, 4> at{corners.min, Vector2(corners.max.x, corners.min.y), corners.max,
+                                  Vector2(corners.min.x, corners.max.y)};
+  const std::array<Vector2, 4> read{uv.min, Vector2(uv.max.x, uv.min.y), uv.max, Vector2(uv.min.x, uv.max.y)};
+  for (size_t corner = 0; corner < at.size(); ++corner) {
+    vertices[corner] = {.position = Vector4(at[corner], 0, 1), .uv = read[corner], .color = Color32::White()};
+  }
+  list.Append({.state = state,
+               .firstVertex = list.vertexCount() - 4,
+               .vertexCount = 4,
+               .min = corners.min,
+               .max = corners.max});
 }
 
 // The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
@@ -295,11 +317,51 @@ GpuTexture::~GpuTexture() {
   glDeleteTextures(1, &texture);
 }
 
-Gpu& Gpu::Get() { return gCurrent ? *gCurrent : Open("", {16, 16}, false); }
+Gpu& Gpu::Get() {
+  if (IsOpening()) TakeOpening();
+  return gCurrent ? *gCurrent : Open("", {16, 16}, false);
+}
 
-bool Gpu::IsOpen() { return gCurrent != nullptr; }
+bool Gpu::IsOpen() { return gCurrent != nullptr || IsOpening(); }
+
+bool Gpu::IsOpening() { return gOpening.valid(); }
+
+Gpu* Gpu::TakeOpened() { return std::exchange(gUntaken, false) ? &Get() : nullptr; }
+
+void Gpu::DropOpened() {
+  if (std::exchange(gUntaken, false)) Close();
+}
+
+void Gpu::BeginOpening(const std::string& title, Vector2Int size, bool onDisplay) {
+  Close();
+  gUntaken = true;
+  // Started here, the driver is taken up by the surface that the thread makes.
+  gOpeningHoldsVideo = GlSurface::StartVideo(onDisplay);
+  gOpening = std::async(std::launch::async, [title, size, onDisplay] {
+    std::unique_ptr<Gpu> gpu(new Gpu(title, size, onDisplay));
+    gpu->mSurface.Release();
+    return gpu.release();
+  });
+}
+
+void Gpu::TakeOpening() {
+  std::future<Gpu*> opening = std::exchange(gOpening, {});
+  const bool holdsVideo = std::exchange(gOpeningHoldsVideo, false);
+  std::unique_ptr<Gpu> gpu;
+  try {
+    gpu.reset(opening.get());
+  } catch (...) {
+    if (holdsVideo) GlSurface::StopVideo();
+    throw;
+  }
+  if (holdsVideo) GlSurface::StopVideo();
+  gpu->mSurface.MakeCurrent();
+  ++gContextNumber;
+  gCurrent = gpu.release();
+}
 
 Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
+  if (IsOpening()) TakeOpening();
   std::vector<Readying> readying = gCurrent ? std::move(gCurrent->mReadying) : std::vector<Readying>();
   Close();
   ++gContextNumber;
@@ -310,7 +372,15 @@ Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
   return *gCurrent;
 }
 
-void Gpu::Close() { delete std::exchange(gCurrent, nullptr); }
+void Gpu::Close() {
+  try {
+    if (IsOpening()) TakeOpening();
+  } catch (const std::exception&) {
+    // Nothing was opened, and so there is nothing to close.
+  }
+  gUntaken = false;
+  delete std::exchange(gCurrent, nullptr);
+}
 
 Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(title, size, onDisplay) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -329,6 +399,14 @@ Gpu::Gpu(const std::string& title, Vector2Int size, bool onDisplay) : mSurface(t
   SetAttribute(1, 2, GL_FLOAT, offsetof(ProjectedVertex, uv));
   SetAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(ProjectedVertex, color));
   SetAttribute(3, 2, GL_UNSIGNED_SHORT, offsetof(ProjectedVertex, edge));
+
+  glGenSamplers(1, &mNearest);
+  for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) {
+    glSamplerParameteri(mNearest, filter, GL_NEAREST);
+  }
+  for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+    glSamplerParameteri(mNearest, wrap, GL_CLAMP_TO_EDGE);
+  }
 }
 
 Gpu::~Gpu() {
@@ -336,9 +414,10 @@ Gpu::~Gpu() {
   if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
-// A new texture in the current context, bound, with room for each of the picture's levels. Touches nothing but GL and
-// the picture's size and sampling, so that a worker can call it in a context of its own.
-unsigned NewTextureStorage(const Texture& texture, PixelFormat format) {
+// A new texture in the current context, bound, with room for each of the picture's levels: cleared where `cleared`,
+// else undefined. Touches nothing but GL and the picture's size and sampling, so that a worker can call it in a context
+// of its own.
+unsigned NewTextureStorage(const Texture& texture, PixelFormat format, bool cleared = false) {
   unsigned name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -351,31 +430,35 @@ unsigned NewTextureStorage(const Texture& texture, PixelFormat format) {
     }
   }
   Vector2Int size = glm::max(Vector2Int(texture.width(), texture.height()), Vector2Int(1));
+  // Every level takes its zeros from the first's.
+  const std::vector<uint8_t> zeros(cleared ? static_cast<size_t>(size.x) * size.y * (oneChannel ? 1 : 4) : 0);
   const int lastLevel = texture.sampling().mipmaps ? kLastMipLevel : 0;
   for (int level = 0; level <= lastLevel; ++level, size = glm::max(size / 2, Vector2Int(1))) {
     glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+                 GL_UNSIGNED_BYTE, cleared ? zeros.data() : nullptr);
   }
   return name;
 }
 
-// The texture's objects, bound, with room for each of its levels.
-std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format) {
+// The texture's objects, bound, with room for each of its levels, as `NewTextureStorage` makes them.
+std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat format, bool cleared = false) {
   auto gpu = std::make_unique<GpuTexture>();
   gpu->context = gContextNumber;
   gpu->revision = ++gLastRevision;
-  gpu->texture = NewTextureStorage(texture, format);
+  gpu->texture = NewTextureStorage(texture, format, cleared);
   return gpu;
 }
 
+// A texture that only drawing fills, such as a render texture, starts transparent. Its zeros go to GL as they are: they
+// need no premultiplying, turning over or halving, which for the screen's picture held the first frame back by 7 to
+// 12 ms.
 void Gpu::CreateTexture(const Texture& texture) {
-  texture.mGpu = NewGpuTexture(texture, texture.mPixels.format());
-  Bitmap pixels = texture.hasPixels() ? texture.Texture::ReadPixels() : Bitmap(texture.width(), texture.height());
-  if (texture.hasPixels() && pixels.format() == PixelFormat::Rgba) {
-    FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
-  }
-  Upload(texture, std::move(pixels), 0, 0);
   texture.mStale = {};
+  texture.mGpu = NewGpuTexture(texture, texture.mPixels.format(), !texture.hasPixels());
+  if (!texture.hasPixels()) return;
+  Bitmap pixels = texture.Texture::ReadPixels();
+  if (pixels.format() == PixelFormat::Rgba) FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
+  Upload(texture, std::move(pixels), 0, 0);
 }
 
 Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
@@ -507,17 +590,7 @@ void Gpu::WarmUp() {
   const Texture target(Bitmap(4, 4));
   BatchList list;
   for (const DrawState::Purpose purpose : {DrawState::Purpose::OpenMask, DrawState::Purpose::Paint}) {
-    ProjectedVertex* corners = list.AddVertices(4);
-    const std::array<Vector2, 4> at{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)};
-    for (size_t corner = 0; corner < at.size(); ++corner) {
-      corners[corner] = {
-          .position = Vector4(at[corner], 0, 1), .uv = at[corner] * 0.5f + 0.5f, .color = Color32::White()};
-    }
-    list.Append({.state = {.texture = &picture, .purpose = purpose},
-                 .firstVertex = list.vertexCount() - 4,
-                 .vertexCount = 4,
-                 .min = {-1, -1},
-                 .max = {1, 1}});
+    AddQuad(list, {.texture = &picture, .purpose = purpose}, {{-1, -1}, {1, 1}}, {{0, 0}, {1, 1}});
   }
   SetTarget(&target);
   ClearAll(Color::Black());
@@ -847,16 +920,23 @@ void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {
   UpdateMipmaps(copy);
 }
 
+// Drawn as a quad of the picture rather than blitted: Mesa's software renderer builds the programs of a blit anew in
+// each process and compiles them at the first, which held the first frame back by 57 to 81 ms, where the quad's program
+// comes from its shader cache. Each pixel takes its texel as it is: sampled at its centre, nearest, and not blended.
 void Gpu::CopyToTarget(const Texture& picture, std::optional<PixelRect> part) {
-  const GLuint source = FramebufferOf(picture);
-  SetTarget(mTarget);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  const PixelRect area = part.value_or(PixelRect{0, 0, picture.width(), picture.height()});
-  const int right = area.x + area.width;
-  const int top = area.y + area.height;
-  glBlitFramebuffer(area.x, area.y, right, top, area.x, area.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SetTarget(mTarget);
-  Changed(mTarget, area);
+  const PixelRect whole{0, 0, picture.width(), picture.height()};
+  const PixelRect area = part.value_or(whole);
+  const Vector2 min = Vector2(area.x, area.y) / picture.size();
+  const Vector2 max = Vector2(area.x + area.width, area.y + area.height) / picture.size();
+  BatchList list;
+  AddQuad(list, {.texture = &picture}, {min * 2.0f - 1.0f, max * 2.0f - 1.0f}, {min, max});
+  const std::optional<PixelRect> limit = std::exchange(mLimit, area);
+  glBindSampler(0, mNearest);
+  glDisable(GL_BLEND);
+  Draw(list, whole);
+  glEnable(GL_BLEND);
+  glBindSampler(0, 0);
+  mLimit = limit;
 }
 
 void Gpu::UpdateMipmaps(const Texture& texture) {

@@ -46,6 +46,15 @@ class Gpu {
   static bool IsOpen();
   // Replaces the context. Textures are uploaded again; what was drawn into render textures is lost.
   static Gpu& Open(const std::string& title, Vector2Int size, bool onDisplay);
+  // Begins to open a context as `Open` does, on a thread of its own, so that the caller may go on meanwhile: a window
+  // and its context take 75 to 150 ms, mostly in loading the driver's libraries. The next `Get` makes it current,
+  // waiting if it is not ready and throwing what stopped it.
+  static void BeginOpening(const std::string& title, Vector2Int size, bool onDisplay);
+  static bool IsOpening();
+  // The context that `BeginOpening` began, for the window that it was begun for, once; null when none was begun since,
+  // or it was closed. `DropOpened` closes it if nobody took it.
+  static Gpu* TakeOpened();
+  static void DropOpened();
   static void Close();
   ~Gpu();
 
@@ -149,6 +158,8 @@ class Gpu {
     Completion<> ready;
   };
 
+  // Makes the context that `BeginOpening` made current on this thread.
+  static void TakeOpening();
   // Makes the workers' context, the first time only.
   void OpenSender();
   // Leaves the texture bound, with its pixels up to date.
@@ -180,6 +191,8 @@ class Gpu {
   Shaders mShaders;
   const Texture* mTarget = nullptr;
   std::optional<PixelRect> mLimit;
+  // Reads the texel nearest, from the picture itself.
+  unsigned mNearest = 0;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   size_t mQuadCapacity = 0;
