@@ -18,13 +18,18 @@ class AnimationSystem : public System {
     Agenda::Get().Add(
         "animators",
         [this] {
-          const bool anyRunning = std::ranges::any_of(
-              mAnimators, [](const Ref<Animator>& animator) { return animator && animator->isActiveAndEnabled(); });
-          return anyRunning ? 0 : Agenda::kNothing;
+          double soonest = Agenda::kNothing;
+          for (const Ref<Animator>& animator : mAnimators) {
+            if (animator && animator->isActiveAndEnabled()) soonest = std::min(soonest, SecondsToWork(*animator));
+            if (soonest == 0) break;
+          }
+          return soonest;
         },
         [this](std::vector<std::string>& work) {
           for (const Ref<Animator>& animator : mAnimators) {
-            if (animator && animator->isActiveAndEnabled()) work.push_back(animator->Path());
+            if (animator && animator->isActiveAndEnabled() && SecondsToWork(*animator) == 0) {
+              work.push_back(animator->Path());
+            }
           }
         });
   }
@@ -49,6 +54,14 @@ class AnimationSystem : public System {
   }
 
  private:
+  static double SecondsToWork(const Animator& animator) {
+    double soonest = Agenda::kNothing;
+    if (const Animator::Players players = animator.mPlayers) {
+      for (const auto& player : *players) soonest = std::min(soonest, player->SecondsToWork());
+    }
+    return soonest;
+  }
+
   // By index, since a clip or a handler may activate further animators.
   void ForEachRunning(void (*visit)(Animator&)) {
     for (size_t i = 0; i < mAnimators.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "engine/animation/layer_player.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/quiet_behaviour.h"
+#include "engine/scene/agenda.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -10,6 +12,35 @@ namespace {
 constexpr double kLoopTolerance = 1e-5;
 // Likewise, a step this close to the start of a clip's frame has reached it.
 constexpr double kFrameTolerance = 1e-4;
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+// A clip whose every track keeps one value shows the same pose at any time.
+bool HoldsStill(const AnimationClip& clip) {
+  return std::ranges::all_of(clip.tracks(), [](const AnimationTrack& track) {
+    const auto& keys = track.keys.keys();
+    return std::ranges::all_of(keys, [&](const auto& key) { return key.value == keys.front().value; });
+  });
+}
+
+// The clip time up to which every track keeps the value that it has at `time`: `time` itself when one is on the move,
+// and the clip's length when none moves again before it.
+float StillUntil(const AnimationClip& clip, float time) {
+  float until = clip.length();
+  for (const AnimationTrack& track : clip.tracks()) {
+    const auto& keys = track.keys.keys();
+    if (keys.empty()) continue;
+    auto next = std::ranges::upper_bound(keys, time, {}, [](const auto& key) { return key.time; });
+    const auto& value = next == keys.begin() ? keys.front().value : std::prev(next)->value;
+    while (next != keys.end() && next->value == value) ++next;
+    if (next == keys.end()) continue;
+    // It heads for the next value from the key before.
+    const float leaves = next == keys.begin() ? 0 : std::prev(next)->time;
+    if (leaves <= time) return time;
+    until = std::min(until, leaves);
+  }
+  return until;
+}
 
 }  // namespace
 
@@ -174,6 +205,92 @@ std::optional<int64_t> LayerPlayer::OwnFrame(float clipTime) const {
   const double framesAStep = double{clip.frameRate()} * Engine::kFixedStep;
   if (framesAStep >= 1 || clipTime >= clip.length()) return std::nullopt;
   return static_cast<int64_t>(std::floor(static_cast<double>(Time::frameCount()) * framesAStep + kFrameTolerance));
+}
+
+double LayerPlayer::SecondsToWork() const {
+  if (mRetired) return Agenda::kNothing;
+  if (!mEntryAnnounced || isFading() || !mShownTime || MayFollowATransition()) return 0;
+  if (mAnimator.onStateUpdate.HasHandlers()) return 0;
+  const auto updates = [](const AnimatorState::Behaviour& behaviour) { return !IsQuietStateBehaviour(behaviour.name); };
+  if (std::ranges::any_of(mState->behaviours, updates)) return 0;
+
+  const double step = StepOfTime();
+  if (step == 0) return Agenda::kNothing;
+  // Played backwards, it is simply stepped.
+  if (step < 0) return 0;
+  const AnimationClip& clip = *mState->clip;
+  const bool ended = !clip.isLooping() && mTime >= 1;
+  int64_t steps = StepsToNextEvent(step);
+  if (!ended && !HoldsStill(clip)) {
+    const float time = ClipTime();
+    const float still = StillUntil(clip, time);
+    if (still > time) {
+      // Every step up to there shows the pose of this one.
+      steps = std::min(steps, StepsToReach(std::floor(mTime) + still / clip.length(), step));
+    } else if (double{clip.frameRate()} * Engine::kFixedStep >= 1) {
+      return 0;
+    } else {
+      steps = std::min(steps, StepsToOwnFrame());
+      // The end is shown in the step that reaches it.
+      if (!clip.isLooping()) steps = std::min(steps, StepsToReach(1, step));
+    }
+  }
+  if (steps == kNever) return Agenda::kNothing;
+  return steps <= 1 ? 0 : static_cast<double>(steps) * Engine::kFixedStep;
+}
+
+// Any transition whose conditions hold may be taken in the next step; one that waits for an exit time is counted as
+// soon as its conditions hold, which may be early but is never late.
+bool LayerPlayer::MayFollowATransition() const {
+  const AnimatorParameters& parameters = mAnimator.mParameters;
+  for (const AnimatorTransition& transition : mLayer.anyStateTransitions) {
+    const bool stays = transition.to == IndexOf(*mState) && !parameters.AnyChanged(transition);
+    if (!stays && parameters.AllHold(transition)) return true;
+  }
+  return std::ranges::any_of(mState->transitions,
+                             [&](const AnimatorTransition& transition) { return parameters.AllHold(transition); });
+}
+
+double LayerPlayer::StepOfTime() const {
+  const double seconds = mAnimator.unscaledTime() ? Engine::kFixedStep : Engine::kFixedStep * Time::timeScale();
+  return seconds * mAnimator.speed() * mState->speed / mState->clip->length();
+}
+
+int64_t LayerPlayer::StepsToOwnFrame() const {
+  const double framesAStep = double{mState->clip->frameRate()} * Engine::kFixedStep;
+  const auto frameAt = [framesAStep](int64_t step) {
+    return static_cast<int64_t>(std::floor(static_cast<double>(step) * framesAStep + kFrameTolerance));
+  };
+  const int64_t now = Time::frameCount();
+  const int64_t frame = frameAt(now);
+  auto next = static_cast<int64_t>(std::ceil((static_cast<double>(frame + 1) - kFrameTolerance) / framesAStep));
+  // The division may land a step to either side of the one that OwnFrame counts.
+  while (next > now + 1 && frameAt(next - 1) > frame) --next;
+  while (frameAt(next) <= frame) ++next;
+  return next - now;
+}
+
+int64_t LayerPlayer::StepsToNextEvent(double step) const {
+  const AnimationClip& clip = *mState->clip;
+  int64_t steps = kNever;
+  const double loopStart = clip.isLooping() ? std::floor(mEventsSentUpTo) : 0;
+  for (const AnimationEvent& event : clip.events()) {
+    double time = loopStart + event.time / clip.length();
+    const bool sent = mAtEntryTime ? time < mEventsSentUpTo : time <= mEventsSentUpTo;
+    if (sent) {
+      if (!clip.isLooping()) continue;
+      time += 1;
+    }
+    steps = std::min(steps, StepsToReach(time, step));
+  }
+  return steps;
+}
+
+// Counted short by a step rather than risk rounding past the one that reaches it.
+int64_t LayerPlayer::StepsToReach(double time, double step) const {
+  const double steps = std::floor((time - mTime) / step);
+  if (steps >= static_cast<double>(kNever)) return kNever;
+  return std::max<int64_t>(static_cast<int64_t>(steps), 1);
 }
 
 float LayerPlayer::ClipTime() const {

@@ -24,6 +24,10 @@ class LayerPlayer {
   void ShowPose();
   void ForgetShownPose() { mShownTime.reset(); }
 
+  // In real seconds, at the present speeds, until a step of this layer can show a new pose, send an event, follow a
+  // transition or call a behaviour: 0 when the next does, infinity when none will until it is asked for something.
+  double SecondsToWork() const;
+
   const AnimatorLayer& layer() const { return mLayer; }
   const AnimatorState& state() const { return *mState; }
   AnimatorStateInfo info() const;
@@ -41,6 +45,14 @@ class LayerPlayer {
   Behaviours& BehavioursOf(const AnimatorState& state);
   size_t IndexOf(const AnimatorState& state) const { return static_cast<size_t>(&state - mLayer.states.data()); }
   float ClipTime() const;
+  bool MayFollowATransition() const;
+  // Normalised time that a step adds; 0 while the layer stands still.
+  double StepOfTime() const;
+  // Steps from the present one to the first that begins a new frame of a clip made at fewer frames a second than the
+  // game steps.
+  int64_t StepsToOwnFrame() const;
+  int64_t StepsToNextEvent(double step) const;
+  int64_t StepsToReach(double time, double step) const;
   // A clip made at fewer frames a second than the game steps shows a new pose only in the steps that begin one of its
   // frames. They are counted from the game's first step, the same for every clip, so that all that share a rate change
   // in the same steps and those between draw nothing new. None for a clip at the game's rate, and at a clip's end,

@@ -52,12 +52,29 @@ double Scheduler::SecondsToWork() const {
   double soonest = std::numeric_limits<double>::infinity();
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
-      const TimePassed* time = waiter.until.target<TimePassed>();
-      if (!time || !waiter.resumer.IsWaiting()) return 0;
-      soonest = std::min(soonest, time->SecondsLeft());
+      if (!waiter.resumer.IsWaiting()) return 0;
+      if (const TimePassed* time = waiter.until.target<TimePassed>()) {
+        soonest = std::min(soonest, time->SecondsLeft());
+      } else if (!IsIdle(waiter)) {
+        return 0;
+      } else if (const TimelessCondition* timeless = waiter.until.target<TimelessCondition>()) {
+        soonest = std::min(soonest, timeless->lookAgainAt - Time::realTime());
+      }
     }
   }
   return soonest;
+}
+
+// A wait for a timeless condition that does not hold has nothing to do until some work changes it, and that work's
+// frame asks it again. One that throws is due, so that its task hears of it.
+bool Scheduler::IsIdle(const Waiter& waiter) {
+  const TimelessCondition* condition = waiter.until.target<TimelessCondition>();
+  if (!condition) return false;
+  try {
+    return !(*condition)();
+  } catch (...) {
+    return false;
+  }
 }
 
 void Scheduler::ListWork(std::vector<std::string>& work) const {
@@ -65,10 +82,11 @@ void Scheduler::ListWork(std::vector<std::string>& work) const {
   int frames = 0;
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
-      if (!waiter.resumer.IsWaiting() || waiter.until.target<TimePassed>()) continue;
+      if (!waiter.resumer.IsWaiting() || waiter.until.target<TimePassed>() || IsIdle(waiter)) continue;
       // A condition's class is its lambda's, which the compiler names after the function that wrote it.
       if (waiter.until) {
-        ++conditions[TypeName(waiter.until.target_type())];
+        const TimelessCondition* timeless = waiter.until.target<TimelessCondition>();
+        ++conditions[TypeName(timeless ? timeless->holds.target_type() : waiter.until.target_type())];
       } else {
         ++frames;
       }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "engine/async/task_state.h"
 #include "engine/scene/engine.h"
@@ -20,6 +21,16 @@ struct TimePassed {
   bool operator()() const;
   // In real seconds; for scaled time, at the present time scale.
   double SecondsLeft() const;
+};
+
+// The condition of a wait that time alone cannot end, which the scheduler asks after each frame instead; or that the
+// clock may end only at a moment known ahead, when it is looked at again.
+struct TimelessCondition {
+  std::function<bool()> holds;
+  // In real time.
+  double lookAgainAt = std::numeric_limits<double>::infinity();
+
+  bool operator()() const;
 };
 
 class Scheduler : public System {
@@ -40,7 +51,8 @@ class Scheduler : public System {
   void Sweep();
   void StopEverything();
 
-  // Until the first wait for time ends; 0 while any task waits for a frame or a condition.
+  // Until the first wait for time ends; 0 while any task waits for a frame, or for a condition that holds or that time
+  // may change.
   double SecondsToWork() const;
   // Where the waits for a condition were written, and how many wait for a frame.
   void ListWork(std::vector<std::string>& work) const;
@@ -50,6 +62,7 @@ class Scheduler : public System {
 
  private:
   static bool TryResume(const Waiter& waiter);
+  static bool IsIdle(const Waiter& waiter);
 
   std::array<std::vector<Waiter>, kPhaseCount> mWaiters;
   std::vector<Waiter> mDue;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/async/scheduler.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/scene/time.h"
 
 namespace jorvel {
@@ -29,6 +30,17 @@ double TimePassed::SecondsLeft() const {
 }
 
 Wait WaitSeconds(float seconds) { return {.until = TimePassed{.end = Time::time() + seconds - kTimeSlack}}; }
+
+bool TimelessCondition::operator()() const { return holds() || Time::realTime() >= lookAgainAt; }
+
+Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
+  return {.phase = phase, .until = TimelessCondition{std::move(condition)}, .endsAtOnceIfTrue = true};
+}
+
+Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
+  const TimelessCondition until{std::move(condition), Time::realTime() + lookAgainInRealSeconds - kTimeSlack};
+  return {.phase = phase, .until = until, .endsAtOnceIfTrue = true};
+}
 
 Wait WaitRealSeconds(double seconds) {
   return {.until = TimePassed{.end = Time::realTime() + seconds - kTimeSlack, .real = true}};

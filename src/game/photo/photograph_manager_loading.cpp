@@ -16,6 +16,7 @@
 #include "game/save/progress/story_demo_saves.h"
 #include "game/save/user_data.h"
 
+#include "engine/async/timeless_wait.h"
 namespace jorvel {
 namespace {
 
@@ -222,7 +223,7 @@ Task<> PhotographManager::FetchBestShot(std::string friendCode, std::string phot
 Task<> PhotographManager::UpdateQueueAsync(CancellationToken ct) {
   const Ref<Transform> parent = &transform();
   while (true) {
-    co_await WithCancellation(ct, WaitUntil([this] { return !m_ReserveLoadDict.empty(); }));
+    co_await WithCancellation(ct, WaitUntilTimeless([this] { return !m_ReserveLoadDict.empty(); }));
     const std::shared_ptr<PhotographData> photograph = m_ReserveLoadDict.front().first;
     try {
       co_await photograph->PhotographAsync(parent, m_MainTextureSize, m_CameraDepthOffset, ct);

@@ -1,5 +1,6 @@
 #include "game/save/user_data_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel.h"
@@ -19,9 +20,6 @@ namespace {
 using Data::UserData;
 
 constexpr float kLifeCheckSeconds = 0.2f;
-// With no infinite life's play time left, there is nothing to count until one is given; looking once a second lets the
-// game sleep meanwhile.
-constexpr float kIdleCheckSeconds = 1;
 constexpr int kBackupTimerStepSeconds = 10;
 constexpr int kBoosterTutorialStageID = 1001006;
 
@@ -32,12 +30,15 @@ Task<> UpdateLifeCoroutine() {
   }
 }
 
-// The play time is counted frame by frame while there is some.
+// Each frame of play uses up infinite life; without any, there is nothing to count until some is granted.
 Task<> UpdateInfinityLifeReminingPlayTime() {
   while (true) {
-    Data::User::Item& items = *UserData::Instance().mItem;
-    items.UpdateInfinityLifeReminingPlayTime();
-    co_await (items.mInfilintyLifeReminingPlayTime > 0 ? NextFrame() : WaitRealSeconds(kIdleCheckSeconds));
+    UserData::Instance().mItem->UpdateInfinityLifeReminingPlayTime();
+    co_await NextFrame();
+    co_await WaitUntilTimeless([] {
+      const Data::User::Item& items = *UserData::Instance().mItem;
+      return items.mInfilintyLifeReminingPlayTime > 0 || items.mInfilintyLifeExpireDate > DateTimeUtil::Now();
+    });
   }
 }
 

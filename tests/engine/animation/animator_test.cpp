@@ -1,8 +1,10 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animator_check.h"
+#include "engine/animation/quiet_behaviour.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/agenda.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "support/prefab_test.h"
@@ -34,7 +36,7 @@ class TakeRequest : public StateBehaviour {
     animator.SetInteger("Request", 0);
   }
 };
-REGISTER_STATE_BEHAVIOUR(TakeRequest);
+REGISTER_QUIET_STATE_BEHAVIOUR(TakeRequest);
 
 class AnimatorTest : public PrefabTest {
  protected:
@@ -276,6 +278,82 @@ TEST_F(AnimatorTest, AClipOfFewerFramesThanTheGameChangesOnlyInTheStepsThatBegin
     const int moving = test.endStep ? test.endStep : test.steps;
     EXPECT_NEAR(changes, static_cast<float>(moving) * test.frameRate / 60, 2);
     mAnimator->sceneObject().Destroy();
+  }
+}
+
+// Calls out in every frame of its state.
+class CountFrames : public StateBehaviour {
+  void OnStateUpdate(Animator&, const AnimatorStateInfo&) override {}
+};
+REGISTER_STATE_BEHAVIOUR(CountFrames);
+
+TEST_F(AnimatorTest, TheAgendaHearsOfEachStepThatShowsANewPoseSendsAnEventOrCallsABehaviourAndOfNoOther) {
+  struct Case {
+    const char* controller;
+    // Of 240 steps, how many may pass unstepped.
+    int restingSteps;
+  };
+  const Case cases[] = {
+      {"states: {Only: {length: 1, frameRate: 12, loop: true, tracks: {Arm: {move.x: {0: 0, end: 120}}}}}", 191},
+      {"states: {Only: {length: 1, loop: true, tracks: {Arm: {move.x: {0: 0, end: 120}}}}}", 0},
+      // Still for the last three quarters of each loop.
+      {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: {0: 0, 0.25: 10, end: 10}}}}}", 172},
+      {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: 5}}, events: {0.5: Hear half}}}", 231},
+      {"states: {Only: {length: 1, frameRate: 10, loop: true, tracks: {Arm: {x: 5}}}}", 239},
+      {"states: {Only: {length: 0.5, tracks: {Arm: {move.x: {0: 0, end: 30}}}, events: {end: Hear end}}}", 210},
+      {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: 5}}, behaviours: CountFrames}}", 0},
+      {"parameters: {Request: 0, Playing: 0}\nbehaviours: TakeRequest\nstates: {Only: {length: 1, loop: true, tracks: "
+       "{Arm: {x: 5}}}}",
+       239},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.controller);
+    Start(test.controller);
+    StepFrames();
+    int resting = 0;
+    for (int step = 1; step < 240;) {
+      const double due = Agenda::Get().SecondsToWork();
+      const int quiet = std::isinf(due) ? 240 - step : static_cast<int>(std::lround(due / Engine::kFixedStep)) - 1;
+      const float x = ArmX();
+      const size_t heard = mListener->heard.size();
+      for (int i = 0; i < quiet && step < 240; ++i, ++step, ++resting) {
+        StepFrames();
+        ASSERT_EQ(ArmX(), x) << "after " << step << " steps";
+        ASSERT_EQ(mListener->heard.size(), heard) << "after " << step << " steps";
+      }
+      StepFrames();
+      ++step;
+    }
+    EXPECT_EQ(resting, test.restingSteps);
+    mAnimator->sceneObject().Destroy();
+    StepFrames();
+  }
+}
+
+TEST_F(AnimatorTest, AnAnimatorAtRestIsDueAsSoonAsItIsAskedForSomething) {
+  Start(R"(
+    parameters: {Go: false}
+    states:
+      Still: {length: 1, loop: true, tracks: {Arm: {x: 5}}, to: {Slide: Go}}
+      Slide: {length: 1, tracks: {Arm: {x: {0: 0, end: 60}}}})");
+  const std::function<void()> asks[] = {
+      [this] { mAnimator->SetBool("Go", true); },
+      [this] { mAnimator->Play("Slide"); },
+      [this] { mAnimator->CrossFade("Slide", 0.2f); },
+      [this] { mAnimator->onStateUpdate.Add(mAnimator, [](AnimatorStateInfo) {}); },
+      [this] {
+        mAnimator->SetEnabled(false);
+        mAnimator->SetEnabled(true);
+      },
+  };
+  for (const auto& ask : asks) {
+    mAnimator->Play("Still");
+    StepFrames(2);
+    ASSERT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+    ask();
+    EXPECT_EQ(Agenda::Get().SecondsToWork(), 0);
+    mAnimator->SetBool("Go", false);
+    mAnimator->onStateUpdate.Clear();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/agenda.h"
 
 #include "engine/async/observable.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/async/workers.h"
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
@@ -71,6 +72,28 @@ TEST_F(AgendaTest, WaitsForTimeAreDueAtTheirEndInRealSecondsAndAnyOtherWaitAtOnc
   EXPECT_EQ(Due(), 0);
   flag = true;
   StepSeconds(3);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+TEST_F(AgendaTest, AWaitForATimelessConditionIsDueOnlyOnceItHolds) {
+  StepFrames();
+  int count = 0;
+  bool resumed = false;
+  mOwner->StartRoutine([&]() -> Task<> {
+    co_await WaitUntilTimeless([&] { return count == 2; });
+    resumed = true;
+  });
+  StepSeconds(1);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  EXPECT_TRUE(Agenda::Get().ListWork().empty());
+  count = 1;
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  // Made true after a frame, by work that keeps no frame of its own busy.
+  count = 2;
+  EXPECT_EQ(Due(), 0);
+  EXPECT_FALSE(resumed);
+  StepFrames();
+  EXPECT_TRUE(resumed);
   EXPECT_EQ(Due(), Agenda::kNothing);
 }
 

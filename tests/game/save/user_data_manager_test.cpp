@@ -46,7 +46,8 @@ TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSom
   const double left = items.mInfilintyLifeReminingPlayTime;
   StepSeconds(2);
   EXPECT_NEAR(items.mInfilintyLifeReminingPlayTime, left - 2, 0.02);
-  EXPECT_GT(left, 600 - 1.1);
+  // Counted from the frame after it was given.
+  EXPECT_NEAR(left, 600 - 1.1, 0.02);
 
   items.mInfilintyLifeReminingPlayTime = 0;
   StepSeconds(0.1);

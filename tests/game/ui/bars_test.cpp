@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/scene/agenda.h"
 #include "engine/ui/image.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
@@ -54,6 +55,43 @@ TEST_F(BarsTest, CountersFollowTheSave) {
   items().AddLifeCount(200);
   StepFrames(1);
   EXPECT_EQ(TextAt("Normal/Count"), "99+");
+}
+
+TEST_F(BarsTest, TheBarsKeepNoFrameBusyButFollowEachChangeAndEachSecondOfTheHeartsCountdown) {
+  const auto barsHaveWork = [] {
+    const std::string work = fmt::format("{}", fmt::join(Agenda::Get().ListWork(), "; "));
+    return work.find("CockpitHeader") != std::string::npos || work.find("CockpitFooter") != std::string::npos;
+  };
+  StepFrames(3);
+  EXPECT_FALSE(barsHaveWork());
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* path;
+  } cases[] = {
+      {"coins", [&] { items().AddFreeCoin(1000); }, "Coin/Text"},
+      {"stars", [&] { items().SetStar(7); }, "Panel/Text"},
+      {"a heart", [&] { items().SubLifeCount(1); }, "Heart/Text"},
+      {"a mail", [&] { save().mOption->SetBadgeValue(Define::Jorvel::BadgeType::Mail, 1); }, "Mail/Button/Tile/Mark"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::vector<std::string> before = Texts();
+    const bool marked = Find<Image>(test.path) && Find<Image>(test.path)->enabled();
+    test.change();
+    EXPECT_TRUE(barsHaveWork());
+    StepFrames(2);
+    EXPECT_TRUE(Texts() != before || (Find<Image>(test.path) && Find<Image>(test.path)->enabled() != marked));
+    EXPECT_FALSE(barsHaveWork());
+  }
+  // The clock alone moves the countdown, at each of its seconds.
+  for (int second = 0; second < 3; ++second) {
+    const std::string shown = TextAt("Heart/Text");
+    StepFrames(20);
+    EXPECT_FALSE(barsHaveWork());
+    StepSeconds(1);
+    EXPECT_NE(TextAt("Heart/Text"), shown);
+  }
 }
 
 TEST_F(BarsTest, TheChestHopsWhileItCanBeOpenedAndFinishesItsLastHop) {

@@ -31,6 +31,7 @@
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
+#include "engine/async/timeless_wait.h"
 namespace jorvel {
 namespace {
 
@@ -311,10 +312,10 @@ Task<> CitySceneController::UpdateScheduleAsync(CancellationToken ct) {
 Task<> CitySceneController::SubscribeSchedule() {
   const auto [key, token] = GetCancellationToken();
   const auto idle = [this] { return mMode == StateMode::City && !IsBusy(); };
-  co_await WithCancellation(token, WaitUntil(idle));
+  co_await WithCancellation(token, WaitUntilTimeless(idle));
   while (!token.IsCancelled()) {
     co_await WithCancellation(token, WaitRealSeconds(m_SubscribeScheduleSecondInterval));
-    co_await WithCancellation(token, WaitUntil(idle));
+    co_await WithCancellation(token, WaitUntilTimeless(idle));
     ScheduleManager::Instance().ClearResponce();
     NoticeBoard::Clear();
     co_await UpdateScheduleAsync(token);

@@ -12,6 +12,7 @@
 #include "game/core/define/jorvel.h"
 #include "game/core/lifetime/game_static.h"
 #include "game/core/text/text_extensions.h"
+#include "game/core/time/clock_second.h"
 
 namespace jorvel::DateTimeUtil {
 namespace {
@@ -85,6 +86,11 @@ double SecondsToNextSecond() {
 }
 
 DateTime Now(bool local) { return ToDateTime(NowSeconds(), local); }
+
+double SecondsUntilSecond(int64_t unixSeconds) {
+  const int64_t now = NowSeconds();
+  return unixSeconds <= now ? 0 : static_cast<double>(unixSeconds - now - 1) + SecondsToNextSecond();
+}
 
 void SetServerTime(int64_t unixSeconds) {
   ServerClock& clock = GameStatic<ServerClock>();

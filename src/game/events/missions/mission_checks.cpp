@@ -1,8 +1,12 @@
-// The check for clears that runs every frame, and the notices that follow them.
+// The check for clears, in each frame in which the player's progress may have moved, and the notices that follow them.
+#include "engine/async/timeless_wait.h"
+#include "engine/scene/agenda.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/events/missions/mission_notice_view.h"
+#include "game/save/player/option.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/save/user_data.h"
 
@@ -10,6 +14,7 @@ namespace jorvel {
 namespace {
 
 using MissionData = MissionDatas::MissionData;
+using Define::Jorvel::BadgeType;
 
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 // From the top of the screen.
@@ -41,8 +46,40 @@ void MissionManager::ResumeCheckMissions() {
   mNoticeRoutine = StartRoutine(MissionNoticeCoroutine());
 }
 
+// A mission moves on with the player's progress, which only the game's own work makes, and a new day comes with the
+// clock at a moment known ahead.
 Task<> MissionManager::MissionCheckCoroutine() {
-  for (; isChecking; co_await NextFrame()) CheckClearActiveMissions();
+  while (isChecking) {
+    CheckClearActiveMissions();
+    co_await NextFrame();
+    while (isChecking && !HasWorkToCheck()) {
+      co_await WaitUntilTimeless([this] { return !isChecking || HasWorkToCheck(); }, SecondsToNewDay());
+    }
+  }
+}
+
+// Whether CheckClearActiveMissions would change anything.
+bool MissionManager::HasWorkToCheck() const {
+  const auto moves = [](const Missions& active) {
+    return std::ranges::any_of(active, [](const MissionPtr& mission) {
+      const auto save = mission->SaveData();
+      return !save->IsClear() &&
+             (CheckClear(*mission) || (!save->CheckedProgressLevel1() && CheckProgress1(*mission)) ||
+              (!save->CheckedProgressLevel2() && CheckProgress2(*mission)));
+    });
+  };
+  if (moves(activeStartdashMissions) || moves(activeDailyMissions) || moves(activeCityMissions)) return true;
+  if (std::ranges::any_of(activeEventMissions, [&](const auto& entry) { return moves(entry.second); })) return true;
+  if (dailyMissions && Saves().mDailyMissionExpireTime < DateTimeUtil::Now()) return true;
+  const bool waiting = mNeedCloseCount_Event + mNeedCloseCount_Daily + mNeedCloseCount_ActiveCity > 0;
+  return Data::UserData::Instance().mOption->GetBadgeValue(BadgeType::Mission) !=
+         (mAllCityCheckNeedCloseResult || waiting);
+}
+
+double MissionManager::SecondsToNewDay() const {
+  if (!dailyMissions) return Agenda::kNothing;
+  const double expires = DateTimeUtil::DateTimeToUnixTimeStamp(Saves().mDailyMissionExpireTime);
+  return DateTimeUtil::SecondsUntilSecond(static_cast<int64_t>(std::floor(expires)) + 1);
 }
 
 bool MissionManager::CheckClearActiveMissions() {
@@ -118,7 +155,7 @@ void MissionManager::ResetDailyMission() {
 
 Task<> MissionManager::MissionNoticeCoroutine() {
   while (isChecking) {
-    co_await WaitUntil([this] { return !clearDisplayMissions.empty() && ViewForNextNotice(); });
+    co_await WaitUntilTimeless([this] { return !clearDisplayMissions.empty() && ViewForNextNotice(); });
     const Ref<MissionNoticeView> view = ViewForNextNotice();
     view->sceneObject().SetActive(true);
     view->transform().SetLocalPosition(kNoticePlace);

@@ -208,6 +208,8 @@ class MissionManager : public SingletonComponent<MissionManager> {
   void LogProgress(const MissionData& mission, ToDoType type);
   bool StartNewDayIfDue();
   Task<> MissionCheckCoroutine();
+  bool HasWorkToCheck() const;
+  double SecondsToNewDay() const;
   Task<> MissionNoticeCoroutine();
   Ref<MissionNoticeView> ViewForNextNotice() const;
 

@@ -64,6 +64,8 @@ Task<> MissionNoticeView::PlayAnimationRoutine() {
   co_await WaitSeconds(kMoveSeconds);
 
   Tweens::Of(transform()).Kill();
+  // Out of sight, the icon swings no more until the next notice.
+  Tweens::Of(mIcon->transform()).Kill();
   mAnimation->sceneObject().SetActive(false);
   sceneObject().SetActive(false);
 }

@@ -1,7 +1,12 @@
 #include "game/events/schedules/schedule_manager.h"
 
+#include <tuple>
+
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/agenda.h"
 #include "game/core/containers/collection_extensions.h"
+#include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/notices/notice_board.h"
 #include "game/flow/game_main.h"
@@ -88,12 +93,36 @@ void ScheduleManager::ClearActions() {
   HasFirstMonitorSchedules = false;
 }
 
+// The schedules in force change only with what the manager holds, or in the first and the last second of one.
 Task<> ScheduleManager::CheckActiveSchedules() {
-  for (;; co_await NextFrame()) {
-    if (mConnecting && mLoadingCount > 0) continue;
-    MonitorSchedules();
-    HasFirstMonitorSchedules = true;
+  const auto state = [this] {
+    return std::tuple(mConnecting && mLoadingCount > 0, IsInitilized, mScheduleResponse.get(),
+                      GameMain::Instance().OfflineMode, mCheckSchedules.size(), HasFirstMonitorSchedules);
+  };
+  for (;;) {
+    if (!(mConnecting && mLoadingCount > 0)) {
+      MonitorSchedules();
+      HasFirstMonitorSchedules = true;
+    }
+    co_await NextFrame();
+    const auto looked = state();
+    const std::optional<int64_t> turn = NextTurn();
+    const auto changed = [&] { return state() != looked || (turn && DateTimeUtil::NowSeconds() >= *turn); };
+    while (!changed()) {
+      co_await WaitUntilTimeless(changed, turn ? DateTimeUtil::SecondsUntilSecond(*turn) : Agenda::kNothing);
+    }
   }
+}
+
+std::optional<int64_t> ScheduleManager::NextTurn() const {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  std::optional<int64_t> soonest;
+  for (const auto& [id, schedule] : mSchedulesDict) {
+    for (const int64_t turn : {schedule->ValidAt, schedule->InvalidAt}) {
+      if (turn > now && (!soonest || turn < *soonest)) soonest = turn;
+    }
+  }
+  return soonest;
 }
 
 void ScheduleManager::MonitorSchedules() {

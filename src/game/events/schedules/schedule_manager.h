@@ -103,6 +103,8 @@ class ScheduleManager : public SingletonComponent<ScheduleManager> {
   void EndFetch(bool succeeded);
   Task<> CheckActiveSchedules();
   void MonitorSchedules();
+  // The soonest second after this one in which a schedule begins or ends.
+  std::optional<int64_t> NextTurn() const;
 
   void Dispatch(const SchedulePtr& schedule, DispatchPass& pass);
   void DispatchNotice(const Schedule& schedule);

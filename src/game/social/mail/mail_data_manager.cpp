@@ -2,6 +2,7 @@
 
 #include "game/social/mail/mail_data_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/player/option.h"
@@ -82,9 +83,7 @@ Task<> MailDataManager::KeepBadge(MailType tab, float intervalSeconds) {
   while (true) {
     m_ForceUpdateBadgeFlags.erase(tab);
     UpdateBadge(tab);
-    for (float left = intervalSeconds; left > 0 && !m_ForceUpdateBadgeFlags.contains(tab); left -= Time::deltaTime()) {
-      co_await NextFrame();
-    }
+    co_await WaitUntilTimeless([this, tab] { return m_ForceUpdateBadgeFlags.contains(tab); }, intervalSeconds);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/social/mail/mail_data_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
+#include "engine/async/timeless_wait.h"
 namespace jorvel {
 namespace {
 
@@ -42,7 +43,8 @@ Task<> MailDataManager::BeginReceiveHollinFriendGiftAsync() {
     return last == 0 || DateTimeUtil::IsNextDayJorvel(ToDateTime(last), DateTimeUtil::Now());
   };
   while (true) {
-    co_await WaitUntil([] { return std::ssize(player().FriendHollinCharacterList) >= HOLLIN_RECEIVE_MINMAX.x; });
+    co_await WaitUntilTimeless(
+        [] { return std::ssize(player().FriendHollinCharacterList) >= HOLLIN_RECEIVE_MINMAX.x; });
     if (isDue()) ListCharacterGifts(DateTimeUtil::Now());
     co_await WaitRealSeconds(m_DailyGiftByHollinFriendInterval * 60);
   }

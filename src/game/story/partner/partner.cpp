@@ -1,6 +1,7 @@
 #include "game/story/partner/partner.h"
 
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/quiet_behaviour.h"
 #include "engine/prefab/fields.h"
 #include "game/core/extensions.h"
 #include "game/core/lifetime/game_static.h"
@@ -28,7 +29,7 @@ class PartnerSMB : public StateBehaviour {
 
 }  // namespace
 
-REGISTER_STATE_BEHAVIOUR(PartnerSMB);
+REGISTER_QUIET_STATE_BEHAVIOUR(PartnerSMB);
 REGISTER_COMPONENT(Partner);
 
 void Partner::Describe(ComponentFields<Partner>& f) {

@@ -1,6 +1,7 @@
 #include "game/ui/animation/animation_events.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/quiet_behaviour.h"
 #include "engine/prefab/fields.h"
 
 namespace jorvel {
@@ -18,7 +19,7 @@ bool HasRunOut(float& delay, const Animator& animator, const AnimatorStateInfo& 
 REGISTER_COMPONENT(AnimationEvents);
 REGISTER_STATE_BEHAVIOUR(AnimatorFinish);
 REGISTER_STATE_BEHAVIOUR(AnimatorFinishDestroy);
-REGISTER_STATE_BEHAVIOUR(CommonAnimeSMB);
+REGISTER_QUIET_STATE_BEHAVIOUR(CommonAnimeSMB);
 
 void AnimationEvents::Describe(ComponentFields<AnimationEvents>& f) {
   f.Handler("OnAnimationFinish", &AnimationEvents::OnAnimationFinish);

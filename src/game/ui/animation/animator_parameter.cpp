@@ -1,9 +1,11 @@
 #include "game/ui/animation/animator_parameter.h"
 
+#include "engine/animation/quiet_behaviour.h"
+
 namespace jorvel {
 
-REGISTER_STATE_BEHAVIOUR(Ef_ClearGOSMB);
-REGISTER_STATE_BEHAVIOUR(PuzzleObjectGOSMB);
+REGISTER_QUIET_STATE_BEHAVIOUR(Ef_ClearGOSMB);
+REGISTER_QUIET_STATE_BEHAVIOUR(PuzzleObjectGOSMB);
 
 namespace AnimatorParameter {
 

@@ -1,6 +1,7 @@
 #include "game/ui/bars/cockpit_footer.h"
 
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/image.h"
@@ -105,7 +106,7 @@ Task<> CockpitFooter::ButtonInfo::UpdateBadge(bool (*condition)(), bool autoUpda
   if (m_ExternalYesAnim) Pause(m_ExternalYesAnim);
   DrawBadge(yes, m_AwakeExternalYesAnimPlay);
   for (;;) {
-    co_await WaitUntil([&] { return ForceUpdate || (autoUpdate && condition() != yes); });
+    co_await WaitUntilTimeless([&] { return ForceUpdate || (autoUpdate && condition() != yes); });
     ForceUpdate = false;
     yes = condition();
     mIsStability = true;

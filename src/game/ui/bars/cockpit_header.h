@@ -89,9 +89,11 @@ class CockpitHeader : public CockpitBar {
   Task<> UpdateCoin();
   Task<> UpdateUserIcon();
   Task<> UpdateStarTrunk();
-  // Draws what `read` gives, now and whenever that changes; while the bar is inactive it waits.
+  // Draws what `read` gives, now and whenever that changes; while the bar is inactive it waits. While
+  // `readsTheClock` holds, the reading is looked at again as each second of the clock turns.
+  using ReadsTheClock = bool (*)();
   template <class Read, class Draw>
-  Task<> Follow(Read read, Draw draw);
+  Task<> Follow(Read read, Draw draw, ReadsTheClock readsTheClock = nullptr);
   void DrawHeart(const HeartReading& hearts);
   void DressStarTrunk(bool special);
   void AnimateChest(bool hops);

@@ -1,5 +1,7 @@
-// The header's four refresh loops. Each compares a few numbers once a frame, and builds texts only when they change.
+// The header's four refresh loops. Each compares a few numbers after each frame, and builds texts only when they
+// change.
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -9,12 +11,14 @@
 #include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
 #include "game/core/extensions.h"
+#include "game/core/time/date_time_util.h"
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
+#include "game/shop/shop_manager.h"
 #include "game/ui/bars/cockpit_header.h"
 
 namespace jorvel {
@@ -30,6 +34,12 @@ std::string Minutes(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 
 std::string HoursOrMinutes(int64_t seconds) {
   if (seconds < 3600) return Minutes(seconds);
   return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+// With its throb, which out of sight would only keep frames busy.
+void ShowSale(const Ref<CanvasGroup>& badge, bool shown) {
+  shown ? Extensions::Show(badge) : Extensions::Hide(badge);
+  if (const Ref<Animator> throb = badge->GetComponent<Animator>()) throb->SetEnabled(shown);
 }
 
 void PlayFromStart(Animator& animator, AnimatorStateNameEnum state) {
@@ -60,17 +70,25 @@ struct CockpitHeader::HeartReading {
 };
 
 template <class Read, class Draw>
-Task<> CockpitHeader::Follow(Read read, Draw draw) {
+Task<> CockpitHeader::Follow(Read read, Draw draw, ReadsTheClock readsTheClock) {
   for (;;) {
     const auto shown = read();
     draw(shown);
-    co_await WaitUntil([&] { return isActiveAndEnabled() && read() != shown; });
+    const auto changed = [&] { return isActiveAndEnabled() && read() != shown; };
+    // The game's own work changes a reading in a frame of its own; the clock, only when it shows another second.
+    while (!changed()) {
+      co_await (readsTheClock && readsTheClock() ? WaitUntilTimeless(changed, DateTimeUtil::SecondsToNextSecond())
+                                                 : WaitUntilTimeless(changed));
+    }
   }
 }
 
 Task<> CockpitHeader::UpdateHeart() {
-  Extensions::Hide(m_HeartSaleCanvasGroup);
-  return Follow(&HeartReading::Now, [this](const HeartReading& hearts) { DrawHeart(hearts); });
+  ShowSale(m_HeartSaleCanvasGroup, false);
+  // Full hearts show no time, and only the game's work takes one.
+  return Follow(
+      &HeartReading::Now, [this](const HeartReading& hearts) { DrawHeart(hearts); },
+      [] { return !HeartReading::Now().full; });
 }
 
 void CockpitHeader::DrawHeart(const HeartReading& hearts) {
@@ -97,12 +115,14 @@ void CockpitHeader::DrawHeart(const HeartReading& hearts) {
 }
 
 Task<> CockpitHeader::UpdateCoin() {
+  // A sale begins and ends by the clock.
   return Follow([] { return std::pair(UserDataManager::Instance().DisplayCoin(), IsSaleOn(kPurchaseTab)); },
                 [this](std::pair<int, bool> reading) {
                   const auto [coins, sale] = reading;
                   m_CoinNum->SetText(ToDigitSeparator(coins));
-                  sale ? Extensions::Show(m_CoinSaleCanvasGroup) : Extensions::Hide(m_CoinSaleCanvasGroup);
-                });
+                  ShowSale(m_CoinSaleCanvasGroup, sale);
+                },
+                [] { return !ShopManager::GetSaleDict().empty(); });
 }
 
 Task<> CockpitHeader::UpdateUserIcon() {

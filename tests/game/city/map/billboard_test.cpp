@@ -1,6 +1,7 @@
 #include "game/city/map/billboard/billboard.h"
 
 #include "engine/render/camera.h"
+#include "engine/scene/agenda.h"
 #include "game/city/map/billboard/pyramid_collider.h"
 #include "support/engine_test.h"
 
@@ -55,6 +56,26 @@ TEST_F(BillboardTest, ASwitchedOffBillboardKeepsItsOrientation) {
   camera->transform().SetPosition({10, 0, 0});
   StepFrames();
   EXPECT_NEAR(Forward(*board).z, 1, 1e-5f);
+}
+
+TEST_F(BillboardTest, BillboardsKeepNoFrameBusyAndTurnInTheFrameInWhichTheCameraOrTheyMove) {
+  const Ref<Camera> camera = AddCamera({0, 0, -10});
+  const Ref<BillboardVertical> board = Make<BillboardVertical>();
+  StepFrames(2);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+  EXPECT_NEAR(Forward(*board).z, 1, 1e-4f);
+
+  camera->transform().SetPosition({10, 0, 0});
+  StepFrames();
+  EXPECT_NEAR(Forward(*board).x, -1, 1e-4f);
+  // Under a parent that moves.
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  board->transform().SetParent(&parent->transform());
+  StepFrames();
+  parent->transform().SetPosition({10, 0, 10});
+  StepFrames();
+  EXPECT_NEAR(Forward(*board).z, 1, 1e-4f);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
 }
 
 TEST_F(BillboardTest, APyramidIsRebuiltOnlyWhenItsSizeOrTriggerChanges) {

@@ -1,5 +1,6 @@
 #include "game/city/map/avatar/city_avatar.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/physics/collider.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/renderer.h"
@@ -194,8 +195,11 @@ void CityAvatar::BeginCityPoseAnimation() {
 
 Task<> CityAvatar::CityPoseLoop() {
   while (true) {
-    co_await WaitUntil([this] { return m_CommonSetting != nullptr; });
-    const double end = Time::unscaledTime() + m_CommonSetting->GetCityChangeAnimationTiming();
+    co_await WaitUntilTimeless([this] { return m_CommonSetting != nullptr; });
+    const double timing = m_CommonSetting->GetCityChangeAnimationTiming();
+    const double end = Time::unscaledTime() + timing;
+    // The game's own time passes no faster than the real one: the real wait says when to look, and ends no later.
+    co_await WaitRealSeconds(timing);
     co_await WaitUntil([end] { return Time::unscaledTime() >= end; });
     co_await m_OnArrivalAnimationLastFrame.Next();
     ChangeAnimation(m_CommonSetting->GetLotSleepMotionKey(), false);

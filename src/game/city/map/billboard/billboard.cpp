@@ -24,18 +24,46 @@ void BillboardBase::Describe(ComponentFields<BillboardBase>& f) {
   f("m_CullFront", &BillboardBase::m_CullFront);
 }
 
-void BillboardBase::Awake() { m_Camera = MainCameraTransform(); }
+// Turns the billboards in the late update phase of every frame, after the components' own late updates, so that the
+// camera and the objects have all moved for it. A frame in which nothing moved turns none.
+class BillboardSystem : public System {
+ public:
+  void Add(BillboardBase& board) { mBoards.emplace_back(board); }
 
-void BillboardBase::LateUpdate() {
-  // Late, so that the camera and the object have both moved for this frame.
-  UpdateTransform();
+  void Run(Phase phase) override {
+    if (phase != Phase::LateUpdate) return;
+    std::erase_if(mBoards, [](const Ref<BillboardBase>& board) { return !board; });
+    // By index, since turning one may make another.
+    for (size_t i = 0; i < mBoards.size(); ++i) {
+      BillboardBase* board = mBoards[i].get();
+      if (board && board->isActiveAndEnabled()) Guarded(board, [&] { board->Follow(); });
+    }
+  }
+
+ private:
+  std::vector<Ref<BillboardBase>> mBoards;
+};
+
+void BillboardBase::Awake() {
+  m_Camera = MainCameraTransform();
+  Engine::Get<BillboardSystem>().Add(*this);
 }
 
-void BillboardBase::UpdateTransform() {
-  if (m_At) return Apply(m_At);
+Ref<Transform> BillboardBase::Target() {
+  if (m_At) return m_At;
   const Ref<Transform> main = MainCameraTransform();
   if (main && m_Camera != main) m_Camera = main;
-  Apply(m_Camera);
+  return m_Camera;
+}
+
+void BillboardBase::Follow() {
+  const Ref<Transform> target = Target();
+  if (!target) return;
+  if (target == mTurnedTo && target->version() == mTurnedToVersion && transform().version() == mOwnVersion) return;
+  Apply(target);
+  mTurnedTo = target;
+  mTurnedToVersion = target->version();
+  mOwnVersion = transform().version();
 }
 
 void BillboardBase::LookAtPoint(Vector3 point, Vector3 hint) {

@@ -1,5 +1,6 @@
-// Flat sprites of the city map that turn, once a frame after every update, toward the main camera or toward another
-// object. Each kind has its own rule; switching one off freezes it where it points.
+// Flat sprites of the city map that turn toward the main camera or toward another object, after the updates of each
+// frame in which either has moved. They keep no frame busy of their own. Each kind has its own rule; switching one off
+// freezes it where it points.
 #pragma once
 
 #include "game/core/scene/component_ex.h"
@@ -32,8 +33,15 @@ class BillboardBase : public Types::ComponentEx {
   Ref<Transform> m_Camera;
 
  private:
-  void LateUpdate() override;
-  void UpdateTransform();
+  friend class BillboardSystem;
+
+  // Turns again only when it or what it faces has moved since it last turned.
+  void Follow();
+  Ref<Transform> Target();
+
+  Ref<Transform> mTurnedTo;
+  uint32_t mTurnedToVersion = 0;
+  uint32_t mOwnVersion = 0;
 };
 
 class BillboardForward : public BillboardBase {

@@ -1,6 +1,7 @@
 #include "game/city/map/billboard/grumbo_animator.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/quiet_behaviour.h"
 
 namespace jorvel {
 
@@ -13,6 +14,6 @@ void GrumboAnimator::OnStateExit(Animator& animator, const AnimatorStateInfo& /*
   animator.SetBool(kEarEnable, isEar);
 }
 
-REGISTER_STATE_BEHAVIOUR(GrumboAnimator);
+REGISTER_QUIET_STATE_BEHAVIOUR(GrumboAnimator);
 
 }  // namespace jorvel

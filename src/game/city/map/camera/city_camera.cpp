@@ -1,5 +1,6 @@
 #include "game/city/map/camera/city_camera.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefab/fields.h"
@@ -187,6 +188,8 @@ void CityCamera::StartPicking(Picking picking) {
   const Routine routine = StartRoutine([this, picking]() -> Task<> {
     while (true) {
       co_await NextFrame(Phase::PreUpdate);
+      // Without a finger there is nothing to pick, and a finger comes with a frame of its own.
+      co_await WaitUntilTimeless([] { return !Input::Get().touches().empty(); }, Phase::PreUpdate);
       PickFrame(picking);
     }
   });

@@ -1,0 +1,15 @@
+// A wait for a condition that only the game's own work can make true, never time passing alone: a count, a flag, what
+// a list holds. It keeps no frame busy; asked again after each frame, it has work once it holds. A condition that
+// reads the clock needs WaitUntil, or a wait for time beside it.
+#pragma once
+
+#include "engine/async/wait.h"
+
+namespace jorvel {
+
+Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase = Phase::Update);
+// For one that the clock changes too, but only at moments known ahead: it ends as well once that many real seconds
+// have passed, for its caller to look again.
+Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase = Phase::Update);
+
+}  // namespace jorvel
