@@ -18,4 +18,13 @@ inline std::string AwakeComponents() {
   return "";
 }
 
+// Whether a component of the class, named without "jorvel::", has work in the next frame.
+inline bool IsAwake(const std::string& name) {
+  const std::string listed = AwakeComponents();
+  for (const char* after : {",", ")", " x"}) {
+    if (listed.find("jorvel::" + name + after) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace jorvel

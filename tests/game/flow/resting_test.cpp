@@ -1,7 +1,7 @@
 // The components that every screen has rest while nothing happens, and are woken by what concerns them.
 #include "engine/input/input.h"
-#include "engine/scene/agenda.h"
 #include "game/actionlog/action_log_manager.h"
+#include "support/awake.h"
 #include "support/launch_test.h"
 
 namespace jorvel {
@@ -14,23 +14,11 @@ class RestingTest : public LaunchTest {
     Play("wait 1");
   }
 
-  // Whether a component of the class has work in the next frame.
-  static bool Busy(const std::string& name) {
-    for (const std::string& work : Agenda::Get().ListWork()) {
-      if (work.find("jorvel::" + name + ",") != std::string::npos ||
-          work.find("jorvel::" + name + ")") != std::string::npos ||
-          work.find("jorvel::" + name + " x") != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-
   static std::vector<std::string> BusyOfTheShared() {
     std::vector<std::string> busy;
     for (const char* name :
          {"GameMain", "GameStateManager", "GameStateDebug", "PopupManager", "ActionLogManager", "ConnectingPanel"}) {
-      if (Busy(name)) busy.emplace_back(name);
+      if (IsAwake(name)) busy.emplace_back(name);
     }
     return busy;
   }
@@ -60,12 +48,12 @@ TEST_F(RestingTest, TheInputWakesWhatReadsItInTheFrameItComes) {
 
 TEST_F(RestingTest, ARecordWakesTheLogToSaveItAndAskingForAStateWakesTheManager) {
   ActionLogManager::Instance().SendLog(Define::ActionLog::KIND::installs, Value::Map{}, false, false);
-  EXPECT_TRUE(Busy("ActionLogManager"));
+  EXPECT_TRUE(IsAwake("ActionLogManager"));
   Play("wait 0.02");
-  EXPECT_FALSE(Busy("ActionLogManager"));
+  EXPECT_FALSE(IsAwake("ActionLogManager"));
 
   states().SetNextGameState(StateType::Transition);
-  EXPECT_TRUE(Busy("GameStateManager"));
+  EXPECT_TRUE(IsAwake("GameStateManager"));
   Play("until state Debug\nwait 1");
   EXPECT_THAT(BusyOfTheShared(), testing::IsEmpty());
 }
