@@ -10,7 +10,7 @@ namespace {
 // for time, which lets the game sleep.
 Wait WaitOn(Clock clock, float seconds, Subscription subscription) {
   Wait wait = clock == Clock::Scaled ? WaitSeconds(seconds) : WaitRealSeconds(seconds);
-  wait.until.target<TimePassed>()->endsSooner = [subscription] { return !subscription.IsActive(); };
+  wait.until = TimePassedUnless{*wait.until.target<TimePassed>(), [subscription] { return !subscription.IsActive(); }};
   return wait;
 }
 

@@ -48,12 +48,22 @@ void Scheduler::StopEverything() {
   for (auto& waiters : mWaiters) waiters.clear();
 }
 
+namespace {
+
+const TimePassed* TimeOf(const std::function<bool()>& until) {
+  if (const TimePassed* time = until.target<TimePassed>()) return time;
+  const TimePassedUnless* unless = until.target<TimePassedUnless>();
+  return unless ? &unless->time : nullptr;
+}
+
+}  // namespace
+
 double Scheduler::SecondsToWork() const {
   double soonest = std::numeric_limits<double>::infinity();
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
       if (!waiter.resumer.IsWaiting()) return 0;
-      if (const TimePassed* time = waiter.until.target<TimePassed>()) {
+      if (const TimePassed* time = TimeOf(waiter.until)) {
         soonest = std::min(soonest, time->SecondsLeft());
       } else if (!IsIdle(waiter)) {
         return 0;
@@ -82,7 +92,7 @@ void Scheduler::ListWork(std::vector<std::string>& work) const {
   int frames = 0;
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
-      if (!waiter.resumer.IsWaiting() || waiter.until.target<TimePassed>() || IsIdle(waiter)) continue;
+      if (!waiter.resumer.IsWaiting() || TimeOf(waiter.until) || IsIdle(waiter)) continue;
       // A condition's class is its lambda's, which the compiler names after the function that wrote it.
       if (waiter.until) {
         const TimelessCondition* timeless = waiter.until.target<TimelessCondition>();

@@ -10,17 +10,24 @@
 
 namespace jorvel {
 
-// The condition of a wait for time, which the scheduler can ask how long it has to run.
+// The condition of a wait for time, which the scheduler can ask how long it has to run. Small and plain, so that the
+// wait's function holds it without an allocation (wait.cpp checks): a board at rest allocates nothing.
 struct TimePassed {
   double end = 0;
   bool real = false;
-  // When given, the wait also ends in any frame in which this holds. It is looked at only in frames that run for
-  // other reasons, so it suits what makes a wait pointless (its listener gone), not what must be answered at once.
-  std::function<bool()> endsSooner;
 
   bool operator()() const;
   // In real seconds; for scaled time, at the present time scale.
   double SecondsLeft() const;
+};
+
+// A wait for time that also ends in any frame in which `pointless` holds. That is looked at only in frames that run
+// for other reasons, so it suits what makes a wait pointless (its listener gone), not what must be answered at once.
+struct TimePassedUnless {
+  TimePassed time;
+  std::function<bool()> pointless;
+
+  bool operator()() const { return time() || pointless(); }
 };
 
 // The condition of a wait that time alone cannot end, which the scheduler asks after each frame instead; or that the

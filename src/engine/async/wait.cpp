@@ -1,6 +1,7 @@
 #include "engine/async/wait.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "engine/async/scheduler.h"
 #include "engine/async/timeless_wait.h"
@@ -18,9 +19,10 @@ void Wait::Suspend(const Resumer& resumer) const {
   Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
 }
 
-bool TimePassed::operator()() const {
-  return (real ? Time::realTime() : Time::time()) >= end || (endsSooner && endsSooner());
-}
+// What a std::function keeps in place rather than on the heap.
+static_assert(std::is_trivially_copyable_v<TimePassed> && sizeof(TimePassed) <= 2 * sizeof(void*));
+
+bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
 
 double TimePassed::SecondsLeft() const {
   if (real) return end - Time::realTime();
