@@ -3,16 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace jorvel {
 
 inline constexpr std::ptrdiff_t kCacheLine = 64;
 
-// The lines from `before` bytes ahead of `at` to `after` bytes past it. Nothing is read, so a null or stale pointer
-// does no harm.
+// The lines from `before` bytes ahead of `at` to `after` bytes past it. Nothing is read, so a stale pointer does no
+// harm, and a null one asks for nothing. The lines are reckoned by address, since they may lie outside the object,
+// where a pointer's arithmetic would be undefined.
 inline void Prefetch(const void* at, std::ptrdiff_t before, std::ptrdiff_t after) {
-  const char* bytes = static_cast<const char*>(at);
-  for (std::ptrdiff_t offset = -before; offset < after; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+  if (!at) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  for (std::ptrdiff_t offset = -before; offset < after; offset += kCacheLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(address + static_cast<std::uintptr_t>(offset)));
+  }
 }
 
 }  // namespace jorvel
