@@ -71,6 +71,8 @@ bool GlSurface::StartVideo(bool onDisplay) { return (onDisplay && StartDisplayDr
 
 void GlSurface::StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+void GlSurface::ForgetThread() { SDL_TLSCleanup(); }
+
 GlSurface::GlSurface(const std::string& title, Vector2Int size, bool onDisplay) {
   LoadGlxDispatch();
   const bool started = StartVideo(onDisplay);

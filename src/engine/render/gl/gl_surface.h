@@ -48,6 +48,9 @@ class GlSurface {
   // moment, which no other thread should see. False when no driver started.
   static bool StartVideo(bool onDisplay);
   static void StopVideo();
+  // Lets go of what SDL keeps for the calling thread (its error text), which it frees by itself only on threads of its
+  // own: for a thread of ours that made a surface, before it ends.
+  static void ForgetThread();
 
   // Leaves the context current on no thread, so that another may make it its own.
   void Release() const;

@@ -338,6 +338,9 @@ void Gpu::BeginOpening(const std::string& title, Vector2Int size, bool onDisplay
   // Started here, the driver is taken up by the surface that the thread makes.
   gOpeningHoldsVideo = GlSurface::StartVideo(onDisplay);
   gOpening = std::async(std::launch::async, [title, size, onDisplay] {
+    struct Forget {
+      ~Forget() { GlSurface::ForgetThread(); }
+    } forget;
     std::unique_ptr<Gpu> gpu(new Gpu(title, size, onDisplay));
     gpu->mSurface.Release();
     return gpu.release();
