@@ -1,6 +1,7 @@
-// A component whose Update has nothing to do for now takes itself off the frame's calls, so that a game in which
-// nothing changes can sleep (engine/scene/agenda.h), and is woken by what it follows: an event, a routine's wait for
-// time, a tap. One that must act at a moment waits for it in a routine rather than watching the clock in Update.
+// A component whose Update has nothing to do until something changes takes itself off the frame's calls, so that a
+// game in which nothing changes can sleep (engine/scene/agenda.h), and is woken by what it follows: an event, a
+// routine's wait for time, a tap. One that must act at a moment waits for it in a routine rather than watching the
+// clock in Update.
 #pragma once
 
 namespace jorvel {
