@@ -1,5 +1,7 @@
 #include "engine/async/wait.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -40,7 +42,13 @@ Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
 }
 
 Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
-  const TimelessCondition until{std::move(condition), Time::realTime() + lookAgainInRealSeconds - kTimeSlack};
+  // The frame's clock stands still while it runs, so a time that has come already would end every such wait at once:
+  // a caller that waits again, as a wait for the clock's next second does when made a hair before it, would never let
+  // the frame end. The time ends a wait from the next frame on.
+  const double now = Time::realTime();
+  const double lookAgainAt =
+      std::max(now + lookAgainInRealSeconds - kTimeSlack, std::nextafter(now, std::numeric_limits<double>::infinity()));
+  const TimelessCondition until{std::move(condition), lookAgainAt};
   return {.phase = phase, .until = until, .endsAtOnceIfTrue = true};
 }
 

@@ -97,6 +97,22 @@ TEST_F(AgendaTest, AWaitForATimelessConditionIsDueOnlyOnceItHolds) {
   EXPECT_EQ(Due(), Agenda::kNothing);
 }
 
+// A routine that looks again at each turn of the clock's second, as the header's hearts do, may be woken by the
+// resting loop a hair before the second turns. Its next wait, made in that frame, then asks for less than the time's
+// slack: it must still wait for a frame of its own, since the frame's clock does not move meanwhile.
+TEST_F(AgendaTest, AWaitThatLooksAgainSoonerThanAFrameWaitsForTheNext) {
+  StepFrames();
+  for (const double seconds : {0.0, 1e-6, -1.0, 0.5}) {
+    int waits = 0;
+    mOwner->StartRoutine([&]() -> Task<> {
+      for (; waits < 3; ++waits) co_await WaitUntilTimeless([] { return false; }, seconds);
+    });
+    EXPECT_EQ(waits, 0) << seconds;
+    StepSeconds(2);
+    EXPECT_EQ(waits, 3) << seconds;
+  }
+}
+
 // A flag that an update raises for one frame, as the back key's press is: heard in that frame, after the updates, and
 // in no other; while it is down, nothing is due.
 TEST_F(AgendaTest, TheFramesInWhichATimelessConditionHoldsAreHeardThenAndKeepNoOtherBusy) {
