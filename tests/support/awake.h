@@ -27,6 +27,13 @@ inline bool IsAwake(const std::string& name) {
   return false;
 }
 
+// Everything that keeps the next frame busy, as the log of work writes it.
+inline std::string AwakeWork() {
+  std::string text;
+  for (const std::string& work : Agenda::Get().ListWork()) text += (text.empty() ? "" : "; ") + work;
+  return text;
+}
+
 // How many routines wait for the next frame (each a stream of every frame, or a wait for the next), as the log of
 // work counts them.
 inline int WaitingForAFrame() {
