@@ -1,8 +1,10 @@
 #include "engine/async/scheduler.h"
+#include "game/core/time/date_time_util.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/save/all_records.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/files/crypt_utils.h"
+#include "support/awake.h"
 #include "support/game_test.h"
 
 namespace jorvel {
@@ -26,16 +28,6 @@ TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
   }
 }
 
-// How many routines wait for the next frame, as the list of what keeps the game awake counts them.
-int WaitingForAFrame() {
-  std::vector<std::string> work;
-  Engine::Get<Scheduler>().ListWork(work);
-  for (const std::string& line : work) {
-    if (line.ends_with(" waiting for a frame")) return std::stoi(line);
-  }
-  return 0;
-}
-
 TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSome) {
   StepSeconds(1.1);
   const int idle = WaitingForAFrame();
@@ -52,6 +44,29 @@ TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSom
   items.mInfilintyLifeReminingPlayTime = 0;
   StepSeconds(0.1);
   EXPECT_EQ(WaitingForAFrame(), idle);
+}
+
+// The soonest that any wait of the game's routines is due, in real seconds.
+double SecondsToAnyWait() { return Engine::Get<Scheduler>().SecondsToWork(); }
+
+// Lives change only at the second that one is due, or when one is spent or given: the check sleeps in between.
+TEST_F(UserDataManagerTest, ALifeComesBackAtItsSecondAndNothingLooksInBetween) {
+  Data::User::Item& items = *save().mItem;
+  StepSeconds(1);
+  const int full = items.LifeCount();
+  EXPECT_GT(SecondsToAnyWait(), 1);
+
+  items.SubLifeCount(1);
+  const int64_t spent = DateTimeUtil::NowSeconds();
+  StepFrames(2);
+  EXPECT_GT(SecondsToAnyWait(), 1);
+  SkipSeconds(static_cast<double>(spent + Data::User::Item::LifeRecoverSec - 1) - Time::wallClock());
+  StepFrames(2);
+  EXPECT_EQ(items.LifeCount(), full - 1);
+  EXPECT_GT(SecondsToAnyWait(), 0.5);
+  ASSERT_TRUE(StepUntil([&] { return items.LifeCount() == full; }, 2));
+  EXPECT_EQ(DateTimeUtil::NowSeconds(), spent + Data::User::Item::LifeRecoverSec);
+  EXPECT_LT(Time::wallClock() - static_cast<double>(DateTimeUtil::NowSeconds()), 2 * Engine::kFixedStep);
 }
 
 TEST_F(UserDataManagerTest, ALifeThatComesBackIsSaved) {

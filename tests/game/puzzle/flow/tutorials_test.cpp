@@ -1,3 +1,4 @@
+#include "support/awake.h"
 #include "support/puzzle_flow_test.h"
 
 namespace jorvel {
@@ -31,6 +32,8 @@ class TutorialsTest : public PuzzleFlowTest {
   void TapWhenAsked(Vector2Int cell) {
     ASSERT_TRUE(StepUntil([&] { return mGame->Scripts().AwaitsTap() && mGame->IsSettled(); }));
     StepSeconds(1);
+    // The lesson waits for the tap without looking for it in each frame.
+    EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr("ForceTap")));
     const int moves = mGame->mMoveNum;
     for (PuzzleObject* piece : mGame->Board().GetPuzzleObjects()) {
       if (!mGame->Scripts().Allows(*piece)) mGame->OnClickPuzzleObject(*piece);
