@@ -1,9 +1,12 @@
 #include "game/save/user_data_manager.h"
 
+#include <tuple>
+
 #include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel.h"
+#include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/challenge_stage.h"
@@ -19,14 +22,29 @@ namespace {
 
 using Data::UserData;
 
-constexpr float kLifeCheckSeconds = 0.2f;
 constexpr int kBackupTimerStepSeconds = 10;
 constexpr int kBoosterTutorialStageID = 1001006;
 
+// A life comes back as the game's clock turns the second it is due; until then only spending or giving lives, another
+// save, or the clock set back changes when that is.
 Task<> UpdateLifeCoroutine() {
+  const auto state = [] {
+    const Data::User::Item* items = UserData::Instance().mItem.get();
+    return std::tuple(items, items->NormalLifeCount, items->MaxNormalLifeCount, items->OldestLifeUseTime);
+  };
   while (true) {
-    UserData::Instance().mItem->UpdateLifeCount();
-    co_await WaitSeconds(kLifeCheckSeconds);
+    Data::User::Item& items = *UserData::Instance().mItem;
+    items.UpdateLifeCount();
+    const int64_t now = DateTimeUtil::NowSeconds();
+    const auto changed = [looked = state(), now, state] {
+      return state() != looked || DateTimeUtil::NowSeconds() < now;
+    };
+    if (items.IsNormalLifeFull()) {
+      co_await WaitUntilTimeless(changed);
+    } else {
+      const int64_t due = now + std::max<int64_t>(items.GetLifeRecoverSec(), 1);
+      co_await WaitUntilTimeless(changed, DateTimeUtil::SecondsUntilSecond(due));
+    }
   }
 }
 

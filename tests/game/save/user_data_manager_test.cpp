@@ -1,4 +1,5 @@
 #include "engine/async/scheduler.h"
+#include "game/core/time/date_time_util.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/save/all_records.h"
 #include "game/save/challenge_stage.h"
@@ -52,6 +53,29 @@ TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSom
   items.mInfilintyLifeReminingPlayTime = 0;
   StepSeconds(0.1);
   EXPECT_EQ(WaitingForAFrame(), idle);
+}
+
+// The soonest that any wait of the game's routines is due, in real seconds.
+double SecondsToAnyWait() { return Engine::Get<Scheduler>().SecondsToWork(); }
+
+// Lives change only at the second that one is due, or when one is spent or given: the check sleeps in between.
+TEST_F(UserDataManagerTest, ALifeComesBackAtItsSecondAndNothingLooksInBetween) {
+  Data::User::Item& items = *save().mItem;
+  StepSeconds(1);
+  const int full = items.LifeCount();
+  EXPECT_GT(SecondsToAnyWait(), 1);
+
+  items.SubLifeCount(1);
+  const int64_t spent = DateTimeUtil::NowSeconds();
+  StepFrames(2);
+  EXPECT_GT(SecondsToAnyWait(), 1);
+  SkipSeconds(static_cast<double>(spent + Data::User::Item::LifeRecoverSec - 1) - Time::wallClock());
+  StepFrames(2);
+  EXPECT_EQ(items.LifeCount(), full - 1);
+  EXPECT_GT(SecondsToAnyWait(), 0.5);
+  ASSERT_TRUE(StepUntil([&] { return items.LifeCount() == full; }, 2));
+  EXPECT_EQ(DateTimeUtil::NowSeconds(), spent + Data::User::Item::LifeRecoverSec);
+  EXPECT_LT(Time::wallClock() - static_cast<double>(DateTimeUtil::NowSeconds()), 2 * Engine::kFixedStep);
 }
 
 TEST_F(UserDataManagerTest, ALifeThatComesBackIsSaved) {
