@@ -1,5 +1,6 @@
 #include "game/puzzle/flow/tutorial_scripts.h"
 
+#include "engine/async/timeless_wait.h"
 #include "game/puzzle/flow/tutorial_records.h"
 #include "game/puzzle/puzzle_game.h"
 
@@ -152,7 +153,8 @@ Task<bool> TutorialScripts::AskForTap(Speech speech, Vector2 cursor, int step) {
 Task<bool> TutorialScripts::ForceTap(int state) {
   mGame.mSTutorialState = state;
   mGame.mCanInput = true;
-  co_await WaitUntil([&] { return mGame.mSTutorialState != state || (mGame.IsSettled() && !HasPieceToTap()); });
+  // Only the player's tap, or the board's own work, moves the script on.
+  co_await WaitUntilTimeless([&] { return mGame.mSTutorialState != state || (mGame.IsSettled() && !HasPieceToTap()); });
   mGame.mCanInput = false;
   Overlay().DestroyTutorialCursor();
   Overlay().DestroyTutorialWindow();
