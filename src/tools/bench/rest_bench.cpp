@@ -1,9 +1,10 @@
 // What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
-// real clock. A new player's title, and a known player's city, shop, item records and board, are each left alone for
-// 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the game's whole process,
-// all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and the frames that its
-// window showed. The game is sent from screen to screen by an input script (app/input_script.h), at points that the
-// driver finds on the same screens beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
+// real clock. A new player's title, a known player's city, shop, item records and board, and an ordinary board, are
+// each left alone for 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the
+// game's whole process, all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and
+// the frames that its window showed. The game is sent from screen to screen by an input script (app/input_script.h), at
+// points that the driver finds on the same screens beforehand. Run it from the project's folder, on a display
+// (`xvfb-run` gives one).
 
 #include <fmt/format.h>
 
@@ -104,6 +105,29 @@ std::string MakeKnownPlayer(const std::filesystem::path& folder) {
   return script;
 }
 
+// A player whose next stage, the seventh, is the first that no lesson covers: an ordinary board, as a player who rests
+// most often leaves one. The known player's, the fifth, points at its pieces with a lesson's moving hand.
+std::string MakeOrdinaryBoardPlayer(const std::filesystem::path& folder) {
+  const ScopedSettings settings;
+  settings->dataDir = folder;
+  settings->mute = true;
+  std::ostringstream answers;
+  DrivenGame game(answers, SystemWallClock() + kDriversLeadSeconds);
+  Driver& driver = game.driver();
+  // Lives lost on the way come back during the skip, after which the game connects again.
+  RunLines(driver,
+           fmt::format("include {}\nclear 5\nskip 7200\nwait 5\nsettle\n",
+                       (std::filesystem::current_path() / kIntoCity).string()),
+           answers);
+  const std::string stage = TapPoint("City_Layout/Stage/Button");
+  RunLines(driver, "tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\n", answers);
+  const std::string play = TapPoint("BtnPlay");
+  return fmt::format(
+      "until state City\nclose popups\ntap {1}\nuntil popup StagePlayPopup\ntap {2}\nuntil state Puzzle\nwait "
+      "{3}\nmark ordinary_board\nwait {4}\nmark {0}\nquit\n",
+      kDone, stage, play, kSettleSeconds, kRestSeconds);
+}
+
 struct Mark {
   std::string name;
   double frames = 0;
@@ -156,7 +180,7 @@ void Report(const std::vector<Mark>& marks, BenchReport& report) {
 
 void MeasureRest(BenchReport& report) {
   if (!std::filesystem::exists(kIntoCity)) throw std::runtime_error("run the rest benchmark from the project's folder");
-  for (const auto make : {MakeNewPlayer, MakeKnownPlayer}) {
+  for (const auto make : {MakeNewPlayer, MakeKnownPlayer, MakeOrdinaryBoardPlayer}) {
     const std::filesystem::path folder = BenchFolder("rest");
     const std::string script = make(folder);
     const std::vector<Mark> marks = Play(folder, script);
@@ -166,8 +190,8 @@ void MeasureRest(BenchReport& report) {
 }
 
 const Benchmark kRest("rest",
-                      "the real game left alone at the title, in the city, the shop, the item screen's records and a "
-                      "board, and the map dragged",
+                      "the real game left alone at the title, in the city, the shop, the item screen's records, a "
+                      "lesson's board and an ordinary one, and the map dragged",
                       MeasureRest);
 
 }  // namespace
