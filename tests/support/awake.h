@@ -27,4 +27,23 @@ inline bool IsAwake(const std::string& name) {
   return false;
 }
 
+// Everything that keeps the next frame busy, as the log of work writes it.
+inline std::string AwakeWork() {
+  std::string text;
+  for (const std::string& work : Agenda::Get().ListWork()) text += (text.empty() ? "" : "; ") + work;
+  return text;
+}
+
+// How many routines wait for the next frame (each a stream of every frame, or a wait for the next), as the log of
+// work counts them.
+inline int WaitingForAFrame() {
+  for (const std::string& work : Agenda::Get().ListWork()) {
+    const size_t at = work.find(" waiting for a frame");
+    if (!work.starts_with("waits (") || at == std::string::npos) continue;
+    const size_t start = work.find_last_of(" (", at - 1) + 1;
+    return std::stoi(work.substr(start, at - start));
+  }
+  return 0;
+}
+
 }  // namespace jorvel

@@ -1,6 +1,7 @@
 #include "engine/async/observable.h"
 
 #include "engine/async/scheduler.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 
@@ -35,6 +36,16 @@ Task<> SendEveryFrame(Observer<Unit> out, Phase phase) {
   }
 }
 
+// A wait for the next frame in which the condition holds; one that nobody hears any more ends at once.
+Task<> SendEveryFrameWhere(Observer<Unit> out, std::function<bool()> condition, Phase phase) {
+  while (out.IsActive()) {
+    const int64_t after = Time::frameCount();
+    co_await WaitUntilTimeless(
+        [&out, &condition, after] { return !out.IsActive() || (Time::frameCount() > after && condition()); }, phase);
+    if (out.IsActive()) Guarded(nullptr, [&] { out.Next({}); });
+  }
+}
+
 Task<> SendEveryPeriod(Observer<int64_t> out, Clock clock, float firstDelay, float period) {
   for (int64_t count = 0; out.IsActive(); ++count) {
     co_await WaitOn(clock, count == 0 ? firstDelay : period, out.subscription);
@@ -51,6 +62,14 @@ Observable<> EveryFrame(Phase phase) {
 Observable<> EveryFrameOf(Ref<Component> component, Phase phase) {
   const auto isActive = [component] { return component->sceneObject().activeInHierarchy(); };
   return EveryFrame(phase).Where(isActive).TakeUntil(DestructionOf(component));
+}
+
+Observable<> EveryFrameOfWhere(Ref<Component> component, std::function<bool()> condition, Phase phase) {
+  const auto holds = [component, condition = std::move(condition)] {
+    return component->sceneObject().activeInHierarchy() && condition();
+  };
+  return Observable<>([holds, phase](Observer<Unit> out) { Detach(SendEveryFrameWhere(std::move(out), holds, phase)); })
+      .TakeUntil(DestructionOf(component));
 }
 
 Observable<> DestructionOf(Ref<Component> component) {

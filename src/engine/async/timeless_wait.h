@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/async/observable.h"
 #include "engine/async/task_state.h"
 #include "engine/scene/engine.h"
 
@@ -36,5 +37,10 @@ TimelessWait WaitUntilTimeless(std::function<bool()> condition, Phase phase = Ph
 // have passed, for its caller to look again.
 TimelessWait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds,
                                Phase phase = Phase::Update);
+
+// What `EveryFrameOf(component, phase).Where(condition)` sends, for such a condition: once in each frame from the next
+// on in which it holds while the component's object is active, heard where a wait for each frame would hear it. It
+// keeps no frame busy while the condition does not hold.
+Observable<> EveryFrameOfWhere(Ref<Component> component, std::function<bool()> condition, Phase phase = Phase::Update);
 
 }  // namespace jorvel

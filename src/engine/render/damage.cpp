@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/render/gl/gpu.h"
+#include "engine/render/gl/projected_quads.h"
 
 namespace jorvel {
 namespace {
@@ -117,25 +118,33 @@ std::optional<Rect> PaintedList::ChangedPart(size_t quad, const PaintedList& bef
   return Rect::FromCorners(min, max).Intersection(look.state.clip);
 }
 
-void PaintedList::VisitQuads(size_t first, size_t count, const ViewBoxVisitor& visit) const {
-  for (size_t quad = first; quad < first + count; ++quad) {
-    const Rect& clip = mLooks[mQuadLooks[quad]].state.clip;
-    Vector2 min = clip.max();
-    Vector2 max = clip.min();
-    bool behind = false;
-    for (const ProjectedVertex& vertex : std::span(mVertices).subspan(quad * 4, 4)) {
-      behind |= !(vertex.position.w > 0);
-      const Vector2 onScreen = Vector2(vertex.position) / vertex.position.w;
-      min = glm::min(min, onScreen);
-      max = glm::max(max, onScreen);
-    }
+Rect PaintedList::BoxOf(size_t quad) const {
+  const Rect& clip = mLooks[mQuadLooks[quad]].state.clip;
+  Vector2 min = clip.max();
+  Vector2 max = clip.min();
+  for (const ProjectedVertex& vertex : std::span(mVertices).subspan(quad * 4, 4)) {
     // A quad that reaches behind the eye may cover anything that its clip lets through.
-    if (behind) {
-      min = clip.min();
-      max = clip.max();
-    }
-    visit(glm::max(min, clip.min()), glm::min(max, clip.max()));
+    if (!(vertex.position.w > 0)) return clip;
+    const Vector2 onScreen = Vector2(vertex.position) / vertex.position.w;
+    min = glm::min(min, onScreen);
+    max = glm::max(max, onScreen);
   }
+  return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
+}
+
+bool PaintedList::Masks(size_t quad) const {
+  return mLooks[mQuadLooks[quad]].state.purpose != DrawState::Purpose::Paint;
+}
+
+std::optional<Rect> PaintedList::MayHide(size_t quad) const {
+  if (!MayPaintOpaquely(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4))) {
+    return std::nullopt;
+  }
+  return BoxOf(quad);
+}
+
+bool PaintedList::Hides(size_t quad, const Rect& box, Vector2 toPixels) const {
+  return Gpu::Get().Hides(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4), box, toPixels);
 }
 
 void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
@@ -167,29 +176,77 @@ std::optional<std::pair<size_t, size_t>> NextAgreement(const PaintedList& before
 
 }  // namespace
 
-void FindChanges(const PaintedList& before, const PaintedList& after, const ViewBoxVisitor& changed) {
+void ChangeFinder::Find(const PaintedList& before, const PaintedList& after, const PixelRect& viewport,
+                        const PixelVisitor& changed) {
+  mChanges.clear();
+  mAlike.clear();
   size_t i = 0;
   size_t j = 0;
   while (i < before.quadCount() && j < after.quadCount()) {
     if (before.SameQuad(i, after, j)) {
+      mAlike.push_back(j);
       ++i;
       ++j;
       continue;
     }
     if (const std::optional<Rect> part = after.ChangedPart(j, before, i)) {
-      if (part->width > 0 && part->height > 0) changed(part->min(), part->max());
+      if (part->width > 0 && part->height > 0) {
+        if (const PixelRect pixels = PixelsOf(part->min(), part->max(), viewport); !pixels.empty()) {
+          mChanges.push_back({pixels, j + 1});
+        }
+      }
       ++i;
       ++j;
       continue;
     }
     const auto skip = NextAgreement(before, i, after, j).value_or(std::pair<size_t, size_t>(1, 1));
-    before.VisitQuads(i, skip.first, changed);
-    after.VisitQuads(j, skip.second, changed);
+    for (size_t quad = i; quad < i + skip.first; ++quad) Add(before, quad, j, viewport, changed);
+    for (size_t quad = j; quad < j + skip.second; ++quad) Add(after, quad, quad + 1, viewport, changed);
     i += skip.first;
     j += skip.second;
   }
-  before.VisitQuads(i, before.quadCount() - i, changed);
-  after.VisitQuads(j, after.quadCount() - j, changed);
+  for (; i < before.quadCount(); ++i) Add(before, i, after.quadCount(), viewport, changed);
+  for (; j < after.quadCount(); ++j) Add(after, j, j + 1, viewport, changed);
+  if (mChanges.empty()) return;
+  FindCovers(after);
+  for (const Change& change : mChanges) {
+    if (!IsHidden(change, after, viewport)) changed(change.pixels);
+  }
+}
+
+void ChangeFinder::Add(const PaintedList& list, size_t quad, size_t coveredFrom, const PixelRect& viewport,
+                       const PixelVisitor& changed) {
+  const Rect box = list.BoxOf(quad);
+  const PixelRect pixels = PixelsOf(box.min(), box.max(), viewport);
+  if (pixels.empty()) return;
+  if (list.Masks(quad)) {
+    changed(pixels);
+  } else {
+    mChanges.push_back({pixels, coveredFrom});
+  }
+}
+
+void ChangeFinder::FindCovers(const PaintedList& after) {
+  // A quad smaller than this hides little, and is not worth the look-up: at 540 x 1080, some 24 x 24 pixels.
+  constexpr float kLeastShareOfView = 1.0f / 1024;
+  const float leastArea = kLeastShareOfView * kWholeView.width * kWholeView.height;
+  mCovers.clear();
+  for (const size_t quad : mAlike) {
+    const std::optional<Rect> box = after.MayHide(quad);
+    if (box && box->width * box->height >= leastArea) mCovers.push_back({quad, *box});
+  }
+}
+
+bool ChangeFinder::IsHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) const {
+  const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
+  const Vector2 min = Vector2(change.pixels.x - viewport.x, change.pixels.y - viewport.y) / toPixels - 1.0f;
+  const Rect box{min.x, min.y, static_cast<float>(change.pixels.width) / toPixels.x,
+                 static_cast<float>(change.pixels.height) / toPixels.y};
+  const auto later = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
+  return std::any_of(later, mCovers.end(), [&](const OpaqueQuad& cover) {
+    return cover.box.x <= box.x && cover.box.y <= box.y && box.max().x <= cover.box.max().x &&
+           box.max().y <= cover.box.max().y && after.Hides(cover.quad, box, toPixels);
+  });
 }
 
 bool PaintAlike(const PaintedList& a, const PaintedList& b) {

@@ -10,9 +10,6 @@
 
 namespace jorvel {
 
-// A box in view coordinates, which run from -1 to 1 each way.
-using ViewBoxVisitor = std::function<void(Vector2 min, Vector2 max)>;
-
 // A batch list as the GPU is given it, with what each batch reads: the revisions of its textures and its material's
 // values. Taken in the frame in which the list was built, while they live; it follows its textures only in that frame.
 class PaintedList {
@@ -29,8 +26,15 @@ class PaintedList {
   // Adds the boxes, in view coordinates, of the quads that are at least `leastArea` large and paint each of their
   // pixels opaquely, hiding all beneath. Only in the frame in which this list was taken.
   void AddCovers(float leastArea, std::vector<Rect>& covers) const;
-  // Calls `visit` with the box of each of those quads.
-  void VisitQuads(size_t first, size_t count, const ViewBoxVisitor& visit) const;
+  // The quad's box in view coordinates, within its clip; all of the clip for one that reaches behind the eye.
+  Rect BoxOf(size_t quad) const;
+  // Whether the quad writes masks, and so changes what quads drawn after it show.
+  bool Masks(size_t quad) const;
+  // Whether the quad may paint some pixels opaquely, and so hide what is under them; its box on the screen if so.
+  std::optional<Rect> MayHide(size_t quad) const;
+  // Whether the quad paints every pixel of `box`, in view coordinates, opaquely. `toPixels` takes view coordinates to
+  // pixels. Only in the frame in which this list was taken.
+  bool Hides(size_t quad, const Rect& box, Vector2 toPixels) const;
 
  private:
   struct Look {
@@ -59,12 +63,48 @@ class PaintedList {
 // What is left of `rect` where `cover` hides a part of it that leaves a rectangle.
 PixelRect Uncovered(const PixelRect& rect, const PixelRect& cover);
 
-// Calls `changed` with the box of each quad that is painted by one list and not the other, in either.
-void FindChanges(const PaintedList& before, const PaintedList& after, const ViewBoxVisitor& changed);
 bool PaintAlike(const PaintedList& a, const PaintedList& b);
 
 // The pixels of `viewport` that a box in view coordinates may reach, with a pixel to spare each way.
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport);
+
+// Where a view's list paints otherwise than its list of the frame before: the pixels of the boxes of the quads that one
+// list has and the other lacks, in either. The lists are walked side by side, and a mismatch looks a little ahead in
+// both for the next pair of quads that agree. But a change that a quad painted alike by both hides, painting each of
+// its pixels opaquely after it in both, is left out: such a pixel is painted by the same quads from that one on. A quad
+// that writes masks is never left out, since it changes what shows of the quads drawn after it. Keeps its memory from
+// one use to the next.
+class ChangeFinder {
+ public:
+  using PixelVisitor = std::function<void(const PixelRect& pixels)>;
+
+  // `viewport` is the view's part of the picture, which the lists' view coordinates span. Only in the frame in which
+  // `after` was taken.
+  void Find(const PaintedList& before, const PaintedList& after, const PixelRect& viewport,
+            const PixelVisitor& changed);
+
+ private:
+  struct Change {
+    PixelRect pixels;
+    // The first quad of the later list that is drawn after it.
+    size_t coveredFrom = 0;
+  };
+  struct OpaqueQuad {
+    size_t quad = 0;
+    Rect box;
+  };
+
+  void Add(const PaintedList& list, size_t quad, size_t coveredFrom, const PixelRect& viewport,
+           const PixelVisitor& changed);
+  void FindCovers(const PaintedList& after);
+  bool IsHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) const;
+
+  std::vector<Change> mChanges;
+  // The quads of the later list that the earlier paints alike, in their order.
+  std::vector<size_t> mAlike;
+  // Of those, the ones that may hide what lies under them, and are large enough to be worth asking.
+  std::vector<OpaqueQuad> mCovers;
+};
 
 // A few rectangles that hold all that is added to them. Where two would overlap they become one, and beyond `kMost`
 // the two whose union covers least that neither did become one.

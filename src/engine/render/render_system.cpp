@@ -237,8 +237,7 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   DamageRects changed;
   if (onlyIfChanged && view.clear && !view.effect && gpu.RevisionOf(target) == memo.revision &&
       memo.drawn.LaysOutLike(view)) {
-    FindChanges(memo.drawn.painted, view.painted,
-                [&](Vector2 min, Vector2 max) { changed.Add(PixelsOf(min, max, view.viewport)); });
+    mChanges.Find(memo.drawn.painted, view.painted, view.viewport, [&](const PixelRect& part) { changed.Add(part); });
     if (changed.empty()) return;
   }
   if (changed.area() > DamageRects::kWholeShare * whole.width * whole.height) changed.Clear();

@@ -132,6 +132,7 @@ class RenderSystem : public System {
     uint64_t revision = 0;
   };
   std::unordered_map<const Camera*, TextureView> mTextureViews;
+  ChangeFinder mChanges;
 };
 
 }  // namespace jorvel

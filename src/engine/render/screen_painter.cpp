@@ -57,9 +57,7 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
   for (size_t i = after.viewCount; i-- > 0;) {
     const ScreenFrame::View& view = after.views[i];
     reach += view.EffectReach();
-    FindChanges(before.views[i].painted, view.painted, [&](Vector2 min, Vector2 max) {
-      PixelRect rect = PixelsOf(min, max, view.viewport);
-      if (rect.empty()) return;
+    mChanges.Find(before.views[i].painted, view.painted, view.viewport, [&](PixelRect rect) {
       rect = PixelRect{rect.x - reach, rect.y - reach, rect.width + 2 * reach, rect.height + 2 * reach};
       if (reach == 0) {
         for (const PixelRect& cover : mCovers) rect = Uncovered(rect, cover);

@@ -40,6 +40,7 @@ class ScreenPainter {
   int mLast = 0;
   std::unique_ptr<RenderTexture> mPicture;
   EffectSources mEffectSources;
+  ChangeFinder mChanges;
   DamageRects mRepainted;
   // What the views above the one being compared hide, in pixels, and one view's in view coordinates.
   std::vector<PixelRect> mCovers;

@@ -1,7 +1,9 @@
 #include "game/collection/collection_screen.h"
 
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/image.h"
 #include "game/assets/res_manager.h"
 #include "game/collection/album/collection_window_album.h"
@@ -112,6 +114,7 @@ void CollectionScreen::GetSprite(AddressableKeyEnum _key, std::string _name,
 }
 
 void CollectionScreen::Start() {
+  WakeOnInput(*this);
   mMode = Mode::NONE;
   mBackMode = Mode::NONE;
   mState = State::IDLE;
@@ -148,7 +151,9 @@ void CollectionScreen::OnDestroy() {
   Shared().cacheSprites.clear();
 }
 
+// What it follows each frame is the back key, so it rests until the player's hands move again.
 void CollectionScreen::Update() {
+  RestUpdates(*this);
   const bool frontmost = PopupManager::Instance().GetActivePopupCount() == 0;
   if (frontmost && GameMain::Instance().BackKeyTrg()) OnClick_Back();
 }

@@ -1,7 +1,9 @@
 // The coordinator's dialogs: the first-time tutorial in Focus, the album popups after a stored photograph, and the
 // confirmation before a photograph is thrown away.
 
+#include "engine/async/timeless_wait.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/actionlog/records/social_records.h"
 #include "game/collection/collection_screen.h"
@@ -136,16 +138,15 @@ void PhotogramController::ReportStoreFailure() {
 // ---- Throwing a photograph away
 
 void PhotogramController::WatchBackKeyInSelectFrame() {
-  StateDisposable() += EveryFrameOf(this).Subscribe(this, [this] {
-    if (m_FooterGroup && CanBackKeyTrg) SetFooterRaycast(true);
-  });
-  StateDisposable() += EveryFrameOf(this).Subscribe(this, [this] {
+  // Once the frame takes the back key, the footer takes taps too.
+  const auto footerWaits = [this] { return CanBackKeyTrg && m_FooterGroup && !m_FooterGroup->blocksRaycasts(); };
+  StateDisposable() += EveryFrameOfWhere(this, footerWaits).Subscribe(this, [this] { SetFooterRaycast(true); });
+  const auto backKey = [this] {
     const bool selectFrameIdle = !m_SelectFrame || !m_SelectFrame->IsBusy();
-    if (!IsBusy() && CanBackKeyTrg && selectFrameIdle && PopupManager::Instance().GetActivePopupCount() == 0 &&
-        GameMain::Instance().BackKeyTrg()) {
-      ShowGotoFocusInSelectFrameDialog();
-    }
-  });
+    return GameMain::Instance().BackKeyTrg() && !IsBusy() && CanBackKeyTrg && selectFrameIdle &&
+           PopupManager::Instance().GetActivePopupCount() == 0;
+  };
+  StateDisposable() += EveryFrameOfWhere(this, backKey).Subscribe(this, [this] { ShowGotoFocusInSelectFrameDialog(); });
 }
 
 bool PhotogramController::ShowGotoFocusInSelectFrameDialog() {

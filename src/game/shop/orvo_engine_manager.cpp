@@ -1,5 +1,6 @@
 #include "game/shop/orvo_engine_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/master/master_tables.h"
 #include "game/master/shop/orvo_engine_datas.h"
@@ -12,7 +13,7 @@ REGISTER_COMPONENT(OrvoEngineManager);
 void OrvoEngineManager::Start() {
   StartRoutine([this]() -> Task<> {
     IsInitilized = false;
-    co_await WaitUntil([] { return Masters().mOrvoEngineDatas != nullptr; });
+    co_await WaitUntilTimeless([] { return Masters().mOrvoEngineDatas != nullptr; });
     IsInitilized = true;
   });
 }

@@ -680,6 +680,53 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
   }
 }
 
+// Within one view, a quad drawn after a change hides it where it paints every pixel over it opaquely, as a tree hides a
+// cable car passing behind it; its transparent border, a translucent colour, or a mask that shows what is drawn over it
+// hide nothing.
+TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
+  // Opaque in its middle, from 40 to 60 on the screen, and clear in a border around that.
+  Bitmap lid(32, 32);
+  lid.Paste(Bitmap(16, 16, kGreen), 8, 8);
+  const Texture lidPicture(lid);
+  Vector2 car(10, 10);
+  Vector2 mask(10, 80);
+  bool carOnTop = false;
+  float lidAlpha = 1;
+  Sketch sketch([&](DrawList& list) {
+    list.AddSpriteMask(Box({0, 0, 6, 6}), glm::translate(mFlat, {mask, 0}), nullptr);
+    if (!carOnTop) list.Add(Box({0, 0, 4, 4}, kRed), glm::translate(mFlat, {car, 0}), {});
+    list.Add(Box({30, 30, 40, 40}), mFlat, {&lidPicture, nullptr, Color::White().WithAlpha(lidAlpha)});
+    if (carOnTop) list.Add(Box({0, 0, 4, 4}, kRed), glm::translate(mFlat, {car, 0}), {});
+    list.Add(Box({0, 40, 100, 20}, kBlue), mFlat, {.maskInteraction = MaskInteraction::VisibleInsideMask});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool repaints;
+  } cases[] = {
+      {"moved under the opaque middle", [&] { car = {46, 46}; }, true},
+      {"moved within the opaque middle", [&] { car = {50, 52}; }, false},
+      {"moved under the clear border", [&] { car = {32, 50}; }, true},
+      {"moved under the middle again", [&] { car = {50, 50}; }, true},
+      {"the lid made translucent", [&] { lidAlpha = 0.9f; }, true},
+      {"moved under the translucent middle", [&] { car = {46, 50}; }, true},
+      {"the lid made opaque again", [&] { lidAlpha = 1; }, true},
+      {"moved, drawn over the lid", [&] { car = {50, 46}, carOnTop = true; }, true},
+      {"moved under it again", [&] { car = {46, 46}, carOnTop = false; }, true},
+      {"a mask under the lid, showing what is drawn over it", [&] { mask = {45, 45}; }, true},
+      {"that mask moved", [&] { mask = {50, 50}; }, true},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
 // As a present copies the screen's picture into the window a part at a time: each texel arrives as it is, translucent
 // or not, in its own place, and nothing outside the part changes.
 TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {

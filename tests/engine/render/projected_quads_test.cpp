@@ -133,5 +133,47 @@ TEST(ProjectedQuads, ABoxThatACoverHidesHasEveryPixelInsideIt) {
   EXPECT_GT(hidden, 20);
 }
 
+// What a quad shows over a box inside it, as GL interpolates it in the triangle that holds each pixel, lies in the part
+// of the texture that is found for the box.
+TEST(ProjectedQuads, ThePartOfTheTextureUnderABoxHoldsEveryTexelShownInIt) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> corner(-1, 0.9f);
+  std::uniform_real_distribution<float> share(0, 1);
+  int checked = 0;
+  for (int each = 0; each < 300; ++each) {
+    std::array<ProjectedVertex, 4> quad = SeenInPerspective(random);
+    // Half of them do not lay the texture out as a flat picture would, so that each triangle shows it otherwise.
+    if (each % 2) quad[2].uv += Vector2(share(random), share(random)) * 0.3f;
+    const std::optional<Rect> box = ScreenBoxOf(quad, kWholeView);
+    if (!IsConvex(quad) || !box) continue;
+    const Cover cover(quad, kWholeView, *box, kToPixels);
+    for (int tried = 0; tried < 50; ++tried) {
+      const Vector2 a(corner(random), corner(random));
+      const Rect inside = Rect::FromCorners(a, a + 0.1f);
+      if (!cover.Hides(inside)) continue;
+      const std::optional<Rect> part = TexturePartUnder(quad, inside);
+      ASSERT_TRUE(part) << each;
+      for (int point = 0; point < 20; ++point) {
+        const Vector2 pixel = (inside.min() + Vector2(share(random), share(random)) * inside.size()) * kToPixels;
+        for (const std::array<const ProjectedVertex*, 3>& triangle :
+             {std::array<const ProjectedVertex*, 3>{&quad[0], &quad[1], &quad[2]},
+              std::array<const ProjectedVertex*, 3>{&quad[0], &quad[2], &quad[3]}}) {
+          std::array<Vector2, 3> at;
+          for (size_t i = 0; i < 3; ++i) at[i] = OnScreen(*triangle[i]) * kToPixels;
+          const Vector2 weights = glm::inverse(glm::mat2(at[1] - at[0], at[2] - at[0])) * (pixel - at[0]);
+          if (weights.x < 0 || weights.y < 0 || weights.x + weights.y > 1) continue;
+          const Vector2 texel = TexelAt(pixel, triangle, Vector2(1));
+          constexpr float kRounding = 1e-4f;
+          EXPECT_TRUE(part->x - kRounding <= texel.x && texel.x <= part->max().x + kRounding &&
+                      part->y - kRounding <= texel.y && texel.y <= part->max().y + kRounding)
+              << each;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 500);
+}
+
 }  // namespace
 }  // namespace jorvel

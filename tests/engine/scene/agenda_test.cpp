@@ -143,6 +143,56 @@ TEST_F(AgendaTest, WaitsThatComeAgainAndAgainAllocateNothing) {
   }
 }
 
+// A flag that an update raises for one frame, as the back key's press is: heard in that frame, after the updates, and
+// in no other; while it is down, nothing is due.
+TEST_F(AgendaTest, TheFramesInWhichATimelessConditionHoldsAreHeardThenAndKeepNoOtherBusy) {
+  const Ref<Caller> raiser = Make<Caller>("Raiser");
+  std::vector<std::string> log;
+  raiser->log = &log;
+  raiser->rests = true;
+  bool raised = false;
+  int64_t heardIn = -1;
+  const Ref<Component> listener = Make<Component>("Listener");
+  EveryFrameOfWhere(listener, [&] { return raised; }).Subscribe(listener, [&] {
+    heardIn = Time::frameCount();
+    log.push_back("heard");
+  });
+  StepSeconds(1);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  EXPECT_EQ(heardIn, -1);
+
+  for (int round = 0; round < 2; ++round) {
+    log.clear();
+    // Up for one frame that runs for another reason, as GameMain's sample of the key is.
+    raiser->log = &log;
+    WakeUpdates(*raiser);
+    raised = true;
+    StepFrames();
+    EXPECT_EQ(heardIn, Time::frameCount());
+    EXPECT_THAT(log, testing::ElementsAre("Raiser", "heard"));
+    raised = false;
+    StepFrames();
+    EXPECT_EQ(Due(), Agenda::kNothing);
+    EXPECT_EQ(log.size(), 2);
+  }
+
+  // Not while its object is inactive, and never again once the listener is gone.
+  listener->sceneObject().SetActive(false);
+  raised = true;
+  StepFrames(2);
+  EXPECT_EQ(log.size(), 2);
+  listener->sceneObject().SetActive(true);
+  StepFrames();
+  EXPECT_EQ(log.size(), 3);
+  raised = false;
+  listener->sceneObject().Destroy();
+  StepFrames();
+  raised = true;
+  StepFrames(2);
+  EXPECT_EQ(log.size(), 3);
+  EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
 TEST_F(AgendaTest, UpdatesTweensClipsFingersAndJobsHaveWorkEveryFrameUntilTheyEnd) {
   StepFrames();
   const struct {

@@ -83,7 +83,12 @@ TEST_F(TitleTest, EveryAcceptanceOfTheTermsIsAFunnelStepAndOnlyTheFirstAnInstall
 
 TEST_F(TitleTest, TheOpeningStoryPlaysOnceAndTheBackKeyOnlySkipsIt) {
   Launch();
-  Play("until node Balloon/Marker\nback\ntap BtnPlay");
+  Play("until node Balloon/Marker");
+  // Meanwhile the title, and the managers that need the server's data, wait for it without looking in each frame.
+  for (const char* polled : {"BeginTitle", "MissionManager::StartUp", "OrvoEngineManager::Start"}) {
+    EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr(polled)));
+  }
+  Play("back\ntap BtnPlay");
   Launch();
   Play("until state Title");
   EXPECT_FALSE(SceneObject::Find("StorySkip"));

@@ -9,6 +9,7 @@
 #include "game/photo/photograph_manager.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
+#include "support/awake.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 
@@ -131,6 +132,10 @@ TEST_F(PhotogramControllerTest, TheBackKeyInFrameSelectionAsksFirstAndAThrownPho
 
   player().mHiddenCharaIDarray = {102, 103};
   mPhoto->ActivateSelectFrame();
+  // Then the footer takes taps, and nothing waits for a frame until the key comes.
+  StepFrames(2);
+  EXPECT_TRUE(Find<CanvasGroup>("CockpitPhotographFooter")->blocksRaycasts());
+  EXPECT_EQ(WaitingForAFrame(), 0);
   PressBack();
   EXPECT_THAT(OpenPopups(), ElementsAre("CommonPopupSS"));
   EXPECT_EQ(TextAt("CommonPopupSS/Window/Content/Body/Viewport/Text"), "Throw this photo away and take another?");

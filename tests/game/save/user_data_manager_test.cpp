@@ -4,6 +4,7 @@
 #include "game/save/all_records.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/files/crypt_utils.h"
+#include "support/awake.h"
 #include "support/game_test.h"
 
 namespace jorvel {
@@ -25,16 +26,6 @@ TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
     StepSeconds(10);
     EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, left);
   }
-}
-
-// How many routines wait for the next frame, as the list of what keeps the game awake counts them.
-int WaitingForAFrame() {
-  std::vector<std::string> work;
-  Engine::Get<Scheduler>().ListWork(work);
-  for (const std::string& line : work) {
-    if (line.ends_with(" waiting for a frame")) return std::stoi(line);
-  }
-  return 0;
 }
 
 TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSome) {

@@ -3,6 +3,7 @@
 #include "game/events/notices/notice_popup.h"
 #include "game/events/review/review_offer_popup.h"
 #include "game/ui/popups/common_popup.h"
+#include "support/awake.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -147,18 +148,27 @@ TEST_F(PopupManagerTest, MovesBetweenCanvasesWithItsPopups) {
   EXPECT_TRUE(IsShown("NormalCanvas/PopupManager"));
 }
 
-// These popups hear the back key themselves; a press while another popup lies over them is the other's alone.
-TEST_F(PopupManagerTest, APopupThatHearsTheBackKeyItselfLeavesAPressToThePopupOverIt) {
-  const std::pair<Key, Callback<PopupBase&>> cases[] = {
-      {Key::ReviewOfferPopup, [](PopupBase& popup) { dynamic_cast<ReviewOfferPopup&>(popup).InitPopup(); }},
-      {Key::MenuNoticePopup, [](PopupBase& popup) { dynamic_cast<NoticePopup&>(popup).InitPopup(); }},
-      {Key::PresentCarnivalOPPopup,
+// These popups hear the back key themselves, and wait for no frame until it comes; a press while another popup lies
+// over them is the other's alone.
+TEST_F(PopupManagerTest, APopupThatHearsTheBackKeyItselfRestsAndLeavesAPressToThePopupOverIt) {
+  const struct {
+    Key key;
+    const char* component;
+    Callback<PopupBase&> init;
+  } cases[] = {
+      {Key::ReviewOfferPopup, "ReviewOfferPopup",
+       [](PopupBase& popup) { dynamic_cast<ReviewOfferPopup&>(popup).InitPopup(); }},
+      {Key::MenuNoticePopup, "NoticePopup", [](PopupBase& popup) { dynamic_cast<NoticePopup&>(popup).InitPopup(); }},
+      {Key::PresentCarnivalOPPopup, "PresentCarnivalOPPopup",
        [](PopupBase& popup) { dynamic_cast<PresentCarnivalOPPopup&>(popup).InitPopup(20001, {}, {}, nullptr); }},
   };
-  for (const auto& [key, init] : cases) {
+  for (const auto& [key, component, init] : cases) {
     const std::string id = AssetAddress(key).text;
     SCOPED_TRACE(id);
     Open(key, init);
+    Settle();
+    EXPECT_EQ(WaitingForAFrame(), 0);
+    EXPECT_FALSE(IsAwake(component));
     Show("Over");
     PressBack();
     EXPECT_THAT(OpenPopups(), ElementsAre(id));

@@ -658,13 +658,7 @@ std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const Proje
 
 bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
                          Vector2 toPixels) const {
-  if (state.shader != Shader::Default || state.purpose != DrawState::Purpose::Paint ||
-      state.maskInteraction != MaskInteraction::None || state.maskDepth != 0 || corners.size() != 4) {
-    return false;
-  }
-  // An additive quad has no alpha at all.
-  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.color.a != 255; })) return false;
-  if (!IsConvex(corners)) return false;
+  if (!MayPaintOpaquely(state, corners)) return false;
   if (!state.texture) return true;
   // Between its corners, a quad samples only what lies between their texture coordinates.
   Vector2 uvMin(std::numeric_limits<float>::max());
@@ -676,6 +670,16 @@ bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex
   return gpu &&
          IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
                   toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
+}
+
+bool Gpu::Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels) {
+  if (!MayPaintOpaquely(state, corners)) return false;
+  const std::optional<Rect> quadBox = ScreenBoxOf(corners, state.clip);
+  if (!quadBox || !Cover(corners, state.clip, *quadBox, toPixels).Hides(box)) return false;
+  if (!state.texture) return true;
+  const std::optional<Rect> shown = TexturePartUnder(corners, box);
+  return shown && IsOpaque(Bind(*state.texture), *state.texture, *shown,
+                           SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
 }
 
 std::optional<Rect> Gpu::ChangedSince(const Texture& texture, uint64_t revision) {

@@ -83,6 +83,9 @@ class Gpu {
   // The box, in view coordinates and within its clip, of a quad of a batch in that state that paints every pixel of it
   // opaquely, hiding all that was drawn there before; none for any other quad.
   std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners);
+  // Whether a quad of a batch in that state paints every pixel of `box`, in view coordinates, opaquely, a pixel away
+  // from its edges. `toPixels` takes view coordinates to pixels.
+  bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels);
 
   // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
   // later hides them, and the batches that it drew without blending, since every quad of them is opaque.

@@ -35,6 +35,45 @@ bool IsConvex(std::span<const ProjectedVertex> corners) {
          std::ranges::all_of(turns, [](float turn) { return turn < 0; });
 }
 
+bool MayPaintOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners) {
+  // An additive quad has no alpha at all.
+  return state.shader == Shader::Default && state.purpose == DrawState::Purpose::Paint &&
+         state.maskInteraction == MaskInteraction::None && state.maskDepth == 0 && corners.size() == 4 &&
+         std::ranges::all_of(corners, [](const ProjectedVertex& corner) { return corner.color.a == 255; }) &&
+         IsConvex(corners);
+}
+
+std::optional<Rect> TexturePartUnder(std::span<const ProjectedVertex> corners, const Rect& box) {
+  constexpr float kLeastArea = 1e-12f;
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  for (const std::array<size_t, 3> triangle : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{0, 2, 3}}) {
+    // Across a triangle, the texture coordinates over depth and one over depth change evenly on the screen.
+    std::array<Vector2, 3> places;
+    std::array<Vector3, 3> overDepth;
+    for (size_t at = 0; at < 3; ++at) {
+      const ProjectedVertex& corner = corners[triangle[at]];
+      if (!(corner.position.w > 0)) return std::nullopt;
+      places[at] = OnScreen(corner);
+      overDepth[at] = Vector3(corner.uv, 1) / corner.position.w;
+    }
+    const glm::mat2 edges(places[1] - places[0], places[2] - places[0]);
+    // A triangle without area shows nothing.
+    if (!(std::abs(glm::determinant(edges)) > kLeastArea)) continue;
+    const glm::mat2 toWeights = glm::inverse(edges);
+    for (const Vector2& point : {box.min(), box.max(), Vector2(box.x, box.max().y), Vector2(box.max().x, box.y)}) {
+      const Vector2 weights = toWeights * (point - places[0]);
+      const Vector3 value =
+          overDepth[0] + weights.x * (overDepth[1] - overDepth[0]) + weights.y * (overDepth[2] - overDepth[0]);
+      if (!(value.z > 0)) return std::nullopt;
+      min = glm::min(min, Vector2(value) / value.z);
+      max = glm::max(max, Vector2(value) / value.z);
+    }
+  }
+  if (!(min.x <= max.x && min.y <= max.y)) return std::nullopt;
+  return Rect::FromCorners(min, max);
+}
+
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels) {
   constexpr float kLeastArea = 1e-6f;
   float steepest = 0;

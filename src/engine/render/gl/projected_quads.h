@@ -28,6 +28,15 @@ bool IsConvex(std::span<const ProjectedVertex> corners);
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
 
 // What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
+// Whether a quad of a batch in that state paints opaquely wherever what it samples is opaque: plain, unmasked, opaque
+// at its corners and convex on the screen.
+bool MayPaintOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners);
+
+// The texture coordinates that a quad may show over a box on the screen that lies inside it, as the box around them: at
+// each corner of the box, as each of the quad's two triangles carries them there. None where one of the triangles
+// would carry them behind the eye.
+std::optional<Rect> TexturePartUnder(std::span<const ProjectedVertex> corners, const Rect& box);
+
 // A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
 // scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.
 class Cover {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/async/timeless_wait.h"
 #include "engine/async/wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
@@ -214,10 +215,9 @@ void CityLayout::TintPhotographUntilOpened() {
   const Ref<Graphic> graphic = m_PhotographButton->targetGraphic();
   if (!graphic) return;
   graphic->SetColor(kLockedPhotographTint);
-  RxDisposable() +=
-      EveryValueChanged(&IsPhotoModeOpen).Where([](bool open) { return open; }).First().Subscribe(this, [graphic] {
-        if (graphic) graphic->SetColor(Color::White());
-      });
+  RxDisposable() += EveryFrameOfWhere(this, &IsPhotoModeOpen).First().Subscribe(this, [graphic] {
+    if (graphic) graphic->SetColor(Color::White());
+  });
 }
 
 void CityLayout::Show() {

@@ -2,6 +2,7 @@
 // arrows, and see a read story scene again. Taps count only while the popup is idle.
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/engine.h"
 #include "engine/text/format.h"
@@ -59,7 +60,7 @@ Task<> Frame() { co_await NextFrame(); }
 void CityListPopup::SubscribeChoices() {
   Subscriptions& bag = m_ChoiceDisp;
   const auto mayClose = [this] { return AcceptsTaps() && !m_IsPlayDemo; };
-  const Observable<> backKey = EveryFrameOf(this).Where([] { return GameMain::Instance().BackKeyTrg(); });
+  const Observable<> backKey = EveryFrameOfWhere(this, [] { return GameMain::Instance().BackKeyTrg(); });
   const Observable<> jorvelHere =
       ClicksOf(m_JorvelButton).Where([] { return ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL; });
   const Observable<> staysHere =
@@ -213,10 +214,13 @@ void CityListPopup::SetArrowHolderWidth() {
   m_ListArrowRoot->SetSizeDelta({width, m_ListArrowRoot->sizeDelta().y});
 }
 
+// The arrows swing while either shows; while neither does, nothing moves until the list or the chosen city changes.
 Task<> CityListPopup::execArrowAnim() {
-  for (float elapsed = 0;; elapsed = std::fmod(elapsed + Time::deltaTime(), m_ListArrowDuration)) {
+  for (const double start = Time::time();;) {
     const int rows = static_cast<int>(m_CityListIndices.size());
     const int row = RowOf(m_SelectCityId);
+    const auto elapsed = static_cast<float>(std::fmod(Time::time() - start, m_ListArrowDuration));
+    bool anyShown = false;
     for (const auto& [direction, image] : m_ListArrow) {
       if (!image) continue;
       const float sign = direction == Direction2::Next ? 1.0f : -1.0f;
@@ -226,8 +230,15 @@ Task<> CityListPopup::execArrowAnim() {
       const bool atEnd = direction == Direction2::Prev ? row == 0 : row == rows - 1;
       const bool shown = rows >= 2 && m_SelectCityId >= 1 && row >= 0 && !atEnd;
       image->SetAlpha(shown ? 1 : 0);
+      anyShown |= shown;
     }
-    co_await NextFrame();
+    if (anyShown) {
+      co_await NextFrame();
+    } else {
+      co_await WaitUntilTimeless([this, rows, row, city = m_SelectCityId] {
+        return static_cast<int>(m_CityListIndices.size()) != rows || m_SelectCityId != city || RowOf(city) != row;
+      });
+    }
   }
 }
 

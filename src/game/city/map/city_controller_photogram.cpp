@@ -3,6 +3,7 @@
 // and shows the dialogs that follow a shot. Everything subscribed here lives in the mode's own bag, so it ends as
 // photo mode is left.
 
+#include "engine/async/timeless_wait.h"
 #include "engine/render/camera.h"
 #include "engine/scene/time.h"
 #include "engine/ui/canvas_group.h"
@@ -200,13 +201,13 @@ void CityController::FollowPhotographCamera() {
 
 void CityController::SubscribePhotogramReactions() {
   Subscriptions& bag = StateDisposable();
-  bag += m_OnUpdate
-             .Where([this] {
-               return InFocusAndIdle(m_PhotogramCtrl) || (!m_PhotogramCtrl && Mode() == StateMode::Photogram);
-             })
-             .Where([] { return GameMain::Instance().BackKeyTrg(); })
-             .First()
-             .Subscribe(this, [this] { m_OnExitPhotograph.OnNext(GameStateManager::GameStateType::City); });
+  const auto backKey = [this] {
+    return GameMain::Instance().BackKeyTrg() &&
+           (InFocusAndIdle(m_PhotogramCtrl) || (!m_PhotogramCtrl && Mode() == StateMode::Photogram));
+  };
+  bag += EveryFrameOfWhere(this, backKey).First().Subscribe(this, [this] {
+    m_OnExitPhotograph.OnNext(GameStateManager::GameStateType::City);
+  });
   if (m_Avatar) {
     bag +=
         m_Avatar->OnMoveAnimationFinished()

@@ -133,7 +133,6 @@ const std::vector<CitySceneController::StateRow>& CitySceneController::StateTabl
 void CitySceneController::Awake() {
   m_SceneVariable = GetComponent<SceneVariables>();
   SceneVariables::SetInstance(m_SceneVariable);
-  m_OnUpdate = EveryFrameOf(Ref<Component>(this));
   m_OnDestroy = DestructionOf(Ref<Component>(this));
   RxDisposable() += m_OnStateEnter.Subscribe(this, [this](StateMode mode) { DispatchEnter(mode); });
   RxDisposable() += m_OnStateExit.Subscribe(

@@ -367,7 +367,6 @@ class CitySceneController : public Types::ComponentEx {
   // What the current state subscribed; disposed at each change.
   Subscriptions m_StateDisp;
   bool m_CanPlayLandingEffect = true;
-  Observable<> m_OnUpdate;
   Observable<> m_OnDestroy;
   std::vector<Define::TutorialFlag::Id> mTutorialRequests;
   std::vector<int> m_ReserveBecomeFriendHollin;

@@ -1,5 +1,6 @@
 // The City state: the hub to which nearly every state returns. Each run prepares the screen, then walks a fixed
 // cascade of what is due, and hands over to the first that holds; with nothing due it stays, and waits for the player.
+#include "engine/async/timeless_wait.h"
 #include "engine/input/input.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/video_ads_manager.h"
@@ -319,34 +320,32 @@ Task<std::optional<StateMode>> CitySceneController::DueNews(CancellationToken ct
 
 void CitySceneController::SubscribeIdle() {
   const auto idle = [this] { return !IsBusy(); };
-  m_StateDisp += m_OnUpdate.Where([idle] { return idle() && PopupManager::Instance().GetActivePopupCount() == 0; })
-                     .Where([] { return GameMain::Instance().BackKeyTrg(); })
-                     .First()
-                     .Subscribe(this, [this] { ChangeMode(StateMode::GotoTitle); });
+  // Each waits for what only the game's own work changes, and keeps no frame busy until it holds.
+  const auto backKey = [idle] {
+    return GameMain::Instance().BackKeyTrg() && idle() && PopupManager::Instance().GetActivePopupCount() == 0;
+  };
+  m_StateDisp += EveryFrameOfWhere(this, backKey).First().Subscribe(this, [this] { ChangeMode(StateMode::GotoTitle); });
   // Once the mail list has come, a grant among its mails sends a compact player to the full download.
-  m_StateDisp += m_OnUpdate
-                     .Where([idle] {
-                       const MailDataManager& mails = MailDataManager::Instance();
-                       return idle() && IsCompactDownload() &&
-                              mails.HaveConnected(MailDataManager::ConnectType::GetMails) && !mails.IsConnecting();
-                     })
-                     .First()
-                     .Subscribe(this, [this] {
-                       if (NeedsFullDownloadForMail()) SwitchToFullDownload();
-                     });
-  m_StateDisp +=
-      m_OnUpdate
-          .Where([] {
-            const Data::User::Item& items = *TheSave().mItem;
-            return items.mIsInfinityLifeState && !items.IsInfinityLifeEnable();
-          })
-          .First()
-          .Subscribe(this, [] {
-            TheSave().mItem->mIsInfinityLifeState = false;
-            TheSave().SaveItemData(false, true);
-            PopupManager::Instance().Show(AddressableKeyEnum::EndInfinityHeartPopup, PopupManager::CloseType::Back);
-            ActionLogManager::Send_item_end_infiniteheart({}, true);
-          });
+  const auto mailsCame = [idle] {
+    const MailDataManager& mails = MailDataManager::Instance();
+    return idle() && IsCompactDownload() && mails.HaveConnected(MailDataManager::ConnectType::GetMails) &&
+           !mails.IsConnecting();
+  };
+  m_StateDisp += EveryFrameOfWhere(this, mailsCame).First().Subscribe(this, [this] {
+    if (NeedsFullDownloadForMail()) SwitchToFullDownload();
+  });
+  // Infinite life is on only while play time is left, which is counted in every frame: its end is seen in a frame
+  // that runs.
+  const auto infiniteLifeEnded = [] {
+    const Data::User::Item& items = *TheSave().mItem;
+    return items.mIsInfinityLifeState && !items.IsInfinityLifeEnable();
+  };
+  m_StateDisp += EveryFrameOfWhere(this, infiniteLifeEnded).First().Subscribe(this, [] {
+    TheSave().mItem->mIsInfinityLifeState = false;
+    TheSave().SaveItemData(false, true);
+    PopupManager::Instance().Show(AddressableKeyEnum::EndInfinityHeartPopup, PopupManager::CloseType::Back);
+    ActionLogManager::Send_item_end_infiniteheart({}, true);
+  });
   if (m_CityCtrl) SubscribeIdleMap();
   if (m_Footer) SubscribeIdleFooter();
   if (m_CityLayout) {

@@ -2,6 +2,7 @@
 // the map, the overlay and the bars, hooks the scene to the server's schedules, settles the player's flags, and hands
 // over to the hub, or to the landing when a new city's landing is due.
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/render/camera.h"
 #include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
@@ -166,7 +167,7 @@ Task<> CitySceneController::OnInitialize_Enter() {
   SettleSpecialMode();
   if (m_CityCtrl) m_CityCtrl->UpdateNextCitySprite();
   RxDisposable() +=
-      m_OnUpdate.Where([this] { return m_ReserveBecomeFriendHollin.empty(); }).First().Subscribe(this, [this] {
+      EveryFrameOfWhere(this, [this] { return m_ReserveBecomeFriendHollin.empty(); }).First().Subscribe(this, [this] {
         StartTask(GetCancellationToken(std::string(BEGIN_AUTO_GIFT_FROM_HOLLIN_FRIEND_CTKEY), true),
                   [] { return MailDataManager::Instance().BeginReceiveHollinFriendGiftAsync(); });
       });

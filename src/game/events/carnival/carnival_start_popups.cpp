@@ -1,9 +1,11 @@
 #include "game/events/carnival/carnival_start_popups.h"
 
 #include "engine/animation/animator.h"
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
@@ -159,8 +161,11 @@ void PresentCarnivalOPPopup::RevealPartner() {
       .Append(halo.TweenScale(1, kHaloSeconds).Ease(Ease::OutQuad));
 }
 
+void PresentCarnivalOPPopup::Start() { WakeOnInput(*this); }
+
 void PresentCarnivalOPPopup::Update() {
-  // A popup over this one takes the back key.
+  // A popup over this one takes the back key. Between the player's moves there is nothing to look at.
+  RestUpdates(*this);
   const bool frontmost = PopupManager::Instance().CurrentPopup().get() == this;
   if (mCurrentState == PopupState::IDLE && frontmost && GameMain::Instance().BackKeyTrg()) OnClick_Close();
 }

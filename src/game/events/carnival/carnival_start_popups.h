@@ -40,6 +40,7 @@ class PresentCarnivalOPPopup : public PopupBase {
   static void Describe(ComponentFields<PresentCarnivalOPPopup>& f);
 
  private:
+  void Start() override;
   void Update() override;
   void OnOpenAnim(Callback<> finish);
   void OnCloseAnim(Callback<> finish);

@@ -1,6 +1,7 @@
 // Start-up, and the loading of the sets.
 #include "game/events/missions/mission_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
@@ -27,12 +28,14 @@ void MissionManager::Describe(ComponentFields<MissionManager>& f) {
 
 void MissionManager::Start() { StartRoutine(StartUp()); }
 
+// Each step waits for what the start-up's own work sets; a new player may stay at the title for long before the
+// server's data comes.
 Task<> MissionManager::StartUp() {
-  co_await WaitUntil([] { return AddressablePseudo::Instance().IsInitialised(); });
-  co_await WaitUntil([] { return GameStateManager::Instance().IsInitilized; });
+  co_await WaitUntilTimeless([] { return AddressablePseudo::Instance().IsInitialised(); });
+  co_await WaitUntilTimeless([] { return GameStateManager::Instance().IsInitilized; });
   co_await MakeNoticeViews();
-  co_await WaitUntil([] { return GameStateManager::Instance().IsRemoteDataLoaded; });
-  co_await WaitUntil([] { return UserDataManager::Instance().IsInitilized; });
+  co_await WaitUntilTimeless([] { return GameStateManager::Instance().IsRemoteDataLoaded; });
+  co_await WaitUntilTimeless([] { return UserDataManager::Instance().IsInitilized; });
   ListenToSave();
   Data::UserData::Instance().OnLoadFinished().Subscribe(this, [this] { ListenToSave(); });
   IsInitilized = true;

@@ -1,6 +1,7 @@
 // The board's life: what it loads once, how a showing begins and ends, and the box for "not again today".
 #include "game/events/notices/notice_popup.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/image.h"
@@ -78,8 +79,8 @@ void NoticePopup::Awake() {
   const Observable<> closing =
       ClicksOf(m_CloseOrNextButton)
           .Where([this] { return m_CurrentPageIndex + 1 >= static_cast<int>(m_PageContents.size()); })
-          .Merge(EveryFrameOf(this).Where([this] {
-            return PopupManager::Instance().CurrentPopup().get() == this && GameMain::Instance().BackKeyTrg();
+          .Merge(EveryFrameOfWhere(this, [this] {
+            return GameMain::Instance().BackKeyTrg() && PopupManager::Instance().CurrentPopup().get() == this;
           }));
   closing.Where([this] { return m_CurrentState == State::Idle; }).Subscribe(this, [this] { CloseBoard(); });
   ClicksOf(m_CheckButton).Where([this] { return m_CurrentState == State::Idle; }).Subscribe(this, [this] {

@@ -1,5 +1,6 @@
 #include "game/events/review/review_offer_popup.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
@@ -33,9 +34,9 @@ void ReviewOfferPopup::Awake() {
   }
   // A popup over this one takes the back key.
   const auto frontmost = [this] { return PopupManager::Instance().CurrentPopup().get() == this; };
-  EveryFrameOf(this)
-      .Where([idle, frontmost] { return idle() && frontmost() && GameMain::Instance().BackKeyTrg(); })
-      .Subscribe(this, [this] { Cancel(); });
+  EveryFrameOfWhere(this, [idle, frontmost] {
+    return GameMain::Instance().BackKeyTrg() && idle() && frontmost();
+  }).Subscribe(this, [this] { Cancel(); });
 }
 
 void ReviewOfferPopup::InitPopup() {

@@ -1,5 +1,6 @@
 #include "game/flow/title/game_state_title.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
@@ -97,7 +98,7 @@ void GameStateTitle::BeginTitle() {
   SetState(State::Wait);
   StartRoutine([this]() -> Task<> {
     // The opening story comes first: what the start has to say, such as a failed login's dialog, would cover it.
-    co_await WaitWhile([] { return StoryDemoManager::Instance().IsPlaying(); });
+    co_await WaitUntilTimeless([] { return !StoryDemoManager::Instance().IsPlaying(); });
     if (!co_await StartTitleCoroutine()) co_return;
     mTitleScreen->TakeTaps(true);
     SetState(State::WaitForTap);

@@ -32,6 +32,11 @@ const Color kFilmOut{0.5f, 0.5f, 0.5f, 1};
 
 Data::User::Item& Items() { return *Data::UserData::Instance().mItem; }
 
+Task<> ForgetAtLateUpdate(std::shared_ptr<std::optional<float>> reported) {
+  co_await WaitForPhase(Phase::LateUpdate);
+  reported->reset();
+}
+
 }  // namespace
 
 void PhotogramFocus::Describe(ComponentFields<PhotogramFocus>& f) {
@@ -127,17 +132,18 @@ Task<> PhotogramFocus::SetUp() {
   SetCanChangeMode(true);
 }
 
-// At most one value a frame reaches the controller; the slider's later changes in that frame are dropped.
+// At most one value a frame reaches the controller; the slider's later changes in that frame are dropped. The next
+// late update, in this frame or the next, lets the next one through.
 void PhotogramFocus::LinkZoomSlider() {
   if (!m_ZoomSlider) return;
   auto reported = std::make_shared<std::optional<float>>();
-  EveryFrameOf(this, Phase::LateUpdate).Subscribe(this, [reported] { reported->reset(); });
   m_ZoomSlider->onValueChanged.Add(this, [this, reported](float value) {
     if (!m_CanZoomChangeValueNotification || reported->has_value()) return;
     m_CanZoomChangeValueNotification = false;
     m_OnChangeZoomValue.OnNext(value);
     m_CanZoomChangeValueNotification = true;
     *reported = value;
+    StartTask(ForgetAtLateUpdate(reported));
   });
 }
 

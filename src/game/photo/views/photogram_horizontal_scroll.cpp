@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
@@ -97,10 +98,9 @@ void PhotogramHorizontalScroll::StartScrollSystem(int create_count, int start_in
   m_ScrollPosition->SetDataCount(create_count);
   m_ScrollPosition->OnUpdatePosition().Subscribe(this, [this](float position) { m_CurrentScrollPosition = position; });
   Scroll(static_cast<float>(start_index), 0, Ease::InOutCubic);
-  EveryFrameOf(this).Subscribe(this, [this] {
-    const int count = static_cast<int>(m_Touches.size());
-    if (count != m_PrevTouchCount) ChangeTouchMode(count);
-  });
+  const auto touchCount = [this] { return static_cast<int>(m_Touches.size()); };
+  const auto countChanged = [this, touchCount] { return touchCount() != m_PrevTouchCount; };
+  EveryFrameOfWhere(this, countChanged).Subscribe(this, [this, touchCount] { ChangeTouchMode(touchCount()); });
 }
 
 void PhotogramHorizontalScroll::Scroll(float index, float duration, Ease ease) {

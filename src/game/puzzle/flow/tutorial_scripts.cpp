@@ -153,7 +153,6 @@ Task<bool> TutorialScripts::AskForTap(Speech speech, Vector2 cursor, int step) {
 Task<bool> TutorialScripts::ForceTap(int state) {
   mGame.mSTutorialState = state;
   mGame.mCanInput = true;
-  // Only the player's tap, or the board's own work, moves the script on.
   co_await WaitUntilTimeless([&] { return mGame.mSTutorialState != state || (mGame.IsSettled() && !HasPieceToTap()); });
   mGame.mCanInput = false;
   Overlay().DestroyTutorialCursor();

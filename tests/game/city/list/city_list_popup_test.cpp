@@ -17,6 +17,7 @@
 #include "game/save/player/option.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
+#include "support/awake.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -126,6 +127,8 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
   EXPECT_EQ(save().mOption->GetBadgeValue(Define::Jorvel::BadgeType::Map), 0);
   StepSeconds(1);
   Shot("city_list_en");
+  // With a second city an arrow shows, and swings in every frame.
+  EXPECT_EQ(WaitingForAFrame(), 1);
   PressBack();
   UseLanguage(LANGUAGE::JAPANESE);
   Show();
@@ -137,6 +140,8 @@ TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   Ref<CityListPopup> popup = Show();
   EXPECT_FALSE(Row(*popup, 1).Partner.at(0).owned);
   EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "0/60");
+  // One city shows no arrow: the list waits for no frame until the back key closes it.
+  EXPECT_EQ(WaitingForAFrame(), 0);
   PressBack();
   EXPECT_THAT(OpenPopups(), IsEmpty());
 

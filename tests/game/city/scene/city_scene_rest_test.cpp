@@ -1,6 +1,7 @@
 // The idle city asks for no frame of its own: what it shows moves only with the clips that show a new pose, and what
 // it follows wakes it when it changes.
 #include "engine/scene/agenda.h"
+#include "support/awake.h"
 #include "support/launch_test.h"
 #include "support/test_files.h"
 
@@ -25,14 +26,33 @@ TEST_F(CityRestTest, NothingOfTheIdleCityKeepsTheNextFrameBusy) {
         "View_MissionNotice", "Heart/Sale"}) {
     EXPECT_THAT(work, Not(HasSubstr(source)));
   }
-  // Those of the always-on managers and the driver: the map's camera, schedules, missions, mails and lives wait for a
-  // frame no more.
-  int waiting = 0;
-  if (const size_t at = work.find(" waiting for a frame"); at != std::string::npos) {
-    const size_t start = work.find_last_of(" (", at - 1) + 1;
-    waiting = std::stoi(work.substr(start, at - start));
+  // Nor does anything else of the city or the always-on managers wait for a frame: the back key, the mail grant, the
+  // end of infinite life and the photographing views wait for what changes them.
+  EXPECT_EQ(WaitingForAFrame(), 0) << work;
+  // And the back key still asks whether to go to the title.
+  Play("back\nuntil popup GotoTitleConfirmPopup");
+}
+
+// The screens that the city opens by taps follow only the back key between the player's moves, and it still leads
+// back to the city.
+TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  const struct {
+    const char* component;
+    const char* open;
+  } cases[] = {
+      {"FriendSceneController", "tap Menu/Button\nuntil popup MenuPopup\ntap BtnFriend\nuntil state Friend"},
+      {"CollectionScreen",
+       "tap Contents/MyRoom/Button\nuntil state Collection\nuntil popup TutorialImagePopup\ntap BtnOK"},
+  };
+  for (const auto& [component, open] : cases) {
+    SCOPED_TRACE(component);
+    Play(open);
+    Play("wait 1");
+    EXPECT_FALSE(IsAwake(component));
+    Play("back\nuntil state City\nsettle");
   }
-  EXPECT_LE(waiting, 6) << work;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/scene/agenda.h"
+#include "support/awake.h"
 #include "support/puzzle_flow_test.h"
 
 namespace jorvel {
@@ -32,11 +32,10 @@ class TutorialsTest : public PuzzleFlowTest {
   void TapWhenAsked(Vector2Int cell) {
     ASSERT_TRUE(StepUntil([&] { return mGame->Scripts().AwaitsTap() && mGame->IsSettled(); }));
     StepSeconds(1);
-    // Waiting for the player, the lesson lets the game rest: only its hand's clip may still move.
-    for (const std::string& work : Agenda::Get().ListWork()) {
-      EXPECT_THAT(work,
-                  testing::Not(testing::AnyOf(testing::HasSubstr("TutorialScripts"), testing::HasSubstr("Puzzle"))));
-    }
+    // The lesson waits for the tap without looking for it in each frame, and the board rests meanwhile: only the
+    // lesson's hand's clip may still move.
+    EXPECT_THAT(AwakeWork(),
+                testing::Not(testing::AnyOf(testing::HasSubstr("TutorialScripts"), testing::HasSubstr("Puzzle"))));
     const int moves = mGame->mMoveNum;
     for (PuzzleObject* piece : mGame->Board().GetPuzzleObjects()) {
       if (!mGame->Scripts().Allows(*piece)) mGame->OnClickPuzzleObject(*piece);

@@ -1,8 +1,10 @@
 #include "game/social/friends/scene/friend_scene_controller.h"
 
 #include "engine/async/wait.h"
+#include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/input_field.h"
@@ -91,6 +93,7 @@ State FriendSceneController::ListState(Mode mode) {
 // ---- Creation and the end
 
 void FriendSceneController::Awake() {
+  WakeOnInput(*this);
   SceneVariables::SetInstance(GetComponent<SceneVariables>());
   if (const Ref<SceneVariables> variables = SceneVariables::Instance()) {
     m_SpriteContainer = variables->Get<SpriteContainer>("SpriteContainer");
@@ -352,7 +355,9 @@ void FriendSceneController::OnClick_Leave() {
 }
 
 void FriendSceneController::Update() {
-  // The back key leaves once a visit, and only from an idle screen: a popup of the screen has it first.
+  // The back key leaves once a visit, and only from an idle screen: a popup of the screen has it first. Between the
+  // player's moves there is nothing to look at.
+  RestUpdates(*this);
   if (!m_LeftByBackKey && IsIdle() && GameMain::Instance().BackKeyTrg() &&
       PopupManager::Instance().GetActivePopupCount() == 0) {
     m_LeftByBackKey = true;
