@@ -281,35 +281,46 @@ PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {
   return box.Intersection(viewport);
 }
 
+DamageRects DamageRects::ForRepaints(Vector2Int size) {
+  return DamageRects(static_cast<int64_t>(kRepaintPassShare * size.x * size.y));
+}
+
 void DamageRects::Add(const PixelRect& rect) {
   if (rect.empty()) return;
-  PixelRect grown = rect;
+  Join(rect);
+  while (mRects.size() > kMost) {
+    size_t first = 0;
+    size_t second = 1;
+    int64_t leastAdded = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < mRects.size(); ++i) {
+      for (size_t j = i + 1; j < mRects.size(); ++j) {
+        const int64_t added = Area(mRects[i].Union(mRects[j])) - Area(mRects[i]) - Area(mRects[j]);
+        if (added < leastAdded) {
+          leastAdded = added;
+          first = i;
+          second = j;
+        }
+      }
+    }
+    const PixelRect both = mRects[first].Union(mRects[second]);
+    mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(second));
+    mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(first));
+    Join(both);
+  }
+}
+
+void DamageRects::Join(PixelRect rect) {
   for (size_t i = 0; i < mRects.size();) {
-    if (mRects[i].Intersection(grown).empty()) {
+    const PixelRect both = mRects[i].Union(rect);
+    if (Area(both) > Area(mRects[i]) + Area(rect) + mPassPixels) {
       ++i;
       continue;
     }
-    grown = grown.Union(mRects[i]);
+    rect = both;
     mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(i));
     i = 0;
   }
-  mRects.push_back(grown);
-  if (mRects.size() <= kMost) return;
-  size_t keep = 0;
-  size_t merged = 1;
-  int64_t leastWaste = std::numeric_limits<int64_t>::max();
-  for (size_t i = 0; i < mRects.size(); ++i) {
-    for (size_t j = i + 1; j < mRects.size(); ++j) {
-      const int64_t waste = Area(mRects[i].Union(mRects[j])) - Area(mRects[i]) - Area(mRects[j]);
-      if (waste < leastWaste) {
-        leastWaste = waste;
-        keep = i;
-        merged = j;
-      }
-    }
-  }
-  mRects[keep] = mRects[keep].Union(mRects[merged]);
-  mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(merged));
+  mRects.push_back(rect);
 }
 
 int64_t DamageRects::area() const {

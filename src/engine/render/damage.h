@@ -106,22 +106,36 @@ class ChangeFinder {
   std::vector<OpaqueQuad> mCovers;
 };
 
-// A few rectangles that hold all that is added to them. Where two would overlap they become one, and beyond `kMost`
-// the two whose union covers least that neither did become one.
+// A few rectangles that hold all that is added to them, which may overlap. Each costs a pass of its own, as many
+// pixels' worth as it is given; two become one where the box around both costs no more than the two apart, and beyond
+// `kMost` the two whose box adds least to what they cover become one. So a band of clouds across the sky is not
+// painted as one box, nor a corner with the empty space beside it.
 class DamageRects {
  public:
-  static constexpr size_t kMost = 6;
+  static constexpr size_t kMost = 12;
   // Beyond this share of a picture, one whole repaint costs less than repainting the parts, each of which draws every
   // list again.
   static constexpr double kWholeShare = 0.6;
+  // What a pass of a repaint costs beside its pixels, as a share of the picture's: it gives the GPU every list again,
+  // and under Mesa's software renderer each draw call of them costs its setting up.
+  static constexpr double kRepaintPassShare = 1.0 / 128;
+
+  explicit DamageRects(int64_t passPixels = 0) : mPassPixels(passPixels) {}
+  // For the passes of a repaint of a picture of that size.
+  static DamageRects ForRepaints(Vector2Int size);
 
   void Clear() { mRects.clear(); }
   void Add(const PixelRect& rect);
   std::span<const PixelRect> rects() const { return mRects; }
   bool empty() const { return mRects.empty(); }
+  // Of the rectangles, summed: what painting them costs.
   int64_t area() const;
 
  private:
+  // Adds the rectangle, joined with each that costs no more to paint with it than apart.
+  void Join(PixelRect rect);
+
+  int64_t mPassPixels;
   std::vector<PixelRect> mRects;
 };
 

@@ -234,7 +234,7 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   // What does not clear draws over what it drew before, and so changes the texture each time. Otherwise only what
   // changed since it last drew is drawn again, as on the screen.
   Gpu& gpu = Gpu::Get();
-  DamageRects changed;
+  DamageRects changed = DamageRects::ForRepaints({target.width(), target.height()});
   if (onlyIfChanged && view.clear && !view.effect && gpu.RevisionOf(target) == memo.revision &&
       memo.drawn.LaysOutLike(view)) {
     mChanges.Find(memo.drawn.painted, view.painted, view.viewport, [&](const PixelRect& part) { changed.Add(part); });

@@ -25,10 +25,14 @@ bool ScreenPainter::Paint(Vector2Int size) {
   RenderSystem::Get().BuildScreen(size, after);
   mLast = 1 - mLast;
 
-  mRepainted.Clear();
   const PixelRect whole{0, 0, size.x, size.y};
   const bool fresh = !mPicture || mPicture->size() != Vector2(size);
-  if (fresh) mPicture = std::make_unique<RenderTexture>(size.x, size.y);
+  if (fresh) {
+    mPicture = std::make_unique<RenderTexture>(size.x, size.y);
+    // What a pass costs follows the picture's size.
+    mRepainted = DamageRects::ForRepaints(size);
+  }
+  mRepainted.Clear();
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
   if (partly && mRepainted.empty()) return false;
   mForgotten = false;

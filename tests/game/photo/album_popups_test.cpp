@@ -7,6 +7,7 @@
 #include "game/shop/item_ids.h"
 #include "game/shop/shop_test.h"
 #include "game/ui/widgets/button.h"
+#include "support/awake.h"
 #include "tools/drive/screen_reader.h"
 
 namespace jorvel {
@@ -155,6 +156,8 @@ class FilmPurchaseTest : public AlbumPopupsTest {
 TEST_F(FilmPurchaseTest, TheCountStaysWithinOneAndNinetyNineAndThePriceFollowsIt) {
   const Ref<FilmPurchasePopup> popup = OpenFilm();
   EXPECT_EQ(TextAt("Count/Value"), "1");
+  // Open, it waits for no frame until a finger comes, nor after one has let go.
+  EXPECT_EQ(WaitingForAFrame(), 0);
   EXPECT_EQ(TextAt("Total/Amount"), "100 coins");
   Tap("Count/BtnMinus");
   EXPECT_EQ(popup->FilmCount(), 1);
@@ -166,6 +169,8 @@ TEST_F(FilmPurchaseTest, TheCountStaysWithinOneAndNinetyNineAndThePriceFollowsIt
   // Held, the button runs on, and its release adds nothing more.
   Hold("Count/BtnPlus", 2);
   const int afterHold = popup->FilmCount();
+  EXPECT_EQ(WaitingForAFrame(), 0);
+  EXPECT_EQ(TextAt("Count/Value"), std::to_string(afterHold));
   EXPECT_GT(afterHold, 20);
   EXPECT_LT(afterHold, 40);
   Hold("Count/BtnPlus", 20);
@@ -180,6 +185,7 @@ TEST_F(FilmPurchaseTest, TheCountStaysWithinOneAndNinetyNineAndThePriceFollowsIt
   Tap("FilmPurchasePopup/Window/BtnClose");
   EXPECT_THAT(OpenPopups(), IsEmpty());
   EXPECT_EQ(OpenFilm()->FilmCount(), 1);
+  EXPECT_EQ(TextAt("Count/Value"), "1");
   EXPECT_EQ(TextAt("Total/Amount"), "100 coins");
 }
 

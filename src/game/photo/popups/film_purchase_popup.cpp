@@ -1,5 +1,6 @@
 #include "game/photo/popups/film_purchase_popup.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/time.h"
 #include "engine/text/format.h"
@@ -52,9 +53,6 @@ void FilmPurchasePopup::Describe(ComponentFields<FilmPurchasePopup>& f) {
 void FilmPurchasePopup::Awake() {
   PopupBase::Awake();
   if (m_TextFilmCount) {
-    EveryFrameOf(this).Subscribe(this, [this] {
-      m_TextFilmCount->SetText(std::to_string(std::clamp(m_FilmCount, MIN_FILM_COUNT, MAX_FILM_COUNT)));
-    });
     for (const auto& [direction, button] : m_ButtonCount) {
       if (button) WireCountButton(direction, *button);
     }
@@ -78,8 +76,11 @@ void FilmPurchasePopup::WireCountButton(Direction2 direction, JORVEL::Button& bu
   };
   const auto hold = std::make_shared<Hold>();
   const Ref<JORVEL::Button> held(&button);
-  EveryFrameOf(this).Subscribe(this, [this, by, hold, held] {
-    if (!held || held->currentState() != Selectable::State::Pressed) {
+  const auto pressed = [held] { return held && held->currentState() == Selectable::State::Pressed; };
+  // Between holds there is nothing to count, once the last has been reset.
+  const auto counts = [pressed, hold] { return pressed() || hold->seconds != 0; };
+  EveryFrameOfWhere(this, counts).Subscribe(this, [this, by, hold, pressed] {
+    if (!pressed()) {
       hold->seconds = 0;
       hold->nextStep = kRepeatDelay;
       return;
@@ -98,10 +99,11 @@ void FilmPurchasePopup::WireCountButton(Direction2 direction, JORVEL::Button& bu
 
 void FilmPurchasePopup::StepCount(int by) {
   m_FilmCount = std::clamp(m_FilmCount + by, MIN_FILM_COUNT, MAX_FILM_COUNT);
-  WritePriceLabel();
+  WriteCount();
 }
 
-void FilmPurchasePopup::WritePriceLabel() {
+void FilmPurchasePopup::WriteCount() {
+  if (m_TextFilmCount) m_TextFilmCount->SetText(std::to_string(m_FilmCount));
   if (!m_TextUnitPriceLabel) return;
   m_TextUnitPriceLabel->SetText(Format(m_PriceTextFormat, ToDigitSeparator(m_FilmCount * m_UnitPrice)));
 }
@@ -121,7 +123,7 @@ void FilmPurchasePopup::InitPopup() {
   // Without the shop's film there is nothing to buy, not even for nothing.
   m_ButtonOK->SetInteractable(row != nullptr);
   if (IsNullOrWhitespace(m_PriceTextFormat)) m_PriceTextFormat = LocalizeManager::GetWording("COMMON_COIN_NUM_X");
-  WritePriceLabel();
+  WriteCount();
   TryChangeState(State::Idle);
 }
 

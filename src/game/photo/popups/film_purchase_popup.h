@@ -53,7 +53,8 @@ class FilmPurchasePopup : public PopupBase {
   void OnDestroy() override;
   void WireCountButton(Define::Jorvel::Direction2 direction, JORVEL::Button& button);
   void StepCount(int by);
-  void WritePriceLabel();
+  // The count and its price.
+  void WriteCount();
   void Buy();
   Task<> BuyAndConfirm(int count);
   Task<> OpenWhenIdle(bool autoLock);
