@@ -54,8 +54,9 @@ constexpr double kVersionCheckInterval = 900.0;
 constexpr std::string_view kMobTag = "CityMob";
 constexpr int kStarsOfAStage = 3;
 constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
-// The map's objects, components and components given their fields that a frame makes.
-constexpr size_t kMapPartsAFrame = 1000;
+// The map's objects, components and components given their fields that a frame makes: a map of 5,000 to 6,000 parts
+// is whole in three frames, by when the stages that it waits for have mostly loaded.
+constexpr size_t kMapPartsAFrame = 2500;
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
