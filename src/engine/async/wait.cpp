@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/async/scheduler.h"
 #include "engine/async/timeless_wait.h"
@@ -18,11 +17,10 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 void Wait::Suspend(const Resumer& resumer) const {
-  Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer, .firstFrame = Time::frameCount() + frames, .until = until});
 }
 
-// What a std::function keeps in place rather than on the heap.
-static_assert(std::is_trivially_copyable_v<TimePassed> && sizeof(TimePassed) <= 2 * sizeof(void*));
+static_assert(kHeldInPlace<TimePassed>);
 
 bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
 
@@ -35,21 +33,29 @@ double TimePassed::SecondsLeft() const {
 
 Wait WaitSeconds(float seconds) { return {.until = TimePassed{.end = Time::time() + seconds - kTimeSlack}}; }
 
-bool TimelessCondition::operator()() const { return holds() || Time::realTime() >= lookAgainAt; }
+bool TimelessWait::Ready() const { return condition() || Time::realTime() >= lookAgainAt; }
 
-Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
-  return {.phase = phase, .until = TimelessCondition{std::move(condition)}, .endsAtOnceIfTrue = true};
+void TimelessWait::Suspend(const Resumer& resumer) {
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer,
+                                       .firstFrame = Time::frameCount() + 1,
+                                       .until = std::move(condition),
+                                       .timeless = true,
+                                       .lookAgainAt = lookAgainAt});
 }
 
-Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
+  return {.condition = std::move(condition), .phase = phase};
+}
+
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
   // The frame's clock stands still while it runs, so a time that has come already would end every such wait at once:
   // a caller that waits again, as a wait for the clock's next second does when made a hair before it, would never let
   // the frame end. The time ends a wait from the next frame on.
   const double now = Time::realTime();
-  const double lookAgainAt =
-      std::max(now + lookAgainInRealSeconds - kTimeSlack, std::nextafter(now, std::numeric_limits<double>::infinity()));
-  const TimelessCondition until{std::move(condition), lookAgainAt};
-  return {.phase = phase, .until = until, .endsAtOnceIfTrue = true};
+  return {.condition = std::move(condition),
+          .lookAgainAt = std::max(now + lookAgainInRealSeconds - kTimeSlack,
+                                  std::nextafter(now, std::numeric_limits<double>::infinity())),
+          .phase = phase};
 }
 
 Wait WaitRealSeconds(double seconds) {
