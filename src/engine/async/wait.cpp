@@ -1,7 +1,6 @@
 #include "engine/async/wait.h"
 
 #include <limits>
-#include <type_traits>
 
 #include "engine/async/scheduler.h"
 #include "engine/async/timeless_wait.h"
@@ -16,11 +15,10 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 void Wait::Suspend(const Resumer& resumer) const {
-  Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer, .firstFrame = Time::frameCount() + frames, .until = until});
 }
 
-// What a std::function keeps in place rather than on the heap.
-static_assert(std::is_trivially_copyable_v<TimePassed> && sizeof(TimePassed) <= 2 * sizeof(void*));
+static_assert(kHeldInPlace<TimePassed>);
 
 bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
 
@@ -33,15 +31,24 @@ double TimePassed::SecondsLeft() const {
 
 Wait WaitSeconds(float seconds) { return {.until = TimePassed{.end = Time::time() + seconds - kTimeSlack}}; }
 
-bool TimelessCondition::operator()() const { return holds() || Time::realTime() >= lookAgainAt; }
+bool TimelessWait::Ready() const { return condition() || Time::realTime() >= lookAgainAt; }
 
-Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
-  return {.phase = phase, .until = TimelessCondition{std::move(condition)}, .endsAtOnceIfTrue = true};
+void TimelessWait::Suspend(const Resumer& resumer) {
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer,
+                                       .firstFrame = Time::frameCount() + 1,
+                                       .until = std::move(condition),
+                                       .timeless = true,
+                                       .lookAgainAt = lookAgainAt});
 }
 
-Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
-  const TimelessCondition until{std::move(condition), Time::realTime() + lookAgainInRealSeconds - kTimeSlack};
-  return {.phase = phase, .until = until, .endsAtOnceIfTrue = true};
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
+  return {.condition = std::move(condition), .phase = phase};
+}
+
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
+  return {.condition = std::move(condition),
+          .lookAgainAt = Time::realTime() + lookAgainInRealSeconds - kTimeSlack,
+          .phase = phase};
 }
 
 Wait WaitRealSeconds(double seconds) {
