@@ -1,5 +1,6 @@
 #include "engine/async/wait.h"
 
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -39,9 +40,13 @@ Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
   return {.phase = phase, .until = TimelessCondition{std::move(condition)}, .endsAtOnceIfTrue = true};
 }
 
+// A moment that has come already, or comes within the slack, is looked at in the next frame, not at once: the clock
+// stands still within a frame, and a routine that waits again for the same moment would never let the frame end.
 Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
-  const TimelessCondition until{std::move(condition), Time::realTime() + lookAgainInRealSeconds - kTimeSlack};
-  return {.phase = phase, .until = until, .endsAtOnceIfTrue = true};
+  const double now = Time::realTime();
+  const double lookAgainAt =
+      std::max(now + lookAgainInRealSeconds - kTimeSlack, std::nextafter(now, std::numeric_limits<double>::infinity()));
+  return {.phase = phase, .until = TimelessCondition{std::move(condition), lookAgainAt}, .endsAtOnceIfTrue = true};
 }
 
 Wait WaitRealSeconds(double seconds) {

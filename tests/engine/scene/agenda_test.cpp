@@ -147,6 +147,22 @@ TEST_F(AgendaTest, TheFramesInWhichATimelessConditionHoldsAreHeardThenAndKeepNoO
   EXPECT_EQ(Due(), Agenda::kNothing);
 }
 
+// A routine that waits again and again for a moment that has come, as one that shows the clock's seconds does when
+// its frame falls a hair before a second, waits for the next frame each time rather than holding this one forever.
+TEST_F(AgendaTest, AWaitWhoseMomentHasComeEndsInTheNextFrameNotAtOnce) {
+  StepFrames();
+  std::vector<int64_t> frames;
+  mOwner->StartRoutine([&]() -> Task<> {
+    for (int i = 0; i < 100; ++i) {
+      co_await WaitUntilTimeless([] { return false; }, i % 2 == 0 ? 0.0 : 1e-7);
+      frames.push_back(Time::frameCount());
+    }
+  });
+  const int64_t first = Time::frameCount();
+  StepFrames(3);
+  EXPECT_THAT(frames, testing::ElementsAre(first + 1, first + 2, first + 3));
+}
+
 TEST_F(AgendaTest, UpdatesTweensClipsFingersAndJobsHaveWorkEveryFrameUntilTheyEnd) {
   StepFrames();
   const struct {
