@@ -3,17 +3,31 @@
 #include "engine/async/scheduler.h"
 #include "engine/async/timeless_wait.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 
 namespace jorvel {
 namespace {
 
 // Ends early with the subscription, so that a long timer that nobody hears does not linger; until then it is a wait
-// for time, which lets the game sleep.
-Wait WaitOn(Clock clock, float seconds, Subscription subscription) {
-  Wait wait = clock == Clock::Scaled ? WaitSeconds(seconds) : WaitRealSeconds(seconds);
-  wait.until = TimePassedUnless{*wait.until.target<TimePassed>(), [subscription] { return !subscription.IsActive(); }};
-  return wait;
-}
+// for time, which lets the game sleep. The subscription goes to the scheduler beside the wait's time, and a tick
+// allocates nothing.
+struct WaitOn {
+  Wait time;
+  Subscription subscription;
+
+  WaitOn(Clock clock, float seconds, Subscription subscription)
+      : time(clock == Clock::Scaled ? WaitSeconds(seconds) : WaitRealSeconds(seconds)),
+        subscription(std::move(subscription)) {}
+
+  bool Ready() const { return false; }
+  void Suspend(const Resumer& resumer) {
+    Engine::Get<Scheduler>().Add(time.phase, {.resumer = resumer,
+                                              .firstFrame = Time::frameCount() + time.frames,
+                                              .until = std::move(time.until),
+                                              .pointlessWithout = std::move(subscription)});
+  }
+  void Result() const {}
+};
 
 Task<> SendEveryFrame(Observer<Unit> out, Phase phase) {
   while (out.IsActive()) {

@@ -25,7 +25,7 @@ bool Scheduler::TryResume(const Waiter& waiter) {
   if (Time::frameCount() < waiter.firstFrame) return false;
   std::exception_ptr error;
   try {
-    if (waiter.until && !waiter.until()) return false;
+    if (!Ends(waiter)) return false;
   } catch (...) {
     error = std::current_exception();
   }
@@ -48,27 +48,23 @@ void Scheduler::StopEverything() {
   for (auto& waiters : mWaiters) waiters.clear();
 }
 
-namespace {
-
-const TimePassed* TimeOf(const std::function<bool()>& until) {
-  if (const TimePassed* time = until.target<TimePassed>()) return time;
-  const TimePassedUnless* unless = until.target<TimePassedUnless>();
-  return unless ? &unless->time : nullptr;
+bool Scheduler::Ends(const Waiter& waiter) {
+  if (!waiter.until || waiter.until()) return true;
+  if (waiter.timeless && Time::realTime() >= waiter.lookAgainAt) return true;
+  return waiter.pointlessWithout && !waiter.pointlessWithout->IsActive();
 }
-
-}  // namespace
 
 double Scheduler::SecondsToWork() const {
   double soonest = std::numeric_limits<double>::infinity();
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
       if (!waiter.resumer.IsWaiting()) return 0;
-      if (const TimePassed* time = TimeOf(waiter.until)) {
+      if (const TimePassed* time = waiter.until.target<TimePassed>()) {
         soonest = std::min(soonest, time->SecondsLeft());
       } else if (!IsIdle(waiter)) {
         return 0;
-      } else if (const TimelessCondition* timeless = waiter.until.target<TimelessCondition>()) {
-        soonest = std::min(soonest, timeless->lookAgainAt - Time::realTime());
+      } else {
+        soonest = std::min(soonest, waiter.lookAgainAt - Time::realTime());
       }
     }
   }
@@ -78,10 +74,9 @@ double Scheduler::SecondsToWork() const {
 // A wait for a timeless condition that does not hold has nothing to do until some work changes it, and that work's
 // frame asks it again. One that throws is due, so that its task hears of it.
 bool Scheduler::IsIdle(const Waiter& waiter) {
-  const TimelessCondition* condition = waiter.until.target<TimelessCondition>();
-  if (!condition) return false;
+  if (!waiter.timeless) return false;
   try {
-    return !(*condition)();
+    return !Ends(waiter);
   } catch (...) {
     return false;
   }
@@ -92,11 +87,10 @@ void Scheduler::ListWork(std::vector<std::string>& work) const {
   int frames = 0;
   for (const std::vector<Waiter>& waiters : mWaiters) {
     for (const Waiter& waiter : waiters) {
-      if (!waiter.resumer.IsWaiting() || TimeOf(waiter.until) || IsIdle(waiter)) continue;
+      if (!waiter.resumer.IsWaiting() || waiter.until.target<TimePassed>() || IsIdle(waiter)) continue;
       // A condition's class is its lambda's, which the compiler names after the function that wrote it.
       if (waiter.until) {
-        const TimelessCondition* timeless = waiter.until.target<TimelessCondition>();
-        ++conditions[TypeName(timeless ? timeless->holds.target_type() : waiter.until.target_type())];
+        ++conditions[TypeName(waiter.until.target_type())];
       } else {
         ++frames;
       }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/async/subscription.h"
 #include "engine/async/task_state.h"
 #include "engine/scene/engine.h"
 
@@ -21,31 +22,23 @@ struct TimePassed {
   double SecondsLeft() const;
 };
 
-// A wait for time that also ends in any frame in which `pointless` holds. That is looked at only in frames that run
-// for other reasons, so it suits what makes a wait pointless (its listener gone), not what must be answered at once.
-struct TimePassedUnless {
-  TimePassed time;
-  std::function<bool()> pointless;
-
-  bool operator()() const { return time() || pointless(); }
-};
-
-// The condition of a wait that time alone cannot end, which the scheduler asks after each frame instead; or that the
-// clock may end only at a moment known ahead, when it is looked at again.
-struct TimelessCondition {
-  std::function<bool()> holds;
-  // In real time.
-  double lookAgainAt = std::numeric_limits<double>::infinity();
-
-  bool operator()() const;
-};
-
 class Scheduler : public System {
  public:
+  // What ends a wait lives here beside the caller's condition rather than around it, so that a wait holds nothing on
+  // the heap that its condition does not: a wait made again and again, as at rest, allocates nothing.
   struct Waiter {
     Resumer resumer;
     int64_t firstFrame = 0;
+    // Looked at once a frame; none means that the frames alone count.
     std::function<bool()> until;
+    // `until` is a condition that time alone cannot make true (engine/async/timeless_wait.h): the scheduler asks it
+    // after each frame instead, and it keeps no frame busy. The wait ends also at `lookAgainAt`, in real time.
+    bool timeless = false;
+    double lookAgainAt = std::numeric_limits<double>::infinity();
+    // A wait for time that also ends in any frame in which this has ended. That is looked at only in frames that run
+    // for other reasons, so it suits what makes a wait pointless (its listener gone), not what must be answered at
+    // once.
+    std::optional<Subscription> pointlessWithout;
   };
 
   void Add(Phase phase, Waiter waiter) { mWaiters[static_cast<int>(phase)].push_back(std::move(waiter)); }
@@ -69,6 +62,8 @@ class Scheduler : public System {
 
  private:
   static bool TryResume(const Waiter& waiter);
+  // Whether it may end, as far as its condition goes.
+  static bool Ends(const Waiter& waiter);
   static bool IsIdle(const Waiter& waiter);
 
   std::array<std::vector<Waiter>, kPhaseCount> mWaiters;

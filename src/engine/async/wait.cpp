@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/async/scheduler.h"
 #include "engine/async/timeless_wait.h"
@@ -17,11 +16,10 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 void Wait::Suspend(const Resumer& resumer) const {
-  Engine::Get<Scheduler>().Add(phase, {resumer, Time::frameCount() + frames, until});
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer, .firstFrame = Time::frameCount() + frames, .until = until});
 }
 
-// What a std::function keeps in place rather than on the heap.
-static_assert(std::is_trivially_copyable_v<TimePassed> && sizeof(TimePassed) <= 2 * sizeof(void*));
+static_assert(kHeldInPlace<TimePassed>);
 
 bool TimePassed::operator()() const { return (real ? Time::realTime() : Time::time()) >= end; }
 
@@ -34,19 +32,28 @@ double TimePassed::SecondsLeft() const {
 
 Wait WaitSeconds(float seconds) { return {.until = TimePassed{.end = Time::time() + seconds - kTimeSlack}}; }
 
-bool TimelessCondition::operator()() const { return holds() || Time::realTime() >= lookAgainAt; }
+bool TimelessWait::Ready() const { return condition() || Time::realTime() >= lookAgainAt; }
 
-Wait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
-  return {.phase = phase, .until = TimelessCondition{std::move(condition)}, .endsAtOnceIfTrue = true};
+void TimelessWait::Suspend(const Resumer& resumer) {
+  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer,
+                                       .firstFrame = Time::frameCount() + 1,
+                                       .until = std::move(condition),
+                                       .timeless = true,
+                                       .lookAgainAt = lookAgainAt});
+}
+
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, Phase phase) {
+  return {.condition = std::move(condition), .phase = phase};
 }
 
 // A moment that has come already, or comes within the slack, is looked at in the next frame, not at once: the clock
 // stands still within a frame, and a routine that waits again for the same moment would never let the frame end.
-Wait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
+TimelessWait WaitUntilTimeless(std::function<bool()> condition, double lookAgainInRealSeconds, Phase phase) {
   const double now = Time::realTime();
-  const double lookAgainAt =
-      std::max(now + lookAgainInRealSeconds - kTimeSlack, std::nextafter(now, std::numeric_limits<double>::infinity()));
-  return {.phase = phase, .until = TimelessCondition{std::move(condition), lookAgainAt}, .endsAtOnceIfTrue = true};
+  return {.condition = std::move(condition),
+          .lookAgainAt = std::max(now + lookAgainInRealSeconds - kTimeSlack,
+                                  std::nextafter(now, std::numeric_limits<double>::infinity())),
+          .phase = phase};
 }
 
 Wait WaitRealSeconds(double seconds) {

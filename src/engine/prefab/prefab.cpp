@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/async/wait.h"
+#include "engine/base/log.h"
 #include "engine/prefab/prefab_node.h"
 #include "engine/prefab/staged_build.h"
 #include "engine/scene/scene.h"
@@ -42,9 +43,9 @@ class KeptAssets : public AssetSource {
 
 // Makes the whole tree before it sets any field, since a field may name any object or component in it. When given
 // `followers`, it gathers there the objects that take their layer from the instance's parent. The first build of a
-// prefab finds which fields each component is given and checks the required ones; later builds follow `bindings`.
-// It can go a part at a time: the objects in the order of a walk that fills each one's children before it moves on,
-// then the fields component by component.
+// prefab finds which fields each component is given and checks the required ones, and hands `bindings` what it found
+// once it is whole; later builds follow them. It can go a part at a time: the objects in the order of a walk that
+// fills each one's children before it moves on, then the fields component by component.
 class Builder {
  public:
   Builder(AssetSource& assets, std::vector<Ref<SceneObject>>* followers, std::shared_ptr<PrefabBindings>& bindings)
@@ -58,16 +59,18 @@ class Builder {
     size_t done = 0;
     while (!mOpen.empty() && done < parts) done += Step();
     if (!mOpen.empty()) return false;
-    if (!mBindings) {
-      auto found = std::make_shared<PrefabBindings>();
-      for (const auto& [part, component] : mComponents) found->components.push_back(Bind(*part, *component));
-      mBindings = std::move(found);
-      mFieldsSet = mComponents.size();
-    }
+    if (mFieldsSet == 0 && !mBindings && !mFound) mFound = std::make_shared<PrefabBindings>();
     for (; mFieldsSet < mComponents.size() && done < parts; ++mFieldsSet, ++done) {
-      SetFields(mBindings->components[mFieldsSet], *mComponents[mFieldsSet].second);
+      const auto& [part, component] = mComponents[mFieldsSet];
+      if (mFound) {
+        mFound->components.push_back(Bind(*part, *component));
+      } else {
+        SetFields(mBindings->components[mFieldsSet], *component);
+      }
     }
-    return mFieldsSet == mComponents.size();
+    if (mFieldsSet < mComponents.size()) return false;
+    if (mFound) mBindings = std::move(mFound);
+    return true;
   }
 
   void Build(const PrefabNode& node, SceneObject& root) {
@@ -142,6 +145,8 @@ class Builder {
   AssetSource& mAssets;
   std::vector<Ref<SceneObject>>* mFollowers;
   std::shared_ptr<PrefabBindings>& mBindings;
+  // What this build, the first, has found so far.
+  std::shared_ptr<PrefabBindings> mFound;
   std::vector<std::pair<const PrefabNode::Part*, Component*>> mComponents;
   std::vector<Open> mOpen;
   size_t mFieldsSet = 0;
@@ -167,6 +172,15 @@ void CopyTree(const SceneObject& original, SceneObject& copy, CloneMap& clones, 
   }
 }
 
+// Once a build is whole, its instances need nothing that has not been asked for.
+void CloseAfterBuild(AssetSource& assets) { static_cast<KeptAssets&>(assets).Close(); }
+
+size_t CountObjects(const PrefabNode& node) {
+  size_t count = 1;
+  for (const PrefabNode& child : node.children) count += CountObjects(child);
+  return count;
+}
+
 }  // namespace
 
 REGISTER_ASSET(Prefab);
@@ -178,13 +192,16 @@ std::shared_ptr<Prefab> Prefab::Load(const Value& source, AssetSource& assets) {
   const auto prefab = std::make_shared<Prefab>();
   prefab->mRoot = root;
   prefab->mAssets = kept;
-  if (!ReadAs<bool>(source["abstract"])) {
+  const bool abstract = ReadAs<bool>(source["abstract"]);
+  prefab->mUnchecked = !abstract && CountObjects(*root) > kMostObjectsCheckedAtLoad;
+  if (!abstract && !prefab->mUnchecked) {
     // Built as a root without a parent, as any instance is, so that it differs from one built later only in what
     // `TakeSpare` gives it.
     prefab->mSpare = prefab->Build(nullptr, &prefab->mSpareFollowers);
     prefab->mSpare->SetAside();
   }
-  kept->Close();
+  // A large prefab asks for what its objects need as its first build makes them.
+  if (!prefab->mUnchecked) kept->Close();
   return prefab;
 }
 
@@ -197,6 +214,7 @@ Ref<SceneObject> Prefab::Build(Ref<Transform> parent, std::vector<Ref<SceneObjec
     instance->DiscardDormant();
     throw;
   }
+  CloseAfterBuild(*mAssets);
   return instance;
 }
 
@@ -227,7 +245,17 @@ Ref<SceneObject> Prefab::Instantiate(Ref<Transform> parent) const {
 
 Task<Ref<SceneObject>> StagedBuild::Instantiate(std::shared_ptr<const Prefab> prefab, Ref<Transform> parent,
                                                 size_t partsAFrame) {
-  if (prefab->mSpare) co_return prefab->Instantiate(parent);
+  return Build(std::move(prefab), std::move(parent), partsAFrame, true);
+}
+
+Task<Ref<SceneObject>> StagedBuild::InstantiateInactive(std::shared_ptr<const Prefab> prefab, Ref<Transform> parent,
+                                                        size_t partsAFrame) {
+  return Build(std::move(prefab), std::move(parent), partsAFrame, false);
+}
+
+Task<Ref<SceneObject>> StagedBuild::Build(std::shared_ptr<const Prefab> prefab, Ref<Transform> parent,
+                                          size_t partsAFrame, bool wakes) {
+  if (prefab->mSpare) co_return wakes ? prefab->Instantiate(parent) : prefab->InstantiateInactive(parent);
   // Discards what was made unless it is handed out whole, also when the task is dropped half-way.
   struct Unfinished {
     Ref<SceneObject> instance;
@@ -241,12 +269,22 @@ Task<Ref<SceneObject>> StagedBuild::Instantiate(std::shared_ptr<const Prefab> pr
   if (parent) instance.SetLayer(parent->sceneObject().layer());
   Builder builder(*prefab->mAssets, nullptr, prefab->mBindings);
   builder.Begin(*prefab->mRoot, instance);
-  while (!builder.GoOn(partsAFrame)) {
+  for (;;) {
+    bool whole = false;
+    try {
+      whole = builder.GoOn(partsAFrame);
+    } catch (const ValueError& error) {
+      // A large prefab is checked only now.
+      Log::Warning("The prefab '{}' cannot be built: {}", prefab->name(), error.what());
+      co_return nullptr;
+    }
+    if (whole) break;
     co_await NextFrame();
     if (!unfinished.instance || (underParent && !parent)) co_return nullptr;
   }
+  CloseAfterBuild(*prefab->mAssets);
   instance.transform().SetParent(parent, false);
-  instance.SetActive(prefab->mRoot->active);
+  if (wakes) instance.SetActive(prefab->mRoot->active);
   co_return std::exchange(unfinished.instance, nullptr);
 }
 

@@ -14,9 +14,15 @@ class Prefab : public Asset {
  public:
   static constexpr std::string_view kKind = "prefab";
 
-  // Needs a running engine, since it builds one dormant instance to check the references. That instance is the first
-  // one asked for in the same frame.
+  // A prefab of more objects than this is checked by its first build instead of its load, since building it would hold
+  // up the load's frame; a StagedBuild then checks it a part a frame.
+  static constexpr size_t kMostObjectsCheckedAtLoad = 500;
+
+  // Needs a running engine, since it builds one dormant instance to check the references, unless it is large. That
+  // instance is the first one asked for in the same frame.
   static std::shared_ptr<Prefab> Load(const Value& source, AssetSource& assets);
+  // Whether a build has still to check it: a large prefab that no build has finished.
+  bool unchecked() const { return mUnchecked && !mBindings; }
 
   // The instance keeps the prefab's local placement, is named as the prefab is without its folder, and wakes inside
   // this call if it and `parent` are active.
@@ -43,6 +49,7 @@ class Prefab : public Asset {
   // from the root down to them sets one.
   mutable Ref<SceneObject> mSpare;
   mutable std::vector<Ref<SceneObject>> mSpareFollowers;
+  bool mUnchecked = false;
   // The fields that each component of a build is given, found by the first build.
   mutable std::shared_ptr<PrefabBindings> mBindings;
 };

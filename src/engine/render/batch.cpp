@@ -30,6 +30,9 @@ void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
   if (std::ranges::any_of(boxes, [&](const Box& box) { return Contains(box, min, max); })) return;
   batch.boxes[batch.boxCount++] = {min, max};
   if (batch.boxCount < BatchList::Batch::kMostBoxes) return;
+  // Each box's own area once, rather than for each pair that it is in.
+  std::array<float, BatchList::Batch::kMostBoxes> areas;
+  for (size_t i = 0; i < batch.boxCount; ++i) areas[i] = Area(batch.boxes[i].min, batch.boxes[i].max);
   size_t keep = 0;
   size_t merged = 1;
   float leastWaste = std::numeric_limits<float>::max();
@@ -37,8 +40,7 @@ void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
     for (size_t j = i + 1; j < batch.boxCount; ++j) {
       const Box& a = batch.boxes[i];
       const Box& b = batch.boxes[j];
-      const float waste =
-          Area(glm::min(a.min, b.min), glm::max(a.max, b.max)) - Area(a.min, a.max) - Area(b.min, b.max);
+      const float waste = Area(glm::min(a.min, b.min), glm::max(a.max, b.max)) - areas[i] - areas[j];
       if (waste < leastWaste) {
         leastWaste = waste;
         keep = i;

@@ -1,11 +1,20 @@
 #include "engine/render/draw_list.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace jorvel {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Where a point with a w other than 1 lands on screen; none when it lies behind the eye. Out of line, since the
+// compiler would otherwise divide for every point and then choose between the two results.
+[[gnu::noinline]] std::optional<Vector2> DividedByW(const Vector4& point) {
+  if (point.w <= 0) return std::nullopt;
+  return Vector2(point) * (1 / point.w);
+}
 
 // The box on screen around some projected points.
 struct ViewBox {
@@ -14,14 +23,19 @@ struct ViewBox {
   bool anyInFront = false;
   bool anyBehind = false;
 
+  // An orthographic camera's w is 1, and dividing by it changes nothing.
   void Add(const Vector4& point) {
-    if (point.w <= 0) {
+    if (point.w == 1) [[likely]] {
+      Take(Vector2(point));
+    } else if (const std::optional<Vector2> onScreen = DividedByW(point)) {
+      Take(*onScreen);
+    } else {
       anyBehind = true;
-      return;
     }
+  }
+
+  void Take(Vector2 onScreen) {
     anyInFront = true;
-    // An orthographic camera's w is 1, and dividing by it changes nothing.
-    const Vector2 onScreen = point.w == 1 ? Vector2(point) : Vector2(point) * (1 / point.w);
     min = glm::min(min, onScreen);
     max = glm::max(max, onScreen);
   }
@@ -45,14 +59,77 @@ Color32 Premultiplied(Color32 color, const Color& tint, bool additive) {
 
 uint16_t ToShare(float value) { return static_cast<uint16_t>(Clamp01(value) * 65535); }
 
-// Every program multiplies what it paints by the vertex colour, premultiplied, so a mesh that is transparent at every
-// corner leaves the picture as it was: such as a panel that is there only to catch taps.
-bool ShowsNothing(const Mesh& mesh) {
-  return std::ranges::all_of(mesh.vertices, [](const Vertex& vertex) { return vertex.color.a == 0; });
+// An edge as `ProjectedVertex::edge` holds it, in one word.
+uint32_t ToShares(Vector2 edge) {
+  const std::array<uint16_t, 2> shares{ToShare(edge.x), ToShare(edge.y)};
+  return std::bit_cast<uint32_t>(shares);
 }
 
 bool ReadsMaterial(Shader shader) {
   return shader != Shader::Default && shader != Shader::Additive && shader != Shader::DistanceField;
+}
+
+// How a mesh is projected into a run.
+struct Projection {
+  Color tint;
+  bool additive;
+  Rect clip;
+  // Every program multiplies what it paints by the vertex colour, premultiplied, so a mesh that is transparent at every
+  // corner leaves the picture as it was, such as a panel that is there only to catch taps: it is left out. A mask's
+  // shape is not painted, and counts whatever its colour.
+  bool dropsUnseen;
+};
+
+// Appends the mesh's vertices, and sets all of the run but its state's texture, material, shader and masks. False,
+// with nothing appended, when the mesh has no quad or none of it shows inside the clip.
+bool ProjectInto(QuadRun& run, BatchList& batches, const Matrix4& toClip, const Mesh& mesh,
+                 const Projection& projection) {
+  const auto count = static_cast<uint32_t>(mesh.vertices.size() / 4 * 4);
+  if (count == 0) return false;
+  const uint32_t first = batches.vertexCount();
+  ProjectedVertex* out = batches.AddVertices(count);
+  ViewBox box;
+  // Colours and edges are compared as words: most meshes have one of each for all their vertices.
+  const auto word = [](Color32 color) { return std::bit_cast<uint32_t>(color); };
+  uint32_t lastColor = word(mesh.vertices[0].color);
+  Color32 shade = Premultiplied(mesh.vertices[0].color, projection.tint, projection.additive);
+  bool tinted = shade != Color32::White();
+  uint32_t anyAlpha = 0;
+  Vector2 lastEdge = mesh.vertices[0].edge;
+  uint32_t edge = ToShares(lastEdge);
+  for (const Vertex& vertex : std::span(mesh.vertices).first(count)) {
+    const uint32_t color = word(vertex.color);
+    anyAlpha |= color;
+    if (color != lastColor) [[unlikely]] {
+      tinted = true;
+      lastColor = color;
+      shade = Premultiplied(vertex.color, projection.tint, projection.additive);
+    }
+    if (vertex.edge != lastEdge) [[unlikely]] {
+      lastEdge = vertex.edge;
+      edge = ToShares(lastEdge);
+    }
+    const Vector4 position = toClip * Vector4(vertex.position, 1);
+    box.Add(position);
+    out->position = position;
+    out->uv = vertex.uv;
+    out->color = shade;
+    std::memcpy(out->edge, &edge, sizeof edge);
+    ++out;
+  }
+  const bool showsAny = (anyAlpha & word({0, 0, 0, 255})) != 0;
+  box.LimitTo(projection.clip);
+  if (box.empty() || (projection.dropsUnseen && !showsAny)) {
+    batches.DropVertices(count);
+    return false;
+  }
+  run.state.clip = projection.clip;
+  run.firstVertex = first;
+  run.vertexCount = count;
+  run.min = box.min;
+  run.max = box.max;
+  run.tinted = tinted;
+  return true;
 }
 
 }  // namespace
@@ -73,7 +150,12 @@ void DrawList::BeginItem(int sortingOrder, Vector3 worldPosition) {
   const Matrix4& view = mView.worldToView;
   const float depth = glm::dot(Vector3(view[0].z, view[1].z, view[2].z), worldPosition);
   const auto next = static_cast<uint32_t>(mRuns.size());
-  mItems.push_back({sortingOrder, isOverlay() || std::isnan(depth) ? 0 : depth, next, next});
+  // Filled in place: an item made beside and copied in is read back before its parts are all written.
+  Item& item = mItems.emplace_back();
+  item.sortingOrder = sortingOrder;
+  item.depth = isOverlay() || std::isnan(depth) ? 0 : depth;
+  item.firstRun = next;
+  item.endRun = next;
 }
 
 void DrawList::EndItem() {
@@ -90,43 +172,31 @@ void DrawList::AddToItem(const QuadRun& run) {
 }
 
 QuadRun DrawList::Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, bool additive, const Rect& clip) {
-  const auto count = static_cast<uint32_t>(mesh.vertices.size() / 4 * 4);
-  if (count == 0) return {};
-  const uint32_t first = mBatches.vertexCount();
-  const Matrix4 toClip = mWorldToClip * toWorld;
-  ProjectedVertex* out = mBatches.AddVertices(count);
-  ViewBox box;
-  Color32 lastColor = mesh.vertices[0].color;
-  Color32 shade = Premultiplied(lastColor, tint, additive);
-  bool tinted = shade != Color32::White();
-  for (const Vertex& vertex : std::span(mesh.vertices).first(count)) {
-    if (vertex.color != lastColor) {
-      tinted = true;
-      lastColor = vertex.color;
-      shade = Premultiplied(lastColor, tint, additive);
-    }
-    const Vector4 position = toClip * Vector4(vertex.position, 1);
-    box.Add(position);
-    *out++ = {position, vertex.uv, shade, {ToShare(vertex.edge.x), ToShare(vertex.edge.y)}};
-  }
-  box.LimitTo(clip);
-  if (box.empty()) {
-    mBatches.DropVertices(count);
-    return {};
-  }
-  return {{.clip = clip}, first, count, box.min, box.max, tinted};
+  QuadRun run;
+  ProjectInto(run, mBatches, mWorldToClip * toWorld, mesh, {tint, additive, clip, false});
+  return run;
 }
 
 void DrawList::Add(const Mesh& mesh, const Matrix4& toWorld, const DrawStyle& style) {
-  if (style.tint.a <= 0 || ShowsNothing(mesh)) return;
+  if (style.tint.a <= 0) return;
   const Shader shader = style.material ? style.material->shader : Shader::Default;
-  QuadRun run = Project(mesh, toWorld, style.tint, shader == Shader::Additive, mClips.back());
+  // Made in place, since a run made beside and copied in is read back before its parts are all written.
+  QuadRun& run = mRuns.emplace_back();
+  if (!ProjectInto(run, mBatches, mWorldToClip * toWorld, mesh,
+                   {style.tint, shader == Shader::Additive, mClips.back(), true})) {
+    mRuns.pop_back();
+    return;
+  }
+  if (mItems.empty()) {
+    mRuns.pop_back();
+    throw std::logic_error("a mesh was added to a draw list before any item");
+  }
   run.state.texture = style.texture;
   run.state.material = ReadsMaterial(shader) ? style.material : nullptr;
   run.state.shader = shader == Shader::Additive ? Shader::Default : shader;
   run.state.maskInteraction = style.maskInteraction;
   run.state.maskDepth = static_cast<uint8_t>(mOpenMasks.size());
-  AddToItem(run);
+  ++mItems.back().endRun;
 }
 
 void DrawList::PushClip(const Rect& rect, const Matrix4& toWorld) {

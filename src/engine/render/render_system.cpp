@@ -79,31 +79,26 @@ RenderSystem::RenderSystem() {
 }
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::Add(Drawable* drawable, bool drawsOnOverlay) {
+void RenderSystem::Add(Drawable* drawable, bool drawsOnOverlay, const Component* component) {
   if (drawable->mRenderSlot >= 0) return;
   drawable->mRenderSlot = static_cast<int>(mDrawables.size());
-  mDrawables.push_back(drawable);
-  mDrawsOnOverlay.push_back(drawsOnOverlay);
+  const void* object = component ? &component->sceneObject() : nullptr;
+  const void* transform = component ? &component->transform() : nullptr;
+  mDrawables.push_back({drawable, object, transform, drawsOnOverlay});
 }
 
 void RenderSystem::Remove(Drawable* drawable) {
   if (drawable->mRenderSlot < 0) return;
-  mDrawables[std::exchange(drawable->mRenderSlot, -1)] = nullptr;
+  mDrawables[std::exchange(drawable->mRenderSlot, -1)] = {};
   ++mGaps;
 }
 
 void RenderSystem::CloseGaps() {
   if (mGaps * 4 <= mDrawables.size()) return;
-  size_t kept = 0;
+  std::erase_if(mDrawables, [](const Slot& slot) { return !slot.drawable; });
   for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
-    if (!mDrawables[slot]) continue;
-    mDrawables[kept] = mDrawables[slot];
-    mDrawsOnOverlay[kept] = mDrawsOnOverlay[slot];
-    mDrawables[kept]->mRenderSlot = static_cast<int>(kept);
-    ++kept;
+    mDrawables[slot].drawable->mRenderSlot = static_cast<int>(slot);
   }
-  mDrawables.resize(kept);
-  mDrawsOnOverlay.resize(kept);
   mGaps = 0;
 }
 
@@ -265,18 +260,27 @@ RenderStats RenderSystem::MeasureScreen() {
 }
 
 const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
-  // Each drawable is asked for from memory a few turns before it is drawn.
+  // Each drawable, its object and its transform are asked for from memory a few turns before it is drawn: they lie in
+  // blocks of their own, and a frame that waited for each in turn would spend most of its time waiting.
   constexpr size_t kAhead = 8;
+  constexpr auto kObjectBytes = static_cast<std::ptrdiff_t>(sizeof(SceneObject));
+  constexpr auto kTransformBytes = static_cast<std::ptrdiff_t>(sizeof(Transform));
   list.Reset(view);
   const bool overlay = list.isOverlay();
-  for (size_t slot = 0; slot < mDrawables.size(); ++slot) {
-    if (overlay && !mDrawsOnOverlay[slot]) continue;
-    // Its fields lie on both sides of its drawable part, after those of its component.
-    if (slot + kAhead < mDrawables.size()) Prefetch(mDrawables[slot + kAhead], 192, 192);
+  for (size_t index = 0; index < mDrawables.size(); ++index) {
+    if (index + kAhead < mDrawables.size() && !(overlay && !mDrawables[index + kAhead].drawsOnOverlay)) {
+      const Slot& ahead = mDrawables[index + kAhead];
+      // A drawable's fields lie on both sides of its drawable part, after those of its component.
+      Prefetch(ahead.drawable, 192, 192);
+      Prefetch(ahead.object, 0, kObjectBytes);
+      Prefetch(ahead.transform, 0, kTransformBytes);
+    }
+    const Slot& slot = mDrawables[index];
+    if (!slot.drawable || (overlay && !slot.drawsOnOverlay)) continue;
     try {
-      if (mDrawables[slot]) mDrawables[slot]->Draw(list);
+      slot.drawable->Draw(list);
     } catch (...) {
-      ReportException(std::current_exception(), dynamic_cast<const Object*>(mDrawables[slot]));
+      ReportException(std::current_exception(), dynamic_cast<const Object*>(slot.drawable));
     }
   }
   const BatchList& batches = list.Finish();

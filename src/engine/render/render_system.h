@@ -9,6 +9,7 @@
 
 namespace jorvel {
 
+class Component;
 class Renderer;
 class RenderTexture;
 
@@ -70,8 +71,10 @@ class RenderSystem : public System {
   ~RenderSystem() override;
 
   // Among items of equal order and depth, the drawable added last is on top. Doing either twice is harmless. One that
-  // never draws on the overlay is not asked to, which spares a frame a pass over every sprite.
-  void Add(Drawable* drawable, bool drawsOnOverlay = true);
+  // never draws on the overlay is not asked to, which spares a frame a pass over every sprite. A drawable that is a
+  // component names itself as `component`, so that its object and transform, which it reads to draw, are asked for
+  // from memory with it.
+  void Add(Drawable* drawable, bool drawsOnOverlay = true, const Component* component = nullptr);
   void Remove(Drawable* drawable);
 
   // The enabled cameras, in the order they were enabled.
@@ -112,10 +115,15 @@ class RenderSystem : public System {
   void PaintView(const ScreenFrame::View& view, const PixelRect& whole, std::unique_ptr<RenderTexture>& effectSource);
   void ApplyImageEffect(const Material& effect, const PixelRect& viewport, std::unique_ptr<RenderTexture>& source);
 
-  // Removal leaves a null, so that it takes constant time and keeps the order.
-  std::vector<Drawable*> mDrawables;
-  // By the same slots.
-  std::vector<bool> mDrawsOnOverlay;
+  struct Slot {
+    Drawable* drawable = nullptr;
+    // What it reads beside itself, where known: its object and its transform.
+    const void* object = nullptr;
+    const void* transform = nullptr;
+    bool drawsOnOverlay = false;
+  };
+  // Removal leaves a null drawable, so that it takes constant time and keeps the order.
+  std::vector<Slot> mDrawables;
   size_t mGaps = 0;
   std::vector<Camera*> mCameras;
   std::vector<Camera*> mSortedCameras;

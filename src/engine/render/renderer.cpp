@@ -13,7 +13,7 @@ void Renderer::Describe(ComponentFields<Renderer>& f) {
   f("oneSided", &Renderer::mOneSided);
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Add(this, MayDrawOnOverlay()); }
+void Renderer::OnEnable() { RenderSystem::Get().Add(this, MayDrawOnOverlay(), this); }
 
 void Renderer::OnDisable() { RenderSystem::Get().Remove(this); }
 

@@ -12,7 +12,7 @@ void SpriteMask::Describe(ComponentFields<SpriteMask>& f) {
 REGISTER_COMPONENT(SpriteMask);
 
 // It cuts only what the cameras draw.
-void SpriteMask::OnEnable() { RenderSystem::Get().Add(this, false); }
+void SpriteMask::OnEnable() { RenderSystem::Get().Add(this, false, this); }
 
 void SpriteMask::OnDisable() { RenderSystem::Get().Remove(this); }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 
 #include "game/core/define/flags.h"
 #include "game/core/scene/component_ex.h"
@@ -104,6 +105,7 @@ class PuzzleGame : public Types::ComponentEx {
   };
 
   static constexpr float kModelStep = 1 / Define::Puzzle::TARGET_FRAMERATE;
+  static constexpr double kNoMoment = std::numeric_limits<double>::infinity();
   // What a stripe takes from one cell to the next.
   static constexpr float MISSILE_ADDTIME = 0.0385653f;
   static constexpr float SP_INPUT_SPAN = 0.5f;
@@ -360,6 +362,16 @@ class PuzzleGame : public Types::ComponentEx {
   void OnApplicationPause(bool paused) override;
 
   // rules/puzzle_game_states.cpp
+  // Between a frame's step and the next, whether the model would change nothing seen or heard but at a timed moment:
+  // the pieces rest, nothing is on its way, and the state waits for the player or for what it has set off.
+  bool IsIdle() const;
+  // In scaled time, the start of the step that shows the next timed moment of an idle model (the hint, the gravity
+  // lights); kNoMoment when none is due.
+  double NextMoment() const;
+  void RestWhileIdle();
+  // Called by what acts on the model from outside a step, which may come after this frame's update.
+  void Stir();
+  Task<> WakeAtMoments();
   void UpdateTimers(float deltaTime);
   void RunState(float deltaTime);
   void EnterState();
@@ -512,6 +524,14 @@ class PuzzleGame : public Types::ComponentEx {
   ActionLog::PuzzleOutcome Outcome(Define::Puzzle::RESULT result) const;
 
   std::shared_ptr<PuzzlePresenter> mPresenter = std::make_shared<PuzzlePresenter>();
+
+  // At rest the model keeps stepping in each frame that runs, and in those stepped on waking, but keeps none busy; a
+  // routine wakes the game for each timed moment.
+  bool mResting = false;
+  bool mWasIdle = false;
+  double mNextMoment = kNoMoment;
+  double mWakingAt = kNoMoment;
+  Routine mMomentWake;
 
   STATE mState = STATE::INIT;
   // The state's first dispatch.

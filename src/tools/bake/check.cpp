@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/animation/animator_check.h"
+#include "engine/prefab/prefab.h"
 #include "engine/prefab/scene_file.h"
 #include "engine/ui/text_system.h"
 #include "game/assets/wording_data.h"
@@ -38,6 +39,10 @@ class RecordingSource : public AssetSource {
       mLoading.push_back(index);
       try {
         slot.asset = LoadAsset(baked.kind, baked.name, baked.stored, *this);
+        // The load of a large prefab builds no instance, and so neither checks it nor asks for what it needs.
+        if (const auto prefab = std::dynamic_pointer_cast<Prefab>(slot.asset); prefab && prefab->unchecked()) {
+          prefab->InstantiateInactive()->DiscardDormant();
+        }
       } catch (...) {
         slot.failure = std::current_exception();
       }

@@ -1,14 +1,16 @@
 // What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
-// real clock. A new player's title, and a known player's city, shop, item records and board, are each left alone for
-// 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the game's whole process,
-// all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and the frames that its
-// window showed. The game is sent from screen to screen by an input script (app/input_script.h), at points that the
-// driver finds on the same screens beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
+// real clock. A new player's title, a known player's city, shop, item records and board, and an ordinary board, are
+// each left alone for 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the
+// game's whole process, all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and
+// the frames that its window showed. The game is sent from screen to screen by an input script (app/input_script.h), at
+// points that the driver finds on the same screens beforehand. Run it from the project's folder, on a display
+// (`xvfb-run` gives one).
 
 #include <fmt/format.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/main_loop.h"
@@ -63,45 +65,75 @@ std::string MakeNewPlayer(const std::filesystem::path& folder) {
                      kDone);
 }
 
-// A player who has won the first stages. Its script waits in the idle city, drags the map, opens the shop, the item
-// screen, and then the next stage. The driver plays days ahead of the real clock, so that the real launch, a day back
-// to the game, brings no new day's login bonus.
-std::string MakeKnownPlayer(const std::filesystem::path& folder) {
+// A player who has seen the opening and won the stages that `wins` plays. The driver plays days ahead of the real
+// clock, so that the real launch, a day back to the game, brings no new day's login bonus. `script` finds the points to
+// tap in the driven game, and gives the real game's script.
+std::string MakeWinner(const std::filesystem::path& folder, std::string_view wins,
+                       const std::function<std::string(Driver&, const std::ostringstream&)>& script) {
   const ScopedSettings settings;
   settings->dataDir = folder;
   settings->mute = true;
   std::ostringstream answers;
   DrivenGame game(answers, SystemWallClock() + kDriversLeadSeconds);
-  Driver& driver = game.driver();
-  RunLines(driver, fmt::format("include {}\nclear 3\n", (std::filesystem::current_path() / kIntoCity).string()),
+  RunLines(game.driver(), fmt::format("include {}\n{}", (std::filesystem::current_path() / kIntoCity).string(), wins),
            answers);
-  const std::string shop = TapPoint("Contents/Shop/Button");
-  const std::string stage = TapPoint("City_Layout/Stage/Button");
-  RunLines(driver, "tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\n", answers);
-  const std::string play = TapPoint("BtnPlay");
-  RunLines(driver, "back\nwait 1\n", answers);
-  const std::string menu = TapPoint("Menu/Button");
-  RunLines(driver, "tap Menu/Button\nuntil popup MenuPopup\n", answers);
-  const std::string items = TapPoint("BtnItem");
-  RunLines(driver, "tap BtnItem\nuntil state Item\n", answers);
-  const std::string records = TapPoint("Tabs/Record");
+  return script(game.driver(), answers);
+}
 
-  std::string script = fmt::format("until state City\nclose popups\nwait {}\nmark city\nwait {}\nmark dragged_map\n",
-                                   kSettleSeconds, kRestSeconds);
-  for (int drag = 0; drag < kDrags; ++drag) script += fmt::format("drag {}\n", drag % 2 ? kDragBack : kDragThere);
-  script += fmt::format("mark {0}\ntap {1}\nuntil popup ShopPopup\nwait {2}\nmark shop\nwait {3}\nmark {0}\n", kDone,
-                        shop, kSettleSeconds, kRestSeconds);
-  // The item screen's record page, in a scene of its own, holds still: a list of what has expired, the tabs and the
-  // buttons. The item page would show the lives' clock.
-  script += fmt::format(
-      "back\nclose popups\ntap {1}\nuntil popup MenuPopup\ntap {2}\nuntil state Item\ntap {3}\nwait {4}\nmark "
-      "item_records\nwait {5}\nmark {0}\nback\nuntil state City\n",
-      kDone, menu, items, records, kSettleSeconds, kRestSeconds);
-  script += fmt::format(
-      "close popups\ntap {1}\nuntil popup StagePlayPopup\ntap {2}\nuntil state Puzzle\nwait {3}\nmark "
-      "board\nwait {4}\nmark {0}\nquit\n",
-      kDone, stage, play, kSettleSeconds, kRestSeconds);
-  return script;
+// From the idle city: the stage's button and its popup's play button, found there, and the lines that open the stage
+// and leave its board alone for a stretch that `mark` names. The popup is closed again.
+struct StageTaps {
+  std::string stage;
+  std::string play;
+
+  StageTaps(Driver& driver, const std::ostringstream& answers) : stage(TapPoint("City_Layout/Stage/Button")) {
+    RunLines(driver, "tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\n", answers);
+    play = TapPoint("BtnPlay");
+    RunLines(driver, "back\nwait 1\n", answers);
+  }
+
+  std::string RestOnBoard(std::string_view mark) const {
+    return fmt::format(
+        "close popups\ntap {}\nuntil popup StagePlayPopup\ntap {}\nuntil state Puzzle\nwait {}\nmark {}\nwait "
+        "{}\nmark {}\nquit\n",
+        stage, play, kSettleSeconds, mark, kRestSeconds, kDone);
+  }
+};
+
+// A player who has won the first stages. Its script waits in the idle city, drags the map, opens the shop, the item
+// screen, and then the next stage, the fifth, whose lesson points at a piece with a moving hand.
+std::string MakeKnownPlayer(const std::filesystem::path& folder) {
+  return MakeWinner(folder, "clear 3\n", [](Driver& driver, const std::ostringstream& answers) {
+    const std::string shop = TapPoint("Contents/Shop/Button");
+    const StageTaps stage(driver, answers);
+    const std::string menu = TapPoint("Menu/Button");
+    RunLines(driver, "tap Menu/Button\nuntil popup MenuPopup\n", answers);
+    const std::string items = TapPoint("BtnItem");
+    RunLines(driver, "tap BtnItem\nuntil state Item\n", answers);
+    const std::string records = TapPoint("Tabs/Record");
+
+    std::string script = fmt::format("until state City\nclose popups\nwait {}\nmark city\nwait {}\nmark dragged_map\n",
+                                     kSettleSeconds, kRestSeconds);
+    for (int drag = 0; drag < kDrags; ++drag) script += fmt::format("drag {}\n", drag % 2 ? kDragBack : kDragThere);
+    script += fmt::format("mark {0}\ntap {1}\nuntil popup ShopPopup\nwait {2}\nmark shop\nwait {3}\nmark {0}\n", kDone,
+                          shop, kSettleSeconds, kRestSeconds);
+    // The item screen's record page, in a scene of its own, holds still: a list of what has expired, the tabs and the
+    // buttons. The item page would show the lives' clock.
+    script += fmt::format(
+        "back\nclose popups\ntap {1}\nuntil popup MenuPopup\ntap {2}\nuntil state Item\ntap {3}\nwait {4}\nmark "
+        "item_records\nwait {5}\nmark {0}\nback\nuntil state City\n",
+        kDone, menu, items, records, kSettleSeconds, kRestSeconds);
+    return script + stage.RestOnBoard("board");
+  });
+}
+
+// A player whose next stage, the seventh, is the first that no lesson covers: an ordinary board, as a player who rests
+// most often leaves one. Lives lost on the way come back during the skip, after which the game connects again.
+std::string MakeOrdinaryBoardPlayer(const std::filesystem::path& folder) {
+  return MakeWinner(folder, "clear 5\nskip 7200\nwait 5\nsettle\n",
+                    [](Driver& driver, const std::ostringstream& answers) {
+                      return "until state City\n" + StageTaps(driver, answers).RestOnBoard("ordinary_board");
+                    });
 }
 
 struct Mark {
@@ -156,7 +188,7 @@ void Report(const std::vector<Mark>& marks, BenchReport& report) {
 
 void MeasureRest(BenchReport& report) {
   if (!std::filesystem::exists(kIntoCity)) throw std::runtime_error("run the rest benchmark from the project's folder");
-  for (const auto make : {MakeNewPlayer, MakeKnownPlayer}) {
+  for (const auto make : {MakeNewPlayer, MakeKnownPlayer, MakeOrdinaryBoardPlayer}) {
     const std::filesystem::path folder = BenchFolder("rest");
     const std::string script = make(folder);
     const std::vector<Mark> marks = Play(folder, script);
@@ -166,8 +198,8 @@ void MeasureRest(BenchReport& report) {
 }
 
 const Benchmark kRest("rest",
-                      "the real game left alone at the title, in the city, the shop, the item screen's records and a "
-                      "board, and the map dragged",
+                      "the real game left alone at the title, in the city, the shop, the item screen's records, a "
+                      "lesson's board and an ordinary one, and the map dragged",
                       MeasureRest);
 
 }  // namespace

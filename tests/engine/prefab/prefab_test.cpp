@@ -303,6 +303,68 @@ TEST_F(PrefabTest, AnInstanceBuiltOverFramesAppearsWholeInOneFrameAsOneBuiltAtOn
   }
 }
 
+// A prefab of more objects than its load checks: a door that rings the first of many rows, each with a bell, and
+// then `last`.
+std::string LargePrefab(std::string_view last) {
+  std::string yaml = "TestDoor: {bell: Row0/Bell}\nchildren:\n";
+  for (size_t row = 0; row < Prefab::kMostObjectsCheckedAtLoad / 2; ++row) {
+    yaml += fmt::format("  Row{}: {{children: {{Bell: {{TestBell: {{tone: High}}}}}}}}\n", row);
+  }
+  return yaml + fmt::format("  {}\n", last);
+}
+
+// Its load builds nothing, so as not to hold up its frame; the first build checks it, and a staged one a part a frame,
+// the fields too. The whole instance goes under its parent in one frame, inactive until it is woken.
+TEST_F(PrefabTest, ALargePrefabIsCheckedByItsFirstBuildAPartAFrame) {
+  const Ref<SceneObject> hall = SceneObject::Create("Hall");
+  const size_t before = ObjectCount();
+  Define("prefab", "kit/Large", LargePrefab("Sign: {}"));
+  const auto prefab = mAssets.Find<Prefab>("kit/Large");
+  EXPECT_EQ(ObjectCount(), before);
+  EXPECT_TRUE(prefab->unchecked());
+
+  Task<Ref<SceneObject>> staged = StagedBuild::InstantiateInactive(prefab, hall->transform(), 100);
+  bool someBellsHadTheirFields = false;
+  for (int frames = 0; !staged.Ready() && frames < 100; ++frames) {
+    EXPECT_EQ(hall->transform().childCount(), 0);
+    const auto bells = SceneObject::FindAllOfType<TestBell>(true);
+    const auto given =
+        std::ranges::count(bells, TestBell::Tone::High, [](const Ref<TestBell>& bell) { return bell->tone; });
+    someBellsHadTheirFields |= given > 0 && given < std::ssize(bells);
+    StepFrames();
+  }
+  EXPECT_TRUE(someBellsHadTheirFields) << "the fields were given all at once";
+  EXPECT_FALSE(prefab->unchecked());
+  const Ref<SceneObject> built = staged.Result();
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->transform().parent(), Ref<Transform>(hall->transform()));
+  const Ref<TestDoor> door = built->GetComponent<TestDoor>();
+  EXPECT_FALSE(built->activeSelf());
+  EXPECT_FALSE(door->woke);
+  built->SetActive(true);
+  EXPECT_TRUE(door->sawBellOnWaking);
+  const Ref<SceneObject> atOnce = prefab->Instantiate(hall->transform());
+  EXPECT_EQ(Shape(*built), Shape(*atOnce));
+}
+
+// A mistake in a large prefab shows at its first build: a staged one ends with nothing, and warns.
+TEST_F(PrefabTest, ALargePrefabsMistakeEndsItsFirstBuild) {
+  const Ref<SceneObject> hall = SceneObject::Create("Hall");
+  const size_t before = ObjectCount();
+  Define("prefab", "kit/Broken", LargePrefab("Sign: {TestDoor: {}}"));
+  const auto prefab = mAssets.Find<Prefab>("kit/Broken");
+  ASSERT_TRUE(prefab);
+  ExpectLoggedWarning("The prefab 'kit/Broken' cannot be built: kit/Broken.yaml:");
+  Task<Ref<SceneObject>> staged = StagedBuild::Instantiate(prefab, hall->transform(), 100);
+  ASSERT_TRUE(StepUntil([&] { return staged.Ready(); }));
+  EXPECT_FALSE(staged.Result());
+  EXPECT_EQ(ObjectCount(), before);
+  EXPECT_TRUE(prefab->unchecked());
+  EXPECT_THAT([&] { prefab->Instantiate(hall->transform()); },
+              testing::ThrowsMessage<ValueError>(testing::HasSubstr("TestDoor needs 'bell' to be bound")));
+  EXPECT_EQ(ObjectCount(), before);
+}
+
 TEST_F(PrefabTest, ReplacingAllScenesDestroysTheOldBeforeTheNewWakes) {
   Define("scene", "Hall", "children: {Door: {TestDoor: {bell: /Bell}}, Bell: {TestBell: {}}}");
   const auto hall = mAssets.Find<SceneFile>("Hall");

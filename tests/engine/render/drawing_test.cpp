@@ -222,6 +222,17 @@ TEST_F(Drawing, MasksAndClipsNestAndEnd) {
   for (const auto& [at, color] : expected) EXPECT_EQ(PixelAt(at.x, at.y), color) << at.x << ", " << at.y;
 }
 
+// A mask's shape is not painted, so a shape of no colour, which would be left out if it were painted, opens its area
+// all the same.
+TEST_F(Drawing, AMaskOpensItsShapeWhateverItsColour) {
+  Sketch sketch([&](DrawList& list) {
+    list.PushMask(Box({0, 0, 50, 50}, {0, 0, 0, 0}), mFlat, nullptr);
+    list.Add(Box(Screen::rect(), kRed), mFlat, {});
+  });
+  EXPECT_EQ(PixelAt(-25, -25), kRed);
+  EXPECT_EQ(PixelAt(25, 25), kBlack);
+}
+
 TEST_F(Drawing, WhatAQuadDrawnLaterHidesOrWhatShowsNothingIsNotDrawn) {
   // A red square in the middle, then whatever each case draws over it.
   const Rect middle{40, 40, 20, 20};

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
 #include "engine/scene/updates.h"
+#include "support/allocations.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -95,6 +96,51 @@ TEST_F(AgendaTest, AWaitForATimelessConditionIsDueOnlyOnceItHolds) {
   StepFrames();
   EXPECT_TRUE(resumed);
   EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+// Each comes again and again while the game rests, and allocates nothing once it runs.
+TEST_F(AgendaTest, WaitsThatComeAgainAndAgainAllocateNothing) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
+  StepFrames();
+  int ends = 0;
+  bool never = false;
+  const struct {
+    const char* what;
+    std::function<void(Component&)> start;
+  } cases[] = {
+      {"a wait for time",
+       [&](Component& owner) {
+         owner.StartRoutine([&]() -> Task<> {
+           for (;;) {
+             co_await WaitSeconds(0.1f);
+             ++ends;
+           }
+         });
+       }},
+      {"a timeless wait that looks again",
+       [&](Component& owner) {
+         owner.StartRoutine([&]() -> Task<> {
+           for (;;) {
+             co_await WaitUntilTimeless([&never] { return never; }, 0.1);
+             ++ends;
+           }
+         });
+       }},
+      {"an interval", [&](Component& owner) { Interval(0.1f).Subscribe(&owner, [&] { ++ends; }); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const Ref<Component> owner = Make<Component>(test.what);
+    test.start(*owner);
+    StepSeconds(0.5);
+    ends = 0;
+    const AllocationCount count;
+    StepSeconds(1);
+    EXPECT_GE(ends, 9);
+    EXPECT_EQ(count.made(), 0);
+    owner->sceneObject().Destroy();
+    StepFrames();
+  }
 }
 
 // A flag that an update raises for one frame, as the back key's press is: heard in that frame, after the updates, and

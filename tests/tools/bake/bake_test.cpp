@@ -112,6 +112,19 @@ TEST_F(BakeTest, DownloadsAreListedApartAndTakeTheirPartsAlong) {
   EXPECT_FALSE(content.catalog(CatalogType::BuiltIn).AddressMap.contains("MenuAtlas"));
 }
 
+// Its load builds no instance; the bake builds one all the same, to check it and to find what it needs.
+TEST_F(BakeTest, ALargePrefabIsCheckedAndTakesWhatItNeedsAlong) {
+  std::string rows;
+  for (size_t row = 0; row < Prefab::kMostObjectsCheckedAtLoad; ++row) rows += fmt::format("  Row{}: {{}}\n", row);
+  Write("prefabs/city/CockpitFooter.yaml", "children:\n" + rows + "  Dot: {Image: {sprite: MenuAtlas/Dot}}\n");
+  ASSERT_THAT(Run().problems, IsEmpty());
+  EXPECT_THAT(BakedContent(mTree).catalog(CatalogType::External).Manifest.at("footer").Dependencies,
+              Contains("menu_atlas"));
+
+  Write("prefabs/city/CockpitFooter.yaml", "children:\n" + rows + "  Dot: {Image: {sprite: MenuAtlas/None}}\n");
+  EXPECT_THAT(Run().problems, ElementsAre(HasSubstr("unknown sprite 'MenuAtlas/None'")));
+}
+
 TEST_F(BakeTest, IsRepeatableAndRewritesOnlyWhatChanged) {
   Run();
   const auto first = TreeFiles();

@@ -1,5 +1,6 @@
 // Deleting bundle files that are cut short or outdated.
 
+#include "engine/async/workers.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/bundles/asset_store.h"
 
@@ -16,6 +17,14 @@ std::string_view HashInFileName(std::string_view file, const std::string& base) 
   file.remove_suffix(std::min(file.size(), DATA_EXTENSION.size()));
   return IsBundleHash(file) ? file : std::string_view();
 }
+
+// A bundle's file in the data folder, and the length that its catalog gives.
+struct SavedFile {
+  std::string name;
+  std::string hash;
+  std::string path;
+  int64_t size = 0;
+};
 
 void DeleteOtherVersions(CatalogType type, const std::string& name, const std::string& hash, DownloadedList& list) {
   const fs::path folder = AssetStore::SavedBundle(type, name, hash).parent_path();
@@ -37,17 +46,27 @@ void DeleteOtherVersions(CatalogType type, const std::string& name, const std::s
 Task<bool> AddressablePseudo::VerifyDamagedResources() {
   co_await Init();
   if (!mHasVerifyDamagedResource) co_return false;
-  DownloadedList list = AssetStore::ReadDownloadedList();
-  bool foundDamage = false;
+  std::vector<SavedFile> saved;
   for (const CatalogType type : kCatalogTypes) {
     if (!catalog(type)) continue;
     for (const auto& [name, manifest] : catalog(type)->Manifest) {
-      const fs::path file = AssetStore::SavedBundle(type, name, manifest.Hash);
-      const bool damaged = AssetStore::FileLength(file).value_or(manifest.FileSize) != manifest.FileSize;
-      if (!damaged || !list.erase({name, manifest.Hash})) continue;
-      fs::remove(file);
-      foundDamage = true;
+      saved.push_back({name, manifest.Hash, SavedBundlePath(type, name, manifest.Hash), manifest.FileSize});
     }
+  }
+  // Looked at on a worker, since the catalogs name hundreds of files.
+  const std::vector<SavedFile> damaged = co_await RunOnWorker([folder = AssetStore::DataPath(""), saved] {
+    std::vector<SavedFile> cut;
+    for (const SavedFile& file : saved) {
+      if (AssetStore::FileLength(folder / file.path).value_or(file.size) != file.size) cut.push_back(file);
+    }
+    return cut;
+  });
+  DownloadedList list = AssetStore::ReadDownloadedList();
+  bool foundDamage = false;
+  for (const SavedFile& file : damaged) {
+    if (!list.erase({file.name, file.hash})) continue;
+    fs::remove(AssetStore::DataPath(file.path));
+    foundDamage = true;
   }
   if (foundDamage) {
     AssetStore::WriteDownloadedList(list);

@@ -579,8 +579,17 @@ class CitySceneController : public Types::ComponentEx {
   // The city's settings with their atlases, and the stages of `tableCity`; null when the stages did not load.
   Task<std::shared_ptr<StageDatas>> LoadSettingAndStages(int cityId, Define::City::TimeZone zone, int tableCity,
                                                          CancellationToken ct);
-  // Sets `m_CityCtrl`, or leaves it null when the city has no map.
-  Task<> MakeMapFromTemplate(int cityId, Define::City::TimeZone zone, CancellationToken ct);
+  // A city's map built ahead of the moment it wakes; destroyed unless it is taken, so that a load that fails or is
+  // cancelled on the way leaves nothing of it.
+  struct MapAhead {
+    Task<Ref<SceneObject>> build;
+    bool taken = false;
+    ~MapAhead();
+  };
+  // The map, its root inactive under the controller; null when the city has no map.
+  Task<Ref<SceneObject>> BuildMapAhead(int cityId, Define::City::TimeZone zone);
+  // Wakes the map and sets `m_CityCtrl`, or leaves it null when the city has no map.
+  Task<> WakeMap(MapAhead& map);
   // The music, the logs and the saves once the map stands.
   void SettleIntoMap(int cityId, Define::City::TimeZone zone, int lastCityID, bool playMusic, bool refreshSales);
   // The city whose stages the special mode plays now; 0 when it has none to offer.

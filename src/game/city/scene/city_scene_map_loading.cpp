@@ -54,8 +54,9 @@ constexpr double kVersionCheckInterval = 900.0;
 constexpr std::string_view kMobTag = "CityMob";
 constexpr int kStarsOfAStage = 3;
 constexpr int kStarsOfACity = Define::City::kStagesPerCity * kStarsOfAStage;
-// The map's objects, components and components given their fields that a frame makes.
-constexpr size_t kMapPartsAFrame = 1000;
+// The map's objects, components and components given their fields that a frame makes: a map of 5,000 to 6,000 parts
+// is whole in three frames, by when the stages that it waits for have mostly loaded.
+constexpr size_t kMapPartsAFrame = 2500;
 
 std::string CityAddress(std::string_view prefix, int cityId, TimeZone zone) {
   return fmt::format("{}{:03}_{:02}", prefix, cityId, static_cast<int>(zone));
@@ -298,13 +299,17 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   const int leftCity = player.mCurrentCityID;
   const TimeZone leftZone = player.mCurrentTimeZone;
   const bool equalsLoadingCity = cityId == leftCity && zone == leftZone;
-  if (!equalsLoadingCity) co_await CloseLeftCity(ct);
+  // The map's objects go at the end of this frame, and its prefab in a later one, as together they take over 8 ms.
   if (m_CityCtrl) {
     m_CityCtrl->sceneObject().Destroy();
     m_CityCtrl = nullptr;
     co_await WithCancellation(ct, NextFrame());
   }
+  if (!equalsLoadingCity) co_await CloseLeftCity(ct);
   report();
+  // Built a part a frame while the city's other data load, since building it at once takes a frame of over 8 ms; it
+  // wakes only once those are in place.
+  MapAhead map{WithCancellation(ct, BuildMapAhead(cityId, zone))};
 
   player.SetCurrentCityID(cityId);
   player.mCurrentTimeZone = zone;
@@ -334,7 +339,7 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   report();
   GameMain::Statics().mCurrentCityStageDatas = table;
 
-  co_await MakeMapFromTemplate(cityId, zone, ct);
+  co_await WakeMap(map);
   if (!m_CityCtrl) throw restoreAndFail(fmt::format("the map of city {} has no template", cityId));
   BootMap(cityId, zone, *table, *citySave, equalsLoadingCity, isNewCity, should_move_clear_effect,
           std::move(strayUsers));
@@ -409,17 +414,28 @@ Task<std::shared_ptr<StageDatas>> CitySceneController::LoadSettingAndStages(int 
   co_return table;
 }
 
-Task<> CitySceneController::MakeMapFromTemplate(int cityId, TimeZone zone, CancellationToken ct) {
+Task<Ref<SceneObject>> CitySceneController::BuildMapAhead(int cityId, TimeZone zone) {
   KeepOnlyTheMapOf(cityId, zone);
-  const auto prefab = co_await WithCancellation(
-      ct,
-      AsTask(ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone), CachePriority::Manual)));
-  if (!prefab) co_return;
-  // Built a part a frame under the loading screen, since the whole map at once takes a frame of over 8 ms; it shows
-  // only once it is whole.
-  const Ref<SceneObject> map =
-      co_await WithCancellation(ct, StagedBuild::Instantiate(prefab, &transform(), kMapPartsAFrame));
-  if (map) m_CityCtrl = map->GetComponent<CityController>();
+  const auto prefab =
+      co_await ResManager::Instance().Load<Prefab>(CityAddress("CityController_", cityId, zone), CachePriority::Manual);
+  if (!prefab) co_return nullptr;
+  // The first parts in a frame of their own, since the frame of the load has merged the map.
+  co_await NextFrame();
+  co_return co_await StagedBuild::InstantiateInactive(prefab, &transform(), kMapPartsAFrame);
+}
+
+Task<> CitySceneController::WakeMap(MapAhead& map) {
+  const Ref<SceneObject> built = co_await map.build;
+  map.taken = true;
+  if (!built) co_return;
+  built->SetActive(true);
+  m_CityCtrl = built->GetComponent<CityController>();
+}
+
+// A build that is under way discards what it made as it is dropped, and one that failed made nothing.
+CitySceneController::MapAhead::~MapAhead() {
+  if (taken || !build.state() || !build.Ready() || build.state()->error()) return;
+  if (const Ref<SceneObject> built = build.Result()) built->Destroy();
 }
 
 void CitySceneController::SettleIntoMap(int cityId, TimeZone zone, int lastCityID, bool playMusic, bool refreshSales) {

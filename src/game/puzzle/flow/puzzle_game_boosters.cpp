@@ -15,6 +15,7 @@ void PuzzleGame::OnBoosterUIOpen(BoosterId booster, Define::Item::Id item) {
 }
 
 void PuzzleGame::OnBoosterUIClose(BoosterId, bool use) {
+  Stir();
   if (mState != STATE::BOOSTER_SELECT || mBooster.mUseBoosterDecide) return;
   if (use && !mBooster.NeedsTarget()) {
     mBooster.mUseBoosterDecide = true;
@@ -34,6 +35,7 @@ void PuzzleGame::UpdateBoosterSelect() {
 }
 
 void PuzzleGame::SelectBoosterTarget(Vector2Int cell) {
+  Stir();
   if (mState != STATE::BOOSTER_SELECT || mBooster.mUseBoosterDecide) return;
   if (!mBooster.NeedsTarget()) {
     mBooster.mUseBoosterDecide = mBoard.GetPuzzleBgObject(cell) != nullptr;

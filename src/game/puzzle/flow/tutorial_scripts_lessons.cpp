@@ -1,5 +1,6 @@
 // The nine scripts. Their positions suit the boards of the stages that they run on; the five-digit numbers are their
 // steps in the action log.
+#include "engine/async/timeless_wait.h"
 #include "game/core/time/date_time_util.h"
 #include "game/puzzle/flow/tutorial_records.h"
 #include "game/puzzle/flow/tutorial_scripts.h"
@@ -248,7 +249,7 @@ Task<> TutorialScripts::ST_PointCrash() {
   co_await ShowCursor(icon);
   SendTutorialLog(12021);
   mGame.mSTutorialState = kAwaitingIcon;
-  co_await WaitUntil([this] { return mGame.mSTutorialState == kIconTapped; });
+  co_await WaitUntilTimeless([this] { return mGame.mSTutorialState == kIconTapped; });
   ClearOverlay();
   co_await WaitSeconds(1);
 
@@ -256,8 +257,8 @@ Task<> TutorialScripts::ST_PointCrash() {
   ShowCursor(target);
   SendTutorialLog(12029);
   mGame.mSTutorialState = kAwaitingTarget;
-  co_await WaitWhile([this] {
-    return mGame.mSTutorialState == kAwaitingTarget && mGame.State() == PuzzleGame::STATE::BOOSTER_SELECT;
+  co_await WaitUntilTimeless([this] {
+    return mGame.mSTutorialState != kAwaitingTarget || mGame.State() != PuzzleGame::STATE::BOOSTER_SELECT;
   });
 }
 

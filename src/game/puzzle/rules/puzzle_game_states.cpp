@@ -1,6 +1,8 @@
 // The frame, the state machine's dispatch, and its states up to the end of play.
 #include "engine/async/completion.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/scene/time.h"
+#include "engine/scene/updates.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/puzzle_game.h"
 
@@ -35,6 +37,85 @@ void PuzzleGame::Update() {
 
   if (!IsLoading()) UpdatePuzzleObjectGO();
   mBoundSoundTimer = std::max(mBoundSoundTimer - Time::deltaTime(), 0.0f);
+  RestWhileIdle();
+}
+
+bool PuzzleGame::IsIdle() const {
+  if (IsLoading() || IsSkipping() || IsChangeStateTrg) return false;
+  switch (mState) {
+    case STATE::NORMAL:
+    case STATE::BOOSTER_SELECT:
+    case STATE::TUTORIAL:
+    case STATE::SEQUENCE_TUTORIAL:
+    case STATE::SEQUENCE_TUTORIAL_PIECE:
+    case STATE::CONTINUE_CONFIRM:
+    case STATE::LOSE:
+    case STATE::RESULT: break;
+    default: return false;
+  }
+  return IsSettled() && mIsAllStayState && mPuzzleInvokers.empty() && !IsExistSPMixEffect() && mTravellingLights == 0 &&
+         !IsPraising() && !mFennickPowerDoing && !mShuffling && !mClearBonusDoing;
+}
+
+namespace {
+
+constexpr int kNoSteps = std::numeric_limits<int>::max();
+// Longer than any timer of the rules at the slowest time scale.
+constexpr int kMostStepsAhead = 1 << 16;
+
+// The steps after which a timer that each step lowers by `step` is down to zero, counted as the steps count it.
+int StepsToZero(float timer, float step) {
+  if (step <= 0) return kNoSteps;
+  int steps = 1;
+  for (timer -= step; timer > 0; timer -= step) {
+    if (++steps > kMostStepsAhead) return kNoSteps;
+  }
+  return steps;
+}
+
+}  // namespace
+
+double PuzzleGame::NextMoment() const {
+  if (mState != STATE::NORMAL) return kNoMoment;
+  const float step = GameMain::Instance().PuzzleDeltaTime;
+  int steps = StepsToZero(mAppealTimer, step);
+  if (!mGravityLines.empty()) steps = std::min(steps, StepsToZero(mGravityEffectTimer, step));
+  return steps == kNoSteps ? kNoMoment : Time::time() + static_cast<double>(steps) * step;
+}
+
+// One frame of idleness more before resting, in which what follows the model (the HUD, the gauge) catches up with its
+// last change.
+void PuzzleGame::RestWhileIdle() {
+  const bool wasIdle = std::exchange(mWasIdle, IsIdle());
+  const bool rests = wasIdle && mWasIdle;
+  if (rests != mResting) {
+    mResting = rests;
+    rests ? WatchUpdates(*this) : WakeUpdates(*this);
+  }
+  mNextMoment = rests ? NextMoment() : kNoMoment;
+  // The routine's wait ends no sooner than it was told; a moment that has come nearer needs a new one.
+  const double halfStep = kModelStep / 2;
+  if (mWakingAt < kNoMoment && mNextMoment < mWakingAt - halfStep) mMomentWake.Stop();
+  if (rests && !mMomentWake.IsRunning()) mMomentWake = StartRoutine(WakeAtMoments());
+}
+
+void PuzzleGame::Stir() {
+  if (!std::exchange(mResting, false)) return;
+  mWasIdle = false;
+  mNextMoment = kNoMoment;
+  WakeUpdates(*this);
+}
+
+// Lives as long as the play, and allocates nothing as it waits for one moment after another.
+Task<> PuzzleGame::WakeAtMoments() {
+  const auto due = [this] { return mNextMoment < kNoMoment; };
+  static_assert(kHeldInPlace<decltype(due)>);
+  for (;;) {
+    mWakingAt = kNoMoment;
+    co_await WaitUntilTimeless(due);
+    mWakingAt = mNextMoment;
+    co_await WaitSeconds(static_cast<float>(mWakingAt - Time::time()));
+  }
 }
 
 void PuzzleGame::StepModel(float deltaTime) {
@@ -95,6 +176,7 @@ void PuzzleGame::RunState(float deltaTime) {
 
 void PuzzleGame::ChangeState(STATE state) {
   if (state == mState) return;
+  Stir();
   mState = state;
   IsChangeStateTrg = mStateChange = true;
 }
@@ -121,6 +203,7 @@ int PuzzleGame::GetPuzzleStateForActionLog() const {
 bool PuzzleGame::IsSkipping() const { return GameMain::Instance().PuzzleSkip; }
 
 void PuzzleGame::AddPuzzleInvoke(float delay, std::function<void()> action) {
+  Stir();
   mPuzzleInvokers.push_back({delay, std::move(action)});
 }
 

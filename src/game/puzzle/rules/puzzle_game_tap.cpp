@@ -51,6 +51,7 @@ void PuzzleGame::ClickPuzzleObject(Vector2Int cell, PO_LAYER layer) {
 }
 
 void PuzzleGame::OnClickPuzzleObject(PuzzleObject& piece) {
+  Stir();
   if (!AcceptsTap(piece) || !PassTutorialTapGate(piece)) return;
 
   const PieceList* link = mLinks.GetPOLink(piece);

@@ -83,7 +83,10 @@ Task<> MailDataManager::KeepBadge(MailType tab, float intervalSeconds) {
   while (true) {
     m_ForceUpdateBadgeFlags.erase(tab);
     UpdateBadge(tab);
-    co_await WaitUntilTimeless([this, tab] { return m_ForceUpdateBadgeFlags.contains(tab); }, intervalSeconds);
+    const auto asked = [this, tab] { return m_ForceUpdateBadgeFlags.contains(tab); };
+    // Looked at again each interval for as long as the game runs, so it must not allocate.
+    static_assert(kHeldInPlace<decltype(asked)>);
+    co_await WaitUntilTimeless(asked, intervalSeconds);
   }
 }
 

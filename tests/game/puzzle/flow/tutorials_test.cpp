@@ -32,8 +32,10 @@ class TutorialsTest : public PuzzleFlowTest {
   void TapWhenAsked(Vector2Int cell) {
     ASSERT_TRUE(StepUntil([&] { return mGame->Scripts().AwaitsTap() && mGame->IsSettled(); }));
     StepSeconds(1);
-    // The lesson waits for the tap without looking for it in each frame.
-    EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr("ForceTap")));
+    // The lesson waits for the tap without looking for it in each frame, and the board rests meanwhile: only the
+    // lesson's hand's clip may still move.
+    EXPECT_THAT(AwakeWork(),
+                testing::Not(testing::AnyOf(testing::HasSubstr("TutorialScripts"), testing::HasSubstr("Puzzle"))));
     const int moves = mGame->mMoveNum;
     for (PuzzleObject* piece : mGame->Board().GetPuzzleObjects()) {
       if (!mGame->Scripts().Allows(*piece)) mGame->OnClickPuzzleObject(*piece);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/image.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/hud/hud_widgets.h"
@@ -30,10 +31,11 @@ void PuzzleFennickGauge::Describe(ComponentFields<PuzzleFennickGauge>& f) {
 }
 
 void PuzzleFennickGauge::Update() {
-  if (!mPG || playingCheearAnime) return;
+  if (!mPG || playingCheearAnime) return FollowWhileCaughtUp(true);
   const float power = mPG->mFennickPower;
   const float gap = power - mDisplayPower;
   mDisplayPower = std::abs(gap) > kSnapPower ? mDisplayPower + gap * kCatchUp : power;
+  FollowWhileCaughtUp(mDisplayPower == power);
   const float fill = mDisplayPower / Define::Puzzle::FENNICKPOWER_THR;
   mInner->SetFillAmount(fill);
   if (fixAnimeMode) return;
@@ -42,6 +44,13 @@ void PuzzleFennickGauge::Update() {
   ChangeAnime(full ? START : fill >= 0.75f ? ANIME3 : fill >= 0.5f ? ANIME2 : ANIME1, false);
   if (full && !playedFullAnime) PlayGaugeFullAnime();
   playedFullAnime = full;
+}
+
+// The power changes only in the game's busy frames, each of which updates the gauge; only the fill's catching up needs
+// frames of its own.
+void PuzzleFennickGauge::FollowWhileCaughtUp(bool caughtUp) {
+  if (std::exchange(mFollowing, caughtUp) == caughtUp) return;
+  caughtUp ? WatchUpdates(*this) : WakeUpdates(*this);
 }
 
 void PuzzleFennickGauge::ChangeAnime(FKGAUGE_ANIMIDX index, bool force) {
@@ -69,6 +78,7 @@ Task<> PuzzleFennickGauge::FennickPowerStartCoroutine() {
   co_await cheered;
   co_await WaitSeconds(kRestAfterCheer);
   playingCheearAnime = false;
+  FollowWhileCaughtUp(false);
 }
 
 }  // namespace jorvel

@@ -25,7 +25,11 @@ class PuzzleFennickGauge : public Component {
 
  private:
   void Update() override;
-  void OnDisable() override { playingCheearAnime = false; }
+  void OnDisable() override {
+    playingCheearAnime = false;
+    mFollowing = false;
+  }
+  void FollowWhileCaughtUp(bool caughtUp);
   void PlayGaugeFullAnime();
   Task<> FennickPowerStartCoroutine();
 
@@ -37,6 +41,8 @@ class PuzzleFennickGauge : public Component {
   float mDisplayPower = 0;
   bool playedFullAnime = false;
   bool playingCheearAnime = false;
+  // The fill shows the power, and the gauge follows the game in the frames that run for other reasons.
+  bool mFollowing = false;
   Routine mFennickPowerStartCoroutine;
 };
 

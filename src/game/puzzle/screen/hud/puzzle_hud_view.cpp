@@ -2,6 +2,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -100,13 +101,23 @@ void PuzzleHudView::SetStage(int number, Define::City::TimeZone zone, bool speci
 }
 
 void PuzzleHudView::Update() {
-  if (!mPG || !UpdateEnable) return;
-  mScoreGauge->UpdateScore(mPG->mScore);
-  UpdateMoveNum();
-  UpdateCondition();
-  UpdateEventPoint();
-  if (mCouldPause && GameMain::Instance().BackKeyTrg()) OnClickPause();
-  mCouldPause = CanPause();
+  if (mPG && UpdateEnable) {
+    mScoreGauge->UpdateScore(mPG->mScore);
+    UpdateMoveNum();
+    UpdateCondition();
+    UpdateEventPoint();
+    if (mCouldPause && GameMain::Instance().BackKeyTrg()) OnClickPause();
+    mCouldPause = CanPause();
+  }
+  FollowWhileCaughtUp();
+}
+
+// What it shows changes only with the game's work, the player's hands or the popups, and a frame runs for each of
+// those.
+void PuzzleHudView::FollowWhileCaughtUp() {
+  const bool follows = !mPG || !UpdateEnable || mScoreGauge->IsCaughtUp();
+  if (std::exchange(mFollowing, follows) == follows) return;
+  follows ? WatchUpdates(*this) : WakeUpdates(*this);
 }
 
 void PuzzleHudView::UpdateMoveNum() {

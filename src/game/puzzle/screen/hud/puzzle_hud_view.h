@@ -1,5 +1,6 @@
 // The head-up display of a stage: the label, moves, goals, score, event points, booster bar and pause button. It reads
-// the game's numbers each frame. `HudPresenter` is how the rules reach it. Its prefab is puzzle/hud/PuzzleHud.
+// the game's numbers in each frame that runs, and lets a frame of its own run only while its score gauge fills.
+// `HudPresenter` is how the rules reach it. Its prefab is puzzle/hud/PuzzleHud.
 #pragma once
 
 #include "engine/async/observable.h"
@@ -98,6 +99,9 @@ class PuzzleHudView : public Component {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override { mFollowing = false; }
+  // While nothing of its own moves, it follows the game in the frames that run for other reasons, and keeps none busy.
+  void FollowWhileCaughtUp();
   void SetStage(int number, Define::City::TimeZone zone, bool special);
   void InitialCondition();
   void UpdateMoveNum();
@@ -148,6 +152,7 @@ class PuzzleHudView : public Component {
   bool mPopupShowing = false;
   // In the last frame; so the back key that closes something does not pause as well.
   bool mCouldPause = false;
+  bool mFollowing = false;
 };
 
 }  // namespace jorvel

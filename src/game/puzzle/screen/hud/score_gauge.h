@@ -14,8 +14,10 @@ struct PuzzleStageData;
 class ScoreGauge : public Component {
  public:
   void InitialScore(const PuzzleStageData& stage, bool jorvelMode);
-  // Once a frame.
+  // In each frame that the HUD updates; the fill catches up over several.
   void UpdateScore(int score);
+  // The fill shows the last score given, and needs no more updates until the score changes.
+  bool IsCaughtUp() const { return mDispScoreGauge == static_cast<float>(mOldScore); }
   // Draws the eye to the first star's mark, when the score is all that a win still lacks.
   void PointAtFirstStar();
 
