@@ -172,6 +172,10 @@ void CopyTree(const SceneObject& original, SceneObject& copy, CloneMap& clones, 
   }
 }
 
+// How many prefabs this thread is merging. A prefab loaded while one is, for another that uses it, builds no instance
+// of its own: the other's check covers it, and the instance would be thrown away.
+thread_local int tMerging = 0;
+
 // Once a build is whole, its instances need nothing that has not been asked for.
 void CloseAfterBuild(AssetSource& assets) { static_cast<KeptAssets&>(assets).Close(); }
 
@@ -186,21 +190,28 @@ size_t CountObjects(const PrefabNode& node) {
 REGISTER_ASSET(Prefab);
 
 std::shared_ptr<Prefab> Prefab::Load(const Value& source, AssetSource& assets) {
+  const bool forAnother = tMerging > 0;
   const auto root = std::make_shared<PrefabNode>();
-  root->Merge(source, 0, assets);
+  {
+    struct Merging {
+      Merging() { ++tMerging; }
+      ~Merging() { --tMerging; }
+    } merging;
+    root->Merge(source, 0, assets);
+  }
   const auto kept = std::make_shared<KeptAssets>(assets);
   const auto prefab = std::make_shared<Prefab>();
   prefab->mRoot = root;
   prefab->mAssets = kept;
   const bool abstract = ReadAs<bool>(source["abstract"]);
-  prefab->mUnchecked = !abstract && CountObjects(*root) > kMostObjectsCheckedAtLoad;
+  prefab->mUnchecked = !abstract && (forAnother || CountObjects(*root) > kMostObjectsCheckedAtLoad);
   if (!abstract && !prefab->mUnchecked) {
     // Built as a root without a parent, as any instance is, so that it differs from one built later only in what
     // `TakeSpare` gives it.
     prefab->mSpare = prefab->Build(nullptr, &prefab->mSpareFollowers);
     prefab->mSpare->SetAside();
   }
-  // A large prefab asks for what its objects need as its first build makes them.
+  // One that is not built here asks for what its objects need as its first build makes them.
   if (!prefab->mUnchecked) kept->Close();
   return prefab;
 }

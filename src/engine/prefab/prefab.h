@@ -18,10 +18,11 @@ class Prefab : public Asset {
   // up the load's frame; a StagedBuild then checks it a part a frame.
   static constexpr size_t kMostObjectsCheckedAtLoad = 500;
 
-  // Needs a running engine, since it builds one dormant instance to check the references, unless it is large. That
-  // instance is the first one asked for in the same frame.
+  // Needs a running engine, since it builds one dormant instance to check the references, unless it is large or is
+  // loaded for another prefab that uses it, whose check covers it. That instance is the first one asked for in the
+  // same frame.
   static std::shared_ptr<Prefab> Load(const Value& source, AssetSource& assets);
-  // Whether a build has still to check it: a large prefab that no build has finished.
+  // Whether a build has still to check it: one that its load did not build, and that no build has finished.
   bool unchecked() const { return mUnchecked && !mBindings; }
 
   // The instance keeps the prefab's local placement, is named as the prefab is without its folder, and wakes inside

@@ -303,6 +303,22 @@ TEST_F(PrefabTest, AnInstanceBuiltOverFramesAppearsWholeInOneFrameAsOneBuiltAtOn
   }
 }
 
+// Loaded for another that uses it, a prefab builds no instance to be thrown away: the other's check covers it, and its
+// own first build checks it.
+TEST_F(PrefabTest, APrefabLoadedForAnotherThatUsesItBuildsNothingOfItsOwn) {
+  Define("prefab", "kit/Door", kDoor);
+  Define("prefab", "Porch", "children: {Door: {use: kit/Door}}");
+  const size_t before = ObjectCount();
+  const auto porch = mAssets.Find<Prefab>("Porch");
+  EXPECT_EQ(ObjectCount() - before, 5u) << "the porch and its door, once";
+  const auto door = mAssets.Find<Prefab>("kit/Door");
+  EXPECT_TRUE(door->unchecked());
+  EXPECT_FALSE(porch->unchecked());
+  EXPECT_TRUE(door->Instantiate<TestDoor>()->sawBellOnWaking);
+  EXPECT_FALSE(door->unchecked());
+  EXPECT_TRUE(porch->Instantiate()->transform().Find("Door")->GetComponent<TestDoor>()->sawBellOnWaking);
+}
+
 // A prefab of more objects than its load checks: a door that rings the first of many rows, each with a bell, and
 // then `last`.
 std::string LargePrefab(std::string_view last) {
