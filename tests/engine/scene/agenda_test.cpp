@@ -98,22 +98,6 @@ TEST_F(AgendaTest, AWaitForATimelessConditionIsDueOnlyOnceItHolds) {
   EXPECT_EQ(Due(), Agenda::kNothing);
 }
 
-// A routine that looks again at each turn of the clock's second, as the header's hearts do, may be woken by the
-// resting loop a hair before the second turns. Its next wait, made in that frame, then asks for less than the time's
-// slack: it must still wait for a frame of its own, since the frame's clock does not move meanwhile.
-TEST_F(AgendaTest, AWaitThatLooksAgainSoonerThanAFrameWaitsForTheNext) {
-  StepFrames();
-  for (const double seconds : {0.0, 1e-6, -1.0, 0.5}) {
-    int waits = 0;
-    mOwner->StartRoutine([&]() -> Task<> {
-      for (; waits < 3; ++waits) co_await WaitUntilTimeless([] { return false; }, seconds);
-    });
-    EXPECT_EQ(waits, 0) << seconds;
-    StepSeconds(2);
-    EXPECT_EQ(waits, 3) << seconds;
-  }
-}
-
 // Each comes again and again while the game rests, and allocates nothing once it runs.
 TEST_F(AgendaTest, WaitsThatComeAgainAndAgainAllocateNothing) {
   if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
@@ -207,6 +191,24 @@ TEST_F(AgendaTest, TheFramesInWhichATimelessConditionHoldsAreHeardThenAndKeepNoO
   StepFrames(2);
   EXPECT_EQ(log.size(), 3);
   EXPECT_EQ(Due(), Agenda::kNothing);
+}
+
+// A routine that waits again and again for a moment that has come, or comes within the time's slack, as the header's
+// hearts do when the resting loop wakes their frame a hair before a second turns, waits for the next frame each time
+// rather than holding this one forever: the frame's clock does not move meanwhile.
+TEST_F(AgendaTest, AWaitWhoseMomentHasComeEndsInTheNextFrameNotAtOnce) {
+  StepFrames();
+  std::vector<int64_t> frames;
+  mOwner->StartRoutine([&]() -> Task<> {
+    constexpr double kMoments[] = {0.0, 1e-7, -1.0};
+    for (int i = 0; i < 100; ++i) {
+      co_await WaitUntilTimeless([] { return false; }, kMoments[i % 3]);
+      frames.push_back(Time::frameCount());
+    }
+  });
+  const int64_t first = Time::frameCount();
+  StepFrames(3);
+  EXPECT_THAT(frames, testing::ElementsAre(first + 1, first + 2, first + 3));
 }
 
 TEST_F(AgendaTest, UpdatesTweensClipsFingersAndJobsHaveWorkEveryFrameUntilTheyEnd) {
