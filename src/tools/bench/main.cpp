@@ -7,10 +7,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "app/command_line.h"
+#include "engine/base/counting_allocator.h"
 #include "engine/base/log.h"
 #include "tools/bench/benchmark.h"
 #include "tools/bench/child_process.h"
@@ -79,6 +78,12 @@ void TraceAllocation(size_t size) {
   tracing = false;
 }
 
+// Counts every allocation, so that a benchmark can show that a frame makes none.
+void OnAllocation(size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gTraceAllocations.load(std::memory_order_relaxed)) TraceAllocation(size);
+}
+
 }  // namespace jorvel
 
 int main(int argc, char** argv) {
@@ -94,18 +99,3 @@ int main(int argc, char** argv) {
   }
   return jorvel::Run(argc, argv);
 }
-
-// Counts every allocation, so that a benchmark can show that a frame makes none. The nothrow forms come down to these;
-// over-aligned allocations, which the game does not make, are not counted.
-void* operator new(size_t size) {
-  jorvel::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (jorvel::gTraceAllocations.load(std::memory_order_relaxed)) jorvel::TraceAllocation(size);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }

@@ -128,6 +128,13 @@ TEST_F(AgendaTest, WaitsThatComeAgainAndAgainAllocateNothing) {
        }},
       {"an interval", [&](Component& owner) { Interval(0.1f).Subscribe(&owner, [&] { ++ends; }); }},
   };
+  {
+    // The count itself sees what is allocated (kept, so that the compiler cannot leave the allocation out).
+    const AllocationCount count;
+    void* volatile kept = ::operator new(8);
+    ::operator delete(kept);
+    EXPECT_EQ(count.made(), 1);
+  }
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     const Ref<Component> owner = Make<Component>(test.what);
