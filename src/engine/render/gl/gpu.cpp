@@ -765,7 +765,8 @@ void Gpu::Clear(const PixelRect& area, Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                         QuadRange range) {
   const std::span<const BatchList::Batch> batches = list.batches();
   mDrawn.resize(batches.size());
   uint32_t firstQuad = 0;
@@ -778,6 +779,7 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  uint32_t outside = 0;
   for (size_t index = batches.size(); index-- > 0;) {
     DrawnBatch& drawn = mDrawn[index];
     const DrawState& state = batches[index].state;
@@ -793,6 +795,11 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
     };
     drawn.opaque = drawnAtAll;
     for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
+      if (quad < range.first || quad >= range.end) {
+        mHidden[quad] = true;
+        ++outside;
+        continue;
+      }
       const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
@@ -825,13 +832,14 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
     drawn.quads = kept - drawn.firstQuad;
   }
   mVertices.resize(size_t{kept} * 4);
-  mLastDraw.hiddenQuads = firstQuad - kept;
+  mLastDraw.hiddenQuads = firstQuad - kept - outside;
 }
 
-void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                         QuadRange range) {
   mVertices.resize(list.batchedVertexCount());
   list.CopyBatchedVertices(mVertices.data());
-  LeaveOutHidden(list, viewport, limit);
+  LeaveOutHidden(list, viewport, limit, range);
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -852,13 +860,13 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range) {
   mLastDraw = {};
   if (list.batches().empty()) return;
   // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
   // only to cut it away.
   const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
-  UploadVertices(list, viewport, limit);
+  UploadVertices(list, viewport, limit, range);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {
