@@ -7,6 +7,7 @@
 #include "game/save/player/option.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "support/awake.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 #include "wire/social_records.h"
@@ -50,6 +51,20 @@ class MailBoxTest : public ScreenTest {
     return ids;
   }
 };
+
+// Without a server the friends never come; the box waits for them, but keeps no frame busy meanwhile.
+TEST_F(MailBoxTest, TheBoxWaitsForTheFriendsWithoutKeepingAFrameBusy) {
+  game().OfflineMode = false;
+  MailDataManager::DeleteInstance();
+  StepFrames(1);
+  const MailDataManager& waiting = box();
+  StepFrames(3);
+  EXPECT_FALSE(waiting.IsInit());
+  EXPECT_EQ(AwakeWork().find("MailDataManager"), std::string::npos) << AwakeWork();
+  game().OfflineMode = true;
+  StepFrames(2);
+  EXPECT_TRUE(waiting.IsInit());
+}
 
 TEST_F(MailBoxTest, ListsSupportFirstThenWhatLeavesSoonest) {
   Store("bonus", Type::LoginBonus, {{Id::FreeCoin, 1}});

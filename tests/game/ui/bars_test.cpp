@@ -3,14 +3,18 @@
 #include "engine/ui/image.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
+#include "game/master/master_tables.h"
+#include "game/master/shop/shop_item_datas.h"
 #include "game/save/items/item.h"
 #include "game/save/player/option.h"
 #include "game/save/user_data_manager.h"
+#include "game/shop/shop_manager.h"
 #include "game/ui/bars/cockpit_footer.h"
 #include "game/ui/bars/cockpit_header.h"
 #include "game/ui/debug/on_gui_util.h"
 #include "game/ui/gain/fly_models.h"
 #include "game/ui/popups/heart_offer.h"
+#include "support/allocations.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -92,6 +96,25 @@ TEST_F(BarsTest, TheBarsKeepNoFrameBusyButFollowEachChangeAndEachSecondOfTheHear
     StepSeconds(1);
     EXPECT_NE(TextAt("Heart/Text"), shown);
   }
+}
+
+// Sales begin and end by the clock, so once the shop has any, also ones that arrive while the bars wait, the coins
+// look again at each second; at rest that allocates nothing.
+TEST_F(BarsTest, SalesThatArriveMakeTheCoinsLookAgainEachSecondWhichAllocatesNothing) {
+  const Completion<std::shared_ptr<ShopItemDatas>> rows;
+  LoadMasterTable<ShopItemDatas>("ShopData", rows);
+  Masters().mShopItemDatas = Finish(rows);
+  ShopManager::UpdateServerSaleSettingStart();
+  ShopManager::UpdateServerSaleSetting({.offerid = 5000, .shopid = 5000, .duration = -1, .limit = -1}, 0, 0, 77);
+  ShopManager::UpdateServerSaleSettingEnd();
+  ShopManager::CreateOnSaleDict();
+  ASSERT_FALSE(ShopManager::GetSaleDict().empty());
+  StepSeconds(2);
+  EXPECT_LE(Agenda::Get().SecondsToWork(), 1.0);
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
+  const AllocationCount count;
+  StepSeconds(3);
+  EXPECT_EQ(count.made(), 0);
 }
 
 TEST_F(BarsTest, TheChestHopsWhileItCanBeOpenedAndFinishesItsLastHop) {

@@ -1,8 +1,10 @@
 #include "game/photo/ar/ar_edit_screen.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/image.h"
@@ -94,6 +96,10 @@ void AREditScreen::WireContents() {
 }
 
 void AREditScreen::Start() {
+  // A popup over the screen, even one that is closing, has the key to itself.
+  EveryFrameOfWhere(this, [] {
+    return GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0;
+  }).Subscribe(this, [this] { OnClickBack(); });
   const std::shared_ptr<ARDecorationDatas>& table = Masters().mARDecorationDatas;
   if (!table) {
     m_IsInit = true;
@@ -188,12 +194,10 @@ void AREditScreen::SetEditMode(EditMode mode) {
 
 // ---- Controls
 
+// Woken only to change the mode after the frame's taps.
 void AREditScreen::LateUpdate() {
+  RestUpdates(*this);
   if (mPendingMode) SetEditMode(*std::exchange(mPendingMode, std::nullopt));
-}
-
-void AREditScreen::Update() {
-  if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) OnClickBack();
 }
 
 void AREditScreen::OnClickHelp() {
@@ -231,6 +235,7 @@ void AREditScreen::OnClickBack() {
 void AREditScreen::OnClickDelete() {
   if (IsBusy() || mPendingMode) return;
   mPendingMode = m_CurrentMode == EditMode::Decorate ? EditMode::Delete : EditMode::Decorate;
+  WakeUpdates(*this);
 }
 
 void AREditScreen::OnClickUndo() {

@@ -188,7 +188,6 @@ class AREditScreen : public Types::ComponentEx {
  private:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
 
   void WireContents();

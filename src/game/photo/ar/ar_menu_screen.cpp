@@ -1,5 +1,6 @@
 #include "game/photo/ar/ar_menu_screen.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_atlas.h"
@@ -49,14 +50,15 @@ void ARMenuScreen::Describe(ComponentFields<ARMenuScreen>& f) {
 
 ARMenuScreen::GameStateType& ARMenuScreen::mReturnState() { return GameStatic<ReturnState>().state; }
 
+// Between the player's moves nothing on the menu has work: the back key is heard in the frames in which it is pressed.
 void ARMenuScreen::Start() {
   LoadDecorationTable();
   ShowFunctions();
   if (mBanner) mBanner->sceneObject().SetActive(false);
-  if (mTableLoading) {
-    mWaitsForTable = true;
-    mState = State::WAIT;
-  }
+  if (mTableLoading) mState = State::WAIT;
+  EveryFrameOfWhere(this, [] {
+    return GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0;
+  }).Subscribe(this, [this] { OnClick_Back(); });
 }
 
 // The edit screen offers what this table holds. A table that cannot be read leaves the screens without decorations,
@@ -72,7 +74,8 @@ void ARMenuScreen::LoadDecorationTable() {
         } else {
           Log::Warning("The AR decorations could not be loaded");
         }
-        mTableLoading = false;
+        // The menu waits for the table only when it came after the menu's start.
+        if (std::exchange(mTableLoading, false) && mState == State::WAIT) mState = State::IDLE;
       }));
 }
 
@@ -97,14 +100,6 @@ void ARMenuScreen::ShowFunctions() {
              }
            }),
       CachePriority::Manual);
-}
-
-void ARMenuScreen::Update() {
-  if (mWaitsForTable && !mTableLoading) {
-    mWaitsForTable = false;
-    mState = State::IDLE;
-  }
-  if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) OnClick_Back();
 }
 
 void ARMenuScreen::LeaveFor(GameStateType state) {

@@ -49,7 +49,6 @@ class ARMenuScreen : public Component {
 
  private:
   void Start() override;
-  void Update() override;
 
   void LoadDecorationTable();
   void ShowFunctions();
@@ -63,7 +62,6 @@ class ARMenuScreen : public Component {
   Mode mMode = Mode::NONE;
   State mState = State::IDLE;
   bool mTableLoading = false;
-  bool mWaitsForTable = false;
 };
 
 }  // namespace jorvel

@@ -1,5 +1,6 @@
 #include "game/photo/ar/ar_snap_shot_screen.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/widgets/slider.h"
 #include "game/core/define/jorvel.h"
@@ -27,35 +28,36 @@ void ARSnapShotScreen::Describe(ComponentFields<ARSnapShotScreen>& f) {
 void ARSnapShotScreen::Start() {
   if (mZoomSlider) mZoomSlider->sceneObject().SetActive(false);
   if (mCameraErrorWindow) mCameraErrorWindow->SetActive(false);
+  EveryFrameOfWhere(this, [] {
+    return GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0;
+  }).Subscribe(this, [this] { OnClick_Back(); });
+  StartTask(WaitForTracking());
 }
 
-void ARSnapShotScreen::Update() {
-  switch (mState) {
-    case State::INIT:
-      if (mTrackingManager) mTrackingManager->Init();
-      mState = State::WAIT_INIT_TRACKING;
-      break;
-    case State::WAIT_INIT_TRACKING: WaitForTracking(); break;
-    default: break;
+// The kit reports from within the game's frames, so the screen looks at what it said after each frame that runs, and
+// keeps none busy while it waits: without a camera, for as long as the player stays.
+Task<> ARSnapShotScreen::WaitForTracking() {
+  mState = State::WAIT_INIT_TRACKING;
+  if (!mTrackingManager) co_return;
+  mTrackingManager->Init();
+  const auto errorUnshown = [this] {
+    return mCameraErrorWindow && mTrackingManager->HasCameraError() && !mCameraErrorWindow->activeSelf();
+  };
+  for (;;) {
+    if (mState != State::WAIT_INIT_TRACKING) co_return;
+    if (mTrackingManager->IsInitialized()) break;
+    if (errorUnshown()) mCameraErrorWindow->SetActive(true);
+    co_await WaitUntilTimeless([this, errorUnshown] {
+      return mState != State::WAIT_INIT_TRACKING || mTrackingManager->IsInitialized() || errorUnshown();
+    });
   }
-  if (GameMain::Instance().BackKeyTrg() && PopupManager::Instance().GetActivePopupCount() == 0) OnClick_Back();
-}
-
-void ARSnapShotScreen::WaitForTracking() {
-  if (!mTrackingManager) return;
-  if (mTrackingManager->IsInitialized()) {
-    if (mCameraErrorWindow) mCameraErrorWindow->SetActive(false);
-    if (mZoomSlider) {
-      const float maxZoom = mTrackingManager->MaxZoomValue();
-      mZoomSlider->SetMaxValue(maxZoom);
-      mZoomSlider->sceneObject().SetActive(maxZoom > 1);
-    }
-    mState = State::IDLE;
-    return;
+  if (mCameraErrorWindow) mCameraErrorWindow->SetActive(false);
+  if (mZoomSlider) {
+    const float maxZoom = mTrackingManager->MaxZoomValue();
+    mZoomSlider->SetMaxValue(maxZoom);
+    mZoomSlider->sceneObject().SetActive(maxZoom > 1);
   }
-  if (mCameraErrorWindow && mTrackingManager->HasCameraError() && !mCameraErrorWindow->activeSelf()) {
-    mCameraErrorWindow->SetActive(true);
-  }
+  mState = State::IDLE;
 }
 
 void ARSnapShotScreen::OnClick_Back() {

@@ -34,8 +34,7 @@ class ARSnapShotScreen : public Component {
 
  private:
   void Start() override;
-  void Update() override;
-  void WaitForTracking();
+  Task<> WaitForTracking();
   bool MayLeave() const { return mState == State::IDLE || mState == State::WAIT_INIT_TRACKING; }
 
   Ref<ARSnapShotSceneManager> mScreenManager;

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/rect_utility.h"
 
 namespace jorvel {
@@ -31,7 +32,10 @@ void ScaleController::Describe(ComponentFields<ScaleController>& f) {
   f("MaxScale", &ScaleController::MaxScale);
 }
 
-void ScaleController::Start() { _controller = GetComponent<InstantTracker>(); }
+void ScaleController::Start() {
+  _controller = GetComponent<InstantTracker>();
+  WakeOnInput(*this);
+}
 
 bool ScaleController::GetTouchObject(Vector2 touchPosition, Ref<Transform>& hitTransform) {
   hitTransform = nullptr;
@@ -60,8 +64,10 @@ Vector3 ScaleController::GetGroundPosition(Vector2 touchPosition) {
 
 void ScaleController::Update() {
   const std::span<const Touch> touches = Input::Get().touches();
+  // Fewer than two fingers leave nothing to follow until the next touch wakes this.
   if (touches.size() < 2) {
     _activeObject = nullptr;
+    RestUpdates(*this);
     return;
   }
   const Vector2 p0 = touches[0].position;

@@ -39,7 +39,9 @@ void MailDataManager::LateAwake() {
 Task<> MailDataManager::Initialize() {
   // By then the scene's other managers are awake.
   co_await NextFrame();
-  co_await WaitUntil([] {
+  // Only the game's own calls bring the friends, so the box looks after each frame that runs: without a server it may
+  // wait for as long as the game runs.
+  co_await WaitUntilTimeless([] {
     const FriendManager& friends = FriendManager::Instance();
     return friends.HaveConnected(FriendManager::ConnectType::GetFrields) &&
            friends.HaveConnected(FriendManager::ConnectType::GetFriendRequestsToMe) &&

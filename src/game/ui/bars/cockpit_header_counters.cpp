@@ -74,11 +74,26 @@ Task<> CockpitHeader::Follow(Read read, Draw draw, ReadsTheClock readsTheClock) 
   for (;;) {
     const auto shown = read();
     draw(shown);
-    const auto changed = [&] { return isActiveAndEnabled() && read() != shown; };
+    // Reached through one pointer, so that each wait holds its condition in place: the hearts' countdown and a sale
+    // look again every second, and at rest allocate nothing for it.
+    struct Watched {
+      const CockpitHeader* header;
+      const Read* read;
+      const decltype(shown)* shown;
+      ReadsTheClock readsTheClock;
+      bool clocked = false;
+
+      bool Changed() const { return header->isActiveAndEnabled() && (*read)() != *shown; }
+      bool Clocked() const { return readsTheClock && readsTheClock(); }
+    } watched{this, &read, &shown, readsTheClock};
+    // A wait that looks only after the game's work ends too when the clock comes to matter, as when sales arrive
+    // that begin and end by it.
+    const auto due = [&watched] { return watched.Changed() || watched.Clocked() != watched.clocked; };
+    static_assert(kHeldInPlace<decltype(due)>);
     // The game's own work changes a reading in a frame of its own; the clock, only when it shows another second.
-    while (!changed()) {
-      co_await (readsTheClock && readsTheClock() ? WaitUntilTimeless(changed, DateTimeUtil::SecondsToNextSecond())
-                                                 : WaitUntilTimeless(changed));
+    while (!watched.Changed()) {
+      watched.clocked = watched.Clocked();
+      co_await (watched.clocked ? WaitUntilTimeless(due, DateTimeUtil::SecondsToNextSecond()) : WaitUntilTimeless(due));
     }
   }
 }

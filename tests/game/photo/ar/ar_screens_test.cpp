@@ -10,6 +10,7 @@
 #include "game/photo/ar/ar_snap_shot_screen.h"
 #include "game/photo/ar/instant_track_manager.h"
 #include "platform/device/local_device.h"
+#include "support/awake.h"
 #include "support/launch_test.h"
 
 namespace jorvel {
@@ -113,6 +114,43 @@ TEST_F(ARScreensTest, AKitThatStartsShowsTheZoomOnlyWhenItCanZoomAndSwitchesCame
     Play("tap BtnCamera");
     EXPECT_EQ(ARTracking::Current().camera.devicePosition, ARTracking::DevicePosition::Front);
     Play("tap Shot/BtnBack\nuntil state ARMenu");
+  }
+}
+
+// While the player does nothing, nothing of the AR screens keeps a frame busy: neither the back key's watch, nor a wait
+// for a camera that never opens, nor the pinch that follows two fingers. The back key is still heard.
+TEST_F(ARScreensTest, TheScreensRestWhileNothingHappensAndStillHearTheBackKey) {
+  const auto arAwake = [] {
+    std::vector<std::string> busy;
+    for (const char* name : {"ARMenuScreen", "ARSnapShotScreen", "AREditScreen", "ScaleController"}) {
+      if (IsAwake(name)) busy.emplace_back(name);
+    }
+    return busy;
+  };
+  const struct {
+    const char* what;
+    bool kit;
+    std::function<void()> open;
+    StateType backTo;
+  } cases[] = {
+      {"the menu", false, [this] { OpenMenu(); }, StateType::Debug},
+      {"the camera without a kit", false, [this] { OpenCamera(); }, StateType::ARMenu},
+      {"the camera with a kit", true,
+       [this] {
+         OpenCamera();
+         Until([] { return !Camera()->IsBusy(); });
+       },
+       StateType::ARMenu},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    if (test.kit) ARTracking::Install<ReadyTracking>();
+    test.open();
+    Play("wait 1");
+    EXPECT_THAT(arAwake(), testing::IsEmpty());
+    EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+    ARMenuScreen::mReturnState() = StateType::Debug;
+    Play(fmt::format("back\nuntil state {}", test.backTo == StateType::Debug ? "Debug" : "ARMenu"));
   }
 }
 
