@@ -500,6 +500,14 @@ TEST_F(Drawing, AReadiedPictureGoesToTheGpuAheadAndLooksAsOneSentWhole) {
     Gpu::Open("", {16, 16}, false);
     ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
     EXPECT_EQ(seen(*carried), expected);
+
+    // And what went to a context that has gone since goes again to the one that replaced it.
+    Gpu::Open("", {16, 16}, false);
+    const Completion<> readiedAgain = Gpu::Get().Ready(carried);
+    EXPECT_FALSE(readiedAgain.Ready());
+    ASSERT_TRUE(StepUntil([&] { return readiedAgain.Ready(); }));
+    EXPECT_TRUE(Gpu::Get().Ready(carried).Ready()) << "it is on the GPU of the context in use";
+    EXPECT_EQ(seen(*carried), expected);
   }
 }
 

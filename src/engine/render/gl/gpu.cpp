@@ -45,6 +45,9 @@ bool gUntaken = false;
 int gContextNumber = 0;
 uint64_t gLastRevision = 0;
 
+// Whether a texture's objects belong to the current context: those of a context that has gone are made again.
+bool InThisContext(const std::unique_ptr<GpuTexture>& gpu) { return gpu && gpu->context == gContextNumber; }
+
 void SetAttribute(GLuint index, int size, GLenum type, size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(ProjectedVertex), reinterpret_cast<void*>(offset));
@@ -468,8 +471,7 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
   const auto listed = std::ranges::find(mReadying, texture, &Readying::texture);
   if (listed != mReadying.end()) return listed->ready;
   Completion<> ready;
-  const bool onGpu = texture->mGpu && texture->mGpu->context == gContextNumber;
-  if (onGpu || texture->mPacked.empty()) {
+  if (InThisContext(texture->mGpu) || texture->mPacked.empty()) {
     ready.Set();
     return ready;
   }
@@ -487,7 +489,7 @@ void Gpu::SendReadied() {
   for (Readying& each : readying) {
     const Texture& texture = *each.texture;
     // A texture that nobody holds any longer, or that a draw made meanwhile, needs nothing more.
-    each.done |= each.texture.use_count() == 1 || texture.mGpu != nullptr || texture.mPacked.empty();
+    each.done |= each.texture.use_count() == 1 || InThisContext(texture.mGpu) || texture.mPacked.empty();
     if (each.done) continue;
     if (!each.levels) {
       // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
@@ -606,8 +608,8 @@ void Gpu::WarmUp() {
 }
 
 GpuTexture& Gpu::Bind(const Texture& texture) {
-  if (!mReadying.empty() && !texture.mGpu) FinishReadying(texture);
-  if (!texture.mGpu || texture.mGpu->context != gContextNumber) CreateTexture(texture);
+  if (!mReadying.empty() && !InThisContext(texture.mGpu)) FinishReadying(texture);
+  if (!InThisContext(texture.mGpu)) CreateTexture(texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
