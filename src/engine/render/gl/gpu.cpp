@@ -770,7 +770,7 @@ void Gpu::Clear(const PixelRect& area, Color color) {
 }
 
 bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
-                         const std::optional<BatchList::Box>& limit) {
+                         const std::optional<BatchList::Box>& limit, QuadRange range) {
   const std::span<const BatchList::Batch> batches = list.batches();
   mDrawn.resize(batches.size());
   uint32_t firstQuad = 0;
@@ -779,11 +779,12 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     firstQuad += mDrawn[index].quads;
   }
   mHidden.assign(firstQuad, false);
-  uint32_t hidden = 0;
   std::array<Cover, kMostCovers> covers;
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  uint32_t outside = 0;
+  uint32_t hidden = 0;
   for (size_t index = batches.size(); index-- > 0;) {
     DrawnBatch& drawn = mDrawn[index];
     const DrawState& state = batches[index].state;
@@ -799,6 +800,11 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     };
     drawn.opaque = drawnAtAll;
     for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
+      if (quad < range.first || quad >= range.end) {
+        mHidden[quad] = true;
+        ++outside;
+        continue;
+      }
       const std::span<const ProjectedVertex> corners = vertices.subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
@@ -821,10 +827,10 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     }
   }
   mLastDraw.hiddenQuads = hidden;
-  if (hidden == 0) return false;
+  if (hidden + outside == 0) return false;
   // Each batch's quads that are left, in the same order, one batch after another. Where `vertices` are `mVertices`
   // themselves, each quad moves forwards, over one already moved.
-  const size_t keptVertices = size_t{firstQuad - hidden} * 4;
+  const size_t keptVertices = size_t{firstQuad - hidden - outside} * 4;
   const bool inPlace = vertices.data() == mVertices.data();
   if (!inPlace) mVertices.resize(keptVertices);
   uint32_t kept = 0;
@@ -841,7 +847,8 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
   return true;
 }
 
-void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                         QuadRange range) {
   // The list's own vertices where they lie in order already, as a frame of sprites' do; a copy only otherwise.
   mSentVertices = list.batchedInPlace();
   if (mSentVertices.size() != list.batchedVertexCount()) {
@@ -849,7 +856,7 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
     list.CopyBatchedVertices(mVertices.data());
     mSentVertices = mVertices;
   }
-  if (LeaveOutHidden(list, mSentVertices, viewport, limit)) mSentVertices = mVertices;
+  if (LeaveOutHidden(list, mSentVertices, viewport, limit, range)) mSentVertices = mVertices;
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -870,13 +877,13 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range) {
   mLastDraw = {};
   if (list.batches().empty()) return;
   // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
   // only to cut it away.
   const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
-  UploadVertices(list, viewport, limit);
+  UploadVertices(list, viewport, limit, range);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {
