@@ -6,6 +6,7 @@
 #include "app/local_server.h"
 #include "engine/base/files.h"
 #include "engine/http/http.h"
+#include "engine/text/glyph_pages.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/state_navigator.h"
 #include "platform/settings.h"
@@ -49,6 +50,8 @@ Application::Application(EngineOptions options) {
 Application::~Application() { mEngine->NotifyQuit(); }
 
 void Application::StartGame() {
+  // The first texts come a few frames in, with the first screen.
+  ClearGlyphPageAhead();
   if (Engine::Find<LocalServer::Early>()) Engine::Get<LocalServer>();
   RuntimeInitializer::OpenFirstScene(kMainScene);
 }

@@ -1,5 +1,7 @@
 #include "support/allocations.h"
 
+#include <algorithm>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
 #define JORVEL_SANITIZED_ALLOCATOR 1
@@ -13,8 +15,11 @@ thread_local AllocationCount* tCounting = nullptr;
 
 }  // namespace
 
-void CountAllocation() {
-  for (AllocationCount* count = tCounting; count; count = count->mOuter) ++count->mMade;
+void CountAllocation(size_t bytes) {
+  for (AllocationCount* count = tCounting; count; count = count->mOuter) {
+    ++count->mMade;
+    count->mLargest = std::max(count->mLargest, bytes);
+  }
 }
 
 AllocationCount::AllocationCount() : mOuter(tCounting) { tCounting = this; }
@@ -32,5 +37,5 @@ const bool AllocationCount::kCounted = true;
 #ifndef JORVEL_SANITIZED_ALLOCATOR
 #include "engine/base/counting_allocator.h"
 
-void jorvel::OnAllocation(size_t) { CountAllocation(); }
+void jorvel::OnAllocation(size_t size) { CountAllocation(size); }
 #endif

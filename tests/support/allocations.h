@@ -3,6 +3,7 @@
 // false, and a test skips.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace jorvel {
@@ -18,11 +19,14 @@ class AllocationCount {
 
   // Since this was made, and this thread's counts made since are counted here too.
   int64_t made() const { return mMade; }
+  // The most bytes that one of them asked for.
+  size_t largest() const { return mLargest; }
 
  private:
-  friend void CountAllocation();
+  friend void CountAllocation(size_t bytes);
 
   int64_t mMade = 0;
+  size_t mLargest = 0;
   AllocationCount* mOuter = nullptr;
 };
 

@@ -177,12 +177,27 @@ std::optional<std::pair<size_t, size_t>> NextAgreement(const PaintedList& before
 }  // namespace
 
 void ChangeFinder::Find(const PaintedList& before, const PaintedList& after, const PixelRect& viewport,
-                        const PixelVisitor& changed) {
+                        const PixelVisitor& changed, std::optional<size_t> split) {
   mChanges.clear();
   mAlike.clear();
+  mFound.clear();
+  mUnderSplit.clear();
+  mSplitAfter.reset();
+  bool spanned = split && *split > before.quadCount();
+  // Whether what lies between the quads of the earlier list from `first` up to `end` is under the split; at it, it
+  // lies over.
+  const auto under = [&](size_t first, size_t end) {
+    if (split && first < *split && *split < end) spanned = true;
+    return split && first < *split && end <= *split;
+  };
+  // Quads added at the split lie over it.
+  const auto reach = [&](size_t i, size_t j) {
+    if (split && i == *split && !mSplitAfter) mSplitAfter = j;
+  };
   size_t i = 0;
   size_t j = 0;
   while (i < before.quadCount() && j < after.quadCount()) {
+    reach(i, j);
     if (before.SameQuad(i, after, j)) {
       mAlike.push_back(j);
       ++i;
@@ -192,7 +207,7 @@ void ChangeFinder::Find(const PaintedList& before, const PaintedList& after, con
     if (const std::optional<Rect> part = after.ChangedPart(j, before, i)) {
       if (part->width > 0 && part->height > 0) {
         if (const PixelRect pixels = PixelsOf(part->min(), part->max(), viewport); !pixels.empty()) {
-          mChanges.push_back({pixels, j + 1});
+          mChanges.push_back({pixels, j + 1, j, under(i, i + 1)});
         }
       }
       ++i;
@@ -200,29 +215,48 @@ void ChangeFinder::Find(const PaintedList& before, const PaintedList& after, con
       continue;
     }
     const auto skip = NextAgreement(before, i, after, j).value_or(std::pair<size_t, size_t>(1, 1));
-    for (size_t quad = i; quad < i + skip.first; ++quad) Add(before, quad, j, viewport, changed);
-    for (size_t quad = j; quad < j + skip.second; ++quad) Add(after, quad, quad + 1, viewport, changed);
+    for (size_t quad = i; quad < i + skip.first; ++quad) {
+      Add(before, quad, {.coveredFrom = j, .place = j, .underSplit = under(quad, quad + 1)}, viewport, changed);
+    }
+    const bool added = under(i, i + skip.first);
+    for (size_t quad = j; quad < j + skip.second; ++quad) {
+      Add(after, quad, {.coveredFrom = quad + 1, .place = quad, .underSplit = added}, viewport, changed);
+    }
     i += skip.first;
     j += skip.second;
   }
-  for (; i < before.quadCount(); ++i) Add(before, i, after.quadCount(), viewport, changed);
-  for (; j < after.quadCount(); ++j) Add(after, j, j + 1, viewport, changed);
+  reach(i, j);
+  for (; i < before.quadCount(); ++i) {
+    reach(i, j);
+    Add(before, i, {.coveredFrom = after.quadCount(), .place = j, .underSplit = under(i, i + 1)}, viewport, changed);
+  }
+  reach(i, j);
+  for (; j < after.quadCount(); ++j) Add(after, j, {.coveredFrom = j + 1, .place = j}, viewport, changed);
+  if (spanned) mSplitAfter.reset();
   if (mChanges.empty()) return;
   FindCovers(after);
   for (const Change& change : mChanges) {
-    if (!IsHidden(change, after, viewport)) changed(change.pixels);
+    const std::optional<size_t> cover = HiddenBy(change, after, viewport);
+    if (!cover) {
+      changed(change.pixels);
+      mFound.push_back({change.pixels, change.place});
+    }
+    // What a quad under the split hides is as it was under the split too.
+    if (change.underSplit && (!cover || !mSplitAfter || *cover >= *mSplitAfter)) mUnderSplit.push_back(change.pixels);
   }
 }
 
-void ChangeFinder::Add(const PaintedList& list, size_t quad, size_t coveredFrom, const PixelRect& viewport,
+void ChangeFinder::Add(const PaintedList& list, size_t quad, Change change, const PixelRect& viewport,
                        const PixelVisitor& changed) {
   const Rect box = list.BoxOf(quad);
-  const PixelRect pixels = PixelsOf(box.min(), box.max(), viewport);
-  if (pixels.empty()) return;
+  change.pixels = PixelsOf(box.min(), box.max(), viewport);
+  if (change.pixels.empty()) return;
   if (list.Masks(quad)) {
-    changed(pixels);
+    changed(change.pixels);
+    mFound.push_back({change.pixels, change.place});
+    if (change.underSplit) mUnderSplit.push_back(change.pixels);
   } else {
-    mChanges.push_back({pixels, coveredFrom});
+    mChanges.push_back(change);
   }
 }
 
@@ -237,16 +271,19 @@ void ChangeFinder::FindCovers(const PaintedList& after) {
   }
 }
 
-bool ChangeFinder::IsHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) const {
+std::optional<size_t> ChangeFinder::HiddenBy(const Change& change, const PaintedList& after,
+                                             const PixelRect& viewport) const {
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const Vector2 min = Vector2(change.pixels.x - viewport.x, change.pixels.y - viewport.y) / toPixels - 1.0f;
   const Rect box{min.x, min.y, static_cast<float>(change.pixels.width) / toPixels.x,
                  static_cast<float>(change.pixels.height) / toPixels.y};
   const auto later = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
-  return std::any_of(later, mCovers.end(), [&](const OpaqueQuad& cover) {
+  const auto cover = std::find_if(later, mCovers.end(), [&](const OpaqueQuad& cover) {
     return cover.box.x <= box.x && cover.box.y <= box.y && box.max().x <= cover.box.max().x &&
            box.max().y <= cover.box.max().y && after.Hides(cover.quad, box, toPixels);
   });
+  if (cover == mCovers.end()) return std::nullopt;
+  return cover->quad;
 }
 
 bool PaintAlike(const PaintedList& a, const PaintedList& b) {

@@ -74,32 +74,56 @@ PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport);
 // its pixels opaquely after it in both, is left out: such a pixel is painted by the same quads from that one on. A quad
 // that writes masks is never left out, since it changes what shows of the quads drawn after it. Keeps its memory from
 // one use to the next.
+//
+// A split, a number of quads of the earlier list, parts the quads drawn under it from those drawn over it. Find then
+// tells where the split falls in the later list, and which changes lie under it: a part of the picture that none of
+// them reaches is painted under the split as it was.
 class ChangeFinder {
  public:
   using PixelVisitor = std::function<void(const PixelRect& pixels)>;
 
+  // A change that is not hidden, and the number of quads of the later list that are drawn before it.
+  struct Found {
+    PixelRect pixels;
+    size_t place = 0;
+  };
+
   // `viewport` is the view's part of the picture, which the lists' view coordinates span. Only in the frame in which
   // `after` was taken.
-  void Find(const PaintedList& before, const PaintedList& after, const PixelRect& viewport,
-            const PixelVisitor& changed);
+  void Find(const PaintedList& before, const PaintedList& after, const PixelRect& viewport, const PixelVisitor& changed,
+            std::optional<size_t> split = {});
+
+  // Of the last Find, each change that it visited.
+  std::span<const Found> found() const { return mFound; }
+  // With a split: where it falls in the later list; none where a change of quads spans it, or it lies beyond the
+  // earlier list.
+  std::optional<size_t> splitAfter() const { return mSplitAfter; }
+  // With a split: the pixels of the changes under it, those that a quad drawn over it hides too.
+  std::span<const PixelRect> underSplit() const { return mUnderSplit; }
 
  private:
   struct Change {
     PixelRect pixels;
     // The first quad of the later list that is drawn after it.
     size_t coveredFrom = 0;
+    // The number of quads of the later list drawn before it.
+    size_t place = 0;
+    bool underSplit = false;
   };
   struct OpaqueQuad {
     size_t quad = 0;
     Rect box;
   };
 
-  void Add(const PaintedList& list, size_t quad, size_t coveredFrom, const PixelRect& viewport,
-           const PixelVisitor& changed);
+  void Add(const PaintedList& list, size_t quad, Change change, const PixelRect& viewport, const PixelVisitor& changed);
   void FindCovers(const PaintedList& after);
-  bool IsHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) const;
+  // The quad that hides the change, if one does.
+  std::optional<size_t> HiddenBy(const Change& change, const PaintedList& after, const PixelRect& viewport) const;
 
   std::vector<Change> mChanges;
+  std::vector<Found> mFound;
+  std::optional<size_t> mSplitAfter;
+  std::vector<PixelRect> mUnderSplit;
   // The quads of the later list that the earlier paints alike, in their order.
   std::vector<size_t> mAlike;
   // Of those, the ones that may hide what lies under them, and are large enough to be worth asking.

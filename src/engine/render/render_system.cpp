@@ -197,21 +197,26 @@ void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
   overlay.painted.Take(*overlay.batches);
 }
 
-void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept) {
+void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept,
+                               PaintSpan span) {
   const PixelRect whole{0, 0, frame.size.x, frame.size.y};
   Gpu& gpu = Gpu::Get();
   gpu.SetTarget(target);
-  if (frame.clearsToBlack) gpu.ClearAll(Color::Black());
+  if (frame.clearsToBlack && span.from == PaintPlace{}) gpu.ClearAll(Color::Black());
   if (kept && kept->size() < frame.viewCount) kept->resize(frame.viewCount);
-  for (size_t i = 0; i < frame.viewCount; ++i) PaintView(frame.views[i], whole, kept ? (*kept)[i] : mEffectSource);
+  for (size_t i = span.from.view; i < frame.viewCount && PaintPlace{i, 0} < span.to; ++i) {
+    PaintView(frame.views[i], whole, kept ? (*kept)[i] : mEffectSource, i == span.from.view ? span.from.quad : 0,
+              i == span.to.view ? span.to.quad : std::numeric_limits<size_t>::max(), i < span.to.view);
+  }
   mStats = frame.stats;
 }
 
 void RenderSystem::PaintView(const ScreenFrame::View& view, const PixelRect& whole,
-                             std::unique_ptr<RenderTexture>& effectSource) {
-  if (view.clear) Clear(view.viewport, whole, *view.clear);
-  Gpu::Get().Draw(*view.batches, view.viewport);
-  if (view.effect) ApplyImageEffect(*view.effect, view.viewport, effectSource);
+                             std::unique_ptr<RenderTexture>& effectSource, size_t firstQuad, size_t endQuad,
+                             bool withEffect) {
+  if (view.clear && firstQuad == 0) Clear(view.viewport, whole, *view.clear);
+  Gpu::Get().Draw(*view.batches, view.viewport, {.first = firstQuad, .end = endQuad});
+  if (view.effect && withEffect) ApplyImageEffect(*view.effect, view.viewport, effectSource);
 }
 
 void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {

@@ -63,6 +63,22 @@ struct ScreenFrame {
   std::span<const View> shown() const { return std::span(views).first(viewCount); }
 };
 
+// A place in the painting of a screen: before the quad of that number, counted through all the batches of the list of
+// the view of that number, and after the quads before it. A view's clear lies at its first place, before its quads,
+// and its effect after them all, before the next view's first place; the bars' black comes first of all.
+struct PaintPlace {
+  size_t view = 0;
+  size_t quad = 0;
+
+  auto operator<=>(const PaintPlace&) const = default;
+};
+
+// The part of a screen's painting from one place up to another.
+struct PaintSpan {
+  PaintPlace from;
+  PaintPlace to{std::numeric_limits<size_t>::max(), 0};
+};
+
 class RenderSystem : public System {
  public:
   static RenderSystem& Get() { return Engine::Get<RenderSystem>(); }
@@ -90,7 +106,9 @@ class RenderSystem : public System {
   // The two halves of that: builds what the screen shows at that size, then draws it. Only a frame built since the
   // last step may be drawn, since its lists point at textures and materials of that moment.
   void BuildScreen(Vector2Int size, ScreenFrame& frame);
-  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept = nullptr);
+  // Of that painting, only what lies in `span`, all of it by default.
+  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept = nullptr,
+                   PaintSpan span = {});
   // Builds the screen's draw lists, and draws nothing.
   RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
@@ -112,7 +130,9 @@ class RenderSystem : public System {
   // Draws what the camera sees into its target texture, unless `onlyIfChanged` and the texture holds that already.
   void DrawToTexture(const Camera& camera, bool onlyIfChanged = false);
   const BatchList& BuildView(const DrawView& view, DrawList& list, RenderStats& stats);
-  void PaintView(const ScreenFrame::View& view, const PixelRect& whole, std::unique_ptr<RenderTexture>& effectSource);
+  // Of the view, its clear when the quads begin with its first, then those quads, then its effect when `withEffect`.
+  void PaintView(const ScreenFrame::View& view, const PixelRect& whole, std::unique_ptr<RenderTexture>& effectSource,
+                 size_t firstQuad = 0, size_t endQuad = std::numeric_limits<size_t>::max(), bool withEffect = true);
   void ApplyImageEffect(const Material& effect, const PixelRect& viewport, std::unique_ptr<RenderTexture>& source);
 
   struct Slot {

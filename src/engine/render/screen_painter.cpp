@@ -7,6 +7,16 @@ namespace jorvel {
 namespace {
 
 const Color kTint{1, 0, 1, 0.35f};
+// Parts smaller than this share of the picture are repainted whole: an underlay spares them little.
+constexpr double kLeastUnderlayShare = 1.0 / 64;
+// An underlay reaches this far past the part that it is made for, since a part that changes again and again, such as
+// a figure's idle, moves its edges a little from one frame to the next.
+constexpr int kUnderlayMargin = 16;
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) { return outer.Intersection(inner) == inner; }
+bool Meet(const PixelRect& a, const PixelRect& b) { return !a.Intersection(b).empty(); }
+
+int64_t Area(const PixelRect& rect) { return int64_t{rect.width} * rect.height; }
 
 bool SameLayout(const ScreenFrame& a, const ScreenFrame& b) {
   if (a.size != b.size || a.clearsToBlack != b.clearsToBlack || a.viewCount != b.viewCount) return false;
@@ -33,7 +43,10 @@ bool ScreenPainter::Paint(Vector2Int size) {
     mRepainted = DamageRects::ForRepaints(size);
   }
   mRepainted.Clear();
+  mPlacedChanges.clear();
+  mUnderlaid = 0;
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
+  if (!partly) mUnderlay.holds = false;
   if (partly && mRepainted.empty()) return false;
   mForgotten = false;
   if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
@@ -41,12 +54,61 @@ bool ScreenPainter::Paint(Vector2Int size) {
     mRepainted.Add(whole);
   }
 
+  // One underlay: the one kept, where a part lies in it, or else one for the largest part.
+  const std::span<const PixelRect> rects = mRepainted.rects();
+  const bool kept = mUnderlay.holds && std::ranges::any_of(rects, [&](const PixelRect& rect) {
+                      return rect != whole && Contains(mUnderlay.rect, rect);
+                    });
+  const auto largest = std::ranges::max_element(rects, {}, [](const PixelRect& rect) { return Area(rect); });
+  if (!kept && largest != rects.end() && *largest != whole) ReadyUnderlay(after, *largest);
+
   Gpu& gpu = Gpu::Get();
-  for (const PixelRect& rect : mRepainted.rects()) {
+  for (const PixelRect& rect : rects) {
     gpu.LimitTo(rect == whole ? std::nullopt : std::optional(rect));
-    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
+    if (mUnderlay.holds && rect != whole && Contains(mUnderlay.rect, rect)) {
+      gpu.SetTarget(mPicture.get());
+      gpu.CopyToTarget(*mUnderlay.picture, rect);
+      RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources, {.from = mUnderlay.top});
+      ++mUnderlaid;
+    } else {
+      RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
+    }
   }
   gpu.LimitTo(std::nullopt);
+  return true;
+}
+
+bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rect) {
+  const PixelRect last = std::exchange(mLastLarge, PixelRect());
+  if (Area(rect) < kLeastUnderlayShare * frame.size.x * frame.size.y) return false;
+  mLastLarge = rect;
+  if (!Meet(rect, last)) return false;
+  // Under the lowest change that the part holds.
+  std::optional<PaintPlace> top;
+  for (const PlacedChange& change : mPlacedChanges) {
+    if (Meet(change.pixels, rect) && (!top || change.place < *top)) top = change.place;
+  }
+  if (!top || *top == PaintPlace{}) return false;
+  // An effect is painted over all of its view, and a view's masks last through it.
+  const std::span<const ScreenFrame::View> views = frame.shown().first(std::min(top->view + 1, frame.viewCount));
+  if (std::ranges::any_of(views, [](const ScreenFrame::View& view) { return view.effect != nullptr; })) return false;
+  if (top->quad > 0 && views.back().batches->usesStencil()) return false;
+
+  const PixelRect whole{0, 0, frame.size.x, frame.size.y};
+  const PixelRect area = PixelRect{rect.x - kUnderlayMargin, rect.y - kUnderlayMargin, rect.width + 2 * kUnderlayMargin,
+                                   rect.height + 2 * kUnderlayMargin}
+                             .Intersection(whole);
+  const Vector2Int reach(area.x + area.width, area.y + area.height);
+  if (!mUnderlay.picture || mUnderlay.picture->width() < reach.x || mUnderlay.picture->height() < reach.y) {
+    mUnderlay.picture.reset();
+    mUnderlay.picture = std::make_unique<RenderTexture>(reach.x, reach.y);
+  }
+  mUnderlay.rect = area;
+  mUnderlay.top = *top;
+  mUnderlay.holds = true;
+  Gpu& gpu = Gpu::Get();
+  gpu.LimitTo(area);
+  RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = *top});
   return true;
 }
 
@@ -58,16 +120,33 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
   // repainted, so that the picture that the effect reads stays whole.)
   int reach = 0;
   mCovers.clear();
+  Underlay& underlay = mUnderlay;
   for (size_t i = after.viewCount; i-- > 0;) {
     const ScreenFrame::View& view = after.views[i];
     reach += view.EffectReach();
-    mChanges.Find(before.views[i].painted, view.painted, view.viewport, [&](PixelRect rect) {
-      rect = PixelRect{rect.x - reach, rect.y - reach, rect.width + 2 * reach, rect.height + 2 * reach};
+    const bool split = underlay.holds && i == underlay.top.view;
+    mChanges.Find(
+        before.views[i].painted, view.painted, view.viewport, [](const PixelRect&) {},
+        split ? std::optional(underlay.top.quad) : std::nullopt);
+    for (const ChangeFinder::Found& found : mChanges.found()) {
+      // The underlay holds all of the views under its own.
+      if (i < underlay.top.view && Meet(found.pixels, underlay.rect)) underlay.holds = false;
+      PixelRect rect{found.pixels.x - reach, found.pixels.y - reach, found.pixels.width + 2 * reach,
+                     found.pixels.height + 2 * reach};
       if (reach == 0) {
         for (const PixelRect& cover : mCovers) rect = Uncovered(rect, cover);
       }
-      mRepainted.Add(rect.Intersection(whole));
-    });
+      rect = rect.Intersection(whole);
+      mRepainted.Add(rect);
+      if (!rect.empty()) mPlacedChanges.push_back({rect, {i, found.place}});
+    }
+    if (split) {
+      const std::span<const PixelRect> under = mChanges.underSplit();
+      const bool changedUnder =
+          std::ranges::any_of(under, [&](const PixelRect& pixels) { return Meet(pixels, underlay.rect); });
+      underlay.holds = !changedUnder && mChanges.splitAfter();
+      if (underlay.holds) underlay.top.quad = *mChanges.splitAfter();
+    }
     if (reach == 0) AddCovers(view);
   }
   return true;

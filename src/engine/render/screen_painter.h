@@ -5,6 +5,11 @@
 // given, and so what changes under it is repainted that much wider; the pictures that the effects read are kept from
 // one paint to the next, so that the rest of them holds what they read last. What changes under an opaque quad of a
 // view above, such as a popup's window, is not repainted. When nothing changed, nothing is painted.
+//
+// A part of the screen that changes again and again, such as a partner's idle, is mostly what lies under its changes:
+// the scenery and the map. The painter keeps what lies there under the lowest quad that changes, an underlay, and
+// repaints such a part from it, painting only the quads from that one up. It keeps the underlay while no change below
+// that quad reaches it.
 #pragma once
 
 #include "engine/render/render_system.h"
@@ -27,6 +32,8 @@ class ScreenPainter {
   const RenderTexture* picture() const { return mPicture.get(); }
   // What the last paint repainted, in the picture's pixels from its lower left.
   std::span<const PixelRect> repainted() const { return mRepainted.rects(); }
+  // Of those, how many were repainted from an underlay.
+  int underlaid() const { return mUnderlaid; }
   // Lays a translucent colour over those rectangles in the target that is set, which has the picture's size.
   void TintRepainted() const;
 
@@ -35,6 +42,23 @@ class ScreenPainter {
   bool FindDamage(const ScreenFrame& before, const ScreenFrame& after);
   // Adds to `mCovers` the pixels that the view paints opaquely.
   void AddCovers(const ScreenFrame::View& view);
+  // Makes the underlay for a repaint of `rect`, where it is worth it and can be had; whether there is one for it.
+  bool ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rect);
+
+  // What the picture holds within `rect` under `top` in the last frame's painting. Its own picture spans the picture's
+  // pixels from their lower left to the far corner of `rect`, so that each quad is painted at the same place, to the
+  // same pixels.
+  struct Underlay {
+    std::unique_ptr<RenderTexture> picture;
+    PixelRect rect;
+    PaintPlace top;
+    bool holds = false;
+  };
+  // A change that was repainted, and its place in the painting.
+  struct PlacedChange {
+    PixelRect pixels;
+    PaintPlace place;
+  };
 
   ScreenFrame mFrames[2];
   int mLast = 0;
@@ -46,6 +70,12 @@ class ScreenPainter {
   std::vector<PixelRect> mCovers;
   std::vector<Rect> mViewCovers;
   bool mForgotten = true;
+  Underlay mUnderlay;
+  std::vector<PlacedChange> mPlacedChanges;
+  // The largest part repainted in the last paint that was large enough for an underlay: one is made for a part that
+  // was repainted before.
+  PixelRect mLastLarge;
+  int mUnderlaid = 0;
 };
 
 }  // namespace jorvel

@@ -1,12 +1,17 @@
 #include "engine/text/glyph_atlas.h"
 
+#include <future>
 #include <utility>
+
+#include "engine/text/glyph_pages.h"
 
 namespace jorvel {
 namespace {
 
 // Shelves come in heights that are multiples of this, so that glyphs of nearly one height share them.
 constexpr int kShelfStep = 4;
+// Once shelves reach this many quarters of the side, the next page is cleared ahead.
+constexpr int kNextPageAtQuarters = 3;
 constexpr float kSpreadPixels = GlyphAtlas::kSpread * GlyphAtlas::kPixelsPerEm;
 
 // In whole atlas pixels from the glyph's origin.
@@ -32,7 +37,31 @@ Bitmap DrawField(std::vector<OutlineEdge> edges, Rect bounds) {
   return field;
 }
 
+struct PageOnItsWay {
+  int side = 0;
+  std::future<Bitmap> pixels;
+};
+
+// Only the main thread clears ahead and takes pages.
+PageOnItsWay& NextPage() {
+  static PageOnItsWay next;
+  return next;
+}
+
 }  // namespace
+
+void ClearGlyphPageAhead(int side) {
+  PageOnItsWay& next = NextPage();
+  if (next.pixels.valid() && next.side == side) return;
+  next.side = side;
+  next.pixels = std::async(std::launch::async, [side] { return Bitmap(side, side, PixelFormat::OneChannel); });
+}
+
+Bitmap TakeGlyphPage(int side) {
+  PageOnItsWay& next = NextPage();
+  if (next.pixels.valid() && next.side == side) return next.pixels.get();
+  return Bitmap(side, side, PixelFormat::OneChannel);
+}
 
 const AtlasGlyph* GlyphAtlas::FindOrAdd(FontFace& face, int glyphId) {
   const uint64_t key = uint64_t{face.serial()} << 32 | static_cast<uint32_t>(glyphId);
@@ -51,7 +80,7 @@ const AtlasGlyph* GlyphAtlas::FindOrAdd(FontFace& face, int glyphId) {
 void GlyphAtlas::BeginAgain() { *this = GlyphAtlas(mSide); }
 
 const std::shared_ptr<Texture>& GlyphAtlas::texture() {
-  if (!mTexture) mTexture = std::make_shared<Texture>(Bitmap(mSide, mSide, PixelFormat::OneChannel));
+  if (!mTexture) mTexture = std::make_shared<Texture>(TakeGlyphPage(mSide));
   return mTexture;
 }
 
@@ -62,6 +91,7 @@ std::optional<PixelRect> GlyphAtlas::Allocate(Vector2Int size) {
   if (shelf == mShelves.end()) {
     const int y = mShelves.empty() ? 0 : mShelves.back().y + mShelves.back().height;
     if (y + height > mSide || size.x > mSide) return std::nullopt;
+    if ((y + height) * 4 > mSide * kNextPageAtQuarters) ClearGlyphPageAhead(mSide);
     shelf = mShelves.insert(shelf, {y, height});
   }
   return PixelRect{std::exchange(shelf->used, shelf->used + size.x), shelf->y, size.x, size.y};

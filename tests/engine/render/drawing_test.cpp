@@ -500,6 +500,14 @@ TEST_F(Drawing, AReadiedPictureGoesToTheGpuAheadAndLooksAsOneSentWhole) {
     Gpu::Open("", {16, 16}, false);
     ASSERT_TRUE(StepUntil([&] { return carriedReady.Ready(); }));
     EXPECT_EQ(seen(*carried), expected);
+
+    // And what went to a context that has gone since goes again to the one that replaced it.
+    Gpu::Open("", {16, 16}, false);
+    const Completion<> readiedAgain = Gpu::Get().Ready(carried);
+    EXPECT_FALSE(readiedAgain.Ready());
+    ASSERT_TRUE(StepUntil([&] { return readiedAgain.Ready(); }));
+    EXPECT_TRUE(Gpu::Get().Ready(carried).Ready()) << "it is on the GPU of the context in use";
+    EXPECT_EQ(seen(*carried), expected);
   }
 }
 
@@ -733,6 +741,68 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
     each.make();
     StepFrames();
     EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
+// A figure that moves again and again over layers that hold still is repainted from what lies under it, kept from the
+// frame before, as long as nothing under it changes there; the picture is always what a whole repaint shows.
+TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
+  // Translucent, so that each layer shows through the next.
+  Bitmap ground(50, 50, Color32{40, 80, 160, 200});
+  ground.Paste(Bitmap(10, 10, Color32{250, 200, 0, 120}), 20, 20);
+  const Texture groundPicture(ground);
+  Show("");
+  Vector2 far(2, 80);
+  Vector2 figure(40, 40);
+  Color32 groundTint = kWhite;
+  Color32 lidTint{255, 255, 255, 100};
+  int addedFar = 0;
+  bool addedUnder = false;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 100, 100}, groundTint), mFlat, {&groundPicture});
+    list.Add(Box({0, 0, 20, 20}, Color32{0, 200, 0, 150}), glm::translate(mFlat, {far, 0}), {});
+    for (int i = 0; i < addedFar; ++i) list.Add(Box({2.0f * i, 0, 4, 4}, kRed), mFlat, {});
+    // Still, so that a change of those before it is told apart from a change of the figure.
+    list.Add(Box({85, 2, 10, 10}, kBlue), mFlat, {});
+    if (addedUnder) list.Add(Box({38, 38, 24, 24}, Color32{200, 0, 200, 90}), mFlat, {});
+    list.Add(Box({0, 0, 20, 20}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+    list.Add(Box({35, 35, 30, 30}, lidTint), mFlat, {&groundPicture});
+  });
+  const std::shared_ptr<Material> blur = Material::Load(ParseYaml("{shader: Blur, amount: 2}", "m.yaml"), mAssets);
+  const auto wiggle = [&] { figure.x = figure.x == 40 ? 42 : 40; };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool underlaid;
+  } cases[] = {
+      {"the figure moves, the first time", wiggle, false},
+      {"it moves back, over where it was", wiggle, true},
+      {"and again", wiggle, true},
+      {"while a layer under it moves far from it", [&] { wiggle(), far = {2, 82}; }, true},
+      {"while quads are added under it far from it", [&] { wiggle(), addedFar = 3; }, true},
+      {"while one of those goes", [&] { wiggle(), addedFar = 2; }, true},
+      {"a quad added just under it", [&] { addedUnder = true; }, true},
+      {"with that quad", wiggle, true},
+      {"while that quad goes again", [&] { wiggle(), addedUnder = false; }, true},
+      {"while what lies over it changes", [&] { wiggle(), lidTint.a = 160; }, true},
+      {"while a layer under it moves under it", [&] { wiggle(), far = {35, 35}; }, true},
+      {"while that layer moves on under it", [&] { wiggle(), far = {37, 35}; }, true},
+      {"under a blur", [&] { wiggle(), Camera::Main()->SetImageEffect(blur); }, false},
+      {"while blurred", wiggle, false},
+      {"no longer blurred", [&] { Camera::Main()->SetImageEffect(nullptr); }, false},
+      {"the figure moves again, over where it moved while blurred", wiggle, true},
+      {"while what lies under all of it changes", [&] { wiggle(), groundTint = Color32{255, 255, 255, 200}; }, false},
+      {"the figure moves then", wiggle, true},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    EXPECT_EQ(painter.underlaid() > 0, each.underlaid) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }

@@ -4,8 +4,10 @@
 
 #include <random>
 
+#include "engine/text/glyph_pages.h"
 #include "engine/text/text_mesh.h"
 #include "engine/text/unicode.h"
+#include "support/allocations.h"
 
 namespace jorvel {
 namespace {
@@ -120,6 +122,32 @@ TEST(GlyphAtlasTest, AFullAtlasIsReplaced) {
   EXPECT_EQ(atlas.texture(), first);
   EXPECT_EQ(draw("海猫旅"), 3u);
   EXPECT_NE(atlas.texture(), first);
+}
+
+// Clearing a page of the game's size costs a frame 4 to 5 ms: neither the first page, when it was asked for ahead, nor
+// the one that replaces a full one may be cleared on the thread that draws the glyphs.
+TEST(GlyphAtlasTest, EachPageIsClearedAheadOnAnotherThread) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "allocations are not counted under a sanitizer";
+  EXPECT_EQ(GlyphAtlas().texture()->size(), Vector2(kGlyphPageSide)) << "the side that is cleared ahead";
+  constexpr int kSide = 180;
+  const TextStyle style;
+  const TextStyle* styles[] = {&style};
+  ClearGlyphPageAhead(kSide);
+  GlyphAtlas atlas(kSide);
+  size_t largest = 0;
+  const auto draw = [&](const char* text) {
+    const TextLayout layout = Shape(text).LayOut({}, {});
+    const AllocationCount count;
+    const size_t quads = MakeGlyphQuads(layout, {styles}, atlas).size();
+    largest = std::max(largest, count.largest());
+    return quads;
+  };
+  EXPECT_EQ(draw("国圏園"), 3u);
+  const std::shared_ptr<Texture> first = atlas.texture();
+  EXPECT_EQ(draw("海猫旅"), 3u);
+  EXPECT_NE(atlas.texture(), first);
+  EXPECT_EQ(atlas.texture()->size(), Vector2(kSide));
+  EXPECT_LT(largest, size_t{kSide} * kSide);
 }
 
 TEST(DistanceFieldTest, IsSignedWhicheverWayAContourRuns) {

@@ -45,6 +45,9 @@ bool gUntaken = false;
 int gContextNumber = 0;
 uint64_t gLastRevision = 0;
 
+// Whether a texture's objects belong to the current context: those of a context that has gone are made again.
+bool InThisContext(const std::unique_ptr<GpuTexture>& gpu) { return gpu && gpu->context == gContextNumber; }
+
 void SetAttribute(GLuint index, int size, GLenum type, size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(ProjectedVertex), reinterpret_cast<void*>(offset));
@@ -468,8 +471,7 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
   const auto listed = std::ranges::find(mReadying, texture, &Readying::texture);
   if (listed != mReadying.end()) return listed->ready;
   Completion<> ready;
-  const bool onGpu = texture->mGpu && texture->mGpu->context == gContextNumber;
-  if (onGpu || texture->mPacked.empty()) {
+  if (InThisContext(texture->mGpu) || texture->mPacked.empty()) {
     ready.Set();
     return ready;
   }
@@ -487,7 +489,7 @@ void Gpu::SendReadied() {
   for (Readying& each : readying) {
     const Texture& texture = *each.texture;
     // A texture that nobody holds any longer, or that a draw made meanwhile, needs nothing more.
-    each.done |= each.texture.use_count() == 1 || texture.mGpu != nullptr || texture.mPacked.empty();
+    each.done |= each.texture.use_count() == 1 || InThisContext(texture.mGpu) || texture.mPacked.empty();
     if (each.done) continue;
     if (!each.levels) {
       // A baked texture's pixels are never replaced while it is held here; `SendReadied` checks that they were not.
@@ -597,6 +599,8 @@ void Gpu::WarmUp() {
   }
   SetTarget(&target);
   ClearAll(Color::Black());
+  // Clearing a part, as a repaint of what changed does, draws a quad of a program of the renderer's own.
+  Clear({0, 0, 1, 1}, Color::Clear());
   Draw(list, {0, 0, target.width(), target.height()});
   SetTarget(nullptr);
   Flush();
@@ -604,8 +608,8 @@ void Gpu::WarmUp() {
 }
 
 GpuTexture& Gpu::Bind(const Texture& texture) {
-  if (!mReadying.empty() && !texture.mGpu) FinishReadying(texture);
-  if (!texture.mGpu || texture.mGpu->context != gContextNumber) CreateTexture(texture);
+  if (!mReadying.empty() && !InThisContext(texture.mGpu)) FinishReadying(texture);
+  if (!InThisContext(texture.mGpu)) CreateTexture(texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
@@ -765,7 +769,8 @@ void Gpu::Clear(const PixelRect& area, Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                         QuadRange range) {
   const std::span<const BatchList::Batch> batches = list.batches();
   mDrawn.resize(batches.size());
   uint32_t firstQuad = 0;
@@ -778,6 +783,7 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  uint32_t outside = 0;
   for (size_t index = batches.size(); index-- > 0;) {
     DrawnBatch& drawn = mDrawn[index];
     const DrawState& state = batches[index].state;
@@ -793,6 +799,11 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
     };
     drawn.opaque = drawnAtAll;
     for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
+      if (quad < range.first || quad >= range.end) {
+        mHidden[quad] = true;
+        ++outside;
+        continue;
+      }
       const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
@@ -825,13 +836,14 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
     drawn.quads = kept - drawn.firstQuad;
   }
   mVertices.resize(size_t{kept} * 4);
-  mLastDraw.hiddenQuads = firstQuad - kept;
+  mLastDraw.hiddenQuads = firstQuad - kept - outside;
 }
 
-void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit) {
+void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                         QuadRange range) {
   mVertices.resize(list.batchedVertexCount());
   list.CopyBatchedVertices(mVertices.data());
-  LeaveOutHidden(list, viewport, limit);
+  LeaveOutHidden(list, viewport, limit, range);
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -852,13 +864,13 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void Gpu::Draw(const BatchList& list, const PixelRect& viewport) {
+void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range) {
   mLastDraw = {};
   if (list.batches().empty()) return;
   // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
   // only to cut it away.
   const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
-  UploadVertices(list, viewport, limit);
+  UploadVertices(list, viewport, limit, range);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   if (list.usesStencil()) {

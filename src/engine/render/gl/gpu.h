@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,12 @@ struct GpuTexture {
   std::vector<bool> opaque;
 };
 
+// The quads of a list from `first` up to `end`, counted through all its batches.
+struct QuadRange {
+  size_t first = 0;
+  size_t end = std::numeric_limits<size_t>::max();
+};
+
 class Gpu {
  public:
   // Opens an offscreen context when none is open. Throws GraphicsError.
@@ -66,7 +73,9 @@ class Gpu {
   void LimitTo(std::optional<PixelRect> area) { mLimit = area; }
   void ClearAll(Color color);
   void Clear(const PixelRect& area, Color color);
-  void Draw(const BatchList& list, const PixelRect& viewport);
+  // Draws those of the list's quads whose numbers, counted through all its batches, lie in `range`: all by default.
+  // The others are left out as if hidden, and hide nothing.
+  void Draw(const BatchList& list, const PixelRect& viewport, QuadRange range = {});
   // Copies a part of the target over all of `copy`; under a limit, only what lies in it.
   void CopyTarget(const PixelRect& area, const Texture& copy);
   // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
@@ -176,8 +185,10 @@ class Gpu {
   unsigned FramebufferOf(const Texture& texture);
   // Sends the GPU the vertices of the list's quads but those that quads drawn after them hide, and notes in `mDrawn`
   // which are left of each batch. Batches that do not reach the limit, a box in view coordinates, hide nothing.
-  void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit);
-  void LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit);
+  void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                      QuadRange range);
+  void LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
+                      QuadRange range);
   // `magnified` where no mipmap is sampled.
   bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
   // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,

@@ -62,7 +62,7 @@ Task<> PartnerHolder::LoadPartner(int partnerId, Vector3 position, float scale, 
     const Ref<SceneObject> figure = waiting.figure();
     figure->transform().SetLocalPosition(position);
     figure->transform().SetLocalScale(FigureScale(scale));
-    if (WaitsForItsPictures()) co_await ReadyTexturesUnder(figure);
+    co_await ReadyTexturesUnder(figure);
     if (!figure) co_return;
     waiting.Release()->SetActive(prefab->root().active);
     mPartner = figure->GetComponent<Partner>();

@@ -1,5 +1,6 @@
 // What the partner viewer and the partner placer share: one partner at a time, loaded by its id and stood under a
-// parent object. A later ask cancels the load of an earlier one, so only the partner asked for last appears.
+// parent object. A later ask cancels the load of an earlier one, so only the partner asked for last appears. The figure
+// waits hidden until its pages are on the GPU, so that the frame that first draws it does not unpack and upload them.
 #pragma once
 
 #include <functional>
@@ -35,9 +36,6 @@ class PartnerHolder : public Types::ComponentEx {
   virtual Task<std::shared_ptr<Prefab>> LoadFigure(int partnerId) = 0;
   // The figure's local scale for a scale asked for.
   virtual Vector3 FigureScale(float scale) const = 0;
-  // Whether the figure stands hidden until its pictures are on the GPU. A figure that is drawn into a texture is drawn
-  // in the frame that it stands in, even where the screen is not shown, and would pay for all of its pages there.
-  virtual bool WaitsForItsPictures() const { return false; }
 
   Task<> LoadPartner(int partnerId, Vector3 position, float scale, Anime animIndex, std::function<void()> loaded,
                      std::function<void(const std::string&)> animationEnded);

@@ -28,7 +28,6 @@ class PartnerViewer : public PartnerHolder {
  private:
   Task<std::shared_ptr<Prefab>> LoadFigure(int partnerId) override;
   Vector3 FigureScale(float scale) const override { return {scale, scale, 1}; }
-  bool WaitsForItsPictures() const override { return true; }
 
   Ref<Camera> mCamera;
   std::shared_ptr<RenderTexture> mRenderTexture;

@@ -55,29 +55,51 @@ TEST_F(PartnerPlacingTest, TheViewerShowsOnlyThePartnerAskedForLast) {
 }
 
 // The figure's pages go to the GPU over the frames before it stands, so that the frame that first draws it does not
-// unpack and upload them all; it waits hidden meanwhile, and goes if its load is stopped.
+// unpack and upload them all; it waits hidden meanwhile, and goes if its load is stopped. So for the viewer, which
+// draws it into a texture, and for the placer, whose scene's camera draws it.
 TEST_F(PartnerPlacingTest, TheFigureStandsOnlyOnceItsPicturesAreOnTheGpu) {
   Gpu::Get();
+  struct Holder {
+    std::string name;
+    Ref<PartnerHolder> holder;
+    std::function<void(int, std::function<void()>)> set;
+    std::function<void()> reset;
+  };
   const Ref<PartnerViewer> viewer = MakeViewer();
   viewer->Init(256, 256);
-  const Transform& parent = viewer->PartnerParent()->transform();
-  bool loaded = false;
-  viewer->SetPartner(20002, Anime::C_WALK, [&] { loaded = true; });
-  ASSERT_TRUE(StepUntil([&] { return parent.childCount() == 1; }));
-  EXPECT_FALSE(loaded);
-  EXPECT_FALSE(parent.GetChild(0)->sceneObject().activeInHierarchy());
-  viewer->Reset();
-  StepFrames();
-  EXPECT_EQ(parent.childCount(), 0);
+  const Ref<PartnerController> placer = Instantiate<PartnerController>("story/partner/PartnerPlacer");
+  const std::vector<Holder> holders{
+      {"the viewer", viewer,
+       [&](int id, std::function<void()> loaded) { viewer->SetPartner(id, Anime::C_WALK, loaded); },
+       [&] { viewer->Reset(); }},
+      {"the placer", placer,
+       [&](int id, std::function<void()> loaded) { placer->SetPartner(id, Anime::C_WALK, loaded); },
+       [&] { placer->Reset(); }},
+  };
+  for (const Holder& each : holders) {
+    // Both show the same pages, which a new context has yet to be sent.
+    Gpu::Close();
+    Gpu::Get();
+    const Transform& parent = each.holder->PartnerParent()->transform();
+    bool loaded = false;
+    each.set(20002, [&] { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return parent.childCount() == 1; })) << each.name;
+    EXPECT_FALSE(loaded) << each.name;
+    EXPECT_FALSE(parent.GetChild(0)->sceneObject().activeInHierarchy()) << each.name;
+    each.reset();
+    StepFrames();
+    EXPECT_EQ(parent.childCount(), 0) << each.name;
 
-  viewer->SetPartner(20002, Anime::C_WALK, [&] { loaded = true; });
-  ASSERT_TRUE(StepUntil([&] { return loaded; }));
-  const SceneObject& figure = viewer->GetPartner()->sceneObject();
-  EXPECT_TRUE(figure.activeInHierarchy());
-  const std::vector<std::shared_ptr<const Texture>> pictures = TexturesUnder(figure);
-  EXPECT_GE(pictures.size(), 2) << "the partner's page and the interface's";
-  for (const std::shared_ptr<const Texture>& picture : pictures) {
-    EXPECT_TRUE(Gpu::Get().Ready(picture).Ready()) << picture->width() << " x " << picture->height();
+    each.set(20002, [&] { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return loaded; })) << each.name;
+    const SceneObject& figure = each.holder->GetPartner()->sceneObject();
+    EXPECT_TRUE(figure.activeInHierarchy()) << each.name;
+    const std::vector<std::shared_ptr<const Texture>> pictures = TexturesUnder(figure);
+    EXPECT_GE(pictures.size(), 2) << each.name << ": the partner's page and the interface's";
+    for (const std::shared_ptr<const Texture>& picture : pictures) {
+      EXPECT_TRUE(Gpu::Get().Ready(picture).Ready())
+          << each.name << ": " << picture->width() << " x " << picture->height();
+    }
   }
 }
 
@@ -110,6 +132,8 @@ class PartnerPlacerTest : public PartnerPlacingTest {
     bool loaded = false;
     mPlacer->SetPartner(20002, Anime::IDLE1, [&] { loaded = true; });
     EXPECT_TRUE(StepUntil([&] { return loaded; }));
+    // A figure stands once its pages are on the GPU, in the render phase, and takes up its animation in the next frame.
+    StepFrames();
     mPartner = Vector2(mEye->WorldToScreenPoint({0, 0.02f, 0}));
   }
 
