@@ -79,9 +79,8 @@ bool ScreenPainter::Paint(Vector2Int size) {
 }
 
 bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rect) {
-  const PixelRect last = std::exchange(mLastLarge, PixelRect());
   if (Area(rect) < kLeastUnderlayShare * frame.size.x * frame.size.y) return false;
-  mLastLarge = rect;
+  const PixelRect last = std::exchange(mLastLarge, rect);
   if (!Meet(rect, last)) return false;
   // Under the lowest change that the part holds.
   std::optional<PaintPlace> top;

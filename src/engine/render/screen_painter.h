@@ -72,8 +72,8 @@ class ScreenPainter {
   bool mForgotten = true;
   Underlay mUnderlay;
   std::vector<PlacedChange> mPlacedChanges;
-  // The largest part repainted in the last paint that was large enough for an underlay: one is made for a part that
-  // was repainted before.
+  // The last part large enough for an underlay that a paint without one repainted: one is made for a part that was
+  // repainted before, however many paints of small parts came between, such as the clouds' between the partner's.
   PixelRect mLastLarge;
   int mUnderlaid = 0;
 };

@@ -794,7 +794,8 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
       {"no longer blurred", [&] { Camera::Main()->SetImageEffect(nullptr); }, false},
       {"the figure moves again, over where it moved while blurred", wiggle, true},
       {"while what lies under all of it changes", [&] { wiggle(), groundTint = Color32{255, 255, 255, 200}; }, false},
-      {"the figure moves then", wiggle, true},
+      {"a small change far from it", [&] { addedFar = 3; }, false},
+      {"the figure moves then, over where it moved before the small change", wiggle, true},
   };
   ScreenPainter painter;
   painter.Paint({100, 100});
