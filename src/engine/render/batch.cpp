@@ -117,4 +117,17 @@ void BatchList::CopyBatchedVertices(ProjectedVertex* out) const {
   }
 }
 
+std::span<const ProjectedVertex> BatchList::batchedInPlace() const {
+  uint32_t next = 0;
+  for (const Batch& batch : mBatches) {
+    for (uint32_t index = batch.firstLink;; index = mLinks[index].next) {
+      const Link& link = mLinks[index];
+      if (link.firstVertex != next) return {};
+      next += link.vertexCount;
+      if (index == batch.lastLink) break;
+    }
+  }
+  return std::span(mVertices).first(next);
+}
+
 }  // namespace jorvel

@@ -90,6 +90,9 @@ class BatchList {
   // The vertices of every batch, one batch after another.
   size_t batchedVertexCount() const { return mBatchedVertexCount; }
   void CopyBatchedVertices(ProjectedVertex* out) const;
+  // The same, where they already lie in that order in the list, as when each batch's runs follow the last batch's;
+  // empty otherwise.
+  std::span<const ProjectedVertex> batchedInPlace() const;
 
  private:
   // Neighbouring vertices of one batch.

@@ -68,5 +68,47 @@ TEST(BatchListTest, NoRunIsPaintedBeforeOneThatItOverlapsAndEveryRunLiesInABoxOf
   }
 }
 
+// The list's vertices stand for the copy in batch order only where they lie in that order: a run that joins an earlier
+// batch over another that it does not overlap is painted before that one, but lies after it.
+TEST(BatchListTest, TheVerticesAreHandedOverInPlaceOnlyWhereTheyLieInBatchOrder) {
+  const auto* a = reinterpret_cast<const Texture*>(&kTextures[0]);
+  const auto* b = reinterpret_cast<const Texture*>(&kTextures[1]);
+  struct Run {
+    const Texture* texture;
+    float x;
+  };
+  const struct {
+    const char* list;
+    std::vector<Run> runs;
+    bool inPlace;
+  } cases[] = {
+      {"one texture", {{a, 0}, {a, 0.5f}, {a, 0}}, true},
+      {"each texture's runs together", {{a, 0}, {a, 0.2f}, {b, 0.4f}, {b, 0.6f}}, true},
+      {"a run that joins a batch over another", {{a, 0}, {b, 0.4f}, {a, 0.8f}}, false},
+      {"a run over another of its texture's", {{a, 0}, {b, 0.05f}, {a, 0.1f}}, true},
+      {"nothing", {}, true},
+  };
+  for (const auto& each : cases) {
+    BatchList list;
+    for (const Run& run : each.runs) {
+      QuadRun quad{.state = {.texture = run.texture}, .firstVertex = list.vertexCount(), .vertexCount = 4};
+      quad.min = {run.x, 0};
+      quad.max = {run.x + 0.1f, 0.1f};
+      for (ProjectedVertex& vertex : std::span(list.AddVertices(4), 4))
+        vertex.uv.x = static_cast<float>(list.vertexCount());
+      list.Append(quad);
+    }
+    std::vector<ProjectedVertex> copied(list.batchedVertexCount());
+    list.CopyBatchedVertices(copied.data());
+    const std::span<const ProjectedVertex> inPlace = list.batchedInPlace();
+    EXPECT_EQ(inPlace.size() == copied.size(), each.inPlace) << each.list;
+    if (inPlace.size() != copied.size()) {
+      EXPECT_TRUE(inPlace.empty()) << each.list;
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(inPlace.data(), copied.data(), inPlace.size_bytes()), 0) << each.list;
+  }
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -769,8 +769,8 @@ void Gpu::Clear(const PixelRect& area, Color color) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
-                         QuadRange range) {
+bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
+                         const std::optional<BatchList::Box>& limit, QuadRange range) {
   const std::span<const BatchList::Batch> batches = list.batches();
   mDrawn.resize(batches.size());
   uint32_t firstQuad = 0;
@@ -784,6 +784,7 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
   uint32_t outside = 0;
+  uint32_t hidden = 0;
   for (size_t index = batches.size(); index-- > 0;) {
     DrawnBatch& drawn = mDrawn[index];
     const DrawState& state = batches[index].state;
@@ -804,11 +805,12 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
         ++outside;
         continue;
       }
-      const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(size_t{quad} * 4, 4);
+      const std::span<const ProjectedVertex> corners = vertices.subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
       if (paints && box && std::any_of(covers.begin(), covers.begin() + coverCount, hides)) {
         mHidden[quad] = true;
+        ++hidden;
         continue;
       }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
@@ -824,26 +826,37 @@ void Gpu::LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const
       if (smallest.area() < cover.area()) smallest = cover;
     }
   }
-  // Each batch's quads that are left, in the same order, one batch after another.
+  mLastDraw.hiddenQuads = hidden;
+  if (hidden + outside == 0) return false;
+  // Each batch's quads that are left, in the same order, one batch after another. Where `vertices` are `mVertices`
+  // themselves, each quad moves forwards, over one already moved.
+  const size_t keptVertices = size_t{firstQuad - hidden - outside} * 4;
+  const bool inPlace = vertices.data() == mVertices.data();
+  if (!inPlace) mVertices.resize(keptVertices);
   uint32_t kept = 0;
   for (DrawnBatch& drawn : mDrawn) {
     const uint32_t first = std::exchange(drawn.firstQuad, kept);
     for (uint32_t quad = first; quad < first + drawn.quads; ++quad) {
       if (mHidden[quad]) continue;
-      if (kept != quad) std::copy_n(&mVertices[size_t{quad} * 4], 4, &mVertices[size_t{kept} * 4]);
+      if (kept != quad || !inPlace) std::copy_n(&vertices[size_t{quad} * 4], 4, mVertices.data() + size_t{kept} * 4);
       ++kept;
     }
     drawn.quads = kept - drawn.firstQuad;
   }
-  mVertices.resize(size_t{kept} * 4);
-  mLastDraw.hiddenQuads = firstQuad - kept - outside;
+  mVertices.resize(keptVertices);
+  return true;
 }
 
 void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
                          QuadRange range) {
-  mVertices.resize(list.batchedVertexCount());
-  list.CopyBatchedVertices(mVertices.data());
-  LeaveOutHidden(list, viewport, limit, range);
+  // The list's own vertices where they lie in order already, as a frame of sprites' do; a copy only otherwise.
+  mSentVertices = list.batchedInPlace();
+  if (mSentVertices.size() != list.batchedVertexCount()) {
+    mVertices.resize(list.batchedVertexCount());
+    list.CopyBatchedVertices(mVertices.data());
+    mSentVertices = mVertices;
+  }
+  if (LeaveOutHidden(list, mSentVertices, viewport, limit, range)) mSentVertices = mVertices;
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = list.batchedVertexCount() / 4;
@@ -856,11 +869,11 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ARRAY_BUFFER, mQuadCapacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
   }
-  if (mVertices.empty()) return;
-  void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, mVertices.size() * sizeof(ProjectedVertex),
-                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (mSentVertices.empty()) return;
+  void* memory =
+      glMapBufferRange(GL_ARRAY_BUFFER, 0, mSentVertices.size_bytes(), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  std::ranges::copy(mVertices, static_cast<ProjectedVertex*>(memory));
+  std::ranges::copy(mSentVertices, static_cast<ProjectedVertex*>(memory));
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
@@ -890,8 +903,7 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
       if (texture == mTarget) continue;
       GpuTexture& gpu = Bind(*texture);
       if (texture->sampling().mipmaps) {
-        const std::span quads =
-            std::span<const ProjectedVertex>(mVertices).subspan(size_t{drawn.firstQuad} * 4, size_t{drawn.quads} * 4);
+        const std::span quads = mSentVertices.subspan(size_t{drawn.firstQuad} * 4, size_t{drawn.quads} * 4);
         if (const bool whole = ShrinksLessThanHalf(quads, texture->size(), viewport); whole != gpu.wholeOnly) {
           gpu.wholeOnly = whole;
           glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);

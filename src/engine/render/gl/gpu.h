@@ -187,8 +187,9 @@ class Gpu {
   // which are left of each batch. Batches that do not reach the limit, a box in view coordinates, hide nothing.
   void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
                       QuadRange range);
-  void LeaveOutHidden(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
-                      QuadRange range);
+  // Of `vertices`, the list's in batch order; true when some are left out, and those left are then in `mVertices`.
+  bool LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
+                      const std::optional<BatchList::Box>& limit, QuadRange range);
   // `magnified` where no mipmap is sampled.
   bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
   // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,
@@ -212,7 +213,9 @@ class Gpu {
   size_t mQuadCapacity = 0;
   // The fence after what `Flush` sent last, a GLsync.
   void* mSent = nullptr;
-  // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture.
+  // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture: the list's own, or those
+  // in `mVertices` where they had to be put in order or some were left out. Only while the list is drawn.
+  std::span<const ProjectedVertex> mSentVertices;
   std::vector<ProjectedVertex> mVertices;
   // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, and whether they
   // are all opaque.
