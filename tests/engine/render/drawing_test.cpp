@@ -932,6 +932,28 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
 
 // As a present copies the screen's picture into the window a part at a time: each texel arrives as it is, translucent
 // or not, in its own place, and nothing outside the part changes.
+// A render texture's storage is made and cleared as it is first used, which may be in the middle of painting another.
+TEST_F(Drawing, ARenderTextureMadeWhilePaintingStartsClearAndLeavesThePaintingWhereItWas) {
+  const RenderTexture target(8, 6);
+  const RenderTexture fresh(8, 6);
+  Gpu& gpu = Gpu::Get();
+  gpu.SetTarget(&target);
+  gpu.ClearAll(kGreen.ToColor());
+  const PixelRect part{2, 1, 3, 4};
+  gpu.CopyToTarget(fresh, part);
+  const Bitmap after = gpu.ReadPixels(target);
+  gpu.SetTarget(nullptr);
+  EXPECT_TRUE(gpu.ReadPixels(fresh) == Bitmap(8, 6, Color32{}));
+  for (int y = 0; y < after.height(); ++y) {
+    for (int x = 0; x < after.width(); ++x) {
+      const int fromBelow = after.height() - 1 - y;
+      const bool inside =
+          x >= part.x && x < part.x + part.width && fromBelow >= part.y && fromBelow < part.y + part.height;
+      EXPECT_EQ(after.Pixel(x, y), inside ? Color32{} : kGreen) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
   Bitmap pixels(7, 5);
   for (int y = 0; y < pixels.height(); ++y) {

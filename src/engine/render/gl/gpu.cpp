@@ -420,6 +420,32 @@ Gpu::~Gpu() {
   if (mSent) glDeleteSync(static_cast<GLsync>(mSent));
 }
 
+namespace {
+
+// Clears the first level of the texture `name` to transparent through a framebuffer of its own, leaving the target,
+// the scissor and the colour mask as they were. A whole clear is the software renderer's cheapest: no program runs.
+void ClearWhole(unsigned name) {
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  GLboolean writes[4] = {};
+  glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+  const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+  unsigned framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(writes[0], writes[1], writes[2], writes[3]);
+  if (scissored) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glDeleteFramebuffers(1, &framebuffer);
+}
+
+}  // namespace
+
 // A new texture in the current context, bound, with room for each of the picture's levels: cleared where `cleared`,
 // else undefined. Touches nothing but GL and the picture's size and sampling, so that a worker can call it in a context
 // of its own.
@@ -436,13 +462,17 @@ unsigned NewTextureStorage(const Texture& texture, PixelFormat format, bool clea
     }
   }
   Vector2Int size = glm::max(Vector2Int(texture.width(), texture.height()), Vector2Int(1));
-  // Every level takes its zeros from the first's.
-  const std::vector<uint8_t> zeros(cleared ? static_cast<size_t>(size.x) * size.y * (oneChannel ? 1 : 4) : 0);
   const int lastLevel = texture.sampling().mipmaps ? kLastMipLevel : 0;
+  // A texture of one level is cleared by drawing, which needs no picture of zeros as large as itself beside it (4 MB
+  // for a partner's render texture, at the moment the game holds most); every level of a mipmapped one takes its
+  // zeros from the first's.
+  const bool zeroed = cleared && lastLevel > 0;
+  const std::vector<uint8_t> zeros(zeroed ? static_cast<size_t>(size.x) * size.y * (oneChannel ? 1 : 4) : 0);
   for (int level = 0; level <= lastLevel; ++level, size = glm::max(size / 2, Vector2Int(1))) {
     glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, cleared ? zeros.data() : nullptr);
+                 GL_UNSIGNED_BYTE, zeroed ? zeros.data() : nullptr);
   }
+  if (cleared && !zeroed) ClearWhole(name);
   return name;
 }
 
@@ -599,6 +629,8 @@ void Gpu::WarmUp() {
   }
   SetTarget(&target);
   ClearAll(Color::Black());
+  // Clearing a part, as a repaint of what changed does, draws a quad of a program of the renderer's own.
+  Clear({0, 0, 1, 1}, Color::Clear());
   Draw(list, {0, 0, target.width(), target.height()});
   SetTarget(nullptr);
   Flush();
