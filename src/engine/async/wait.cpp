@@ -16,8 +16,9 @@ constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
 
-void Wait::Suspend(const Resumer& resumer) const {
-  Engine::Get<Scheduler>().Add(phase, {.resumer = resumer, .firstFrame = Time::frameCount() + frames, .until = until});
+void Wait::Suspend(const Resumer& resumer) {
+  Engine::Get<Scheduler>().Add(
+      phase, {.resumer = resumer, .firstFrame = Time::frameCount() + frames, .until = std::move(until)});
 }
 
 static_assert(kHeldInPlace<TimePassed>);

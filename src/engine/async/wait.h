@@ -17,7 +17,8 @@ struct [[nodiscard]] Wait {
   bool endsAtOnceIfTrue = false;
 
   bool Ready() const { return endsAtOnceIfTrue && until(); }
-  void Suspend(const Resumer& resumer) const;
+  // Hands the condition on to the scheduler.
+  void Suspend(const Resumer& resumer);
   void Result() const {}
 };
 

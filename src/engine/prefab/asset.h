@@ -35,7 +35,8 @@ class Asset {
 // Where assets find each other by name.
 class AssetSource {
  public:
-  virtual ~AssetSource() = default;
+  // Unlinks every SourceLink to it.
+  virtual ~AssetSource();
 
   // Null when there is no such asset. Throws ValueError when there is one and it is malformed.
   virtual std::shared_ptr<Asset> FindAsset(std::string_view kind, std::string_view name) = 0;
@@ -54,6 +55,24 @@ class AssetSource {
   }
 };
 
+// A source that is read through but not owned, which may go first: the link then holds null. It is kept where it is
+// made, and neither copied nor moved.
+class SourceLink {
+ public:
+  explicit SourceLink(AssetSource* source = nullptr) { Reset(source); }
+  ~SourceLink() { Reset(nullptr); }
+  SourceLink(const SourceLink&) = delete;
+  SourceLink& operator=(const SourceLink&) = delete;
+
+  void Reset(AssetSource* source);
+  AssetSource* get() const { return mSource; }
+
+ private:
+  friend class AssetSource;
+
+  AssetSource* mSource = nullptr;
+};
+
 // Makes an asset of a registered kind from its stored form. It is given the name unless it named itself.
 std::shared_ptr<Asset> LoadAsset(std::string_view kind, std::string_view name, const Value& stored,
                                  AssetSource& assets);
@@ -63,7 +82,7 @@ class AssetTable : public AssetSource {
  public:
   // Names that the table lacks are looked up in `fallback`.
   explicit AssetTable(AssetSource* fallback = nullptr) : mFallback(fallback) {}
-  void SetFallback(AssetSource* fallback) { mFallback = fallback; }
+  void SetFallback(AssetSource* fallback) { mFallback.Reset(fallback); }
 
   template <std::derived_from<Asset> T>
   void Add(std::string name, std::shared_ptr<T> asset) {
@@ -81,7 +100,7 @@ class AssetTable : public AssetSource {
     bool loading = false;
   };
 
-  AssetSource* mFallback;
+  SourceLink mFallback;
   std::map<std::pair<std::string, std::string>, Entry> mEntries;
 };
 

@@ -28,16 +28,17 @@ class KeptAssets : public AssetSource {
  public:
   explicit KeptAssets(AssetSource& source) : mSource(&source) {}
 
-  void Close() { mSource = nullptr; }
+  void Close() { mSource.Reset(nullptr); }
 
+  // What was not asked for before the source went is missing.
   std::shared_ptr<Asset> FindAsset(std::string_view kind, std::string_view name) override {
     std::shared_ptr<Asset>& asset = mAssets[fmt::format("{}:{}", kind, name)];
-    if (!asset && mSource) asset = mSource->FindAsset(kind, name);
+    if (!asset && mSource.get()) asset = mSource.get()->FindAsset(kind, name);
     return asset;
   }
 
  private:
-  AssetSource* mSource;
+  SourceLink mSource;
   std::unordered_map<std::string, std::shared_ptr<Asset>> mAssets;
 };
 

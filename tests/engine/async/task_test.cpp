@@ -3,6 +3,7 @@
 
 #include "engine/async/observable.h"
 #include "engine/async/workers.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace jorvel {
@@ -38,6 +39,32 @@ TEST_F(TaskTest, RunsAtOnceAndResumesOnTheRightFrame) {
   ASSERT_TRUE(task.Ready());
   EXPECT_EQ(task.Result(), 42);
   EXPECT_TRUE(AsTask(WaitUntil([] { return true; })).Ready());
+}
+
+// A wait's condition goes on to the scheduler as it was made: one too large to be held in place is allocated once, as
+// the wait is made, and not again as the task begins to wait.
+TEST_F(TaskTest, AWaitHandsItsConditionOnRatherThanCopyingIt) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
+  bool first = false;
+  bool second = false;
+  bool third = false;
+  int ends = 0;
+  mOwner->StartRoutine([&]() -> Task<> {
+    for (;;) {
+      co_await WaitUntil([&first, &second, &third] { return first || second || third; });
+      ++ends;
+      first = false;
+      co_await NextFrame();
+    }
+  });
+  StepFrames(2);
+  const AllocationCount count;
+  for (int round = 0; round < 5; ++round) {
+    first = true;
+    StepFrames(2);
+  }
+  EXPECT_EQ(ends, 5);
+  EXPECT_EQ(count.made(), 5);
 }
 
 TEST_F(TaskTest, TimeScaleZeroStopsOnlyScaledTime) {

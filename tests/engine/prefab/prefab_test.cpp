@@ -2,6 +2,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/prefab/listeners.h"
+#include "engine/prefab/resources.h"
 #include "engine/prefab/scene_file.h"
 #include "engine/prefab/staged_build.h"
 #include "engine/scene/scene.h"
@@ -55,6 +56,13 @@ struct TestDoor : Component {
   bool sawBellOnWaking = false;
 };
 REGISTER_COMPONENT(TestDoor);
+
+struct TestSign : Component {
+  static void Describe(ComponentFields<TestSign>& f) { f("note", &TestSign::note); }
+
+  std::shared_ptr<TextAsset> note;
+};
+REGISTER_COMPONENT(TestSign);
 
 constexpr char kDoor[] = R"(
 size: [200, 100]
@@ -379,6 +387,41 @@ TEST_F(PrefabTest, ALargePrefabsMistakeEndsItsFirstBuild) {
   EXPECT_THAT([&] { prefab->Instantiate(hall->transform()); },
               testing::ThrowsMessage<ValueError>(testing::HasSubstr("TestDoor needs 'bell' to be bound")));
   EXPECT_EQ(ObjectCount(), before);
+}
+
+// A prefab that its load did not build asks its source for what its objects need only as its first build makes them. A
+// source that goes first leaves it nothing more to ask: the build fails as one that needs a missing asset does.
+TEST_F(PrefabTest, APrefabWhoseSourceWentBeforeItsFirstBuildFailsItCleanly) {
+  const struct {
+    const char* what;
+    const char* name;
+    std::function<void(AssetTable&)> load;
+  } cases[] = {
+      {"a large prefab", "kit/Large", [](AssetTable& source) { source.Find<Prefab>("kit/Large"); }},
+      {"a prefab loaded for another that uses it", "kit/Small",
+       [](AssetTable& source) { source.Find<Prefab>("Porch"); }},
+  };
+  const Ref<SceneObject> hall = SceneObject::Create("Hall");
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    auto source = std::make_unique<AssetTable>();
+    const std::string sign = "Sign: {TestSign: {note: Notes/Hello}}";
+    source->AddStored("bytes", "Notes/Hello", Value("hello"));
+    source->AddStored("prefab", "kit/Large", ParseYaml(LargePrefab(sign), "kit/Large.yaml"));
+    source->AddStored("prefab", "kit/Small", ParseYaml("children: {" + sign + "}", "kit/Small.yaml"));
+    source->AddStored("prefab", "Porch", ParseYaml("children: {Door: {use: kit/Small}}", "Porch.yaml"));
+    test.load(*source);
+    const std::shared_ptr<Prefab> prefab = source->Find<Prefab>(test.name);
+    ASSERT_TRUE(prefab->unchecked());
+    source.reset();
+
+    ExpectLoggedWarning(fmt::format("The prefab '{}' cannot be built: ", test.name));
+    Task<Ref<SceneObject>> staged = StagedBuild::Instantiate(prefab, hall->transform(), 100);
+    ASSERT_TRUE(StepUntil([&] { return staged.Ready(); }));
+    EXPECT_FALSE(staged.Result());
+    EXPECT_THROW(prefab->Instantiate(hall->transform()), ValueError);
+    EXPECT_EQ(hall->transform().childCount(), 0);
+  }
 }
 
 TEST_F(PrefabTest, ReplacingAllScenesDestroysTheOldBeforeTheNewWakes) {

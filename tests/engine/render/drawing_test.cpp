@@ -293,6 +293,17 @@ TEST_F(Drawing, WhatAQuadDrawnLaterHidesOrWhatShowsNothingIsNotDrawn) {
     const Gpu::DrawCounts& drawn = Gpu::Get().lastDraw();
     EXPECT_EQ(drawn.hiddenQuads, each.hidden ? 1u : 0u) << each.over;
   }
+  {
+    // A quad before the hidden one is drawn where it was, though those after it move up.
+    Sketch before([&](DrawList& list) {
+      list.Add(Box({10, 10, 10, 10}, kBlue), mFlat, {});
+      list.Add(Box(middle, kRed), mFlat, {});
+      list.Add(Box(larger, kGreen), mFlat, {});
+    });
+    EXPECT_EQ(PixelAt(-35, -35), kBlue);
+    EXPECT_EQ(PixelAt(0, 0), kGreen);
+    EXPECT_EQ(Gpu::Get().lastDraw().hiddenQuads, 1u);
+  }
   // What comes after an opaque quad is drawn over it; what shows nothing is not drawn at all.
   Sketch sketch([&](DrawList& list) {
     list.Add(Box(larger, kRed), mFlat, {});

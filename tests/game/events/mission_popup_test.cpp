@@ -8,6 +8,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/mission_saves.h"
 #include "game/ui/widgets/button.h"
+#include "support/awake.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 #include "tools/drive/screen_reader.h"
@@ -140,6 +141,8 @@ TEST_F(MissionPopupTest, ATabShownAgainKeepsItsRows) {
   StepFrames(3);
   EXPECT_EQ(popup->Items(Mode::CITY).front(), first);
   Shot("mission_popup_city");
+  // The rows follow the scroll in the frames that move it, and ask for none of their own.
+  EXPECT_FALSE(IsAwake("MissionPopup"));
 }
 
 TEST_F(MissionPopupTest, ShowsTheEventTabInJapanese) {

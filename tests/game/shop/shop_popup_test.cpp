@@ -365,6 +365,13 @@ TEST_F(ShopTest, TheFramesCountWhatHasLandedAndInfiniteLifeOnceItHasFlownIn) {
   StepFrames();
   EXPECT_EQ(TextAt("CoinFrame/Text"), "1,234");
   EXPECT_EQ(TextAt("HeartFrame/ImageIcon/Normal/Count"), "99+");
+  // Neither asks for a frame of its own, and each follows what the game's work changes.
+  StepFrames(2);
+  EXPECT_FALSE(IsAwake("CoinFrame"));
+  EXPECT_FALSE(IsAwake("HeartFrame"));
+  items().AddFreeCoin(1);
+  StepFrames();
+  EXPECT_EQ(TextAt("CoinFrame/Text"), "1,235");
 
   // The heart jumps back to exactly where it was, and the ring ends spread out and gone.
   const Ref<HeartFrame> frame = hearts->GetComponent<HeartFrame>();
@@ -386,6 +393,12 @@ TEST_F(ShopTest, TheFramesCountWhatHasLandedAndInfiniteLifeOnceItHasFlownIn) {
   // The pulse waits while the infinite heart jumps, and starts again from its rest.
   Finish(frame->EffectHeartRipple());
   EXPECT_NEAR(hearts->transform().Find("ImageIcon/Infinite")->localScale().x, 1, 0.01);
+  // The time moves as each second turns, without the frame awake between.
+  const std::string shown = TextAt("HeartFrame/Text");
+  StepFrames(2);
+  EXPECT_FALSE(IsAwake("HeartFrame"));
+  StepSeconds(1.1);
+  EXPECT_NE(TextAt("HeartFrame/Text"), shown);
 }
 
 }  // namespace

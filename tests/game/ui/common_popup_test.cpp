@@ -1,6 +1,7 @@
 #include "game/ui/popups/common_popup.h"
 
 #include "engine/ui/widgets/scroll_rect.h"
+#include "support/awake.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -77,18 +78,26 @@ TEST_F(CommonPopupTest, ShowsNothingOfItsLastUse) {
   EXPECT_FALSE(IsShown("Ribbon"));
 }
 
+// The view fits its body whenever that changes, also in a popup used again, and keeps no frame busy meanwhile.
 TEST_F(CommonPopupTest, ALongBodyScrollsAndStartsAtItsTop) {
   std::string body;
   for (int i = 0; i < 40; ++i) body += "A long story, told again and again. ";
   Ask(OkAndClose, "Title", body);
   EXPECT_TRUE(IsShown("Body/Scrollbar"));
-  EXPECT_LT(Find("Window")->transform().rect().height, Screen::height() - 200);
+  const float longHeight = Find("Window")->transform().rect().height;
+  EXPECT_LT(longHeight, Screen::height() - 200);
   Shot("common_popup_long");
   Find<ScrollRect>("Body")->SetVerticalNormalizedPosition(0);
+  EXPECT_FALSE(IsAwake("ScrollViewFitter"));
   Tap("BtnOK");
 
   Ask(Ok, "Title", body);
   EXPECT_NEAR(Find<ScrollRect>("Body")->verticalNormalizedPosition(), 1, 1e-3);
+  Tap("BtnOK");
+  Ask(Ok, "Title", "Short");
+  EXPECT_FALSE(IsShown("Body/Scrollbar"));
+  EXPECT_LT(Find("Window")->transform().rect().height, longHeight);
+  EXPECT_FALSE(IsAwake("ScrollViewFitter"));
 }
 
 }  // namespace

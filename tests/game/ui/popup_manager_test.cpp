@@ -100,11 +100,14 @@ TEST_F(PopupManagerTest, APrefabThatFailsToLoadLeavesNobodyWaiting) {
   EXPECT_TRUE(below->IsPlayable());
 }
 
-TEST_F(PopupManagerTest, ShowAndWaitTellsTheChoice) {
+// While the player looks at the popup, the wait for the answer keeps no frame busy.
+TEST_F(PopupManagerTest, ShowAndWaitTellsTheChoiceAndWaitsForItWithoutAFrameOfItsOwn) {
   for (const auto& [button, result] : {std::pair("BtnOK", PopupResult::OK), {"BtnCancel", PopupResult::Cancel}}) {
     auto asking = popups().ShowAndWait<CommonPopup>(Key::CommonPopupS, CloseType::Back, [](CommonPopup& popup) {
       popup.InitPopup(CommonPopup::ButtonType::OkAndCancel);
     });
+    Settle();
+    EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr("PopupManager::")));
     Tap(button);
     EXPECT_EQ(Finish(std::move(asking)), result);
   }

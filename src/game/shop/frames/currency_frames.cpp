@@ -1,10 +1,13 @@
 #include "game/shop/frames/currency_frames.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/time.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/core/text/string_utils.h"
+#include "game/core/time/date_time_util.h"
 #include "game/core/values/color_extensions.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
@@ -28,6 +31,9 @@ REGISTER_COMPONENT(CoinFrame);
 REGISTER_COMPONENT(HeartFrame);
 
 void CoinFrame::Describe(ComponentFields<CoinFrame>& f) { f("m_CoinNum", &CoinFrame::m_CoinNum); }
+
+// Coins change only by the game's own work, in frames that run for it.
+void CoinFrame::OnEnable() { WatchUpdates(*this); }
 
 void CoinFrame::Update() {
   const int coins = UserDataManager::Instance().DisplayCoin();
@@ -54,6 +60,27 @@ std::string HeartFrame::InfiniteTimeText(int64_t seconds) {
 
 void HeartFrame::Awake() {
   if (m_HeartRippleEffect) m_HeartRippleEffect->SetAlpha(0);
+}
+
+// The hearts change by the game's work, and their times by the clock: the frame follows both without a frame of its
+// own but once a second while a time shows.
+void HeartFrame::OnEnable() {
+  WatchUpdates(*this);
+  StartRoutine(TickWhileCounting());
+}
+
+Task<> HeartFrame::TickWhileCounting() {
+  const auto counting = [] {
+    const Data::User::Item& items = *Data::UserData::Instance().mItem;
+    return items.IsInfinityLifeEnable() || !items.IsNormalLifeFull();
+  };
+  for (;;) {
+    if (counting()) {
+      co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+    } else {
+      co_await WaitUntilTimeless(counting);
+    }
+  }
 }
 
 void HeartFrame::Update() {

@@ -16,6 +16,7 @@ class CoinFrame : public Component {
   static void Describe(ComponentFields<CoinFrame>& f);
 
  private:
+  void OnEnable() override;
   void Update() override;
 
   Ref<Text> m_CoinNum;
@@ -39,7 +40,10 @@ class HeartFrame : public Component {
 
  private:
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
+  // A frame at each second of the clock while a time shows.
+  Task<> TickWhileCounting();
   void ShowNormal();
   void ShowInfinite(int64_t seconds);
   Task<> Ripple();

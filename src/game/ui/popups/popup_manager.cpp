@@ -1,5 +1,6 @@
 #include "game/ui/popups/popup_manager.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/prefab/fields.h"
@@ -77,7 +78,9 @@ Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeT
     popup.OnClose.Add(popup, [outcome] { outcome->closed = true; });
     loaded(popup);
   });
-  co_await WaitUntil([outcome, request, self = Ref(*this)] {
+  // Only the game's own work closes the popup, so the wait looks after each frame that runs and keeps none busy
+  // while the player thinks.
+  co_await WaitUntilTimeless([outcome, request, self = Ref(*this)] {
     if (outcome->closed || !self) return true;
     // Without a popup and no longer loading: it failed to load, or has been destroyed.
     return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;

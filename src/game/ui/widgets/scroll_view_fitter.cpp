@@ -1,6 +1,7 @@
 #include "game/ui/widgets/scroll_view_fitter.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/layout/layout.h"
 #include "engine/ui/widgets/scroll_rect.h"
 
@@ -11,6 +12,9 @@ REGISTER_COMPONENT(ScrollViewFitter);
 void ScrollViewFitter::Describe(ComponentFields<ScrollViewFitter>& f) { f("maxHeight", &ScrollViewFitter::mMaxHeight); }
 
 void ScrollViewFitter::Awake() { mView = GetComponent<ScrollRect>(); }
+
+// The content grows only in frames that run for that work, so fitting it keeps no frame busy.
+void ScrollViewFitter::OnEnable() { WatchUpdates(*this); }
 
 void ScrollViewFitter::LateUpdate() {
   Layout::Flush();

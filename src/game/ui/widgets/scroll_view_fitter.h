@@ -13,6 +13,7 @@ class ScrollViewFitter : public Component {
 
  private:
   void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
   Ref<ScrollRect> mView;

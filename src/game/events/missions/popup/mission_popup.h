@@ -60,6 +60,7 @@ class MissionPopup : public PopupBase {
   static int Index(Mode mode) { return static_cast<int>(mode); }
   static Mode ModeAt(int index) { return static_cast<Mode>(index); }
 
+  void OnEnable() override;
   void Update() override;
 
   // Input.

@@ -6,6 +6,7 @@
 
 #include "engine/async/wait.h"
 #include "engine/prefab/prefab.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/city/city_constants.h"
@@ -180,6 +181,9 @@ int MissionPopup::LockKindOf(const MissionData& mission, bool nightOpened) const
   if (!displaynightmode) return static_cast<int>(LOCKKIND::NIGHTMODEFUNCTION_IS_NOT_OPEND);
   return static_cast<int>(nightOpened ? LOCKKIND::OPEN : LOCKKIND::NIGHTMODE_IS_NOT_DATAOPEND);
 }
+
+// The rows follow the scroll and the tab, which move only in frames that run for them.
+void MissionPopup::OnEnable() { WatchUpdates(*this); }
 
 // Only the shown tab and its neighbours keep rows on screen, and of those only the rows near the view.
 void MissionPopup::Update() {

@@ -8,6 +8,7 @@
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "stage_popups_test.h"
+#include "support/awake.h"
 
 namespace jorvel {
 namespace {
@@ -49,6 +50,12 @@ TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
   EXPECT_EQ(TextAt("Booster/Num"), "99+");
   EXPECT_THAT(TextAt("Remaining/Text"), testing::HasSubstr("29:59:5"));
   EXPECT_TRUE(IsShown("Remaining/Timer/Third2"));
+  // Between the player's moves only the countdown moves, once a second.
+  EXPECT_FALSE(IsAwake("PuzzleBoosterUsePopup"));
+  EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+  const std::string shown = TextAt("Remaining/Text");
+  StepSeconds(1);
+  EXPECT_NE(TextAt("Remaining/Text"), shown);
 
   panel->mTutorial = true;
   Tap("BtnUse");
@@ -56,6 +63,12 @@ TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
   panel->mTutorial = false;
   Tap("BtnUse");
   EXPECT_EQ(uses, 1);
+  EXPECT_FALSE(panel->sceneObject().activeSelf());
+  int closes = 0;
+  panel->Init(BoosterId::BoosterShuffle, {}, [&] { ++closes; });
+  StepFrames(2);
+  PressBack();
+  EXPECT_EQ(closes, 1);
   EXPECT_FALSE(panel->sceneObject().activeSelf());
 }
 

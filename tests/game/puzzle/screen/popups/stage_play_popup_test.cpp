@@ -8,6 +8,7 @@
 #include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 #include "stage_popups_test.h"
+#include "support/awake.h"
 #include "wire/ranking_records.h"
 
 namespace jorvel {
@@ -137,6 +138,9 @@ TEST_F(StagePlayPopupTest, CountsInfiniteLifeDownAndAnnouncesItsEndOnce) {
   items().mIsInfinityLifeState = true;
   OpenStage();
   EXPECT_THAT(TextAt("BtnPlay/Balloon/Time"), testing::StartsWith("00:00:0"));
+  const std::string shown = TextAt("BtnPlay/Balloon/Time");
+  StepSeconds(1);
+  EXPECT_NE(TextAt("BtnPlay/Balloon/Time"), shown);
   PressBack();
   StepSeconds(4);
 
@@ -148,6 +152,9 @@ TEST_F(StagePlayPopupTest, CountsInfiniteLifeDownAndAnnouncesItsEndOnce) {
   PressBack();
   EXPECT_FALSE(items().mIsInfinityLifeState);
   EXPECT_TRUE(IsShown("BtnPlay/Heart"));
+  // Without infinite life the popup asks for no frame of its own.
+  StepFrames(2);
+  EXPECT_FALSE(IsAwake("StagePlayPopup"));
   EXPECT_THAT(QueuedLogs(KIND::item_end_infiniteheart), SizeIs(1));
 }
 
@@ -195,6 +202,9 @@ TEST_F(StagePlayPopupTest, EventsShowWhileTheyRunAndLeaveTheChoiceWhenTheyEnd) {
                                                                 .FirstBonusAddRate = 1.5f});
   OpenStage();
   StepSeconds(1.5f);
+  // They end by the clock, looked at as each second turns: no frame is asked for between.
+  EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+  EXPECT_FALSE(IsAwake("StagePlayPopup"));
   Shot("start_events_ja");
   EXPECT_TRUE(IsShown("Rush"));
   EXPECT_TRUE(IsShown("Chance"));

@@ -1,5 +1,6 @@
 #include "game/puzzle/screen/popups/boosters/puzzle_booster_use_popup.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
@@ -49,19 +50,31 @@ void PuzzleBoosterUsePopup::Init(Define::Item::BoosterId kind, Callback<> use, C
   mDesc->SetText(ItemHelper::GetBoosterUseDescription(kind));
   mUseButton->SetActive(!TakesTarget(kind));
   mOldRemainSec.reset();
-  UpdateTimer();
+  mTimer.Stop();
+  mTimer = StartRoutine(FollowTimer());
+}
+
+// Between the player's moves only the clock changes the panel, once a second while a deadline shows; the back key is
+// heard in the frames in which it is pressed.
+void PuzzleBoosterUsePopup::Start() {
+  // A popup over the panel takes the back key.
+  EveryFrameOfWhere(this, [] {
+    return PopupManager::Instance().GetActivePopupCount() == 0 && GameMain::Instance().BackKeyTrg();
+  }).Subscribe(this, [this] { OnClick_Close(); });
+}
+
+Task<> PuzzleBoosterUsePopup::FollowTimer() {
+  for (;;) {
+    UpdateTimer();
+    if (!mRemainTimeGo->activeSelf()) co_return;
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+  }
 }
 
 void PuzzleBoosterUsePopup::Answer(Callback<> callback) {
   if (mTutorial) return;
   callback();
   sceneObject().SetActive(false);
-}
-
-void PuzzleBoosterUsePopup::Update() {
-  // A popup over the panel takes the back key.
-  if (PopupManager::Instance().GetActivePopupCount() == 0 && GameMain::Instance().BackKeyTrg()) OnClick_Close();
-  UpdateTimer();
 }
 
 void PuzzleBoosterUsePopup::UpdateTimer() {

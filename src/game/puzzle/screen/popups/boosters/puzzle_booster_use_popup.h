@@ -26,7 +26,8 @@ class PuzzleBoosterUsePopup : public Component {
   int mBoosterNum = 0;
 
  private:
-  void Update() override;
+  void Start() override;
+  Task<> FollowTimer();
   void UpdateTimer();
   void Answer(Callback<> callback);
 
@@ -39,6 +40,7 @@ class PuzzleBoosterUsePopup : public Component {
   Callback<> mUseCallBack;
   Callback<> mCloseCallBack;
   std::optional<int64_t> mOldRemainSec;
+  Routine mTimer;
 };
 
 }  // namespace jorvel

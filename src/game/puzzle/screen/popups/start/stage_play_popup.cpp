@@ -1,7 +1,9 @@
 #include "game/puzzle/screen/popups/start/stage_play_popup.h"
 
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
@@ -199,10 +201,26 @@ void StagePlayPopup::EndExpiredInfiniteLife() {
   }
   mShownInfiniteSeconds.reset();
   for (HeartMarks* marks : {&mPlayHearts, &mMoviePlayHearts}) marks->ShowInfinite(false);
-  Update();
+  ShowInfiniteLife();
 }
 
+// While infinite life runs, its time shows, counted down in each frame, which its use keeps running anyway. Without it
+// the popup asks for no frame, and wakes when the player buys some.
 void StagePlayPopup::Update() {
+  ShowInfiniteLife();
+  if (!TheSave().mItem->mIsInfinityLifeState) RestUpdates(*this);
+}
+
+Task<> StagePlayPopup::WakeForInfiniteLife() {
+  const auto runs = [] { return TheSave().mItem->mIsInfinityLifeState; };
+  for (;;) {
+    co_await WaitUntilTimeless(runs);
+    WakeUpdates(*this);
+    co_await WaitUntilTimeless([runs] { return !runs(); });
+  }
+}
+
+void StagePlayPopup::ShowInfiniteLife() {
   const Data::User::Item& items = *TheSave().mItem;
   if (!items.mIsInfinityLifeState) return;
   const int64_t remaining = items.GetInfinityLifeRemineSec();

@@ -72,6 +72,7 @@ class StagePlayPopup : public PopupBase {
   };
 
   void Awake() override { mPlayButtonStartPos = mPlayButton->anchoredPosition(); }
+  void OnEnable() override { StartRoutine(WakeForInfiniteLife()); }
   void Update() override;
   void OnDestroy() override;
   Tween PlayEntrance() override;
@@ -116,6 +117,9 @@ class StagePlayPopup : public PopupBase {
   bool CanTakeCarnivalPoint() const;
   Task<> StartBoostRushUpdateCoroutine();
   Task<> StartPresentCarnivalUpdateCoroutine();
+  // The time of infinite life on the play buttons, while it runs.
+  void ShowInfiniteLife();
+  Task<> WakeForInfiniteLife();
   Task<> ShowCarnivalBalloon(std::shared_ptr<PresentCarnivalData> carnival);
   Task<> setupChanceStage();
 

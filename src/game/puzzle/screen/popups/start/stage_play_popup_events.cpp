@@ -1,5 +1,6 @@
 // How the boost rush and the present carnival show on the popup. Either may begin or end while it is open.
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -42,11 +43,19 @@ void StagePlayPopup::SetWindowAnime() {
                                             : "normal");
 }
 
+// Either event begins and ends by the clock, or by the game's own work: each is looked at after each frame that runs
+// and as each second turns, and keeps no frame busy.
 Task<> StagePlayPopup::StartBoostRushUpdateCoroutine() {
-  for (;; co_await NextFrame()) {
+  for (;;) {
     const bool wasEnabled = mBoostRushEnable;
     CheckBoostRush();
     if (mBoostRushEnable != wasEnabled) SetWindowAnime();
+    co_await WaitUntilTimeless(
+        [this] {
+          return (IsRunning(ScheduleManager::Instance().mCurrentSchedule_BoostRush) && !IsCleared()) !=
+                 mBoostRushEnable;
+        },
+        DateTimeUtil::SecondsToNextSecond());
   }
 }
 
@@ -64,13 +73,19 @@ bool StagePlayPopup::CanTakeCarnivalPoint() const {
 }
 
 Task<> StagePlayPopup::StartPresentCarnivalUpdateCoroutine() {
-  for (;; co_await NextFrame()) {
+  for (;;) {
     mPresentCarnivalEnable = CanTakeCarnivalPoint();
     if (!mPresentCarnivalEnable) {
       SafeSetActive(mPCPointBalloon, false);
     } else if (!mPCPointBalloon->sceneObject().activeSelf()) {
       co_await ShowCarnivalBalloon(GameMain::Statics().mPresentCarnivalData);
     }
+    co_await WaitUntilTimeless(
+        [this] {
+          return CanTakeCarnivalPoint() != mPresentCarnivalEnable ||
+                 (mPresentCarnivalEnable && !mPCPointBalloon->sceneObject().activeSelf());
+        },
+        DateTimeUtil::SecondsToNextSecond());
   }
 }
 
