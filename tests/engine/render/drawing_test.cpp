@@ -820,6 +820,116 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
   }
 }
 
+// Whatever changes under a part that is repainted from what lies under it, in its view or in a view under it, the
+// picture is what a whole repaint shows: in the frame of the change and in those after it, while the part goes on
+// changing.
+TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
+  Show(R"(
+    Photo: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -1}}
+    Scenery: {at: [0, 0, 5], SpriteRenderer: {sprite: a/White, color: [1, 1, 1, 0.8]}})");
+  const auto photo = std::make_shared<RenderTexture>(50, 50);
+  At<Camera>("Photo")->SetTargetTexture(photo);
+  Bitmap ground(50, 50, Color32{40, 80, 160, 160});
+  ground.Paste(Bitmap(10, 10, Color32{250, 200, 0, 120}), 20, 20);
+  const Texture groundPicture(ground);
+  const Texture other(Bitmap(8, 8, Color32{0, 250, 120, 200}));
+  Vector2 figure(40, 40);
+  float figureSize = 20;
+  Vector2 under(4, 70);
+  Color32 underTint{0, 200, 0, 150};
+  const Texture* underPicture = nullptr;
+  bool underOnTop = false;
+  bool underGone = false;
+  bool addedUnder = false;
+  bool photoShown = false;
+  bool masked = false;
+  Vector2 cloud(4, 84);
+  float veil = 0;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
+    if (photoShown) list.Add(Box({30, 30, 40, 40}, Color32{255, 255, 255, 200}), mFlat, {photo.get()});
+    list.Add(Box({0, 0, 30, 14}, Color32{255, 255, 255, 140}), glm::translate(mFlat, {cloud, 0}), {});
+    if (!underGone && !underOnTop)
+      list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
+    if (addedUnder) list.Add(Box({44, 44, 10, 10}, Color32{200, 0, 200, 90}), mFlat, {});
+    if (masked) list.PushMask(Box({30, 30, 26, 26}), mFlat, nullptr);
+    list.Add(Box({0, 0, figureSize, figureSize}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+    if (masked) list.PopMask();
+    if (!underGone && underOnTop)
+      list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
+    list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
+    if (veil > 0)
+      list.Add(Box({0, 0, 100, 100}, Color32{0, 0, 0, 255}), mFlat, {nullptr, nullptr, Color::White().WithAlpha(veil)});
+  });
+  const std::shared_ptr<Material> blur = Material::Load(ParseYaml("{shader: Blur, amount: 2}", "m.yaml"), mAssets);
+  const auto wiggle = [&] { figure.x = figure.x == 40 ? 42 : 40; };
+  Vector2Int size(100, 100);
+  ScreenPainter painter;
+  const auto paintAndCompare = [&](const std::string& when) {
+    StepFrames();
+    painter.Paint(size);
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(size)) << when;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    // Whether an underlay is kept before the change: none under a blur.
+    bool underlaid = true;
+  } cases[] = {
+      {"a quad under it recoloured", [&] { under = {38, 38}, underTint = Color32{0, 0, 250, 150}; }},
+      {"that quad faded", [&] { underTint.a = 60; }},
+      {"that quad given a picture", [&] { underPicture = &other; }},
+      {"that quad drawn over it", [&] { underOnTop = true; }},
+      {"and under it again", [&] { underOnTop = false; }},
+      {"that quad moved away", [&] { under = {4, 70}; }},
+      {"that quad moved in", [&] { under = {36, 42}; }},
+      {"that quad removed", [&] { underGone = true; }},
+      {"that quad back", [&] { underGone = false; }},
+      {"a quad added just under it", [&] { addedUnder = true; }},
+      {"that quad gone", [&] { addedUnder = false; }},
+      {"the scenery of the camera's view recoloured",
+       [&] { At<SpriteRenderer>("Scenery")->SetColor(kGreen.ToColor()); }},
+      {"the scenery moved", [&] { At("Scenery")->SetLocalPosition({-5, 3, 5}); }},
+      {"the camera moved", [&] { At("Camera")->SetLocalPosition({2, 0, -10}); }},
+      {"the camera blurred", [&] { Camera::Main()->SetImageEffect(blur); }},
+      {"the camera no longer blurred", [&] { Camera::Main()->SetImageEffect(nullptr); }, false},
+      {"the camera's background", [&] { Camera::Main()->SetBackgroundColor(kBlue.ToColor()); }},
+      {"a view added", [&] { At<Camera>("Photo")->SetTargetTexture(nullptr); }},
+      {"that view taken away", [&] { At<Camera>("Photo")->SetTargetTexture(photo); }},
+      {"a picture drawn by a camera shown under it", [&] { photoShown = true; }},
+      {"what that camera sees recoloured", [&] { At<SpriteRenderer>("Scenery")->SetColor(kRed.ToColor()); }},
+      {"what that camera sees moved", [&] { At("Scenery")->SetLocalPosition({4, -6, 5}); }},
+      {"a mask opened around it", [&] { masked = true; }},
+      {"that mask closed", [&] { masked = false; }},
+      {"it grows past what is kept under it", [&] { figureSize = 50; }},
+      {"it shrinks again", [&] { figureSize = 20; }},
+      {"a cloud under it moves far from it", [&] { cloud.x += 3; }},
+      {"the cloud moves under it", [&] { cloud = {30, 44}; }},
+      {"the cloud moves away", [&] { cloud = {4, 84}; }},
+      {"a veil over all fades in", [&] { veil = 0.3f; }},
+      {"the veil fades on", [&] { veil = 0.6f; }},
+      {"the veil gone", [&] { veil = 0; }},
+      {"the picture forgotten", [&] { painter.Forget(); }},
+      {"the window resized", [&] { size = {120, 100}; }},
+  };
+  paintAndCompare("first");
+  for (const auto& each : cases) {
+    // Each change is met with an underlay in use.
+    wiggle();
+    paintAndCompare(std::string("before ") + each.change);
+    wiggle();
+    paintAndCompare(std::string("before ") + each.change);
+    EXPECT_EQ(painter.underlaid() > 0, each.underlaid) << "before " << each.change;
+    each.make();
+    wiggle();
+    paintAndCompare(each.change);
+    for (int frame = 0; frame < 3; ++frame) {
+      wiggle();
+      paintAndCompare(std::string("after ") + each.change);
+    }
+  }
+}
+
 // As a present copies the screen's picture into the window a part at a time: each texel arrives as it is, translucent
 // or not, in its own place, and nothing outside the part changes.
 TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
