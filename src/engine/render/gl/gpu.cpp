@@ -599,8 +599,6 @@ void Gpu::WarmUp() {
   }
   SetTarget(&target);
   ClearAll(Color::Black());
-  // Clearing a part, as a repaint of what changed does, draws a quad of a program of the renderer's own.
-  Clear({0, 0, 1, 1}, Color::Clear());
   Draw(list, {0, 0, target.width(), target.height()});
   SetTarget(nullptr);
   Flush();
