@@ -45,7 +45,7 @@ Task<> PhotogramController::RunFirstTutorialIfDue() {
       m_OnStepFirstTutorial.OnNext(
           {step, Observer<Unit>{
                      .onNext = {}, .onCompleted = [read] { *read = true; }, .subscription = Subscription::Begin()}});
-      co_await WithCancellation(token, WaitUntil([read] { return *read; }));
+      co_await WithCancellation(token, WaitUntilTimeless([read] { return *read; }));
     }
     using Renounce = Define::RenounceFlag::Id;
     if (!player.RenounceFlag.IsOn(Renounce::Stage_6_PhotoTutorial_End) &&

@@ -1,5 +1,6 @@
 // The states that offer the player something in the city: the present for a video, behind the bird, and the daily
 // sale's banner with its first-time tutorial.
+#include "engine/async/timeless_wait.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/ui/graphic.h"
 #include "game/actionlog/action_log_manager.h"
@@ -73,7 +74,7 @@ Task<> CitySceneController::OnWatchVideoAd_Enter() {
                                                  }));
                                            })));
   // After a present the popup has gone, but the one that shows the present is still up.
-  if (shown != PopupResult::Failed) co_await WithCancellation(token, WaitUntil([closed] { return *closed; }));
+  if (shown != PopupResult::Failed) co_await WithCancellation(token, WaitUntilTimeless([closed] { return *closed; }));
   if (m_CityLayout) {
     m_CityLayout->EnableWatchingButtonAnimation();
     m_CityLayout->CanClickArrow = true;
@@ -137,7 +138,7 @@ Task<> CitySceneController::TalkOfDailySale(int step, CancellationToken token) {
   if (!m_CityLayout) co_return;
   const auto shown = std::make_shared<bool>(false);
   m_CityLayout->ShowDailySaleTutorial(step, [shown] { *shown = true; });
-  co_await WithCancellation(token, WaitUntil([shown] { return *shown; }));
+  co_await WithCancellation(token, WaitUntilTimeless([shown] { return *shown; }));
   if (m_ScreenBlocker) m_ScreenBlocker->SetRaycastTarget(true);
   co_await WithCancellation(token, TutorialUIManager::TapWait());
   if (m_ScreenBlocker) m_ScreenBlocker->SetRaycastTarget(false);

@@ -2,6 +2,7 @@
 // membership; to review the game, to share it after a new city, and the campaigns of the server's schedules. Each shows
 // its popup and returns to the hub whatever the player chose, but for the membership's Buy and Detail, which go on to
 // the shop.
+#include "engine/async/timeless_wait.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/events/campaign/campaign_popup.h"
@@ -57,7 +58,7 @@ Task<> CitySceneController::OnOfferCheckMode_Enter() {
                        ActionLogManager::Send_offer_dialog(
                            {.offer_id = offer->mSaleSetting.offerid, .result = bought, .place = kOfferedInCity}, true);
                      }));
-    co_await WithCancellation(token, WaitUntil([closed] { return *closed; }));
+    co_await WithCancellation(token, WaitUntilTimeless([closed] { return *closed; }));
   }
   EndState(key, StateMode::City);
 }
@@ -103,7 +104,7 @@ Task<> CitySceneController::OnShowCampaignPopup_Enter() {
     const auto closed = std::make_shared<bool>(false);
     CampaignPopup::Show(mCampaignManifest,
                         [closed](CampaignPopup::SelectedItem, CampaignPopup::ActionType) { *closed = true; });
-    co_await WithCancellation(token, WaitUntil([closed] { return *closed; }));
+    co_await WithCancellation(token, WaitUntilTimeless([closed] { return *closed; }));
   }
   EndState(key, StateMode::City);
 }

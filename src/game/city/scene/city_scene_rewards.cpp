@@ -3,6 +3,7 @@
 // hearts into the header.
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "game/assets/keys/addressable_keys.h"
 #include "game/assets/keys/animator_state_names.h"
 #include "game/city/city_constants.h"
@@ -207,7 +208,7 @@ Task<> CitySceneController::OnShowRemainRewards_Enter() {
                                                          *shown = true;
                                                        }),
                                                   true, true, m_RemainRewardsHeartsRanBefore);
-    co_await WithCancellation(token, WaitUntil([shown] { return *shown; }));
+    co_await WithCancellation(token, WaitUntilTimeless([shown] { return *shown; }));
     m_RemainRewards.clear();
     m_RemainRewardsHeartsRanBefore = false;
   }

@@ -1,5 +1,6 @@
 #include "game/collection/my_data/collection_window_my_data.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/image.h"
 #include "game/assets/res_manager.h"
@@ -103,7 +104,7 @@ Task<> CollectionWindowMyData::ShowFriendTutorial() {
   mCollectionScreen->SetState(State::POPUP_WAIT);
   auto closed = std::make_shared<bool>(false);
   TutorialImagePopup::Show({Define::TutorialFlag::Id::MAP_FRIEND}, false, [closed] { *closed = true; });
-  co_await WaitUntil([closed] { return *closed; });
+  co_await WaitUntilTimeless([closed] { return *closed; });
   mCollectionScreen->SetState(State::IDLE);
 }
 

@@ -38,18 +38,22 @@ TEST_F(CityRestTest, NothingOfTheIdleCityKeepsTheNextFrameBusy) {
 TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
   Launch();
   Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  // What a screen shows first for the player to answer keeps no frame busy either while it waits.
   const struct {
     const char* component;
     const char* open;
+    const char* answer;
   } cases[] = {
-      {"FriendSceneController", "tap Menu/Button\nuntil popup MenuPopup\ntap BtnFriend\nuntil state Friend"},
-      {"CollectionScreen",
-       "tap Contents/MyRoom/Button\nuntil state Collection\nuntil popup TutorialImagePopup\ntap BtnOK"},
+      {"FriendSceneController", "tap Menu/Button\nuntil popup MenuPopup\ntap BtnFriend\nuntil state Friend", ""},
+      {"CollectionScreen", "tap Contents/MyRoom/Button\nuntil state Collection\nuntil popup TutorialImagePopup",
+       "tap BtnOK"},
   };
-  for (const auto& [component, open] : cases) {
+  for (const auto& [component, open, answer] : cases) {
     SCOPED_TRACE(component);
     Play(open);
     Play("wait 1");
+    EXPECT_THAT(AwakeWork(), Not(HasSubstr("waits ("))) << AwakeWork();
+    if (*answer) Play(std::string(answer) + "\nwait 1");
     EXPECT_FALSE(IsAwake(component));
     Play("back\nuntil state City\nsettle");
   }

@@ -5,6 +5,7 @@
 #include "game/city/map/camera/city_camera.h"
 #include "game/city/map/points/city_story_balloon.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/events/campaign/campaign_manifest.h"
 #include "game/events/notices/notice_popup.h"
 #include "game/flow/game_main.h"
 #include "game/flow/start_up/load_table.h"
@@ -18,6 +19,7 @@
 #include "game/shop/shop_manager.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
+#include "support/awake.h"
 
 namespace jorvel {
 namespace {
@@ -288,6 +290,32 @@ TEST_F(CitySceneStatesTest, TheMembershipIsOfferedWhenNothingElseIsAndBuyGoesOnT
   EXPECT_THAT(OpenPopups(), testing::ElementsAre("ShopPopup", "CommonPopupS"));
   EXPECT_EQ(mScene->Mode(), StateMode::Shop);
   EXPECT_EQ(mScene->m_OpenShopMode, static_cast<int>(ShopPopup::StartMode::VIP_BUY));
+}
+
+// While a request's popup waits for the player, the scene looks at its answer only after the frames that run, and
+// keeps none busy; the answer, by a button or the back key, still hands the city back.
+TEST_F(CitySceneStatesTest, ARequestsPopupKeepsNoFrameBusyUntilThePlayerAnswers) {
+  const struct {
+    const char* name;
+    std::function<void()> answer;
+  } cases[] = {
+      {"the campaign's button", [this] { Tap("Window/Buttons/BtnMain"); }},
+      {"the back key", [this] { PressBack(); }},
+  };
+  for (const auto& [name, answer] : cases) {
+    SCOPED_TRACE(name);
+    mScene->mCampaignManifest = std::make_shared<CampaignManifest>(CampaignManifest{.mId = 7});
+    const int before = TimesLeft(StateMode::ShowCampaignPopup);
+    mScene->ChangeMode(StateMode::ShowCampaignPopup);
+    UntilPopup(Key::CampaignPopup);
+    Settle();
+    StepSeconds(1);
+    EXPECT_EQ(mScene->Mode(), StateMode::ShowCampaignPopup);
+    EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr("CitySceneController"))) << AwakeWork();
+    answer();
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_EQ(TimesLeft(StateMode::ShowCampaignPopup), before + 1);
+  }
 }
 
 }  // namespace
