@@ -463,9 +463,8 @@ unsigned NewTextureStorage(const Texture& texture, PixelFormat format, bool clea
   }
   Vector2Int size = glm::max(Vector2Int(texture.width(), texture.height()), Vector2Int(1));
   const int lastLevel = texture.sampling().mipmaps ? kLastMipLevel : 0;
-  // A texture of one level is cleared by drawing, which needs no picture of zeros as large as itself beside it (4 MB
-  // for a partner's render texture, at the moment the game holds most); every level of a mipmapped one takes its
-  // zeros from the first's.
+  // A texture of one level is cleared through a framebuffer, which needs no picture of zeros as large as itself
+  // beside it; every level of a mipmapped one takes its zeros from the first's.
   const bool zeroed = cleared && lastLevel > 0;
   const std::vector<uint8_t> zeros(zeroed ? static_cast<size_t>(size.x) * size.y * (oneChannel ? 1 : 4) : 0);
   for (int level = 0; level <= lastLevel; ++level, size = glm::max(size / 2, Vector2Int(1))) {
@@ -629,8 +628,6 @@ void Gpu::WarmUp() {
   }
   SetTarget(&target);
   ClearAll(Color::Black());
-  // Clearing a part, as a repaint of what changed does, draws a quad of a program of the renderer's own.
-  Clear({0, 0, 1, 1}, Color::Clear());
   Draw(list, {0, 0, target.width(), target.height()});
   SetTarget(nullptr);
   Flush();
