@@ -106,7 +106,8 @@ TEST(BatchListTest, TheVerticesAreHandedOverInPlaceOnlyWhereTheyLieInBatchOrder)
       EXPECT_TRUE(inPlace.empty()) << each.list;
       continue;
     }
-    EXPECT_EQ(std::memcmp(inPlace.data(), copied.data(), inPlace.size_bytes()), 0) << each.list;
+    // An empty list's vertices may lie nowhere, which no comparison of memory may be given.
+    if (!inPlace.empty()) EXPECT_EQ(std::memcmp(inPlace.data(), copied.data(), inPlace.size_bytes()), 0) << each.list;
   }
 }
 
