@@ -24,6 +24,17 @@ bool SameLayout(const ScreenFrame& a, const ScreenFrame& b) {
                             [](const ScreenFrame::View& x, const ScreenFrame::View& y) { return x.LaysOutLike(y); });
 }
 
+// Whether a quad of the list before `end` opens or closes a mask, which would reach the quads from `end` on.
+bool MasksBefore(const BatchList& list, size_t end) {
+  size_t quad = 0;
+  for (const BatchList::Batch& batch : list.batches()) {
+    if (quad >= end) return false;
+    if (batch.state.purpose != DrawState::Purpose::Paint) return true;
+    quad += batch.vertexCount / 4;
+  }
+  return false;
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter() = default;
@@ -41,17 +52,19 @@ bool ScreenPainter::Paint(Vector2Int size) {
     mPicture = std::make_unique<RenderTexture>(size.x, size.y);
     // What a pass costs follows the picture's size.
     mRepainted = DamageRects::ForRepaints(size);
+    mUnderlayRepairs = DamageRects::ForRepaints(size);
   }
   mRepainted.Clear();
   mPlacedChanges.clear();
   mUnderlaid = 0;
+  mMadeUnderlay = false;
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
-  if (!partly) mUnderlay.holds = false;
   if (partly && mRepainted.empty()) return false;
   mForgotten = false;
   if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
     mRepainted.Clear();
     mRepainted.Add(whole);
+    mUnderlay.holds = false;
   }
 
   // One underlay: the one kept, where a part lies in it, or else one for the largest part.
@@ -60,7 +73,8 @@ bool ScreenPainter::Paint(Vector2Int size) {
                       return rect != whole && Contains(mUnderlay.rect, rect);
                     });
   const auto largest = std::ranges::max_element(rects, {}, [](const PixelRect& rect) { return Area(rect); });
-  if (!kept && largest != rects.end() && *largest != whole) ReadyUnderlay(after, *largest);
+  mMadeUnderlay = !kept && largest != rects.end() && *largest != whole && ReadyUnderlay(after, *largest);
+  if (mUnderlay.holds && !mMadeUnderlay) RepairUnderlay(after);
 
   Gpu& gpu = Gpu::Get();
   for (const PixelRect& rect : rects) {
@@ -111,6 +125,14 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   return true;
 }
 
+void ScreenPainter::RepairUnderlay(const ScreenFrame& frame) {
+  Gpu& gpu = Gpu::Get();
+  for (const PixelRect& part : mUnderlayRepairs.rects()) {
+    gpu.LimitTo(part);
+    RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = mUnderlay.top});
+  }
+}
+
 bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& after) {
   if (!SameLayout(before, after)) return false;
   const PixelRect whole{0, 0, after.size.x, after.size.y};
@@ -119,7 +141,10 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
   // repainted, so that the picture that the effect reads stays whole.)
   int reach = 0;
   mCovers.clear();
+  mUnderlayRepairs.Clear();
   Underlay& underlay = mUnderlay;
+  // What changes in the underlay under its quad is painted into it anew.
+  const auto repair = [&](const PixelRect& pixels) { mUnderlayRepairs.Add(pixels.Intersection(underlay.rect)); };
   for (size_t i = after.viewCount; i-- > 0;) {
     const ScreenFrame::View& view = after.views[i];
     reach += view.EffectReach();
@@ -129,7 +154,7 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
         split ? std::optional(underlay.top.quad) : std::nullopt);
     for (const ChangeFinder::Found& found : mChanges.found()) {
       // The underlay holds all of the views under its own.
-      if (i < underlay.top.view && Meet(found.pixels, underlay.rect)) underlay.holds = false;
+      if (underlay.holds && i < underlay.top.view) repair(found.pixels);
       PixelRect rect{found.pixels.x - reach, found.pixels.y - reach, found.pixels.width + 2 * reach,
                      found.pixels.height + 2 * reach};
       if (reach == 0) {
@@ -140,11 +165,12 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
       if (!rect.empty()) mPlacedChanges.push_back({rect, {i, found.place}});
     }
     if (split) {
-      const std::span<const PixelRect> under = mChanges.underSplit();
-      const bool changedUnder =
-          std::ranges::any_of(under, [&](const PixelRect& pixels) { return Meet(pixels, underlay.rect); });
-      underlay.holds = !changedUnder && mChanges.splitAfter();
-      if (underlay.holds) underlay.top.quad = *mChanges.splitAfter();
+      // A mask under the quad would reach the quads painted over the underlay.
+      underlay.holds = mChanges.splitAfter() && !MasksBefore(*view.batches, *mChanges.splitAfter());
+      if (underlay.holds) {
+        underlay.top.quad = *mChanges.splitAfter();
+        for (const PixelRect& pixels : mChanges.underSplit()) repair(pixels);
+      }
     }
     if (reach == 0) AddCovers(view);
   }
