@@ -12,6 +12,8 @@ constexpr double kLeastUnderlayShare = 1.0 / 64;
 // An underlay reaches this far past the part that it is made for, since a part that changes again and again, such as
 // a figure's idle, moves its edges a little from one frame to the next.
 constexpr int kUnderlayMargin = 16;
+// The changes under an underlay's quad, when it is made, cover at most this share of its part.
+constexpr double kMostChangedUnderShare = 1.0 / 8;
 
 bool Contains(const PixelRect& outer, const PixelRect& inner) { return outer.Intersection(inner) == inner; }
 bool Meet(const PixelRect& a, const PixelRect& b) { return !a.Intersection(b).empty(); }
@@ -96,10 +98,20 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   if (Area(rect) < kLeastUnderlayShare * frame.size.x * frame.size.y) return false;
   const PixelRect last = std::exchange(mLastLarge, rect);
   if (!Meet(rect, last)) return false;
-  // Under the lowest change that the part holds.
+  // Under the lowest change that the part holds, but for small ones under it: each repaint of the part paints all
+  // that lies over the underlay, where a small change under it, such as a button pulsing at a figure's feet, is
+  // painted into the underlay as it changes.
+  std::ranges::sort(mPlacedChanges, {}, &PlacedChange::place);
   std::optional<PaintPlace> top;
+  int64_t under = 0;
   for (const PlacedChange& change : mPlacedChanges) {
-    if (Meet(change.pixels, rect) && (!top || change.place < *top)) top = change.place;
+    if (!Meet(change.pixels, rect)) continue;
+    if (!top) top = change.place;
+    under += Area(change.pixels.Intersection(rect));
+    if (under > kMostChangedUnderShare * Area(rect)) {
+      top = change.place;
+      break;
+    }
   }
   if (!top || *top == PaintPlace{}) return false;
   // An effect is painted over all of its view, and a view's masks last through it.

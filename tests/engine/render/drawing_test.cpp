@@ -832,6 +832,51 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
   }
 }
 
+// Where a small change lies under a figure that changes again and again, such as a button pulsing at its feet, the
+// figure is repainted from its own quads up over what lies under it, and the small change is painted into that; a
+// change as large as the figure under it is repainted with it. Each paint shows what a whole repaint shows.
+TEST_F(Drawing, ASmallChangeUnderAPartRepaintedFromWhatLiesUnderItIsPaintedIntoThat) {
+  Bitmap ground(50, 50, Color32{40, 80, 160, 200});
+  ground.Paste(Bitmap(10, 10, Color32{250, 200, 0, 120}), 20, 20);
+  const Texture groundPicture(ground);
+  Show("");
+  const struct {
+    const char* change;
+    float size;
+    // Of the figure's view, the quads painted over the underlay: the figure and the lid, or all from the change up.
+    size_t painted;
+  } cases[] = {
+      {"a small change under the figure", 4, 2},
+      {"a change under the figure as large as it", 26, 6},
+  };
+  for (const auto& each : cases) {
+    Vector2 figure(40, 40);
+    Color32 pulse{0, 200, 0, 150};
+    Sketch sketch([&](DrawList& list) {
+      list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
+      list.Add(Box({38, 38, each.size, each.size}, pulse), mFlat, {});
+      for (int layer = 0; layer < 3; ++layer) list.Add(Box({30, 30, 40, 40}, Color32{255, 255, 255, 60}), mFlat, {});
+      list.Add(Box({0, 0, 20, 20}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+      list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
+    });
+    ScreenPainter painter;
+    painter.Paint({100, 100});
+    for (int frame = 0; frame < 5; ++frame) {
+      figure.x = figure.x == 40 ? 42 : 40;
+      pulse.g = pulse.g == 200 ? 120 : 200;
+      StepFrames();
+      EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+      const size_t painted = Gpu::Get().lastDraw().drawnQuads;
+      EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+          << each.change << ", frame " << frame;
+      EXPECT_EQ(painter.madeUnderlay(), frame == 1) << each.change << ", frame " << frame;
+      if (frame == 0) continue;
+      EXPECT_GT(painter.underlaid(), 0) << each.change << ", frame " << frame;
+      EXPECT_EQ(painted, each.painted) << each.change << ", frame " << frame;
+    }
+  }
+}
+
 // Whatever changes under a part that is repainted from what lies under it, in its view or in a view under it, the
 // picture is what a whole repaint shows: in the frame of the change and in those after it, while the part goes on
 // changing.
