@@ -205,9 +205,9 @@ void Window::HandleWindowEvent(int kind) {
       mMinimised = false;
       mExposed = true;
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: mExposed = true; break;
-    // SDL may make the window's surface anew there.
+    case SDL_WINDOWEVENT_EXPOSED: mExposed = true; break;
+    // SDL makes the window's surface anew at a new size, and may on another display.
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       mExposed = true;
       if (mSurface) mSurface->Forget();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/gl/gpu.h"
@@ -113,7 +114,7 @@ void WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surf
 // As the painter lays it over a picture in GL: premultiplied, over what is there.
 void WindowSurface::Tint(const PixelRect& rect, Color tint, SDL_Surface& surface) {
   const auto over = [&](uint32_t channel, float value) {
-    return static_cast<uint32_t>(static_cast<float>(channel) * (1 - tint.a) + value * tint.a * 255 + 0.5f);
+    return static_cast<uint32_t>(std::lround(static_cast<float>(channel) * (1 - tint.a) + value * tint.a * 255));
   };
   const SDL_PixelFormat& format = *surface.format;
   for (int row = surface.h - rect.y - rect.height; row < surface.h - rect.y; ++row) {
