@@ -36,8 +36,9 @@ class ScreenPainter {
   int underlaid() const { return mUnderlaid; }
   // Whether the last paint made an underlay anew, rather than keeping the last one up to date.
   bool madeUnderlay() const { return mMadeUnderlay; }
-  // Lays a translucent colour over those rectangles in the target that is set, which has the picture's size.
+  // Lays this translucent colour over those rectangles in the target that is set, which has the picture's size.
   void TintRepainted() const;
+  static constexpr Color kTint{1, 0, 1, 0.35f};
 
  private:
   // Adds to the repainted rectangles where `after` paints otherwise than `before`; false when all must be repainted.
