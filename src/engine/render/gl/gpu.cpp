@@ -1038,6 +1038,14 @@ Bitmap Gpu::ReadPixels(const Texture& texture) {
   return pixels;
 }
 
+void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<uint32_t> into) {
+  if (into.size() < static_cast<size_t>(part.width) * static_cast<size_t>(part.height)) {
+    throw std::invalid_argument("too little room for the pixels read");
+  }
+  SetTarget(&texture);
+  glReadPixels(part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+}
+
 void Gpu::Flush() {
   const GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
