@@ -6,7 +6,6 @@
 namespace jorvel {
 namespace {
 
-const Color kTint{1, 0, 1, 0.35f};
 // Parts smaller than this share of the picture are repainted whole: an underlay spares them little.
 constexpr double kLeastUnderlayShare = 1.0 / 64;
 // An underlay reaches this far past the part that it is made for, since a part that changes again and again, such as

@@ -34,8 +34,9 @@ class ScreenPainter {
   std::span<const PixelRect> repainted() const { return mRepainted.rects(); }
   // Of those, how many were repainted from an underlay.
   int underlaid() const { return mUnderlaid; }
-  // Lays a translucent colour over those rectangles in the target that is set, which has the picture's size.
+  // Lays this translucent colour over those rectangles in the target that is set, which has the picture's size.
   void TintRepainted() const;
+  static constexpr Color kTint{1, 0, 1, 0.35f};
 
  private:
   // Adds to the repainted rectangles where `after` paints otherwise than `before`; false when all must be repainted.

@@ -64,6 +64,7 @@ Window::Window(const std::string& title, std::optional<Vector2Int> size) {
   if (mOnDisplay && !size) FitToDisplay();
   SDL_SetWindowMinimumSize(mWindow, kMinimumSide, kMinimumSide);
   AskForSync();
+  ChooseShowing(surface);
   SDL_StopTextInput();
   SDL_ShowWindow(mWindow);
   Input::Get().SetTextInputHost(this);
@@ -78,6 +79,16 @@ void Window::AskForSync() {
   mSync = GlSurface::ChooseSync([](int interval) { return SDL_GL_SetSwapInterval(interval) == 0; });
   constexpr std::array kSyncNames{"none: frames may tear", "at every refresh", "adaptive"};
   Log::Info("The window's frames wait for the display: {}", kSyncNames[static_cast<size_t>(mSync)]);
+}
+
+void Window::ChooseShowing(const GlSurface& surface) {
+  if (mOnDisplay && GlSurface::IsSoftwareRenderer(surface.renderer())) {
+    mSurface.emplace(mWindow);
+    Log::Info("The window shows each frame's changes through its surface: GL draws on the processor ({})",
+              surface.renderer());
+  } else {
+    Log::Info("The window shows its frames by the GL swap ({})", surface.renderer());
+  }
 }
 
 void Window::FitToDisplay() {
@@ -102,15 +113,27 @@ void Window::Present() {
   SDL_GL_GetDrawableSize(mWindow, &pixels.x, &pixels.y);
   const bool changed = mPainter.Paint(pixels);
   if (!changed && !mExposed) return;
+  bool exposed = std::exchange(mExposed, false);
+  const std::span<const PixelRect> repainted = changed ? mPainter.repainted() : std::span<const PixelRect>();
+  const std::optional<Color> tint = mTintRepaints ? std::optional(ScreenPainter::kTint) : std::nullopt;
+  if (mSurface && !mSurface->Show(*mPainter.picture(), repainted, exposed, tint)) {
+    Log::Warning("The window shows its frames by the GL swap from now on: {}", mSurface->failure());
+    mSurface.reset();
+    exposed = true;
+  }
+  if (!mSurface) Swap(pixels, repainted, exposed);
+  ++mPresentedFrames;
+}
+
+void Window::Swap(Vector2Int pixels, std::span<const PixelRect> repainted, bool exposed) {
   Gpu& gpu = Gpu::Get();
   // A buffer that was tinted, or whose window was covered, keeps nothing of use.
-  const int age = std::exchange(mExposed, false) || mTintRepaints ? 0 : gpu.surface().backBufferAge();
-  const std::span<const PixelRect> repainted = changed ? mPainter.repainted() : std::span<const PixelRect>();
+  const bool tinted = std::exchange(mSwappedTinted, mTintRepaints);
+  const int age = exposed || tinted || mTintRepaints ? 0 : gpu.surface().backBufferAge();
   gpu.SetTarget(nullptr);
   for (const PixelRect& part : mBackBuffers.Take(age, pixels, repainted)) gpu.CopyToTarget(*mPainter.picture(), part);
   if (mTintRepaints) mPainter.TintRepainted();
   SDL_GL_SwapWindow(mWindow);
-  ++mPresentedFrames;
 }
 
 void Window::WarmUp() { Gpu::Get().WarmUp(); }
@@ -182,8 +205,13 @@ void Window::HandleWindowEvent(int kind) {
       mMinimised = false;
       mExposed = true;
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: mExposed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: mExposed = true; break;
+    // SDL makes the window's surface anew at a new size, and may on another display.
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      mExposed = true;
+      if (mSurface) mSurface->Forget();
+      break;
     default: break;
   }
 }

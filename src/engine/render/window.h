@@ -11,6 +11,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/screen_painter.h"
+#include "engine/render/window_surface.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -53,6 +54,17 @@ class Window final : private TextInputHost {
   // Lays a translucent colour over what each present repainted, to see it.
   void SetTintRepaints(bool tint) { mTintRepaints = tint; }
 
+  // How the frames reach the display.
+  enum class Showing {
+    // The GL swap, at the display's refresh where the driver can.
+    Swap,
+    // Where GL draws on the processor, on a display: what each frame repainted, through the window's surface.
+    Surface,
+  };
+  Showing showing() const { return mSurface ? Showing::Surface : Showing::Swap; }
+  // From now on, by the swap.
+  void ShowBySwap() { mSurface.reset(); }
+
   bool closeRequested() const { return mCloseRequested; }
   bool isMinimised() const { return mMinimised; }
   bool isOnDisplay() const { return mOnDisplay; }
@@ -67,6 +79,8 @@ class Window final : private TextInputHost {
   void WriteClipboard(const std::string& text) override;
 
   void AskForSync();
+  void ChooseShowing(const GlSurface& surface);
+  void Swap(Vector2Int pixels, std::span<const PixelRect> repainted, bool exposed);
   void FitToDisplay();
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(int kind);
@@ -86,9 +100,12 @@ class Window final : private TextInputHost {
   // The system lost the window's pixels, which must be shown again.
   bool mExposed = true;
   bool mTintRepaints = false;
+  // Whether the last swap tinted the back buffer, which then holds nothing of use.
+  bool mSwappedTinted = false;
   uint64_t mPresentedFrames = 0;
   ScreenPainter mPainter;
   BackBuffers mBackBuffers;
+  std::optional<WindowSurface> mSurface;
   // The system's id of each finger that is down, at its place in the game's numbering.
   std::vector<std::optional<int64_t>> mFingers;
 };

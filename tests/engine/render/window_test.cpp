@@ -6,7 +6,9 @@
 
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_system.h"
+#include "engine/render/window_surface.h"
 #include "support/engine_test.h"
+#include "support/x_window.h"
 
 namespace jorvel {
 namespace {
@@ -79,6 +81,29 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
   EXPECT_EQ(mWindow->presentedFrames(), first + 2);
 }
 
+// Where GL draws on the processor, a frame is read from the picture into the window's surface, whose rows run from the
+// top, in the surface's order of channels. The offscreen driver's surface is in memory.
+TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSize) {
+  WindowSurface surface(Gpu::Get().surface().window());
+  Bitmap halves(400, 200, Color32{255, 0, 0, 255});
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) halves.SetPixel(x, y, Color32{0, 0, 255, 255});
+  }
+  ASSERT_TRUE(surface.Show(Texture(halves), {}, true, {})) << surface.failure();
+  const SDL_Surface& shown = *SDL_GetWindowSurface(Gpu::Get().surface().window());
+  const auto colourAt = [&](int x, int y) {
+    Color32 colour{0, 0, 0, 255};
+    const auto* row = static_cast<const uint8_t*>(shown.pixels) + static_cast<ptrdiff_t>(y) * shown.pitch;
+    SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[x], shown.format, &colour.r, &colour.g, &colour.b);
+    return colour;
+  };
+  EXPECT_EQ(colourAt(10, 10), halves.Pixel(10, 10));
+  EXPECT_EQ(colourAt(390, 190), halves.Pixel(390, 190));
+
+  EXPECT_FALSE(surface.Show(Texture(Bitmap(200, 400, Color32::White())), {}, true, {}));
+  EXPECT_THAT(surface.failure(), testing::HasSubstr("400 x 200"));
+}
+
 // Unless the GLX library is loaded, libepoxy searches the library path for it at every GL entry point it resolves.
 TEST_F(WindowTest, LeavesTheGlxLibraryLoadedSoThatGlEntryPointsResolveWithoutASearch) {
   const bool loaded = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
@@ -119,10 +144,11 @@ TEST_F(WindowOpening, AnOpeningThatNoWindowTookUpIsClosedWhenDropped) {
   }
 }
 
-// In a window of a real display, whose back buffer the driver keeps across a swap (Mesa does in Xvfb), a present copies
-// into it only what was repainted; the window must still hold the whole picture, after a change, an exposure and a
-// resize. ctest runs it under Xvfb (Desktop.*), with SDL_VIDEODRIVER=x11; elsewhere there is nothing to see.
-class WindowOnDisplay : public EngineTest {
+// In a window of a real display, a present shows only what was repainted: by the GL swap, copying that into a back
+// buffer that the driver keeps (Mesa does in Xvfb), or, where GL draws on the processor, through the window's surface.
+// Either way the window must hold the whole picture, as the X server shows it, after changes, an exposure, a resize and
+// tinted repaints. ctest runs it under Xvfb (Desktop.*), with SDL_VIDEODRIVER=x11; elsewhere there is nothing to see.
+class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Window::Showing> {
  protected:
   WindowOnDisplay() : EngineTest({.screenSize = {200, 400}}) { RenderSystem::Get().Add(&mBoxes); }
   ~WindowOnDisplay() override { RenderSystem::Get().Remove(&mBoxes); }
@@ -143,15 +169,6 @@ class WindowOnDisplay : public EngineTest {
     Vector2 moving{100, 100};
   };
 
-  // What the window's back buffer holds, which after a present that kept it is what the window shows.
-  static Bitmap Shown(Vector2Int size) {
-    Gpu::Get().SetTarget(nullptr);
-    Bitmap pixels(size.x, size.y);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Row(0));
-    pixels.FlipVertically();
-    return pixels;
-  }
-
   void Present(std::optional<SDL_Event> event = {}) {
     if (event) SDL_PushEvent(&*event);
     mWindow->PumpEvents();
@@ -159,56 +176,106 @@ class WindowOnDisplay : public EngineTest {
     mWindow->Present();
   }
 
+  void Move(Vector2 to) {
+    mBoxes.moving = to;
+    Present();
+  }
+
+  static SDL_Window* Shown() { return SDL_GL_GetCurrentWindow(); }
+
   Boxes mBoxes;
   std::optional<Window> mWindow;
 };
 
-TEST_F(WindowOnDisplay, HoldsTheWholePictureThoughAPresentCopiesOnlyWhatChanged) {
+TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) {
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   if (!SDL_getenv("DISPLAY") || !driver || std::string_view(driver) != "x11") GTEST_SKIP() << "needs an X display";
   mWindow.emplace("Test", Vector2Int(200, 400));
   ASSERT_TRUE(mWindow->isOnDisplay());
-  EXPECT_EQ(Gpu::Get().surface().backBufferAge(), 1) << "Mesa keeps the back buffer of an X window";
+  if (GetParam() == Window::Showing::Swap) {
+    mWindow->ShowBySwap();
+    EXPECT_EQ(Gpu::Get().surface().backBufferAge(), 1) << "Mesa keeps the back buffer of an X window";
+  }
+  ASSERT_EQ(mWindow->showing(), GetParam()) << Gpu::Get().surface().renderer();
   Vector2Int size(200, 400);
-  // What the first swap at a new size showed cannot be read back: the buffer that it gives back is made anew.
+  const Window::Showing showing = GetParam();
   const struct {
     const char* step;
     std::function<void()> make;
-    bool readable = true;
+    // Whether the window shows the picture with its repaints tinted, rather than as it is.
+    bool tinted = false;
   } steps[] = {
       {"the first present", [&] { Present(); }},
-      {"a box moved",
+      {"a box moved", [&] { Move({110, 150}); }},
+      {"moved again", [&] { Move({40, 40}); }},
+      {"covered by another window",
        [&] {
-         mBoxes.moving = {110, 150};
-         Present();
+         CoverXWindow(Shown());
+         // Until the display's request to show it again arrives.
+         for (int tries = 0; tries < 100 && ReadXWindow(Shown()) != RenderSystem::Get().CaptureScreen(size); ++tries) {
+           SDL_Delay(10);
+           Present();
+         }
        }},
-      {"moved again",
-       [&] {
-         mBoxes.moving = {40, 40};
-         Present();
-       }},
-      {"exposed", [&] { Present(SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_EXPOSED}}); }},
       {"resized",
        [&] {
          size = {300, 400};
-         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), size.x, size.y);
+         SDL_SetWindowSize(Shown(), size.x, size.y);
          ASSERT_TRUE(StepUntil([&] {
            Present();
            Vector2Int drawable;
-           SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawable.x, &drawable.y);
+           SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
            return drawable == size;
          }));
-       },
-       false},
-      {"moved after the resize",
+       }},
+      {"moved after the resize", [&] { Move({120, 200}); }},
+      {"moved with its repaint tinted",
        [&] {
-         mBoxes.moving = {120, 200};
-         Present();
+         mWindow->SetTintRepaints(true);
+         Move({60, 250});
+       },
+       true},
+      {"moved again, no longer tinted",
+       [&] {
+         mWindow->SetTintRepaints(false);
+         Move({130, 40});
+       }},
+      {"moved to another display, whose surface may be made anew",
+       [&] {
+         if (showing == Window::Showing::Surface) {
+           SDL_Surface* surface = SDL_GetWindowSurface(Shown());
+           SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 255));
+           SDL_UpdateWindowSurface(Shown());
+         }
+         Present(SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_DISPLAY_CHANGED}});
        }},
   };
   for (const auto& each : steps) {
     each.make();
-    if (each.readable) EXPECT_TRUE(Shown(size) == RenderSystem::Get().CaptureScreen(size)) << each.step;
+    const bool same = ReadXWindow(Shown()) == RenderSystem::Get().CaptureScreen(size);
+    EXPECT_EQ(same, !each.tinted) << each.step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowOnDisplay, testing::Values(Window::Showing::Swap, Window::Showing::Surface),
+                         [](const auto& info) { return info.param == Window::Showing::Swap ? "BySwap" : "BySurface"; });
+
+// Mesa names its renderers that draw on the processor so; a GPU's driver names the GPU.
+TEST(WindowShowing, KnowsTheRenderersThatDrawOnTheProcessor) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } renderers[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"zink (lavapipe)", true},
+      {"Mesa X11 Software Rasterizer", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"", false},
+  };
+  for (const auto& each : renderers) {
+    EXPECT_EQ(GlSurface::IsSoftwareRenderer(each.renderer), each.software) << each.renderer;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace jorvel {
@@ -26,6 +27,8 @@ bool HasDisplay() {
 }
 
 bool StartDisplayDriver() {
+  // Else SDL would give the window's surface a renderer of its own, in GL, over the window and its context.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -36,6 +39,7 @@ bool StartDisplayDriver() {
 }
 
 bool StartOffscreenDriver() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // An interrupt should end a program that has no window, not wait as an event that nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
@@ -58,6 +62,11 @@ GlSurface::BackBuffer FindBackBuffer() {
 }
 
 }  // namespace
+
+bool GlSurface::IsSoftwareRenderer(std::string_view renderer) {
+  return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "lavapipe", "Software Rasterizer"},
+                             [&](std::string_view name) { return renderer.find(name) != std::string_view::npos; });
+}
 
 GlSurface::Sync GlSurface::ChooseSync(const std::function<bool(int interval)>& trySwapInterval) {
   constexpr int kAdaptive = -1;
@@ -98,8 +107,10 @@ bool GlSurface::Open(const std::string& title, Vector2Int size) {
   mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (mWindow) mContext = SDL_GL_CreateContext(mWindow);
-  if (mContext && mOnDisplay) mBackBuffer = FindBackBuffer();
-  return mContext != nullptr;
+  if (!mContext) return false;
+  if (mOnDisplay) mBackBuffer = FindBackBuffer();
+  if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) mRenderer = renderer;
+  return true;
 }
 
 int GlSurface::backBufferAge() const {

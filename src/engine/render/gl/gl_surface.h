@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/base/math.h"
 
@@ -57,7 +58,12 @@ class GlSurface {
   // Makes the context current on the calling thread. Throws GraphicsError.
   void MakeCurrent() const;
 
+  // Whether the GL driver of that name, as it reports it, draws on the processor.
+  static bool IsSoftwareRenderer(std::string_view renderer);
+
   SDL_Window* window() const { return mWindow; }
+  // The GL driver's name for what draws.
+  const std::string& renderer() const { return mRenderer; }
   bool isOnDisplay() const { return mOnDisplay; }
   // How many presents ago the window's back buffer held what was shown then; 0 when what it holds is unknown.
   int backBufferAge() const;
@@ -70,6 +76,7 @@ class GlSurface {
   void* mContext = nullptr;
   bool mOnDisplay = false;
   BackBuffer mBackBuffer = BackBuffer::Unknown;
+  std::string mRenderer;
 };
 
 }  // namespace jorvel

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -900,7 +901,8 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   void* memory =
       glMapBufferRange(GL_ARRAY_BUFFER, 0, mSentVertices.size_bytes(), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  std::ranges::copy(mSentVertices, static_cast<ProjectedVertex*>(memory));
+  // As bytes: as vertices, the compiler copies them a field at a time.
+  std::memcpy(memory, mSentVertices.data(), mSentVertices.size_bytes());
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
@@ -1012,6 +1014,14 @@ Bitmap Gpu::ReadPixels(const Texture& texture) {
   pixels.FlipVertically();
   pixels.Unpremultiply();
   return pixels;
+}
+
+void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<uint32_t> into) {
+  if (into.size() < static_cast<size_t>(part.width) * static_cast<size_t>(part.height)) {
+    throw std::invalid_argument("too little room for the pixels read");
+  }
+  SetTarget(&texture);
+  glReadPixels(part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
 }
 
 void Gpu::Flush() {

@@ -107,6 +107,9 @@ class Gpu {
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
+  // Reads `part` of the texture's pixels as they are, premultiplied, into `into`, which holds as many: each a red,
+  // green, blue and alpha byte, the rows from the lowest.
+  void ReadPixels(const Texture& texture, const PixelRect& part, std::span<uint32_t> into);
   // Sends all that was asked for on its way, and waits until what the call before sent has been drawn, so that no more
   // than two sendings are under way. Mesa's software renderer holds what was asked for until it is sent, and keeps as
   // many sendings under way as the main thread gives it, each holding what it draws.

@@ -1,0 +1,73 @@
+#include "support/x_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <stdexcept>
+
+namespace jorvel {
+namespace {
+
+SDL_SysWMinfo X11InfoOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    throw std::runtime_error("the window is not on an X display");
+  }
+  return info;
+}
+
+uint8_t Channel(unsigned long pixel, unsigned long mask) {
+  return static_cast<uint8_t>((pixel & mask) >> std::countr_zero(mask));
+}
+
+}  // namespace
+
+Bitmap ReadXWindow(SDL_Window* window) {
+  const SDL_SysWMinfo info = X11InfoOf(window);
+  Display* const display = info.info.x11.display;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, info.info.x11.window, &attributes);
+  XImage* const image =
+      XGetImage(display, info.info.x11.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) throw std::runtime_error("the window's pixels cannot be read");
+  Bitmap pixels(attributes.width, attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      pixels.SetPixel(
+          x, y,
+          {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask), 255});
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void CoverXWindow(SDL_Window* window) {
+  const SDL_SysWMinfo info = X11InfoOf(window);
+  XWindowAttributes covered;
+  XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &covered);
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(info.info.x11.display, info.info.x11.window, covered.root, 0, 0, &x, &y, &child);
+  Display* const display = XOpenDisplay(nullptr);
+  if (!display) throw std::runtime_error("no X display");
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const ::Window cover = XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(covered.width),
+                                       static_cast<unsigned>(covered.height), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+}  // namespace jorvel

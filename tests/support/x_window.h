@@ -1,0 +1,17 @@
+// What an SDL window on an X display shows, as the X server holds it, for tests that run under Xvfb. Kept apart since
+// the X headers define names such as None and Status.
+#pragma once
+
+#include "engine/render/bitmap.h"
+
+struct SDL_Window;
+
+namespace jorvel {
+
+// The window's pixels on the display, from its top left, opaque.
+Bitmap ReadXWindow(SDL_Window* window);
+// Lays a white window of another client over it, and takes it away, so that the display loses what the window showed
+// and asks it to show that again.
+void CoverXWindow(SDL_Window* window);
+
+}  // namespace jorvel
