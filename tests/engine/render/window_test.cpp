@@ -182,6 +182,10 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
   }
 
   static SDL_Window* Shown() { return SDL_GL_GetCurrentWindow(); }
+  // Whether the window shows the screen of that size, as well as its display can.
+  static bool ShowsScreen(Vector2Int size) {
+    return ReadXWindow(Shown()) == AtXWindowDepth(Shown(), RenderSystem::Get().CaptureScreen(size));
+  }
 
   Boxes mBoxes;
   std::optional<Window> mWindow;
@@ -212,7 +216,7 @@ TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) 
        [&] {
          CoverXWindow(Shown());
          // Until the display's request to show it again arrives.
-         for (int tries = 0; tries < 100 && ReadXWindow(Shown()) != RenderSystem::Get().CaptureScreen(size); ++tries) {
+         for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
            SDL_Delay(10);
            Present();
          }
@@ -252,9 +256,9 @@ TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) 
   };
   for (const auto& each : steps) {
     each.make();
-    const bool same = ReadXWindow(Shown()) == RenderSystem::Get().CaptureScreen(size);
-    EXPECT_EQ(same, !each.tinted) << each.step;
+    EXPECT_EQ(ShowsScreen(size), !each.tinted) << each.step;
   }
+  EXPECT_EQ(mWindow->showing(), showing);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowOnDisplay, testing::Values(Window::Showing::Swap, Window::Showing::Surface),
