@@ -2,7 +2,9 @@
 // own.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/agenda.h"
@@ -34,14 +36,42 @@ inline std::string AwakeWork() {
   return text;
 }
 
-// How many routines wait for the next frame (each a stream of every frame, or a wait for the next), as the log of
-// work counts them.
-inline int WaitingForAFrame() {
+// How many routines wait in a way that keeps the next frame busy, as the log of work counts them: each wait for the
+// next frame (or a stream of every frame), and each condition that is looked at in every frame, which the log names by
+// its class.
+inline int BusyWaits() {
   for (const std::string& work : Agenda::Get().ListWork()) {
-    const size_t at = work.find(" waiting for a frame");
-    if (!work.starts_with("waits (") || at == std::string::npos) continue;
-    const size_t start = work.find_last_of(" (", at - 1) + 1;
-    return std::stoi(work.substr(start, at - start));
+    if (!work.starts_with("waits (")) continue;
+    // Split where no class name is open: "waits (f(int, int)::$_0 x2, g()::$_1, 3 waiting for a frame)".
+    const std::string_view listed = std::string_view(work).substr(7, work.size() - 8);
+    std::vector<std::string_view> entries;
+    size_t start = 0;
+    int depth = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+      if (listed[i] == '(' || listed[i] == '<') ++depth;
+      if (listed[i] == ')' || listed[i] == '>') --depth;
+      if (depth == 0 && listed.substr(i).starts_with(", ")) {
+        entries.push_back(listed.substr(start, i - start));
+        start = i + 2;
+      }
+    }
+    entries.push_back(listed.substr(start));
+    const auto number = [](std::string_view digits) {
+      const bool whole = !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+      return whole ? std::stoi(std::string(digits)) : 0;
+    };
+    int count = 0;
+    for (const std::string_view entry : entries) {
+      const size_t times = entry.rfind(" x");
+      if (entry.ends_with(" waiting for a frame")) {
+        count += number(entry.substr(0, entry.find(' ')));
+      } else if (times != std::string_view::npos && number(entry.substr(times + 2)) > 0) {
+        count += number(entry.substr(times + 2));
+      } else {
+        ++count;
+      }
+    }
+    return count;
   }
   return 0;
 }

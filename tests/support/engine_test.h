@@ -22,6 +22,10 @@ class EngineTest : public testing::Test {
   void StepSeconds(double seconds);
   // Jumps the real and the wall clock forward, and runs one frame.
   void SkipSeconds(double seconds);
+  // Runs that many seconds as the game's loop does: a frame while the next one has work, and otherwise a sleep until
+  // something is due (a second at most), on waking from which the frames of the sleep are stepped at once, on the
+  // clock of waking, before the next. Calls `shown` after each frame that the loop would show, and says how many.
+  int RestSeconds(double seconds, const std::function<void()>& shown = {});
   // Runs frames until the condition holds. False when it still does not after that many virtual seconds.
   [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, double seconds = 30);
 

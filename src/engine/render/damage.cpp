@@ -48,9 +48,22 @@ std::optional<Layout> LayoutOf(std::span<const ProjectedVertex> corners) {
 
 }  // namespace
 
+PaintedList& PaintedList::operator=(const PaintedList& other) {
+  if (this == &other) return *this;
+  mCopied.assign(other.mVertices.begin(), other.mVertices.end());
+  mVertices = mCopied;
+  mLooks = other.mLooks;
+  mQuadLooks = other.mQuadLooks;
+  return *this;
+}
+
 void PaintedList::Take(const BatchList& list) {
-  mVertices.resize(list.batchedVertexCount());
-  list.CopyBatchedVertices(mVertices.data());
+  mVertices = list.batchedInPlace();
+  if (mVertices.size() != list.batchedVertexCount()) {
+    mCopied.resize(list.batchedVertexCount());
+    list.CopyBatchedVertices(mCopied.data());
+    mVertices = mCopied;
+  }
   mLooks.clear();
   mQuadLooks.clear();
   Gpu& gpu = Gpu::Get();
@@ -95,7 +108,7 @@ std::optional<Rect> PaintedList::ChangedPart(size_t quad, const PaintedList& bef
   }
   const std::optional<Rect> changed = Gpu::Get().ChangedSince(*look.source, was.texture);
   if (!changed) return std::nullopt;
-  const std::span<const ProjectedVertex> corners = std::span(mVertices).subspan(quad * 4, 4);
+  const std::span<const ProjectedVertex> corners = mVertices.subspan(quad * 4, 4);
   const std::optional<Layout> layout = LayoutOf(corners);
   if (!layout) return std::nullopt;
   // The changed part of the texture that the quad shows, carried to its place.
@@ -122,7 +135,7 @@ Rect PaintedList::BoxOf(size_t quad) const {
   const Rect& clip = mLooks[mQuadLooks[quad]].state.clip;
   Vector2 min = clip.max();
   Vector2 max = clip.min();
-  for (const ProjectedVertex& vertex : std::span(mVertices).subspan(quad * 4, 4)) {
+  for (const ProjectedVertex& vertex : mVertices.subspan(quad * 4, 4)) {
     // A quad that reaches behind the eye may cover anything that its clip lets through.
     if (!(vertex.position.w > 0)) return clip;
     const Vector2 onScreen = Vector2(vertex.position) / vertex.position.w;
@@ -137,21 +150,20 @@ bool PaintedList::Masks(size_t quad) const {
 }
 
 std::optional<Rect> PaintedList::MayHide(size_t quad) const {
-  if (!MayPaintOpaquely(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4))) {
+  if (!MayPaintOpaquely(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4))) {
     return std::nullopt;
   }
   return BoxOf(quad);
 }
 
 bool PaintedList::Hides(size_t quad, const Rect& box, Vector2 toPixels) const {
-  return Gpu::Get().Hides(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4), box, toPixels);
+  return Gpu::Get().Hides(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), box, toPixels);
 }
 
 void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
   Gpu& gpu = Gpu::Get();
   for (size_t quad = 0; quad < quadCount(); ++quad) {
-    const std::optional<Rect> box =
-        gpu.OpaqueBox(mLooks[mQuadLooks[quad]].state, std::span(mVertices).subspan(quad * 4, 4));
+    const std::optional<Rect> box = gpu.OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4));
     if (box && box->width * box->height >= leastArea) covers.push_back(*box);
   }
 }

@@ -14,6 +14,16 @@ namespace jorvel {
 // values. Taken in the frame in which the list was built, while they live; it follows its textures only in that frame.
 class PaintedList {
  public:
+  PaintedList() = default;
+  // A copy holds the vertices itself, whatever becomes of the list that they were taken from.
+  PaintedList(const PaintedList& other) { *this = other; }
+  PaintedList& operator=(const PaintedList& other);
+  PaintedList(PaintedList&&) noexcept = default;
+  PaintedList& operator=(PaintedList&&) noexcept = default;
+
+  // Reads the list's vertices where they lie, when they lie there in batch order as a frame of sprites' do, and copies
+  // them otherwise. So the list must stay as it is while this is used: a view keeps both, and takes this again from its
+  // list each time that it builds the list again.
   void Take(const BatchList& list);
 
   size_t quadCount() const { return mQuadLooks.size(); }
@@ -54,7 +64,9 @@ class PaintedList {
   // Byte for byte.
   bool SameCorners(size_t quad, const PaintedList& other, size_t otherQuad) const;
 
-  std::vector<ProjectedVertex> mVertices;
+  // Those of the list, or `mCopied`.
+  std::span<const ProjectedVertex> mVertices;
+  std::vector<ProjectedVertex> mCopied;
   std::vector<Look> mLooks;
   // The look of each quad, by its place in `mLooks`.
   std::vector<uint32_t> mQuadLooks;

@@ -84,7 +84,11 @@ void RenderSystem::Add(Drawable* drawable, bool drawsOnOverlay, const Component*
   drawable->mRenderSlot = static_cast<int>(mDrawables.size());
   const void* object = component ? &component->sceneObject() : nullptr;
   const void* transform = component ? &component->transform() : nullptr;
-  mDrawables.push_back({drawable, object, transform, drawsOnOverlay});
+  mDrawables.push_back({drawable, object, transform, nullptr, drawsOnOverlay});
+}
+
+void RenderSystem::SetGeometry(const Drawable& drawable, const void* geometry) {
+  if (drawable.mRenderSlot >= 0) mDrawables[drawable.mRenderSlot].geometry = geometry;
 }
 
 void RenderSystem::Remove(Drawable* drawable) {
@@ -265,11 +269,13 @@ RenderStats RenderSystem::MeasureScreen() {
 }
 
 const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
-  // Each drawable, its object and its transform are asked for from memory a few turns before it is drawn: they lie in
-  // blocks of their own, and a frame that waited for each in turn would spend most of its time waiting.
+  // Each drawable, its object, its transform and its geometry are asked for from memory a few turns before it is
+  // drawn: they lie in blocks of their own, and a frame that waited for each in turn would spend most of its time
+  // waiting. Of the geometry, the first quad's: a sprite's is one.
   constexpr size_t kAhead = 8;
   constexpr auto kObjectBytes = static_cast<std::ptrdiff_t>(sizeof(SceneObject));
   constexpr auto kTransformBytes = static_cast<std::ptrdiff_t>(sizeof(Transform));
+  constexpr auto kGeometryBytes = static_cast<std::ptrdiff_t>(4 * sizeof(Vertex));
   list.Reset(view);
   const bool overlay = list.isOverlay();
   for (size_t index = 0; index < mDrawables.size(); ++index) {
@@ -279,6 +285,7 @@ const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, R
       Prefetch(ahead.drawable, 192, 192);
       Prefetch(ahead.object, 0, kObjectBytes);
       Prefetch(ahead.transform, 0, kTransformBytes);
+      Prefetch(ahead.geometry, 0, kGeometryBytes);
     }
     const Slot& slot = mDrawables[index];
     if (!slot.drawable || (overlay && !slot.drawsOnOverlay)) continue;

@@ -92,6 +92,9 @@ class RenderSystem : public System {
   // from memory with it.
   void Add(Drawable* drawable, bool drawsOnOverlay = true, const Component* component = nullptr);
   void Remove(Drawable* drawable);
+  // Where a drawable that is in keeps the geometry that it draws now, which is then asked for from memory with it.
+  // Stale or null asks for nothing useful, and does no harm.
+  void SetGeometry(const Drawable& drawable, const void* geometry);
 
   // The enabled cameras, in the order they were enabled.
   std::span<Camera* const> cameras() const { return mCameras; }
@@ -140,6 +143,7 @@ class RenderSystem : public System {
     // What it reads beside itself, where known: its object and its transform.
     const void* object = nullptr;
     const void* transform = nullptr;
+    const void* geometry = nullptr;
     bool drawsOnOverlay = false;
   };
   // Removal leaves a null drawable, so that it takes constant time and keeps the order.

@@ -11,6 +11,8 @@ constexpr double kLeastUnderlayShare = 1.0 / 64;
 // An underlay reaches this far past the part that it is made for, since a part that changes again and again, such as
 // a figure's idle, moves its edges a little from one frame to the next.
 constexpr int kUnderlayMargin = 16;
+// The changes under an underlay's quad, when it is made, cover at most this share of its part.
+constexpr double kMostChangedUnderShare = 1.0 / 8;
 
 bool Contains(const PixelRect& outer, const PixelRect& inner) { return outer.Intersection(inner) == inner; }
 bool Meet(const PixelRect& a, const PixelRect& b) { return !a.Intersection(b).empty(); }
@@ -21,6 +23,17 @@ bool SameLayout(const ScreenFrame& a, const ScreenFrame& b) {
   if (a.size != b.size || a.clearsToBlack != b.clearsToBlack || a.viewCount != b.viewCount) return false;
   return std::ranges::equal(a.shown(), b.shown(),
                             [](const ScreenFrame::View& x, const ScreenFrame::View& y) { return x.LaysOutLike(y); });
+}
+
+// Whether a quad of the list before `end` opens or closes a mask, which would reach the quads from `end` on.
+bool MasksBefore(const BatchList& list, size_t end) {
+  size_t quad = 0;
+  for (const BatchList::Batch& batch : list.batches()) {
+    if (quad >= end) return false;
+    if (batch.state.purpose != DrawState::Purpose::Paint) return true;
+    quad += batch.vertexCount / 4;
+  }
+  return false;
 }
 
 }  // namespace
@@ -40,17 +53,19 @@ bool ScreenPainter::Paint(Vector2Int size) {
     mPicture = std::make_unique<RenderTexture>(size.x, size.y);
     // What a pass costs follows the picture's size.
     mRepainted = DamageRects::ForRepaints(size);
+    mUnderlayRepairs = DamageRects::ForRepaints(size);
   }
   mRepainted.Clear();
   mPlacedChanges.clear();
   mUnderlaid = 0;
+  mMadeUnderlay = false;
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
-  if (!partly) mUnderlay.holds = false;
   if (partly && mRepainted.empty()) return false;
   mForgotten = false;
   if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
     mRepainted.Clear();
     mRepainted.Add(whole);
+    mUnderlay.holds = false;
   }
 
   // One underlay: the one kept, where a part lies in it, or else one for the largest part.
@@ -59,7 +74,8 @@ bool ScreenPainter::Paint(Vector2Int size) {
                       return rect != whole && Contains(mUnderlay.rect, rect);
                     });
   const auto largest = std::ranges::max_element(rects, {}, [](const PixelRect& rect) { return Area(rect); });
-  if (!kept && largest != rects.end() && *largest != whole) ReadyUnderlay(after, *largest);
+  mMadeUnderlay = !kept && largest != rects.end() && *largest != whole && ReadyUnderlay(after, *largest);
+  if (mUnderlay.holds && !mMadeUnderlay) RepairUnderlay(after);
 
   Gpu& gpu = Gpu::Get();
   for (const PixelRect& rect : rects) {
@@ -81,10 +97,20 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   if (Area(rect) < kLeastUnderlayShare * frame.size.x * frame.size.y) return false;
   const PixelRect last = std::exchange(mLastLarge, rect);
   if (!Meet(rect, last)) return false;
-  // Under the lowest change that the part holds.
+  // Under the lowest change that the part holds, but for small ones under it: each repaint of the part paints all
+  // that lies over the underlay, where a small change under it, such as a button pulsing at a figure's feet, is
+  // painted into the underlay as it changes.
+  std::ranges::sort(mPlacedChanges, {}, &PlacedChange::place);
   std::optional<PaintPlace> top;
+  int64_t under = 0;
   for (const PlacedChange& change : mPlacedChanges) {
-    if (Meet(change.pixels, rect) && (!top || change.place < *top)) top = change.place;
+    if (!Meet(change.pixels, rect)) continue;
+    if (!top) top = change.place;
+    under += Area(change.pixels.Intersection(rect));
+    if (under > kMostChangedUnderShare * Area(rect)) {
+      top = change.place;
+      break;
+    }
   }
   if (!top || *top == PaintPlace{}) return false;
   // An effect is painted over all of its view, and a view's masks last through it.
@@ -110,6 +136,14 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   return true;
 }
 
+void ScreenPainter::RepairUnderlay(const ScreenFrame& frame) {
+  Gpu& gpu = Gpu::Get();
+  for (const PixelRect& part : mUnderlayRepairs.rects()) {
+    gpu.LimitTo(part);
+    RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = mUnderlay.top});
+  }
+}
+
 bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& after) {
   if (!SameLayout(before, after)) return false;
   const PixelRect whole{0, 0, after.size.x, after.size.y};
@@ -118,7 +152,10 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
   // repainted, so that the picture that the effect reads stays whole.)
   int reach = 0;
   mCovers.clear();
+  mUnderlayRepairs.Clear();
   Underlay& underlay = mUnderlay;
+  // What changes in the underlay under its quad is painted into it anew.
+  const auto repair = [&](const PixelRect& pixels) { mUnderlayRepairs.Add(pixels.Intersection(underlay.rect)); };
   for (size_t i = after.viewCount; i-- > 0;) {
     const ScreenFrame::View& view = after.views[i];
     reach += view.EffectReach();
@@ -128,7 +165,7 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
         split ? std::optional(underlay.top.quad) : std::nullopt);
     for (const ChangeFinder::Found& found : mChanges.found()) {
       // The underlay holds all of the views under its own.
-      if (i < underlay.top.view && Meet(found.pixels, underlay.rect)) underlay.holds = false;
+      if (underlay.holds && i < underlay.top.view) repair(found.pixels);
       PixelRect rect{found.pixels.x - reach, found.pixels.y - reach, found.pixels.width + 2 * reach,
                      found.pixels.height + 2 * reach};
       if (reach == 0) {
@@ -139,11 +176,12 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
       if (!rect.empty()) mPlacedChanges.push_back({rect, {i, found.place}});
     }
     if (split) {
-      const std::span<const PixelRect> under = mChanges.underSplit();
-      const bool changedUnder =
-          std::ranges::any_of(under, [&](const PixelRect& pixels) { return Meet(pixels, underlay.rect); });
-      underlay.holds = !changedUnder && mChanges.splitAfter();
-      if (underlay.holds) underlay.top.quad = *mChanges.splitAfter();
+      // A mask under the quad would reach the quads painted over the underlay.
+      underlay.holds = mChanges.splitAfter() && !MasksBefore(*view.batches, *mChanges.splitAfter());
+      if (underlay.holds) {
+        underlay.top.quad = *mChanges.splitAfter();
+        for (const PixelRect& pixels : mChanges.underSplit()) repair(pixels);
+      }
     }
     if (reach == 0) AddCovers(view);
   }

@@ -8,8 +8,8 @@
 //
 // A part of the screen that changes again and again, such as a partner's idle, is mostly what lies under its changes:
 // the scenery and the map. The painter keeps what lies there under the lowest quad that changes, an underlay, and
-// repaints such a part from it, painting only the quads from that one up. It keeps the underlay while no change below
-// that quad reaches it.
+// repaints such a part from it, painting only the quads from that one up. It keeps the underlay from one paint to the
+// next, and paints anew into it what changes there under that quad, such as a boat passing behind the figure.
 #pragma once
 
 #include "engine/render/render_system.h"
@@ -34,6 +34,8 @@ class ScreenPainter {
   std::span<const PixelRect> repainted() const { return mRepainted.rects(); }
   // Of those, how many were repainted from an underlay.
   int underlaid() const { return mUnderlaid; }
+  // Whether the last paint made an underlay anew, rather than keeping the last one up to date.
+  bool madeUnderlay() const { return mMadeUnderlay; }
   // Lays this translucent colour over those rectangles in the target that is set, which has the picture's size.
   void TintRepainted() const;
   static constexpr Color kTint{1, 0, 1, 0.35f};
@@ -45,6 +47,8 @@ class ScreenPainter {
   void AddCovers(const ScreenFrame::View& view);
   // Makes the underlay for a repaint of `rect`, where it is worth it and can be had; whether there is one for it.
   bool ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rect);
+  // Paints anew into the underlay what changed in it, under its quad, since the frame before.
+  void RepairUnderlay(const ScreenFrame& frame);
 
   // What the picture holds within `rect` under `top` in the last frame's painting. Its own picture spans the picture's
   // pixels from their lower left to the far corner of `rect`, so that each quad is painted at the same place, to the
@@ -73,10 +77,13 @@ class ScreenPainter {
   bool mForgotten = true;
   Underlay mUnderlay;
   std::vector<PlacedChange> mPlacedChanges;
+  // What changed in the underlay's part under its quad, in the last frame compared.
+  DamageRects mUnderlayRepairs;
   // The last part large enough for an underlay that a paint without one repainted: one is made for a part that was
   // repainted before, however many paints of small parts came between, such as the clouds' between the partner's.
   PixelRect mLastLarge;
   int mUnderlaid = 0;
+  bool mMadeUnderlay = false;
 };
 
 }  // namespace jorvel

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/render/render_system.h"
 
 namespace jorvel {
 
@@ -36,6 +37,12 @@ void SpriteRenderer::BuildMesh() {
   }
   for (Vertex& vertex : mMesh.vertices) vertex.position *= Vector3(mirror(), 1);
   mMeshStale = false;
+  RenderSystem::Get().SetGeometry(*this, mMesh.vertices.data());
+}
+
+void SpriteRenderer::OnEnable() {
+  Renderer::OnEnable();
+  RenderSystem::Get().SetGeometry(*this, mMesh.vertices.data());
 }
 
 void SpriteRenderer::AddMeshes(DrawList& list) {

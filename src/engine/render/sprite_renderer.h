@@ -36,6 +36,7 @@ class SpriteRenderer : public Renderer {
   Bounds bounds() const override { return Bounds::Around(localRect(), transform().localToWorld()); }
 
  protected:
+  void OnEnable() override;
   void AddMeshes(DrawList& list) override;
 
  private:

@@ -12,6 +12,7 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/kept_copy.h"
 #include "game/save/files/save_writer.h"
+#include "game/save/items/item.h"
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
@@ -123,6 +124,7 @@ void UserData::CheckAndClearCrushFlag(File id, bool flushPreferences) {
 void UserData::SetPPCrushFlag(File id) { Preferences::SetInt(CrushKey(id), CrushFlag(id) ? 1 : 0); }
 
 void UserData::Enqueue(const SaveFile& file) {
+  if (file.id == File::ITEM && mItem) mItem->CountInfinityLifePlayTime();
   SaveWriter::Get().Write(file.Path(), CryptUtils::EncryptRJ128(file.serialize(*this)));
 }
 

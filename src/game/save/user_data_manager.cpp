@@ -1,9 +1,12 @@
 #include "game/save/user_data_manager.h"
 
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
+#include "engine/scene/time.h"
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/time/clock_second.h"
@@ -48,15 +51,52 @@ Task<> UpdateLifeCoroutine() {
   }
 }
 
-// Each frame of play uses up infinite life; without any, there is nothing to count until some is granted.
+// Infinite life is used up by play, which the item counts in the game's unscaled time however long the loop slept. Its
+// whole seconds left turn only in a frame of this routine, at the moment they turn, so that what shows them waits for
+// no frame of its own but looks again after each one. The routine goes on before the frame's updates, which see the
+// count of their moment.
 Task<> UpdateInfinityLifeReminingPlayTime() {
+  // Reached through one pointer, so that each wait holds its condition in place: at rest it allocates nothing.
+  struct Count {
+    const Data::User::Item* items = nullptr;
+    double playTime = 0;
+    DateTime expiry;
+    int64_t clock = 0;
+    // In unscaled time, when the play time left reads one whole second less.
+    double turnsAt = std::numeric_limits<double>::infinity();
+
+    // By a grant, a save that counted, another save loaded, or the clock set back.
+    bool Changed() const {
+      const Data::User::Item& now = *UserData::Instance().mItem;
+      return &now != items || now.mInfilintyLifeReminingPlayTime != playTime ||
+             now.mInfilintyLifeExpireDate != expiry || DateTimeUtil::NowSeconds() < clock;
+    }
+  } count;
+  const auto due = [&count] { return count.Changed() || Time::unscaledTime() > count.turnsAt; };
+  static_assert(kHeldInPlace<decltype(due)>);
   while (true) {
-    UserData::Instance().mItem->UpdateInfinityLifeReminingPlayTime();
-    co_await NextFrame();
-    co_await WaitUntilTimeless([] {
-      const Data::User::Item& items = *UserData::Instance().mItem;
-      return items.mInfilintyLifeReminingPlayTime > 0 || items.mInfilintyLifeExpireDate > DateTimeUtil::Now();
-    });
+    Data::User::Item& items = *UserData::Instance().mItem;
+    items.CountInfinityLifePlayTime();
+    const double playTime = items.mInfilintyLifeReminingPlayTime;
+    count = {&items, playTime, items.mInfilintyLifeExpireDate, DateTimeUtil::NowSeconds()};
+    if (playTime <= 0) {
+      // Nothing is counted until some is granted.
+      co_await WaitUntilTimeless(due, Phase::PreUpdate);
+      continue;
+    }
+    // What shows turns with the play time while it ends first, and with the clock's seconds while the clock's end
+    // comes first (a game minimised or asleep spends clock time but no play time). Frames that fall behind the real
+    // clock end the wait for the play time early, to look again.
+    const auto byPlay = static_cast<int64_t>(playTime);
+    const int64_t byClock = DateTimeUtil::BetweenSeconds(DateTimeUtil::Now(), items.mInfilintyLifeExpireDate);
+    double untilLookAgain = std::numeric_limits<double>::infinity();
+    if (byPlay <= byClock) {
+      const double untilPlayTurns = playTime - std::floor(playTime);
+      count.turnsAt = Time::unscaledTime() + untilPlayTurns;
+      untilLookAgain = untilPlayTurns;
+    }
+    if (byClock <= byPlay) untilLookAgain = std::min(untilLookAgain, DateTimeUtil::SecondsToNextSecond());
+    co_await WaitUntilTimeless(due, untilLookAgain, Phase::PreUpdate);
   }
 }
 

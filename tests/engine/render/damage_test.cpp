@@ -50,5 +50,59 @@ TEST(DamageRects, TwoBecomeOneOnlyWhereTheirBoxCostsNoMoreThanBothApart) {
   }
 }
 
+// A painted list sees its list's quads in the order in which the GPU is given them, whether it reads them where they
+// lie or copies them, and a copy of it keeps them when that list is built again.
+TEST(PaintedList, HoldsTheQuadsInBatchOrderAndACopyKeepsThemThroughTheNextBuild) {
+  // Two states, told apart by their clips, which hold every quad.
+  const Rect clips[] = {kWholeView, {-1, -1, 2, 1.5f}};
+  struct Run {
+    int clip;
+    float x;
+  };
+  const auto build = [&](BatchList& list, std::span<const Run> runs, float shift) {
+    list.Clear();
+    for (const Run& run : runs) {
+      const Vector2 min(run.x + shift, 0);
+      const Vector2 max = min + 0.1f;
+      const QuadRun quad{.state = {.clip = clips[run.clip]},
+                         .firstVertex = list.vertexCount(),
+                         .vertexCount = 4,
+                         .min = min,
+                         .max = max};
+      ProjectedVertex* corners = list.AddVertices(4);
+      for (const Vector2& corner : {min, Vector2(min.x, max.y), max, Vector2(max.x, min.y)}) {
+        (corners++)->position = {corner, 0, 1};
+      }
+      list.Append(quad);
+    }
+  };
+  const struct {
+    const char* list;
+    std::vector<Run> runs;
+    // The runs' places, as the GPU is given them.
+    std::vector<float> painted;
+  } cases[] = {
+      {"in batch order", {{0, 0}, {0, 0.2f}, {1, 0.4f}}, {0, 0.2f, 0.4f}},
+      {"a run that joins a batch over another", {{0, 0}, {1, 0.4f}, {0, 0.8f}}, {0, 0.8f, 0.4f}},
+  };
+  constexpr float kShift = 0.05f;
+  for (const auto& each : cases) {
+    BatchList list;
+    build(list, each.runs, 0);
+    PaintedList painted;
+    painted.Take(list);
+    const PaintedList kept = painted;
+    build(list, each.runs, kShift);
+    painted.Take(list);
+    ASSERT_EQ(painted.quadCount(), each.painted.size()) << each.list;
+    ASSERT_EQ(kept.quadCount(), each.painted.size()) << each.list;
+    for (size_t quad = 0; quad < each.painted.size(); ++quad) {
+      EXPECT_FLOAT_EQ(kept.BoxOf(quad).x, each.painted[quad]) << each.list << ", quad " << quad;
+      EXPECT_FLOAT_EQ(painted.BoxOf(quad).x, each.painted[quad] + kShift) << each.list << ", quad " << quad;
+      EXPECT_FALSE(painted.SameQuad(quad, kept, quad)) << each.list << ", quad " << quad;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jorvel

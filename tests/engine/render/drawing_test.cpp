@@ -758,7 +758,7 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
 }
 
 // A figure that moves again and again over layers that hold still is repainted from what lies under it, kept from the
-// frame before, as long as nothing under it changes there; the picture is always what a whole repaint shows.
+// frame before and painted anew where a layer under it changes there; the picture is always what a whole repaint shows.
 TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
   // Translucent, so that each layer shows through the next.
   Bitmap ground(50, 50, Color32{40, 80, 160, 200});
@@ -771,14 +771,17 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
   Color32 lidTint{255, 255, 255, 100};
   int addedFar = 0;
   bool addedUnder = false;
+  bool masked = false;
   Sketch sketch([&](DrawList& list) {
     list.Add(Box({0, 0, 100, 100}, groundTint), mFlat, {&groundPicture});
+    if (masked) list.PushMask(Box({30, 30, 30, 30}), mFlat, nullptr);
     list.Add(Box({0, 0, 20, 20}, Color32{0, 200, 0, 150}), glm::translate(mFlat, {far, 0}), {});
     for (int i = 0; i < addedFar; ++i) list.Add(Box({2.0f * i, 0, 4, 4}, kRed), mFlat, {});
     // Still, so that a change of those before it is told apart from a change of the figure.
     list.Add(Box({85, 2, 10, 10}, kBlue), mFlat, {});
     if (addedUnder) list.Add(Box({38, 38, 24, 24}, Color32{200, 0, 200, 90}), mFlat, {});
     list.Add(Box({0, 0, 20, 20}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+    if (masked) list.PopMask();
     list.Add(Box({35, 35, 30, 30}, lidTint), mFlat, {&groundPicture});
   });
   const std::shared_ptr<Material> blur = Material::Load(ParseYaml("{shader: Blur, amount: 2}", "m.yaml"), mAssets);
@@ -787,9 +790,11 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
     const char* change;
     std::function<void()> make;
     bool underlaid;
+    // Whether the underlay is made anew for it, rather than kept and brought up to date.
+    bool made = false;
   } cases[] = {
       {"the figure moves, the first time", wiggle, false},
-      {"it moves back, over where it was", wiggle, true},
+      {"it moves back, over where it was", wiggle, true, true},
       {"and again", wiggle, true},
       {"while a layer under it moves far from it", [&] { wiggle(), far = {2, 82}; }, true},
       {"while quads are added under it far from it", [&] { wiggle(), addedFar = 3; }, true},
@@ -800,13 +805,19 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
       {"while what lies over it changes", [&] { wiggle(), lidTint.a = 160; }, true},
       {"while a layer under it moves under it", [&] { wiggle(), far = {35, 35}; }, true},
       {"while that layer moves on under it", [&] { wiggle(), far = {37, 35}; }, true},
+      {"that layer moves under it alone", [&] { far = {38, 36}; }, true},
+      {"the figure moves then", wiggle, true},
+      {"a mask opened under it, around it", [&] { wiggle(), masked = true; }, false},
+      {"inside that mask", wiggle, false},
+      {"that mask closed", [&] { wiggle(), masked = false; }, true, true},
+      {"the figure moves again, out of the mask", wiggle, true},
       {"under a blur", [&] { wiggle(), Camera::Main()->SetImageEffect(blur); }, false},
       {"while blurred", wiggle, false},
       {"no longer blurred", [&] { Camera::Main()->SetImageEffect(nullptr); }, false},
-      {"the figure moves again, over where it moved while blurred", wiggle, true},
+      {"the figure moves again, over where it moved while blurred", wiggle, true, true},
       {"while what lies under all of it changes", [&] { wiggle(), groundTint = Color32{255, 255, 255, 200}; }, false},
       {"a small change far from it", [&] { addedFar = 3; }, false},
-      {"the figure moves then, over where it moved before the small change", wiggle, true},
+      {"the figure moves then, over where it moved before the small change", wiggle, true, true},
   };
   ScreenPainter painter;
   painter.Paint({100, 100});
@@ -815,8 +826,54 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
     StepFrames();
     EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
     EXPECT_EQ(painter.underlaid() > 0, each.underlaid) << each.change;
+    EXPECT_EQ(painter.madeUnderlay(), each.made) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
+  }
+}
+
+// Where a small change lies under a figure that changes again and again, such as a button pulsing at its feet, the
+// figure is repainted from its own quads up over what lies under it, and the small change is painted into that; a
+// change as large as the figure under it is repainted with it. Each paint shows what a whole repaint shows.
+TEST_F(Drawing, ASmallChangeUnderAPartRepaintedFromWhatLiesUnderItIsPaintedIntoThat) {
+  Bitmap ground(50, 50, Color32{40, 80, 160, 200});
+  ground.Paste(Bitmap(10, 10, Color32{250, 200, 0, 120}), 20, 20);
+  const Texture groundPicture(ground);
+  Show("");
+  const struct {
+    const char* change;
+    float size;
+    // Of the figure's view, the quads painted over the underlay: the figure and the lid, or all from the change up.
+    size_t painted;
+  } cases[] = {
+      {"a small change under the figure", 4, 2},
+      {"a change under the figure as large as it", 26, 6},
+  };
+  for (const auto& each : cases) {
+    Vector2 figure(40, 40);
+    Color32 pulse{0, 200, 0, 150};
+    Sketch sketch([&](DrawList& list) {
+      list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
+      list.Add(Box({38, 38, each.size, each.size}, pulse), mFlat, {});
+      for (int layer = 0; layer < 3; ++layer) list.Add(Box({30, 30, 40, 40}, Color32{255, 255, 255, 60}), mFlat, {});
+      list.Add(Box({0, 0, 20, 20}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+      list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
+    });
+    ScreenPainter painter;
+    painter.Paint({100, 100});
+    for (int frame = 0; frame < 5; ++frame) {
+      figure.x = figure.x == 40 ? 42 : 40;
+      pulse.g = pulse.g == 200 ? 120 : 200;
+      StepFrames();
+      EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+      const size_t painted = Gpu::Get().lastDraw().drawnQuads;
+      EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+          << each.change << ", frame " << frame;
+      EXPECT_EQ(painter.madeUnderlay(), frame == 1) << each.change << ", frame " << frame;
+      if (frame == 0) continue;
+      EXPECT_GT(painter.underlaid(), 0) << each.change << ", frame " << frame;
+      EXPECT_EQ(painted, each.painted) << each.change << ", frame " << frame;
+    }
   }
 }
 

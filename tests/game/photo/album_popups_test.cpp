@@ -157,7 +157,7 @@ TEST_F(FilmPurchaseTest, TheCountStaysWithinOneAndNinetyNineAndThePriceFollowsIt
   const Ref<FilmPurchasePopup> popup = OpenFilm();
   EXPECT_EQ(TextAt("Count/Value"), "1");
   // Open, it waits for no frame until a finger comes, nor after one has let go.
-  EXPECT_EQ(WaitingForAFrame(), 0);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   EXPECT_EQ(TextAt("Total/Amount"), "100 coins");
   Tap("Count/BtnMinus");
   EXPECT_EQ(popup->FilmCount(), 1);
@@ -169,7 +169,7 @@ TEST_F(FilmPurchaseTest, TheCountStaysWithinOneAndNinetyNineAndThePriceFollowsIt
   // Held, the button runs on, and its release adds nothing more.
   Hold("Count/BtnPlus", 2);
   const int afterHold = popup->FilmCount();
-  EXPECT_EQ(WaitingForAFrame(), 0);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   EXPECT_EQ(TextAt("Count/Value"), std::to_string(afterHold));
   EXPECT_GT(afterHold, 20);
   EXPECT_LT(afterHold, 40);

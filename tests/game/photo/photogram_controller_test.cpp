@@ -135,7 +135,7 @@ TEST_F(PhotogramControllerTest, TheBackKeyInFrameSelectionAsksFirstAndAThrownPho
   // Then the footer takes taps, and nothing waits for a frame until the key comes.
   StepFrames(2);
   EXPECT_TRUE(Find<CanvasGroup>("CockpitPhotographFooter")->blocksRaycasts());
-  EXPECT_EQ(WaitingForAFrame(), 0);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   PressBack();
   EXPECT_THAT(OpenPopups(), ElementsAre("CommonPopupSS"));
   EXPECT_EQ(TextAt("CommonPopupSS/Window/Content/Body/Viewport/Text"), "Throw this photo away and take another?");

@@ -1,4 +1,6 @@
 #include "engine/async/scheduler.h"
+#include "engine/scene/time.h"
+#include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/save/all_records.h"
@@ -28,22 +30,81 @@ TEST_F(UserDataManagerTest, TheBackupSpanRunsDownInStepsOfTen) {
   }
 }
 
-TEST_F(UserDataManagerTest, InfiniteLifeIsCountedFrameByFrameOnlyWhileThereIsSome) {
+// Infinite life is used up by play, whether the loop steps each frame or sleeps and steps them on waking; it wakes the
+// game only as its whole seconds turn, each in the frame of its moment, and only while there is some.
+TEST_F(UserDataManagerTest, InfiniteLifeIsCountedAsPlayedThroughRestsAndWakesOnlyAsItsSecondsTurn) {
   StepSeconds(1.1);
-  const int idle = WaitingForAFrame();
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   Data::User::Item& items = *save().mItem;
+  // What a save holds.
+  const auto saved = [&] {
+    save().SaveItemData();
+    return items.mInfilintyLifeReminingPlayTime;
+  };
   items.AddInfinityLifeTime(600);
+  // Counted from the frame after it was given, as the frames would count it.
+  const double from = Time::unscaledTime();
+  StepFrames();
+  const auto played = [from] { return 600 - (Time::unscaledTime() - from); };
   StepSeconds(1.1);
-  EXPECT_EQ(WaitingForAFrame(), idle + 1);
-  const double left = items.mInfilintyLifeReminingPlayTime;
-  StepSeconds(2);
-  EXPECT_NEAR(items.mInfilintyLifeReminingPlayTime, left - 2, 0.02);
-  // Counted from the frame after it was given.
-  EXPECT_NEAR(left, 600 - 1.1, 0.02);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
+  EXPECT_NEAR(saved(), played(), 1e-3);
 
-  items.mInfilintyLifeReminingPlayTime = 0;
-  StepSeconds(0.1);
-  EXPECT_EQ(WaitingForAFrame(), idle);
+  // What shows the seconds left would read those of each shown frame's moment.
+  const auto shownRight = [&](double left) {
+    const auto shown = static_cast<double>(items.GetInfinityLifeRemineSec());
+    return shown <= left + 1e-6 && shown > left - 1 - 1e-6;
+  };
+  int wrong = 0;
+  const int shows = RestSeconds(20, [&] { wrong += shownRight(played()) ? 0 : 1; });
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NEAR(saved(), played(), 1e-3);
+  // One a second, besides the backup's span each ten and the first frames' worker jobs.
+  EXPECT_LE(shows, 25);
+
+  // Minimised, or asleep, the game spends clock time and no play time: then the clock ends it first, and it turns with
+  // the clock's seconds.
+  const double left = saved();
+  mEngine->SetPaused(true, Time::realTime());
+  mEngine->SetPaused(false, Time::realTime() + 100);
+  const auto byClock = [&] {
+    return DateTimeUtil::BetweenSeconds(DateTimeUtil::Now(), items.mInfilintyLifeExpireDate);
+  };
+  wrong = 0;
+  EXPECT_LE(RestSeconds(5, [&] { wrong += items.GetInfinityLifeRemineSec() == byClock() ? 0 : 1; }), 7);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NEAR(saved(), left - 5, 1e-3);
+  EXPECT_LT(byClock(), left - 95);
+}
+
+// It ends, with the hearts back, at the frame in which the play time left falls below a second, or in which the
+// clock reaches its end; then nothing is counted.
+TEST_F(UserDataManagerTest, InfiniteLifeEndsAtItsMomentByPlayTimeOrByTheClock) {
+  Data::User::Item& items = *save().mItem;
+  const struct {
+    const char* what;
+    int64_t clockSeconds;
+    double playTime;
+  } cases[] = {{"by the clock", 3, 100}, {"by play time", 50, 3.5}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    StepSeconds(0.3);
+    items.AddInfinityLifeTime(test.clockSeconds);
+    items.mInfilintyLifeReminingPlayTime = test.playTime;
+    const double start = Time::realTime();
+    // Counted from the next frame.
+    const double byPlay = start + Engine::kFixedStep + test.playTime - 1;
+    const double byClock = start + DateTimeUtil::SecondsUntilSecond(DateTimeUtil::NowSeconds() + test.clockSeconds);
+    std::optional<double> ended;
+    RestSeconds(5, [&] {
+      if (!ended && !items.IsInfinityLifeEnable()) ended = Time::realTime();
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_NEAR(*ended, std::min(byPlay, byClock), 2 * Engine::kFixedStep);
+    StepSeconds(1.1);
+    EXPECT_EQ(items.mInfilintyLifeReminingPlayTime, 0);
+    EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
+  }
 }
 
 // The soonest that any wait of the game's routines is due, in real seconds.

@@ -170,7 +170,9 @@ TEST_F(PopupManagerTest, APopupThatHearsTheBackKeyItselfRestsAndLeavesAPressToTh
     SCOPED_TRACE(id);
     Open(key, init);
     Settle();
-    EXPECT_EQ(WaitingForAFrame(), 0);
+    // A frame or two more ends what the opening began.
+    StepFrames(2);
+    EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
     EXPECT_FALSE(IsAwake(component));
     Show("Over");
     PressBack();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -900,7 +901,8 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   void* memory =
       glMapBufferRange(GL_ARRAY_BUFFER, 0, mSentVertices.size_bytes(), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  std::ranges::copy(mSentVertices, static_cast<ProjectedVertex*>(memory));
+  // As bytes: as vertices, the compiler copies them a field at a time.
+  std::memcpy(memory, mSentVertices.data(), mSentVertices.size_bytes());
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 

@@ -334,8 +334,8 @@ void CitySceneController::SubscribeIdle() {
   m_StateDisp += EveryFrameOfWhere(this, mailsCame).First().Subscribe(this, [this] {
     if (NeedsFullDownloadForMail()) SwitchToFullDownload();
   });
-  // Infinite life is on only while play time is left, which is counted in every frame: its end is seen in a frame
-  // that runs.
+  // Infinite life ends in a frame of its count, by the play time or by the clock: the end is seen in a frame that
+  // runs.
   const auto infiniteLifeEnded = [] {
     const Data::User::Item& items = *TheSave().mItem;
     return items.mIsInfinityLifeState && !items.IsInfinityLifeEnable();

@@ -111,8 +111,12 @@ class Item {
   void AddInfinityLifeTime(int64_t seconds);
   int64_t GetInfinityLifeRemineSec() const;
   bool IsInfinityLifeEnable() const { return GetInfinityLifeRemineSec() > 0; }
-  // Once a frame.
-  void UpdateInfinityLifeReminingPlayTime();
+  // Counts the seconds played since the last call, which pass only while the game runs, and keeps the clock's end
+  // within a minute of the play time.
+  void UpdateInfinityLifeReminingPlayTime(double playedSeconds);
+  // Brings the play time left up to the game's unscaled time, which passes only in the frames stepped, also those
+  // stepped all at once after a rest: what a count in each frame would have left. Before a grant, and a save.
+  void CountInfinityLifePlayTime();
   // The seconds that so many of the item grant.
   static int64_t GetInfinityLifeTime(AnyId item, int count);
 
@@ -194,6 +198,8 @@ class Item {
 
   // Not saved.
   DateTime LastPlayTime;
+  // The unscaled time up to which the play time left is counted; none before its first count.
+  std::optional<double> mInfinityLifeCountedTo;
 
   // With the new count.
   Event<int> OnCoinChanged;

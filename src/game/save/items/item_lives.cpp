@@ -62,6 +62,7 @@ void Item::UpdateLifeCount() {
 }
 
 void Item::AddInfinityLifeTime(int64_t seconds) {
+  CountInfinityLifePlayTime();
   if (const DateTime now = DateTimeUtil::Now(); mInfilintyLifeExpireDate < now) {
     mInfilintyLifeExpireDate = now;
     mInfilintyLifeReminingPlayTime = 0;
@@ -77,14 +78,21 @@ int64_t Item::GetInfinityLifeRemineSec() const {
   return static_cast<int64_t>(std::max(0.0, std::min(byClock, mInfilintyLifeReminingPlayTime)));
 }
 
-void Item::UpdateInfinityLifeReminingPlayTime() {
+void Item::UpdateInfinityLifeReminingPlayTime(double playedSeconds) {
   double& playTime = mInfilintyLifeReminingPlayTime;
-  playTime = std::max(0.0, playTime - Time::unscaledDeltaTime());
+  playTime = std::max(0.0, playTime - playedSeconds);
 
   const DateTime now = DateTimeUtil::Now();
   const auto byClock = static_cast<double>(DateTimeUtil::BetweenSeconds(now, mInfilintyLifeExpireDate));
   if (byClock - playTime >= kInfiniteLifeSlack) mInfilintyLifeExpireDate = now.AddSeconds(std::trunc(playTime));
   if (now > mInfilintyLifeExpireDate) playTime = 0;
+}
+
+void Item::CountInfinityLifePlayTime() {
+  const double now = Time::unscaledTime();
+  const double played = mInfinityLifeCountedTo ? now - *mInfinityLifeCountedTo : 0;
+  mInfinityLifeCountedTo = now;
+  UpdateInfinityLifeReminingPlayTime(played);
 }
 
 int64_t Item::GetInfinityLifeTime(AnyId item, int count) {

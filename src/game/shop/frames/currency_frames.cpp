@@ -62,8 +62,8 @@ void HeartFrame::Awake() {
   if (m_HeartRippleEffect) m_HeartRippleEffect->SetAlpha(0);
 }
 
-// The hearts change by the game's work, and their times by the clock: the frame follows both without a frame of its
-// own but once a second while a time shows.
+// The hearts change by the game's work, and the time to the next one by the clock: the frame follows both without a
+// frame of its own but once a second while that time shows. Infinite life's time turns in a frame of its count.
 void HeartFrame::OnEnable() {
   WatchUpdates(*this);
   StartRoutine(TickWhileCounting());
@@ -72,7 +72,7 @@ void HeartFrame::OnEnable() {
 Task<> HeartFrame::TickWhileCounting() {
   const auto counting = [] {
     const Data::User::Item& items = *Data::UserData::Instance().mItem;
-    return items.IsInfinityLifeEnable() || !items.IsNormalLifeFull();
+    return !items.IsInfinityLifeEnable() && !items.IsNormalLifeFull();
   };
   for (;;) {
     if (counting()) {

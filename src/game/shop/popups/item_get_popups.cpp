@@ -1,6 +1,7 @@
 #include "game/shop/popups/item_get_popups.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/scene/updates.h"
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -57,6 +58,8 @@ void BeginInfinityHeartPopup::InitPopup(bool extended) {
   m_Text->SetWording(extended ? "ITEM_INFINITELIFE_EXETND_BODY1" : "ITEM_INFINITELIFE_START_BODY1");
   Update();
 }
+
+void BeginInfinityHeartPopup::OnEnable() { WatchUpdates(*this); }
 
 void BeginInfinityHeartPopup::Update() {
   const int64_t left = Data::UserData::Instance().mItem->GetInfinityLifeRemineSec();

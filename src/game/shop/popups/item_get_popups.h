@@ -23,7 +23,8 @@ class UniqueItemGetPopup : public PopupBase {
   Callback<> mOkCallback;
 };
 
-// Counts down the time that is left for as long as it is open.
+// Counts down the time that is left for as long as it is open. It turns in a frame of its count, so the popup follows
+// the frames that run and asks for none.
 class BeginInfinityHeartPopup : public PopupBase {
  public:
   void InitPopup(bool extended);
@@ -31,6 +32,7 @@ class BeginInfinityHeartPopup : public PopupBase {
   static void Describe(ComponentFields<BeginInfinityHeartPopup>& f);
 
  private:
+  void OnEnable() override;
   void Update() override;
 
   Ref<Text> m_RemainTimeText;

@@ -100,10 +100,13 @@ Task<> CockpitHeader::Follow(Read read, Draw draw, ReadsTheClock readsTheClock) 
 
 Task<> CockpitHeader::UpdateHeart() {
   ShowSale(m_HeartSaleCanvasGroup, false);
-  // Full hearts show no time, and only the game's work takes one.
+  // Full hearts show no time, and only the game's work takes one. Infinite life's time turns in a frame of its count.
   return Follow(
       &HeartReading::Now, [this](const HeartReading& hearts) { DrawHeart(hearts); },
-      [] { return !HeartReading::Now().full; });
+      [] {
+        const HeartReading hearts = HeartReading::Now();
+        return !hearts.full && !hearts.infinite;
+      });
 }
 
 void CockpitHeader::DrawHeart(const HeartReading& hearts) {

@@ -128,7 +128,7 @@ TEST_F(CityListPopupTest, ListsTheOpenedCitiesWithTheirPartnersAndCounts) {
   StepSeconds(1);
   Shot("city_list_en");
   // With a second city an arrow shows, and swings in every frame.
-  EXPECT_EQ(WaitingForAFrame(), 1);
+  EXPECT_EQ(BusyWaits(), 1) << AwakeWork();
   PressBack();
   UseLanguage(LANGUAGE::JAPANESE);
   Show();
@@ -141,7 +141,7 @@ TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   EXPECT_FALSE(Row(*popup, 1).Partner.at(0).owned);
   EXPECT_EQ(TextAt("Row/Panel/Day/Stages/Count"), "0/60");
   // One city shows no arrow: the list waits for no frame until the back key closes it.
-  EXPECT_EQ(WaitingForAFrame(), 0);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   PressBack();
   EXPECT_THAT(OpenPopups(), IsEmpty());
 

@@ -1,6 +1,7 @@
 // The idle city asks for no frame of its own: what it shows moves only with the clips that show a new pose, and what
 // it follows wakes it when it changes.
 #include "engine/scene/agenda.h"
+#include "game/save/items/item.h"
 #include "support/awake.h"
 #include "support/launch_test.h"
 #include "support/test_files.h"
@@ -28,9 +29,23 @@ TEST_F(CityRestTest, NothingOfTheIdleCityKeepsTheNextFrameBusy) {
   }
   // Nor does anything else of the city or the always-on managers wait for a frame: the back key, the mail grant, the
   // end of infinite life and the photographing views wait for what changes them.
-  EXPECT_EQ(WaitingForAFrame(), 0) << work;
+  EXPECT_EQ(BusyWaits(), 0) << work;
   // And the back key still asks whether to go to the title.
   Play("back\nuntil popup GotoTitleConfirmPopup");
+}
+
+// Infinite life's count wakes the game only as its seconds turn, in the city and on a board: what keeps frames busy
+// there is what moves, the header's pulsing heart.
+TEST_F(CityRestTest, InfiniteLifeKeepsNoFrameBusyInTheCityOrOnABoard) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play("clear 3");
+  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  Play("wait 5");
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
+  EXPECT_EQ(AwakeComponents(), "") << AwakeWork();
+  Play("tap City_Layout/Stage/Button\nuntil popup StagePlayPopup\ntap BtnPlay\nuntil state Puzzle\nwait 10");
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
 }
 
 // The screens that the city opens by taps follow only the back key between the player's moves, and it still leads

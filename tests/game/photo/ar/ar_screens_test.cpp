@@ -148,7 +148,7 @@ TEST_F(ARScreensTest, TheScreensRestWhileNothingHappensAndStillHearTheBackKey) {
     test.open();
     Play("wait 1");
     EXPECT_THAT(arAwake(), testing::IsEmpty());
-    EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+    EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
     ARMenuScreen::mReturnState() = StateType::Debug;
     Play(fmt::format("back\nuntil state {}", test.backTo == StateType::Debug ? "Debug" : "ARMenu"));
   }

@@ -95,7 +95,7 @@ TEST_F(ItemTest, TheWaitForALifeStaysWithinOneWaitWhileTheClockJumps) {
 TEST_F(ItemTest, InfiniteLifeCannotOutlastItsPlayTime) {
   mItems.AddInfinityLifeTime(7200);
   mItems.mInfilintyLifeReminingPlayTime = 1800.6;
-  mItems.UpdateInfinityLifeReminingPlayTime();
+  mItems.UpdateInfinityLifeReminingPlayTime(Engine::kFixedStep);
   EXPECT_EQ(mItems.mInfilintyLifeExpireDate, DateTimeUtil::Now().AddSeconds(1800));
   SkipSeconds(1801);
   EXPECT_FALSE(mItems.IsInfinityLifeEnable());

@@ -52,7 +52,7 @@ TEST_F(StagePopupsTest, TheBoosterPanelCountsDownAndIgnoresInputInATutorial) {
   EXPECT_TRUE(IsShown("Remaining/Timer/Third2"));
   // Between the player's moves only the countdown moves, once a second.
   EXPECT_FALSE(IsAwake("PuzzleBoosterUsePopup"));
-  EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   const std::string shown = TextAt("Remaining/Text");
   StepSeconds(1);
   EXPECT_NE(TextAt("Remaining/Text"), shown);

@@ -133,14 +133,20 @@ TEST_F(StagePlayPopupTest, WithoutHeartsItSellsSomeAndWaitsForAnotherTap) {
   EXPECT_THAT(mPlays, SizeIs(1));
 }
 
+// The time left turns in the frame in which the count does, and the popup asks for no frame of its own for it.
 TEST_F(StagePlayPopupTest, CountsInfiniteLifeDownAndAnnouncesItsEndOnce) {
   items().AddInfinityLifeTime(4);
   items().mIsInfinityLifeState = true;
   OpenStage();
   EXPECT_THAT(TextAt("BtnPlay/Balloon/Time"), testing::StartsWith("00:00:0"));
   const std::string shown = TextAt("BtnPlay/Balloon/Time");
-  StepSeconds(1);
+  for (int frame = 0; frame < 60; ++frame) {
+    StepFrames();
+    ASSERT_EQ(TextAt("BtnPlay/Balloon/Time"), fmt::format("00:00:{:02}", items().GetInfinityLifeRemineSec()));
+  }
   EXPECT_NE(TextAt("BtnPlay/Balloon/Time"), shown);
+  EXPECT_FALSE(IsAwake("StagePlayPopup"));
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   PressBack();
   StepSeconds(4);
 
@@ -203,7 +209,7 @@ TEST_F(StagePlayPopupTest, EventsShowWhileTheyRunAndLeaveTheChoiceWhenTheyEnd) {
   OpenStage();
   StepSeconds(1.5f);
   // They end by the clock, looked at as each second turns: no frame is asked for between.
-  EXPECT_EQ(WaitingForAFrame(), 0) << AwakeWork();
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
   EXPECT_FALSE(IsAwake("StagePlayPopup"));
   Shot("start_events_ja");
   EXPECT_TRUE(IsShown("Rush"));

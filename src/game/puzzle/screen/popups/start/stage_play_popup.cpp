@@ -204,8 +204,8 @@ void StagePlayPopup::EndExpiredInfiniteLife() {
   ShowInfiniteLife();
 }
 
-// While infinite life runs, its time shows, counted down in each frame, which its use keeps running anyway. Without it
-// the popup asks for no frame, and wakes when the player buys some.
+// While infinite life runs, its time shows; it turns in a frame of its count, so the popup follows the frames that
+// run and asks for none. Without it the popup does not update, and watches again when the player buys some.
 void StagePlayPopup::Update() {
   ShowInfiniteLife();
   if (!TheSave().mItem->mIsInfinityLifeState) RestUpdates(*this);
@@ -215,7 +215,7 @@ Task<> StagePlayPopup::WakeForInfiniteLife() {
   const auto runs = [] { return TheSave().mItem->mIsInfinityLifeState; };
   for (;;) {
     co_await WaitUntilTimeless(runs);
-    WakeUpdates(*this);
+    WatchUpdates(*this);
     co_await WaitUntilTimeless([runs] { return !runs(); });
   }
 }
