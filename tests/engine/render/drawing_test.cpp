@@ -1011,6 +1011,71 @@ TEST_F(Drawing, ARenderTextureMadeWhilePaintingStartsClearAndLeavesThePaintingWh
   }
 }
 
+// A part is cleared otherwise than the whole, and must still come out the same to the bit, whatever the colour and
+// limit, and leave blending on for what is drawn after it.
+TEST_F(Drawing, ClearingAPartLeavesThePixelsThatClearingTheWholeWould) {
+  Gpu& gpu = Gpu::Get();
+  DrawList veil;
+  veil.Reset({});
+  veil.BeginItem(0, {});
+  veil.Add(Box(kWholeView, Color32{0, 0, 120, 120}), Matrix4(1), {});
+  const BatchList& veiled = veil.Finish();
+  // Cleared whole to `under`, perhaps a part cleared to `color`, then veiled.
+  const auto paint = [&](Color under, std::optional<Color> color, const PixelRect& part) {
+    const RenderTexture target(8, 6);
+    gpu.SetTarget(&target);
+    gpu.ClearAll(under);
+    if (color) gpu.Clear(part, *color);
+    gpu.LimitTo(std::nullopt);
+    gpu.Draw(veiled, {0, 0, 8, 6});
+    Bitmap pixels = gpu.ReadPixels(target);
+    gpu.SetTarget(nullptr);
+    return pixels;
+  };
+  const std::vector<Color> colors{Color::Clear(),
+                                  Color::Black(),
+                                  Color::White(),
+                                  Color32{37, 140, 203, 255}.ToColor(),
+                                  Color32{200, 100, 50, 128}.ToColor(),
+                                  {0.3f, 0.6f, 0.9f, 0.7f},
+                                  {1, 0.5f, 0, 0.01f}};
+  const PixelRect part{2, 1, 3, 4};
+  struct Limit {
+    std::optional<PixelRect> area;
+    PixelRect cleared;
+  };
+  const std::vector<Limit> limits{
+      {std::nullopt, part}, {PixelRect{3, 0, 5, 3}, {3, 1, 2, 2}}, {PixelRect{0, 5, 8, 1}, {}}};
+  const Bitmap green = paint(kGreen.ToColor(), std::nullopt, {});
+  for (const Color& color : colors) {
+    const Bitmap whole = paint(color, std::nullopt, {});
+    for (const Limit& limit : limits) {
+      const RenderTexture target(8, 6);
+      gpu.SetTarget(&target);
+      gpu.ClearAll(kGreen.ToColor());
+      gpu.LimitTo(limit.area);
+      const size_t drawnBefore = gpu.lastDraw().drawnQuads;
+      gpu.Clear(part, color);
+      EXPECT_EQ(gpu.lastDraw().drawnQuads, drawnBefore) << "a clear is no draw";
+      gpu.LimitTo(std::nullopt);
+      gpu.Draw(veiled, {0, 0, 8, 6});
+      const Bitmap after = gpu.ReadPixels(target);
+      gpu.SetTarget(nullptr);
+      const PixelRect& cleared = limit.cleared;
+      for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+          const int fromBelow = after.height() - 1 - y;
+          const bool inside = x >= cleared.x && x < cleared.x + cleared.width && fromBelow >= cleared.y &&
+                              fromBelow < cleared.y + cleared.height;
+          EXPECT_EQ(after.Pixel(x, y), (inside ? whole : green).Pixel(x, y))
+              << "(" << color.r << ", " << color.g << ", " << color.b << ", " << color.a << ") at " << x << ", " << y
+              << (limit.area ? " under a limit" : "");
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
   Bitmap pixels(7, 5);
   for (int y = 0; y < pixels.height(); ++y) {

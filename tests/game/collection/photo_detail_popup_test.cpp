@@ -12,6 +12,7 @@
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/widgets/button.h"
 #include "platform/device/local_device.h"
+#include "support/awake.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 
@@ -100,9 +101,17 @@ TEST_F(PhotoDetailPopupTest, TheCursorsTurnOnePageAndTheLoadedWindowFollowsAtThe
   EXPECT_EQ(Loaded(), (std::vector<int>{13, 14, 15, 16, 17, 18, 19})) << "the pages left behind let go";
   EXPECT_FALSE(IsShown("Window/CursorR"));
   EXPECT_TRUE(IsShown("Window/CursorL"));
+  // A cursor swings only while it shows, and neither once the view is put away.
+  const auto swinging = [](const char* cursor) {
+    return AwakeWork().find(std::string("PhotoDetailPopup/Window/") + cursor) != std::string::npos;
+  };
+  EXPECT_FALSE(swinging("CursorR")) << AwakeWork();
+  EXPECT_TRUE(swinging("CursorL"));
   PressBack();
   EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
   EXPECT_EQ(pages->transform().childCount(), 0) << "closing destroys the pages";
+  StepFrames(2);
+  EXPECT_FALSE(swinging("CursorL")) << AwakeWork();
 
   // Opened again past its last photograph, it shows the last one.
   PhotoDetailPopup::Show(mAlbum, Type::Manual, 25, {});

@@ -145,6 +145,23 @@ TEST_F(MissionPopupTest, ATabShownAgainKeepsItsRows) {
   EXPECT_FALSE(IsAwake("MissionPopup"));
 }
 
+// The cursors swing while the list shows; put away for next time, it keeps no frame busy, and they swing again when it
+// comes back.
+TEST_F(MissionPopupTest, TheCursorsSwingOnlyWhileTheListShows) {
+  const auto swinging = [] { return AwakeWork().find("MissionPopup/Window/Content/Body/Cursor") != std::string::npos; };
+  OpenList(Mode::DAILY);
+  EXPECT_TRUE(swinging());
+  PressBack();
+  ASSERT_THAT(OpenPopups(), testing::IsEmpty());
+  StepFrames(2);
+  EXPECT_FALSE(swinging()) << AwakeWork();
+  OpenList(Mode::DAILY);
+  EXPECT_TRUE(swinging());
+  const float x = Find("Body/CursorRight")->transform().localPosition().x;
+  StepSeconds(0.2);
+  EXPECT_NE(Find("Body/CursorRight")->transform().localPosition().x, x);
+}
+
 TEST_F(MissionPopupTest, ShowsTheEventTabInJapanese) {
   UseLanguage(LANGUAGE::JAPANESE);
   OpenList(Mode::EVENT);

@@ -9,6 +9,7 @@
 #include "game/social/mail/mail_data_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/wording/localize_manager.h"
+#include "support/awake.h"
 #include "support/screen_test.h"
 #include "wire/social_records.h"
 
@@ -114,6 +115,19 @@ TEST_F(MailBoxPopupTest, ATabTappedWhileTheBoxOpensLeavesTabAndPageTogether) {
 }
 
 // A title of "Japanese|English" is for players in Japan; players elsewhere get the first part unless the mail has four.
+// The arrows swing while the box shows; put away for next time, it keeps no frame busy.
+TEST_F(MailBoxPopupTest, TheArrowsSwingOnlyWhileTheBoxShows) {
+  const auto swinging = [] { return AwakeWork().find("MailBoxPopup/Window/Content/Body/Cursor") != std::string::npos; };
+  OpenBox();
+  EXPECT_TRUE(swinging());
+  PressBack();
+  ASSERT_THAT(OpenPopups(), testing::IsEmpty());
+  StepFrames(2);
+  EXPECT_FALSE(swinging()) << AwakeWork();
+  OpenBox();
+  EXPECT_TRUE(swinging());
+}
+
 TEST_F(MailBoxPopupTest, ATitleIsChosenByLanguageAndByWhetherThePlayerIsInJapan) {
   struct Case {
     std::string title;

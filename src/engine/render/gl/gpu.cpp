@@ -16,6 +16,7 @@
 
 #include "engine/async/workers.h"
 #include "engine/render/gl/projected_quads.h"
+#include "engine/render/render_texture.h"
 
 namespace jorvel {
 namespace {
@@ -423,9 +424,12 @@ Gpu::~Gpu() {
 
 namespace {
 
-// Clears the first level of the texture `name` to transparent through a framebuffer of its own, leaving the target,
-// the scissor and the colour mask as they were. A whole clear is the software renderer's cheapest: no program runs.
-void ClearWhole(unsigned name) {
+Color Premultiplied(Color color) { return {color.r * color.a, color.g * color.a, color.b * color.a, color.a}; }
+
+// Clears the first level of the texture `name` to `color`, premultiplied, through a framebuffer of its own, leaving the
+// target, the scissor and the colour mask as they were. A whole clear is the software renderer's cheapest: no program
+// runs.
+void ClearWhole(unsigned name, Color color = Color::Clear()) {
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   GLboolean writes[4] = {};
@@ -437,7 +441,7 @@ void ClearWhole(unsigned name) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 0);
+  glClearColor(color.r, color.g, color.b, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
   glColorMask(writes[0], writes[1], writes[2], writes[3]);
   if (scissored) glEnable(GL_SCISSOR_TEST);
@@ -781,7 +785,8 @@ void Gpu::SetClip(const Rect& clip, const PixelRect& viewport) {
 }
 
 void Gpu::ClearColor(Color color, std::optional<PixelRect> area) {
-  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  const Color premultiplied = Premultiplied(color);
+  glClearColor(premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a);
   glClear(GL_COLOR_BUFFER_BIT);
   Changed(mTarget, area);
 }
@@ -792,9 +797,28 @@ void Gpu::ClearAll(Color color) {
 }
 
 void Gpu::Clear(const PixelRect& area, Color color) {
-  SetScissor(area);
-  ClearColor(color, mLimit ? area.Intersection(*mLimit) : area);
-  glDisable(GL_SCISSOR_TEST);
+  // Mesa's software renderer clears a part by drawing a quad with a program of its own, which it compiles at the first
+  // such clear, in several milliseconds. A quad of a picture of one pixel of that colour, drawn unblended, writes the
+  // same pixels with the program that draws most pictures, which is compiled by then.
+  mClearing.Clear();
+  AddQuad(mClearing, {.texture = &SwatchOf(color)}, {{-1, -1}, {1, 1}}, {{0, 0}, {1, 1}});
+  const std::optional<PixelRect> limit = std::exchange(mLimit, mLimit ? area.Intersection(*mLimit) : area);
+  const DrawCounts drawn = mLastDraw;
+  glDisable(GL_BLEND);
+  Draw(mClearing, area);
+  glEnable(GL_BLEND);
+  mLimit = limit;
+  mLastDraw = drawn;
+}
+
+const Texture& Gpu::SwatchOf(Color color) {
+  const auto found = std::ranges::find(mSwatches, color, &Swatch::color);
+  if (found != mSwatches.end()) return *found->picture;
+  if (mSwatches.size() == kKeptSwatches) mSwatches.erase(mSwatches.begin());
+  auto picture = std::make_unique<RenderTexture>(1, 1);
+  // Cleared whole, as a clear of the whole target would be: the same pixel to the bit.
+  ClearWhole(Bind(*picture).texture, Premultiplied(color));
+  return *mSwatches.emplace_back(color, std::move(picture)).picture;
 }
 
 bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,

@@ -15,6 +15,8 @@
 
 namespace jorvel {
 
+class RenderTexture;
+
 // A texture's objects in one context. They die with it, and the next context makes its own.
 struct GpuTexture {
   ~GpuTexture();
@@ -202,6 +204,7 @@ class Gpu {
   void SetScissor(const PixelRect& area);
   void SetClip(const Rect& clip, const PixelRect& viewport);
   void ClearColor(Color color, std::optional<PixelRect> area);
+  const Texture& SwatchOf(Color color);
   // Gives the target a new revision, which changed its pixels only in `area`, or in the limit, or all of them.
   void Changed(const Texture* target, std::optional<PixelRect> area = {});
 
@@ -230,6 +233,15 @@ class Gpu {
   std::vector<DrawnBatch> mDrawn;
   std::vector<bool> mHidden;
   DrawCounts mLastDraw;
+  // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first; and the quad
+  // with which `Clear` paints a part, kept so that clearing asks for no memory.
+  struct Swatch {
+    Color color;
+    std::unique_ptr<RenderTexture> picture;
+  };
+  static constexpr size_t kKeptSwatches = 4;
+  std::vector<Swatch> mSwatches;
+  BatchList mClearing;
   std::vector<Readying> mReadying;
   // Made by `WarmUp`, or by the first `Ready`; null where there is no context to share.
   std::shared_ptr<Sender> mSender;

@@ -10,6 +10,7 @@
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/album/photo_delete_popup.h"
 #include "game/collection/album/photo_icon_item.h"
+#include "game/ui/effects/looping_motions.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
@@ -187,14 +188,14 @@ Task<> PhotoDetailPopup::BuildPages() {
   mOnChangeIndex = mSnapScrollRect->SetOnChangeIndexCB(Bind(this, [this](int h, int) { OnPageChanged(h); }));
   mOnScrollFinish = mSnapScrollRect->SetOnScrollFinishCB(Bind(this, [this](int h, int) { OnScrollFinished(h); }));
   if (!std::exchange(mCursorMoving, true)) {
-    mLeftCurosr->transform()
-        .TweenLocalMoveX(-kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
-    mRightCurosr->transform()
-        .TweenLocalMoveX(kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
+    TweensRestWhileHidden::On(mLeftCurosr->transform(), mLeftCurosr->transform()
+                                                            .TweenLocalMoveX(-kCursorSwing, kCursorSwingSeconds)
+                                                            .Relative()
+                                                            .Loops(Tween::kForever, LoopType::Yoyo));
+    TweensRestWhileHidden::On(mRightCurosr->transform(), mRightCurosr->transform()
+                                                             .TweenLocalMoveX(kCursorSwing, kCursorSwingSeconds)
+                                                             .Relative()
+                                                             .Loops(Tween::kForever, LoopType::Yoyo));
   }
 }
 

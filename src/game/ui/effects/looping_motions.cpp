@@ -15,6 +15,16 @@ float Draw(Types::Random& random, Vector2 range) { return random.Range(range.x, 
 
 REGISTER_COMPONENT(Bounder);
 REGISTER_COMPONENT(CrossMoveObjectEffect);
+REGISTER_COMPONENT(TweensRestWhileHidden);
+
+Tween TweensRestWhileHidden::On(Transform& target, Tween tween) {
+  if (!target.GetComponent<TweensRestWhileHidden>()) target.sceneObject().AddComponent<TweensRestWhileHidden>();
+  return tween;
+}
+
+void TweensRestWhileHidden::OnEnable() { Tweens::Of(transform()).Play(); }
+
+void TweensRestWhileHidden::OnDisable() { Tweens::Of(transform()).Pause(); }
 
 void Bounder::Describe(ComponentFields<Bounder>& f) {
   f("mJumpingVeclocity", &Bounder::mJumpingVeclocity);

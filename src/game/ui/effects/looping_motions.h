@@ -91,4 +91,19 @@ class CrossMoveObjectEffect : public Types::ComponentEx {
   float m_DefaultTargetScaleX = 1;
 };
 
+// Holds the tweens of its object's transform still while the object is hidden, and plays them on once it shows again:
+// an endless swing on a popup that is put away for reuse would otherwise be stepped in every frame, though nothing
+// shows it.
+class TweensRestWhileHidden : public Component {
+ public:
+  static void Describe(ComponentFields<TweensRestWhileHidden>&) {}
+
+  // Gives the tween back, once the transform's object has the component.
+  static Tween On(Transform& target, Tween tween);
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
 }  // namespace jorvel

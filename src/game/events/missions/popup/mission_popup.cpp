@@ -20,6 +20,7 @@
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
+#include "game/ui/effects/looping_motions.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/badge.h"
@@ -41,9 +42,11 @@ MissionManager& Missions() { return MissionManager::Instance(); }
 
 void PlaySe(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port}); }
 
+// It swings only while the list shows: the popup is put away for the next time.
 void SwingCursor(Transform& cursor, float by) {
   const Vector3 at = cursor.localPosition();
-  cursor.TweenLocalMoveX(at.x + by, kCursorSwingSeconds).Loops(Tween::kForever, LoopType::Yoyo);
+  TweensRestWhileHidden::On(
+      cursor, cursor.TweenLocalMoveX(at.x + by, kCursorSwingSeconds).Loops(Tween::kForever, LoopType::Yoyo));
 }
 
 }  // namespace

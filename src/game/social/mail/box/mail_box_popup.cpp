@@ -14,6 +14,7 @@
 #include "game/social/mail/box/mail_box_friend_lists.h"
 #include "game/social/mail/box/mail_box_list.h"
 #include "game/social/mail/box/mail_box_receive_list.h"
+#include "game/ui/effects/looping_motions.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
@@ -78,7 +79,9 @@ void MailBoxPopup::Awake() {
   for (int arrow : {kPrev, kNext}) {
     if (const Ref<Transform> image = m_ArrowImage[arrow]) {
       const float by = arrow == kPrev ? -m_ArrowMoveValue : m_ArrowMoveValue;
-      image->TweenLocalMoveX(image->localPosition().x + by, m_ArrowMoveDuration).Loops(Tween::kForever, LoopType::Yoyo);
+      // They swing only while the box shows: the popup is put away for the next time.
+      TweensRestWhileHidden::On(*image, image->TweenLocalMoveX(image->localPosition().x + by, m_ArrowMoveDuration)
+                                            .Loops(Tween::kForever, LoopType::Yoyo));
     }
   }
   RememberTogetherColors();
