@@ -902,6 +902,9 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
   bool masked = false;
   Vector2 cloud(4, 84);
   float veil = 0;
+  // A small quad under the figure, beside it, and an opaque sign drawn over the figure that may hide it.
+  Color32 besideTint{250, 120, 0, 255};
+  bool signShown = false;
   Sketch sketch([&](DrawList& list) {
     list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
     if (photoShown) list.Add(Box({30, 30, 40, 40}, Color32{255, 255, 255, 200}), mFlat, {photo.get()});
@@ -909,12 +912,14 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     if (!underGone && !underOnTop)
       list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
     if (addedUnder) list.Add(Box({44, 44, 10, 10}, Color32{200, 0, 200, 90}), mFlat, {});
+    list.Add(Box({68, 42, 6, 6}, besideTint), mFlat, {});
     if (masked) list.PushMask(Box({30, 30, 26, 26}), mFlat, nullptr);
     list.Add(Box({0, 0, figureSize, figureSize}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
     if (masked) list.PopMask();
     if (!underGone && underOnTop)
       list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
     list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
+    if (signShown) list.Add(Box({66, 40, 10, 10}), mFlat, {});
     if (veil > 0)
       list.Add(Box({0, 0, 100, 100}, Color32{0, 0, 0, 255}), mFlat, {nullptr, nullptr, Color::White().WithAlpha(veil)});
   });
@@ -932,6 +937,8 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     std::function<void()> make;
     // Whether an underlay is kept before the change: none under a blur.
     bool underlaid = true;
+    // Whether the figure moves in the frame of the change too.
+    bool moves = true;
   } cases[] = {
       {"a quad under it recoloured", [&] { under = {38, 38}, underTint = Color32{0, 0, 250, 150}; }},
       {"that quad faded", [&] { underTint.a = 60; }},
@@ -966,6 +973,9 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
       {"a veil over all fades in", [&] { veil = 0.3f; }},
       {"the veil fades on", [&] { veil = 0.6f; }},
       {"the veil gone", [&] { veil = 0; }},
+      {"a sign shown over it, beside the figure", [&] { signShown = true; }},
+      {"a quad under the sign recoloured, while nothing else changes", [&] { besideTint = kBlue; }, true, false},
+      {"the sign taken away", [&] { signShown = false; }},
       {"the picture forgotten", [&] { painter.Forget(); }},
       {"the window resized", [&] { size = {120, 100}; }},
   };
@@ -978,7 +988,7 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     paintAndCompare(std::string("before ") + each.change);
     EXPECT_EQ(painter.underlaid() > 0, each.underlaid) << "before " << each.change;
     each.make();
-    wiggle();
+    if (each.moves) wiggle();
     paintAndCompare(each.change);
     for (int frame = 0; frame < 3; ++frame) {
       wiggle();
