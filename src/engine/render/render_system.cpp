@@ -49,6 +49,19 @@ void SetEffect(ScreenFrame::View& view, const Material* effect) {
 
 }  // namespace
 
+class RenderSystem::ListsHeldStill {
+ public:
+  explicit ListsHeldStill(RenderSystem& system)
+      : mSystem(system), mOuter(std::exchange(system.mListsHeldStill, ++system.mLastHeldStill)) {}
+  ~ListsHeldStill() { mSystem.mListsHeldStill = mOuter; }
+  ListsHeldStill(const ListsHeldStill&) = delete;
+  ListsHeldStill& operator=(const ListsHeldStill&) = delete;
+
+ private:
+  RenderSystem& mSystem;
+  uint64_t mOuter;
+};
+
 bool ScreenFrame::View::LaysOutLike(const View& other) const {
   return clear == other.clear && viewport == other.viewport && (effect == nullptr) == (other.effect == nullptr) &&
          effectShader == other.effectShader && effectColor == other.effectColor && effectAmount == other.effectAmount &&
@@ -114,6 +127,7 @@ void RenderSystem::Run(Phase phase) {
   const std::span<Camera* const> drawing = CamerasByDepth(true);
   std::erase_if(mTextureViews,
                 [&](const auto& entry) { return std::ranges::find(drawing, entry.first) == drawing.end(); });
+  const ListsHeldStill still(*this);
   for (const Camera* camera : drawing) DrawToTexture(*camera, true);
 }
 
@@ -163,6 +177,7 @@ void RenderSystem::DrawScreen(const RenderTexture* target, Vector2Int size) {
 }
 
 void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
+  const ListsHeldStill still(*this);
   const PixelRect whole{0, 0, size.x, size.y};
   const PixelRect screen = Letterbox(Screen::size(), size);
   std::span<Camera* const> cameras = CamerasByDepth(false);
@@ -262,6 +277,7 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
 }
 
 RenderStats RenderSystem::MeasureScreen() {
+  const ListsHeldStill still(*this);
   RenderStats stats;
   for (const Camera* camera : CamerasByDepth(false)) BuildView(ViewOf(*camera), mList, stats);
   BuildView(OverlayView(), mList, stats);

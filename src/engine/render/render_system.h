@@ -116,6 +116,10 @@ class RenderSystem : public System {
   RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
   const RenderStats& stats() const { return mStats; }
+  // While the lists of a screen, or of the cameras that draw into textures, are built one after another, nothing may
+  // change the scene, so a drawable may keep what it learns of the scene in one list for the next: this names that
+  // moment, another number each time, and is 0 at all other times.
+  uint64_t listsHeldStill() const { return mListsHeldStill; }
 
   void Run(Phase phase) override;
 
@@ -126,6 +130,9 @@ class RenderSystem : public System {
   void AddCamera(Camera& camera) { mCameras.push_back(&camera); }
   void RemoveCamera(Camera& camera) { std::erase(mCameras, &camera); }
   void WatchVisibility(Renderer& renderer);
+
+  // Holds the scene still for the lists built while it lives.
+  class ListsHeldStill;
 
   void RaiseVisibilityEvents();
   void CloseGaps();
@@ -165,6 +172,8 @@ class RenderSystem : public System {
   };
   std::unordered_map<const Camera*, TextureView> mTextureViews;
   ChangeFinder mChanges;
+  uint64_t mListsHeldStill = 0;
+  uint64_t mLastHeldStill = 0;
 };
 
 }  // namespace jorvel

@@ -72,9 +72,9 @@ Camera* Canvas::eventCamera() {
   return (root.mCamera || root.mRenderMode == RenderMode::Camera ? root.mCamera : Camera::Main()).get();
 }
 
-bool Canvas::IsDrawnIn(const DrawList& list) {
-  if (renderMode() == RenderMode::World) return !list.isOverlay() && list.Sees(sceneObject().layer());
-  return list.camera() == eventCamera() && (list.isOverlay() || list.Sees(sceneObject().layer()));
+bool Canvas::IsDrawnIn(const DrawList& list, RenderMode mode, const Camera* eventCamera, int layer) {
+  if (mode == RenderMode::World) return !list.isOverlay() && list.Sees(layer);
+  return list.camera() == eventCamera && (list.isOverlay() || list.Sees(layer));
 }
 
 void Canvas::UpdatePlacement() {

@@ -30,7 +30,7 @@ class Canvas final : public Component {
 
   // The outermost canvas; its mode, camera and scale hold for all inside it.
   Canvas& rootCanvas();
-  bool isRootCanvas() { return &rootCanvas() == this; }
+  bool isRootCanvas() { return !transform().parent() || !Of(*transform().parent()); }
 
   RenderMode renderMode() { return rootCanvas().mRenderMode; }
   void SetRenderMode(RenderMode mode);
@@ -42,7 +42,9 @@ class Canvas final : public Component {
   // world canvas that names none.
   Camera* eventCamera();
   // Whether the list is that of a camera, or the overlay, that shows this canvas.
-  bool IsDrawnIn(const DrawList& list);
+  bool IsDrawnIn(const DrawList& list) { return IsDrawnIn(list, renderMode(), eventCamera(), sceneObject().layer()); }
+  // The same, for a canvas of that layer whose root has that mode and event camera.
+  static bool IsDrawnIn(const DrawList& list, RenderMode mode, const Camera* eventCamera, int layer);
 
   bool overrideSorting() const { return mOverrideSorting; }
   void SetOverrideSorting(bool on) { mOverrideSorting = on; }

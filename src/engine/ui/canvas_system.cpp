@@ -89,16 +89,36 @@ Rect BoundsOf(const Mesh& mesh) {
   return Rect::FromCorners(min, max);
 }
 
+// What drawing a canvas that is sorted by itself needs to know beside its tree: the same in every list of a moment
+// that holds the scene still.
+struct DrawnCanvas {
+  Canvas* canvas = nullptr;
+  RenderMode mode = RenderMode::Overlay;
+  const Camera* camera = nullptr;
+  int layer = 0;
+  CanvasGroup::Effect groups;
+  Matrix4 toCanvasAxes{1};
+
+  explicit DrawnCanvas(Canvas& drawn)
+      : canvas(&drawn),
+        mode(drawn.renderMode()),
+        camera(drawn.eventCamera()),
+        layer(drawn.sceneObject().layer()),
+        groups(GroupsAbove(drawn)),
+        toCanvasAxes(glm::mat4_cast(glm::inverse(drawn.transform().rotation()))) {}
+
+  bool IsDrawnIn(const DrawList& list) const { return Canvas::IsDrawnIn(list, mode, camera, layer); }
+};
+
 // Draws one canvas into a list.
 class Painter {
  public:
-  Painter(DrawList& list, Canvas& canvas)
-      : mList(list), mCanvas(canvas), mToCanvasAxes(glm::mat4_cast(glm::inverse(canvas.transform().rotation()))) {}
+  Painter(DrawList& list, const DrawnCanvas& drawn) : mList(list), mDrawn(drawn) {}
 
   void Paint() {
-    Transform& root = mCanvas.transform();
-    mList.BeginItem(mCanvas.sortingOrder(), root.position());
-    Paint(root, Parts(root), GroupsAbove(mCanvas), std::nullopt);
+    Transform& root = mDrawn.canvas->transform();
+    mList.BeginItem(mDrawn.canvas->sortingOrder(), root.position());
+    Paint(root, Parts(root), mDrawn.groups, std::nullopt);
   }
 
  private:
@@ -132,12 +152,11 @@ class Painter {
   }
 
   Rect BoundsOnCanvas(const Rect& rect, Transform& node) const {
-    return RectUtility::TransformedBounds(rect, mToCanvasAxes * node.localToWorld());
+    return RectUtility::TransformedBounds(rect, mDrawn.toCanvasAxes * node.localToWorld());
   }
 
   DrawList& mList;
-  Canvas& mCanvas;
-  Matrix4 mToCanvasAxes;
+  const DrawnCanvas& mDrawn;
 };
 
 // What a hit test needs to know of a canvas besides the point; the rest is left out when it is not on the screen.
@@ -237,8 +256,15 @@ struct CanvasSystem::Memo {
   PartsMemo parts;
 };
 
+// The canvases that are drawn alone, as the lists of one moment that holds the scene still found them: a screen's
+// cameras and overlay all draw the same canvases, each in those of its lists that show it.
+struct CanvasSystem::Drawn {
+  uint64_t moment = 0;
+  std::vector<DrawnCanvas> canvases;
+};
+
 // It lives as long as the two systems do, so it never has to leave them.
-CanvasSystem::CanvasSystem() {
+CanvasSystem::CanvasSystem() : mDrawn(std::make_unique<Drawn>()) {
   RenderSystem::Get().Add(this);
   EventSystem::Get().AddRaycaster(this);
 }
@@ -302,8 +328,16 @@ void CanvasSystem::UpdateCanvases() {
 }
 
 void CanvasSystem::Draw(DrawList& list) {
-  for (Canvas* canvas : mCanvases) {
-    if (IsDrawnAlone(*canvas) && canvas->IsDrawnIn(list)) Painter(list, *canvas).Paint();
+  const uint64_t moment = RenderSystem::Get().listsHeldStill();
+  if (moment == 0 || moment != mDrawn->moment) {
+    mDrawn->moment = moment;
+    mDrawn->canvases.clear();
+    for (Canvas* canvas : mCanvases) {
+      if (IsDrawnAlone(*canvas)) mDrawn->canvases.emplace_back(*canvas);
+    }
+  }
+  for (const DrawnCanvas& drawn : mDrawn->canvases) {
+    if (drawn.IsDrawnIn(list)) Painter(list, drawn).Paint();
   }
 }
 

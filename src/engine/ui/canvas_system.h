@@ -47,10 +47,12 @@ class CanvasSystem : public System, public Drawable, public Raycaster {
 
  private:
   struct Memo;
+  struct Drawn;
 
   std::vector<Canvas*> mCanvases;
   std::deque<Ref<Graphic>> mStaleGraphics;
   std::unique_ptr<Memo> mMemo;
+  std::unique_ptr<Drawn> mDrawn;
   int mHeldStill = 0;
 };
 

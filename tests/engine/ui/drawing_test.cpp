@@ -1,4 +1,6 @@
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/image.h"
 #include "support/ui_test.h"
@@ -92,6 +94,57 @@ TEST_F(DrawingTest, CanvasesInterleaveWithSpritesByOrder) {
     Under: {Canvas: {mode: Camera, camera: ../Eye, planeDistance: 1, order: 1}, Image: {color: '#f00'}}}})");
   StepFrames();
   EXPECT_EQ(Picture(), "rrrr ##.. ##.. rrrr");
+}
+
+// A screen's lists learn once what the canvases and groups around each canvas make of it; each screen learns it anew.
+TEST_F(DrawingTest, EachScreenSeesWhatChangedAroundItsCanvases) {
+  Build(R"({children: {
+    Eye: {at: [0, 0, -10], Camera: {orthographicSize: 40, cullingMask: [Default]}},
+    World: {at: [-20, 0], size: 40, Canvas: {mode: World}, Image: {color: '#f00'}},
+    Outer: {Canvas: {}, CanvasGroup: {}, children: {
+      Inner: {at: [20, 0], size: 40, Canvas: {overrideSorting: true}, Image: {}}}}}})");
+  StepFrames();
+  ASSERT_EQ(Picture(), ".... rr## rr## ....");
+
+  const auto outer = At<Canvas>("Outer");
+  const auto group = At<CanvasGroup>("Outer");
+  const auto inner = At<Canvas>("Inner");
+  const auto world = At<Canvas>("World");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::function<void()> undo;
+    const char* picture;
+  } cases[] = {
+      {"the outer canvas disabled", [&] { outer->SetEnabled(false); }, [&] { outer->SetEnabled(true); },
+       ".... rr.. rr.. ...."},
+      {"the outer group faded", [&] { group->SetAlpha(0.5f); }, [&] { group->SetAlpha(1); }, ".... rr++ rr++ ...."},
+      {"the inner canvas drawn in the outer one's place, which is disabled",
+       [&] { inner->SetOverrideSorting(false), outer->SetEnabled(false); },
+       [&] { inner->SetOverrideSorting(true), outer->SetEnabled(true); }, ".... rr.. rr.. ...."},
+      {"the world canvas on a layer that the camera does not see", [&] { world->sceneObject().SetLayer(5); },
+       [&] { world->sceneObject().SetLayer(0); }, ".... ..## ..## ...."},
+      {"the outer canvas before a camera that does not see the inner one's layer",
+       [&] {
+         inner->sceneObject().SetLayer(5);
+         outer->SetRenderMode(RenderMode::Camera);
+         outer->SetWorldCamera(At<Camera>("Eye"));
+       },
+       [&] {
+         outer->SetRenderMode(RenderMode::Overlay);
+         outer->SetWorldCamera(nullptr);
+         inner->sceneObject().SetLayer(0);
+       },
+       ".... rr.. rr.. ...."},
+  };
+  for (const auto& each : cases) {
+    each.make();
+    EXPECT_EQ(Picture(), each.picture) << each.change;
+    StepFrames();
+    EXPECT_EQ(Picture(), each.picture) << each.change << ", a frame later";
+    each.undo();
+    EXPECT_EQ(Picture(), ".... rr## rr## ....") << each.change << ", undone";
+  }
 }
 
 TEST_F(DrawingTest, WhatIsMaskedOrFadedOutIsNotVisible) {
