@@ -905,7 +905,8 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
   bool masked = false;
   Vector2 cloud(4, 84);
   float veil = 0;
-  // A small quad under the figure, beside it, and an opaque sign drawn over the figure that may hide it.
+  // A small quad under the figure, beside it, and an opaque sign drawn over the figure that may hide that quad or the
+  // scenery of the camera under it.
   Color32 besideTint{250, 120, 0, 255};
   bool signShown = false;
   Sketch sketch([&](DrawList& list) {
@@ -922,7 +923,7 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     if (!underGone && underOnTop)
       list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
     list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
-    if (signShown) list.Add(Box({66, 40, 10, 10}), mFlat, {});
+    if (signShown) list.Add(Box({60, 37, 18, 18}), mFlat, {});
     if (veil > 0)
       list.Add(Box({0, 0, 100, 100}, Color32{0, 0, 0, 255}), mFlat, {nullptr, nullptr, Color::White().WithAlpha(veil)});
   });
@@ -979,6 +980,12 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
       {"a sign shown over it, beside the figure", [&] { signShown = true; }},
       {"a quad under the sign recoloured, while nothing else changes", [&] { besideTint = kBlue; }, true, false},
       {"the sign taken away", [&] { signShown = false; }},
+      {"the scenery made small, beside the figure",
+       [&] { At("Scenery")->SetLocalPosition({22, -5, 5}), At("Scenery")->SetLocalScale(0.4f), photoShown = false; }},
+      {"the sign shown again, over the scenery", [&] { signShown = true; }},
+      {"the scenery recoloured under the sign, while nothing else changes",
+       [&] { At<SpriteRenderer>("Scenery")->SetColor(kBlue.ToColor()); }, true, false},
+      {"the sign taken away from the scenery", [&] { signShown = false; }},
       {"the picture forgotten", [&] { painter.Forget(); }},
       {"the window resized", [&] { size = {120, 100}; }},
   };
