@@ -713,6 +713,40 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
   }
 }
 
+// A part repainted gives the GPU only the quads that reach it, also of a batch that reaches further, and samples a
+// picture as those quads need: here at its size, where the batch's other quad shrinks it to a quarter far away.
+TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
+  Bitmap stripes(40, 40, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 40, kWhite), x, 0);
+  const Texture picture(stripes, {.mipmaps = true});
+  Vector2 box(12, 12);
+  Color32 far = kWhite;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({5, 5, 40, 40}), mFlat, {&picture});
+    list.Add(Box({80, 80, 10, 10}, far), mFlat, {&picture});
+    list.Add(Box({0, 0, 4, 4}, kRed), glm::translate(mFlat, {box, 0}), {});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    size_t drawnQuads;
+  } cases[] = {
+      {"a box moved over the sprite at its size", [&] { box = {14, 12}; }, 2},
+      {"the sprite shrunk far away recoloured", [&] { far = Color32{255, 255, 255, 128}; }, 1},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    EXPECT_EQ(painter.repainted().size(), 1u) << each.change;
+    EXPECT_EQ(Gpu::Get().lastDraw().drawnQuads, each.drawnQuads) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
 // Within one view, a quad drawn after a change hides it where it paints every pixel over it opaquely, as a tree hides a
 // cable car passing behind it; its transparent border, a translucent colour, or a mask that shows what is drawn over it
 // hide nothing.

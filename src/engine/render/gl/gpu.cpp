@@ -859,6 +859,13 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
       }
       const std::span<const ProjectedVertex> corners = vertices.subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
+      // Of a batch that reaches the limit, a quad that lies outside it would be transformed only to be cut away, and
+      // might have the batch sample its picture's mipmaps where no quad inside shrinks it.
+      if (limit && box && !Overlap({box->min(), box->max()}, *limit)) {
+        mHidden[quad] = true;
+        ++outside;
+        continue;
+      }
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
       if (paints && box && std::any_of(covers.begin(), covers.begin() + coverCount, hides)) {
         mHidden[quad] = true;
