@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -20,8 +21,22 @@ SDL_SysWMinfo X11InfoOf(SDL_Window* window) {
   return info;
 }
 
+// A channel of up to 8 bits, at the top of its byte.
 uint8_t Channel(unsigned long pixel, unsigned long mask) {
-  return static_cast<uint8_t>((pixel & mask) >> std::countr_zero(mask));
+  const int bits = std::popcount(mask);
+  return static_cast<uint8_t>(((pixel & mask) >> std::countr_zero(mask)) << (8 - std::min(bits, 8)));
+}
+
+uint8_t Cut(uint8_t channel, unsigned long mask) {
+  const int lost = 8 - std::min(std::popcount(mask), 8);
+  return static_cast<uint8_t>(channel >> lost << lost);
+}
+
+Visual* VisualOf(SDL_Window* window) {
+  const SDL_SysWMinfo info = X11InfoOf(window);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+  return attributes.visual;
 }
 
 }  // namespace
@@ -45,6 +60,18 @@ Bitmap ReadXWindow(SDL_Window* window) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+Bitmap AtXWindowDepth(SDL_Window* window, Bitmap picture) {
+  const Visual& visual = *VisualOf(window);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const Color32 pixel = picture.Pixel(x, y);
+      picture.SetPixel(
+          x, y, {Cut(pixel.r, visual.red_mask), Cut(pixel.g, visual.green_mask), Cut(pixel.b, visual.blue_mask), 255});
+    }
+  }
+  return picture;
 }
 
 void CoverXWindow(SDL_Window* window) {

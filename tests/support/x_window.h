@@ -8,8 +8,11 @@ struct SDL_Window;
 
 namespace jorvel {
 
-// The window's pixels on the display, from its top left, opaque.
+// The window's pixels on the display, from its top left, opaque. On a display of fewer than 8 bits a channel, each
+// channel's bits are the highest of its byte, and the lowest are 0.
 Bitmap ReadXWindow(SDL_Window* window);
+// The picture as the window's display can show it: each channel cut to the display's bits, as `ReadXWindow` gives them.
+Bitmap AtXWindowDepth(SDL_Window* window, Bitmap picture);
 // Lays a white window of another client over it, and takes it away, so that the display loses what the window showed
 // and asks it to show that again.
 void CoverXWindow(SDL_Window* window);

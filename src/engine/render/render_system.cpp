@@ -287,9 +287,12 @@ RenderStats RenderSystem::MeasureScreen() {
 const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, RenderStats& stats) {
   // Each drawable, its object, its transform and its geometry are asked for from memory a few turns before it is
   // drawn: they lie in blocks of their own, and a frame that waited for each in turn would spend most of its time
-  // waiting. Of the geometry, the first quad's: a sprite's is one.
+  // waiting. Of the object and the transform, only their own parts, past what every object and every component has;
+  // of the geometry, the first quad's: a sprite's is one.
   constexpr size_t kAhead = 8;
+  constexpr auto kObjectBase = static_cast<std::ptrdiff_t>(sizeof(Object));
   constexpr auto kObjectBytes = static_cast<std::ptrdiff_t>(sizeof(SceneObject));
+  constexpr auto kTransformBase = static_cast<std::ptrdiff_t>(sizeof(Component));
   constexpr auto kTransformBytes = static_cast<std::ptrdiff_t>(sizeof(Transform));
   constexpr auto kGeometryBytes = static_cast<std::ptrdiff_t>(4 * sizeof(Vertex));
   list.Reset(view);
@@ -299,8 +302,8 @@ const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, R
       const Slot& ahead = mDrawables[index + kAhead];
       // A drawable's fields lie on both sides of its drawable part, after those of its component.
       Prefetch(ahead.drawable, 192, 192);
-      Prefetch(ahead.object, 0, kObjectBytes);
-      Prefetch(ahead.transform, 0, kTransformBytes);
+      PrefetchPart(ahead.object, kObjectBase, kObjectBytes);
+      PrefetchPart(ahead.transform, kTransformBase, kTransformBytes);
       Prefetch(ahead.geometry, 0, kGeometryBytes);
     }
     const Slot& slot = mDrawables[index];

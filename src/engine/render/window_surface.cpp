@@ -13,27 +13,35 @@
 namespace jorvel {
 namespace {
 
-// What GL reads, a red, green, blue and alpha byte, in the order of a surface's pixels.
-enum class Order { AsRead, BlueFirst };
+// How a surface's pixels are written from what GL reads, a red, green, blue and alpha byte: as read, with red and blue
+// swapped, or converted by SDL, as for a display of 16 or 24 bits a pixel.
+enum class Order { AsRead, BlueFirst, Converted };
+constexpr uint32_t kReadFormat = SDL_PIXELFORMAT_RGBA32;
 
 std::optional<Order> OrderOf(const SDL_Surface& surface) {
-  switch (surface.format->format) {
+  const uint32_t format = surface.format->format;
+  switch (format) {
     case SDL_PIXELFORMAT_ABGR8888:
     case SDL_PIXELFORMAT_XBGR8888: return Order::AsRead;
     case SDL_PIXELFORMAT_ARGB8888:
     case SDL_PIXELFORMAT_XRGB8888: return Order::BlueFirst;
-    default: return std::nullopt;
+    default: break;
   }
+  const bool direct =
+      !SDL_ISPIXELFORMAT_FOURCC(format) && !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) >= 2;
+  return direct ? std::optional(Order::Converted) : std::nullopt;
 }
 
 uint32_t SwapRedAndBlue(uint32_t pixel) {
   return (pixel & 0xff00ff00u) | ((pixel & 0xffu) << 16) | ((pixel >> 16) & 0xffu);
 }
 
-uint32_t* RowOf(SDL_Surface& surface, int row) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
-                                     static_cast<ptrdiff_t>(row) * surface.pitch);
+uint8_t* PixelOf(SDL_Surface& surface, int x, int row) {
+  return static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch +
+         static_cast<ptrdiff_t>(x) * surface.format->BytesPerPixel;
 }
+
+uint32_t* RowOf(SDL_Surface& surface, int row) { return reinterpret_cast<uint32_t*>(PixelOf(surface, 0, row)); }
 
 // In the surface's rows, from its top.
 SDL_Rect FromTop(const PixelRect& rect, int height) {
@@ -65,7 +73,12 @@ bool WindowSurface::Show(const Texture& picture, std::span<const PixelRect> repa
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
     return Fail(fmt::format("its surface cannot be written ({})", SDL_GetError()));
   }
-  for (const PixelRect& rect : mRead.rects()) Read(picture, rect, *surface);
+  for (const PixelRect& rect : mRead.rects()) {
+    if (!Read(picture, rect, *surface)) {
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      return Fail(fmt::format("its surface cannot take the picture ({})", SDL_GetError()));
+    }
+  }
   mTinted.clear();
   if (tint) {
     for (const PixelRect& rect : repainted) mTinted.push_back(rect.Intersection(all));
@@ -94,36 +107,52 @@ bool WindowSurface::Fail(std::string reason) {
   return false;
 }
 
-void WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface) {
-  if (rect.empty()) return;
+bool WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface) {
+  if (rect.empty()) return true;
   const size_t width = static_cast<size_t>(rect.width);
   mPixels.resize(width * static_cast<size_t>(rect.height));
   Gpu::Get().ReadPixels(picture, rect, mPixels);
-  const bool swap = OrderOf(surface) == Order::BlueFirst;
+  const Order order = *OrderOf(surface);
+  const auto rowRead = [&](int row) { return mPixels.data() + static_cast<size_t>(row) * width; };
+  if (order == Order::Converted) {
+    // Turned over in place, then converted at once.
+    for (int top = 0, bottom = rect.height - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(rowRead(top), rowRead(top) + width, rowRead(bottom));
+    }
+    return SDL_ConvertPixels(rect.width, rect.height, kReadFormat, mPixels.data(),
+                             static_cast<int>(width * sizeof(uint32_t)), surface.format->format,
+                             PixelOf(surface, rect.x, surface.h - rect.y - rect.height), surface.pitch) == 0;
+  }
   for (int row = 0; row < rect.height; ++row) {
-    const uint32_t* from = mPixels.data() + static_cast<size_t>(row) * width;
+    const uint32_t* from = rowRead(row);
     uint32_t* to = RowOf(surface, surface.h - 1 - rect.y - row) + rect.x;
-    if (swap) {
+    if (order == Order::BlueFirst) {
       std::transform(from, from + width, to, SwapRedAndBlue);
     } else {
       std::memcpy(to, from, width * sizeof(uint32_t));
     }
   }
+  return true;
 }
 
 // As the painter lays it over a picture in GL: premultiplied, over what is there.
 void WindowSurface::Tint(const PixelRect& rect, Color tint, SDL_Surface& surface) {
-  const auto over = [&](uint32_t channel, float value) {
-    return static_cast<uint32_t>(std::lround(static_cast<float>(channel) * (1 - tint.a) + value * tint.a * 255));
+  const auto over = [&](uint8_t channel, float value) {
+    return static_cast<uint8_t>(std::lround(static_cast<float>(channel) * (1 - tint.a) + value * tint.a * 255));
   };
-  const SDL_PixelFormat& format = *surface.format;
+  const SDL_PixelFormat* format = surface.format;
+  const uint32_t colours = format->Rmask | format->Gmask | format->Bmask;
+  const size_t bytes = format->BytesPerPixel;
   for (int row = surface.h - rect.y - rect.height; row < surface.h - rect.y; ++row) {
-    for (uint32_t& pixel : std::span(RowOf(surface, row) + rect.x, static_cast<size_t>(rect.width))) {
-      const uint32_t red = over((pixel & format.Rmask) >> format.Rshift, tint.r);
-      const uint32_t green = over((pixel & format.Gmask) >> format.Gshift, tint.g);
-      const uint32_t blue = over((pixel & format.Bmask) >> format.Bshift, tint.b);
-      pixel = (pixel & ~(format.Rmask | format.Gmask | format.Bmask)) | red << format.Rshift | green << format.Gshift |
-              blue << format.Bshift;
+    for (uint8_t* at = PixelOf(surface, rect.x, row); at != PixelOf(surface, rect.x + rect.width, row); at += bytes) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, at, bytes);
+      Color32 colour;
+      SDL_GetRGB(pixel, format, &colour.r, &colour.g, &colour.b);
+      const uint32_t tinted =
+          SDL_MapRGB(format, over(colour.r, tint.r), over(colour.g, tint.g), over(colour.b, tint.b));
+      pixel = (pixel & ~colours) | (tinted & colours);
+      std::memcpy(at, &pixel, bytes);
     }
   }
 }

@@ -35,7 +35,8 @@ class WindowSurface {
  private:
   bool Fail(std::string reason);
   // Copies `rect` of the picture, in its pixels from the lower left, into the surface, whose rows run from the top.
-  void Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface);
+  // False, with SDL's error, when SDL cannot convert them to the surface's pixels.
+  bool Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface);
   static void Tint(const PixelRect& rect, Color tint, SDL_Surface& surface);
 
   SDL_Window* mWindow;

@@ -2,6 +2,7 @@
 
 #include "engine/base/prefetch.h"
 #include "engine/scene/agenda.h"
+#include "engine/scene/component.h"
 #include "engine/scene/time.h"
 #include "engine/tween/timeline.h"
 
@@ -39,7 +40,7 @@ class TweenSystem : public System {
     // By index, since callbacks add tweens; those wait for the next frame.
     for (size_t i = 0, count = timelines.size(); i < count; ++i) {
       Prefetch(i + kFarAhead < count ? timelines[i + kFarAhead].get() : nullptr, 0, kTimelineBytes);
-      if (i + kNearAhead < count) Prefetch(timelines[i + kNearAhead]->target(), 0, kTargetBytes);
+      if (i + kNearAhead < count) PrefetchPart(timelines[i + kNearAhead]->target(), kTargetBase, kTargetBytes);
       Timeline& timeline = *timelines[i];
       Step(timeline, timeline.unscaled ? unscaled : scaled);
       anyGone |= timeline.isDiscarded();
@@ -54,8 +55,10 @@ class TweenSystem : public System {
   // for first, and its target once the timeline has come.
   static constexpr size_t kFarAhead = 8;
   static constexpr size_t kNearAhead = 4;
-  // Enough for a timeline of values, and for a transform.
+  // Enough for a timeline of values, and for a transform. A target is most often a component, of which a step reads
+  // only its own part, past what every component has.
   static constexpr std::ptrdiff_t kTimelineBytes = 320;
+  static constexpr auto kTargetBase = static_cast<std::ptrdiff_t>(sizeof(Component));
   static constexpr std::ptrdiff_t kTargetBytes = 384;
 
   static void Step(Timeline& timeline, float seconds) {

@@ -162,11 +162,14 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
       Mesh mesh;
       mesh.AddRect({20, 300, 60, 60}, {0, 0, 1, 1});
       mesh.AddRect({moving.x, moving.y, 30, 30}, {0, 0, 1, 1}, Color32{255, 0, 0, 255});
+      for (const Vector2& at : scattered) mesh.AddRect({at.x, at.y, 10, 10}, {0, 0, 1, 1}, Color32{0, 160, 0, 255});
       list.Add(mesh, Matrix4(1), {&white});
     }
 
     Texture white{Bitmap(4, 4, Color32::White())};
     Vector2 moving{100, 100};
+    // Small boxes apart from each other, more than a present repaints apart.
+    std::vector<Vector2> scattered;
   };
 
   void Present(std::optional<SDL_Event> event = {}) {
@@ -182,6 +185,10 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
   }
 
   static SDL_Window* Shown() { return SDL_GL_GetCurrentWindow(); }
+  // Whether the window shows the screen of that size, as well as its display can.
+  static bool ShowsScreen(Vector2Int size) {
+    return ReadXWindow(Shown()) == AtXWindowDepth(Shown(), RenderSystem::Get().CaptureScreen(size));
+  }
 
   Boxes mBoxes;
   std::optional<Window> mWindow;
@@ -208,11 +215,24 @@ TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) 
       {"the first present", [&] { Present(); }},
       {"a box moved", [&] { Move({110, 150}); }},
       {"moved again", [&] { Move({40, 40}); }},
+      {"boxes scattered to the window's corners and edges",
+       [&] {
+         for (const float x : {0.0f, 95.0f, 190.0f}) {
+           for (const float y : {0.0f, 130.0f, 260.0f, 390.0f}) mBoxes.scattered.emplace_back(x, y);
+         }
+         mBoxes.scattered.insert(mBoxes.scattered.end(), {{50, 200}, {150, 330}});
+         Present();
+       }},
+      {"the scattered boxes taken away",
+       [&] {
+         mBoxes.scattered.clear();
+         Present();
+       }},
       {"covered by another window",
        [&] {
          CoverXWindow(Shown());
          // Until the display's request to show it again arrives.
-         for (int tries = 0; tries < 100 && ReadXWindow(Shown()) != RenderSystem::Get().CaptureScreen(size); ++tries) {
+         for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
            SDL_Delay(10);
            Present();
          }
@@ -252,9 +272,9 @@ TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) 
   };
   for (const auto& each : steps) {
     each.make();
-    const bool same = ReadXWindow(Shown()) == RenderSystem::Get().CaptureScreen(size);
-    EXPECT_EQ(same, !each.tinted) << each.step;
+    EXPECT_EQ(ShowsScreen(size), !each.tinted) << each.step;
   }
+  EXPECT_EQ(mWindow->showing(), showing);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowOnDisplay, testing::Values(Window::Showing::Swap, Window::Showing::Surface),

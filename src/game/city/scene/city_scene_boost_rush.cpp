@@ -1,6 +1,7 @@
 // The boost rush's states: the pass of the hub that an event's start asks for, the start dialog that the hub shows
 // once per event, and the info popup behind the banner. Both popups offer to play the player's next stage, moving the
 // map there first when the player stands elsewhere.
+#include "engine/async/timeless_wait.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
@@ -90,7 +91,8 @@ Task<> CitySceneController::RunBoostRushInfo(bool fromBanner) {
         // A popup that goes another way, such as the back key, ends the wait too.
         m_StateDisp += popup.OnHide.Add(this, [choice] { choice->showDialog = false; });
       }));
-  co_await WithCancellation(token, WaitWhile([choice] { return choice->showDialog; }));
+  // Only the popups' callbacks end it, so it asks for no frame meanwhile.
+  co_await WithCancellation(token, WaitUntilTimeless([choice] { return !choice->showDialog; }));
 
   ClearMapAutoMoves();
   m_CanChangeMode = true;

@@ -588,8 +588,9 @@ class CitySceneController : public Types::ComponentEx {
   };
   // The map, its root inactive under the controller; null when the city has no map.
   Task<Ref<SceneObject>> BuildMapAhead(int cityId, Define::City::TimeZone zone);
-  // Wakes the map and sets `m_CityCtrl`, or leaves it null when the city has no map.
-  Task<> WakeMap(MapAhead& map);
+  // Wakes the map, in a frame after the one in which its build ends, and sets `m_CityCtrl`, or leaves it null when the
+  // city has no map.
+  Task<> WakeMap(MapAhead& map, CancellationToken ct);
   // The music, the logs and the saves once the map stands.
   void SettleIntoMap(int cityId, Define::City::TimeZone zone, int lastCityID, bool playMusic, bool refreshSales);
   // The city whose stages the special mode plays now; 0 when it has none to offer.

@@ -2,6 +2,7 @@
 // over the city before its popup; the popups again from a notice's link, opened at once; and the welcome back of a
 // player who has been away long.
 #include "engine/animation/animator.h"
+#include "engine/async/timeless_wait.h"
 #include "engine/async/wait.h"
 #include "engine/prefab/prefab.h"
 #include "game/actionlog/action_log_manager.h"
@@ -55,7 +56,8 @@ Task<> ShowGroup(std::shared_ptr<LoginBonusInfo> info, bool immediate, Cancellat
   LoginBonuses::PreloadLinkBanner(*info);
   const auto open = std::make_shared<bool>(true);
   const PopupManager::Handle handle = ContinuousLoginPopup::Show(info, immediate, [open] { *open = false; });
-  co_await WithCancellation(ct, WaitWhile([open] { return *open; }));
+  // Only its close ends the wait, which asks for no frame while the popup shows.
+  co_await WithCancellation(ct, WaitUntilTimeless([open] { return !*open; }));
   // Its close destroys every popup of its kind, so the next group waits until it has gone.
   co_await WithCancellation(ct, WaitWhile([handle] {
                               const Ref<PopupBase>& popup = handle->Asset();
@@ -140,7 +142,7 @@ Task<> CitySceneController::OnShowWelcomeBackPopup_Enter() {
     *open = false;
     UserDataManager::Instance().Save(false);
   });
-  co_await WithCancellation(ct, WaitWhile([open] { return *open; }));
+  co_await WithCancellation(ct, WaitUntilTimeless([open] { return !*open; }));
   EndState(key, StateMode::City);
 }
 

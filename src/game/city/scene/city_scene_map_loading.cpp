@@ -339,7 +339,7 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   report();
   GameMain::Statics().mCurrentCityStageDatas = table;
 
-  co_await WakeMap(map);
+  co_await WakeMap(map, ct);
   if (!m_CityCtrl) throw restoreAndFail(fmt::format("the map of city {} has no template", cityId));
   BootMap(cityId, zone, *table, *citySave, equalsLoadingCity, isNewCity, should_move_clear_effect,
           std::move(strayUsers));
@@ -424,8 +424,11 @@ Task<Ref<SceneObject>> CitySceneController::BuildMapAhead(int cityId, TimeZone z
   co_return co_await StagedBuild::InstantiateInactive(prefab, &transform(), kMapPartsAFrame);
 }
 
-Task<> CitySceneController::WakeMap(MapAhead& map) {
+Task<> CitySceneController::WakeMap(MapAhead& map, CancellationToken ct) {
+  const bool builtBefore = map.build.Ready();
   const Ref<SceneObject> built = co_await map.build;
+  // Not in the frame of the build's last part: together they took over 8 ms.
+  if (built && !builtBefore) co_await WithCancellation(ct, NextFrame());
   map.taken = true;
   if (!built) co_return;
   built->SetActive(true);

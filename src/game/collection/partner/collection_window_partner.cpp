@@ -1,9 +1,9 @@
 #include "game/collection/partner/collection_window_partner.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/random.h"
-#include "engine/scene/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
@@ -240,12 +240,9 @@ void CollectionWindowPartner::StopAnimation() { mPartnerAnimCoroutine.Stop(); }
 Task<> CollectionWindowPartner::PlayAndWait(Anime anime) {
   const auto ended = std::make_shared<bool>(false);
   mPartnerViewer->ChangePartnerAnim(anime, [ended](const std::string&) { *ended = true; });
-  // A clip that never reports its end does not hold the partner for ever.
-  float waited = 0;
-  co_await WaitUntil([&, ended] {
-    waited += Time::deltaTime();
-    return *ended || !mPartnerViewer->GetPartner() || waited > kLongestAction;
-  });
+  // A clip that never reports its end does not hold the partner for ever. Its end and the partner's going come from
+  // the game's own work, so the wait asks for no frame between the clip's poses.
+  co_await WaitUntilTimeless([this, ended] { return *ended || !mPartnerViewer->GetPartner(); }, kLongestAction);
 }
 
 Task<> CollectionWindowPartner::PlayAction() {

@@ -1,6 +1,8 @@
 #include "game/city/scene/city_scene_test.h"
+#include "game/events/app_return_effect_popup.h"
 #include "game/events/continuous_login_popup.h"
 #include "game/flow/game_main.h"
+#include "support/awake.h"
 #include "support/queued_logs.h"
 
 namespace jorvel {
@@ -48,6 +50,8 @@ class LoginBonusStatesTest : public CitySceneTest {
         continue;
       }
       shown.push_back(TextAt("Days/Day1/Num"));
+      // The hub's wait for the popup's close asks for no frame while it shows.
+      EXPECT_EQ(AwakeWork().find("ShowGroup"), std::string::npos) << AwakeWork();
       Tap("ContinuousLoginPopup/Window/BtnOK");
       EXPECT_TRUE(StepUntil([&] { return !okShows(); }));
     }
@@ -73,6 +77,17 @@ TEST_F(LoginBonusStatesTest, TheGroupsGrantedNowShowByPriorityAndAStaleRequestIs
   mScene->ChangeMode(StateMode::City);
   EXPECT_EQ(ShownUntilIdle(), (std::vector<std::string>{"11"}));
   EXPECT_EQ(QueuedLogs(KIND::installs).size(), 1u);
+}
+
+// The hub waits for the welcome back's close without a frame of its own, and goes back to the city after it.
+TEST_F(LoginBonusStatesTest, TheWelcomeBackIsWaitedForWithoutAFrameOfItsOwn) {
+  mScene->ChangeMode(StateMode::ShowWelcomeBackPopup);
+  const auto popup = UntilPopup<AppReturnEffectPopup>(Key::AppReturnEffectPopup);
+  ASSERT_TRUE(StepUntil([popup] { return popup->State() == AppReturnEffectPopup::STATE::END; }));
+  StepFrames(2);
+  EXPECT_EQ(AwakeWork().find("OnShowWelcomeBackPopup_Enter"), std::string::npos) << AwakeWork();
+  Tap("AppReturnEffectPopup/Window/BtnClose");
+  EXPECT_TRUE(StepUntil([&] { return Idle(); }));
 }
 
 TEST_F(LoginBonusStatesTest, ALinkShowsItsGroupOrEveryGroupAndLeavesTheRequestsAlone) {

@@ -68,8 +68,10 @@ TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
     Play(open);
     Play("wait 1");
     EXPECT_THAT(AwakeWork(), Not(HasSubstr("waits ("))) << AwakeWork();
-    if (*answer) Play(std::string(answer) + "\nwait 1");
+    if (*answer) Play(std::string(answer) + "\nwait 3");
     EXPECT_FALSE(IsAwake(component));
+    // Nor does the partner's play in the room wait for the next frame between the poses of its clips.
+    EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
     Play("back\nuntil state City\nsettle");
   }
 }

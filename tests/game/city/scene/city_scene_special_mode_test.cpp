@@ -7,6 +7,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "game/save/progress/city_saves.h"
+#include "support/awake.h"
 #include "wire/schedule_records.h"
 
 namespace jorvel {
@@ -110,6 +111,17 @@ TEST_F(CitySceneBoostRushTest, TheStartDialogIsWatchedOnceAndClosingItGoesBackTo
   Tap("Window/BtnClose");
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_FALSE(Visited(StateMode::GotoPuzzle));
+}
+
+// The popup's time left turns with the clock's seconds; neither it nor the hub's wait for it asks for a frame between.
+TEST_F(CitySceneBoostRushTest, ThePopupCountsItsSecondsWithoutAFrameOfItsOwn) {
+  mScene->ChangeMode(StateMode::BoostRush);
+  UntilPopup(Key::BoostRushInfoPopup);
+  StepSeconds(1);
+  EXPECT_EQ(BusyWaits(), 0) << AwakeWork();
+  EXPECT_FALSE(IsAwake("BoostRushInfoPopup"));
+  const std::string shown = TextAt("Time/Left");
+  EXPECT_TRUE(StepUntil([&] { return TextAt("Time/Left") != shown; }, 1.05));
 }
 
 TEST_F(CitySceneBoostRushTest, PlayStartsTheNextStageWhereThePlayerStandsAndElseAsksToMoveThere) {

@@ -1,6 +1,7 @@
 #include "game/puzzle/screen/popups/boost_rush_popups.h"
 
 #include "engine/animation/animator.h"
+#include "engine/async/wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
@@ -49,13 +50,20 @@ void BoostRushInfoPopup::UpdateAnimators() {
   }
 }
 
-void BoostRushInfoPopup::Update() {
-  const auto& schedule = ScheduleManager::Instance().mCurrentSchedule_BoostRush;
-  const int64_t now = DateTimeUtil::NowSeconds();
-  if (!schedule || !ScheduleManager::IsValid(*schedule, now))
-    return mTimeText->SetText(LocalizeManager::GetWording("COMMON_OUTOFTERM"));
-  const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(schedule->InvalidAt - now);
-  mTimeText->SetText(Format(LocalizeManager::GetWording("COMMON_REMAINTIME_FORMAT"), hours, minutes, seconds));
+void BoostRushInfoPopup::OnEnable() { StartRoutine(ShowTimeLeft()); }
+
+Task<> BoostRushInfoPopup::ShowTimeLeft() {
+  for (;;) {
+    const auto& schedule = ScheduleManager::Instance().mCurrentSchedule_BoostRush;
+    const int64_t now = DateTimeUtil::NowSeconds();
+    if (!schedule || !ScheduleManager::IsValid(*schedule, now)) {
+      mTimeText->SetText(LocalizeManager::GetWording("COMMON_OUTOFTERM"));
+    } else {
+      const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(schedule->InvalidAt - now);
+      mTimeText->SetText(Format(LocalizeManager::GetWording("COMMON_REMAINTIME_FORMAT"), hours, minutes, seconds));
+    }
+    co_await WaitRealSeconds(DateTimeUtil::SecondsToNextSecond());
+  }
 }
 
 void BoostRushInfoPopup::OnClick_Close() {

@@ -8,6 +8,7 @@ namespace jorvel {
 class Animator;
 class Text;
 
+// Its time left turns with the clock's seconds, the only frames that it asks for.
 class BoostRushInfoPopup : public PopupBase {
  public:
   // `play` leaves the popup open.
@@ -18,7 +19,8 @@ class BoostRushInfoPopup : public PopupBase {
   static void Describe(ComponentFields<BoostRushInfoPopup>& f);
 
  private:
-  void Update() override;
+  void OnEnable() override;
+  Task<> ShowTimeLeft();
   void UpdateAnimators();
 
   // One of each for every step of the ladder, from no wins up.
