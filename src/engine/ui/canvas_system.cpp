@@ -3,6 +3,7 @@
 #include <ranges>
 #include <unordered_map>
 
+#include "engine/base/prefetch.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -17,6 +18,8 @@
 namespace jorvel {
 namespace {
 
+constexpr auto kObjectBytes = static_cast<std::ptrdiff_t>(sizeof(SceneObject));
+
 // The components of one object that matter to a canvas. The first two are found even when disabled.
 struct Parts {
   Canvas* canvas = nullptr;
@@ -29,8 +32,9 @@ struct Parts {
   explicit Parts(Transform& transform) {
     for (const auto& each : transform.sceneObject().components()) {
       Component& component = *each;
-      if (Take(canvas, component) || Take(raycaster, component) || !component.enabled()) continue;
-      Take(group, component) || Take(rectMask, component) || Take(mask, component) || Take(graphic, component);
+      if (Take(canvas, component) || Take(raycaster, component)) continue;
+      TakeEnabled(group, component) || TakeEnabled(rectMask, component) || TakeEnabled(mask, component) ||
+          TakeEnabled(graphic, component);
     }
   }
 
@@ -43,6 +47,14 @@ struct Parts {
   static bool Take(T*& slot, Component& component) {
     T* match = dynamic_cast<T*>(&component);
     if (match && !slot) slot = match;
+    return match != nullptr;
+  }
+  // A component's class is told by its first bytes, and whether it is enabled lies further on, most often in another
+  // line of memory: that is asked only of one that matches.
+  template <class T>
+  static bool TakeEnabled(T*& slot, Component& component) {
+    T* match = dynamic_cast<T*>(&component);
+    if (match && !slot && component.enabled()) slot = match;
     return match != nullptr;
   }
 };
@@ -134,7 +146,10 @@ class Painter {
       clip = clip ? clip->Intersection(bounds) : bounds;
     }
     if (masks) mList.PushMask(parts.graphic->mesh(), node.localToWorld(), parts.graphic->mainTexture());
-    for (Transform* child : node.children()) {
+    // Each child's object lies in a block of its own: asked for all at once, they are waited for together.
+    const std::span<Transform* const> children = node.children();
+    for (const Transform* child : children) Prefetch(&child->sceneObject(), 0, kObjectBytes);
+    for (Transform* child : children) {
       if (!child->sceneObject().activeSelf()) continue;
       const Parts childParts(*child);
       if (!childParts.EndsOuterCanvas()) Paint(*child, childParts, groups, clip);

@@ -83,6 +83,8 @@ TEST_F(DrawingTest, MasksGroupsAndNestedCanvases) {
       {"Canvas: {enabled: false}, children: {" + red + ", Canvas: {overrideSorting: true}}}", ".... .... .... ...."},
       {"CanvasGroup: {alpha: 0.5}, children: {In: {size: 40, Image: {}, Canvas: {overrideSorting: true}}}",
        ".... .++. .++. ...."},
+      {"CanvasGroup: {alpha: 0.5, enabled: false}, children: {In: {size: 40, Image: {}}}", ".... .##. .##. ...."},
+      {"size: 40, RectMask: {enabled: false}, children: {" + red + "}}", "rrrr rrrr rrrr rrrr"},
   });
 }
 
