@@ -4,6 +4,7 @@
 #include "game/save/items/item.h"
 #include "game/save/user_data_manager.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "support/awake.h"
 #include "wire/social_records.h"
 
 namespace jorvel {
@@ -40,6 +41,13 @@ TEST_F(CitySceneForcedHeartsTest, HeartMailsAreTakenAndTheirMinutesAddUpInOneExt
   mScene->ChangeMode(StateMode::ForceInfinityHeartEffect);
   UntilPopup(Key::BeginInfinityHeartPopup);
   EXPECT_THAT(Texts(), testing::Contains("More time!"));
+  // Its time left turns in the frame of the count's turn, and the popup asks for no frame of its own.
+  for (int frame = 0; frame < 70; ++frame) {
+    StepFrames();
+    const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(UnlimitedSeconds());
+    ASSERT_EQ(TextAt("Window/Content/Time"), fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds)) << frame;
+  }
+  EXPECT_FALSE(IsAwake("BeginInfinityHeartPopup")) << AwakeWork();
   // The gift and the pose take a few seconds of the running time.
   EXPECT_NEAR(UnlimitedSeconds() - before, (30 + 60) * 60, 10);
   EXPECT_TRUE(box().ForceInfiniteHeartMailIDs.empty());
