@@ -60,7 +60,12 @@ bool ScreenPainter::Paint(Vector2Int size) {
   mUnderlaid = 0;
   mMadeUnderlay = false;
   const bool partly = !fresh && !std::exchange(mForgotten, false) && FindDamage(before, after);
-  if (partly && mRepainted.empty()) return false;
+  if (partly && mRepainted.empty()) {
+    // What changed may be hidden in the picture, as under a sign drawn over the underlay's quad, and not in the
+    // underlay, which would show it where the sign moves away.
+    if (mUnderlay.holds) RepairUnderlay(after);
+    return false;
+  }
   mForgotten = false;
   if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
     mRepainted.Clear();
@@ -142,6 +147,7 @@ void ScreenPainter::RepairUnderlay(const ScreenFrame& frame) {
     gpu.LimitTo(part);
     RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = mUnderlay.top});
   }
+  gpu.LimitTo(std::nullopt);
 }
 
 bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& after) {

@@ -63,8 +63,8 @@ Window::Window(const std::string& title, std::optional<Vector2Int> size) {
   mOnDisplay = surface.isOnDisplay();
   if (mOnDisplay && !size) FitToDisplay();
   SDL_SetWindowMinimumSize(mWindow, kMinimumSide, kMinimumSide);
-  AskForSync();
   ChooseShowing(surface);
+  AskForSync();
   SDL_StopTextInput();
   SDL_ShowWindow(mWindow);
   Input::Get().SetTextInputHost(this);
@@ -78,7 +78,13 @@ Window::~Window() {
 void Window::AskForSync() {
   mSync = GlSurface::ChooseSync([](int interval) { return SDL_GL_SetSwapInterval(interval) == 0; });
   constexpr std::array kSyncNames{"none: frames may tear", "at every refresh", "adaptive"};
-  Log::Info("The window's frames wait for the display: {}", kSyncNames[static_cast<size_t>(mSync)]);
+  const char* const bySwap = kSyncNames[static_cast<size_t>(mSync)];
+  // What the swap waits for counts again only if the surface fails and the window falls back to the swap.
+  if (mSurface) {
+    Log::Info("The window's frames wait for the display: none, as its surface shows them (by the swap: {})", bySwap);
+  } else {
+    Log::Info("The window's frames wait for the display: {}", bySwap);
+  }
 }
 
 void Window::ChooseShowing(const GlSurface& surface) {

@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <numeric>
+#include <random>
+
 #include "engine/render/atlas_baking.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
@@ -936,6 +939,10 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
   bool masked = false;
   Vector2 cloud(4, 84);
   float veil = 0;
+  // A small quad under the figure, beside it, and an opaque sign drawn over the figure that may hide that quad or the
+  // scenery of the camera under it.
+  Color32 besideTint{250, 120, 0, 255};
+  bool signShown = false;
   Sketch sketch([&](DrawList& list) {
     list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
     if (photoShown) list.Add(Box({30, 30, 40, 40}, Color32{255, 255, 255, 200}), mFlat, {photo.get()});
@@ -943,12 +950,14 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     if (!underGone && !underOnTop)
       list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
     if (addedUnder) list.Add(Box({44, 44, 10, 10}, Color32{200, 0, 200, 90}), mFlat, {});
+    list.Add(Box({68, 42, 6, 6}, besideTint), mFlat, {});
     if (masked) list.PushMask(Box({30, 30, 26, 26}), mFlat, nullptr);
     list.Add(Box({0, 0, figureSize, figureSize}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
     if (masked) list.PopMask();
     if (!underGone && underOnTop)
       list.Add(Box({0, 0, 20, 20}, underTint), glm::translate(mFlat, {under, 0}), {underPicture});
     list.Add(Box({35, 35, 30, 30}, Color32{255, 255, 255, 100}), mFlat, {&groundPicture});
+    if (signShown) list.Add(Box({60, 37, 18, 18}), mFlat, {});
     if (veil > 0)
       list.Add(Box({0, 0, 100, 100}, Color32{0, 0, 0, 255}), mFlat, {nullptr, nullptr, Color::White().WithAlpha(veil)});
   });
@@ -966,6 +975,8 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     std::function<void()> make;
     // Whether an underlay is kept before the change: none under a blur.
     bool underlaid = true;
+    // Whether the figure moves in the frame of the change too.
+    bool moves = true;
   } cases[] = {
       {"a quad under it recoloured", [&] { under = {38, 38}, underTint = Color32{0, 0, 250, 150}; }},
       {"that quad faded", [&] { underTint.a = 60; }},
@@ -1000,6 +1011,15 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
       {"a veil over all fades in", [&] { veil = 0.3f; }},
       {"the veil fades on", [&] { veil = 0.6f; }},
       {"the veil gone", [&] { veil = 0; }},
+      {"a sign shown over it, beside the figure", [&] { signShown = true; }},
+      {"a quad under the sign recoloured, while nothing else changes", [&] { besideTint = kBlue; }, true, false},
+      {"the sign taken away", [&] { signShown = false; }},
+      {"the scenery made small, beside the figure",
+       [&] { At("Scenery")->SetLocalPosition({22, -5, 5}), At("Scenery")->SetLocalScale(0.4f), photoShown = false; }},
+      {"the sign shown again, over the scenery", [&] { signShown = true; }},
+      {"the scenery recoloured under the sign, while nothing else changes",
+       [&] { At<SpriteRenderer>("Scenery")->SetColor(kBlue.ToColor()); }, true, false},
+      {"the sign taken away from the scenery", [&] { signShown = false; }},
       {"the picture forgotten", [&] { painter.Forget(); }},
       {"the window resized", [&] { size = {120, 100}; }},
   };
@@ -1012,13 +1032,135 @@ TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItNeverShowsWhatLayThereBefore) {
     paintAndCompare(std::string("before ") + each.change);
     EXPECT_EQ(painter.underlaid() > 0, each.underlaid) << "before " << each.change;
     each.make();
-    wiggle();
+    if (each.moves) wiggle();
     paintAndCompare(each.change);
     for (int frame = 0; frame < 3; ++frame) {
       wiggle();
       paintAndCompare(std::string("after ") + each.change);
     }
   }
+}
+
+// A random walk of changes over and under a figure that moves in most frames, in its view and in the camera's under it:
+// quads moved, resized, recoloured, made opaque, shown and hidden, put in another order, masks opened and moved, the
+// picture forgotten and the window resized. Every paint shows what a whole repaint shows.
+TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShowsThroughARandomWalkOfChanges) {
+  Show(R"(
+    Scenery: {at: [0, 0, 5], SpriteRenderer: {sprite: a/White, color: [1, 1, 1, 0.8]}})");
+  Bitmap ground(50, 50, Color32{40, 80, 160, 160});
+  ground.Paste(Bitmap(10, 10, Color32{250, 200, 0, 120}), 20, 20);
+  const Texture groundPicture(ground);
+  struct Layer {
+    Vector2 at;
+    float size = 0;
+    Color32 tint;
+    bool shown = true;
+  };
+  constexpr int kLayers = 8;
+  constexpr size_t kFigure = 3;
+  std::mt19937 random(30);
+  const auto uniform = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+  const auto anyTint = [&] {
+    return Color32(uniform(0, 255), uniform(0, 255), uniform(0, 255), uniform(0, 3) == 0 ? 255 : uniform(40, 230));
+  };
+  std::vector<Layer> layers(kLayers);
+  for (Layer& layer : layers) layer = {Vector2(uniform(10, 70), uniform(10, 70)), float(uniform(4, 24)), anyTint()};
+  layers[kFigure] = {{40, 40}, 20, Color32{250, 30, 30, 220}};
+  std::vector<size_t> order(kLayers);
+  std::iota(order.begin(), order.end(), 0);
+  // A mask around the quads of the order from `maskFrom` up to `maskEnd`.
+  Vector2 maskAt(30, 30);
+  size_t maskFrom = 0;
+  size_t maskEnd = 0;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 100, 100}), mFlat, {&groundPicture});
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i == maskFrom && maskFrom < maskEnd)
+        list.PushMask(Box({0, 0, 30, 30}), glm::translate(mFlat, {maskAt, 0}), nullptr);
+      const Layer& layer = layers[order[i]];
+      if (layer.shown)
+        list.Add(Box({0, 0, layer.size, layer.size}, layer.tint), glm::translate(mFlat, {layer.at, 0}), {});
+      if (i + 1 == maskEnd && maskFrom < maskEnd) list.PopMask();
+    }
+  });
+  Vector2Int size(100, 100);
+  std::string changes;
+  const std::function<void()> kinds[] = {
+      [&] {
+        Layer& layer = layers[uniform(0, kLayers - 1)];
+        layer.at += Vector2(uniform(-4, 4), uniform(-4, 4));
+        changes += " moved";
+      },
+      [&] {
+        layers[uniform(0, kLayers - 1)].at = Vector2(uniform(0, 90), uniform(0, 90));
+        changes += " moved far";
+      },
+      [&] {
+        layers[uniform(0, kLayers - 1)].size = float(uniform(2, 50));
+        changes += " resized";
+      },
+      [&] {
+        layers[uniform(0, kLayers - 1)].tint = anyTint();
+        changes += " recoloured";
+      },
+      [&] {
+        layers[uniform(0, kLayers - 1)].tint.a = uint8_t(uniform(0, 1) ? 255 : uniform(20, 240));
+        changes += " faded";
+      },
+      [&] {
+        Layer& layer = layers[uniform(0, kLayers - 1)];
+        layer.shown = !layer.shown;
+        changes += layer.shown ? " shown" : " hidden";
+      },
+      [&] {
+        std::swap(order[uniform(0, kLayers - 1)], order[uniform(0, kLayers - 1)]);
+        changes += " reordered";
+      },
+      [&] {
+        maskFrom = uniform(0, kLayers);
+        maskEnd = uniform(0, kLayers);
+        changes += " masked";
+      },
+      [&] {
+        maskAt += Vector2(uniform(-4, 4), uniform(-4, 4));
+        changes += " mask moved";
+      },
+      [&] {
+        At("Scenery")->SetLocalPosition({uniform(-20, 20), uniform(-20, 20), 5});
+        changes += " scenery moved";
+      },
+      [&] {
+        At<SpriteRenderer>("Scenery")->SetColor(anyTint().ToColor());
+        changes += " scenery recoloured";
+      },
+  };
+  ScreenPainter painter;
+  painter.Paint(size);
+  constexpr int kFrames = 600;
+  int underlaid = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    changes.clear();
+    if (uniform(0, 9) < 8) {
+      layers[kFigure].at.x = layers[kFigure].at.x == 40 ? 42 : 40;
+      changes += " figure";
+    }
+    for (int change = uniform(-2, 2); change > 0; --change) kinds[uniform(0, std::size(kinds) - 1)]();
+    if (uniform(0, 199) == 0) {
+      painter.Forget();
+      changes += " forgotten";
+    }
+    if (uniform(0, 199) == 0) {
+      size = size == Vector2Int(100, 100) ? Vector2Int(120, 100) : Vector2Int(100, 100);
+      changes += " window resized";
+    }
+    StepFrames();
+    painter.Paint(size);
+    underlaid += painter.underlaid() > 0;
+    ASSERT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(size))
+        << "frame " << frame << ":" << changes;
+  }
+  // Many of the figure's moves are repainted from what lies under it, so that the walk tries the underlay.
+  EXPECT_GT(underlaid, kFrames / 10);
 }
 
 // As a present copies the screen's picture into the window a part at a time: each texel arrives as it is, translucent
