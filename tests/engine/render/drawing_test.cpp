@@ -714,7 +714,9 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
 }
 
 // A part repainted gives the GPU only the quads that reach it, also of a batch that reaches further, and samples a
-// picture as those quads need: here at its size, where the batch's other quad shrinks it to a quarter far away.
+// picture as a whole repaint does, from all of the batch's quads: here from its mipmaps, since the batch's other quad
+// shrinks it to a quarter far away, also where the part holds only the quad at its size. (A driver may pick another
+// mipmap than the picture itself for a quad shrunk by less than half, and the part would then show a seam.)
 TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
   Bitmap stripes(40, 40, kBlack);
   for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 40, kWhite), x, 0);
@@ -736,12 +738,14 @@ TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
   };
   ScreenPainter painter;
   painter.Paint({100, 100});
+  ASSERT_EQ(Gpu::Get().lastDraw().mipmappedBatches, 1u);
   for (const auto& each : cases) {
     each.make();
     StepFrames();
     EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
     EXPECT_EQ(painter.repainted().size(), 1u) << each.change;
     EXPECT_EQ(Gpu::Get().lastDraw().drawnQuads, each.drawnQuads) << each.change;
+    EXPECT_EQ(Gpu::Get().lastDraw().mipmappedBatches, 1u) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }

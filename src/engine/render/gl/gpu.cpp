@@ -828,6 +828,13 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
   uint32_t firstQuad = 0;
   for (size_t index = 0; index < batches.size(); ++index) {
     mDrawn[index] = {.firstQuad = firstQuad, .quads = batches[index].vertexCount / 4};
+    // From all of the batch's quads, whatever of them is left out, so that a part is sampled as a whole repaint
+    // samples it, also where the quad that shrinks the picture lies outside the part or under where it starts.
+    const Texture* texture = batches[index].state.sampled();
+    if (texture && texture->sampling().mipmaps && (!limit || Reaches(batches[index], *limit))) {
+      mDrawn[index].wholeOnly = ShrinksLessThanHalf(vertices.subspan(size_t{firstQuad} * 4, batches[index].vertexCount),
+                                                    texture->size(), viewport);
+    }
     firstQuad += mDrawn[index].quads;
   }
   mHidden.assign(firstQuad, false);
@@ -859,8 +866,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
       }
       const std::span<const ProjectedVertex> corners = vertices.subspan(size_t{quad} * 4, 4);
       const std::optional<Rect> box = ScreenBoxOf(corners, state.clip);
-      // Of a batch that reaches the limit, a quad that lies outside it would be transformed only to be cut away, and
-      // might have the batch sample its picture's mipmaps where no quad inside shrinks it.
+      // Of a batch that reaches the limit, a quad that lies outside it would be transformed only to be cut away.
       if (limit && box && !Overlap({box->min(), box->max()}, *limit)) {
         mHidden[quad] = true;
         ++outside;
@@ -962,13 +968,11 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
       GpuTexture& gpu = Bind(*texture);
-      if (texture->sampling().mipmaps) {
-        const std::span quads = mSentVertices.subspan(size_t{drawn.firstQuad} * 4, size_t{drawn.quads} * 4);
-        if (const bool whole = ShrinksLessThanHalf(quads, texture->size(), viewport); whole != gpu.wholeOnly) {
-          gpu.wholeOnly = whole;
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-        }
+      if (texture->sampling().mipmaps && drawn.wholeOnly != gpu.wholeOnly) {
+        gpu.wholeOnly = drawn.wholeOnly;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, drawn.wholeOnly ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
       }
+      mLastDraw.mipmappedBatches += texture->sampling().mipmaps && !drawn.wholeOnly;
     }
     mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);

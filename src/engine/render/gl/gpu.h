@@ -99,11 +99,13 @@ class Gpu {
   bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels);
 
   // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
-  // later hides them, and the batches that it drew without blending, since every quad of them is opaque.
+  // later hides them, the batches that it drew without blending, since every quad of them is opaque, and those whose
+  // picture it sampled from its mipmaps.
   struct DrawCounts {
     size_t drawnQuads = 0;
     size_t hiddenQuads = 0;
     size_t unblendedBatches = 0;
+    size_t mipmappedBatches = 0;
   };
   const DrawCounts& lastDraw() const { return mLastDraw; }
 
@@ -219,16 +221,17 @@ class Gpu {
   size_t mQuadCapacity = 0;
   // The fence after what `Flush` sent last, a GLsync.
   void* mSent = nullptr;
-  // The vertices last sent to the GPU, kept to see how much each batch shrinks its picture: the list's own, or those
-  // in `mVertices` where they had to be put in order or some were left out. Only while the list is drawn.
+  // The vertices last sent to the GPU: the list's own, or those in `mVertices` where they had to be put in order or
+  // some were left out. Only while the list is drawn.
   std::span<const ProjectedVertex> mSentVertices;
   std::vector<ProjectedVertex> mVertices;
-  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, and whether they
-  // are all opaque.
+  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, whether they
+  // are all opaque, and whether its picture is sampled from itself rather than from its mipmaps.
   struct DrawnBatch {
     uint32_t firstQuad = 0;
     uint32_t quads = 0;
     bool opaque = false;
+    bool wholeOnly = false;
   };
   std::vector<DrawnBatch> mDrawn;
   std::vector<bool> mHidden;
