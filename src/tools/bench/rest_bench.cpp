@@ -17,6 +17,7 @@
 #include "engine/base/files.h"
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
+#include "game/save/the_save.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
 #include "tools/bench/child_process.h"
@@ -53,14 +54,17 @@ void RunLines(Driver& driver, const std::string& lines, const std::ostringstream
   if (!driver.RunScript(script)) throw std::runtime_error("the driven play stopped: " + answers.str());
 }
 
-// A player who has seen the opening and waits at the title. Its script taps nothing.
+// A player who has seen the opening and waits at the title. Its script taps nothing. The opening is over once the title
+// has noted it, some frames after the skip; a player who left before that would see it again.
 std::string MakeNewPlayer(const std::filesystem::path& folder) {
   const ScopedSettings settings;
   settings->dataDir = folder;
   settings->mute = true;
   std::ostringstream answers;
   DrivenGame game(answers, SystemWallClock());
-  RunLines(game.driver(), "tap StorySkip\nuntil state Title\n", answers);
+  RunLines(game.driver(), "tap StorySkip\n", answers);
+  game.driver().Until([] { return ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::FirstStartUp); },
+                      "the opening to end");
   return fmt::format("until state Title\nwait {}\nmark title\nwait {}\nmark {}\nquit\n", kSettleSeconds, kRestSeconds,
                      kDone);
 }
