@@ -144,6 +144,18 @@ TEST_F(WindowOpening, AnOpeningThatNoWindowTookUpIsClosedWhenDropped) {
   }
 }
 
+// Where GL cannot be had, an opening that no window took up says why as it is closed: no window is left, and the
+// start's own failure is not hidden by another from the opening.
+TEST_F(WindowOpening, AnOpeningThatFailedAndWasDroppedSaysWhy) {
+  ExpectLoggedWarning("The window that was being opened could not be: cannot draw");
+  setenv("SDL_VIDEO_EGL_DRIVER", "/nowhere/libEGL.so.1", 1);
+  {
+    const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
+  }
+  unsetenv("SDL_VIDEO_EGL_DRIVER");
+  EXPECT_FALSE(Gpu::IsOpen());
+}
+
 // In a window of a real display, a present shows only what was repainted: by the GL swap, copying that into a back
 // buffer that the driver keeps (Mesa does in Xvfb), or, where GL draws on the processor, through the window's surface.
 // Either way the window must hold the whole picture, as the X server shows it, after changes, an exposure, a resize and
