@@ -290,6 +290,18 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
            }));
          }},
         {"moved after the resize", [&] { Move({120, 200}); }},
+        {"resized to odd sides, shorter than the screen is wide for its height",
+         [&] {
+           size = {333, 171};
+           SDL_SetWindowSize(Shown(), size.x, size.y);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             Vector2Int drawable;
+             SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
+             return drawable == size;
+           }));
+         }},
+        {"moved at the odd size", [&] { Move({150, 10}); }},
         {"moved with its repaint tinted",
          [&] {
            mWindow->SetTintRepaints(true);
