@@ -278,6 +278,25 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
              Present();
            }
          }},
+        {"minimised, a box moved meanwhile, and restored",
+         [&] {
+           MapXWindow(Shown(), false);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             return mWindow->isMinimised();
+           }));
+           Move({150, 300});
+           MapXWindow(Shown(), true);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             return !mWindow->isMinimised();
+           }));
+           // Until the display's request to show it again arrives.
+           for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
+             SDL_Delay(10);
+             Present();
+           }
+         }},
         {"resized",
          [&] {
            size = {300, 400};
