@@ -15,7 +15,7 @@ endfunction()
 
 jorvel_library_group(jorvel_libraries
   sdl2 epoxy freetype2 harfbuzz libunibreak libutf8proc openal sndfile liblz4 libcrypto zlib libpng stb libcurl fmt
-  spdlog)
+  spdlog x11)
 jorvel_library_group(jorvel_server_libraries cpp-httplib libssl sqlite3)
 # The server's HTTP is Boost's Beast on Asio, headers alone; Debian ships no pkg-config file for Boost, so CMake's own
 # package finds it. cpp-httplib is left to the load tool's and the tests' clients.

@@ -36,6 +36,18 @@ inline std::string AwakeWork() {
   return text;
 }
 
+// In how many of the next `frames` frames, each run by `step`, something that names `source` kept the frame busy: a
+// clip at fewer poses a second than the game's sixty asks only for the frames of its poses.
+template <class Step>
+int FramesBusyWith(std::string_view source, int frames, Step step) {
+  int busy = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    busy += AwakeWork().find(source) != std::string::npos;
+    step();
+  }
+  return busy;
+}
+
 // How many routines wait in a way that keeps the next frame busy, as the log of work counts them: each wait for the
 // next frame (or a stream of every frame), and each condition that is looked at in every frame, which the log names by
 // its class.

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/base/log.h"
 
 namespace jorvel {
 
@@ -9,5 +12,7 @@ namespace jorvel {
 void ExpectLoggedError(std::string text);
 // At least one warning that contains `text` must come before the test's end.
 void ExpectLoggedWarning(std::string text);
+// How many records of that level, short of a debug one, the running test has logged so far that contain `text`.
+int CountLogged(Log::Level level, std::string_view text);
 
 }  // namespace jorvel

@@ -21,8 +21,10 @@ class ErrorWatch : public testing::EmptyTestEventListener {
   }
 
   void Hear(Log::Level level, std::string_view message) {
-    if (level != Log::Level::Error && level != Log::Level::Warning) return;
+    if (level == Log::Level::Debug) return;
     std::scoped_lock lock(mMutex);
+    mHeard.emplace_back(level, message);
+    if (level == Log::Level::Info) return;
     bool allowed = false;
     for (Expected& expected : mExpected) {
       if (expected.level == level && message.find(expected.text) != std::string_view::npos) {
@@ -32,8 +34,16 @@ class ErrorWatch : public testing::EmptyTestEventListener {
     if (!allowed && level == Log::Level::Error) ADD_FAILURE() << "Unexpected logged error: " << message;
   }
 
+  int Count(Log::Level level, std::string_view text) {
+    std::scoped_lock lock(mMutex);
+    return static_cast<int>(std::ranges::count_if(mHeard, [&](const auto& heard) {
+      return heard.first == level && heard.second.find(text) != std::string::npos;
+    }));
+  }
+
   void OnTestEnd(const testing::TestInfo&) override {
     std::scoped_lock lock(mMutex);
+    mHeard.clear();
     for (const Expected& expected : std::exchange(mExpected, {})) {
       if (expected.seen) continue;
       ADD_FAILURE() << "No " << (expected.level == Log::Level::Error ? "error" : "warning")
@@ -50,6 +60,7 @@ class ErrorWatch : public testing::EmptyTestEventListener {
 
   std::mutex mMutex;
   std::vector<Expected> mExpected;
+  std::vector<std::pair<Log::Level, std::string>> mHeard;
 };
 
 // Gives each test the default settings, an empty data folder and a new device, so that none sees the player's own.
@@ -73,6 +84,8 @@ ErrorWatch* gWatch = nullptr;
 void ExpectLoggedError(std::string text) { gWatch->Expect(Log::Level::Error, std::move(text)); }
 
 void ExpectLoggedWarning(std::string text) { gWatch->Expect(Log::Level::Warning, std::move(text)); }
+
+int CountLogged(Log::Level level, std::string_view text) { return gWatch->Count(level, text); }
 
 }  // namespace jorvel
 

@@ -21,10 +21,11 @@ SDL_SysWMinfo X11InfoOf(SDL_Window* window) {
   return info;
 }
 
-// A channel of up to 8 bits, at the top of its byte.
+// A channel at the top of its byte: one of fewer than 8 bits with its lowest 0, one of more cut to its highest 8.
 uint8_t Channel(unsigned long pixel, unsigned long mask) {
   const int bits = std::popcount(mask);
-  return static_cast<uint8_t>(((pixel & mask) >> std::countr_zero(mask)) << (8 - std::min(bits, 8)));
+  const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+  return static_cast<uint8_t>(bits > 8 ? value >> (bits - 8) : value << (8 - bits));
 }
 
 uint8_t Cut(uint8_t channel, unsigned long mask) {
@@ -72,6 +73,11 @@ Bitmap AtXWindowDepth(SDL_Window* window, Bitmap picture) {
     }
   }
   return picture;
+}
+
+int XDisplayDepth(SDL_Window* window) {
+  const SDL_SysWMinfo info = X11InfoOf(window);
+  return DefaultDepth(info.info.x11.display, DefaultScreen(info.info.x11.display));
 }
 
 void CoverXWindow(SDL_Window* window) {

@@ -88,13 +88,20 @@ void Window::AskForSync() {
 }
 
 void Window::ChooseShowing(const GlSurface& surface) {
-  if (mOnDisplay && GlSurface::IsSoftwareRenderer(surface.renderer())) {
-    mSurface.emplace(mWindow);
+  if (!mOnDisplay || !GlSurface::IsSoftwareRenderer(surface.renderer())) {
+    Log::Info("The window shows its frames by the GL swap ({})", surface.renderer());
+    return;
+  }
+  mSurface.emplace(mWindow);
+  if (mSurface->Ready()) {
     Log::Info("The window shows each frame's changes through its surface: GL draws on the processor ({})",
               surface.renderer());
-  } else {
-    Log::Info("The window shows its frames by the GL swap ({})", surface.renderer());
+    return;
   }
+  // As on a display of 30 bits a pixel, whose layout SDL's surfaces do not have.
+  Log::Info("The window shows its frames by the GL swap, though GL draws on the processor ({}): {}", surface.renderer(),
+            mSurface->failure());
+  mSurface.reset();
 }
 
 void Window::FitToDisplay() {
@@ -125,6 +132,9 @@ void Window::Present() {
   if (mSurface && !mSurface->Show(*mPainter.picture(), repainted, exposed, tint)) {
     Log::Warning("The window shows its frames by the GL swap from now on: {}", mSurface->failure());
     mSurface.reset();
+    // GL may take up a new size of the window only at a swap, and none was made while the surface showed the frames:
+    // the first shows the picture at the size that GL knew last, and what lies beyond it as the surface left it.
+    Swap(pixels, repainted, true);
     exposed = true;
   }
   if (!mSurface) Swap(pixels, repainted, exposed);

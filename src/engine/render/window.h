@@ -64,6 +64,8 @@ class Window final : private TextInputHost {
   Showing showing() const { return mSurface ? Showing::Surface : Showing::Swap; }
   // From now on, by the swap.
   void ShowBySwap() { mSurface.reset(); }
+  // From now on through that surface, which may fail, as a test would have it.
+  void ShowThrough(WindowSurface surface) { mSurface.emplace(std::move(surface)); }
 
   bool closeRequested() const { return mCloseRequested; }
   bool isMinimised() const { return mMinimised; }

@@ -50,16 +50,32 @@ SDL_Rect FromTop(const PixelRect& rect, int height) {
 
 }  // namespace
 
+WindowSurface::WindowSurface(SDL_Window* window, std::function<SDL_Surface*()> surfaceOf)
+    : mWindow(window), mSurfaceOf(std::move(surfaceOf)) {
+  if (!mSurfaceOf) mSurfaceOf = [window] { return SDL_GetWindowSurface(window); };
+}
+
+bool WindowSurface::Ready() { return Usable() != nullptr; }
+
+SDL_Surface* WindowSurface::Usable() {
+  SDL_Surface* const surface = mSurfaceOf();
+  if (!surface) {
+    Fail(fmt::format("the window has no surface ({})", SDL_GetError()));
+  } else if (!OrderOf(*surface)) {
+    Fail(fmt::format("its surface is laid out as {}", SDL_GetPixelFormatName(surface->format->format)));
+  } else {
+    return surface;
+  }
+  return nullptr;
+}
+
 bool WindowSurface::Show(const Texture& picture, std::span<const PixelRect> repainted, bool whole,
                          std::optional<Color> tint) {
-  SDL_Surface* const surface = SDL_GetWindowSurface(mWindow);
-  if (!surface) return Fail(fmt::format("the window has no surface ({})", SDL_GetError()));
+  SDL_Surface* const surface = Usable();
+  if (!surface) return false;
   if (surface->w != picture.width() || surface->h != picture.height()) {
     return Fail(fmt::format("its surface of {} x {} does not match its {} x {} pixels", surface->w, surface->h,
                             picture.width(), picture.height()));
-  }
-  if (!OrderOf(*surface)) {
-    return Fail(fmt::format("its surface is laid out as {}", SDL_GetPixelFormatName(surface->format->format)));
   }
   const PixelRect all{0, 0, surface->w, surface->h};
   const bool fresh = surface != mShown || surface->pixels != mShownPixels;

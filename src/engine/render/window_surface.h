@@ -5,6 +5,7 @@
 // frame reads into it from the painter's picture only what was repainted since the last, and puts only that on screen.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,7 +22,11 @@ class Texture;
 
 class WindowSurface {
  public:
-  explicit WindowSurface(SDL_Window* window) : mWindow(window) {}
+  // Through the window's own surface, or, for a test, through the surfaces that `surfaceOf` gives in its place.
+  explicit WindowSurface(SDL_Window* window, std::function<SDL_Surface*()> surfaceOf = {});
+
+  // Whether the window has a surface that can take its frames; if not, the reason is in `failure()`.
+  bool Ready();
 
   // Brings the surface up to `picture`, of which `repainted` changed since the last call, and puts that on screen; all
   // of it when `whole`, as after the window was covered. With a tint, lays it over what was repainted, until the next
@@ -34,12 +39,15 @@ class WindowSurface {
 
  private:
   bool Fail(std::string reason);
+  // The window's surface, if it has one that can take the picture's pixels; else null, having failed.
+  SDL_Surface* Usable();
   // Copies `rect` of the picture, in its pixels from the lower left, into the surface, whose rows run from the top.
   // False, with SDL's error, when SDL cannot convert them to the surface's pixels.
   bool Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface);
   static void Tint(const PixelRect& rect, Color tint, SDL_Surface& surface);
 
   SDL_Window* mWindow;
+  std::function<SDL_Surface*()> mSurfaceOf;
   // The surface that was brought up to the picture last, and its pixels; a new one holds nothing known.
   SDL_Surface* mShown = nullptr;
   void* mShownPixels = nullptr;

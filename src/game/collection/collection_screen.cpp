@@ -5,6 +5,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/updates.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_utility.h"
 #include "game/assets/res_manager.h"
 #include "game/collection/album/collection_window_album.h"
 #include "game/collection/icon/collection_window_icon.h"
@@ -17,6 +18,7 @@
 #include "game/save/user_data.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/popups/star_trunk_effect_popup.h"
+#include "game/story/partner/partner_viewer.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
@@ -29,6 +31,7 @@ using Port = Define::Jorvel::Port;
 using AlbumMode = CollectionWindowAlbum::Mode;
 
 constexpr float kLeaveFadeSeconds = 0.5f;
+constexpr float kPageEdge = 1;
 
 size_t IndexOf(Mode mode) { return static_cast<size_t>(mode); }
 
@@ -140,12 +143,15 @@ Task<> CollectionScreen::Open() {
   // Every page is made at once, so that a swipe finds it ready.
   for (const Mode page : opening.prepared) PreparePage(page, false);
   mPageChanges = mSnapScrollRect->SetOnChangeIndexCB(Bind(this, [this](int h, int v) { OnChangeIndex(h, v); }));
+  mPagerMoves = mSnapScrollRect->onValueChanged.Add(Bind(this, [this](Vector2) { ShowPagesInView(); }));
+  ShowPagesInView();
   Data::UserData::Instance().mCitys->CanAutoStageSelect = false;
   SoundManager::Instance().PlayBGM(AddressableKeyEnum::JV_BGM_018, 100, 0);
 }
 
 void CollectionScreen::OnDestroy() {
   mPageChanges.Dispose();
+  mPagerMoves.Dispose();
   Shared().mStartMode = StartMode::MYDATA;
   Shared().mOnlyMode = false;
   Shared().cacheSprites.clear();
@@ -200,6 +206,21 @@ void CollectionScreen::ActivateTab(Mode aMode, bool aScroll) {
 Task<> CollectionScreen::JumpTo(Mode mode) {
   co_await NextFrame();
   mSnapScrollRect->SetHIndexImmediate(static_cast<int>(mode));
+  ShowPagesInView();
+}
+
+void CollectionScreen::ShowPagesInView() {
+  Transform& viewport = mSnapScrollRect->viewport();
+  const Rect whole = viewport.rect();
+  // A page that only touches the view's edge is out of it.
+  const Rect view{whole.x + kPageEdge, whole.y, whole.width - 2 * kPageEdge, whole.height};
+  for (const Ref<SceneObject>& page : mWindowList) {
+    if (!page) continue;
+    const bool inView = RectUtility::BoundsIn(viewport, page->transform()).Overlaps(view);
+    for (const Ref<PartnerViewer>& viewer : page->GetComponentsInChildren<PartnerViewer>(true)) {
+      viewer->SetShown(inView);
+    }
+  }
 }
 
 void CollectionScreen::PlayPageSe() { PlaySe(AddressableKeyEnum::JV_SE_021, Port::AUTO_SE2); }

@@ -48,6 +48,9 @@ class CollectionScreen : public Types::ComponentEx {
   static std::string BestShotHash(const std::string& friendCode, int64_t nowSeconds);
 
   void ScrollToMode(Mode mode);
+  // Lets the partners play only on the pages that the pager has in view, so that one turned away keeps no frame busy.
+  // The pager calls it as it moves; a page that adds a partner later calls it too.
+  void ShowPagesInView();
   // Leaves the room, sending the partner or icon first when either was changed.
   void ChangeGameState(GameStateManager::GameStateType aState);
   // The upload that holds the screen until it has answered.
@@ -117,6 +120,7 @@ class CollectionScreen : public Types::ComponentEx {
   int mAlbumMode = 0;
   State mState = State::IDLE;
   Subscription mPageChanges;
+  Subscription mPagerMoves;
   Routine mJump;
 };
 

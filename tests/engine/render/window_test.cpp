@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window_surface.h"
 #include "support/engine_test.h"
+#include "support/logged_errors.h"
 #include "support/x_window.h"
 
 namespace jorvel {
@@ -104,6 +105,42 @@ TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSize) {
   EXPECT_THAT(surface.failure(), testing::HasSubstr("400 x 200"));
 }
 
+// A surface that fails for good, as one lost, one made anew at another size than the picture, or one of a layout that
+// cannot take it, leaves that frame and those after to the GL swap, and the window says so once.
+TEST_F(WindowTest, ASurfaceThatFailsLeavesTheFramesToTheSwapAndTheWindowSaysSoOnce) {
+  SDL_Window* const window = Gpu::Get().surface().window();
+  const auto made = [](int width, uint32_t format) {
+    return std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
+        SDL_CreateRGBSurfaceWithFormat(0, width, 200, SDL_BITSPERPIXEL(format), format), SDL_FreeSurface);
+  };
+  const auto narrower = made(300, SDL_PIXELFORMAT_XRGB8888);
+  const auto indexed = made(400, SDL_PIXELFORMAT_INDEX8);
+  const struct {
+    SDL_Surface* surface;
+    const char* failure;
+  } failing[] = {
+      {nullptr, "the window has no surface"},
+      {narrower.get(), "its surface of 300 x 200 does not match its 400 x 200 pixels"},
+      {indexed.get(), "its surface is laid out as SDL_PIXELFORMAT_INDEX8"},
+  };
+  const SDL_Event exposed{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_EXPOSED}};
+  for (const auto& each : failing) {
+    SDL_Surface* given = SDL_GetWindowSurface(window);
+    mWindow->ShowThrough(WindowSurface(window, [&] { return given; }));
+    Send(exposed);
+    ASSERT_EQ(mWindow->showing(), Window::Showing::Surface) << each.failure;
+    const uint64_t shown = mWindow->presentedFrames();
+    given = each.surface;
+    const std::string warning = fmt::format("The window shows its frames by the GL swap from now on: {}", each.failure);
+    ExpectLoggedWarning(warning);
+    Send(exposed);
+    Send(exposed);
+    EXPECT_EQ(mWindow->showing(), Window::Showing::Swap) << each.failure;
+    EXPECT_EQ(mWindow->presentedFrames(), shown + 2) << each.failure;
+    EXPECT_EQ(CountLogged(Log::Level::Warning, warning), 1);
+  }
+}
+
 // Unless the GLX library is loaded, libepoxy searches the library path for it at every GL entry point it resolves.
 TEST_F(WindowTest, LeavesTheGlxLibraryLoadedSoThatGlEntryPointsResolveWithoutASearch) {
   const bool loaded = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
@@ -142,6 +179,18 @@ TEST_F(WindowOpening, AnOpeningThatNoWindowTookUpIsClosedWhenDropped) {
     }
     EXPECT_FALSE(Gpu::IsOpen()) << drawnMeanwhile;
   }
+}
+
+// Where GL cannot be had, an opening that no window took up says why as it is closed: no window is left, and the
+// start's own failure is not hidden by another from the opening.
+TEST_F(WindowOpening, AnOpeningThatFailedAndWasDroppedSaysWhy) {
+  ExpectLoggedWarning("The window that was being opened could not be: cannot draw");
+  setenv("SDL_VIDEO_EGL_DRIVER", "/nowhere/libEGL.so.1", 1);
+  {
+    const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
+  }
+  unsetenv("SDL_VIDEO_EGL_DRIVER");
+  EXPECT_FALSE(Gpu::IsOpen());
 }
 
 // In a window of a real display, a present shows only what was repainted: by the GL swap, copying that into a back
@@ -184,10 +233,88 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
     Present();
   }
 
+  static bool OnX() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return SDL_getenv("DISPLAY") && driver && std::string_view(driver) == "x11";
+  }
   static SDL_Window* Shown() { return SDL_GL_GetCurrentWindow(); }
   // Whether the window shows the screen of that size, as well as its display can.
   static bool ShowsScreen(Vector2Int size) {
     return ReadXWindow(Shown()) == AtXWindowDepth(Shown(), RenderSystem::Get().CaptureScreen(size));
+  }
+
+  // Through changes, an exposure, a resize and tinted repaints, the window holds the whole picture, as the display
+  // shows it. Leaves `size` at the window's last size.
+  void ExpectToHoldThePicture(Vector2Int& size) {
+    const Window::Showing showing = mWindow->showing();
+    const struct {
+      const char* step;
+      std::function<void()> make;
+      // Whether the window shows the picture with its repaints tinted, rather than as it is.
+      bool tinted = false;
+    } steps[] = {
+        {"the first present", [&] { Present(); }},
+        {"a box moved", [&] { Move({110, 150}); }},
+        {"moved again", [&] { Move({40, 40}); }},
+        {"boxes scattered to the window's corners and edges",
+         [&] {
+           for (const float x : {0.0f, 95.0f, 190.0f}) {
+             for (const float y : {0.0f, 130.0f, 260.0f, 390.0f}) mBoxes.scattered.emplace_back(x, y);
+           }
+           mBoxes.scattered.insert(mBoxes.scattered.end(), {{50, 200}, {150, 330}});
+           Present();
+         }},
+        {"the scattered boxes taken away",
+         [&] {
+           mBoxes.scattered.clear();
+           Present();
+         }},
+        {"covered by another window",
+         [&] {
+           CoverXWindow(Shown());
+           // Until the display's request to show it again arrives.
+           for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
+             SDL_Delay(10);
+             Present();
+           }
+         }},
+        {"resized",
+         [&] {
+           size = {300, 400};
+           SDL_SetWindowSize(Shown(), size.x, size.y);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             Vector2Int drawable;
+             SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
+             return drawable == size;
+           }));
+         }},
+        {"moved after the resize", [&] { Move({120, 200}); }},
+        {"moved with its repaint tinted",
+         [&] {
+           mWindow->SetTintRepaints(true);
+           Move({60, 250});
+         },
+         true},
+        {"moved again, no longer tinted",
+         [&] {
+           mWindow->SetTintRepaints(false);
+           Move({130, 40});
+         }},
+        {"moved to another display, whose surface may be made anew",
+         [&] {
+           if (showing == Window::Showing::Surface) {
+             SDL_Surface* surface = SDL_GetWindowSurface(Shown());
+             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 255));
+             SDL_UpdateWindowSurface(Shown());
+           }
+           Present(SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_DISPLAY_CHANGED}});
+         }},
+    };
+    for (const auto& each : steps) {
+      each.make();
+      EXPECT_EQ(ShowsScreen(size), !each.tinted) << each.step;
+    }
   }
 
   Boxes mBoxes;
@@ -195,8 +322,7 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
 };
 
 TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) {
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  if (!SDL_getenv("DISPLAY") || !driver || std::string_view(driver) != "x11") GTEST_SKIP() << "needs an X display";
+  if (!OnX()) GTEST_SKIP() << "needs an X display";
   mWindow.emplace("Test", Vector2Int(200, 400));
   ASSERT_TRUE(mWindow->isOnDisplay());
   if (GetParam() == Window::Showing::Swap) {
@@ -205,80 +331,43 @@ TEST_P(WindowOnDisplay, HoldsTheWholePictureThoughAPresentShowsOnlyWhatChanged) 
   }
   ASSERT_EQ(mWindow->showing(), GetParam()) << Gpu::Get().surface().renderer();
   Vector2Int size(200, 400);
-  const Window::Showing showing = GetParam();
-  const struct {
-    const char* step;
-    std::function<void()> make;
-    // Whether the window shows the picture with its repaints tinted, rather than as it is.
-    bool tinted = false;
-  } steps[] = {
-      {"the first present", [&] { Present(); }},
-      {"a box moved", [&] { Move({110, 150}); }},
-      {"moved again", [&] { Move({40, 40}); }},
-      {"boxes scattered to the window's corners and edges",
-       [&] {
-         for (const float x : {0.0f, 95.0f, 190.0f}) {
-           for (const float y : {0.0f, 130.0f, 260.0f, 390.0f}) mBoxes.scattered.emplace_back(x, y);
-         }
-         mBoxes.scattered.insert(mBoxes.scattered.end(), {{50, 200}, {150, 330}});
-         Present();
-       }},
-      {"the scattered boxes taken away",
-       [&] {
-         mBoxes.scattered.clear();
-         Present();
-       }},
-      {"covered by another window",
-       [&] {
-         CoverXWindow(Shown());
-         // Until the display's request to show it again arrives.
-         for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
-           SDL_Delay(10);
-           Present();
-         }
-       }},
-      {"resized",
-       [&] {
-         size = {300, 400};
-         SDL_SetWindowSize(Shown(), size.x, size.y);
-         ASSERT_TRUE(StepUntil([&] {
-           Present();
-           Vector2Int drawable;
-           SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
-           return drawable == size;
-         }));
-       }},
-      {"moved after the resize", [&] { Move({120, 200}); }},
-      {"moved with its repaint tinted",
-       [&] {
-         mWindow->SetTintRepaints(true);
-         Move({60, 250});
-       },
-       true},
-      {"moved again, no longer tinted",
-       [&] {
-         mWindow->SetTintRepaints(false);
-         Move({130, 40});
-       }},
-      {"moved to another display, whose surface may be made anew",
-       [&] {
-         if (showing == Window::Showing::Surface) {
-           SDL_Surface* surface = SDL_GetWindowSurface(Shown());
-           SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 255));
-           SDL_UpdateWindowSurface(Shown());
-         }
-         Present(SDL_Event{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_DISPLAY_CHANGED}});
-       }},
-  };
-  for (const auto& each : steps) {
-    each.make();
-    EXPECT_EQ(ShowsScreen(size), !each.tinted) << each.step;
-  }
-  EXPECT_EQ(mWindow->showing(), showing);
+  ExpectToHoldThePicture(size);
+  EXPECT_EQ(mWindow->showing(), GetParam());
+  // Mesa's swap into a window of 16 bits shows a picture of 32 read as one of 16, which only the surface mends.
+  if (GetParam() == Window::Showing::Swap || XDisplayDepth(Shown()) < 24) return;
+
+  // A surface that fails leaves the frames to the swap at once, which shows all of the picture, though GL last knew
+  // the window at another size.
+  ExpectLoggedWarning("The window shows its frames by the GL swap from now on: the window has no surface");
+  mWindow->ShowThrough(WindowSurface(Shown(), [] { return nullptr; }));
+  Move({70, 120});
+  EXPECT_EQ(mWindow->showing(), Window::Showing::Swap);
+  EXPECT_TRUE(ShowsScreen(size));
+  Move({20, 200});
+  EXPECT_TRUE(ShowsScreen(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowOnDisplay, testing::Values(Window::Showing::Swap, Window::Showing::Surface),
                          [](const auto& info) { return info.param == Window::Showing::Swap ? "BySwap" : "BySurface"; });
+
+// SDL's surfaces have no layout for a window on a display of 30 bits a pixel. Though GL draws on the processor, the
+// window shows its frames by the swap, says so once as it starts, and holds the picture, in the display's own layout.
+// ctest runs it under Xvfb at that depth.
+class WindowOnDeepDisplay : public WindowOnDisplay {};
+
+TEST_F(WindowOnDeepDisplay, ShowsItsFramesByTheSwapAndSaysSoOnce) {
+  if (!OnX()) GTEST_SKIP() << "needs an X display";
+  mWindow.emplace("Test", Vector2Int(200, 400));
+  if (XDisplayDepth(Shown()) != 30) GTEST_SKIP() << "needs a display of 30 bits a pixel";
+  ASSERT_TRUE(GlSurface::IsSoftwareRenderer(Gpu::Get().surface().renderer()));
+  EXPECT_EQ(mWindow->showing(), Window::Showing::Swap);
+  Vector2Int size(200, 400);
+  ExpectToHoldThePicture(size);
+  EXPECT_EQ(mWindow->showing(), Window::Showing::Swap);
+  EXPECT_EQ(CountLogged(Log::Level::Info, "by the GL swap, though GL draws on the processor"), 1);
+  EXPECT_EQ(CountLogged(Log::Level::Info, "as its surface shows them"), 0);
+  EXPECT_EQ(CountLogged(Log::Level::Warning, "by the GL swap from now on"), 0);
+}
 
 // Mesa names its renderers that draw on the processor so; a GPU's driver names the GPU.
 TEST(WindowShowing, KnowsTheRenderersThatDrawOnTheProcessor) {

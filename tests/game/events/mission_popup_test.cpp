@@ -148,7 +148,10 @@ TEST_F(MissionPopupTest, ATabShownAgainKeepsItsRows) {
 // The cursors swing while the list shows; put away for next time, it keeps no frame busy, and they swing again when it
 // comes back.
 TEST_F(MissionPopupTest, TheCursorsSwingOnlyWhileTheListShows) {
-  const auto swinging = [] { return AwakeWork().find("MissionPopup/Window/Content/Body/Cursor") != std::string::npos; };
+  // At thirty poses a second, a swing asks for one frame in two.
+  const auto swinging = [this] {
+    return FramesBusyWith("MissionPopup/Window/Content/Body/Cursor", 2, [this] { StepFrames(1); }) > 0;
+  };
   OpenList(Mode::DAILY);
   EXPECT_TRUE(swinging());
   PressBack();

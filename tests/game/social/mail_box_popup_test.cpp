@@ -117,7 +117,10 @@ TEST_F(MailBoxPopupTest, ATabTappedWhileTheBoxOpensLeavesTabAndPageTogether) {
 // A title of "Japanese|English" is for players in Japan; players elsewhere get the first part unless the mail has four.
 // The arrows swing while the box shows; put away for next time, it keeps no frame busy.
 TEST_F(MailBoxPopupTest, TheArrowsSwingOnlyWhileTheBoxShows) {
-  const auto swinging = [] { return AwakeWork().find("MailBoxPopup/Window/Content/Body/Cursor") != std::string::npos; };
+  // At thirty poses a second, a swing asks for one frame in two.
+  const auto swinging = [this] {
+    return FramesBusyWith("MailBoxPopup/Window/Content/Body/Cursor", 2, [this] { StepFrames(1); }) > 0;
+  };
   OpenBox();
   EXPECT_TRUE(swinging());
   PressBack();

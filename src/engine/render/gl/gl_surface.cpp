@@ -6,6 +6,10 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <vector>
+
+#include "engine/render/gl/window_visual.h"
+
 namespace jorvel {
 namespace {
 
@@ -61,6 +65,15 @@ GlSurface::BackBuffer FindBackBuffer() {
   return kept ? GlSurface::BackBuffer::Kept : GlSurface::BackBuffer::Unknown;
 }
 
+// A window for a GL context whose pixels have those channels. Hidden: shown once all is ready.
+SDL_Window* MakeWindow(const std::string& title, Vector2Int size, ChannelBits bits) {
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
 }  // namespace
 
 bool GlSurface::IsSoftwareRenderer(std::string_view renderer) {
@@ -98,15 +111,24 @@ bool GlSurface::Open(const std::string& title, Vector2Int size) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  for (SDL_GLattr bits : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
-    SDL_GL_SetAttribute(bits, 8);
-  }
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   // A frame is drawn out of sight and shown whole by the swap.
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (mWindow) mContext = SDL_GL_CreateContext(mWindow);
+  constexpr ChannelBits kUsual;
+  mWindow = MakeWindow(title, size, kUsual);
+  // SDL makes a window of X11, and its GL surface, with the display's own visual, whatever pixels GL is asked for; the
+  // swap would fill it with GL's, which the display reads otherwise: on a display of 30 bits a pixel, 8 bits a channel
+  // show as other colours. There the window is made again with GL asked for the display's channels, where it has them.
+  const std::optional<ChannelBits> own = mWindow && mOnDisplay ? ChannelBitsOf(mWindow) : std::nullopt;
+  if (own && *own != kUsual) {
+    SDL_DestroyWindow(mWindow);
+    mWindow = MakeWindow(title, size, *own);
+    if (mWindow) mContext = SDL_GL_CreateContext(mWindow);
+    if (mWindow && !mContext) SDL_DestroyWindow(mWindow);
+    if (!mContext) mWindow = MakeWindow(title, size, kUsual);
+  }
+  if (mWindow && !mContext) mContext = SDL_GL_CreateContext(mWindow);
   if (!mContext) return false;
   if (mOnDisplay) mBackBuffer = FindBackBuffer();
   if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) mRenderer = renderer;

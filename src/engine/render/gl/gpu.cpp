@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/async/workers.h"
+#include "engine/base/log.h"
 #include "engine/render/gl/projected_quads.h"
 #include "engine/render/render_texture.h"
 
@@ -383,8 +384,9 @@ Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
 void Gpu::Close() {
   try {
     if (IsOpening()) TakeOpening();
-  } catch (const std::exception&) {
-    // Nothing was opened, and so there is nothing to close.
+  } catch (const std::exception& failure) {
+    // Nothing was opened, and so there is nothing to close; nobody waits for the reason but the log.
+    Log::Warning("The window that was being opened could not be: {}", failure.what());
   }
   gUntaken = false;
   delete std::exchange(gCurrent, nullptr);

@@ -76,6 +76,7 @@ Task<> CollectionWindowMyData::BuildCard() {
   Subscribe(*card);
   UpdatePlayerInfo();
   if (mDisableFilter) mDisableFilter->transform().SetAsLastSibling();
+  mCollectionScreen->ShowPagesInView();
 }
 
 void CollectionWindowMyData::Subscribe(UserInfoItem& card) {

@@ -31,9 +31,6 @@ namespace {
 using Define::Jorvel::Port;
 using Key = AddressableKeyEnum;
 
-constexpr float kCursorSwing = 10;
-constexpr float kCursorSwingSeconds = 0.5f;
-
 int PageIndex(PresentCarnivalInfoPopup::Mode mode) { return static_cast<int>(mode); }
 
 }  // namespace
@@ -117,14 +114,6 @@ void PresentCarnivalInfoPopup::InitPopup(std::shared_ptr<const Jorvel_App_API::S
   SafeSetActive(mTitleTextImage_EN, !japanese);
 
   if (std::exchange(firstopen, false)) {
-    LeftCurosr->transform()
-        .TweenLocalMoveX(-kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
-    RightCurosr->transform()
-        .TweenLocalMoveX(kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
     mWindowContentBaseHeight = mWindowContent->rect().height;
   }
 

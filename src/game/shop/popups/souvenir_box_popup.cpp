@@ -38,8 +38,6 @@ constexpr float kScrollBackSeconds = 0.3f;
 constexpr float kRowCloseUpSeconds = 0.3f;
 constexpr float kRowFlySeconds = 0.5f;
 constexpr float kWindowGrowSeconds = 0.3f;
-constexpr float kCursorSwing = 10;
-constexpr float kCursorSwingSeconds = 0.5f;
 // Past these shares of the row's scroll the left cursor shows, and the right one goes.
 constexpr float kScrolledLeftEnd = 0.01f;
 constexpr float kScrolledRightCursor = 0.09f;
@@ -204,14 +202,6 @@ Task<> SouvenirBoxPopup::LayOutList(std::shared_ptr<const Prefab> row) {
   mNeedCursor = mScrollRectTransform->rect().width <= rowWidth * static_cast<float>(rows);
   mCursorR->sceneObject().SetActive(mNeedCursor);
   if (std::exchange(firsttime, false)) {
-    mCursorL->transform()
-        .TweenLocalMoveX(-kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
-    mCursorR->transform()
-        .TweenLocalMoveX(kCursorSwing, kCursorSwingSeconds)
-        .Relative()
-        .Loops(Tween::kForever, LoopType::Yoyo);
     mScrollRect->onValueChanged.Add(this, [this](Vector2 position) { OnScroll(position); });
   }
   busy = false;

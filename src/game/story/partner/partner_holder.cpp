@@ -66,6 +66,7 @@ Task<> PartnerHolder::LoadPartner(int partnerId, Vector3 position, float scale, 
     if (!figure) co_return;
     waiting.Release()->SetActive(prefab->root().active);
     mPartner = figure->GetComponent<Partner>();
+    if (mPartner) OnPartnerStood(*mPartner);
   }
   if (mPartner && animIndex != Anime::NONE) mPartner->ChangeAnime(animIndex, std::move(animationEnded), false);
   if (loaded) loaded();

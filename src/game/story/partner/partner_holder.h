@@ -30,6 +30,8 @@ class PartnerHolder : public Types::ComponentEx {
  protected:
   // Takes the partner away and stops a pending load.
   void RemovePartner();
+  // Once a partner's figure stands under the parent, before its first animation is asked for.
+  virtual void OnPartnerStood(Partner& /*partner*/) {}
 
  private:
   // The figure of that partner; null when the content has none.

@@ -7,6 +7,7 @@
 #include "game/assets/res_manager.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
+#include "game/story/partner/partner.h"
 
 namespace jorvel {
 namespace {
@@ -44,6 +45,16 @@ void PartnerViewer::Reset() {
 void PartnerViewer::SetPartner(int partnerId, Anime animIndex, std::function<void()> _finishLoadCb,
                                std::function<void(const std::string&)> _finishAnimationCb) {
   SetPartner(partnerId, Vector3(0), 1, animIndex, std::move(_finishLoadCb), std::move(_finishAnimationCb));
+}
+
+void PartnerViewer::SetShown(bool shown) {
+  if (std::exchange(mShown, shown) == shown) return;
+  mCamera->SetEnabled(shown);
+  if (const Ref<Partner> partner = GetPartner()) OnPartnerStood(*partner);
+}
+
+void PartnerViewer::OnPartnerStood(Partner& partner) {
+  if (partner.mAnimator) partner.mAnimator->SetEnabled(mShown);
 }
 
 Task<std::shared_ptr<Prefab>> PartnerViewer::LoadFigure(int partnerId) {

@@ -23,15 +23,21 @@ class PartnerViewer : public PartnerHolder {
 
   const std::shared_ptr<RenderTexture>& GetRenderTexture() const { return mRenderTexture; }
 
+  // A viewer whose picture is out of view, such as on a page turned away, stands its partner still and draws nothing;
+  // shown again, the partner plays on from the pose where it stood. Viewers are shown until told otherwise.
+  void SetShown(bool shown);
+
   static void Describe(ComponentFields<PartnerViewer>& f);
 
  private:
   Task<std::shared_ptr<Prefab>> LoadFigure(int partnerId) override;
   Vector3 FigureScale(float scale) const override { return {scale, scale, 1}; }
+  void OnPartnerStood(Partner& partner) override;
 
   Ref<Camera> mCamera;
   std::shared_ptr<RenderTexture> mRenderTexture;
   bool mSetScale = false;
+  bool mShown = true;
 };
 
 }  // namespace jorvel

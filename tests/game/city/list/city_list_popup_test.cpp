@@ -156,6 +156,22 @@ TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   EXPECT_EQ(Find<Image>("Row/Panel/Slots/S0/Move/Icon")->color(), Color::White());
 }
 
+// The clouds drift and Tolby bobs by less than a pixel a frame: each asks for a frame only at a pose of its own.
+TEST_F(CityListPopupTest, TheDriftingCloudsAndTolbysBobAskForFewerFramesThanTheGamesSixty) {
+  Show();
+  StepSeconds(1);
+  const struct {
+    const char* animator;
+    int posesASecond;
+  } cases[] = {{"CityListPopup/Window/Clouds", 15}, {"CityListPopup/Window/Tolby", 20}};
+  constexpr int kSeconds = 3;
+  for (const auto& [animator, poses] : cases) {
+    const int busy = FramesBusyWith(animator, kSeconds * 60, [this] { StepFrames(1); });
+    EXPECT_GT(busy, 0) << animator << " still moves";
+    EXPECT_LE(busy, kSeconds * poses + 1) << animator;
+  }
+}
+
 TEST_F(CityListPopupTest, ZoneButtonsTravelCloseOrExplain) {
   Open(2, Zone::Day);
   player().SetCurrentCityID(1);

@@ -76,5 +76,34 @@ TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
   }
 }
 
+// The arrows of the paged popups swing by a clip of thirty poses a second: each such popup shows half the game's
+// frames.
+TEST_F(CityRestTest, ThePagedPopupsArrowsSwingAtThirtyPosesASecond) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play("settle");
+  const struct {
+    const char* open;
+    const char* arrow;
+  } cases[] = {
+      {"tap Contents/Mail/Button\nuntil popup MailBoxPopup", "MailBoxPopup/Window/Content/Body/CursorRight/Arrow"},
+      {"tap Contents/ToDo/Button\nuntil popup MissionPopup", "MissionPopup/Window/Content/Body/CursorRight"},
+  };
+  constexpr int kFrames = 180;
+  for (const auto& [open, arrow] : cases) {
+    SCOPED_TRACE(arrow);
+    Play(std::string(open) + "\nwait 2");
+    int busy = 0;
+    int frames = 0;
+    Until([&] {
+      busy += AwakeWork().find(arrow) != std::string::npos;
+      return ++frames >= kFrames;
+    });
+    EXPECT_GT(busy, 0) << "it still swings";
+    EXPECT_LE(busy, kFrames / 2 + 1);
+    Play("back\nwait 1");
+  }
+}
+
 }  // namespace
 }  // namespace jorvel

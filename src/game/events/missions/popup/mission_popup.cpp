@@ -2,7 +2,6 @@
 #include "game/events/missions/popup/mission_popup.h"
 
 #include "engine/prefab/fields.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/city/city_constants.h"
@@ -20,7 +19,6 @@
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
-#include "game/ui/effects/looping_motions.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/badge.h"
@@ -33,21 +31,12 @@ namespace {
 using Key = AddressableKeyEnum;
 using Port = SoundManager::Port;
 
-constexpr float kCursorSwing = 10;
-constexpr float kCursorSwingSeconds = 0.5f;
 // The city whose missions the list shows while the player is in the special mode.
 constexpr int kFirstCity = 1;
 
 MissionManager& Missions() { return MissionManager::Instance(); }
 
 void PlaySe(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port}); }
-
-// It swings only while the list shows: the popup is put away for the next time.
-void SwingCursor(Transform& cursor, float by) {
-  const Vector3 at = cursor.localPosition();
-  TweensRestWhileHidden::On(
-      cursor, cursor.TweenLocalMoveX(at.x + by, kCursorSwingSeconds).Loops(Tween::kForever, LoopType::Yoyo));
-}
 
 }  // namespace
 
@@ -96,7 +85,6 @@ void MissionPopup::InitPopup(Mode mode, Callback<> closed) {
   for (const Ref<Transform>& empty : mEmptyMessageList) empty->sceneObject().SetActive(false);
   if (ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::OpenNightMode)) displaynightmode = true;
   if (std::exchange(firstopen, false)) {
-    StartCursorSwing();
     TakeWindowContentBaseHeight();
     mDailytimeDesc->SetWording(ThePlayer().CountryIsJapanese() ? "COMMON_DAIRY_MISSION_WARNING_JST"
                                                                : "COMMON_DAIRY_MISSION_WARNING_UTC");
@@ -110,11 +98,6 @@ void MissionPopup::InitPopup(Mode mode, Callback<> closed) {
   ActivateTab(mode, true);
   ShowTutorialHint();
   LogEntry();
-}
-
-void MissionPopup::StartCursorSwing() {
-  SwingCursor(LeftCurosr->transform(), -kCursorSwing);
-  SwingCursor(RightCurosr->transform(), kCursorSwing);
 }
 
 // The cities that the player has landed in and played, in the table's order; never the special mode's.

@@ -79,7 +79,6 @@ class MissionPopup : public PopupBase {
   void TakeWindowContentBaseHeight();
 
   // Opening.
-  void StartCursorSwing();
   void FillCityDropdown();
   void ShowTutorialHint();
   void LogEntry();

@@ -3,7 +3,6 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/assets/keys/addressable_keys.h"
@@ -14,7 +13,6 @@
 #include "game/social/mail/box/mail_box_friend_lists.h"
 #include "game/social/mail/box/mail_box_list.h"
 #include "game/social/mail/box/mail_box_receive_list.h"
-#include "game/ui/effects/looping_motions.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
@@ -54,10 +52,7 @@ void MailBoxPopup::Describe(ComponentFields<MailBoxPopup>& f) {
   f("m_TabButtons", &MailBoxPopup::m_TabButtons);
   f("m_TabUnselectCGroup", &MailBoxPopup::m_TabUnselectCGroup);
   f("m_TabSelectCGroup", &MailBoxPopup::m_TabSelectCGroup);
-  f("m_ArrowImage", &MailBoxPopup::m_ArrowImage);
   f("m_ArrowCGroup", &MailBoxPopup::m_ArrowCGroup);
-  f("m_ArrowMoveValue", &MailBoxPopup::m_ArrowMoveValue);
-  f("m_ArrowMoveDuration", &MailBoxPopup::m_ArrowMoveDuration);
   f("m_ContentsItemAddress", &MailBoxPopup::m_ContentsItemAddress);
   f("m_ButtonTogether", &MailBoxPopup::m_ButtonTogether);
   f("m_TogetherButtonText", &MailBoxPopup::m_TogetherButtonText);
@@ -76,14 +71,6 @@ void MailBoxPopup::Describe(ComponentFields<MailBoxPopup>& f) {
 // ---- Creation
 
 void MailBoxPopup::Awake() {
-  for (int arrow : {kPrev, kNext}) {
-    if (const Ref<Transform> image = m_ArrowImage[arrow]) {
-      const float by = arrow == kPrev ? -m_ArrowMoveValue : m_ArrowMoveValue;
-      // They swing only while the box shows: the popup is put away for the next time.
-      TweensRestWhileHidden::On(*image, image->TweenLocalMoveX(image->localPosition().x + by, m_ArrowMoveDuration)
-                                            .Loops(Tween::kForever, LoopType::Yoyo));
-    }
-  }
   RememberTogetherColors();
   mPageChange = m_ScrollHorizontal->SetOnChangeIndexCB(Bind(this, [this](int h, int /*v*/) { OnSwipe(h); }));
   for (const Ref<MailBoxPopupVerticalScrollBase>& list : m_ScrollVertical) {

@@ -74,11 +74,8 @@ class MailBoxPopup : public PopupBase {
   std::array<Ref<SceneObject>, kModeNum> m_TabButtons;
   std::array<Ref<CanvasGroup>, kModeNum> m_TabUnselectCGroup;
   std::array<Ref<CanvasGroup>, kModeNum> m_TabSelectCGroup;
-  // Prev and Next.
-  std::array<Ref<Transform>, 2> m_ArrowImage;
+  // Prev and Next; their arrows swing by a clip of their own.
   std::array<Ref<CanvasGroup>, 2> m_ArrowCGroup;
-  float m_ArrowMoveValue = 10;
-  float m_ArrowMoveDuration = 0.5f;
   std::vector<std::string> m_ContentsItemAddress;
   Ref<SceneObject> m_ButtonTogether;
   std::vector<Ref<Text>> m_TogetherButtonText;
