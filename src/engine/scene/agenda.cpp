@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <ranges>
+
 namespace jorvel {
 
 void Agenda::Add(std::string what, std::function<double()> secondsToWork, Lister details) {
@@ -9,8 +11,11 @@ void Agenda::Add(std::string what, std::function<double()> secondsToWork, Lister
 }
 
 double Agenda::SecondsToWork() const {
+  // The engine adds its own sources first: the waits, which ask each timeless condition of the game, and the
+  // components. The systems added after tell from what they hold. Asked from the last, a frame that a clip or a tween
+  // keeps busy asks no condition.
   double soonest = kNothing;
-  for (const Source& source : mSources) {
+  for (const Source& source : mSources | std::views::reverse) {
     soonest = std::min(soonest, std::max(source.secondsToWork(), 0.0));
     if (soonest == 0) break;
   }

@@ -30,7 +30,8 @@ struct Parts {
   Mask* mask = nullptr;
 
   explicit Parts(Transform& transform) {
-    for (const auto& each : transform.sceneObject().components()) {
+    // The transform comes first, and is none of these.
+    for (const auto& each : transform.sceneObject().components().subspan(1)) {
       Component& component = *each;
       if (Take(canvas, component) || Take(raycaster, component)) continue;
       TakeEnabled(group, component) || TakeEnabled(rectMask, component) || TakeEnabled(mask, component) ||
@@ -72,6 +73,32 @@ bool IsDrawnAlone(Canvas& canvas) {
   return !outer || (canvas.overrideSorting() && IsShown(outer));
 }
 
+// Of a canvas that is sorted by itself, what the groups above it make of it; none for one that is drawn in its outer
+// canvas's place. Found in one walk up, each object's components looked through once, where asking each question in
+// turn walks up three times: a world canvas at a stage point lies eight or nine objects deep.
+std::optional<CanvasGroup::Effect> DrawnAloneUnder(Canvas& canvas, std::vector<const CanvasGroup*>& groups) {
+  groups.clear();
+  bool outer = false;
+  bool outerShown = true;
+  for (Transform* at = canvas.transform().parent().get(); at; at = at->parent().get()) {
+    Canvas* own = nullptr;
+    CanvasGroup* group = nullptr;
+    for (const auto& each : at->sceneObject().components().subspan(1)) {
+      if (!Parts::Take(own, *each)) Parts::TakeEnabled(group, *each);
+    }
+    if (group) groups.push_back(group);
+    if (!own) continue;
+    // Drawn in its outer canvas's place.
+    if (!std::exchange(outer, true) && !canvas.overrideSorting()) return std::nullopt;
+    outerShown = outerShown && own->enabled();
+  }
+  if (!outerShown) return std::nullopt;
+  // The group nearest the root is met last, and applies first.
+  CanvasGroup::Effect effect;
+  for (const CanvasGroup* group : groups | std::views::reverse) effect = group->Combine(effect);
+  return effect;
+}
+
 CanvasGroup::Effect GroupsAbove(Canvas& canvas) {
   Transform* parent = canvas.transform().parent().get();
   return parent ? CanvasGroup::EffectOn(*parent) : CanvasGroup::Effect{};
@@ -111,12 +138,12 @@ struct DrawnCanvas {
   CanvasGroup::Effect groups;
   Matrix4 toCanvasAxes{1};
 
-  explicit DrawnCanvas(Canvas& drawn)
+  DrawnCanvas(Canvas& drawn, CanvasGroup::Effect above)
       : canvas(&drawn),
         mode(drawn.renderMode()),
         camera(drawn.eventCamera()),
         layer(drawn.sceneObject().layer()),
-        groups(GroupsAbove(drawn)),
+        groups(above),
         toCanvasAxes(glm::mat4_cast(glm::inverse(drawn.transform().rotation()))) {}
 
   bool IsDrawnIn(const DrawList& list) const { return Canvas::IsDrawnIn(list, mode, camera, layer); }
@@ -276,6 +303,8 @@ struct CanvasSystem::Memo {
 struct CanvasSystem::Drawn {
   uint64_t moment = 0;
   std::vector<DrawnCanvas> canvases;
+  // The groups met on the way up from one canvas, kept for the next.
+  std::vector<const CanvasGroup*> groups;
 };
 
 // It lives as long as the two systems do, so it never has to leave them.
@@ -348,7 +377,7 @@ void CanvasSystem::Draw(DrawList& list) {
     mDrawn->moment = moment;
     mDrawn->canvases.clear();
     for (Canvas* canvas : mCanvases) {
-      if (IsDrawnAlone(*canvas)) mDrawn->canvases.emplace_back(*canvas);
+      if (const auto groups = DrawnAloneUnder(*canvas, mDrawn->groups)) mDrawn->canvases.emplace_back(*canvas, *groups);
     }
   }
   for (const DrawnCanvas& drawn : mDrawn->canvases) {

@@ -367,6 +367,34 @@ TEST_F(Drawing, APictureWithMipmapsIsSmoothWhenShrunkAndSharpAtItsSize) {
   }
 }
 
+// Each quad of a picture with mipmaps is sampled as it alone needs, whatever else its batch holds: from the picture
+// itself at its size, also beside a quad that shrinks it to a quarter, and from the mipmaps from just short of half
+// its size on, where the driver may take them already.
+TEST_F(Drawing, EachQuadOfAPictureWithMipmapsIsSampledAsItsOwnShrinkingNeeds) {
+  Bitmap stripes(40, 40, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 40, kWhite), x, 0);
+  const Texture picture(stripes, {.mipmaps = true});
+  Show("");
+  const struct {
+    float shrunkBy;
+    bool farQuarter;
+    size_t mipmappedQuads;
+  } cases[] = {
+      {1.8f, false, 0}, {1.8f, true, 1}, {1.95f, false, 1}, {2, false, 1}, {2, true, 2}, {2.5f, false, 1},
+  };
+  for (const auto& each : cases) {
+    Sketch sketch([&](DrawList& list) {
+      list.Add(Box({5, 5, 40, 40}), mFlat, {&picture});
+      list.Add(Box({50.4f, 10, 40 / each.shrunkBy, 40 / each.shrunkBy}), mFlat, {&picture});
+      if (each.farQuarter) list.Add(Box({85, 85, 10, 10}), mFlat, {&picture});
+    });
+    const std::string named = fmt::format("shrunk by {}{}", each.shrunkBy, each.farQuarter ? ", with a quarter" : "");
+    EXPECT_EQ(PixelAt(-35, -25), kWhite) << named;
+    EXPECT_EQ(PixelAt(-34, -25), kBlack) << named;
+    EXPECT_EQ(Gpu::Get().lastDraw().mipmappedQuads, each.mipmappedQuads) << named;
+  }
+}
+
 TEST_F(Drawing, APictureWithMipmapsSeenInPerspectiveIsSharpNearItsSizeAndSmoothFarAway) {
   Bitmap stripes(60, 60, kBlack);
   for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 60, kWhite), x, 0);
@@ -714,9 +742,8 @@ TEST_F(Drawing, PaintingWhatChangedShowsWhatAWholeRepaintShows) {
 }
 
 // A part repainted gives the GPU only the quads that reach it, also of a batch that reaches further, and samples a
-// picture as a whole repaint does, from all of the batch's quads: here from its mipmaps, since the batch's other quad
-// shrinks it to a quarter far away, also where the part holds only the quad at its size. (A driver may pick another
-// mipmap than the picture itself for a quad shrunk by less than half, and the part would then show a seam.)
+// picture for each quad as a whole repaint does, from that quad alone: from the picture itself for the quad at its
+// size, from its mipmaps for the one that shrinks it to a quarter far away, in one batch.
 TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
   Bitmap stripes(40, 40, kBlack);
   for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 40, kWhite), x, 0);
@@ -732,20 +759,21 @@ TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
     const char* change;
     std::function<void()> make;
     size_t drawnQuads;
+    size_t mipmappedQuads;
   } cases[] = {
-      {"a box moved over the sprite at its size", [&] { box = {14, 12}; }, 2},
-      {"the sprite shrunk far away recoloured", [&] { far = Color32{255, 255, 255, 128}; }, 1},
+      {"a box moved over the sprite at its size", [&] { box = {14, 12}; }, 2, 0},
+      {"the sprite shrunk far away recoloured", [&] { far = Color32{255, 255, 255, 128}; }, 1, 1},
   };
   ScreenPainter painter;
   painter.Paint({100, 100});
-  ASSERT_EQ(Gpu::Get().lastDraw().mipmappedBatches, 1u);
+  ASSERT_EQ(Gpu::Get().lastDraw().mipmappedQuads, 1u);
   for (const auto& each : cases) {
     each.make();
     StepFrames();
     EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
     EXPECT_EQ(painter.repainted().size(), 1u) << each.change;
     EXPECT_EQ(Gpu::Get().lastDraw().drawnQuads, each.drawnQuads) << each.change;
-    EXPECT_EQ(Gpu::Get().lastDraw().mipmappedBatches, 1u) << each.change;
+    EXPECT_EQ(Gpu::Get().lastDraw().mipmappedQuads, each.mipmappedQuads) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }

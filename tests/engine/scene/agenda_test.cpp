@@ -98,6 +98,22 @@ TEST_F(AgendaTest, AWaitForATimelessConditionIsDueOnlyOnceItHolds) {
   EXPECT_EQ(Due(), Agenda::kNothing);
 }
 
+// Conditions are the game's to write, and may cost: they are asked only when nothing else has work.
+TEST_F(AgendaTest, ATimelessConditionIsNotAskedWhileOtherWorkKeepsTheNextFrameBusy) {
+  StepFrames();
+  int asked = 0;
+  mOwner->StartRoutine([&]() -> Task<> { co_await WaitUntilTimeless([&] { return ++asked < 0; }); });
+  StepFrames();
+  mOwner->transform().TweenLocalMoveX(10, 0.5f);
+  asked = 0;
+  EXPECT_EQ(Due(), 0);
+  EXPECT_EQ(asked, 0);
+  StepSeconds(0.6);
+  asked = 0;
+  EXPECT_EQ(Due(), Agenda::kNothing);
+  EXPECT_EQ(asked, 1);
+}
+
 // Each comes again and again while the game rests, and allocates nothing once it runs.
 TEST_F(AgendaTest, WaitsThatComeAgainAndAgainAllocateNothing) {
   if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_system.h"
+#include "engine/scene/world.h"
 #include "game/events/carnival/carnival_start_popups.h"
 #include "game/events/notices/notice_popup.h"
 #include "game/events/review/review_offer_popup.h"
@@ -28,6 +29,14 @@ class PopupManagerTest : public ScreenTest {
   }
 
   std::vector<std::string> Heard() { return std::exchange(mHeard, {}); }
+
+  static size_t Objects() { return Engine::Get<World>().objectCount(); }
+  // Runs frames until a popup that was readied has been built.
+  void UntilBuilt(size_t objectsBefore) {
+    constexpr int kFramesToLoad = 120;
+    for (int frame = 0; frame < kFramesToLoad && Objects() == objectsBefore; ++frame) StepFrames();
+    EXPECT_GT(Objects(), objectsBefore);
+  }
 
  private:
   std::vector<std::string> mHeard;
@@ -180,6 +189,59 @@ TEST_F(PopupManagerTest, APopupThatHearsTheBackKeyItselfRestsAndLeavesAPressToTh
     PressBack();
     EXPECT_THAT(OpenPopups(), IsEmpty());
   }
+}
+
+// A popup readied ahead opens when one that is loaded would, builds nothing then, and is from then on like one built
+// there.
+TEST_F(PopupManagerTest, AReadiedPopupOpensWithNothingBuiltAndAsOneBuiltThen) {
+  std::vector<std::vector<std::string>> seen;
+  seen.reserve(2);
+  for (const bool readied : {false, true}) {
+    SCOPED_TRACE(readied ? "readied" : "built when shown");
+    const size_t before = Objects();
+    if (readied) {
+      popups().Ready(Key::CommonPopup);
+      UntilBuilt(before);
+      StepFrames(2);
+      EXPECT_THAT(OpenPopups(), IsEmpty());
+      EXPECT_FALSE(popups().BlackFilterActive());
+      EXPECT_FALSE(IsShown("PopupManager/CommonPopup"));
+    }
+    const size_t ready = Objects();
+    std::vector<std::string>& heard = seen.emplace_back();
+    const auto handle = popups().Show<CommonPopup>(Key::CommonPopup, CloseType::Back, [&](CommonPopup& popup) {
+      popup.InitPopup(CommonPopup::ButtonType::Ok, "Title", "Body");
+      popup.OnOpend.Add(popup, [&] { heard.push_back("open"); });
+      popup.OnClose.Add(popup, [&] { heard.push_back("closed"); });
+    });
+    // In the next frame, as a load would.
+    EXPECT_FALSE(handle->IsDone());
+    StepFrames();
+    EXPECT_TRUE(handle->IsDone());
+    if (readied) EXPECT_EQ(Objects(), ready);
+    Settle();
+    std::ranges::copy(Texts(), std::back_inserter(heard));
+    heard.push_back(fmt::format("{} objects", Objects() - before));
+    Tap("BtnOK");
+    Settle();
+    popups().DeleteAll();
+    StepFrames(2);
+    EXPECT_EQ(Objects(), before);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+
+  // One that is never shown goes with the others of its id, and readying it again while it waits builds no second.
+  const size_t before = Objects();
+  popups().Ready(Key::CommonPopupS);
+  popups().Ready(Key::CommonPopupS);
+  UntilBuilt(before);
+  const size_t ready = Objects();
+  popups().Ready(Key::CommonPopupS);
+  StepFrames(3);
+  EXPECT_EQ(Objects(), ready);
+  popups().DeleteAll();
+  StepFrames(2);
+  EXPECT_EQ(Objects(), before);
 }
 
 TEST_F(PopupManagerTest, WhileTheStateChangesNeitherTapsNorTheBackKeyGetThrough) {

@@ -86,11 +86,13 @@ Bitmap Halved(const Bitmap& pixels) {
   return half;
 }
 
-// Whether no quad shows its picture at half its size or less. Such a batch is sampled from the picture itself: Mesa's
+// Whether no quad shows its picture at half its size or less. Such a quad is sampled from the picture itself: Mesa's
 // software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
-// pixel, which costs a busy board a sixth of its frame.
+// pixel, which costs a busy board a sixth of its frame, and a repaint of the city a third of each layer's pixel.
 bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 textureSize, const PixelRect& viewport) {
-  // Short of two, for the pixels at a triangle's edge, whose rates GL may take from beyond it, where depth goes on.
+  // Short of two: the driver takes the mipmap for a quad shrunk by half to within the rounding of its corners, such as
+  // a badge's cap of 26 texels shown 13 pixels wide; in perspective, also for the pixels at a triangle's edge, whose
+  // rates GL may take from beyond it, where depth goes on.
   constexpr float kHalvingStep = 1.9f;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   for (size_t quad = 0; quad + 3 < quads.size(); quad += 4) {
@@ -104,7 +106,7 @@ bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 texture
       const ProjectedVertex& to = quads[corner + 1];
       const Vector2 pixels = (Vector2(to.position) - Vector2(from.position)) * toPixels;
       const Vector2 texels = (to.uv - from.uv) * textureSize;
-      if (glm::dot(texels, texels) >= 4 * glm::dot(pixels, pixels)) return false;
+      if (glm::dot(texels, texels) >= kHalvingStep * kHalvingStep * glm::dot(pixels, pixels)) return false;
     }
   }
   return true;
@@ -830,16 +832,10 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
   uint32_t firstQuad = 0;
   for (size_t index = 0; index < batches.size(); ++index) {
     mDrawn[index] = {.firstQuad = firstQuad, .quads = batches[index].vertexCount / 4};
-    // From all of the batch's quads, whatever of them is left out, so that a part is sampled as a whole repaint
-    // samples it, also where the quad that shrinks the picture lies outside the part or under where it starts.
-    const Texture* texture = batches[index].state.sampled();
-    if (texture && texture->sampling().mipmaps && (!limit || Reaches(batches[index], *limit))) {
-      mDrawn[index].wholeOnly = ShrinksLessThanHalf(vertices.subspan(size_t{firstQuad} * 4, batches[index].vertexCount),
-                                                    texture->size(), viewport);
-    }
     firstQuad += mDrawn[index].quads;
   }
   mHidden.assign(firstQuad, false);
+  mWholeOnly.assign(firstQuad, false);
   std::array<Cover, kMostCovers> covers;
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
@@ -854,6 +850,8 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     // sent to the GPU only for a batch that is drawn, and only when its pixels are asked about.
     const bool drawnAtAll =
         paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(batches[index], *limit));
+    const Texture* sampled = state.sampled();
+    const bool mipmaps = sampled && sampled->sampling().mipmaps;
     const GpuTexture* gpu = nullptr;
     const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners) {
       if (!gpu && state.texture && state.shader == Shader::Default) gpu = &Bind(*state.texture);
@@ -880,6 +878,8 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
         ++hidden;
         continue;
       }
+      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it.
+      if (mipmaps) mWholeOnly[quad] = ShrinksLessThanHalf(corners, sampled->size(), viewport);
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
       const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
       drawn.opaque &= opaque;
@@ -906,6 +906,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     for (uint32_t quad = first; quad < first + drawn.quads; ++quad) {
       if (mHidden[quad]) continue;
       if (kept != quad || !inPlace) std::copy_n(&vertices[size_t{quad} * 4], 4, mVertices.data() + size_t{kept} * 4);
+      mWholeOnly[kept] = mWholeOnly[quad];
       ++kept;
     }
     drawn.quads = kept - drawn.firstQuad;
@@ -963,18 +964,13 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
   for (size_t index = 0; index < list.batches().size(); ++index) {
     const BatchList::Batch& batch = list.batches()[index];
     const DrawnBatch& drawn = mDrawn[index];
-    const size_t indexCount = size_t{drawn.quads} * 6;
-    const size_t firstIndex = size_t{drawn.firstQuad} * 6;
     if (drawn.quads == 0 || (limit && !Reaches(batch, *limit))) continue;
-    if (const Texture* texture = batch.state.sampled()) {
+    const Texture* texture = batch.state.sampled();
+    GpuTexture* gpu = nullptr;
+    if (texture) {
       // A camera may see the very picture that it draws into; GL cannot read and write it at once.
       if (texture == mTarget) continue;
-      GpuTexture& gpu = Bind(*texture);
-      if (texture->sampling().mipmaps && drawn.wholeOnly != gpu.wholeOnly) {
-        gpu.wholeOnly = drawn.wholeOnly;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, drawn.wholeOnly ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-      }
-      mLastDraw.mipmappedBatches += texture->sampling().mipmaps && !drawn.wholeOnly;
+      gpu = &Bind(*texture);
     }
     mShaders.Use(batch);
     SetClip(batch.state.clip, viewport);
@@ -985,7 +981,24 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
       blending = !drawn.opaque;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    // A picture with mipmaps is sampled as each quad needs, in runs of quads alike.
+    const bool mipmaps = texture && texture->sampling().mipmaps;
+    const uint32_t end = drawn.firstQuad + drawn.quads;
+    for (uint32_t first = drawn.firstQuad; first < end;) {
+      uint32_t last = mipmaps ? first + 1 : end;
+      if (mipmaps) {
+        const bool wholeOnly = mWholeOnly[first];
+        while (last < end && mWholeOnly[last] == wholeOnly) ++last;
+        if (wholeOnly != gpu->wholeOnly) {
+          gpu->wholeOnly = wholeOnly;
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wholeOnly ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        }
+        if (!wholeOnly) mLastDraw.mipmappedQuads += last - first;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(size_t{last - first} * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(size_t{first} * 6 * sizeof(GLuint)));
+      first = last;
+    }
     mLastDraw.drawnQuads += drawn.quads;
     mLastDraw.unblendedBatches += drawn.opaque;
   }

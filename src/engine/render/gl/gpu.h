@@ -99,13 +99,13 @@ class Gpu {
   bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels);
 
   // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
-  // later hides them, the batches that it drew without blending, since every quad of them is opaque, and those whose
-  // picture it sampled from its mipmaps.
+  // later hides them, the batches that it drew without blending, since every quad of them is opaque, and the quads
+  // whose picture it sampled from its mipmaps.
   struct DrawCounts {
     size_t drawnQuads = 0;
     size_t hiddenQuads = 0;
     size_t unblendedBatches = 0;
-    size_t mipmappedBatches = 0;
+    size_t mipmappedQuads = 0;
   };
   const DrawCounts& lastDraw() const { return mLastDraw; }
 
@@ -225,16 +225,17 @@ class Gpu {
   // some were left out. Only while the list is drawn.
   std::span<const ProjectedVertex> mSentVertices;
   std::vector<ProjectedVertex> mVertices;
-  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, whether they
-  // are all opaque, and whether its picture is sampled from itself rather than from its mipmaps.
+  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, and whether they
+  // are all opaque.
   struct DrawnBatch {
     uint32_t firstQuad = 0;
     uint32_t quads = 0;
     bool opaque = false;
-    bool wholeOnly = false;
   };
   std::vector<DrawnBatch> mDrawn;
   std::vector<bool> mHidden;
+  // Of each quad sent, whether a picture with mipmaps is sampled from itself rather than from them.
+  std::vector<bool> mWholeOnly;
   DrawCounts mLastDraw;
   // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first; and the quad
   // with which `Clear` paints a part, kept so that clearing asks for no memory.

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/prefab_node.h"
 #include "engine/scene/updates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -57,9 +58,15 @@ PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType cl
     request->SetAsset(popup);
     popup->EventInitialize();
     OpenPopup(*popup, id, loaded);
+  } else if (const std::optional<Readied> readied = TakeReadied(id)) {
+    StartTask(OpenReadied(request, *readied, loaded));
   } else {
-    const auto arrived = [this, request, loaded](const std::shared_ptr<Prefab>& prefab) {
-      OnPrefabLoaded(request, prefab.get(), loaded);
+    const auto arrived = [this, request, loaded, id](const std::shared_ptr<Prefab>& prefab) {
+      // One readied meanwhile, from the same load, serves.
+      const std::optional<Readied> readied = TakeReadied(id);
+      Ref<SceneObject> object = readied ? readied->Wake() : nullptr;
+      if (!object && prefab) object = prefab->Instantiate(transform());
+      OnPopupBuilt(request, std::move(object), loaded);
     };
     ResManager::Instance().AddressableLoadAsset<Prefab>(id, Bind(this, arrived), ResManager::CachePriority::Scene);
   }
@@ -97,8 +104,44 @@ Ref<PopupBase> PopupManager::FindReusable(const std::string& id) const {
   return nullptr;
 }
 
-void PopupManager::OnPrefabLoaded(const Handle& request, const Prefab* prefab, const Loaded& loaded) {
-  const Ref<PopupBase> popup = MakePopup(request->option, prefab);
+void PopupManager::Ready(const AssetAddress& id) {
+  if (FindReusable(id.text) || mReadied.contains(id.text)) return;
+  mReadied[id.text] = {};
+  const auto arrived = [this, id = id.text](const std::shared_ptr<Prefab>& prefab) {
+    const auto waiting = mReadied.find(id);
+    if (waiting == mReadied.end() || waiting->second.object) return;
+    // Built in the frame of the load, whose check has already made the instance that the build takes.
+    if (prefab && !loadedPopup.contains(id)) {
+      waiting->second = {prefab->InstantiateInactive(transform()), prefab->root().active};
+    } else {
+      mReadied.erase(waiting);
+    }
+  };
+  ResManager::Instance().AddressableLoadAsset<Prefab>(id, Bind(this, arrived), ResManager::CachePriority::Scene);
+}
+
+std::optional<PopupManager::Readied> PopupManager::TakeReadied(const std::string& id) {
+  const auto readied = mReadied.find(id);
+  if (readied == mReadied.end() || !readied->second.object) return std::nullopt;
+  const Readied taken = readied->second;
+  mReadied.erase(readied);
+  return taken;
+}
+
+Ref<SceneObject> PopupManager::Readied::Wake() const {
+  if (object) object->SetActive(active);
+  return object;
+}
+
+// It opens in the next frame, as one whose prefab comes from its bundle does, so that what follows the call happens at
+// the same moments whether or not the popup was readied.
+Task<> PopupManager::OpenReadied(Handle request, Readied readied, Loaded loaded) {
+  co_await NextFrame();
+  OnPopupBuilt(request, readied.Wake(), loaded);
+}
+
+void PopupManager::OnPopupBuilt(const Handle& request, Ref<SceneObject> object, const Loaded& loaded) {
+  const Ref<PopupBase> popup = MakePopup(request->option, std::move(object));
   Guarded(this, [&] {
     request->SetAsset(popup);
     if (popup) OpenPopup(*popup, request->option, loaded);
@@ -116,9 +159,8 @@ void PopupManager::ReopenOnceHidden(PopupBase& popup) {
   });
 }
 
-Ref<PopupBase> PopupManager::MakePopup(const std::string& id, const Prefab* prefab) {
-  if (!prefab) return nullptr;
-  const Ref<SceneObject> object = prefab->Instantiate(transform());
+Ref<PopupBase> PopupManager::MakePopup(const std::string& id, Ref<SceneObject> object) {
+  if (!object) return nullptr;
   const Ref<PopupBase> popup = object->GetComponent<PopupBase>();
   if (!popup) {
     Log::Error("{} is not a popup", id);
@@ -194,6 +236,10 @@ void PopupManager::DeletePopups(const AssetAddress& id) {
       return popup->Close();
     }
   }
+  if (const auto readied = mReadied.find(id.text); readied != mReadied.end()) {
+    if (readied->second.object) readied->second.object->Destroy();
+    mReadied.erase(readied);
+  }
   if (!loadedPopup.contains(id.text)) return;
   for (const Ref<PopupBase>& popup : loadedPopup.at(id.text)) {
     if (popup) popup->sceneObject().Destroy();
@@ -204,6 +250,7 @@ void PopupManager::DeletePopups(const AssetAddress& id) {
 void PopupManager::DeleteAll() {
   std::vector<std::string> ids;
   for (const auto& [id, instances] : loadedPopup) ids.push_back(id);
+  for (const auto& [id, readied] : mReadied) ids.push_back(id);
   for (const std::string& id : ids) DeletePopups(id);
 }
 

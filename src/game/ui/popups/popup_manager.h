@@ -7,6 +7,8 @@
 //   }));
 #pragma once
 
+#include <map>
+
 #include "engine/async/observable.h"
 #include "engine/base/ordered_map.h"
 #include "game/assets/asset_address.h"
@@ -49,6 +51,11 @@ class PopupManager : public SingletonComponent<PopupManager> {
                                 std::type_identity_t<Callback<T&>> loaded = {}) {
     return ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded)));
   }
+
+  // Loads the popup's prefab and builds an instance that sleeps until `Show` asks for that id, so that the frame in
+  // which it opens only wakes it. Nothing is done when one is at hand or on its way; an instance that is never shown
+  // goes with the others of its id.
+  void Ready(const AssetAddress& id);
 
   // Offers hearts, over the current popup. `closed` is called once, and tells whether the player bought any.
   void ShowHeartPopup(bool lose, Callback<bool> closed = {});
@@ -107,11 +114,22 @@ class PopupManager : public SingletonComponent<PopupManager> {
   Task<> LoadBlackFilter();
   void MakeBlackFilter(const Prefab& prefab);
 
+  // An instance built ahead, and whether its root wakes, as it would have in a build of its own.
+  struct Readied {
+    Ref<SceneObject> object;
+    bool active = true;
+
+    // Gives the object, awake as a build would have left it; null when it has gone meanwhile.
+    Ref<SceneObject> Wake() const;
+  };
+
   Handle ShowPopup(const std::string& id, CloseType closeType, Loaded loaded);
   Task<PopupResult> ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded);
   Ref<PopupBase> FindReusable(const std::string& id) const;
-  Ref<PopupBase> MakePopup(const std::string& id, const Prefab* prefab);
-  void OnPrefabLoaded(const Handle& request, const Prefab* prefab, const Loaded& loaded);
+  std::optional<Readied> TakeReadied(const std::string& id);
+  Task<> OpenReadied(Handle request, Readied readied, Loaded loaded);
+  Ref<PopupBase> MakePopup(const std::string& id, Ref<SceneObject> object);
+  void OnPopupBuilt(const Handle& request, Ref<SceneObject> object, const Loaded& loaded);
   void OpenPopup(PopupBase& popup, const std::string& id, const Loaded& loaded);
   void ReopenOnceHidden(PopupBase& popup);
   void onClosePopup(PopupBase& popup);
@@ -123,6 +141,8 @@ class PopupManager : public SingletonComponent<PopupManager> {
   std::vector<Ref<PopupBase>> mActivePopup;
   // Every instance of each id, oldest first.
   OrderedMap<std::string, std::vector<Ref<PopupBase>>> loadedPopup;
+  // By id; one without an object is still loading.
+  std::map<std::string, Readied> mReadied;
   Ref<SceneObject> blackFilter;
 
   Subject<Ref<Transform>> m_PreChangeCanvas;

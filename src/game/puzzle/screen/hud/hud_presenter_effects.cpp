@@ -61,7 +61,9 @@ void HudPresenter::PlayStartEffect(Done done) {
 
 void HudPresenter::PlayWinEffect(Done done) {
   Sound(Key::JV_SE_071, Port::SE4);
-  Play({.key = Key::Ef_PuzzleWin, .skippableAfter = kWinShownAtLeast, .finished = done});
+  // The result's popup follows the effect, and is readied while it plays, in frames after the effect's own build.
+  const auto readyResult = [](SceneObject&) { PopupManager::Instance().Ready(Key::PuzzleWinPopup); };
+  Play({.key = Key::Ef_PuzzleWin, .skippableAfter = kWinShownAtLeast, .setUp = readyResult, .finished = done});
 }
 
 void HudPresenter::PlayContinueEffect(Done gain, Done done) {
