@@ -80,6 +80,16 @@ int XDisplayDepth(SDL_Window* window) {
   return DefaultDepth(info.info.x11.display, DefaultScreen(info.info.x11.display));
 }
 
+void MapXWindow(SDL_Window* window, bool mapped) {
+  const SDL_SysWMinfo info = X11InfoOf(window);
+  if (mapped) {
+    XMapWindow(info.info.x11.display, info.info.x11.window);
+  } else {
+    XUnmapWindow(info.info.x11.display, info.info.x11.window);
+  }
+  XSync(info.info.x11.display, False);
+}
+
 void CoverXWindow(SDL_Window* window) {
   const SDL_SysWMinfo info = X11InfoOf(window);
   XWindowAttributes covered;

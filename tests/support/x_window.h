@@ -18,5 +18,7 @@ int XDisplayDepth(SDL_Window* window);
 // Lays a white window of another client over it, and takes it away, so that the display loses what the window showed
 // and asks it to show that again.
 void CoverXWindow(SDL_Window* window);
+// Takes the window off the display, as a desktop does when it is minimised, or puts it back.
+void MapXWindow(SDL_Window* window, bool mapped);
 
 }  // namespace jorvel

@@ -104,6 +104,18 @@ const BundleEntry* Bundle::FindAddress(std::string_view address) const {
   return found == mByAddress.end() ? nullptr : &mEntries[found->second];
 }
 
+void Bundle::ReadAhead(std::span<const std::string> addresses) {
+  for (const std::string& address : addresses) {
+    const BundleEntry* entry = FindAddress(address);
+    if (!entry) continue;
+    try {
+      mSlots.at(entry - mEntries.data()).stored = MessagePackToValue(ReadAt(mBodiesStart + entry->offset, entry->size));
+    } catch (const ValueError&) {
+      // The load meets the same, and reports it.
+    }
+  }
+}
+
 std::shared_ptr<Asset> Bundle::Load(const BundleEntry& entry, AssetSource& others) {
   if (!mStream) return nullptr;
   Slot& slot = mSlots.at(&entry - mEntries.data());
@@ -126,7 +138,9 @@ std::shared_ptr<Asset> Bundle::Load(const BundleEntry& entry, AssetSource& other
     Slot& slot;
   } loading(slot);
 
-  const Value stored = MessagePackToValue(ReadAt(mBodiesStart + entry.offset, entry.size));
+  const Value stored =
+      slot.stored ? std::move(*slot.stored) : MessagePackToValue(ReadAt(mBodiesStart + entry.offset, entry.size));
+  slot.stored.reset();
   slot.asset = LoadAsset(entry.kind, entry.name, stored, others);
   return slot.asset;
 }

@@ -46,6 +46,10 @@ class Bundle {
   const BundleEntry* FindEntry(std::string_view kind, std::string_view name) const;
   const BundleEntry* FindAddress(std::string_view address) const;
 
+  // Reads and decodes the stored values of these addresses now, which may be done on a worker before the bundle is
+  // handed on, so that their loads only make the assets. What the bundle lacks, or cannot read, is left to the load.
+  void ReadAhead(std::span<const std::string> addresses);
+
   // The asset of one of this bundle's entries, the same object each time. What it needs comes from `others`, which
   // should cover this bundle too. Throws ValueError when it is malformed or what it needs is missing.
   std::shared_ptr<Asset> Load(const BundleEntry& entry, AssetSource& others);
@@ -56,6 +60,8 @@ class Bundle {
  private:
   struct Slot {
     std::shared_ptr<Asset> asset;
+    // Read ahead, until the load takes it.
+    std::optional<Value> stored;
     bool loading = false;
   };
 

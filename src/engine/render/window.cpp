@@ -15,6 +15,8 @@ namespace {
 // Leaves room for the title bar.
 constexpr float kShareOfDisplay = 0.92f;
 constexpr int kMinimumSide = 120;
+// How many swaps the picture needs to be shown whole at a size that GL has not taken up.
+constexpr int kSwapsToTakeUpASize = 3;
 
 std::optional<EditKey> ToEditKey(SDL_Keycode key, bool control) {
   switch (key) {
@@ -132,9 +134,9 @@ void Window::Present() {
   if (mSurface && !mSurface->Show(*mPainter.picture(), repainted, exposed, tint)) {
     Log::Warning("The window shows its frames by the GL swap from now on: {}", mSurface->failure());
     mSurface.reset();
-    // GL may take up a new size of the window only at a swap, and none was made while the surface showed the frames:
-    // the first shows the picture at the size that GL knew last, and what lies beyond it as the surface left it.
-    Swap(pixels, repainted, true);
+    // Mesa takes up a size that the window took while no swap was made only over the swaps that follow (in Xvfb, by
+    // the third). Each shows the whole picture as far as it reaches, and what lies beyond as the surface left it.
+    for (int swap = 1; swap < kSwapsToTakeUpASize; ++swap) Swap(pixels, repainted, true);
     exposed = true;
   }
   if (!mSurface) Swap(pixels, repainted, exposed);

@@ -1,10 +1,10 @@
 // What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
-// real clock. A new player's title, a known player's city, shop, item records and board, and an ordinary board, are
-// each left alone for 20 s, and the city's map is dragged to and fro. Each stretch gives the processor time of the
-// game's whole process, all threads (Mesa's software renderer paints on threads of its own), as /proc counts it, and
-// the frames that its window showed. The game is sent from screen to screen by an input script (app/input_script.h), at
-// points that the driver finds on the same screens beforehand. Run it from the project's folder, on a display
-// (`xvfb-run` gives one).
+// real clock. A new player's title, a known player's city, shop, item records and board, an ordinary board and a board
+// of dolls are each left alone for 20 s, and the city's map is dragged to and fro. Each stretch gives the processor
+// time of the game's whole process, all threads (Mesa's software renderer paints on threads of its own), as /proc
+// counts it, and the frames that its window showed. The game is sent from screen to screen by an input script
+// (app/input_script.h), at points that the driver finds on the same screens beforehand. Run it from the project's
+// folder, on a display (`xvfb-run` gives one).
 
 #include <fmt/format.h>
 
@@ -17,6 +17,7 @@
 #include "engine/base/files.h"
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
+#include "game/save/the_save.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
 #include "tools/bench/child_process.h"
@@ -53,14 +54,17 @@ void RunLines(Driver& driver, const std::string& lines, const std::ostringstream
   if (!driver.RunScript(script)) throw std::runtime_error("the driven play stopped: " + answers.str());
 }
 
-// A player who has seen the opening and waits at the title. Its script taps nothing.
+// A player who has seen the opening and waits at the title. Its script taps nothing. The opening is over once the title
+// has noted it, some frames after the skip; a player who left before that would see it again.
 std::string MakeNewPlayer(const std::filesystem::path& folder) {
   const ScopedSettings settings;
   settings->dataDir = folder;
   settings->mute = true;
   std::ostringstream answers;
   DrivenGame game(answers, SystemWallClock());
-  RunLines(game.driver(), "tap StorySkip\nuntil state Title\n", answers);
+  RunLines(game.driver(), "tap StorySkip\n", answers);
+  game.driver().Until([] { return ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::FirstStartUp); },
+                      "the opening to end");
   return fmt::format("until state Title\nwait {}\nmark title\nwait {}\nmark {}\nquit\n", kSettleSeconds, kRestSeconds,
                      kDone);
 }
@@ -127,13 +131,23 @@ std::string MakeKnownPlayer(const std::filesystem::path& folder) {
   });
 }
 
-// A player whose next stage, the seventh, is the first that no lesson covers: an ordinary board, as a player who rests
-// most often leaves one. Lives lost on the way come back during the skip, after which the game connects again.
-std::string MakeOrdinaryBoardPlayer(const std::filesystem::path& folder) {
-  return MakeWinner(folder, "clear 5\nskip 7200\nwait 5\nsettle\n",
-                    [](Driver& driver, const std::ostringstream& answers) {
-                      return "until state City\n" + StageTaps(driver, answers).RestOnBoard("ordinary_board");
+// A player who has won the stages of `wins` and rests on the board of the next. Lives lost on the way come back during
+// the skip, after which the game connects again.
+std::string MakeBoardPlayer(const std::filesystem::path& folder, std::string_view wins, std::string_view mark) {
+  return MakeWinner(folder, fmt::format("{}skip 7200\nwait 5\nsettle\n", wins),
+                    [mark](Driver& driver, const std::ostringstream& answers) {
+                      return "until state City\n" + StageTaps(driver, answers).RestOnBoard(mark);
                     });
+}
+
+// The seventh stage is the first that no lesson covers: an ordinary board, as a player who rests most often leaves one.
+std::string MakeOrdinaryBoardPlayer(const std::filesystem::path& folder) {
+  return MakeBoardPlayer(folder, "clear 5\n", "ordinary_board");
+}
+
+// The ninth is the first of dolls that no lesson covers, with the arrows of its fall points beneath it.
+std::string MakeDollBoardPlayer(const std::filesystem::path& folder) {
+  return MakeBoardPlayer(folder, "clear 7\n", "doll_board");
 }
 
 struct Mark {
@@ -188,7 +202,7 @@ void Report(const std::vector<Mark>& marks, BenchReport& report) {
 
 void MeasureRest(BenchReport& report) {
   if (!std::filesystem::exists(kIntoCity)) throw std::runtime_error("run the rest benchmark from the project's folder");
-  for (const auto make : {MakeNewPlayer, MakeKnownPlayer, MakeOrdinaryBoardPlayer}) {
+  for (const auto make : {MakeNewPlayer, MakeKnownPlayer, MakeOrdinaryBoardPlayer, MakeDollBoardPlayer}) {
     const std::filesystem::path folder = BenchFolder("rest");
     const std::string script = make(folder);
     const std::vector<Mark> marks = Play(folder, script);
@@ -199,7 +213,7 @@ void MeasureRest(BenchReport& report) {
 
 const Benchmark kRest("rest",
                       "the real game left alone at the title, in the city, the shop, the item screen's records, a "
-                      "lesson's board and an ordinary one, and the map dragged",
+                      "lesson's board, an ordinary one and one of dolls, and the map dragged",
                       MeasureRest);
 
 }  // namespace

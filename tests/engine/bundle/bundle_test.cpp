@@ -51,6 +51,27 @@ TEST_F(BundleTest, RefusesCyclesAndEndlessChains) {
   EXPECT_THROW(bundles.Find<Prefab>("0"), ValueError);
 }
 
+// What is read ahead needs the stream no more, and loads as it would have; what is not still reads it.
+TEST_F(BundleTest, WhatIsReadAheadLoadsWithoutTheStreamAsItWouldHave) {
+  BundleWriter writer;
+  writer.Add("bytes", "Note", "NoteKey", "hello");
+  writer.Add("bytes", "Other", "OtherKey", "world");
+  const Bytes file = writer.Finish();
+  const auto stream = std::make_shared<MemoryStream>(file);
+  const auto bundle = Bundle::Open(stream, Crc32(file));
+  ASSERT_TRUE(bundle);
+  bundle->ReadAhead(std::vector<std::string>{"NoteKey", "NoSuchKey"});
+  stream->Dispose();
+
+  BundleSet bundles;
+  bundles.Add(bundle);
+  const auto note = std::dynamic_pointer_cast<TextAsset>(bundles.LoadAddress(*bundle, "NoteKey"));
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->text(), "hello");
+  EXPECT_EQ(bundles.LoadAddress(*bundle, "NoteKey"), note);
+  EXPECT_THROW(bundles.LoadAddress(*bundle, "OtherKey"), ValueError);
+}
+
 TEST_F(BundleTest, DamageIsRefusedOrContained) {
   BundleWriter writer;
   writer.Add("bytes", "Note", "Note", "hello");
@@ -65,6 +86,8 @@ TEST_F(BundleTest, DamageIsRefusedOrContained) {
       damaged[i] = byte;
       const auto bundle = Open(damaged);
       BundleSet none;
+      // Reading ahead leaves any failure to the load.
+      if (bundle) bundle->ReadAhead(std::vector<std::string>{"Note"});
       try {
         if (bundle) none.LoadAddress(*bundle, "Note");
       } catch (const ValueError&) {

@@ -278,6 +278,25 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
              Present();
            }
          }},
+        {"minimised, a box moved meanwhile, and restored",
+         [&] {
+           MapXWindow(Shown(), false);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             return mWindow->isMinimised();
+           }));
+           Move({150, 300});
+           MapXWindow(Shown(), true);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             return !mWindow->isMinimised();
+           }));
+           // Until the display's request to show it again arrives.
+           for (int tries = 0; tries < 100 && !ShowsScreen(size); ++tries) {
+             SDL_Delay(10);
+             Present();
+           }
+         }},
         {"resized",
          [&] {
            size = {300, 400};
@@ -290,6 +309,18 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
            }));
          }},
         {"moved after the resize", [&] { Move({120, 200}); }},
+        {"resized to odd sides, shorter than the screen is wide for its height",
+         [&] {
+           size = {333, 171};
+           SDL_SetWindowSize(Shown(), size.x, size.y);
+           ASSERT_TRUE(StepUntil([&] {
+             Present();
+             Vector2Int drawable;
+             SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
+             return drawable == size;
+           }));
+         }},
+        {"moved at the odd size", [&] { Move({150, 10}); }},
         {"moved with its repaint tinted",
          [&] {
            mWindow->SetTintRepaints(true);

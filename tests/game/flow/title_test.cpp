@@ -121,6 +121,41 @@ TEST_F(TitleTest, TheTitleWaitingForATapRestsAndStillHearsTheBackKey) {
   Play("back\nuntil popup ApplicationQuitConfirmPopup");
 }
 
+// The logo's bob and the prompt's pulse move well under a pixel a frame: they show a new pose only as often as the eye
+// could tell one from the last, and still move all the while. Tolby's walk is shown in every frame.
+TEST_F(TitleTest, TheTitlesGentleMotionsShowTwentyPosesASecondAndTolbyWalksInEveryFrame) {
+  Launch();
+  Play("tap StorySkip\nuntil gone StorySkip\nwait 1");
+  const struct {
+    const char* path;
+    float (*pose)(const Transform&);
+    int most;
+    int least;
+  } cases[] = {
+      {"DefaultCanvas/TitleScreen/Logo", [](const Transform& t) { return t.localPosition().y; }, 41, 30},
+      {"DefaultCanvas/TitleScreen/Prompt", [](const Transform& t) { return t.localScale().x; }, 41, 30},
+      {"DefaultCanvas/TitleScreen/Tolby/Hips/LegL", [](const Transform& t) { return t.localEulerAngles().z; }, 120,
+       110},
+  };
+  for (const auto& [path, pose, most, least] : cases) {
+    SCOPED_TRACE(path);
+    const Ref<SceneObject> object = SceneObject::Find(path);
+    ASSERT_TRUE(object);
+    float last = pose(object->transform());
+    int frames = 0;
+    int changes = 0;
+    // Two seconds of frames.
+    Until([&] {
+      const float now = pose(object->transform());
+      changes += now != last;
+      last = now;
+      return ++frames > 120;
+    });
+    EXPECT_LE(changes, most);
+    EXPECT_GE(changes, least);
+  }
+}
+
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Register();
   player().UserName = "Traveller";

@@ -13,10 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Null unless the file is the one that the manifest describes. The check reads all of it.
+// Null unless the file is the one that the manifest describes. The check reads all of it, and the atlases that the
+// bundle makes as it opens are read there too, out of the frame.
 Completion<std::shared_ptr<Bundle>> OpenOnWorker(const fs::path& file, const Types::AddressManifest& manifest) {
   return RunOnWorker([file, manifest] {
-    return AssetStore::FileLength(file) == manifest.FileSize ? OpenBundleFile(file, manifest) : nullptr;
+    if (AssetStore::FileLength(file) != manifest.FileSize) return std::shared_ptr<Bundle>();
+    const std::shared_ptr<Bundle> bundle = OpenBundleFile(file, manifest);
+    if (bundle) bundle->ReadAhead(manifest.SpriteAtlasName);
+    return bundle;
   });
 }
 
