@@ -336,14 +336,31 @@ DamageRects DamageRects::ForRepaints(Vector2Int size) {
 
 void DamageRects::Add(const PixelRect& rect) {
   if (rect.empty()) return;
+  if (mWhole && rect.Intersection(*mWhole) != rect && !rect.Intersection(*mWhole).empty()) {
+    // What reaches into the part kept whole joins what lies there, and the rest is added apart: below it, above it,
+    // and beside it.
+    const PixelRect& part = *mWhole;
+    const int top = rect.y + rect.height;
+    const int partTop = part.y + part.height;
+    const int low = std::max(rect.y, part.y);
+    const int high = std::min(top, partTop);
+    Add(rect.Intersection(part));
+    Add({rect.x, rect.y, rect.width, part.y - rect.y});
+    Add({rect.x, partTop, rect.width, top - partTop});
+    Add({rect.x, low, part.x - rect.x, high - low});
+    Add({part.x + part.width, low, rect.x + rect.width - part.x - part.width, high - low});
+    return;
+  }
   Join(rect);
   while (mRects.size() > kMost) {
     size_t first = 0;
     size_t second = 1;
-    int64_t leastAdded = std::numeric_limits<int64_t>::max();
+    // Two that keep the part whole come first, whatever they add.
+    std::pair<bool, int64_t> leastAdded(true, std::numeric_limits<int64_t>::max());
     for (size_t i = 0; i < mRects.size(); ++i) {
       for (size_t j = i + 1; j < mRects.size(); ++j) {
-        const int64_t added = Area(mRects[i].Union(mRects[j])) - Area(mRects[i]) - Area(mRects[j]);
+        const std::pair added(Breaks(mRects[i], mRects[j]),
+                              Area(mRects[i].Union(mRects[j])) - Area(mRects[i]) - Area(mRects[j]));
         if (added < leastAdded) {
           leastAdded = added;
           first = i;
@@ -358,10 +375,18 @@ void DamageRects::Add(const PixelRect& rect) {
   }
 }
 
+bool DamageRects::Breaks(const PixelRect& a, const PixelRect& b) const {
+  if (!mWhole) return false;
+  const auto inside = [&](const PixelRect& rect) { return mWhole->Intersection(rect) == rect; };
+  const PixelRect both = a.Union(b);
+  // One that holds the other costs nothing more.
+  return (inside(a) || inside(b)) && !inside(both) && both != a && both != b;
+}
+
 void DamageRects::Join(PixelRect rect) {
   for (size_t i = 0; i < mRects.size();) {
     const PixelRect both = mRects[i].Union(rect);
-    if (Area(both) > Area(mRects[i]) + Area(rect) + mPassPixels) {
+    if (Area(both) > Area(mRects[i]) + Area(rect) + mPassPixels || Breaks(mRects[i], rect)) {
       ++i;
       continue;
     }

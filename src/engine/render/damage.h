@@ -145,7 +145,8 @@ class ChangeFinder {
 // A few rectangles that hold all that is added to them, which may overlap. Each costs a pass of its own, as many
 // pixels' worth as it is given; two become one where the box around both costs no more than the two apart, and beyond
 // `kMost` the two whose box adds least to what they cover become one. So a band of clouds across the sky is not
-// painted as one box, nor a corner with the empty space beside it.
+// painted as one box, nor a corner with the empty space beside it. A part where repainting costs less, such as one
+// repainted from what lies under a figure, may be kept whole: what lies inside it is joined only into what does too.
 class DamageRects {
  public:
   static constexpr size_t kMost = 12;
@@ -160,7 +161,14 @@ class DamageRects {
   // For the passes of a repaint of a picture of that size.
   static DamageRects ForRepaints(Vector2Int size);
 
-  void Clear() { mRects.clear(); }
+  // Forgets the rectangles, and the part kept whole.
+  void Clear() {
+    mRects.clear();
+    mWhole.reset();
+  }
+  // From now on, a rectangle inside `part` becomes one with another only where their box lies inside it too, and one
+  // that reaches into it is added as its part inside and the rest.
+  void KeepWhole(std::optional<PixelRect> part) { mWhole = part; }
   void Add(const PixelRect& rect);
   std::span<const PixelRect> rects() const { return mRects; }
   bool empty() const { return mRects.empty(); }
@@ -170,8 +178,11 @@ class DamageRects {
  private:
   // Adds the rectangle, joined with each that costs no more to paint with it than apart.
   void Join(PixelRect rect);
+  // Whether the box around both would take a rectangle out of the part kept whole.
+  bool Breaks(const PixelRect& a, const PixelRect& b) const;
 
   int64_t mPassPixels;
+  std::optional<PixelRect> mWhole;
   std::vector<PixelRect> mRects;
 };
 

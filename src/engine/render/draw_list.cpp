@@ -65,6 +65,42 @@ uint32_t ToShares(Vector2 edge) {
   return std::bit_cast<uint32_t>(shares);
 }
 
+// Four floats worked on at once. glm works a product out a component at a time, which the compiler turns into two at
+// a time, loading the matrix again for every point; here each of a matrix's columns is held whole. Each lane is worked
+// out as glm works out that component, in the same order, so that every result is the same to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes ToLanes(const Vector4& value) {
+  Lanes lanes;
+  std::memcpy(&lanes, &value, sizeof lanes);
+  return lanes;
+}
+
+// What takes a mesh's points to clip space: a view's matrix times a mesh's.
+class ToClip {
+ public:
+  // Each column as glm's product gives it: ((a0 b0 + a1 b1) + a2 b2) + a3 b3.
+  ToClip(const Matrix4& worldToClip, const Matrix4& toWorld) {
+    const std::array<Lanes, 4> a{ToLanes(worldToClip[0]), ToLanes(worldToClip[1]), ToLanes(worldToClip[2]),
+                                 ToLanes(worldToClip[3])};
+    for (int column = 0; column < 4; ++column) {
+      const Vector4& b = toWorld[column];
+      mColumns[column] = a[0] * b.x + a[1] * b.y + a[2] * b.z + a[3] * b.w;
+    }
+  }
+
+  // As glm's product with the point and a w of 1 gives it: (c0 x + c1 y) + (c2 z + c3), c3 times 1 being c3 itself.
+  Vector4 operator()(const Vector3& point) const {
+    const Lanes lanes = (mColumns[0] * point.x + mColumns[1] * point.y) + (mColumns[2] * point.z + mColumns[3]);
+    Vector4 result;
+    std::memcpy(&result, &lanes, sizeof result);
+    return result;
+  }
+
+ private:
+  std::array<Lanes, 4> mColumns;
+};
+
 bool ReadsMaterial(Shader shader) {
   return shader != Shader::Default && shader != Shader::Additive && shader != Shader::DistanceField;
 }
@@ -82,7 +118,7 @@ struct Projection {
 
 // Appends the mesh's vertices, and sets all of the run but its state's texture, material, shader and masks. False,
 // with nothing appended, when the mesh has no quad or none of it shows inside the clip.
-bool ProjectInto(QuadRun& run, BatchList& batches, const Matrix4& toClip, const Mesh& mesh,
+bool ProjectInto(QuadRun& run, BatchList& batches, const ToClip& toClip, const Mesh& mesh,
                  const Projection& projection) {
   const auto count = static_cast<uint32_t>(mesh.vertices.size() / 4 * 4);
   if (count == 0) return false;
@@ -109,7 +145,7 @@ bool ProjectInto(QuadRun& run, BatchList& batches, const Matrix4& toClip, const 
       lastEdge = vertex.edge;
       edge = ToShares(lastEdge);
     }
-    const Vector4 position = toClip * Vector4(vertex.position, 1);
+    const Vector4 position = toClip(vertex.position);
     box.Add(position);
     out->position = position;
     out->uv = vertex.uv;
@@ -173,7 +209,7 @@ void DrawList::AddToItem(const QuadRun& run) {
 
 QuadRun DrawList::Project(const Mesh& mesh, const Matrix4& toWorld, Color tint, bool additive, const Rect& clip) {
   QuadRun run;
-  ProjectInto(run, mBatches, mWorldToClip * toWorld, mesh, {tint, additive, clip, false});
+  ProjectInto(run, mBatches, ToClip(mWorldToClip, toWorld), mesh, {tint, additive, clip, false});
   return run;
 }
 
@@ -182,7 +218,7 @@ void DrawList::Add(const Mesh& mesh, const Matrix4& toWorld, const DrawStyle& st
   const Shader shader = style.material ? style.material->shader : Shader::Default;
   // Made in place, since a run made beside and copied in is read back before its parts are all written.
   QuadRun& run = mRuns.emplace_back();
-  if (!ProjectInto(run, mBatches, mWorldToClip * toWorld, mesh,
+  if (!ProjectInto(run, mBatches, ToClip(mWorldToClip, toWorld), mesh,
                    {style.tint, shader == Shader::Additive, mClips.back(), true})) {
     mRuns.pop_back();
     return;

@@ -160,6 +160,9 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
   mCovers.clear();
   mUnderlayRepairs.Clear();
   Underlay& underlay = mUnderlay;
+  // A part inside the underlay is repainted from it, at a fraction of the cost, and so is not joined with what lies
+  // beyond it, such as a cloud passing beside the figure: what reaches into it is repainted there from the underlay.
+  mRepainted.KeepWhole(underlay.holds ? std::optional(underlay.rect) : std::nullopt);
   // What changes in the underlay under its quad is painted into it anew.
   const auto repair = [&](const PixelRect& pixels) { mUnderlayRepairs.Add(pixels.Intersection(underlay.rect)); };
   for (size_t i = after.viewCount; i-- > 0;) {

@@ -21,10 +21,16 @@ TEST(DamageRects, TwoBecomeOneOnlyWhereTheirBoxCostsNoMoreThanBothApart) {
   for (int x = 0; x <= static_cast<int>(DamageRects::kMost); ++x) row.push_back({x * 30, 0, 10, 10});
   std::vector<PixelRect> rowJoined(row.begin() + 2, row.end());
   rowJoined.push_back({0, 0, 40, 10});
+  // With the first kept whole, the next two become one instead.
+  std::vector<PixelRect> rowJoinedBeside(row.begin() + 3, row.end());
+  rowJoinedBeside.insert(rowJoinedBeside.end(), {row[0], {30, 0, 40, 10}});
+  const PixelRect first{0, 0, 15, 10};
   const struct {
     const char* added;
     std::vector<PixelRect> rects;
     std::vector<PixelRect> kept;
+    // The part kept whole.
+    std::optional<PixelRect> whole = {};
   } cases[] = {
       {"far apart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, {{0, 0, 10, 10}, {50, 50, 10, 10}}},
       {"one inside the other", {{0, 0, 30, 30}, {5, 5, 10, 10}}, {{0, 0, 30, 30}}},
@@ -35,9 +41,24 @@ TEST(DamageRects, TwoBecomeOneOnlyWhereTheirBoxCostsNoMoreThanBothApart) {
       {"overlapping mostly", {{0, 0, 20, 20}, {2, 2, 20, 20}}, {{0, 0, 22, 22}}},
       {"a third that joins two that were apart", {{0, 0, 10, 10}, {25, 0, 10, 10}, {10, 0, 15, 10}}, {{0, 0, 35, 10}}},
       {"more than the most, of which the nearest two become one", row, rowJoined},
+      {"side by side, one in a part kept whole and one reaching into it",
+       {{0, 0, 10, 10}, {10, 0, 10, 10}},
+       {{0, 0, 15, 10}, {15, 0, 5, 10}},
+       first},
+      {"one reaching into a part kept whole and beyond it every way",
+       {{-5, -5, 25, 20}},
+       {{0, 0, 15, 10}, {-5, -5, 25, 5}, {-5, 10, 25, 5}, {-5, 0, 5, 10}, {15, 0, 5, 10}},
+       first},
+      {"side by side in a part kept whole",
+       {{0, 0, 10, 10}, {10, 0, 10, 10}},
+       {{0, 0, 20, 10}},
+       PixelRect{0, 0, 30, 30}},
+      {"one inside another that lies in a part kept whole", {{0, 0, 15, 10}, {5, 5, 5, 5}}, {{0, 0, 15, 10}}, first},
+      {"more than the most, the nearest two of them beside a part kept whole", row, rowJoinedBeside, first},
   };
   for (const auto& each : cases) {
     DamageRects damage(kPass);
+    damage.KeepWhole(each.whole);
     for (const PixelRect& rect : each.rects) damage.Add(rect);
     EXPECT_THAT(std::vector(damage.rects().begin(), damage.rects().end()),
                 testing::UnorderedElementsAreArray(each.kept))

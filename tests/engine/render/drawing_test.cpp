@@ -866,6 +866,10 @@ TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
       {"it moves back, over where it was", wiggle, true, true},
       {"and again", wiggle, true},
       {"while a layer under it moves far from it", [&] { wiggle(), far = {2, 82}; }, true},
+      // Cheaper joined with the figure's part by their boxes alone, though that would reach beyond the underlay.
+      {"while that layer moves beside it", [&] { wiggle(), far = {63, 40}; }, true},
+      {"and on beside it", [&] { wiggle(), far = {64, 40}; }, true},
+      {"and back far from it", [&] { wiggle(), far = {2, 82}; }, true},
       {"while quads are added under it far from it", [&] { wiggle(), addedFar = 3; }, true},
       {"while one of those goes", [&] { wiggle(), addedFar = 2; }, true},
       {"a quad added just under it", [&] { addedUnder = true; }, true},

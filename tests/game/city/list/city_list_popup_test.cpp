@@ -156,20 +156,19 @@ TEST_F(CityListPopupTest, AReopenedListShowsWhatHasChangedSince) {
   EXPECT_EQ(Find<Image>("Row/Panel/Slots/S0/Move/Icon")->color(), Color::White());
 }
 
-// The clouds drift and Tolby bobs by less than a pixel a frame: each asks for a frame only at a pose of its own.
-TEST_F(CityListPopupTest, TheDriftingCloudsAndTolbysBobAskForFewerFramesThanTheGamesSixty) {
+// The clouds drift and Tolby bobs by less than a pixel a frame: they ask for a frame only at their poses, twenty a
+// second, and at the same moments, so that the open map shows a third of the game's frames.
+TEST_F(CityListPopupTest, TheDriftingCloudsAndTolbysBobAskForAThirdOfTheGamesFrames) {
   Show();
   StepSeconds(1);
-  const struct {
-    const char* animator;
-    int posesASecond;
-  } cases[] = {{"CityListPopup/Window/Clouds", 15}, {"CityListPopup/Window/Tolby", 20}};
-  constexpr int kSeconds = 3;
-  for (const auto& [animator, poses] : cases) {
-    const int busy = FramesBusyWith(animator, kSeconds * 60, [this] { StepFrames(1); });
+  constexpr int kFrames = 180;
+  for (const char* animator : {"CityListPopup/Window/Clouds", "CityListPopup/Window/Tolby"}) {
+    const int busy = FramesBusyWith(animator, kFrames, [this] { StepFrames(1); });
     EXPECT_GT(busy, 0) << animator << " still moves";
-    EXPECT_LE(busy, kSeconds * poses + 1) << animator;
+    EXPECT_LE(busy, kFrames / 3 + 1) << animator;
   }
+  EXPECT_LE(FramesBusyWith("CityListPopup/Window/", kFrames, [this] { StepFrames(1); }), kFrames / 3 + 1)
+      << "the clouds' poses fall in Tolby's frames";
 }
 
 TEST_F(CityListPopupTest, ZoneButtonsTravelCloseOrExplain) {
