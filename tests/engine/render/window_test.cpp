@@ -233,6 +233,17 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
     Present();
   }
 
+  // Resizes the window; whether GL took up the new size in the frames that followed.
+  bool Resize(Vector2Int to) {
+    SDL_SetWindowSize(Shown(), to.x, to.y);
+    return StepUntil([&] {
+      Present();
+      Vector2Int drawable;
+      SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
+      return drawable == to;
+    });
+  }
+
   static bool OnX() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     return SDL_getenv("DISPLAY") && driver && std::string_view(driver) == "x11";
@@ -300,25 +311,13 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
         {"resized",
          [&] {
            size = {300, 400};
-           SDL_SetWindowSize(Shown(), size.x, size.y);
-           ASSERT_TRUE(StepUntil([&] {
-             Present();
-             Vector2Int drawable;
-             SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
-             return drawable == size;
-           }));
+           ASSERT_TRUE(Resize(size));
          }},
         {"moved after the resize", [&] { Move({120, 200}); }},
         {"resized to odd sides, shorter than the screen is wide for its height",
          [&] {
            size = {333, 171};
-           SDL_SetWindowSize(Shown(), size.x, size.y);
-           ASSERT_TRUE(StepUntil([&] {
-             Present();
-             Vector2Int drawable;
-             SDL_GL_GetDrawableSize(Shown(), &drawable.x, &drawable.y);
-             return drawable == size;
-           }));
+           ASSERT_TRUE(Resize(size));
          }},
         {"moved at the odd size", [&] { Move({150, 10}); }},
         {"moved with its repaint tinted",
