@@ -993,8 +993,10 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   void* memory =
       glMapBufferRange(GL_ARRAY_BUFFER, 0, mSentVertices.size_bytes(), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  // As bytes: as vertices, the compiler copies them a field at a time.
-  std::memcpy(memory, mSentVertices.data(), mSentVertices.size_bytes());
+  // GL takes them as bytes, which any object may be read as. As vertices, they would be copied a field at a time:
+  // glm's vectors, made to start at zero, have copies of their own, so no record of them is trivially copyable.
+  const std::span<const std::byte> bytes = std::as_bytes(mSentVertices);
+  std::memcpy(memory, bytes.data(), bytes.size());
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
