@@ -19,4 +19,9 @@ GlRefusal::~GlRefusal() {
   glDeleteBuffers(1, &mBuffer);
 }
 
+void GlRefusal::LeaveAnErrorUnasked() {
+  Gpu::Get();
+  glEnable(GL_NONE);
+}
+
 }  // namespace jorvel

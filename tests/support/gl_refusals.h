@@ -15,6 +15,9 @@ class GlRefusal {
   GlRefusal(const GlRefusal&) = delete;
   GlRefusal& operator=(const GlRefusal&) = delete;
 
+  // Makes GL record an error for a call that nobody asks about.
+  static void LeaveAnErrorUnasked();
+
  private:
   unsigned mUse = 0;
   unsigned mBuffer = 0;

@@ -14,6 +14,7 @@
 #include "engine/render/tilemap.h"
 #include "engine/scene/agenda.h"
 #include "support/gl_refusals.h"
+#include "support/logged_errors.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -655,6 +656,16 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   }
   // GL reads nothing beyond its target, and says nothing of it.
   EXPECT_THROW(Gpu::Get().ReadPixels(changed, {2, 2, 4, 4}, into), std::invalid_argument);
+
+  // What GL recorded for a call that nobody asked about is said, once, and blamed on none of them.
+  ExpectLoggedError("GL recorded GL_INVALID_ENUM for a call that nobody asked about");
+  for (int call = 0; call < 2; ++call) {
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().RevisionOf(Texture(red));
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into);
+  }
+  EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
 }
 
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
