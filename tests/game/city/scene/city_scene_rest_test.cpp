@@ -161,16 +161,8 @@ TEST_F(CityRestTest, TheCitysGentleMotionsShowTwentyPosesASecondAndTheCableCarsE
         return share - std::floor(share) > 0.05f && share - std::floor(share) < 0.25f;
       });
     }
-    float last = pose(object->transform());
-    int frames = 0;
-    int changes = 0;
     // Two seconds of frames.
-    Until([&] {
-      const float now = pose(object->transform());
-      changes += now != last;
-      last = now;
-      return ++frames > 120;
-    });
+    const int changes = NewPoses(120, [&] { return pose(object->transform()); }, [this](auto holds) { Until(holds); });
     EXPECT_LE(changes, most);
     EXPECT_GE(changes, least);
   }
