@@ -1,5 +1,6 @@
 // Scenes are drawn on a screen of 100 x 100, whose centre is the world's origin, and their pixels are read back.
 
+#include <epoxy/gl.h>
 #include <malloc.h>
 
 #include <numeric>
@@ -607,6 +608,65 @@ TEST_F(Drawing, TexturesOutliveTheirContext) {
   EXPECT_EQ(PixelAt(0, 0), kWhite);
   Gpu::Close();
   EXPECT_EQ(PixelAt(0, 0), kWhite);
+}
+
+// GL says that a call failed only when asked, and otherwise goes on: a picture that it could not take would be drawn
+// black, and a read that it refused would leave what was in the memory read into. Each says so instead.
+TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
+  // A buffer bound for GL's uploads or reads takes them in place of memory, and GL refuses those it has no room for.
+  const auto bindTooSmallBuffer = [](GLenum use) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(use, buffer);
+    glBufferData(use, 4, nullptr, GL_STREAM_DRAW);
+    return std::shared_ptr<void>(nullptr, [use, buffer](void*) {
+      glBindBuffer(use, 0);
+      glDeleteBuffers(1, &buffer);
+    });
+  };
+  const Bitmap red(4, 4, kRed);
+  const std::string refused = "cannot draw: a picture of 4 x 4 was refused (GL_INVALID_OPERATION)";
+  // Its frames send what is readied.
+  RenderSystem::Get();
+  Gpu::Get();
+  {
+    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_UNPACK_BUFFER);
+    // Sent whole by its draw: that draw says so, and so does the next, rather than drawing what GL kept of it.
+    const Texture drawn(red);
+    for (int draw = 0; draw < 2; ++draw) {
+      EXPECT_THAT([&] { Gpu::Get().RevisionOf(drawn); }, testing::ThrowsMessage<GraphicsError>(refused)) << draw;
+    }
+    // Readied a part a frame: nothing waits for it for ever, and its draw says so.
+    Gpu::Get().SendFromWorkers(false);
+    const auto readied = std::make_shared<Texture>(Texture::Bake(red, {}));
+    const Completion<> ready = Gpu::Get().Ready(readied);
+    ASSERT_TRUE(StepUntil([&] { return ready.Ready(); }));
+    EXPECT_THAT([&] { Gpu::Get().RevisionOf(*readied); }, testing::ThrowsMessage<GraphicsError>(refused));
+  }
+
+  // A change that GL refused is sent again at the next draw.
+  Texture changed(red);
+  Gpu::Get().RevisionOf(changed);
+  changed.Update(Bitmap(2, 2, kBlue), 0, 0);
+  {
+    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_UNPACK_BUFFER);
+    EXPECT_THAT([&] { Gpu::Get().RevisionOf(changed); },
+                testing::ThrowsMessage<GraphicsError>(
+                    "cannot draw: a change of 2 x 2 pixels to a picture was refused (GL_INVALID_OPERATION)"));
+  }
+  std::vector<uint32_t> into(16);
+  Gpu::Get().ReadPixels(changed, {0, 3, 1, 1}, std::span(into).first(1));
+  EXPECT_EQ(into[0], std::bit_cast<uint32_t>(kBlue)) << "the top left, from the lower left";
+
+  {
+    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_PACK_BUFFER);
+    EXPECT_THAT(
+        [&] { Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into); },
+        testing::ThrowsMessage<GraphicsError>("cannot draw: reading back 4 x 4 pixels failed (GL_INVALID_OPERATION)"));
+    EXPECT_THROW(Gpu::Get().ReadPixels(changed), GraphicsError);
+  }
+  // GL reads nothing beyond its target, and says nothing of it.
+  EXPECT_THROW(Gpu::Get().ReadPixels(changed, {2, 2, 4, 4}, into), std::invalid_argument);
 }
 
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {

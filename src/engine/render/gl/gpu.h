@@ -112,7 +112,8 @@ class Gpu {
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
   // Reads `part` of the texture's pixels as they are, premultiplied, into `into`, which holds as many: each a red,
-  // green, blue and alpha byte, the rows from the lowest.
+  // green, blue and alpha byte, the rows from the lowest. Both throw GraphicsError when GL does not read them, as for a
+  // lost context or want of memory, and std::invalid_argument for a part beyond the texture.
   void ReadPixels(const Texture& texture, const PixelRect& part, std::span<uint32_t> into);
   // Sends all that was asked for on its way, and waits until what the call before sent has been drawn, so that no more
   // than two sendings are under way. Mesa's software renderer holds what was asked for until it is sent, and keeps as
