@@ -886,6 +886,92 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
   }
 }
 
+// What a quad drawn after a change hides of it is not repainted, in the change's own view or in a view above, also
+// where what is left of the change around it is no one rectangle: rays turning behind a popup's window are repainted
+// above and beside the window. A part hidden that is too small to pay for the passes that cutting it out would add is
+// repainted with the rest.
+TEST_F(Drawing, WhatAQuadDrawnAfterAChangeHidesOfItIsNotRepainted) {
+  // 80 x 20 across the bottom of the screen, under the quad of the view above that covers its middle.
+  Show(R"(
+    Wide: {at: [0, -30], scale: [4, 1, 1], SpriteRenderer: {sprite: a/White}})");
+  Vector2 bar(10, 45);
+  Vector2 small(10, 78);
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 80, 8}, kRed), glm::translate(mFlat, {bar, 0}), {});
+    list.Add(Box({0, 0, 80, 8}, kRed), glm::translate(mFlat, {small, 0}), {});
+    list.Add(Box({30, 30, 40, 40}, kGreen), mFlat, {});
+    list.Add(Box({45, 74, 10, 16}, kGreen), mFlat, {});
+    list.Add(Box({30, 4, 40, 32}, kBlue), mFlat, {});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    // A pixel of the change that is hidden, and whether it is repainted.
+    Vector2Int hidden;
+    bool repainted;
+  } cases[] = {
+      {"a bar moved behind a quad drawn after it", [&] { bar.y = 47; }, {50, 50}, false},
+      {"a sprite moved under a quad of the view above",
+       [&] { At("Wide")->SetLocalPosition({0, -28, 0}); },
+       {50, 20},
+       false},
+      {"a bar moved behind a small quad drawn after it", [&] { small.y = 80; }, {50, 83}, true},
+  };
+  const auto repainted = [](const ScreenPainter& painter, Vector2Int pixel) {
+    return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
+      return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
+    });
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    EXPECT_EQ(repainted(painter, each.hidden), each.repainted) << each.change;
+    // The ends of the change, on either side of the quad over it.
+    EXPECT_TRUE(repainted(painter, {15, each.hidden.y})) << each.change;
+    EXPECT_TRUE(repainted(painter, {85, each.hidden.y})) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
+// Changes over most of the picture are repainted apart, where their parts cost less than one whole repaint, as a title
+// whose world turns below and whose logo bobs above; they are repainted whole where that costs no more.
+TEST_F(Drawing, ChangesOverMostOfThePictureAreRepaintedWholeOnlyWhereThatCostsNoMore) {
+  Show("");
+  float lift = 0;
+  Color32 tint = kWhite;
+  bool meeting = false;
+  Sketch sketch([&](DrawList& list) {
+    const float width = meeting ? 50 : 40;
+    list.Add(Box({0, 10 + lift, width, 70}, tint), mFlat, {});
+    list.Add(Box({100 - width, 10 + lift, width, 70}, tint), mFlat, {});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    size_t rects;
+  } cases[] = {
+      {"two far apart, over two thirds of it", [&] { lift = 1; }, 2},
+      {"two that meet across it", [&] { meeting = true, tint = kRed; }, 1},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    int64_t repainted = 0;
+    for (const PixelRect& rect : painter.repainted()) repainted += int64_t{rect.width} * rect.height;
+    EXPECT_EQ(painter.repainted().size(), each.rects) << each.change;
+    EXPECT_GT(repainted, 6000) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
 // A figure that moves again and again over layers that hold still is repainted from what lies under it, kept from the
 // frame before and painted anew where a layer under it changes there; the picture is always what a whole repaint shows.
 TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {
