@@ -1,6 +1,5 @@
 // Scenes are drawn on a screen of 100 x 100, whose centre is the world's origin, and their pixels are read back.
 
-#include <epoxy/gl.h>
 #include <malloc.h>
 
 #include <numeric>
@@ -14,6 +13,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/agenda.h"
+#include "support/gl_refusals.h"
+#include "support/logged_errors.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -600,6 +601,19 @@ TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {
   EXPECT_THAT(PixelAt(0, 20), IsAbout(kWhite));
   EXPECT_THAT(PixelAt(21, 20).r, testing::AllOf(testing::Gt(30), testing::Lt(128)));
   EXPECT_EQ(PixelAt(0, -30), kBlack);
+
+  // It reads the camera's picture from the mipmaps that its amount needs, though it covers that picture at its size:
+  // lines a pixel wide, three apart, blur to an even grey rather than to stripes of the lines and the gaps alone.
+  Bitmap lines(60, 60, kBlack);
+  for (int x = 0; x < lines.width(); x += 3) lines.Paste(Bitmap(1, lines.height(), kWhite), x, 0);
+  mAssets.Add("Lines", Sprite::Create(std::make_shared<Texture>(lines)));
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: Lines}})");
+  Camera::Main()->SetImageEffect(Material::Load(ParseYaml("{shader: Blur, amount: 12}", "m.yaml"), mAssets));
+  const Bitmap blurred = RenderSystem::Get().ReadScreen({35, 50, 30, 1});
+  std::vector<int> reds;
+  for (int x = 0; x < blurred.width(); ++x) reds.push_back(blurred.Pixel(x, 0).r);
+  EXPECT_LT(std::ranges::max(reds) - std::ranges::min(reds), 40) << testing::PrintToString(reds);
 }
 
 TEST_F(Drawing, TexturesOutliveTheirContext) {
@@ -613,24 +627,12 @@ TEST_F(Drawing, TexturesOutliveTheirContext) {
 // GL says that a call failed only when asked, and otherwise goes on: a picture that it could not take would be drawn
 // black, and a read that it refused would leave what was in the memory read into. Each says so instead.
 TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
-  // A buffer bound for GL's uploads or reads takes them in place of memory, and GL refuses those it has no room for.
-  const auto bindTooSmallBuffer = [](GLenum use) {
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(use, buffer);
-    glBufferData(use, 4, nullptr, GL_STREAM_DRAW);
-    return std::shared_ptr<void>(nullptr, [use, buffer](void*) {
-      glBindBuffer(use, 0);
-      glDeleteBuffers(1, &buffer);
-    });
-  };
   const Bitmap red(4, 4, kRed);
   const std::string refused = "cannot draw: a picture of 4 x 4 was refused (GL_INVALID_OPERATION)";
   // Its frames send what is readied.
   RenderSystem::Get();
-  Gpu::Get();
   {
-    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_UNPACK_BUFFER);
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
     // Sent whole by its draw: that draw says so, and so does the next, rather than drawing what GL kept of it.
     const Texture drawn(red);
     for (int draw = 0; draw < 2; ++draw) {
@@ -649,7 +651,7 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   Gpu::Get().RevisionOf(changed);
   changed.Update(Bitmap(2, 2, kBlue), 0, 0);
   {
-    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_UNPACK_BUFFER);
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
     EXPECT_THAT([&] { Gpu::Get().RevisionOf(changed); },
                 testing::ThrowsMessage<GraphicsError>(
                     "cannot draw: a change of 2 x 2 pixels to a picture was refused (GL_INVALID_OPERATION)"));
@@ -659,7 +661,7 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   EXPECT_EQ(into[0], std::bit_cast<uint32_t>(kBlue)) << "the top left, from the lower left";
 
   {
-    const std::shared_ptr<void> bound = bindTooSmallBuffer(GL_PIXEL_PACK_BUFFER);
+    const GlRefusal refusal(GlRefusal::Of::Reads);
     EXPECT_THAT(
         [&] { Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into); },
         testing::ThrowsMessage<GraphicsError>("cannot draw: reading back 4 x 4 pixels failed (GL_INVALID_OPERATION)"));
@@ -667,6 +669,16 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   }
   // GL reads nothing beyond its target, and says nothing of it.
   EXPECT_THROW(Gpu::Get().ReadPixels(changed, {2, 2, 4, 4}, into), std::invalid_argument);
+
+  // What GL recorded for a call that nobody asked about is said, once, and blamed on none of them.
+  ExpectLoggedError("GL recorded GL_INVALID_ENUM for a call that nobody asked about");
+  for (int call = 0; call < 2; ++call) {
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().RevisionOf(Texture(red));
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into);
+  }
+  EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
 }
 
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {

@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window_surface.h"
 #include "support/engine_test.h"
+#include "support/gl_refusals.h"
 #include "support/logged_errors.h"
 #include "support/x_window.h"
 
@@ -105,14 +106,10 @@ TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSizeOrU
   EXPECT_FALSE(surface.Show(Texture(Bitmap(200, 400, Color32::White())), {}, true, {}));
   EXPECT_THAT(surface.failure(), testing::HasSubstr("400 x 200"));
 
-  // A buffer bound for GL's reads takes them in place of memory, and GL refuses those it has no room for.
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-  glBufferData(GL_PIXEL_PACK_BUFFER, 4, nullptr, GL_STREAM_READ);
-  EXPECT_FALSE(surface.Show(Texture(Bitmap(400, 200, Color32::White())), {}, true, {}));
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  glDeleteBuffers(1, &buffer);
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    EXPECT_FALSE(surface.Show(Texture(Bitmap(400, 200, Color32::White())), {}, true, {}));
+  }
   EXPECT_EQ(surface.failure(),
             "its picture cannot be read (cannot draw: reading back 400 x 200 pixels failed (GL_INVALID_OPERATION))");
   EXPECT_EQ(colourAt(10, 10), halves.Pixel(10, 10));

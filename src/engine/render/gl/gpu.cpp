@@ -525,6 +525,7 @@ std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat fo
 // need no premultiplying, turning over or halving, which for the screen's picture held the first frame back by 7 to
 // 12 ms.
 void Gpu::CreateTexture(const Texture& texture) {
+  TakeEarlierErrors();
   texture.mStale = {};
   texture.mGpu = NewGpuTexture(texture, texture.mPixels.format(), !texture.hasPixels());
   if (texture.hasPixels()) {
@@ -637,6 +638,7 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     return;
   }
   const std::vector<Bitmap>& levels = prepared->levels;
+  TakeEarlierErrors();
   if (!readying.gpu) readying.gpu = NewGpuTexture(texture, levels.front().format());
   glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
   for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
@@ -695,6 +697,7 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
   if (!InThisContext(texture.mGpu)) CreateTexture(texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
+    TakeEarlierErrors();
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
     if (const std::string errors = TakeErrors(); !errors.empty()) {
       texture.mStale = stale;
@@ -809,6 +812,12 @@ unsigned Gpu::FramebufferOf(const Texture& texture) {
     throw GraphicsError("cannot draw: a render texture was refused");
   }
   return gpu.framebuffer;
+}
+
+void Gpu::TakeEarlierErrors() {
+  if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
+    Log::Error("GL recorded {} for a call that nobody asked about", errors);
+  }
 }
 
 void Gpu::SetTarget(const Texture* target) {
@@ -930,8 +939,12 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
         ++hidden;
         continue;
       }
-      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it.
-      if (mipmaps) mWholeOnly[quad] = ShrinksLessThanHalf(corners, sampled->size(), viewport);
+      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it. The
+      // blur reads the mipmaps that its amount needs however large it shows its picture, and from the picture alone GL
+      // would give it only the picture.
+      if (mipmaps) {
+        mWholeOnly[quad] = state.shader != Shader::Blur && ShrinksLessThanHalf(corners, sampled->size(), viewport);
+      }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
       const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
       drawn.opaque &= opaque;
@@ -1129,6 +1142,7 @@ void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<ui
     throw std::invalid_argument("the part read lies beyond the picture");
   }
   SetTarget(&texture);
+  TakeEarlierErrors();
   glReadPixels(part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
   if (const std::string errors = TakeErrors(); !errors.empty()) {
     throw GraphicsError(

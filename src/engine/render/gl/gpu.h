@@ -204,6 +204,9 @@ class Gpu {
   // up to date; `toPixels` takes view coordinates to pixels, or is zero where the viewport is not known.
   bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
                       Vector2 toPixels = Vector2(0)) const;
+  // Takes the errors that GL recorded for calls that nobody asked about, so that the calls that are asked about next
+  // are not blamed for them, and logs the first.
+  void TakeEarlierErrors();
   void SetScissor(const PixelRect& area);
   void SetClip(const Rect& clip, const PixelRect& viewport);
   void ClearColor(Color color, std::optional<PixelRect> area);
@@ -254,6 +257,8 @@ class Gpu {
   // Whether the workers' context may be awake, since a worker sent from it after its last rest.
   bool mSenderAwake = false;
   bool mSendFromWorkers = true;
+  // Said once: a driver that recorded such an error in every frame would otherwise fill the log.
+  bool mToldEarlierErrors = false;
 };
 
 }  // namespace jorvel
