@@ -7,6 +7,7 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "engine/text/glyph_pages.h"
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/state_navigator.h"
 #include "platform/settings.h"
@@ -52,6 +53,8 @@ Application::~Application() { mEngine->NotifyQuit(); }
 void Application::StartGame() {
   // The first texts come a few frames in, with the first screen.
   ClearGlyphPageAhead();
+  // Wanted once the first scene has started.
+  AddressablePseudo::Instance().ReadCatalogsAhead();
   if (Engine::Find<LocalServer::Early>()) Engine::Get<LocalServer>();
   RuntimeInitializer::OpenFirstScene(kMainScene);
 }

@@ -15,6 +15,8 @@ constexpr double kFrameTolerance = 1e-4;
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
+bool PosesAtOwnFrames(const AnimationClip& clip) { return double{clip.frameRate()} * Engine::kFixedStep < 1; }
+
 // A clip whose every track keeps one value shows the same pose at any time.
 bool HoldsStill(const AnimationClip& clip) {
   return std::ranges::all_of(clip.tracks(), [](const AnimationTrack& track) {
@@ -75,13 +77,21 @@ void LayerPlayer::Play(const AnimatorState& state, float normalizedTime, float f
 
 void LayerPlayer::Enter(const AnimatorState& state, double normalizedTime, float fade) {
   ++mRun;
+  // A fade from one clip at fewer frames a second than the game steps into another blends two poses of clips that move
+  // slowly, such as a partner's idles: it shows its blend at the entered clip's frames, as that clip shows its own.
+  mFadeAtOwnFrames = fade > 0 && mShownTime && PosesAtOwnFrames(*mState->clip) && PosesAtOwnFrames(*state.clip);
   mState = &state;
   mTime = mTimeBeforeStep = mEventsSentUpTo = normalizedTime;
   mAtEntryTime = true;
   mFadeLength = mFadeLeft = fade;
   mEntryAnnounced = false;
   mJustReset = false;
-  mShownTime.reset();
+  if (mFadeAtOwnFrames) {
+    // The pose held stays until the entered clip's next frame.
+    mShownWeight = 0;
+  } else {
+    mShownTime.reset();
+  }
   if (mPose) mPose->Leave(state.keepPose, fade > 0);
 }
 
@@ -125,7 +135,7 @@ void LayerPlayer::Advance(float seconds) {
   if (std::abs(mTime - std::round(mTime)) < kLoopTolerance) mTime = std::round(mTime);
   if (isFading()) {
     mFadeLeft -= std::abs(seconds);
-    mShownTime.reset();
+    if (!mFadeAtOwnFrames) mShownTime.reset();
   }
   ShowPose();
   if (mRun == run) SendEvents();
@@ -196,8 +206,9 @@ void LayerPlayer::ShowPose() {
   if (mShownTime && frame && frame == mShownFrame) return;
   mShownTime = time;
   mShownFrame = frame;
+  mShownWeight = isFading() ? EvaluateEase(Ease::InOutSine, 1 - mFadeLeft / mFadeLength) : 1;
   if (!mPose) mPose.emplace(mAnimator.sceneObject(), mLayer);
-  mPose->Show(IndexOf(*mState), time, isFading() ? EvaluateEase(Ease::InOutSine, 1 - mFadeLeft / mFadeLength) : 1);
+  mPose->Show(IndexOf(*mState), time, mShownWeight);
 }
 
 std::optional<int64_t> LayerPlayer::OwnFrame(float clipTime) const {
@@ -209,7 +220,7 @@ std::optional<int64_t> LayerPlayer::OwnFrame(float clipTime) const {
 
 double LayerPlayer::SecondsToWork() const {
   if (mRetired) return Agenda::kNothing;
-  if (!mEntryAnnounced || isFading() || !mShownTime || MayFollowATransition()) return 0;
+  if (!mEntryAnnounced || (isFading() && !mFadeAtOwnFrames) || !mShownTime || MayFollowATransition()) return 0;
   if (mAnimator.onStateUpdate.HasHandlers()) return 0;
   const auto updates = [](const AnimatorState::Behaviour& behaviour) { return !IsQuietStateBehaviour(behaviour.name); };
   if (std::ranges::any_of(mState->behaviours, updates)) return 0;
@@ -221,13 +232,16 @@ double LayerPlayer::SecondsToWork() const {
   const AnimationClip& clip = *mState->clip;
   const bool ended = !clip.isLooping() && mTime >= 1;
   int64_t steps = StepsToNextEvent(step);
-  if (!ended && !HoldsStill(clip)) {
+  if (mShownWeight < 1) {
+    // A fade at the clip's own frames shows its blend, and then its end, in the steps that begin them.
+    steps = std::min(steps, StepsToOwnFrame());
+  } else if (!ended && !HoldsStill(clip)) {
     const float time = ClipTime();
     const float still = StillUntil(clip, time);
     if (still > time) {
       // Every step up to there shows the pose of this one.
       steps = std::min(steps, StepsToReach(std::floor(mTime) + still / clip.length(), step));
-    } else if (double{clip.frameRate()} * Engine::kFixedStep >= 1) {
+    } else if (!PosesAtOwnFrames(clip)) {
       return 0;
     } else {
       steps = std::min(steps, StepsToOwnFrame());

@@ -56,7 +56,8 @@ class LayerPlayer {
   // A clip made at fewer frames a second than the game steps shows a new pose only in the steps that begin one of its
   // frames. They are counted from the game's first step, the same for every clip, so that all that share a rate change
   // in the same steps and those between draw nothing new. None for a clip at the game's rate, and at a clip's end,
-  // which is shown as soon as it is reached; a fade shows every step, since it forgets what it showed.
+  // which is shown as soon as it is reached. A fade shows every step, since it forgets what it showed, but one from a
+  // clip of fewer frames into another, which shows its blend at the entered clip's frames.
   std::optional<int64_t> OwnFrame(float clipTime) const;
 
   Animator& mAnimator;
@@ -81,6 +82,9 @@ class LayerPlayer {
   std::optional<int64_t> mShownFrame;
   float mFadeLength = 0;
   float mFadeLeft = 0;
+  bool mFadeAtOwnFrames = false;
+  // Of the state's pose against the one held when the fade began: below 1 until the fade's end has been shown.
+  float mShownWeight = 1;
 
   bool mEntryAnnounced = false;
   bool mJustReset = true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <set>
 
 namespace jorvel {
@@ -17,6 +18,8 @@ constexpr std::string_view kUnfinishedSuffix = ".writing";
 
 // Workers write too.
 std::atomic<bool> gDiskFull = false;
+std::mutex gFlushWatchMutex;
+std::function<void()> gFlushWatch;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -56,6 +59,16 @@ std::error_code ReadInto(Bytes& contents, const std::filesystem::path& path, siz
   return {};
 }
 
+int Flush(const OpenFile& file) {
+  std::function<void()> watch;
+  {
+    const std::scoped_lock lock(gFlushWatchMutex);
+    watch = gFlushWatch;
+  }
+  if (watch) watch();
+  return ::fsync(file.descriptor());
+}
+
 std::error_code WriteAll(const OpenFile& file, ByteSpan contents) {
   // As on a full disk, where a file can still be made, and nothing written to it.
   if (gDiskFull && !contents.empty()) return SimulatedDiskFailure();
@@ -71,7 +84,7 @@ std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan conten
   const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (!file.IsOpen()) return LastError();
   if (const std::error_code error = WriteAll(file, contents)) return error;
-  return ::fsync(file.descriptor()) == 0 ? std::error_code() : LastError();
+  return Flush(file) == 0 ? std::error_code() : LastError();
 }
 
 std::filesystem::path Unfinished(std::filesystem::path path) { return path += kUnfinishedSuffix; }
@@ -86,7 +99,7 @@ std::error_code FinishReplacing(const std::filesystem::path& path, std::error_co
 // Makes a rename last through a power cut. Not every file system can, and the file is whole either way.
 void FlushFolder(const std::filesystem::path& path) {
   const OpenFile folder(path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
-  if (folder.IsOpen()) ::fsync(folder.descriptor());
+  if (folder.IsOpen()) Flush(folder);
 }
 
 }  // namespace
@@ -127,6 +140,11 @@ std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents)
 }
 
 void SimulateFullDisk(bool full) { gDiskFull = full; }
+
+void WatchDiskFlushes(std::function<void()> watch) {
+  const std::scoped_lock lock(gFlushWatchMutex);
+  gFlushWatch = std::move(watch);
+}
 
 std::error_code SimulatedDiskFailure() {
   return gDiskFull ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,9 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 // Writers that keep a stream of their own ask `SimulatedDiskFailure` before they finish, and fail the same way.
 void SimulateFullDisk(bool full);
 std::error_code SimulatedDiskFailure();
+// For tests: called before each flush of a file or folder to the disk, on the thread that waits for it, as a slow disk
+// would hold that thread. An empty function removes it.
+void WatchDiskFlushes(std::function<void()> watch);
 
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();

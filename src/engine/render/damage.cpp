@@ -14,6 +14,8 @@ constexpr size_t kLookAhead = 16;
 
 // The pixels of a box reach a little past it where its edges fall between pixels.
 constexpr int kSparePixels = 1;
+// A quad hides only what lies a pixel inside its edges; one more is left for their rounding.
+constexpr int kCoverMargin = 2;
 
 int64_t Area(const PixelRect& rect) { return int64_t{rect.width} * rect.height; }
 
@@ -246,15 +248,14 @@ void ChangeFinder::Find(const PaintedList& before, const PaintedList& after, con
   for (; j < after.quadCount(); ++j) Add(after, j, {.coveredFrom = j + 1, .place = j}, viewport, changed);
   if (spanned) mSplitAfter.reset();
   if (mChanges.empty()) return;
-  FindCovers(after);
+  FindCovers(after, viewport);
   for (const Change& change : mChanges) {
-    const std::optional<size_t> cover = HiddenBy(change, after, viewport);
-    if (!cover) {
-      changed(change.pixels);
-      mFound.push_back({change.pixels, change.place});
+    CutHidden(change, after, viewport);
+    for (const PixelRect& piece : mPieces) {
+      changed(piece);
+      mFound.push_back({piece, change.place});
+      if (change.underSplit) mUnderSplit.push_back(piece);
     }
-    // What a quad under the split hides is as it was under the split too.
-    if (change.underSplit && (!cover || !mSplitAfter || *cover >= *mSplitAfter)) mUnderSplit.push_back(change.pixels);
   }
 }
 
@@ -272,30 +273,47 @@ void ChangeFinder::Add(const PaintedList& list, size_t quad, Change change, cons
   }
 }
 
-void ChangeFinder::FindCovers(const PaintedList& after) {
+void ChangeFinder::FindCovers(const PaintedList& after, const PixelRect& viewport) {
   // A quad smaller than this hides little, and is not worth the look-up: at 540 x 1080, some 24 x 24 pixels.
   constexpr float kLeastShareOfView = 1.0f / 1024;
   const float leastArea = kLeastShareOfView * kWholeView.width * kWholeView.height;
   mCovers.clear();
   for (const size_t quad : mAlike) {
     const std::optional<Rect> box = after.MayHide(quad);
-    if (box && box->width * box->height >= leastArea) mCovers.push_back({quad, *box});
+    if (box && box->width * box->height >= leastArea)
+      mCovers.push_back({quad, *box, PixelsInside(*box, viewport, kCoverMargin)});
   }
 }
 
-std::optional<size_t> ChangeFinder::HiddenBy(const Change& change, const PaintedList& after,
-                                             const PixelRect& viewport) const {
+void ChangeFinder::CutHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) {
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
-  const Vector2 min = Vector2(change.pixels.x - viewport.x, change.pixels.y - viewport.y) / toPixels - 1.0f;
-  const Rect box{min.x, min.y, static_cast<float>(change.pixels.width) / toPixels.x,
-                 static_cast<float>(change.pixels.height) / toPixels.y};
-  const auto later = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
-  const auto cover = std::find_if(later, mCovers.end(), [&](const OpaqueQuad& cover) {
-    return cover.box.x <= box.x && cover.box.y <= box.y && box.max().x <= cover.box.max().x &&
-           box.max().y <= cover.box.max().y && after.Hides(cover.quad, box, toPixels);
-  });
-  if (cover == mCovers.end()) return std::nullopt;
-  return cover->quad;
+  const auto passPixels = static_cast<int64_t>(DamageRects::kRepaintPassShare * static_cast<double>(Area(viewport)));
+  mPieces.assign(1, change.pixels);
+  for (auto cover = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
+       cover != mCovers.end() && !mPieces.empty(); ++cover) {
+    for (size_t i = 0; i < mPieces.size();) {
+      const PixelRect piece = mPieces[i];
+      const PixelRect hidden = piece.Intersection(cover->inside);
+      std::array<PixelRect, 4> left;
+      const int count = hidden.empty() ? 0 : CutAround(piece, hidden, left);
+      if (hidden.empty() || !WorthCutting(piece, hidden, count, passPixels)) {
+        ++i;
+        continue;
+      }
+      const Vector2 min = Vector2(hidden.x - viewport.x, hidden.y - viewport.y) / toPixels - 1.0f;
+      const Rect box{min.x, min.y, static_cast<float>(hidden.width) / toPixels.x,
+                     static_cast<float>(hidden.height) / toPixels.y};
+      if (!after.Hides(cover->quad, box, toPixels)) {
+        ++i;
+        continue;
+      }
+      mPieces[i] = mPieces.back();
+      mPieces.pop_back();
+      mPieces.insert(mPieces.end(), left.begin(), left.begin() + count);
+      // What a quad under the split hides is as it was under the split too.
+      if (change.underSplit && (!mSplitAfter || cover->quad >= *mSplitAfter)) mUnderSplit.push_back(hidden);
+    }
+  }
 }
 
 bool PaintAlike(const PaintedList& a, const PaintedList& b) {
@@ -306,20 +324,28 @@ bool PaintAlike(const PaintedList& a, const PaintedList& b) {
   return true;
 }
 
-PixelRect Uncovered(const PixelRect& rect, const PixelRect& cover) {
-  const int right = rect.x + rect.width;
-  const int top = rect.y + rect.height;
-  const int coverRight = cover.x + cover.width;
-  const int coverTop = cover.y + cover.height;
-  const bool acrossX = cover.x <= rect.x && coverRight >= right;
-  const bool acrossY = cover.y <= rect.y && coverTop >= top;
-  if (acrossX && acrossY) return {};
-  PixelRect left = rect;
-  if (acrossX && cover.y <= rect.y && coverTop > rect.y) left = {rect.x, coverTop, rect.width, top - coverTop};
-  if (acrossX && cover.y < top && coverTop >= top) left = {rect.x, rect.y, rect.width, cover.y - rect.y};
-  if (acrossY && cover.x <= rect.x && coverRight > rect.x) left = {coverRight, rect.y, right - coverRight, rect.height};
-  if (acrossY && cover.x < right && coverRight >= right) left = {rect.x, rect.y, cover.x - rect.x, rect.height};
-  return left;
+int CutAround(const PixelRect& rect, const PixelRect& hole, std::array<PixelRect, 4>& pieces) {
+  const PixelRect inner = rect.Intersection(hole);
+  if (inner.empty()) {
+    pieces[0] = rect;
+    return 1;
+  }
+  int count = 0;
+  const auto keep = [&](const PixelRect& piece) {
+    if (!piece.empty()) pieces[count++] = piece;
+  };
+  const int innerTop = inner.y + inner.height;
+  const int innerRight = inner.x + inner.width;
+  keep({rect.x, rect.y, rect.width, inner.y - rect.y});
+  keep({rect.x, innerTop, rect.width, rect.y + rect.height - innerTop});
+  keep({rect.x, inner.y, inner.x - rect.x, inner.height});
+  keep({innerRight, inner.y, rect.x + rect.width - innerRight, inner.height});
+  return count;
+}
+
+bool WorthCutting(const PixelRect& rect, const PixelRect& hidden, int pieces, int64_t passPixels) {
+  const PixelRect inner = rect.Intersection(hidden);
+  return !inner.empty() && Area(inner) > int64_t{pieces - 1} * passPixels;
 }
 
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {
@@ -328,6 +354,21 @@ PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {
   const Vector2Int high = Vector2Int(glm::ceil((max + 1.0f) * half)) + kSparePixels;
   const PixelRect box{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
   return box.Intersection(viewport);
+}
+
+PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin) {
+  const Vector2 half = Vector2(viewport.width, viewport.height) * 0.5f;
+  Vector2Int low = Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + margin;
+  Vector2Int high = Vector2Int(glm::floor((box.max() + 1.0f) * half)) - margin;
+  // Nothing is left beyond the view's own edges.
+  const Vector2 min = box.min();
+  const Vector2 max = box.max();
+  if (min.x <= kWholeView.x) low.x = 0;
+  if (min.y <= kWholeView.y) low.y = 0;
+  if (max.x >= kWholeView.max().x) high.x = viewport.width;
+  if (max.y >= kWholeView.max().y) high.y = viewport.height;
+  const PixelRect inside{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
+  return inside.empty() ? PixelRect{} : inside.Intersection(viewport);
 }
 
 DamageRects DamageRects::ForRepaints(Vector2Int size) {
@@ -339,16 +380,10 @@ void DamageRects::Add(const PixelRect& rect) {
   if (mWhole && rect.Intersection(*mWhole) != rect && !rect.Intersection(*mWhole).empty()) {
     // What reaches into the part kept whole joins what lies there, and the rest is added apart: below it, above it,
     // and beside it.
-    const PixelRect& part = *mWhole;
-    const int top = rect.y + rect.height;
-    const int partTop = part.y + part.height;
-    const int low = std::max(rect.y, part.y);
-    const int high = std::min(top, partTop);
-    Add(rect.Intersection(part));
-    Add({rect.x, rect.y, rect.width, part.y - rect.y});
-    Add({rect.x, partTop, rect.width, top - partTop});
-    Add({rect.x, low, part.x - rect.x, high - low});
-    Add({part.x + part.width, low, rect.x + rect.width - part.x - part.width, high - low});
+    Add(rect.Intersection(*mWhole));
+    std::array<PixelRect, 4> pieces;
+    const int count = CutAround(rect, *mWhole, pieces);
+    for (int piece = 0; piece < count; ++piece) Add(pieces[piece]);
     return;
   }
   Join(rect);
@@ -395,6 +430,10 @@ void DamageRects::Join(PixelRect rect) {
     i = 0;
   }
   mRects.push_back(rect);
+}
+
+bool DamageRects::CostAsMuchAs(const PixelRect& whole) const {
+  return area() + (static_cast<int64_t>(mRects.size()) - 1) * mPassPixels >= Area(whole);
 }
 
 int64_t DamageRects::area() const {

@@ -4,6 +4,7 @@
 // and the other lacks hold every pixel that differs.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "engine/render/batch.h"
@@ -72,20 +73,29 @@ class PaintedList {
   std::vector<uint32_t> mQuadLooks;
 };
 
-// What is left of `rect` where `cover` hides a part of it that leaves a rectangle.
-PixelRect Uncovered(const PixelRect& rect, const PixelRect& cover);
+// What is left of `rect` outside `hole`: at most four rectangles, below it, above it and on either side of it, stored
+// in `pieces`, and how many. Nothing is left where the hole holds it; all of it where they do not meet.
+int CutAround(const PixelRect& rect, const PixelRect& hole, std::array<PixelRect, 4>& pieces);
+
+// Whether cutting out of `rect` its part `hidden`, which leaves it that many pieces, costs less than repainting it
+// whole, where each piece costs a pass of `passPixels` beside its own pixels.
+bool WorthCutting(const PixelRect& rect, const PixelRect& hidden, int pieces, int64_t passPixels);
 
 bool PaintAlike(const PaintedList& a, const PaintedList& b);
 
 // The pixels of `viewport` that a box in view coordinates may reach, with a pixel to spare each way.
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport);
+// The pixels of `viewport` that lie wholly inside a box in view coordinates, less `margin` each way for the rounding of
+// its edges; but for the view's own edges, which leave nothing beyond.
+PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin = 1);
 
 // Where a view's list paints otherwise than its list of the frame before: the pixels of the boxes of the quads that one
 // list has and the other lacks, in either. The lists are walked side by side, and a mismatch looks a little ahead in
-// both for the next pair of quads that agree. But a change that a quad painted alike by both hides, painting each of
-// its pixels opaquely after it in both, is left out: such a pixel is painted by the same quads from that one on. A quad
-// that writes masks is never left out, since it changes what shows of the quads drawn after it. Keeps its memory from
-// one use to the next.
+// both for the next pair of quads that agree. But what of a change a quad painted alike by both hides, painting each of
+// those pixels opaquely after it in both, is left out: such a pixel is painted by the same quads from that one on. So a
+// change wholly hidden is left out, and one partly hidden, such as rays turning behind a popup's window, is cut into
+// the rectangles around what is hidden, where they cost less to repaint than all of it. A quad that writes masks is
+// never left out, since it changes what shows of the quads drawn after it. Keeps its memory from one use to the next.
 //
 // A split, a number of quads of the earlier list, parts the quads drawn under it from those drawn over it. Find then
 // tells where the split falls in the later list, and which changes lie under it: a part of the picture that none of
@@ -125,12 +135,14 @@ class ChangeFinder {
   struct OpaqueQuad {
     size_t quad = 0;
     Rect box;
+    // The pixels that lie wholly inside its box.
+    PixelRect inside;
   };
 
   void Add(const PaintedList& list, size_t quad, Change change, const PixelRect& viewport, const PixelVisitor& changed);
-  void FindCovers(const PaintedList& after);
-  // The quad that hides the change, if one does.
-  std::optional<size_t> HiddenBy(const Change& change, const PaintedList& after, const PixelRect& viewport) const;
+  void FindCovers(const PaintedList& after, const PixelRect& viewport);
+  // Leaves in `mPieces` what the quads drawn after the change do not hide of it.
+  void CutHidden(const Change& change, const PaintedList& after, const PixelRect& viewport);
 
   std::vector<Change> mChanges;
   std::vector<Found> mFound;
@@ -140,6 +152,8 @@ class ChangeFinder {
   std::vector<size_t> mAlike;
   // Of those, the ones that may hide what lies under them, and are large enough to be worth asking.
   std::vector<OpaqueQuad> mCovers;
+  // What is left of the change being cut.
+  std::vector<PixelRect> mPieces;
 };
 
 // A few rectangles that hold all that is added to them, which may overlap. Each costs a pass of its own, as many
@@ -150,8 +164,8 @@ class ChangeFinder {
 class DamageRects {
  public:
   static constexpr size_t kMost = 12;
-  // Beyond this share of a picture, one whole repaint costs less than repainting the parts, each of which draws every
-  // list again.
+  // Beyond this share of a camera's target texture, it is drawn whole rather than in parts. The screen's picture is
+  // repainted whole only where its parts cost as much (`CostAsMuchAs`).
   static constexpr double kWholeShare = 0.6;
   // What a pass of a repaint costs beside its pixels, as a share of the picture's: it gives the GPU every list again,
   // and under Mesa's software renderer each draw call of them costs its setting up.
@@ -174,6 +188,10 @@ class DamageRects {
   bool empty() const { return mRects.empty(); }
   // Of the rectangles, summed: what painting them costs.
   int64_t area() const;
+  // What a pass costs, in pixels.
+  int64_t passPixels() const { return mPassPixels; }
+  // Whether the rectangles, each a pass of its own, cost at least as much to paint as one pass over all of `whole`.
+  bool CostAsMuchAs(const PixelRect& whole) const;
 
  private:
   // Adds the rectangle, joined with each that costs no more to paint with it than apart.

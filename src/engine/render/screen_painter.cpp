@@ -67,7 +67,7 @@ bool ScreenPainter::Paint(Vector2Int size) {
     return false;
   }
   mForgotten = false;
-  if (!partly || mRepainted.area() > DamageRects::kWholeShare * size.x * size.y) {
+  if (!partly || mRepainted.CostAsMuchAs(whole)) {
     mRepainted.Clear();
     mRepainted.Add(whole);
     mUnderlay.holds = false;
@@ -175,14 +175,17 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
     for (const ChangeFinder::Found& found : mChanges.found()) {
       // The underlay holds all of the views under its own.
       if (underlay.holds && i < underlay.top.view) repair(found.pixels);
-      PixelRect rect{found.pixels.x - reach, found.pixels.y - reach, found.pixels.width + 2 * reach,
-                     found.pixels.height + 2 * reach};
+      const PixelRect rect = PixelRect{found.pixels.x - reach, found.pixels.y - reach, found.pixels.width + 2 * reach,
+                                       found.pixels.height + 2 * reach}
+                                 .Intersection(whole);
+      mPieces.assign(1, rect);
       if (reach == 0) {
-        for (const PixelRect& cover : mCovers) rect = Uncovered(rect, cover);
+        for (const PixelRect& cover : mCovers) CutCovered(cover);
       }
-      rect = rect.Intersection(whole);
-      mRepainted.Add(rect);
-      if (!rect.empty()) mPlacedChanges.push_back({rect, {i, found.place}});
+      for (const PixelRect& piece : mPieces) {
+        mRepainted.Add(piece);
+        if (!piece.empty()) mPlacedChanges.push_back({piece, {i, found.place}});
+      }
     }
     if (split) {
       // A mask under the quad would reach the quads painted over the underlay.
@@ -200,16 +203,26 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
 void ScreenPainter::AddCovers(const ScreenFrame::View& view) {
   // Small covers hide little, and are not worth their look-up.
   constexpr float kLeastShareOfView = 0.01f;
-  const PixelRect& viewport = view.viewport;
   mViewCovers.clear();
   view.painted.AddCovers(kLeastShareOfView * kWholeView.width * kWholeView.height, mViewCovers);
-  const Vector2 half = Vector2(viewport.width, viewport.height) * 0.5f;
   for (const Rect& box : mViewCovers) {
-    // The pixels that lie wholly inside, less one each way for the rounding of the edges.
-    const Vector2Int low = Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + 1;
-    const Vector2Int high = Vector2Int(glm::floor((box.max() + 1.0f) * half)) - 1;
-    const PixelRect inside{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
-    if (!inside.empty()) mCovers.push_back(inside);
+    if (const PixelRect inside = PixelsInside(box, view.viewport); !inside.empty()) mCovers.push_back(inside);
+  }
+}
+
+void ScreenPainter::CutCovered(const PixelRect& cover) {
+  const int64_t passPixels = mRepainted.passPixels();
+  for (size_t i = 0; i < mPieces.size();) {
+    const PixelRect piece = mPieces[i];
+    std::array<PixelRect, 4> left;
+    const int count = CutAround(piece, cover, left);
+    if (!WorthCutting(piece, cover, count, passPixels)) {
+      ++i;
+      continue;
+    }
+    mPieces[i] = mPieces.back();
+    mPieces.pop_back();
+    mPieces.insert(mPieces.end(), left.begin(), left.begin() + count);
   }
 }
 

@@ -45,6 +45,8 @@ class ScreenPainter {
   bool FindDamage(const ScreenFrame& before, const ScreenFrame& after);
   // Adds to `mCovers` the pixels that the view paints opaquely.
   void AddCovers(const ScreenFrame::View& view);
+  // Cuts out of `mPieces` what the cover hides of them, where the pieces left cost less to repaint.
+  void CutCovered(const PixelRect& cover);
   // Makes the underlay for a repaint of `rect`, where it is worth it and can be had; whether there is one for it.
   bool ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rect);
   // Paints anew into the underlay what changed in it, under its quad, since the frame before.
@@ -74,6 +76,8 @@ class ScreenPainter {
   // What the views above the one being compared hide, in pixels, and one view's in view coordinates.
   std::vector<PixelRect> mCovers;
   std::vector<Rect> mViewCovers;
+  // What is left of a change being cut by the covers.
+  std::vector<PixelRect> mPieces;
   bool mForgotten = true;
   Underlay mUnderlay;
   std::vector<PlacedChange> mPlacedChanges;

@@ -90,9 +90,9 @@ bool WindowSurface::Show(const Texture& picture, std::span<const PixelRect> repa
     return Fail(fmt::format("its surface cannot be written ({})", SDL_GetError()));
   }
   for (const PixelRect& rect : mRead.rects()) {
-    if (!Read(picture, rect, *surface)) {
+    if (std::string failure = Read(picture, rect, *surface); !failure.empty()) {
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      return Fail(fmt::format("its surface cannot take the picture ({})", SDL_GetError()));
+      return Fail(std::move(failure));
     }
   }
   mTinted.clear();
@@ -123,11 +123,16 @@ bool WindowSurface::Fail(std::string reason) {
   return false;
 }
 
-bool WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface) {
-  if (rect.empty()) return true;
+std::string WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface) {
+  if (rect.empty()) return {};
   const size_t width = static_cast<size_t>(rect.width);
   mPixels.resize(width * static_cast<size_t>(rect.height));
-  Gpu::Get().ReadPixels(picture, rect, mPixels);
+  try {
+    Gpu::Get().ReadPixels(picture, rect, mPixels);
+  } catch (const GraphicsError& failure) {
+    // What the buffer holds is some earlier frame's.
+    return fmt::format("its picture cannot be read ({})", failure.what());
+  }
   const Order order = *OrderOf(surface);
   const auto rowRead = [&](int row) { return mPixels.data() + static_cast<size_t>(row) * width; };
   if (order == Order::Converted) {
@@ -135,9 +140,11 @@ bool WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surf
     for (int top = 0, bottom = rect.height - 1; top < bottom; ++top, --bottom) {
       std::swap_ranges(rowRead(top), rowRead(top) + width, rowRead(bottom));
     }
-    return SDL_ConvertPixels(rect.width, rect.height, kReadFormat, mPixels.data(),
-                             static_cast<int>(width * sizeof(uint32_t)), surface.format->format,
-                             PixelOf(surface, rect.x, surface.h - rect.y - rect.height), surface.pitch) == 0;
+    const bool converted =
+        SDL_ConvertPixels(rect.width, rect.height, kReadFormat, mPixels.data(),
+                          static_cast<int>(width * sizeof(uint32_t)), surface.format->format,
+                          PixelOf(surface, rect.x, surface.h - rect.y - rect.height), surface.pitch) == 0;
+    return converted ? std::string() : fmt::format("its surface cannot take the picture ({})", SDL_GetError());
   }
   for (int row = 0; row < rect.height; ++row) {
     const uint32_t* from = rowRead(row);
@@ -148,7 +155,7 @@ bool WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surf
       std::memcpy(to, from, width * sizeof(uint32_t));
     }
   }
-  return true;
+  return {};
 }
 
 // As the painter lays it over a picture in GL: premultiplied, over what is there.

@@ -42,8 +42,8 @@ class WindowSurface {
   // The window's surface, if it has one that can take the picture's pixels; else null, having failed.
   SDL_Surface* Usable();
   // Copies `rect` of the picture, in its pixels from the lower left, into the surface, whose rows run from the top.
-  // False, with SDL's error, when SDL cannot convert them to the surface's pixels.
-  bool Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface);
+  // Empty, or why it could not: GL could not read the picture, or SDL cannot convert it to the surface's pixels.
+  std::string Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface);
   static void Tint(const PixelRect& rect, Color tint, SDL_Surface& surface);
 
   SDL_Window* mWindow;

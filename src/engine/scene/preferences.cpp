@@ -1,12 +1,21 @@
 #include "engine/scene/preferences.h"
 
+#include <future>
+
+#include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/codec/json.h"
 
 namespace jorvel {
 
+struct Preferences::Writing {
+  std::future<std::error_code> outcome;
+  Completion<bool> written;
+};
+
 Preferences::Preferences() {
+  mWritten.Set(true);
   std::error_code error;
   if (mFile.empty() || !std::filesystem::exists(mFile, error)) return;
   try {
@@ -17,7 +26,14 @@ Preferences::Preferences() {
   }
 }
 
-Preferences::~Preferences() { Write(); }
+Preferences::~Preferences() {
+  // A write that is still under way would otherwise land after this one.
+  if (mWriting && !mWriting->written.Ready() && mWriting->outcome.get()) mChanged = true;
+  if (!mChanged || mFile.empty()) return;
+  if (const std::error_code error = ReplaceFile(mFile, AsBytes(WriteJson(mValues)))) {
+    Log::Warning("The preferences cannot be written: {}", error.message());
+  }
+}
 
 bool Preferences::HasKey(std::string_view key) { return Self().mValues.Find(key) != nullptr; }
 
@@ -49,12 +65,28 @@ void Preferences::DeleteAll() {
   Self().mChanged = true;
 }
 
-bool Preferences::Write() {
-  if (!mChanged || mFile.empty()) return true;
-  const std::error_code error = ReplaceFile(mFile, AsBytes(WriteJson(mValues)));
-  if (error) Log::Warning("The preferences cannot be written: {}", error.message());
-  mChanged = static_cast<bool>(error);
-  return !error;
+Completion<bool> Preferences::BeginWrite() {
+  if (!mChanged || mFile.empty()) return mWritten;
+  mChanged = false;
+  // In the serial lane, so that the writes land in the order they began, behind the saves begun before them.
+  auto job = std::make_shared<std::packaged_task<std::error_code()>>(
+      [file = mFile, text = WriteJson(mValues)] { return ReplaceFile(file, AsBytes(text)); });
+  mWriting = std::make_shared<Writing>(Writing{job->get_future(), {}});
+  mWritten = mWriting->written;
+  Detach(Settle(RunOnWorker([job] { (*job)(); }, Lane::Serial), mWriting));
+  return mWritten;
+}
+
+Task<> Preferences::Settle(Completion<> job, std::shared_ptr<Writing> writing) {
+  co_await job;
+  const std::error_code error = writing->outcome.get();
+  if (Preferences* self = Engine::Find<Preferences>()) {
+    if (error && !self->mFailing) Log::Warning("The preferences cannot be written: {}", error.message());
+    self->mFailing = static_cast<bool>(error);
+    // The next flush tries again, with whatever has changed since.
+    self->mChanged |= self->mFailing;
+  }
+  writing->written.Set(!error);
 }
 
 }  // namespace jorvel

@@ -1,10 +1,12 @@
 // Small values kept by key between runs. Changes are in memory until `Flush` or the engine's end replace the file
-// whole. A getter gives its fallback for a key that is absent or holds another type.
+// whole. A flush writes on a worker, behind the frame, so that a slow disk holds up no frame; the engine's end waits
+// for it and writes what is left. A getter gives its fallback for a key that is absent or holds another type.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/async/completion.h"
 #include "engine/base/value.h"
 #include "engine/scene/engine.h"
 
@@ -26,17 +28,31 @@ class Preferences : public System {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // False when the file could not be written; the old one is then still whole.
-  static bool Flush() { return Self().Write(); }
+  // Begins replacing the file with the values as they are now. False while the last write that ended failed: the old
+  // file is then still whole, and this flush tries again.
+  static bool Flush() {
+    Self().BeginWrite();
+    return !Self().mFailing;
+  }
+  // The same, for what must be on the disk before something else happens: true, on a later frame, once the file holds
+  // the values of this call.
+  static Completion<bool> FlushAndWait() { return Self().BeginWrite(); }
 
  private:
   static Preferences& Self() { return Engine::Get<Preferences>(); }
   static void Set(std::string_view key, Value value);
-  bool Write();
+  Completion<bool> BeginWrite();
+  // A write on its worker; kept out of this header, which many files include, with its <future>.
+  struct Writing;
+  static Task<> Settle(Completion<> job, std::shared_ptr<Writing> writing);
 
   std::filesystem::path mFile = Engine::Current().options().preferencesFile;
   Value mValues = Value::Map();
   bool mChanged = false;
+  bool mFailing = false;
+  // The newest write, null before the first; those before it have ended.
+  std::shared_ptr<Writing> mWriting;
+  Completion<bool> mWritten;
 };
 
 }  // namespace jorvel

@@ -281,6 +281,53 @@ TEST_F(AnimatorTest, AClipOfFewerFramesThanTheGameChangesOnlyInTheStepsThatBegin
   }
 }
 
+TEST_F(AnimatorTest, AFadeBetweenClipsOfFewerFramesShowsItsBlendOnlyInTheStepsThatBeginTheirFrames) {
+  struct Case {
+    const char* swayRate;
+    // Of the 12 steps from the request, in which the arm moves, and in which the agenda may leave the layer unstepped.
+    int moving;
+    int resting;
+  };
+  const Case cases[] = {
+      // The fade's 7.2 steps show a blend in the two that begin a frame, and its end in the next.
+      {"frameRate: 20, ", 3, 9},
+      // From a clip at the game's rate, every step of the fade; then the entered clip holds still.
+      {"", 7, 5},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.swayRate);
+    Start(fmt::format(R"(
+      parameters: {{Go: false}}
+      fade: 0.12
+      states:
+        Sway: {{length: 1, {}loop: true, tracks: {{Arm: {{x: {{0: 0, end: 30}}}}}}, to: {{Lean: Go}}}}
+        Lean: {{length: 1, frameRate: 20, loop: true, tracks: {{Arm: {{x: 60}}}}}})",
+                      test.swayRate));
+    StepFrames(20);
+    mAnimator->SetBool("Go", true);
+    StepFrames();
+    int moving = 0;
+    int resting = 0;
+    for (int step = 0; step < 12; ++step) {
+      const bool rests = Agenda::Get().SecondsToWork() > 1.5 * Engine::kFixedStep;
+      const float before = ArmX();
+      StepFrames();
+      const int64_t frame = Time::frameCount();
+      if (ArmX() == before) {
+        resting += rests;
+        continue;
+      }
+      ASSERT_FALSE(rests) << "after " << step << " steps";
+      ++moving;
+      if (*test.swayRate) ASSERT_NE(frame * 20 / 60, (frame - 1) * 20 / 60) << "after " << step << " steps";
+    }
+    EXPECT_EQ(ArmX(), 60);
+    EXPECT_EQ(moving, test.moving);
+    EXPECT_EQ(resting, test.resting);
+    mAnimator->sceneObject().Destroy();
+  }
+}
+
 // Calls out in every frame of its state.
 class CountFrames : public StateBehaviour {
   void OnStateUpdate(Animator&, const AnimatorStateInfo&) override {}

@@ -13,6 +13,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/agenda.h"
+#include "support/gl_refusals.h"
+#include "support/logged_errors.h"
 #include "support/prefab_test.h"
 
 namespace jorvel {
@@ -609,6 +611,63 @@ TEST_F(Drawing, TexturesOutliveTheirContext) {
   EXPECT_EQ(PixelAt(0, 0), kWhite);
 }
 
+// GL says that a call failed only when asked, and otherwise goes on: a picture that it could not take would be drawn
+// black, and a read that it refused would leave what was in the memory read into. Each says so instead.
+TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
+  const Bitmap red(4, 4, kRed);
+  const std::string refused = "cannot draw: a picture of 4 x 4 was refused (GL_INVALID_OPERATION)";
+  // Its frames send what is readied.
+  RenderSystem::Get();
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    // Sent whole by its draw: that draw says so, and so does the next, rather than drawing what GL kept of it.
+    const Texture drawn(red);
+    for (int draw = 0; draw < 2; ++draw) {
+      EXPECT_THAT([&] { Gpu::Get().RevisionOf(drawn); }, testing::ThrowsMessage<GraphicsError>(refused)) << draw;
+    }
+    // Readied a part a frame: nothing waits for it for ever, and its draw says so.
+    Gpu::Get().SendFromWorkers(false);
+    const auto readied = std::make_shared<Texture>(Texture::Bake(red, {}));
+    const Completion<> ready = Gpu::Get().Ready(readied);
+    ASSERT_TRUE(StepUntil([&] { return ready.Ready(); }));
+    EXPECT_THAT([&] { Gpu::Get().RevisionOf(*readied); }, testing::ThrowsMessage<GraphicsError>(refused));
+  }
+
+  // A change that GL refused is sent again at the next draw.
+  Texture changed(red);
+  Gpu::Get().RevisionOf(changed);
+  changed.Update(Bitmap(2, 2, kBlue), 0, 0);
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    EXPECT_THAT([&] { Gpu::Get().RevisionOf(changed); },
+                testing::ThrowsMessage<GraphicsError>(
+                    "cannot draw: a change of 2 x 2 pixels to a picture was refused (GL_INVALID_OPERATION)"));
+  }
+  std::vector<uint32_t> into(16);
+  Gpu::Get().ReadPixels(changed, {0, 3, 1, 1}, std::span(into).first(1));
+  EXPECT_EQ(into[0], std::bit_cast<uint32_t>(kBlue)) << "the top left, from the lower left";
+
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    EXPECT_THAT(
+        [&] { Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into); },
+        testing::ThrowsMessage<GraphicsError>("cannot draw: reading back 4 x 4 pixels failed (GL_INVALID_OPERATION)"));
+    EXPECT_THROW(Gpu::Get().ReadPixels(changed), GraphicsError);
+  }
+  // GL reads nothing beyond its target, and says nothing of it.
+  EXPECT_THROW(Gpu::Get().ReadPixels(changed, {2, 2, 4, 4}, into), std::invalid_argument);
+
+  // What GL recorded for a call that nobody asked about is said, once, and blamed on none of them.
+  ExpectLoggedError("GL recorded GL_INVALID_ENUM for a call that nobody asked about");
+  for (int call = 0; call < 2; ++call) {
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().RevisionOf(Texture(red));
+    GlRefusal::LeaveAnErrorUnasked();
+    Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into);
+  }
+  EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
+}
+
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
   Show(R"(
     Sprite: {SpriteRenderer: {sprite: a/White}})");
@@ -821,6 +880,92 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
     each.make();
     StepFrames();
     EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
+// What a quad drawn after a change hides of it is not repainted, in the change's own view or in a view above, also
+// where what is left of the change around it is no one rectangle: rays turning behind a popup's window are repainted
+// above and beside the window. A part hidden that is too small to pay for the passes that cutting it out would add is
+// repainted with the rest.
+TEST_F(Drawing, WhatAQuadDrawnAfterAChangeHidesOfItIsNotRepainted) {
+  // 80 x 20 across the bottom of the screen, under the quad of the view above that covers its middle.
+  Show(R"(
+    Wide: {at: [0, -30], scale: [4, 1, 1], SpriteRenderer: {sprite: a/White}})");
+  Vector2 bar(10, 45);
+  Vector2 small(10, 78);
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 80, 8}, kRed), glm::translate(mFlat, {bar, 0}), {});
+    list.Add(Box({0, 0, 80, 8}, kRed), glm::translate(mFlat, {small, 0}), {});
+    list.Add(Box({30, 30, 40, 40}, kGreen), mFlat, {});
+    list.Add(Box({45, 74, 10, 16}, kGreen), mFlat, {});
+    list.Add(Box({30, 4, 40, 32}, kBlue), mFlat, {});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    // A pixel of the change that is hidden, and whether it is repainted.
+    Vector2Int hidden;
+    bool repainted;
+  } cases[] = {
+      {"a bar moved behind a quad drawn after it", [&] { bar.y = 47; }, {50, 50}, false},
+      {"a sprite moved under a quad of the view above",
+       [&] { At("Wide")->SetLocalPosition({0, -28, 0}); },
+       {50, 20},
+       false},
+      {"a bar moved behind a small quad drawn after it", [&] { small.y = 80; }, {50, 83}, true},
+  };
+  const auto repainted = [](const ScreenPainter& painter, Vector2Int pixel) {
+    return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
+      return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
+    });
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    EXPECT_EQ(repainted(painter, each.hidden), each.repainted) << each.change;
+    // The ends of the change, on either side of the quad over it.
+    EXPECT_TRUE(repainted(painter, {15, each.hidden.y})) << each.change;
+    EXPECT_TRUE(repainted(painter, {85, each.hidden.y})) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
+// Changes over most of the picture are repainted apart, where their parts cost less than one whole repaint, as a title
+// whose world turns below and whose logo bobs above; they are repainted whole where that costs no more.
+TEST_F(Drawing, ChangesOverMostOfThePictureAreRepaintedWholeOnlyWhereThatCostsNoMore) {
+  Show("");
+  float lift = 0;
+  Color32 tint = kWhite;
+  bool meeting = false;
+  Sketch sketch([&](DrawList& list) {
+    const float width = meeting ? 50 : 40;
+    list.Add(Box({0, 10 + lift, width, 70}, tint), mFlat, {});
+    list.Add(Box({100 - width, 10 + lift, width, 70}, tint), mFlat, {});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    size_t rects;
+  } cases[] = {
+      {"two far apart, over two thirds of it", [&] { lift = 1; }, 2},
+      {"two that meet across it", [&] { meeting = true, tint = kRed; }, 1},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
+    int64_t repainted = 0;
+    for (const PixelRect& rect : painter.repainted()) repainted += int64_t{rect.width} * rect.height;
+    EXPECT_EQ(painter.repainted().size(), each.rects) << each.change;
+    EXPECT_GT(repainted, 6000) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }

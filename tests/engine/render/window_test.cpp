@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window_surface.h"
 #include "support/engine_test.h"
+#include "support/gl_refusals.h"
 #include "support/logged_errors.h"
 #include "support/x_window.h"
 
@@ -83,8 +84,9 @@ TEST_F(WindowTest, ShowsAFrameOnlyWhenTheScreenChangedOrTheWindowLostItsPixels) 
 }
 
 // Where GL draws on the processor, a frame is read from the picture into the window's surface, whose rows run from the
-// top, in the surface's order of channels. The offscreen driver's surface is in memory.
-TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSize) {
+// top, in the surface's order of channels. The offscreen driver's surface is in memory. It takes no picture of another
+// size, nor one that GL does not read, which would show what was read before as this frame.
+TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSizeOrUnread) {
   WindowSurface surface(Gpu::Get().surface().window());
   Bitmap halves(400, 200, Color32{255, 0, 0, 255});
   for (int y = 100; y < 200; ++y) {
@@ -103,6 +105,14 @@ TEST_F(WindowTest, TheSurfaceTakesThePictureTheRightWayUpAndNoneOfAnotherSize) {
 
   EXPECT_FALSE(surface.Show(Texture(Bitmap(200, 400, Color32::White())), {}, true, {}));
   EXPECT_THAT(surface.failure(), testing::HasSubstr("400 x 200"));
+
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    EXPECT_FALSE(surface.Show(Texture(Bitmap(400, 200, Color32::White())), {}, true, {}));
+  }
+  EXPECT_EQ(surface.failure(),
+            "its picture cannot be read (cannot draw: reading back 400 x 200 pixels failed (GL_INVALID_OPERATION))");
+  EXPECT_EQ(colourAt(10, 10), halves.Pixel(10, 10));
 }
 
 // A surface that fails for good, as one lost, one made anew at another size than the picture, or one of a layout that

@@ -1,6 +1,9 @@
 #include "engine/scene/preferences.h"
 
+#include <thread>
+
 #include "engine/base/files.h"
+#include "engine/codec/json.h"
 #include "support/engine_test.h"
 #include "support/test_files.h"
 
@@ -26,6 +29,75 @@ TEST(Preferences, OutliveTheEngineAndADamagedFileIsKept) {
   engine.emplace(options);
   EXPECT_FALSE(Preferences::HasKey("count"));
   EXPECT_TRUE(std::filesystem::exists(folder / "preferences.json.damaged"));
+}
+
+struct PreferencesFolder {
+  TempDir folder;
+  std::filesystem::path file = folder / "preferences.json";
+};
+
+// The disk is waited for behind the frame: on a slow one, a flush would otherwise hold the frame for as long.
+class PreferencesOnDisk : protected PreferencesFolder, public EngineTest {
+ protected:
+  PreferencesOnDisk() : EngineTest({.deterministic = true, .wallClock = kStartOfTest, .preferencesFile = file}) {
+    WatchDiskFlushes([this] { ++(std::this_thread::get_id() == mMainThread ? mFlushesOnMain : mFlushesElsewhere); });
+  }
+  ~PreferencesOnDisk() override {
+    mEngine.reset();
+    WatchDiskFlushes({});
+    SimulateFullDisk(false);
+  }
+
+  int64_t CountOnDisk() const { return ParseJson(AsText(ReadFile(file).value_or(Bytes()))).At("count").AsInt64(); }
+
+  bool Written(const Completion<bool>& written) {
+    EXPECT_TRUE(StepUntil([&] { return written.Ready(); }));
+    return written.Result();
+  }
+
+  const std::thread::id mMainThread = std::this_thread::get_id();
+  std::atomic<int> mFlushesOnMain = 0;
+  std::atomic<int> mFlushesElsewhere = 0;
+};
+
+TEST_F(PreferencesOnDisk, AreFlushedOnAnotherThreadAndTheirWriteIsToldOnALaterFrame) {
+  Preferences::SetInt("count", 3);
+  EXPECT_TRUE(Preferences::Flush());
+  EXPECT_EQ(mFlushesOnMain, 0);
+
+  Preferences::SetInt("count", 4);
+  EXPECT_TRUE(Written(Preferences::FlushAndWait()));
+  EXPECT_EQ(CountOnDisk(), 4);
+  EXPECT_EQ(mFlushesOnMain, 0);
+  EXPECT_GT(mFlushesElsewhere, 0);
+  EXPECT_TRUE(Written(Preferences::FlushAndWait())) << "nothing changed, and the last write held";
+}
+
+TEST_F(PreferencesOnDisk, AWriteThatFailedIsToldAndTheNextFlushTriesAgain) {
+  ExpectLoggedWarning("The preferences cannot be written");
+  SimulateFullDisk(true);
+  Preferences::SetInt("count", 3);
+  EXPECT_FALSE(Written(Preferences::FlushAndWait()));
+  EXPECT_FALSE(Written(Preferences::FlushAndWait())) << "tried again, and the disk is still full";
+  EXPECT_FALSE(Preferences::Flush());
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  SimulateFullDisk(false);
+  EXPECT_TRUE(Written(Preferences::FlushAndWait()));
+  EXPECT_EQ(CountOnDisk(), 3);
+  EXPECT_TRUE(Preferences::Flush());
+}
+
+TEST_F(PreferencesOnDisk, TheEnginesEndWaitsForAWriteUnderWayAndWritesWhatChangedSince) {
+  // Slow, so that the write would land after the last one if that did not wait for it.
+  WatchDiskFlushes([this] {
+    if (std::this_thread::get_id() != mMainThread) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  Preferences::SetInt("count", 1);
+  Preferences::Flush();
+  Preferences::SetInt("count", 2);
+  mEngine.reset();
+  EXPECT_EQ(CountOnDisk(), 2);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/base/files.h"
 #include "game/assets/asset_system_test.h"
 #include "game/assets/bundles/asset_store.h"
@@ -43,6 +45,41 @@ TEST_F(DownloadTest, FirstDownloadThenAnUpdateOfOneBundle) {
   EXPECT_EQ(DownloadFirst().end, "completed");
   EXPECT_EQ(LoadText("ui"), "second");
   EXPECT_EQ(RequestsFor(".bundle"), 4);
+}
+
+// Read ahead on a worker, as a slow disk or the large catalog of a player who has downloaded much would otherwise hold
+// the frame of the start.
+TEST_F(DownloadTest, TheCatalogsAreReadAheadOfTheStart) {
+  Start();
+  DownloadFirst();
+  RestartEngine();
+  assets().ReadCatalogsAhead();
+  StepFrames();
+  // As the start finds them read, it reads them no more.
+  ASSERT_FALSE(ReplaceFile(DataPath(SAVED_CATALOG_DATA_PATH), AsBytes("not a catalog")));
+  Finish(assets().Init());
+  EXPECT_TRUE(assets().HasExternalCatalog());
+  EXPECT_TRUE(assets().IsInitialised());
+  EXPECT_EQ(LoadText("sub/city"), "first");
+}
+
+TEST_F(DownloadTest, ANewCatalogIsSavedBehindTheFrame) {
+  Start();
+  DownloadFirst();
+  mServed[0].text = "second";
+  Publish(CatalogType::External, mServed);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<int> flushes = 0;
+  std::atomic<int> flushesOnMain = 0;
+  WatchDiskFlushes([&] {
+    ++flushes;
+    flushesOnMain += std::this_thread::get_id() == mainThread;
+  });
+  Finish(assets().LoadRemoteCatalog());
+  WatchDiskFlushes({});
+  EXPECT_EQ(flushesOnMain, 0);
+  EXPECT_GT(flushes, 0);
+  EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
 }
 
 TEST_F(DownloadTest, ABadAnswerIsTriedAgainInUpToFivePasses) {

@@ -1,5 +1,8 @@
 // Mail and gifts against the real server: nothing is lost, and nothing is granted twice.
 
+#include <thread>
+
+#include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/network_error_datas.h"
@@ -66,6 +69,28 @@ TEST_F(MailDeliveryTest, AGiftComesOnceWithItsSenderAndOneItem) {
   ASSERT_EQ(mails.size(), 1);
   EXPECT_EQ(mails[0]->User->UserName, "Anna");
   EXPECT_EQ(mails[0]->Items().size(), 1);
+}
+
+// Saved behind the frame, as a slow disk would otherwise hold it, and still on the disk before the acknowledgement.
+TEST_F(MailDeliveryTest, FetchedMailsAreSavedOffTheMainThreadBeforeTheyAreAcknowledged) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<int> flushesOnMain = 0;
+  WatchDiskFlushes([&] { flushesOnMain += std::this_thread::get_id() == mainThread; });
+  std::string rememberedAtTheAcknowledgement;
+  Http::SetFaultInjector([&](const HttpRequest& request) {
+    if (request.url.ends_with("/mails/ack")) {
+      rememberedAtTheAcknowledgement = AsText(ReadFile(Engine::Current().options().preferencesFile).value_or(Bytes()));
+    }
+    return HttpFault();
+  });
+  Fetch();
+  WatchDiskFlushes({});
+  EXPECT_EQ(flushesOnMain, 0);
+  EXPECT_THAT(rememberedAtTheAcknowledgement, testing::HasSubstr("MAIL_UNACKNOWLEDGED"));
+  EXPECT_EQ(MailsOnTheServer(), 0);
+
+  Restart();
+  EXPECT_EQ(ReceiveAll(), 1);
 }
 
 TEST_F(MailDeliveryTest, AMailWhoseAcknowledgementFailedIsNotGrantedAgain) {

@@ -1,5 +1,5 @@
 #include "engine/base/files.h"
-#include "engine/render/texture.h"
+#include "engine/render/render_texture.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/social/sharing/share_offer_popup.h"
@@ -7,6 +7,7 @@
 #include "game/ui/popups/common_popup.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
+#include "support/gl_refusals.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
 
@@ -101,8 +102,8 @@ TEST_F(SharingTest, APhotographReachesTheDeviceAsAPng) {
   EXPECT_EQ(Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value().width(), 3);
 }
 
-// A photograph whose picture cannot be drawn (here, of a city the game does not have) shares nothing, from the album
-// or from photo mode, and the player is told so.
+// A photograph whose picture cannot be drawn (here, of a city the game does not have) or read back shares nothing,
+// from the album or from photo mode, and the player is told so.
 TEST_F(SharingTest, APhotographThatCannotBeDrawnSharesNothingAndSaysSo) {
   CityTransformData record;
   record.CityID = 77;
@@ -125,6 +126,15 @@ TEST_F(SharingTest, APhotographThatCannotBeDrawnSharesNothingAndSaysSo) {
     Shot(language == LANGUAGE::ENGLISH ? "share_not_drawn_en" : "share_not_drawn_ja");
     PressBack();
     EXPECT_FALSE(PhotographManager::Post(nullptr));
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+    EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(told)));
+    PressBack();
+    {
+      const RenderTexture unread(3, 2);
+      const GlRefusal refusal(GlRefusal::Of::Reads);
+      ExpectLoggedWarning("The picture to share could not be read back");
+      EXPECT_FALSE(PhotographManager::Post(&unread));
+    }
     UntilPopup<CommonPopup>(Key::CommonPopup);
     EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(told)));
     PressBack();

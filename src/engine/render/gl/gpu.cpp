@@ -48,6 +48,34 @@ bool gUntaken = false;
 int gContextNumber = 0;
 uint64_t gLastRevision = 0;
 
+// GL's name for an error that it records.
+const char* NameOf(GLenum error) {
+  switch (error) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    case GL_CONTEXT_LOST: return "GL_CONTEXT_LOST";
+    default: return "an error of its own";
+  }
+}
+
+// The errors that the current context recorded since it was last asked, joined; empty when every call worked. GL says
+// that a call failed only when asked, and otherwise goes on as if it had not: a texture that it could not make samples
+// as black, a read that it refused leaves the memory read into as it was. It keeps one of each kind until asked, but a
+// lost context may report its loss at every asking.
+std::string TakeErrors() {
+  constexpr int kErrorKinds = 7;
+  std::string errors;
+  for (int kind = 0; kind < kErrorKinds; ++kind) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    errors += fmt::format("{}{}", errors.empty() ? "" : ", ", NameOf(error));
+  }
+  return errors;
+}
+
 // Whether a texture's objects belong to the current context: those of a context that has gone are made again.
 bool InThisContext(const std::unique_ptr<GpuTexture>& gpu) { return gpu && gpu->context == gContextNumber; }
 
@@ -497,12 +525,20 @@ std::unique_ptr<GpuTexture> NewGpuTexture(const Texture& texture, PixelFormat fo
 // need no premultiplying, turning over or halving, which for the screen's picture held the first frame back by 7 to
 // 12 ms.
 void Gpu::CreateTexture(const Texture& texture) {
+  TakeEarlierErrors();
   texture.mStale = {};
   texture.mGpu = NewGpuTexture(texture, texture.mPixels.format(), !texture.hasPixels());
-  if (!texture.hasPixels()) return;
-  Bitmap pixels = texture.Texture::ReadPixels();
-  if (pixels.format() == PixelFormat::Rgba) FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
-  Upload(texture, std::move(pixels), 0, 0);
+  if (texture.hasPixels()) {
+    Bitmap pixels = texture.Texture::ReadPixels();
+    if (pixels.format() == PixelFormat::Rgba) FindOpaqueBlocks(pixels, pixels.area(), texture.mGpu->opaque);
+    Upload(texture, std::move(pixels), 0, 0);
+  }
+  // One that GL could not take is not kept as if it had: its next draw tries again.
+  if (const std::string errors = TakeErrors(); !errors.empty()) {
+    texture.mGpu.reset();
+    throw GraphicsError(
+        fmt::format("cannot draw: a picture of {} x {} was refused ({})", texture.width(), texture.height(), errors));
+  }
 }
 
 Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
@@ -539,17 +575,23 @@ void Gpu::SendReadied() {
         FindOpaqueBlocks(pixels, pixels.area(), prepared->opaque);
         prepared->levels = PreparedLevels(std::move(pixels), texture->sampling().mipmaps);
         if (!sender) return prepared;
-        auto sent = std::make_unique<GpuTexture>();
-        sent->context = context;
-        const bool done = sender->Send([&] {
-          sent->texture = NewTextureStorage(*texture, prepared->levels.front().format());
+        unsigned name = 0;
+        sender->Send([&] {
+          name = NewTextureStorage(*texture, prepared->levels.front().format());
           for (size_t level = 0; level < prepared->levels.size(); ++level) {
             const Bitmap& pixels = prepared->levels[level];
             SendRows(pixels, static_cast<int>(level), 0, pixels.height());
           }
+          // What the worker's context could not take, the main thread sends in parts, and says so if it cannot either.
+          if (!TakeErrors().empty()) {
+            glDeleteTextures(1, &name);
+            name = 0;
+          }
         });
-        if (done) {
-          prepared->sent = std::move(sent);
+        if (name != 0) {
+          prepared->sent = std::make_unique<GpuTexture>();
+          prepared->sent->context = context;
+          prepared->sent->texture = name;
           prepared->levels.clear();
         }
         return prepared;
@@ -596,6 +638,7 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     return;
   }
   const std::vector<Bitmap>& levels = prepared->levels;
+  TakeEarlierErrors();
   if (!readying.gpu) readying.gpu = NewGpuTexture(texture, levels.front().format());
   glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
   for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
@@ -603,6 +646,12 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     const size_t rowBytes = static_cast<size_t>(level.width()) * level.channels();
     const int rows = std::min(level.height() - readying.row, static_cast<int>(std::max<size_t>(budget / rowBytes, 1)));
     SendRows(level, static_cast<int>(readying.level), readying.row, rows);
+    if (!TakeErrors().empty()) {
+      // Left to be made by the draw that needs it, which reports what is wrong.
+      readying.gpu.reset();
+      readying.done = true;
+      return;
+    }
     budget -= std::min(budget, rowBytes * rows);
     readying.row += rows;
     if (readying.row < level.height()) return;
@@ -648,7 +697,13 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
   if (!InThisContext(texture.mGpu)) CreateTexture(texture);
   glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
   if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
+    TakeEarlierErrors();
     Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
+    if (const std::string errors = TakeErrors(); !errors.empty()) {
+      texture.mStale = stale;
+      throw GraphicsError(fmt::format("cannot draw: a change of {} x {} pixels to a picture was refused ({})",
+                                      stale.width, stale.height, errors));
+    }
     if (!texture.mGpu->opaque.empty()) FindOpaqueBlocks(texture.mPixels, stale, texture.mGpu->opaque);
     Changed(&texture, PixelRect{stale.x, texture.height() - stale.y - stale.height, stale.width, stale.height});
   }
@@ -757,6 +812,12 @@ unsigned Gpu::FramebufferOf(const Texture& texture) {
     throw GraphicsError("cannot draw: a render texture was refused");
   }
   return gpu.framebuffer;
+}
+
+void Gpu::TakeEarlierErrors() {
+  if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
+    Log::Error("GL recorded {} for a call that nobody asked about", errors);
+  }
 }
 
 void Gpu::SetTarget(const Texture* target) {
@@ -941,8 +1002,10 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   void* memory =
       glMapBufferRange(GL_ARRAY_BUFFER, 0, mSentVertices.size_bytes(), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
   if (!memory) throw GraphicsError("cannot draw: the GPU is out of memory");
-  // As bytes: as vertices, the compiler copies them a field at a time.
-  std::memcpy(memory, mSentVertices.data(), mSentVertices.size_bytes());
+  // GL takes them as bytes, which any object may be read as. As vertices, they would be copied a field at a time:
+  // glm's vectors, made to start at zero, have copies of their own, so no record of them is trivially copyable.
+  const std::span<const std::byte> bytes = std::as_bytes(mSentVertices);
+  std::memcpy(memory, bytes.data(), bytes.size());
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
@@ -1058,9 +1121,9 @@ void Gpu::UpdateMipmaps(const Texture& texture) {
 }
 
 Bitmap Gpu::ReadPixels(const Texture& texture) {
-  SetTarget(&texture);
   Bitmap pixels(texture.width(), texture.height());
-  glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.Row(0));
+  ReadPixels(texture, {0, 0, texture.width(), texture.height()},
+             std::span(reinterpret_cast<uint32_t*>(pixels.Row(0)), pixels.bytes().size() / sizeof(uint32_t)));
   pixels.FlipVertically();
   pixels.Unpremultiply();
   return pixels;
@@ -1070,8 +1133,17 @@ void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<ui
   if (into.size() < static_cast<size_t>(part.width) * static_cast<size_t>(part.height)) {
     throw std::invalid_argument("too little room for the pixels read");
   }
+  // GL writes nothing for the pixels beyond its target, and reports nothing of it.
+  if (part.Intersection({0, 0, texture.width(), texture.height()}) != part) {
+    throw std::invalid_argument("the part read lies beyond the picture");
+  }
   SetTarget(&texture);
+  TakeEarlierErrors();
   glReadPixels(part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+  if (const std::string errors = TakeErrors(); !errors.empty()) {
+    throw GraphicsError(
+        fmt::format("cannot draw: reading back {} x {} pixels failed ({})", part.width, part.height, errors));
+  }
 }
 
 void Gpu::Flush() {

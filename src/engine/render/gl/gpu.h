@@ -112,7 +112,8 @@ class Gpu {
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
   // Reads `part` of the texture's pixels as they are, premultiplied, into `into`, which holds as many: each a red,
-  // green, blue and alpha byte, the rows from the lowest.
+  // green, blue and alpha byte, the rows from the lowest. Both throw GraphicsError when GL does not read them, as for a
+  // lost context or want of memory, and std::invalid_argument for a part beyond the texture.
   void ReadPixels(const Texture& texture, const PixelRect& part, std::span<uint32_t> into);
   // Sends all that was asked for on its way, and waits until what the call before sent has been drawn, so that no more
   // than two sendings are under way. Mesa's software renderer holds what was asked for until it is sent, and keeps as
@@ -203,6 +204,9 @@ class Gpu {
   // up to date; `toPixels` takes view coordinates to pixels, or is zero where the viewport is not known.
   bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
                       Vector2 toPixels = Vector2(0)) const;
+  // Takes the errors that GL recorded for calls that nobody asked about, so that the calls that are asked about next
+  // are not blamed for them, and logs the first.
+  void TakeEarlierErrors();
   void SetScissor(const PixelRect& area);
   void SetClip(const Rect& clip, const PixelRect& viewport);
   void ClearColor(Color color, std::optional<PixelRect> area);
@@ -253,6 +257,8 @@ class Gpu {
   // Whether the workers' context may be awake, since a worker sent from it after its last rest.
   bool mSenderAwake = false;
   bool mSendFromWorkers = true;
+  // Said once: a driver that recorded such an error in every frame would otherwise fill the log.
+  bool mToldEarlierErrors = false;
 };
 
 }  // namespace jorvel

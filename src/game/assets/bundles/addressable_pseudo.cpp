@@ -1,6 +1,9 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 
+#include <future>
+
 #include "engine/async/wait.h"
+#include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/prefab/resources.h"
@@ -22,6 +25,13 @@ bool IsSound(const std::pair<std::string, Types::AddressManifest>& bundle) {
   const auto& [name, manifest] = bundle;
   return IsSafeBundleName(name) && IsBundleHash(manifest.Hash) && manifest.FileSize >= 0 &&
          manifest.FileSize <= static_cast<int64_t>(kDefaultMaxFileSize);
+}
+
+// The saved catalog is read only beside its digest. Empty when it is not there.
+std::filesystem::path SavedCatalogFile() {
+  const std::filesystem::path saved = DataPath(SAVED_CATALOG_DATA_PATH);
+  const bool hasSaved = AssetStore::Exists(saved) && AssetStore::Exists(DataPath(SAVED_CATALOG_HASH_PATH));
+  return hasSaved ? saved : std::filesystem::path();
 }
 
 std::filesystem::path BuiltInCatalogFile() {
@@ -77,23 +87,54 @@ AddressablePseudo::Catalog AddressablePseudo::ReadCatalog(const std::filesystem:
   return read;
 }
 
+struct AddressablePseudo::CatalogsRead {
+  std::filesystem::path saved;
+  Catalog external;
+  Catalog builtIn;
+  std::string builtInDigest;
+};
+
+struct AddressablePseudo::CatalogsAhead {
+  std::future<CatalogsRead> read;
+};
+
+// May run on a worker.
+AddressablePseudo::CatalogsRead AddressablePseudo::ReadCatalogs(const std::filesystem::path& saved,
+                                                                const std::filesystem::path& builtIn) {
+  CatalogsRead read{.saved = saved};
+  if (!saved.empty()) read.external = DecodeCatalog(ReadFile(saved).value_or(Bytes()));
+  const Bytes file = ReadFile(builtIn).value_or(Bytes());
+  read.builtIn = DecodeCatalog(file);
+  if (read.builtIn) read.builtInDigest = Util::GenerateHash(file);
+  return read;
+}
+
+void AddressablePseudo::ReadCatalogsAhead() {
+  if (mCatalogsAhead || m_State != State::NotStarted) return;
+  auto job = std::make_shared<std::packaged_task<CatalogsRead()>>(
+      [saved = SavedCatalogFile(), builtIn = BuiltInCatalogFile()] { return ReadCatalogs(saved, builtIn); });
+  mCatalogsAhead = std::make_shared<CatalogsAhead>(CatalogsAhead{job->get_future()});
+  RunOnWorker([job] { (*job)(); });
+}
+
 void AddressablePseudo::LoadCatalogs() {
-  const std::filesystem::path saved = DataPath(SAVED_CATALOG_DATA_PATH);
-  if (AssetStore::Exists(saved) && AssetStore::Exists(DataPath(SAVED_CATALOG_HASH_PATH))) {
-    catalog(CatalogType::External) = ReadCatalog(saved);
-  }
-  catalog(CatalogType::BuiltIn) = ReadCatalog(BuiltInCatalogFile());
-  if (!catalog(CatalogType::BuiltIn)) return;
+  const CatalogsRead read = mCatalogsAhead ? std::exchange(mCatalogsAhead, nullptr)->read.get()
+                                           : ReadCatalogs(SavedCatalogFile(), BuiltInCatalogFile());
+  if (!read.saved.empty() && !read.external) Log::Warning("The catalog {} is missing or damaged", read.saved.string());
+  if (!read.builtIn) Log::Warning("The catalog {} is missing or damaged", BuiltInCatalogFile().string());
+  catalog(CatalogType::External) = read.external;
+  // A load of an asset that ships with the game reads this catalog itself if it comes first.
+  if (!catalog(CatalogType::BuiltIn)) catalog(CatalogType::BuiltIn) = read.builtIn;
+  if (!read.builtIn) return;
   try {
-    CheckAppUpdate(ReadFile(BuiltInCatalogFile()).value_or(Bytes()));
+    CheckAppUpdate(read.builtInDigest);
   } catch (const std::system_error& error) {
     // The digest is written last, so the next start tries again.
     Log::Warning("The files of the last version could not be cleared away: {}", error.what());
   }
 }
 
-void AddressablePseudo::CheckAppUpdate(ByteSpan builtInCatalog) {
-  const std::string digest = Util::GenerateHash(builtInCatalog);
+void AddressablePseudo::CheckAppUpdate(const std::string& digest) {
   if (AssetStore::ReadText(DataPath(SAVED_LOCAL_HASH_PATH)) == digest) return;
   AssetGameLinks::ForgetDownloadOnNextLoad();
   DropPackageCopies(*catalog(CatalogType::BuiltIn));

@@ -42,6 +42,9 @@ class AddressablePseudo : public Types::Singleton<AddressablePseudo>, public Ass
 
   // Start-up (addressable_pseudo.cpp).
 
+  // Begins reading and decoding the catalogs on a worker, so that `Init` finds them read: they are large for a player
+  // who has downloaded much, and a slow disk is slower still. `Init` waits for what is left of it.
+  void ReadCatalogsAhead();
   // Reads the catalogs, drops what an update of the game made stale, and asks the server for a newer catalog. Only
   // the first call does anything.
   Task<> Init();
@@ -142,13 +145,18 @@ class AddressablePseudo : public Types::Singleton<AddressablePseudo>, public Ass
   // Null unless it is a catalog whose every name is fit to become a path.
   static Catalog DecodeCatalog(ByteSpan file);
   static Catalog ReadCatalog(const std::filesystem::path& file);
+  // What a start reads of the catalogs; kept out of this header with its <future>.
+  struct CatalogsRead;
+  struct CatalogsAhead;
+  static CatalogsRead ReadCatalogs(const std::filesystem::path& saved, const std::filesystem::path& builtIn);
   void LoadCatalogs();
-  void CheckAppUpdate(ByteSpan builtInCatalog);
+  // The digest is the built-in catalog's.
+  void CheckAppUpdate(const std::string& digest);
   void ReadMarkers();
 
   bool NeedsNoDownload() const;
   bool MayAskServer() const;
-  void InstallCatalog(ByteSpan file, const std::string& digest);
+  Task<> InstallCatalog(std::string file, std::string digest);
 
   std::vector<BundleRef> MissingBundles(const Labels& labels, LostFiles lostFiles) const;
   bool CoversFirstDownload(const Labels& labels) const;
@@ -166,6 +174,8 @@ class AddressablePseudo : public Types::Singleton<AddressablePseudo>, public Ass
   std::shared_ptr<AssetBundleInfo> OpenBuiltIn(const std::string& address);
 
   State m_State = State::NotStarted;
+  // Null unless they are being read ahead.
+  std::shared_ptr<CatalogsAhead> mCatalogsAhead;
   bool mUsesBakedTree = false;
   std::array<Catalog, 2> m_Catalog;
   // The downloaded catalog that the last fetch replaced.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/async/workers.h"
 #include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "game/assets/bundles/addressable_pseudo.h"
@@ -73,26 +74,41 @@ Task<> AddressablePseudo::LoadRemoteCatalog(bool checkInit) {
     if (mCatalogConfirmed) co_return;
   }
   if (const std::optional<std::string> file = co_await FetchFile(folder, CATALOG_DATA_FILENAME)) {
-    InstallCatalog(AsBytes(*file), digest.value_or(SavedDigest().value_or("")));
+    co_await InstallCatalog(*file, digest.value_or(SavedDigest().value_or("")));
   }
 }
 
-void AddressablePseudo::InstallCatalog(ByteSpan file, const std::string& digest) {
-  const Catalog fetched = DecodeCatalog(file);
-  if (!fetched) return Log::Warning("The content server's catalog is damaged or unsafe");
-  m_PrevExternalCatalog = std::exchange(catalog(CatalogType::External), fetched);
+// Decoded and saved on a worker: a catalog is large, and a slow disk slower still.
+Task<> AddressablePseudo::InstallCatalog(std::string file, std::string digest) {
+  struct Installed {
+    Catalog fetched;
+    std::string unsaved;
+  };
+  const Installed installed = co_await RunOnWorker([file = std::move(file), digest = std::move(digest),
+                                                    catalogFile = DataPath(SAVED_CATALOG_DATA_PATH),
+                                                    digestFile = DataPath(SAVED_CATALOG_HASH_PATH)] {
+    Installed installed{.fetched = DecodeCatalog(AsBytes(file))};
+    if (!installed.fetched) return installed;
+    try {
+      // In this order an old catalog never lies beside the new digest.
+      AssetStore::Write(catalogFile, AsBytes(file));
+      AssetStore::Write(digestFile, AsBytes(digest));
+    } catch (const std::system_error& error) {
+      installed.unsaved = error.what();
+    }
+    return installed;
+  });
+  if (!installed.fetched) {
+    Log::Warning("The content server's catalog is damaged or unsafe");
+    co_return;
+  }
+  if (!installed.unsaved.empty()) Log::Warning("The catalog could not be saved: {}", installed.unsaved);
+
+  m_PrevExternalCatalog = std::exchange(catalog(CatalogType::External), installed.fetched);
   mCatalogConfirmed = true;
   ClearDownloadSize();
   const int version = AssetGameLinks::ResourceVersion().value_or(ServerResourceVersion);
   if (std::exchange(ServerResourceVersion, version) != version) AssetGameLinks::RequestCityVerification();
-
-  try {
-    // In this order an old catalog never lies beside the new digest.
-    AssetStore::Write(DataPath(SAVED_CATALOG_DATA_PATH), file);
-    AssetStore::Write(DataPath(SAVED_CATALOG_HASH_PATH), AsBytes(digest));
-  } catch (const std::system_error& error) {
-    Log::Warning("The catalog could not be saved: {}", error.what());
-  }
 }
 
 Task<bool> AddressablePseudo::EqualsRemoteCatalog() {

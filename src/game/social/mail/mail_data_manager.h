@@ -131,8 +131,8 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   void EndCall(ConnectType type);
   void StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails);
   void RecallUnacknowledged();
-  void RememberUnacknowledged() const;
-  bool SaveFetchedMails() const;
+  Completion<bool> RememberUnacknowledged() const;
+  Task<bool> SaveFetchedMails() const;
   Task<> PostGifts(std::vector<std::string> friendCodes, Completion<bool> sent);
   void NoteGiftsSent(const std::vector<std::string>& friendCodes);
 

@@ -180,7 +180,7 @@ Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vec
   }
   UserDataManager::Instance().Save();
   // If the disk refused them when they came, their ids are not in the preferences yet.
-  if (!mUnacknowledged.empty()) SaveFetchedMails();
+  if (!mUnacknowledged.empty()) co_await SaveFetchedMails();
   co_await NextFrame();
   co_return received;
 }

@@ -42,21 +42,32 @@ void MailDataManager::RecallUnacknowledged() {
   }
 }
 
-void MailDataManager::RememberUnacknowledged() const {
+Completion<bool> MailDataManager::RememberUnacknowledged() const {
   if (mUnacknowledged.empty()) {
     Preferences::DeleteKey(kUnacknowledgedKey);
   } else {
     Preferences::SetString(kUnacknowledgedKey, ToJson(MailIds{{mUnacknowledged.begin(), mUnacknowledged.end()}}));
   }
-  Preferences::Flush();
+  return Preferences::FlushAndWait();
 }
 
-bool MailDataManager::SaveFetchedMails() const {
-  // A save fails for as long as an earlier write has not been tried again.
-  if (SaveWriter::Get().IsFailing()) SaveWriter::Get().Flush();
-  if (!Data::UserData::Instance().SavePlayerData() || !SaveWriter::Get().Flush()) return false;
-  RememberUnacknowledged();
-  return true;
+// Both writes are waited for on later frames, behind the frame, so that a slow disk holds up nothing but the
+// acknowledgement.
+Task<bool> MailDataManager::SaveFetchedMails() const {
+  SaveWriter& writer = SaveWriter::Get();
+  // A save is refused for as long as an earlier write has not been tried again; the writer tries it soon.
+  if (writer.IsFailing()) {
+    const Completion<bool> retried;
+    writer.WhenWritten(retried);
+    if (!co_await retried) co_return false;
+  }
+
+  if (!Data::UserData::Instance().SavePlayerData()) co_return false;
+  const Completion<bool> written;
+  writer.WhenWritten(written);
+  if (!co_await written) co_return false;
+  co_await RememberUnacknowledged();
+  co_return true;
 }
 
 void MailDataManager::EndCall(ConnectType type) {
@@ -85,7 +96,7 @@ Task<> MailDataManager::FetchMails() {
   StoreNewMails(reply->Mails);
 
   if (!mUnacknowledged.empty()) {
-    if (!SaveFetchedMails()) co_return;
+    if (!co_await SaveFetchedMails()) co_return;
     m_ConnectState.insert(ConnectType::PostMailsACK);
     if (!co_await AnswerOf(ApiRequest::PostMailsACK())) co_return;
     mUnacknowledged.clear();

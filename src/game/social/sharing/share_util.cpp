@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/gl/gl_surface.h"
 #include "engine/render/texture.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/native/qtx_binary_streams.h"
@@ -54,8 +55,16 @@ bool Post(const std::string& text, const Texture* picture, const std::string& te
   std::string imagePath;
   std::string authority;
   if (picture) {
+    Bitmap pixels;
+    try {
+      pixels = picture->ReadPixels();
+    } catch (const GraphicsError& failure) {
+      Log::Warning("The picture to share could not be read back: {}", failure.what());
+      TellPictureNotDrawn();
+      return false;
+    }
     QTXTempFileBinaryWriter writer(tempFile);
-    writer.WriteAll(picture->ReadPixels().EncodePng());
+    writer.WriteAll(pixels.EncodePng());
     writer.Close();
     imagePath = QTXNative::getTempPath() + '/' + tempFile;
     authority = Settings::Current().services.packageName + ".fileprovider";
