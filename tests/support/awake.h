@@ -48,6 +48,22 @@ int FramesBusyWith(std::string_view source, int frames, Step step) {
   return busy;
 }
 
+// In how many of the next `frames` frames `read` gives another value than in the frame before: how often a clip shows
+// a new pose. `until` runs frames until the condition that it is given holds, looking before each frame and after it.
+template <class Read, class Until>
+int NewPoses(int frames, Read read, Until until) {
+  auto last = read();
+  int changes = 0;
+  int looks = 0;
+  until([&] {
+    const auto now = read();
+    changes += now != last;
+    last = now;
+    return ++looks > frames;
+  });
+  return changes;
+}
+
 // How many routines wait in a way that keeps the next frame busy, as the log of work counts them: each wait for the
 // next frame (or a stream of every frame), and each condition that is looked at in every frame, which the log names by
 // its class.

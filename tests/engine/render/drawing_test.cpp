@@ -601,6 +601,19 @@ TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {
   EXPECT_THAT(PixelAt(0, 20), IsAbout(kWhite));
   EXPECT_THAT(PixelAt(21, 20).r, testing::AllOf(testing::Gt(30), testing::Lt(128)));
   EXPECT_EQ(PixelAt(0, -30), kBlack);
+
+  // It reads the camera's picture from the mipmaps that its amount needs, though it covers that picture at its size:
+  // lines a pixel wide, three apart, blur to an even grey rather than to stripes of the lines and the gaps alone.
+  Bitmap lines(60, 60, kBlack);
+  for (int x = 0; x < lines.width(); x += 3) lines.Paste(Bitmap(1, lines.height(), kWhite), x, 0);
+  mAssets.Add("Lines", Sprite::Create(std::make_shared<Texture>(lines)));
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: Lines}})");
+  Camera::Main()->SetImageEffect(Material::Load(ParseYaml("{shader: Blur, amount: 12}", "m.yaml"), mAssets));
+  const Bitmap blurred = RenderSystem::Get().ReadScreen({35, 50, 30, 1});
+  std::vector<int> reds;
+  for (int x = 0; x < blurred.width(); ++x) reds.push_back(blurred.Pixel(x, 0).r);
+  EXPECT_LT(std::ranges::max(reds) - std::ranges::min(reds), 40) << testing::PrintToString(reds);
 }
 
 TEST_F(Drawing, TexturesOutliveTheirContext) {

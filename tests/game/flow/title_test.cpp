@@ -141,16 +141,8 @@ TEST_F(TitleTest, TheTitlesGentleMotionsShowTwentyPosesASecondAndTolbyWalksInEve
     SCOPED_TRACE(path);
     const Ref<SceneObject> object = SceneObject::Find(path);
     ASSERT_TRUE(object);
-    float last = pose(object->transform());
-    int frames = 0;
-    int changes = 0;
     // Two seconds of frames.
-    Until([&] {
-      const float now = pose(object->transform());
-      changes += now != last;
-      last = now;
-      return ++frames > 120;
-    });
+    const int changes = NewPoses(120, [&] { return pose(object->transform()); }, [this](auto holds) { Until(holds); });
     EXPECT_LE(changes, most);
     EXPECT_GE(changes, least);
   }

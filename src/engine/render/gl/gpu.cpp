@@ -939,8 +939,12 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
         ++hidden;
         continue;
       }
-      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it.
-      if (mipmaps) mWholeOnly[quad] = ShrinksLessThanHalf(corners, sampled->size(), viewport);
+      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it. The
+      // blur reads the mipmaps that its amount needs however large it shows its picture, and from the picture alone GL
+      // would give it only the picture.
+      if (mipmaps) {
+        mWholeOnly[quad] = state.shader != Shader::Blur && ShrinksLessThanHalf(corners, sampled->size(), viewport);
+      }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
       const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
       drawn.opaque &= opaque;

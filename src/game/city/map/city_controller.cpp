@@ -1,6 +1,7 @@
 #include "game/city/map/city_controller.h"
 #include "game/photo/views/photogram_limited_camera.h"
 
+#include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -277,11 +278,19 @@ void CityController::HideStageRoot() {
       renderer->SetEnabled(false);
     }
   }
-  if (!m_BillboardEnableListBeforeHide.empty()) return;
-  for (const Ref<BillboardBase>& billboard : m_StageRoot->GetComponentsInChildren<BillboardBase>(true)) {
-    if (!billboard->enabled()) continue;
-    m_BillboardEnableListBeforeHide.push_back(billboard);
-    billboard->SetEnabled(false);
+  if (m_BillboardEnableListBeforeHide.empty()) {
+    for (const Ref<BillboardBase>& billboard : m_StageRoot->GetComponentsInChildren<BillboardBase>(true)) {
+      if (!billboard->enabled()) continue;
+      m_BillboardEnableListBeforeHide.push_back(billboard);
+      billboard->SetEnabled(false);
+    }
+  }
+  // The scenery's too: its cable cars, buses and birds would move unseen and keep every frame busy.
+  if (!m_AnimatorEnableListBeforeHide.empty()) return;
+  for (const Ref<Animator>& animator : GetComponentsInChildren<Animator>(true)) {
+    if (!animator->enabled()) continue;
+    m_AnimatorEnableListBeforeHide.push_back(animator);
+    animator->SetEnabled(false);
   }
 }
 
@@ -291,6 +300,9 @@ void CityController::RestoreShowStageRoot() {
   }
   for (const Ref<BillboardBase>& billboard : std::exchange(m_BillboardEnableListBeforeHide, {})) {
     if (IsAlive(billboard)) billboard->SetEnabled(true);
+  }
+  for (const Ref<Animator>& animator : std::exchange(m_AnimatorEnableListBeforeHide, {})) {
+    if (IsAlive(animator)) animator->SetEnabled(true);
   }
 }
 

@@ -26,6 +26,7 @@
 
 namespace jorvel {
 
+class Animator;
 class BillboardBase;
 class CityAvatar;
 class CityBackGround;
@@ -156,7 +157,8 @@ class CityController final : public CityObject {
   void SetCityScrollMovement(ScrollPositionController::MovementType movement);
   void DisableCityScrollSnap();
   void RevertCityScrollSetting();
-  // In pairs around a menu that covers the map.
+  // In pairs around a menu that covers the map. Hidden, the stage root draws nothing, and the clips of the whole map
+  // stand still where they are, so that nothing under the menu asks for frames; restored, they go on from there.
   void HideStageRoot();
   void RestoreShowStageRoot();
   void ShowObjectInPerspectiveCamera(Ref<SceneObject> obj, std::optional<Types::Posture> local_posture = {});
@@ -349,6 +351,7 @@ class CityController final : public CityObject {
   int m_AutoStalkMoveTargetStageOrderID = 0;
   std::vector<Ref<Renderer>> m_RendererEnableListBeforeHide;
   std::vector<Ref<BillboardBase>> m_BillboardEnableListBeforeHide;
+  std::vector<Ref<Animator>> m_AnimatorEnableListBeforeHide;
   int m_StalkMoveTargetPlan = AUTOSTALK_TARGETPLAN_NONE;
   Ref<SpriteContainer> m_SpriteContainer;
   std::optional<std::array<Ref<CityObject>, 5>> m_Children;

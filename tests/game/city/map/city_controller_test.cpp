@@ -1,4 +1,5 @@
 #include "game/city/map/city_controller.h"
+#include "engine/animation/animator.h"
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -78,6 +79,7 @@ children:
   EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(351, 1e-3f));
 }
 
+// The clips of the whole map stand still too, the scenery's as well as the ring's.
 TEST_F(CityControllerTest, HidingTheStageRootTwiceHidesOnceAndARestoreBringsBackOnlyWhatWasShown) {
   const Ref<CityController> map = Build(R"(
 CityController: {m_StageRoot: Ring}
@@ -86,21 +88,34 @@ children:
   Ring/Tree: {SpriteRenderer: {}}
   Ring/Off: {SpriteRenderer: {enabled: false}}
   Ring/Icon: {BillboardVertical: {}}
+  Scenery: {}
+  Ring/Flag: {Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
+  Scenery/Car: {Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
+  Scenery/Parked: {Animator: {enabled: false, clip: {length: 1, tracks: {.: {x: 1}}}}}
 )");
   const Ref<SpriteRenderer> tree = SceneObject::Find("Tree")->GetComponent<SpriteRenderer>();
   const Ref<SpriteRenderer> off = SceneObject::Find("Off")->GetComponent<SpriteRenderer>();
   const Ref<BillboardBase> icon = SceneObject::Find("Icon")->GetComponent<BillboardBase>();
+  const Ref<Animator> flag = SceneObject::Find("Flag")->GetComponent<Animator>();
+  const Ref<Animator> car = SceneObject::Find("Car")->GetComponent<Animator>();
+  const Ref<Animator> parked = SceneObject::Find("Parked")->GetComponent<Animator>();
   map->HideStageRoot();
   map->HideStageRoot();
   EXPECT_FALSE(tree->enabled());
   EXPECT_FALSE(icon->enabled());
+  EXPECT_FALSE(flag->enabled());
+  EXPECT_FALSE(car->enabled());
   map->RestoreShowStageRoot();
   EXPECT_TRUE(tree->enabled());
   EXPECT_TRUE(icon->enabled());
   EXPECT_FALSE(off->enabled());
+  EXPECT_TRUE(flag->enabled());
+  EXPECT_TRUE(car->enabled());
+  EXPECT_FALSE(parked->enabled());
   map->HideStageRoot();
   EXPECT_FALSE(tree->enabled());
   EXPECT_FALSE(icon->enabled());
+  EXPECT_FALSE(car->enabled());
 }
 
 // The common camera set-up gives every camera of the map the common mask, which leaves out the layer of the limited

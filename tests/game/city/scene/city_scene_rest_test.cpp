@@ -1,5 +1,6 @@
 // The idle city asks for no frame of its own: what it shows moves only with the clips that show a new pose, and what
 // it follows wakes it when it changes.
+#include "engine/animation/animator.h"
 #include "engine/scene/agenda.h"
 #include "game/save/items/item.h"
 #include "support/awake.h"
@@ -102,6 +103,68 @@ TEST_F(CityRestTest, ThePagedPopupsArrowsSwingAtThirtyPosesASecond) {
     EXPECT_GT(busy, 0) << "it still swings";
     EXPECT_LE(busy, kFrames / 2 + 1);
     Play("back\nwait 1");
+  }
+}
+
+// Under a menu that covers the map, such as the shop, the map's clips stand still: the cable cars, the birds and the
+// partner ask for no frame that would show nothing. Once the menu has closed they go on.
+TEST_F(CityRestTest, UnderAMenuThatCoversTheMapItsClipsStandStillAndGoOnOnceItCloses) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play("clear 3");
+  const Ref<SceneObject> car =
+      SceneObject::Find("CitySceneController/CityController_001_01/Background/Scenery/Near/CableCar4");
+  ASSERT_TRUE(car);
+  // The ride moves for 16 s of every 20, so that it has moved in any 5 s.
+  const auto moves = [&] {
+    const Vector3 from = car->transform().localPosition();
+    Play("wait 5");
+    return car->transform().localPosition() != from;
+  };
+  Play("tap Contents/Shop/Button\nuntil popup ShopPopup\nwait 1");
+  EXPECT_THAT(AwakeWork(), Not(HasSubstr("CityController_001_01")));
+  EXPECT_FALSE(moves());
+  Play("back\nuntil gone ShopPopup\nsettle");
+  EXPECT_TRUE(moves());
+}
+
+// Clips that move well under a pixel a frame show a new pose only twenty times a second, on the partner's frames: a
+// kite far off and the sign that leads back to the last city. A cable car near the camera moves over a pixel a frame at
+// its fastest, and shows every frame.
+TEST_F(CityRestTest, TheCitysGentleMotionsShowTwentyPosesASecondAndTheCableCarsEveryFrame) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  const struct {
+    const char* progress;
+    const char* path;
+    float (*pose)(const Transform&);
+    int most;
+    int least;
+  } cases[] = {
+      {"progress 1003040", "CitySceneController/CityController_003_01/Background/Scenery/Near/Kite1",
+       [](const Transform& t) { return t.localPosition().y; }, 41, 38},
+      {"", "CitySceneController/CityController_003_01/StageRoot/Points/PrevCity/Sign/Root/Sign",
+       [](const Transform& t) { return t.localEulerAngles().z; }, 41, 38},
+      {"progress 1001040", "CitySceneController/CityController_001_01/Background/Scenery/Near/CableCar1",
+       [](const Transform& t) { return t.localPosition().x; }, 120, 110},
+  };
+  for (const auto& [progress, path, pose, most, least] : cases) {
+    SCOPED_TRACE(path);
+    if (*progress) Play(std::string(progress) + "\ngoto City\nuntil state City\nsettle");
+    const Ref<SceneObject> object = SceneObject::Find(path);
+    ASSERT_TRUE(object);
+    // A clip on the object itself is counted early in its loop: a cable car's two seconds or more before its ride stops
+    // at the top.
+    if (const Ref<Animator> ride = object->GetComponent<Animator>()) {
+      Until([&] {
+        const float share = ride->GetCurrentStateInfo().normalizedTime;
+        return share - std::floor(share) > 0.05f && share - std::floor(share) < 0.25f;
+      });
+    }
+    // Two seconds of frames.
+    const int changes = NewPoses(120, [&] { return pose(object->transform()); }, [this](auto holds) { Until(holds); });
+    EXPECT_LE(changes, most);
+    EXPECT_GE(changes, least);
   }
 }
 
