@@ -153,8 +153,24 @@ void Bundle::Unload() {
 }
 
 void BundleSet::Add(const std::shared_ptr<Bundle>& bundle) {
-  std::erase_if(mBundles, [](const std::weak_ptr<Bundle>& held) { return held.expired(); });
+  if (std::erase_if(mBundles, [](const std::weak_ptr<Bundle>& held) { return held.expired(); }) > 0) {
+    // The slots have moved.
+    mSlotsByName.clear();
+    for (size_t slot = 0; slot < mBundles.size(); ++slot) Index(slot, *mBundles[slot].lock());
+  }
   mBundles.push_back(bundle);
+  Index(mBundles.size() - 1, *bundle);
+}
+
+uint64_t BundleSet::KeyOf(std::string_view kind, std::string_view name) {
+  const uint64_t kindKey = std::hash<std::string_view>()(kind);
+  return kindKey ^ (std::hash<std::string_view>()(name) + 0x9e3779b97f4a7c15 + (kindKey << 6) + (kindKey >> 2));
+}
+
+void BundleSet::Index(size_t slot, const Bundle& bundle) {
+  for (const BundleEntry& entry : bundle.entries()) {
+    mSlotsByName.emplace(KeyOf(entry.kind, entry.name), static_cast<uint32_t>(slot));
+  }
 }
 
 std::shared_ptr<Asset> BundleSet::LoadAddress(Bundle& bundle, std::string_view address) {
@@ -163,11 +179,19 @@ std::shared_ptr<Asset> BundleSet::LoadAddress(Bundle& bundle, std::string_view a
 }
 
 std::shared_ptr<Asset> BundleSet::FindAsset(std::string_view kind, std::string_view name) {
-  for (const std::weak_ptr<Bundle>& held : mBundles) {
-    const std::shared_ptr<Bundle> bundle = held.lock();
-    if (const BundleEntry* entry = bundle ? bundle->FindEntry(kind, name) : nullptr) return bundle->Load(*entry, *this);
+  // The first added of those that still hold it; a digest that two names share only costs a question more.
+  std::optional<uint32_t> first;
+  const auto [begin, end] = mSlotsByName.equal_range(KeyOf(kind, name));
+  for (auto candidate = begin; candidate != end; ++candidate) {
+    const uint32_t slot = candidate->second;
+    if (first && slot > *first) continue;
+    const std::shared_ptr<Bundle> bundle = mBundles[slot].lock();
+    ++mBundlesAsked;
+    if (bundle && bundle->FindEntry(kind, name)) first = slot;
   }
-  return nullptr;
+  if (!first) return nullptr;
+  const std::shared_ptr<Bundle> bundle = mBundles[*first].lock();
+  return bundle->Load(*bundle->FindEntry(kind, name), *this);
 }
 
 }  // namespace jorvel

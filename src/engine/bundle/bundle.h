@@ -4,6 +4,8 @@
 // BundleEntry), and then each asset's stored value as MessagePack.
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/base/stream.h"
 #include "engine/prefab/asset.h"
 
@@ -77,7 +79,8 @@ class Bundle {
 };
 
 // The bundles that are open together, through which an asset finds those of its bundle's dependencies.
-// A bundle leaves the set when it is unloaded or its owner drops it.
+// A bundle leaves the set when it is unloaded or its owner drops it. Where two hold the same name, the one added first
+// answers.
 class BundleSet : public AssetSource {
  public:
   void Add(const std::shared_ptr<Bundle>& bundle);
@@ -86,8 +89,18 @@ class BundleSet : public AssetSource {
   std::shared_ptr<Asset> LoadAddress(Bundle& bundle, std::string_view address);
   std::shared_ptr<Asset> FindAsset(std::string_view kind, std::string_view name) override;
 
+  // How many times a lookup has asked a bundle for a name; for tests.
+  int64_t bundlesAsked() const { return mBundlesAsked; }
+
  private:
+  static uint64_t KeyOf(std::string_view kind, std::string_view name);
+  void Index(size_t slot, const Bundle& bundle);
+
   std::vector<std::weak_ptr<Bundle>> mBundles;
+  // The slots of the bundles that hold each name, by a digest of the kind and the name, so that a lookup asks only
+  // those: a set holds scores of bundles, and an asset's load looks up each that it needs.
+  std::unordered_multimap<uint64_t, uint32_t> mSlotsByName;
+  int64_t mBundlesAsked = 0;
 };
 
 }  // namespace jorvel

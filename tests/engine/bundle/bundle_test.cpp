@@ -39,6 +39,34 @@ TEST_F(BundleTest, AssetsFindEachOtherAcrossBundlesAndOutliveThem) {
   EXPECT_EQ(prefab->Instantiate()->transform().children().size(), 1u);
 }
 
+// A lookup asks only the bundles that hold the name, whatever the set holds; the first added of those answers, and
+// then the next when it goes.
+TEST_F(BundleTest, ALookupAsksOnlyTheBundlesThatHoldTheName) {
+  constexpr int kBundles = 60;
+  std::vector<std::shared_ptr<Bundle>> held;
+  BundleSet bundles;
+  for (int i = 0; i < kBundles; ++i) {
+    BundleWriter writer;
+    writer.Add("bytes", "Note" + std::to_string(i), "", "note");
+    writer.Add("bytes", "Shared", "", "from " + std::to_string(i));
+    bundles.Add(held.emplace_back(Open(writer.Finish())));
+  }
+  for (int i = 0; i < kBundles; ++i) EXPECT_TRUE(bundles.Find<TextAsset>("Note" + std::to_string(i)));
+  EXPECT_FALSE(bundles.Find<TextAsset>("Missing"));
+  EXPECT_EQ(bundles.bundlesAsked(), kBundles) << "a walk of every bundle would ask 1,890";
+
+  EXPECT_EQ(bundles.Find<TextAsset>("Shared")->text(), "from 0");
+  held[0]->Unload();
+  EXPECT_EQ(bundles.Find<TextAsset>("Shared")->text(), "from 1");
+  held.erase(held.begin(), held.begin() + 2);
+  BundleWriter late;
+  late.Add("bytes", "Shared", "", "late");
+  bundles.Add(held.emplace_back(Open(late.Finish())));
+  EXPECT_EQ(bundles.Find<TextAsset>("Shared")->text(), "from 2");
+  EXPECT_FALSE(bundles.Find<TextAsset>("Note1"));
+  EXPECT_TRUE(bundles.Find<TextAsset>("Note59"));
+}
+
 TEST_F(BundleTest, RefusesCyclesAndEndlessChains) {
   BundleWriter writer;
   writer.Add("prefab", "Loop", "", Value::Map{{"use", "Loop"}});

@@ -80,6 +80,7 @@ TEST_F(PreferencesOnDisk, AWriteThatFailedIsToldAndTheNextFlushTriesAgain) {
   EXPECT_FALSE(Written(Preferences::FlushAndWait()));
   EXPECT_FALSE(Written(Preferences::FlushAndWait())) << "tried again, and the disk is still full";
   EXPECT_FALSE(Preferences::Flush());
+  StepFrames();
   EXPECT_FALSE(std::filesystem::exists(file));
 
   SimulateFullDisk(false);

@@ -1,6 +1,7 @@
 #include "engine/prefab/resources.h"
 #include "game/assets/asset_system_test.h"
 #include "game/assets/bundles/asset_store.h"
+#include "support/allocations.h"
 
 namespace jorvel {
 namespace {
@@ -90,6 +91,22 @@ TEST_F(ResManagerTest, AnAddressThatItsBundleLacksAnswersEveryWaiterNullAndHolds
   // The failure is not remembered: the next request loads afresh.
   EXPECT_EQ(LoadText("ghost"), "null");
   EXPECT_EQ(LoadText("sub/city"), "first");
+}
+
+// A bundle's closure is walked at every load and release, and copies none of its manifests, however much they hold.
+TEST_F(ResManagerTest, RetainAndReleaseCopyNoManifest) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "allocations are not counted here";
+  Publish(CatalogType::External, mServed, [](Types::AddressCatalog& catalog) {
+    for (auto& [name, manifest] : catalog.Manifest) {
+      for (int i = 0; i < 100; ++i)
+        manifest.Labels.push_back(fmt::format("a label long enough to be held apart {}", i));
+    }
+  });
+  Start();
+  const AllocationCount count;
+  ASSERT_TRUE(assets().Retain("sub/city"));
+  ASSERT_TRUE(assets().Release("sub/city"));
+  EXPECT_LT(count.made(), 100) << "a copy of the four manifests would make 800 labels";
 }
 
 TEST_F(ResManagerTest, BuiltInResourcesLoadAtOnceAndAreTheSameObjects) {

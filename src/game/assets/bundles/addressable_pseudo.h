@@ -133,7 +133,9 @@ class AddressablePseudo : public Types::Singleton<AddressablePseudo>, public Ass
   struct BundleRef {
     std::string name;
     CatalogType type;
-    Types::AddressManifest manifest;
+    // Within its catalog, which it keeps: a closure is walked at every load and release, and copies of each manifest
+    // of it would cost more than the walk.
+    std::shared_ptr<const Types::AddressManifest> manifest;
   };
   // A file that is listed but gone costs nothing by a size, since a load fetches it; a download fetches it anyway.
   enum class LostFiles { Ignore, Count };

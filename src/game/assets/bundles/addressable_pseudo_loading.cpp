@@ -66,8 +66,8 @@ std::shared_ptr<AssetBundleInfo> AddressablePseudo::loadAssetBundle(const Bundle
   std::shared_ptr<AssetBundleInfo>& record = m_CacheData[bundle.name];
   // One that failed gets another try, since another asset may hold it for a long time.
   if (record && (!record->IsLoaded() || record->IsOpen())) return record;
-  record = std::make_shared<AssetBundleInfo>(bundle.name, bundle.manifest, mOpenBundles);
-  const std::string fileName = AssetFiles::BundleFileName(bundle.name, bundle.manifest.Hash);
+  record = std::make_shared<AssetBundleInfo>(bundle.name, *bundle.manifest, mOpenBundles);
+  const std::string fileName = AssetFiles::BundleFileName(bundle.name, bundle.manifest->Hash);
   if (mUsesBakedTree) {
     record->OpenInPlace(AssetStore::BakedFile(bundle.type, fileName));
   } else if (bundle.type == CatalogType::BuiltIn) {
@@ -87,7 +87,7 @@ std::optional<AddressablePseudo::BundleRef> AddressablePseudo::FindBundle(const 
                                                                           std::span<const CatalogType> types) const {
   for (const CatalogType type : types) {
     if (const auto* manifest = catalog(type) ? catalog(type)->Manifest.Find(name) : nullptr) {
-      return BundleRef{name, type, *manifest};
+      return BundleRef{name, type, {catalog(type), manifest}};
     }
   }
   return std::nullopt;
@@ -107,7 +107,7 @@ std::vector<AddressablePseudo::BundleRef> AddressablePseudo::Closure(const std::
       if (unknown) *unknown = name;
       continue;
     }
-    for (const std::string& dependency : found->manifest.Dependencies) {
+    for (const std::string& dependency : found->manifest->Dependencies) {
       if (seen.insert(dependency).second) pending.push_back(dependency);
     }
     closure.push_back(std::move(*found));
@@ -172,7 +172,7 @@ std::shared_ptr<AssetBundleInfo> AddressablePseudo::OpenBuiltIn(const std::strin
   for (const BundleRef& bundle : Closure(*name, kPackage)) {
     if (mResourceBundles.insert(bundle.name).second) ++mABRefCounter[bundle.name];
     std::shared_ptr<AssetBundleInfo>& record = m_CacheData[bundle.name];
-    if (!record) record = std::make_shared<AssetBundleInfo>(bundle.name, bundle.manifest, mOpenBundles);
+    if (!record) record = std::make_shared<AssetBundleInfo>(bundle.name, *bundle.manifest, mOpenBundles);
     if (record->IsOpen()) continue;
     record->OpenInPlace(AssetStore::BakedFile(bundle.type, AssetFiles::BundleFileName(bundle.name, record->Hash())));
   }

@@ -56,7 +56,7 @@ Task<int64_t> AddressablePseudo::GetDownloadSizeAsync(Labels labels) {
   const auto [cached, isNew] = m_CacheDownloadSize.try_emplace(ToDownloadDictKeys(labels), 0);
   int64_t& size = cached->second;
   if (isNew) {
-    for (const BundleRef& bundle : MissingBundles(labels, LostFiles::Ignore)) size += bundle.manifest.FileSize;
+    for (const BundleRef& bundle : MissingBundles(labels, LostFiles::Ignore)) size += bundle.manifest->FileSize;
   }
   // An update of the game clears the flag, and with nothing to download no download would set it again.
   if (size == 0 && HasCurrentCatalog() && CoversFirstDownload(labels)) AssetGameLinks::MarkDownloadComplete();
@@ -89,7 +89,7 @@ std::vector<AddressablePseudo::BundleRef> AddressablePseudo::MissingBundles(cons
     for (const std::string& name : external->LabelMap.at(label)) {
       const Types::AddressManifest* manifest = external->Manifest.Find(name);
       if (manifest && seen.insert(name).second && isMissing(name, *manifest)) {
-        missing.push_back({name, CatalogType::External, *manifest});
+        missing.push_back({name, CatalogType::External, {external, manifest}});
       }
     }
   }

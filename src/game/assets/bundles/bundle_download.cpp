@@ -86,7 +86,7 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
       if (IsInUse(bundle)) {
         // Its load has checked the file, so at most its line is missing.
         curProgress += PROGRESS_OFFSET;
-        writeQueue.emplace(bundle.name, bundle.manifest.Hash);
+        writeQueue.emplace(bundle.name, bundle.manifest->Hash);
       } else {
         Detach(download(shared_from_this(), bundle), nullptr);
       }
@@ -115,12 +115,12 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
   bool IsInUse(const BundleRef& bundle) const {
     const auto record = mAssets.m_CacheData.find(bundle.name);
     return record != mAssets.m_CacheData.end() && record->second->IsOpen() &&
-           record->second->Hash() == bundle.manifest.Hash &&
-           AssetStore::FileLength(LocalFile(bundle)) == bundle.manifest.FileSize;
+           record->second->Hash() == bundle.manifest->Hash &&
+           AssetStore::FileLength(LocalFile(bundle)) == bundle.manifest->FileSize;
   }
 
   static std::filesystem::path LocalFile(const BundleRef& bundle) {
-    return AssetStore::SavedBundle(bundle.type, bundle.name, bundle.manifest.Hash);
+    return AssetStore::SavedBundle(bundle.type, bundle.name, bundle.manifest->Hash);
   }
 
   // A request that fails says nothing: its bundle is still missing after the pass.
@@ -132,12 +132,12 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
       if (share > *reached) self->Advance(share - std::exchange(*reached, share));
     };
     HttpResponse response =
-        co_await Http::Fetch({.url = domain + AssetFiles::BundleFileName(bundle.name, bundle.manifest.Hash),
+        co_await Http::Fetch({.url = domain + AssetFiles::BundleFileName(bundle.name, bundle.manifest->Hash),
                               .timeout = static_cast<double>(mAssets.timeoutSecond),
-                              .maxResponseSize = static_cast<size_t>(bundle.manifest.FileSize)},
+                              .maxResponseSize = static_cast<size_t>(bundle.manifest->FileSize)},
                              advance);
 
-    if (response.IsSuccess() && std::ssize(response.body) == bundle.manifest.FileSize) {
+    if (response.IsSuccess() && std::ssize(response.body) == bundle.manifest->FileSize) {
       if (co_await success(bundle, std::move(response.body))) advance(1, 1);
     } else {
       Log::Warning("The bundle '{}' did not come whole: status {} {}", bundle.name, response.status, response.error);
@@ -152,7 +152,7 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
     const bool written = co_await RunOnWorker([file = LocalFile(bundle), body = std::move(body)] {
       return TryWriting([&] { AssetStore::Write(file, body); });
     });
-    if (written) writeQueue.emplace(bundle.name, bundle.manifest.Hash);
+    if (written) writeQueue.emplace(bundle.name, bundle.manifest->Hash);
     mWriteFailed |= !written;
     co_return written;
   }
