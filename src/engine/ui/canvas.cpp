@@ -51,6 +51,16 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { CanvasSystem::Get().Remove(*this); }
 
+void Canvas::Awake() { CanvasSystem::ForgetPlacesIfAny(); }
+
+void Canvas::OnDestroy() { CanvasSystem::ForgetPlacesIfAny(); }
+
+void Canvas::OnParentChanged() { CanvasSystem::ForgetPlacesIfAny(); }
+
+void Canvas::SetOverrideSorting(bool on) {
+  if (std::exchange(mOverrideSorting, on) != on) CanvasSystem::ForgetPlacesIfAny();
+}
+
 void Canvas::SetRenderMode(RenderMode mode) {
   mRenderMode = mode;
   UpdatePlacement();
@@ -66,10 +76,9 @@ void Canvas::SetPlaneDistance(float distance) {
   UpdatePlacement();
 }
 
-Camera* Canvas::eventCamera() {
-  const Canvas& root = rootCanvas();
-  if (root.mRenderMode == RenderMode::Overlay) return nullptr;
-  return (root.mCamera || root.mRenderMode == RenderMode::Camera ? root.mCamera : Camera::Main()).get();
+Camera* Canvas::rootsEventCamera() const {
+  if (mRenderMode == RenderMode::Overlay) return nullptr;
+  return (mCamera || mRenderMode == RenderMode::Camera ? mCamera : Camera::Main()).get();
 }
 
 bool Canvas::IsDrawnIn(const DrawList& list, RenderMode mode, const Camera* eventCamera, int layer) {

@@ -40,14 +40,17 @@ class Canvas final : public Component {
   void SetPlaneDistance(float distance);
   // The camera for converting between this canvas and the screen: null for an overlay, and the main camera for a
   // world canvas that names none.
-  Camera* eventCamera();
+  Camera* eventCamera() { return rootCanvas().rootsEventCamera(); }
+  // Of the canvases whose root this is, where that is known: finding the root walks up to the scene's root.
+  RenderMode rootsRenderMode() const { return mRenderMode; }
+  Camera* rootsEventCamera() const;
   // Whether the list is that of a camera, or the overlay, that shows this canvas.
   bool IsDrawnIn(const DrawList& list) { return IsDrawnIn(list, renderMode(), eventCamera(), sceneObject().layer()); }
   // The same, for a canvas of that layer whose root has that mode and event camera.
   static bool IsDrawnIn(const DrawList& list, RenderMode mode, const Camera* eventCamera, int layer);
 
   bool overrideSorting() const { return mOverrideSorting; }
-  void SetOverrideSorting(bool on) { mOverrideSorting = on; }
+  void SetOverrideSorting(bool on);
   int sortingOrder() const { return mSortingOrder; }
   void SetSortingOrder(int order) { mSortingOrder = order; }
 
@@ -62,6 +65,11 @@ class Canvas final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // A disabled canvas hides those inside it, so that its coming and going, like a move to other parents, changes
+  // which canvases are sorted by themselves.
+  void Awake() override;
+  void OnDestroy() override;
+  void OnParentChanged() override;
 
  private:
   void Place(Vector2 size, Vector3 position, Quaternion rotation, float scale);

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/prefab/fields.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/components_of.h"
 #include "engine/ui/widgets/selectable.h"
 
@@ -20,6 +21,10 @@ CanvasGroup::Effect CanvasGroup::EffectOn(Transform& transform) {
   const CanvasGroup* group = FindEnabled<CanvasGroup>(transform.sceneObject());
   return group ? group->Combine(outer) : outer;
 }
+
+void CanvasGroup::OnEnable() { CanvasSystem::ForgetPlacesIfAny(); }
+
+void CanvasGroup::OnDisable() { CanvasSystem::ForgetPlacesIfAny(); }
 
 CanvasGroup::Effect CanvasGroup::Combine(const Effect& outer) const {
   if (mIgnoreParentGroups) return {mAlpha, mInteractable, mBlocksRaycasts};

@@ -29,6 +29,11 @@ class CanvasGroup final : public Component {
 
   static void Describe(ComponentFields<CanvasGroup>& f);
 
+ protected:
+  // Which groups lie over a canvas is kept from one frame to the next.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   void RefreshControls();
 

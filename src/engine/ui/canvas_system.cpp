@@ -73,11 +73,12 @@ bool IsDrawnAlone(Canvas& canvas) {
   return !outer || (canvas.overrideSorting() && IsShown(outer));
 }
 
-// Of a canvas that is sorted by itself, what the groups above it make of it; none for one that is drawn in its outer
-// canvas's place. Found in one walk up, each object's components looked through once, where asking each question in
-// turn walks up three times: a world canvas at a stage point lies eight or nine objects deep.
-std::optional<CanvasGroup::Effect> DrawnAloneUnder(Canvas& canvas, std::vector<const CanvasGroup*>& groups) {
-  groups.clear();
+// Whether a canvas is sorted by itself, and if so its root canvas and the enabled groups above it, appended to `groups`
+// from the nearest. Found in one walk up, each object's components looked through once, where asking each question in
+// turn walks up several times: a world canvas at a stage point lies eight or nine objects deep.
+bool TakeGroupsIfDrawnAlone(Canvas& canvas, Canvas*& root, std::vector<const CanvasGroup*>& groups) {
+  const size_t first = groups.size();
+  root = &canvas;
   bool outer = false;
   bool outerShown = true;
   for (Transform* at = canvas.transform().parent().get(); at; at = at->parent().get()) {
@@ -89,11 +90,20 @@ std::optional<CanvasGroup::Effect> DrawnAloneUnder(Canvas& canvas, std::vector<c
     if (group) groups.push_back(group);
     if (!own) continue;
     // Drawn in its outer canvas's place.
-    if (!std::exchange(outer, true) && !canvas.overrideSorting()) return std::nullopt;
+    if (!std::exchange(outer, true) && !canvas.overrideSorting()) break;
     outerShown = outerShown && own->enabled();
+    root = own;
   }
-  if (!outerShown) return std::nullopt;
-  // The group nearest the root is met last, and applies first.
+  if (outer && (!canvas.overrideSorting() || !outerShown)) {
+    groups.resize(first);
+    return false;
+  }
+  return true;
+}
+
+// What the groups make of what lies beneath them, given from the nearest.
+CanvasGroup::Effect Combined(std::span<const CanvasGroup* const> groups) {
+  // The group nearest the root applies first.
   CanvasGroup::Effect effect;
   for (const CanvasGroup* group : groups | std::views::reverse) effect = group->Combine(effect);
   return effect;
@@ -136,15 +146,13 @@ struct DrawnCanvas {
   const Camera* camera = nullptr;
   int layer = 0;
   CanvasGroup::Effect groups;
-  Matrix4 toCanvasAxes{1};
 
-  DrawnCanvas(Canvas& drawn, CanvasGroup::Effect above)
+  DrawnCanvas(Canvas& drawn, const Canvas& root, CanvasGroup::Effect above)
       : canvas(&drawn),
-        mode(drawn.renderMode()),
-        camera(drawn.eventCamera()),
+        mode(root.rootsRenderMode()),
+        camera(root.rootsEventCamera()),
         layer(drawn.sceneObject().layer()),
-        groups(above),
-        toCanvasAxes(glm::mat4_cast(glm::inverse(drawn.transform().rotation()))) {}
+        groups(above) {}
 
   bool IsDrawnIn(const DrawList& list) const { return Canvas::IsDrawnIn(list, mode, camera, layer); }
 };
@@ -193,12 +201,15 @@ class Painter {
     graphic.Draw(mList, graphic.transform().localToWorld(), tint);
   }
 
-  Rect BoundsOnCanvas(const Rect& rect, Transform& node) const {
-    return RectUtility::TransformedBounds(rect, mDrawn.toCanvasAxes * node.localToWorld());
+  // Only a canvas that clips asks, and few do.
+  Rect BoundsOnCanvas(const Rect& rect, Transform& node) {
+    if (!mToCanvasAxes) mToCanvasAxes = glm::mat4_cast(glm::inverse(mDrawn.canvas->transform().rotation()));
+    return RectUtility::TransformedBounds(rect, *mToCanvasAxes * node.localToWorld());
   }
 
   DrawList& mList;
   const DrawnCanvas& mDrawn;
+  std::optional<Matrix4> mToCanvasAxes;
 };
 
 // What a hit test needs to know of a canvas besides the point; the rest is left out when it is not on the screen.
@@ -299,12 +310,39 @@ struct CanvasSystem::Memo {
 };
 
 // The canvases that are drawn alone, as the lists of one moment that holds the scene still found them: a screen's
-// cameras and overlay all draw the same canvases, each in those of its lists that show it.
+// cameras and overlay all draw the same canvases, each in those of its lists that show it. Which canvases those are,
+// their roots and the groups above each change only with the canvases, the groups and the objects' parents, and are
+// kept until one of them changes: the walks up from each canvas to the scene's root cost more than all the rest that a
+// moment learns.
 struct CanvasSystem::Drawn {
+  struct Alone {
+    Canvas* canvas = nullptr;
+    Canvas* root = nullptr;
+    // Its part of `groups`.
+    uint32_t firstGroup = 0;
+    uint32_t endGroup = 0;
+  };
+
   uint64_t moment = 0;
   std::vector<DrawnCanvas> canvases;
-  // The groups met on the way up from one canvas, kept for the next.
+  bool known = false;
+  std::vector<Alone> alone;
   std::vector<const CanvasGroup*> groups;
+  uint64_t learnt = 0;
+
+  void Learn(std::span<Canvas* const> all) {
+    alone.clear();
+    groups.clear();
+    for (Canvas* canvas : all) {
+      const auto first = static_cast<uint32_t>(groups.size());
+      Canvas* root = nullptr;
+      if (TakeGroupsIfDrawnAlone(*canvas, root, groups)) {
+        alone.push_back({canvas, root, first, static_cast<uint32_t>(groups.size())});
+      }
+    }
+    known = true;
+    ++learnt;
+  }
 };
 
 // It lives as long as the two systems do, so it never has to leave them.
@@ -340,14 +378,21 @@ bool CanvasSystem::IsVisible(Graphic& graphic) {
 }
 
 void CanvasSystem::Add(Canvas& canvas) {
-  mMemo.reset();
+  ForgetPlaces();
   mCanvases.push_back(&canvas);
 }
 
 void CanvasSystem::Remove(Canvas& canvas) {
-  mMemo.reset();
+  ForgetPlaces();
   std::erase(mCanvases, &canvas);
 }
+
+void CanvasSystem::ForgetPlaces() {
+  mMemo.reset();
+  mDrawn->known = false;
+}
+
+uint64_t CanvasSystem::placesLearnt() const { return mDrawn->learnt; }
 
 void CanvasSystem::QueueRebuild(Graphic& graphic) {
   if (!std::exchange(graphic.mQueued, true)) mStaleGraphics.emplace_back(&graphic);
@@ -375,9 +420,11 @@ void CanvasSystem::Draw(DrawList& list) {
   const uint64_t moment = RenderSystem::Get().listsHeldStill();
   if (moment == 0 || moment != mDrawn->moment) {
     mDrawn->moment = moment;
+    if (!mDrawn->known) mDrawn->Learn(mCanvases);
     mDrawn->canvases.clear();
-    for (Canvas* canvas : mCanvases) {
-      if (const auto groups = DrawnAloneUnder(*canvas, mDrawn->groups)) mDrawn->canvases.emplace_back(*canvas, *groups);
+    for (const Drawn::Alone& alone : mDrawn->alone) {
+      const auto groups = std::span(mDrawn->groups).subspan(alone.firstGroup, alone.endGroup - alone.firstGroup);
+      mDrawn->canvases.emplace_back(*alone.canvas, *alone.root, Combined(groups));
     }
   }
   for (const DrawnCanvas& drawn : mDrawn->canvases) {

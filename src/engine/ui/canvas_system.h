@@ -37,6 +37,15 @@ class CanvasSystem : public System, public Drawable, public Raycaster {
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
+  // Which canvases are sorted by themselves, and the groups above each, are learnt anew after this: a canvas's parents,
+  // sorting or groups changed.
+  void ForgetPlaces();
+  // The same, from a component that may outlive the system.
+  static void ForgetPlacesIfAny() {
+    if (CanvasSystem* system = Engine::Find<CanvasSystem>()) system->ForgetPlaces();
+  }
+  // How many times that has been learnt.
+  uint64_t placesLearnt() const;
   void QueueRebuild(Graphic& graphic);
   // Places the canvases, then rebuilds stale layouts, then stale meshes.
   void UpdateCanvases();

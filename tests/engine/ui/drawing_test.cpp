@@ -149,6 +149,56 @@ TEST_F(DrawingTest, EachScreenSeesWhatChangedAroundItsCanvases) {
   }
 }
 
+// Which canvases are sorted by themselves, and the groups above each, are kept from frame to frame, and learnt anew
+// only when a canvas's parents, its sorting or the groups over it change.
+TEST_F(DrawingTest, TheCanvasesSortedAloneAreKeptUntilTheirParentsOrGroupsChange) {
+  Build(R"({children: {
+    Eye: {at: [0, 0, -10], Camera: {orthographicSize: 40}},
+    Left: {children: {Red: {at: [-20, 0], size: 40, Canvas: {mode: World}, Image: {color: '#f00'}}}},
+    Outer: {Canvas: {}, CanvasGroup: {alpha: 0.5, enabled: false}, children: {
+      Inner: {at: [20, 0], size: 40, Canvas: {overrideSorting: true}, Image: {}},
+      Faded: {CanvasGroup: {alpha: 0.5}},
+      Hidden: {Canvas: {enabled: false}}}}}})");
+  StepFrames();
+  ASSERT_EQ(Picture(), ".... rr## rr## ....");
+  CanvasSystem& canvases = CanvasSystem::Get();
+  const uint64_t learnt = canvases.placesLearnt();
+  StepFrames(3);
+  ASSERT_EQ(Picture(), ".... rr## rr## ....");
+  EXPECT_EQ(canvases.placesLearnt(), learnt) << "with nothing changed";
+
+  const Ref<Transform> inner = At("Inner");
+  const Ref<Transform> outer = At("Outer");
+  Ref<CanvasGroup> added;
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::function<void()> undo;
+    const char* picture;
+  } cases[] = {
+      {"the inner canvas moved under a faded group", [&] { inner->SetParent(At("Faded")); },
+       [&] { inner->SetParent(outer); }, ".... rr++ rr++ ...."},
+      {"the inner canvas moved under a disabled canvas", [&] { inner->SetParent(At("Hidden")); },
+       [&] { inner->SetParent(outer); }, ".... rr.. rr.. ...."},
+      {"the outer canvas's group enabled", [&] { At<CanvasGroup>("Outer")->SetEnabled(true); },
+       [&] { At<CanvasGroup>("Outer")->SetEnabled(false); }, ".... rr++ rr++ ...."},
+      {"a group added above the red canvas",
+       [&] {
+         added = At("Left")->sceneObject().AddComponent<CanvasGroup>();
+         added->SetAlpha(0.5f);
+       },
+       [&] { added->SetEnabled(false); }, ".... ..## ..## ...."},
+  };
+  for (const auto& each : cases) {
+    each.make();
+    EXPECT_EQ(Picture(), each.picture) << each.change;
+    StepFrames();
+    EXPECT_EQ(Picture(), each.picture) << each.change << ", a frame later";
+    each.undo();
+    EXPECT_EQ(Picture(), ".... rr## rr## ....") << each.change << ", undone";
+  }
+}
+
 TEST_F(DrawingTest, WhatIsMaskedOrFadedOutIsNotVisible) {
   Show(R"(List: {size: 20, RectMask: {}, children: {In: {size: 10, Image: {}}, Out: {at: [30, 0], size: 10, Image: {}},
                                                    Faded: {size: 10, Image: {}, CanvasGroup: {alpha: 0}}}})");

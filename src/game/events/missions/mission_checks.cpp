@@ -17,6 +17,9 @@ using MissionData = MissionDatas::MissionData;
 using Define::Jorvel::BadgeType;
 
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+// The shares of the way to a clear that are noted in the action log, once each.
+constexpr float kFirstNotedShare = 1.0f / 3;
+constexpr float kSecondNotedShare = 2.0f / 3;
 // From the top of the screen.
 constexpr Vector3 kNoticePlace{0, -55, 0};
 
@@ -61,12 +64,8 @@ Task<> MissionManager::MissionCheckCoroutine() {
 // Whether CheckClearActiveMissions would change anything.
 bool MissionManager::HasWorkToCheck() const {
   const auto moves = [](const Missions& active) {
-    return std::ranges::any_of(active, [](const MissionPtr& mission) {
-      const auto save = mission->SaveData();
-      return !save->IsClear() &&
-             (CheckClear(*mission) || (!save->CheckedProgressLevel1() && CheckProgress1(*mission)) ||
-              (!save->CheckedProgressLevel2() && CheckProgress2(*mission)));
-    });
+    return std::ranges::any_of(
+        active, [](const MissionPtr& mission) { return NextMove(*mission, *mission->SaveData()) != Move::None; });
   };
   if (moves(activeStartdashMissions) || moves(activeDailyMissions) || moves(activeCityMissions)) return true;
   if (std::ranges::any_of(activeEventMissions, [&](const auto& entry) { return moves(entry.second); })) return true;
@@ -104,12 +103,22 @@ bool MissionManager::CheckClearActiveMissions() {
   return event || daily || city;
 }
 
+MissionManager::Move MissionManager::NextMove(const MissionData& mission, const Data::User::MissionSave& save) {
+  if (save.IsClear()) return Move::None;
+  const int goal = GetClearValue(mission);
+  if (save.Value0() >= goal) return Move::Clear;
+  const float share = ProgressShare(save.Value0(), goal);
+  if (!save.CheckedProgressLevel1() && share > kFirstNotedShare) return Move::PastOneThird;
+  if (!save.CheckedProgressLevel2() && share > kSecondNotedShare) return Move::PastTwoThirds;
+  return Move::None;
+}
+
 bool MissionManager::CheckMissions(const Missions& active, ToDoType type, const std::function<int()>& countCleared) {
   bool anyCleared = false;
   for (const MissionPtr& mission : active) {
     const auto save = mission->SaveData();
-    if (save->IsClear()) continue;
-    if (CheckClear(*mission)) {
+    const Move move = NextMove(*mission, *save);
+    if (move == Move::Clear) {
       anyCleared = true;
       save->SetStatus(Data::User::MissionSave::MISSIONSTATUS::CLEAR);
       clearDisplayMissions.push_back({mission});
@@ -119,10 +128,10 @@ bool MissionManager::CheckMissions(const Missions& active, ToDoType type, const 
                                         .time_elapsed = SecondsSinceStart(*mission),
                                         .full_num = countCleared()},
                                        false);
-    } else if (!save->CheckedProgressLevel1() && CheckProgress1(*mission)) {
+    } else if (move == Move::PastOneThird) {
       LogProgress(*mission, type);
       save->SetCheckedProgressLevel1(true);
-    } else if (!save->CheckedProgressLevel2() && CheckProgress2(*mission)) {
+    } else if (move == Move::PastTwoThirds) {
       LogProgress(*mission, type);
       save->SetCheckedProgressLevel2(true);
     }

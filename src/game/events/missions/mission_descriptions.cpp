@@ -109,8 +109,11 @@ int MissionManager::GetClearValue(const MissionData& mission) {
 }
 
 float MissionManager::GetProgressPer(const MissionData& mission) {
-  const int goal = GetClearValue(mission);
-  return goal <= 0 ? 1 : Clamp01(static_cast<float>(GetProgressValue(mission)) / static_cast<float>(goal));
+  return ProgressShare(GetProgressValue(mission), GetClearValue(mission));
+}
+
+float MissionManager::ProgressShare(int progress, int goal) {
+  return goal <= 0 ? 1 : Clamp01(static_cast<float>(progress) / static_cast<float>(goal));
 }
 
 std::string MissionManager::GetDescription(const MissionData& mission) {

@@ -105,10 +105,8 @@ class MissionManager : public SingletonComponent<MissionManager> {
   static int GetClearValue(const MissionData& mission);
   // From 0 to 1.
   static float GetProgressPer(const MissionData& mission);
+  static float ProgressShare(int progress, int goal);
   static bool CheckClear(const MissionData& mission) { return GetProgressValue(mission) >= GetClearValue(mission); }
-  // Past one third, and past two thirds.
-  static bool CheckProgress1(const MissionData& mission) { return GetProgressPer(mission) > 1.0f / 3; }
-  static bool CheckProgress2(const MissionData& mission) { return GetProgressPer(mission) > 2.0f / 3; }
   static std::string GetDescription(const MissionData& mission);
 
   // Rewards. A mission "needs closing" while its reward waits.
@@ -204,6 +202,10 @@ class MissionManager : public SingletonComponent<MissionManager> {
   void BindToGame(const MissionData& mission, bool inPuzzle);
   SetPtr EventSet(int eventId) const;
 
+  // What a check would do with the mission, its save as it stands. The check asks of every active mission in every
+  // frame whether it would move, and so looks each save up once.
+  enum class Move { None, Clear, PastOneThird, PastTwoThirds };
+  static Move NextMove(const MissionData& mission, const Data::User::MissionSave& save);
   bool CheckMissions(const Missions& active, ToDoType type, const std::function<int()>& countCleared);
   void LogProgress(const MissionData& mission, ToDoType type);
   bool StartNewDayIfDue();
