@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/files.h"
+
 namespace jorvel {
 
 std::filesystem::path SourceDir() { return JORVEL_SOURCE_DIR; }
@@ -18,5 +20,11 @@ TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(mPath, ignored);
 }
+
+FlushCount::FlushCount() {
+  WatchDiskFlushes([this] { ++(std::this_thread::get_id() == mThread ? mHere : mElsewhere); });
+}
+
+FlushCount::~FlushCount() { WatchDiskFlushes({}); }
 
 }  // namespace jorvel

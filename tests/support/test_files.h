@@ -1,7 +1,9 @@
 // Where tests find the project's files, and a scratch folder for their own.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace jorvel {
 
@@ -21,6 +23,24 @@ class TempDir {
 
  private:
   std::filesystem::path mPath;
+};
+
+// Counts the flushes to the disk while it lives, on the thread that made it and on the others: a flush on the main
+// thread is one that a frame waits for.
+class FlushCount {
+ public:
+  FlushCount();
+  ~FlushCount();
+  FlushCount(const FlushCount&) = delete;
+  FlushCount& operator=(const FlushCount&) = delete;
+
+  int onThisThread() const { return mHere; }
+  int elsewhere() const { return mElsewhere; }
+
+ private:
+  const std::thread::id mThread = std::this_thread::get_id();
+  std::atomic<int> mHere = 0;
+  std::atomic<int> mElsewhere = 0;
 };
 
 }  // namespace jorvel

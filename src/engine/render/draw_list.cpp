@@ -50,11 +50,16 @@ struct ViewBox {
   bool empty() const { return !(min.x < max.x && min.y < max.y); }
 };
 
-Color32 Premultiplied(Color32 color, const Color& tint, bool additive) {
-  if (tint == Color::White() && color.a == 255 && !additive) return color;
+[[gnu::noinline]] Color32 PremultipliedTinted(Color32 color, const Color& tint, bool additive) {
   const Color straight = color.ToColor() * tint;
   const float alpha = Clamp01(straight.a);
   return Color32::From((straight * alpha).WithAlpha(additive ? 0 : alpha));
+}
+
+// Asked once for each mesh, whose colour is most often opaque and untinted: that answer costs less than a call.
+inline Color32 Premultiplied(Color32 color, const Color& tint, bool additive) {
+  if (tint == Color::White() && color.a == 255 && !additive) return color;
+  return PremultipliedTinted(color, tint, additive);
 }
 
 uint16_t ToShare(float value) { return static_cast<uint16_t>(Clamp01(value) * 65535); }

@@ -1,6 +1,7 @@
 #include "engine/render/gl/projected_quads.h"
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <tuple>
 
@@ -95,6 +96,49 @@ TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlat
     EXPECT_GE(bound * 1.01f, steepest) << each;
   }
   EXPECT_GT(seen, 100);
+}
+
+// Corners that an orthographic camera projects have a w of 1, and their box is taken without dividing by it: it must be
+// the box of the corners as divided, to the bit, and a quad with any other w is divided as before.
+TEST(ProjectedQuads, AQuadWhoseCornersHaveAWOfOneHasTheBoxOfItsCornersAsDivided) {
+  const auto dividedBox = [](const std::array<ProjectedVertex, 4>& quad, const Rect& clip) -> std::optional<Rect> {
+    Vector2 min(std::numeric_limits<float>::max());
+    Vector2 max(std::numeric_limits<float>::lowest());
+    for (const ProjectedVertex& corner : quad) {
+      if (!(corner.position.w > 0)) return std::nullopt;
+      min = glm::min(min, Vector2(corner.position) / corner.position.w);
+      max = glm::max(max, Vector2(corner.position) / corner.position.w);
+    }
+    return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> place(-1.5f, 1.5f);
+  const struct {
+    const char* quad;
+    std::array<float, 4> w;
+  } cases[] = {
+      {"orthographic", {1, 1, 1, 1}},
+      {"one corner farther", {1, 1, 2, 1}},
+      {"one corner behind the eye", {1, -1, 1, 1}},
+      {"in perspective", {3, 0.5f, 7, 2}},
+  };
+  for (const auto& each : cases) {
+    for (int round = 0; round < 200; ++round) {
+      std::array<ProjectedVertex, 4> quad{};
+      for (size_t corner = 0; corner < 4; ++corner) {
+        quad[corner].position = {place(random), place(random), place(random), each.w[corner]};
+      }
+      // Now and then a corner on the edge of the clip, or at a negative zero.
+      if (round % 10 == 0) quad[round / 10 % 4].position.x = round % 20 == 0 ? -0.0f : -0.5f;
+      const Rect clip = Rect::FromCorners({-0.5f, -1}, {1, place(random)});
+      const std::optional<Rect> box = ScreenBoxOf(quad, clip);
+      const std::optional<Rect> divided = dividedBox(quad, clip);
+      ASSERT_EQ(box.has_value(), divided.has_value()) << each.quad << ", round " << round;
+      if (!box) continue;
+      using Bits = std::array<uint32_t, 4>;
+      EXPECT_EQ(std::bit_cast<Bits>(*box), std::bit_cast<Bits>(*divided)) << each.quad << ", round " << round;
+    }
+  }
 }
 
 TEST(ProjectedQuads, ABoxThatACoverHidesHasEveryPixelInsideIt) {

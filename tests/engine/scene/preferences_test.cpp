@@ -39,12 +39,9 @@ struct PreferencesFolder {
 // The disk is waited for behind the frame: on a slow one, a flush would otherwise hold the frame for as long.
 class PreferencesOnDisk : protected PreferencesFolder, public EngineTest {
  protected:
-  PreferencesOnDisk() : EngineTest({.deterministic = true, .wallClock = kStartOfTest, .preferencesFile = file}) {
-    WatchDiskFlushes([this] { ++(std::this_thread::get_id() == mMainThread ? mFlushesOnMain : mFlushesElsewhere); });
-  }
+  PreferencesOnDisk() : EngineTest({.deterministic = true, .wallClock = kStartOfTest, .preferencesFile = file}) {}
   ~PreferencesOnDisk() override {
     mEngine.reset();
-    WatchDiskFlushes({});
     SimulateFullDisk(false);
   }
 
@@ -55,21 +52,19 @@ class PreferencesOnDisk : protected PreferencesFolder, public EngineTest {
     return written.Result();
   }
 
-  const std::thread::id mMainThread = std::this_thread::get_id();
-  std::atomic<int> mFlushesOnMain = 0;
-  std::atomic<int> mFlushesElsewhere = 0;
+  FlushCount mFlushes;
 };
 
 TEST_F(PreferencesOnDisk, AreFlushedOnAnotherThreadAndTheirWriteIsToldOnALaterFrame) {
   Preferences::SetInt("count", 3);
   EXPECT_TRUE(Preferences::Flush());
-  EXPECT_EQ(mFlushesOnMain, 0);
+  EXPECT_EQ(mFlushes.onThisThread(), 0);
 
   Preferences::SetInt("count", 4);
   EXPECT_TRUE(Written(Preferences::FlushAndWait()));
   EXPECT_EQ(CountOnDisk(), 4);
-  EXPECT_EQ(mFlushesOnMain, 0);
-  EXPECT_GT(mFlushesElsewhere, 0);
+  EXPECT_EQ(mFlushes.onThisThread(), 0);
+  EXPECT_GT(mFlushes.elsewhere(), 0);
   EXPECT_TRUE(Written(Preferences::FlushAndWait())) << "nothing changed, and the last write held";
 }
 
@@ -91,8 +86,8 @@ TEST_F(PreferencesOnDisk, AWriteThatFailedIsToldAndTheNextFlushTriesAgain) {
 
 TEST_F(PreferencesOnDisk, TheEnginesEndWaitsForAWriteUnderWayAndWritesWhatChangedSince) {
   // Slow, so that the write would land after the last one if that did not wait for it.
-  WatchDiskFlushes([this] {
-    if (std::this_thread::get_id() != mMainThread) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WatchDiskFlushes([mainThread = std::this_thread::get_id()] {
+    if (std::this_thread::get_id() != mainThread) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   });
   Preferences::SetInt("count", 1);
   Preferences::Flush();

@@ -1,10 +1,9 @@
-#include <thread>
-
 #include "engine/base/files.h"
 #include "game/assets/asset_system_test.h"
 #include "game/assets/bundles/asset_store.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -68,17 +67,10 @@ TEST_F(DownloadTest, ANewCatalogIsSavedBehindTheFrame) {
   DownloadFirst();
   mServed[0].text = "second";
   Publish(CatalogType::External, mServed);
-  const std::thread::id mainThread = std::this_thread::get_id();
-  std::atomic<int> flushes = 0;
-  std::atomic<int> flushesOnMain = 0;
-  WatchDiskFlushes([&] {
-    ++flushes;
-    flushesOnMain += std::this_thread::get_id() == mainThread;
-  });
+  const FlushCount flushes;
   Finish(assets().LoadRemoteCatalog());
-  WatchDiskFlushes({});
-  EXPECT_EQ(flushesOnMain, 0);
-  EXPECT_GT(flushes, 0);
+  EXPECT_EQ(flushes.onThisThread(), 0);
+  EXPECT_GT(flushes.elsewhere(), 0);
   EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
 }
 

@@ -1,7 +1,5 @@
 // Mail and gifts against the real server: nothing is lost, and nothing is granted twice.
 
-#include <thread>
-
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "game/core/time/date_time_util.h"
@@ -12,6 +10,7 @@
 #include "game/social/mail/mail_data_manager.h"
 
 #include "support/online_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -73,9 +72,7 @@ TEST_F(MailDeliveryTest, AGiftComesOnceWithItsSenderAndOneItem) {
 
 // Saved behind the frame, as a slow disk would otherwise hold it, and still on the disk before the acknowledgement.
 TEST_F(MailDeliveryTest, FetchedMailsAreSavedOffTheMainThreadBeforeTheyAreAcknowledged) {
-  const std::thread::id mainThread = std::this_thread::get_id();
-  std::atomic<int> flushesOnMain = 0;
-  WatchDiskFlushes([&] { flushesOnMain += std::this_thread::get_id() == mainThread; });
+  const FlushCount flushes;
   std::string rememberedAtTheAcknowledgement;
   Http::SetFaultInjector([&](const HttpRequest& request) {
     if (request.url.ends_with("/mails/ack")) {
@@ -84,8 +81,7 @@ TEST_F(MailDeliveryTest, FetchedMailsAreSavedOffTheMainThreadBeforeTheyAreAcknow
     return HttpFault();
   });
   Fetch();
-  WatchDiskFlushes({});
-  EXPECT_EQ(flushesOnMain, 0);
+  EXPECT_EQ(flushes.onThisThread(), 0);
   EXPECT_THAT(rememberedAtTheAcknowledgement, testing::HasSubstr("MAIL_UNACKNOWLEDGED"));
   EXPECT_EQ(MailsOnTheServer(), 0);
 

@@ -11,17 +11,6 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
-  Vector2 min(std::numeric_limits<float>::max());
-  Vector2 max(std::numeric_limits<float>::lowest());
-  for (const ProjectedVertex& corner : corners) {
-    if (!(corner.position.w > 0)) return std::nullopt;
-    min = glm::min(min, OnScreen(corner));
-    max = glm::max(max, OnScreen(corner));
-  }
-  return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
-}
-
 bool IsConvex(std::span<const ProjectedVertex> corners) {
   if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return !(corner.position.w > 0); })) {
     return false;

@@ -2,7 +2,9 @@
 // steps through its texture, and what an opaque one hides. Needs no GL.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -13,8 +15,28 @@ namespace jorvel {
 // Where a corner that lies before the eye falls in view coordinates.
 inline Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
 
-// The box on screen of a quad that lies wholly before the eye, within its clip.
-std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip);
+// The box on screen of a quad that lies wholly before the eye, within its clip. Inline: the GPU asks it of every quad
+// that it is given, and the call cost more than the box.
+inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  const auto take = [&](Vector2 place) {
+    min = glm::min(min, place);
+    max = glm::max(max, place);
+  };
+  // Every corner that an orthographic camera projects has a w of 1, by which dividing changes nothing: such a quad, as
+  // every sprite's is, takes its box without a divide. Two loops, since the compiler would otherwise divide for every
+  // corner and then choose between the two results.
+  if (std::ranges::all_of(corners, [](const ProjectedVertex& corner) { return corner.position.w == 1; })) {
+    for (const ProjectedVertex& corner : corners) take(Vector2(corner.position));
+  } else {
+    for (const ProjectedVertex& corner : corners) {
+      if (!(corner.position.w > 0)) return std::nullopt;
+      take(OnScreen(corner));
+    }
+  }
+  return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
+}
 
 // Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
 // its two triangles fill it without overlapping.
