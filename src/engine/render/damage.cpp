@@ -288,31 +288,30 @@ void ChangeFinder::FindCovers(const PaintedList& after, const PixelRect& viewpor
 void ChangeFinder::CutHidden(const Change& change, const PaintedList& after, const PixelRect& viewport) {
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const auto passPixels = static_cast<int64_t>(DamageRects::kRepaintPassShare * static_cast<double>(Area(viewport)));
-  mPieces.assign(1, change.pixels);
-  for (auto cover = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
-       cover != mCovers.end() && !mPieces.empty(); ++cover) {
-    for (size_t i = 0; i < mPieces.size();) {
-      const PixelRect piece = mPieces[i];
+  mPieces.clear();
+  mUncut.assign(1, change.pixels);
+  const auto firstCover = std::ranges::lower_bound(mCovers, change.coveredFrom, {}, &OpaqueQuad::quad);
+  // Each piece is held against every cover, those before the one that cut it out too: the window's edge drawn before
+  // its middle hides the sliver that the middle leaves, though it was not worth cutting out of the whole change.
+  while (!mUncut.empty()) {
+    const PixelRect piece = mUncut.back();
+    mUncut.pop_back();
+    bool cut = false;
+    for (auto cover = firstCover; cover != mCovers.end() && !cut; ++cover) {
       const PixelRect hidden = piece.Intersection(cover->inside);
       std::array<PixelRect, 4> left;
       const int count = hidden.empty() ? 0 : CutAround(piece, hidden, left);
-      if (hidden.empty() || !WorthCutting(piece, hidden, count, passPixels)) {
-        ++i;
-        continue;
-      }
+      if (hidden.empty() || !WorthCutting(piece, hidden, count, passPixels)) continue;
       const Vector2 min = Vector2(hidden.x - viewport.x, hidden.y - viewport.y) / toPixels - 1.0f;
       const Rect box{min.x, min.y, static_cast<float>(hidden.width) / toPixels.x,
                      static_cast<float>(hidden.height) / toPixels.y};
-      if (!after.Hides(cover->quad, box, toPixels)) {
-        ++i;
-        continue;
-      }
-      mPieces[i] = mPieces.back();
-      mPieces.pop_back();
-      mPieces.insert(mPieces.end(), left.begin(), left.begin() + count);
+      if (!after.Hides(cover->quad, box, toPixels)) continue;
+      cut = true;
+      mUncut.insert(mUncut.end(), left.begin(), left.begin() + count);
       // What a quad under the split hides is as it was under the split too.
       if (change.underSplit && (!mSplitAfter || cover->quad >= *mSplitAfter)) mUnderSplit.push_back(hidden);
     }
+    if (!cut) mPieces.push_back(piece);
   }
 }
 

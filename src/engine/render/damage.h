@@ -152,8 +152,9 @@ class ChangeFinder {
   std::vector<size_t> mAlike;
   // Of those, the ones that may hide what lies under them, and are large enough to be worth asking.
   std::vector<OpaqueQuad> mCovers;
-  // What is left of the change being cut.
+  // What is left of the change being cut: the pieces that no cover hides, and those still to be held against them.
   std::vector<PixelRect> mPieces;
+  std::vector<PixelRect> mUncut;
 };
 
 // A few rectangles that hold all that is added to them, which may overlap. Each costs a pass of its own, as many

@@ -949,6 +949,72 @@ TEST_F(Drawing, WhatAQuadDrawnAfterAChangeHidesOfItIsNotRepainted) {
   }
 }
 
+// The edge of a sliced window hides what moves behind it, though its picture's rounded corner, clear, lies a few pixels
+// above the part that the edge shows: what a quad samples is told opaque by squares as fine as the atlas's cells. Where
+// the quad shows the clear corner itself, what moves under it is repainted.
+TEST_F(Drawing, AnEdgeThatShowsOnlyOpaquePixelsBesideAClearCornerHidesWhatMovesBehindIt) {
+  // Opaque but for its top right corner, four pixels square, as a rounded window's is.
+  Bitmap window(64, 32);
+  window.Paste(Bitmap(60, 32, kGreen), 0, 0);
+  window.Paste(Bitmap(4, 28, kGreen), 60, 4);
+  const Texture windowPicture(window);
+  Show("");
+  // The right half of the picture, from this row down to row 26, magnified a little across the screen's middle.
+  int topRow = 6;
+  float car = 50;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 25, 50}, kRed), glm::translate(mFlat, {car, 25, 0}), {});
+    Mesh edge;
+    edge.AddRect({40, 20, 40, 60}, {0.5f, 1 - 26 / 32.0f, 0.5f, (26 - topRow) / 32.0f});
+    list.Add(edge, mFlat, {&windowPicture});
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool repaints;
+  } cases[] = {
+      {"moved behind the edge", [&] { car = 51; }, false},
+      {"the edge made to show the clear corner", [&] { topRow = 2; }, true},
+      {"moved behind the edge's clear corner", [&] { car = 50; }, true},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  for (const auto& each : cases) {
+    each.make();
+    StepFrames();
+    EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << each.change;
+  }
+}
+
+// What a window's middle leaves of a change beside it is still hidden by the window's edge, drawn before the middle,
+// though the part of the whole change that the edge hides was too small to be worth cutting out at first.
+TEST_F(Drawing, WhatIsLeftBesideAWindowsMiddleIsCutAroundItsEdgeDrawnBefore) {
+  Show("");
+  float bar = 40;
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 82, 20}, kRed), glm::translate(mFlat, {9, bar, 0}), {});
+    list.Add(Box({14, 20, 20, 30}, kGreen), mFlat, {});
+    list.Add(Box({34, 20, 32, 30}, kBlue), mFlat, {});
+  });
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  bar = 41;
+  StepFrames();
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  const auto repainted = [&](Vector2Int pixel) {
+    return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
+      return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
+    });
+  };
+  EXPECT_FALSE(repainted({24, 44})) << "behind the edge";
+  EXPECT_FALSE(repainted({50, 44})) << "behind the middle";
+  EXPECT_TRUE(repainted({11, 44})) << "beside the window";
+  EXPECT_TRUE(repainted({24, 55})) << "above the window";
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+}
+
 // Changes over most of the picture are repainted apart, where their parts cost less than one whole repaint, as a title
 // whose world turns below and whose logo bobs above; they are repainted whole where that costs no more.
 TEST_F(Drawing, ChangesOverMostOfThePictureAreRepaintedWholeOnlyWhereThatCostsNoMore) {

@@ -37,8 +37,10 @@ struct GpuTexture {
   };
   std::deque<Change> changes;
   // For each square of `kOpaqueBlock` pixels, from the top left and row by row, whether all of them are opaque. Empty
-  // for a picture that lives only on the GPU.
-  static constexpr int kOpaqueBlock = 8;
+  // for a picture that lives only on the GPU. As fine as the cells that an atlas places its sprites on, so that a
+  // square holds no pixels of a neighbour, and so that the edge of a sliced window, whose rounded corner is clear a few
+  // pixels from what the edge shows, is told opaque. A bit for 16 pixels: 12 KB for a page of 1416 x 1060.
+  static constexpr int kOpaqueBlock = 4;
   std::vector<bool> opaque;
 };
 
