@@ -47,6 +47,13 @@ class Sketch final : public Drawable {
   std::function<void(DrawList&)> mDraw;
 };
 
+// Whether the painter's last paint repainted the pixel.
+bool Repainted(const ScreenPainter& painter, Vector2Int pixel) {
+  return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
+    return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
+  });
+}
+
 Mesh Box(const Rect& rect, Color32 color = kWhite) {
   Mesh mesh;
   mesh.AddRect(rect, {0, 0, 1, 1}, color);
@@ -91,6 +98,25 @@ class Drawing : public PrefabTest {
 
   static Color32 PixelAt(int x, int y) {
     return RenderSystem::Get().ReadScreen({x + 50.0f, y + 50.0f, 1, 1}).Pixel(0, 0);
+  }
+
+  struct RepaintCase {
+    const char* change;
+    std::function<void()> make;
+    bool repaints;
+  };
+  // Makes each change in turn, a frame apart, and paints only what it changed: whether anything is repainted, and the
+  // picture always what a whole repaint shows.
+  void ExpectRepaints(std::span<const RepaintCase> cases) {
+    ScreenPainter painter;
+    painter.Paint({100, 100});
+    for (const RepaintCase& each : cases) {
+      each.make();
+      StepFrames();
+      EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+      EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+          << each.change;
+    }
   }
 
   const Matrix4 mFlat{1};
@@ -870,11 +896,7 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
     if (carOnTop) list.Add(Box({0, 0, 4, 4}, kRed), glm::translate(mFlat, {car, 0}), {});
     list.Add(Box({0, 40, 100, 20}, kBlue), mFlat, {.maskInteraction = MaskInteraction::VisibleInsideMask});
   });
-  const struct {
-    const char* change;
-    std::function<void()> make;
-    bool repaints;
-  } cases[] = {
+  const RepaintCase cases[] = {
       {"moved under the opaque middle", [&] { car = {46, 46}; }, true},
       {"moved within the opaque middle", [&] { car = {50, 52}; }, false},
       {"moved under the clear border", [&] { car = {32, 50}; }, true},
@@ -887,15 +909,7 @@ TEST_F(Drawing, AChangeThatAQuadDrawnAfterItHidesRepaintsNothing) {
       {"a mask under the lid, showing what is drawn over it", [&] { mask = {45, 45}; }, true},
       {"that mask moved", [&] { mask = {50, 50}; }, true},
   };
-  ScreenPainter painter;
-  painter.Paint({100, 100});
-  for (const auto& each : cases) {
-    each.make();
-    StepFrames();
-    EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
-    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
-        << each.change;
-  }
+  ExpectRepaints(cases);
 }
 
 // What a quad drawn after a change hides of it is not repainted, in the change's own view or in a view above, also
@@ -929,21 +943,16 @@ TEST_F(Drawing, WhatAQuadDrawnAfterAChangeHidesOfItIsNotRepainted) {
        false},
       {"a bar moved behind a small quad drawn after it", [&] { small.y = 80; }, {50, 83}, true},
   };
-  const auto repainted = [](const ScreenPainter& painter, Vector2Int pixel) {
-    return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
-      return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
-    });
-  };
   ScreenPainter painter;
   painter.Paint({100, 100});
   for (const auto& each : cases) {
     each.make();
     StepFrames();
     EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
-    EXPECT_EQ(repainted(painter, each.hidden), each.repainted) << each.change;
+    EXPECT_EQ(Repainted(painter, each.hidden), each.repainted) << each.change;
     // The ends of the change, on either side of the quad over it.
-    EXPECT_TRUE(repainted(painter, {15, each.hidden.y})) << each.change;
-    EXPECT_TRUE(repainted(painter, {85, each.hidden.y})) << each.change;
+    EXPECT_TRUE(Repainted(painter, {15, each.hidden.y})) << each.change;
+    EXPECT_TRUE(Repainted(painter, {85, each.hidden.y})) << each.change;
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }
@@ -968,24 +977,12 @@ TEST_F(Drawing, AnEdgeThatShowsOnlyOpaquePixelsBesideAClearCornerHidesWhatMovesB
     edge.AddRect({40, 20, 40, 60}, {0.5f, 1 - 26 / 32.0f, 0.5f, (26 - topRow) / 32.0f});
     list.Add(edge, mFlat, {&windowPicture});
   });
-  const struct {
-    const char* change;
-    std::function<void()> make;
-    bool repaints;
-  } cases[] = {
+  const RepaintCase cases[] = {
       {"moved behind the edge", [&] { car = 51; }, false},
       {"the edge made to show the clear corner", [&] { topRow = 2; }, true},
       {"moved behind the edge's clear corner", [&] { car = 50; }, true},
   };
-  ScreenPainter painter;
-  painter.Paint({100, 100});
-  for (const auto& each : cases) {
-    each.make();
-    StepFrames();
-    EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
-    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
-        << each.change;
-  }
+  ExpectRepaints(cases);
 }
 
 // What a window's middle leaves of a change beside it is still hidden by the window's edge, drawn before the middle,
@@ -1003,15 +1000,10 @@ TEST_F(Drawing, WhatIsLeftBesideAWindowsMiddleIsCutAroundItsEdgeDrawnBefore) {
   bar = 41;
   StepFrames();
   EXPECT_TRUE(painter.Paint({100, 100}));
-  const auto repainted = [&](Vector2Int pixel) {
-    return std::ranges::any_of(painter.repainted(), [&](const PixelRect& rect) {
-      return rect.x <= pixel.x && pixel.x < rect.x + rect.width && rect.y <= pixel.y && pixel.y < rect.y + rect.height;
-    });
-  };
-  EXPECT_FALSE(repainted({24, 44})) << "behind the edge";
-  EXPECT_FALSE(repainted({50, 44})) << "behind the middle";
-  EXPECT_TRUE(repainted({11, 44})) << "beside the window";
-  EXPECT_TRUE(repainted({24, 55})) << "above the window";
+  EXPECT_FALSE(Repainted(painter, {24, 44})) << "behind the edge";
+  EXPECT_FALSE(Repainted(painter, {50, 44})) << "behind the middle";
+  EXPECT_TRUE(Repainted(painter, {11, 44})) << "beside the window";
+  EXPECT_TRUE(Repainted(painter, {24, 55})) << "above the window";
   EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
 }
 
