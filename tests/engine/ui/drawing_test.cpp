@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_group.h"
@@ -25,6 +27,25 @@ class DrawingTest : public UiTest {
   void AddSprite(const std::string& name, const Bitmap& pixels, Border border) {
     const auto texture = std::make_shared<Texture>(pixels, Sampling{.smooth = false});
     mAssets.Add(name, std::make_shared<Sprite>(name, texture, SpriteLayout{.area = pixels.area(), .border = border}));
+  }
+
+  // A change to the scene, undone after: what it shows at once and a frame later, and the picture before it again.
+  struct Change {
+    const char* change;
+    std::function<void()> make;
+    std::function<void()> undo;
+    const char* picture;
+  };
+
+  void ExpectEachChangeAndUndo(std::span<const Change> changes, const char* before) {
+    for (const Change& each : changes) {
+      each.make();
+      EXPECT_EQ(Picture(), each.picture) << each.change;
+      StepFrames();
+      EXPECT_EQ(Picture(), each.picture) << each.change << ", a frame later";
+      each.undo();
+      EXPECT_EQ(Picture(), before) << each.change << ", undone";
+    }
   }
 
   // One letter for each of 4 x 4 cells, row by row: white (#), red, grey (+) or black (.).
@@ -112,12 +133,7 @@ TEST_F(DrawingTest, EachScreenSeesWhatChangedAroundItsCanvases) {
   const auto group = At<CanvasGroup>("Outer");
   const auto inner = At<Canvas>("Inner");
   const auto world = At<Canvas>("World");
-  const struct {
-    const char* change;
-    std::function<void()> make;
-    std::function<void()> undo;
-    const char* picture;
-  } cases[] = {
+  const Change cases[] = {
       {"the outer canvas disabled", [&] { outer->SetEnabled(false); }, [&] { outer->SetEnabled(true); },
        ".... rr.. rr.. ...."},
       {"the outer group faded", [&] { group->SetAlpha(0.5f); }, [&] { group->SetAlpha(1); }, ".... rr++ rr++ ...."},
@@ -139,14 +155,7 @@ TEST_F(DrawingTest, EachScreenSeesWhatChangedAroundItsCanvases) {
        },
        ".... rr.. rr.. ...."},
   };
-  for (const auto& each : cases) {
-    each.make();
-    EXPECT_EQ(Picture(), each.picture) << each.change;
-    StepFrames();
-    EXPECT_EQ(Picture(), each.picture) << each.change << ", a frame later";
-    each.undo();
-    EXPECT_EQ(Picture(), ".... rr## rr## ....") << each.change << ", undone";
-  }
+  ExpectEachChangeAndUndo(cases, ".... rr## rr## ....");
 }
 
 // Which canvases are sorted by themselves, and the groups above each, are kept from frame to frame, and learnt anew
@@ -170,12 +179,7 @@ TEST_F(DrawingTest, TheCanvasesSortedAloneAreKeptUntilTheirParentsOrGroupsChange
   const Ref<Transform> inner = At("Inner");
   const Ref<Transform> outer = At("Outer");
   Ref<CanvasGroup> added;
-  const struct {
-    const char* change;
-    std::function<void()> make;
-    std::function<void()> undo;
-    const char* picture;
-  } cases[] = {
+  const Change cases[] = {
       {"the inner canvas moved under a faded group", [&] { inner->SetParent(At("Faded")); },
        [&] { inner->SetParent(outer); }, ".... rr++ rr++ ...."},
       {"the inner canvas moved under a disabled canvas", [&] { inner->SetParent(At("Hidden")); },
@@ -189,14 +193,7 @@ TEST_F(DrawingTest, TheCanvasesSortedAloneAreKeptUntilTheirParentsOrGroupsChange
        },
        [&] { added->SetEnabled(false); }, ".... ..## ..## ...."},
   };
-  for (const auto& each : cases) {
-    each.make();
-    EXPECT_EQ(Picture(), each.picture) << each.change;
-    StepFrames();
-    EXPECT_EQ(Picture(), each.picture) << each.change << ", a frame later";
-    each.undo();
-    EXPECT_EQ(Picture(), ".... rr## rr## ....") << each.change << ", undone";
-  }
+  ExpectEachChangeAndUndo(cases, ".... rr## rr## ....");
 }
 
 TEST_F(DrawingTest, WhatIsMaskedOrFadedOutIsNotVisible) {
