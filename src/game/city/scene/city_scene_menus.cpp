@@ -23,6 +23,7 @@
 #include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/shop/shop_manager.h"
 #include "game/social/friends/scene/friend_scene_controller.h"
+#include "game/ui/bars/cockpit_header.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -82,6 +83,8 @@ void CitySceneController::OnShop_Enter() {
       Bind(this,
            [this] {
              if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+             // The shop lays its own header over the city's.
+             if (m_Header) m_Header->SetCovered(true);
            }),
       Bind(this, [this, toMyRoom](bool /*bought*/, bool partnerChanged) { OnShopClosed(partnerChanged, *toMyRoom); }),
       [toMyRoom] { *toMyRoom = true; });
@@ -90,6 +93,7 @@ void CitySceneController::OnShop_Enter() {
 
 void CitySceneController::OnShopClosed(bool partnerChanged, bool toMyRoom) {
   if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+  if (m_Header) m_Header->SetCovered(false);
   ClearMapAutoMoves();
   m_CanChangeMode = true;
   if (partnerChanged) SwapPartnerOnMap();

@@ -143,6 +143,23 @@ void CockpitHeader::SetButtonsLive(Contents set, bool live) {
   }
 }
 
+// With its throb, which out of sight would only keep frames busy.
+void CockpitHeader::ShowSale(Content& content, bool shown) {
+  content.saleShown = shown;
+  shown ? Extensions::Show(content.sale) : Extensions::Hide(content.sale);
+  ThrobSale(content);
+}
+
+void CockpitHeader::ThrobSale(const Content& content) {
+  const Ref<Animator> throb = content.sale ? content.sale->GetComponent<Animator>() : Ref<Animator>{};
+  if (throb) throb->SetEnabled(content.saleShown && !mCovered);
+}
+
+void CockpitHeader::SetCovered(bool covered) {
+  mCovered = covered;
+  for (const Content& content : m_Contents) ThrobSale(content);
+}
+
 void CockpitHeader::SetContentsAnim(Contents set, AnimFlag flag) {
   for (Content* content : Each(set)) content->animFlag = flag;
 }

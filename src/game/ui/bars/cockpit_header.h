@@ -42,6 +42,9 @@ class CockpitHeader : public CockpitBar {
   void SetContentsAnim(Contents set, AnimFlag flag);
   // Only this makes the star trunk take the look of a new city.
   void RestartUpdateContents(Contents set = Contents::All);
+  // While a menu lays its own bar over this one, the sale badges' throbs stand still where they are: unseen, they would
+  // only keep frames busy. Uncovered, a badge that shows throbs on from there.
+  void SetCovered(bool covered);
 
   // These take one, and give nothing for any other value.
   Observable<> OnClickContentsButtonAsObservable(Contents contents);
@@ -71,6 +74,7 @@ class CockpitHeader : public CockpitBar {
     Subject<> clicked{};
     Routine loop{};
     AnimFlag animFlag = AnimFlag::Auto;
+    bool saleShown = false;
   };
   struct HeartReading;
 
@@ -81,6 +85,8 @@ class CockpitHeader : public CockpitBar {
   void SetContentsActive(Contents set, bool active);
   void SetButtonsShown(Contents set, bool shown);
   void SetButtonsLive(Contents set, bool live);
+  void ShowSale(Content& content, bool shown);
+  void ThrobSale(const Content& content);
   Task<> PopHeartNotice();
   Task<> Ripple();
 
@@ -144,6 +150,7 @@ class CockpitHeader : public CockpitBar {
   Routine mChestStop;
   Routine mRing;
   bool mSpanHeartIsFull = false;
+  bool mCovered = false;
 };
 
 }  // namespace jorvel

@@ -36,12 +36,6 @@ std::string HoursOrMinutes(int64_t seconds) {
   return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
-// With its throb, which out of sight would only keep frames busy.
-void ShowSale(const Ref<CanvasGroup>& badge, bool shown) {
-  shown ? Extensions::Show(badge) : Extensions::Hide(badge);
-  if (const Ref<Animator> throb = badge->GetComponent<Animator>()) throb->SetEnabled(shown);
-}
-
 void PlayFromStart(Animator& animator, AnimatorStateNameEnum state) {
   animator.Play(AnimatorStateNameHelper::GetStateHash(state), AnimatorStateNameHelper::GetStateLayer(state));
 }
@@ -99,7 +93,7 @@ Task<> CockpitHeader::Follow(Read read, Draw draw, ReadsTheClock readsTheClock) 
 }
 
 Task<> CockpitHeader::UpdateHeart() {
-  ShowSale(m_HeartSaleCanvasGroup, false);
+  ShowSale(*Find(Contents::Heart), false);
   // Full hearts show no time, and only the game's work takes one. Infinite life's time turns in a frame of its count.
   return Follow(
       &HeartReading::Now, [this](const HeartReading& hearts) { DrawHeart(hearts); },
@@ -138,7 +132,7 @@ Task<> CockpitHeader::UpdateCoin() {
                 [this](std::pair<int, bool> reading) {
                   const auto [coins, sale] = reading;
                   m_CoinNum->SetText(ToDigitSeparator(coins));
-                  ShowSale(m_CoinSaleCanvasGroup, sale);
+                  ShowSale(*Find(Contents::Coin), sale);
                 },
                 [] { return !ShopManager::GetSaleDict().empty(); });
 }

@@ -128,6 +128,52 @@ TEST_F(CityRestTest, UnderAMenuThatCoversTheMapItsClipsStandStillAndGoOnOnceItCl
   EXPECT_TRUE(moves());
 }
 
+// The shop lays its own header over the city's: beneath it the city's Sale badge stands still, and only the shop's own
+// throbs. Once the shop has closed the city's throbs again.
+TEST_F(CityRestTest, UnderTheShopTheCityHeadersSaleBadgeStandsStillAndThrobsAgainOnceItCloses) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play("clear 3");
+  const std::string cityBadge = "DefaultCanvas/CockpitHeader/SafeArea/Root/Contents/Coin/Sale";
+  const std::string shopBadge = "ShopPopup/CockpitHeader/SafeArea/Root/Contents/Coin/Sale";
+  const Ref<SceneObject> badge = SceneObject::Find(cityBadge);
+  ASSERT_TRUE(badge);
+  // Over two seconds, the city's badge's new poses and the frames that each badge keeps busy. The throb grows a badge
+  // for 0.4 s of every 1.6 and holds it still between.
+  struct Seen {
+    int cityPoses = 0;
+    int cityBusy = 0;
+    int shopBusy = 0;
+  };
+  const auto watch = [&] {
+    Seen seen;
+    float last = badge->transform().localScale().x;
+    int looks = 0;
+    Until([&] {
+      const std::string work = AwakeWork();
+      seen.cityBusy += work.find(cityBadge) != std::string::npos;
+      seen.shopBusy += work.find(shopBadge) != std::string::npos;
+      const float now = badge->transform().localScale().x;
+      seen.cityPoses += now != last;
+      last = now;
+      return ++looks > 120;
+    });
+    return seen;
+  };
+  const Seen inTheCity = watch();
+  EXPECT_GT(inTheCity.cityPoses, 0);
+  EXPECT_GT(inTheCity.cityBusy, 0);
+  Play("tap Contents/Shop/Button\nuntil popup ShopPopup\nwait 1");
+  const Seen underTheShop = watch();
+  EXPECT_EQ(underTheShop.cityPoses, 0);
+  EXPECT_EQ(underTheShop.cityBusy, 0);
+  EXPECT_GT(underTheShop.shopBusy, 0);
+  Play("back\nuntil gone ShopPopup\nsettle");
+  const Seen afterIt = watch();
+  EXPECT_GT(afterIt.cityPoses, 0);
+  EXPECT_GT(afterIt.cityBusy, 0);
+}
+
 // Clips that move well under a pixel a frame show a new pose only twenty times a second, on the partner's frames: a
 // kite far off and the sign that leads back to the last city. A cable car near the camera moves over a pixel a frame at
 // its fastest, and shows every frame.
