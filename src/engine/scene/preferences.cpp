@@ -67,6 +67,8 @@ void Preferences::DeleteAll() {
 
 Completion<bool> Preferences::BeginWrite() {
   if (!mChanged || mFile.empty()) return mWritten;
+  // Once the engine is going, no later frame would settle a write begun now: its end writes what is left.
+  if (Engine::Current().shuttingDown()) return mWritten;
   mChanged = false;
   // In the serial lane, so that the writes land in the order they began, behind the saves begun before them.
   auto job = std::make_shared<std::packaged_task<std::error_code()>>(

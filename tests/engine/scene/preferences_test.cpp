@@ -96,5 +96,23 @@ TEST_F(PreferencesOnDisk, TheEnginesEndWaitsForAWriteUnderWayAndWritesWhatChange
   EXPECT_EQ(CountOnDisk(), 2);
 }
 
+// As a save's answer does when the engine goes: no later frame would settle a write begun then.
+struct FlushesWhenDestroyed : Component {
+  void OnDestroy() override {
+    Preferences::SetInt("count", 5);
+    Preferences::Flush();
+  }
+};
+
+TEST_F(PreferencesOnDisk, AFlushWhileTheEngineGoesIsWrittenByItsEnd) {
+  SceneObject::Create("Saver")->AddComponent<FlushesWhenDestroyed>();
+  Preferences::SetInt("count", 4);
+  EXPECT_TRUE(Written(Preferences::FlushAndWait()));
+  const int elsewhere = mFlushes.elsewhere();
+  mEngine.reset();
+  EXPECT_EQ(CountOnDisk(), 5);
+  EXPECT_EQ(mFlushes.elsewhere(), elsewhere) << "written by the engine's end, on this thread";
+}
+
 }  // namespace
 }  // namespace jorvel
