@@ -105,18 +105,25 @@ class Drawing : public PrefabTest {
     std::function<void()> make;
     bool repaints;
   };
-  // Makes each change in turn, a frame apart, and paints only what it changed: whether anything is repainted, and the
-  // picture always what a whole repaint shows.
-  void ExpectRepaints(std::span<const RepaintCase> cases) {
-    ScreenPainter painter;
-    painter.Paint({100, 100});
-    for (const RepaintCase& each : cases) {
+  // Makes each change in turn, a frame apart, and paints only what it changed, the picture always what a whole repaint
+  // shows; `check` is given the painter, whether it repainted anything, and the case.
+  void PaintEachChange(ScreenPainter& painter, const auto& cases, const auto& check) {
+    for (const auto& each : cases) {
       each.make();
       StepFrames();
-      EXPECT_EQ(painter.Paint({100, 100}), each.repaints) << each.change;
+      const bool repainted = painter.Paint({100, 100});
+      check(painter, repainted, each);
       EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
           << each.change;
     }
+  }
+  // Whether anything is repainted for each change.
+  void ExpectRepaints(std::span<const RepaintCase> cases) {
+    ScreenPainter painter;
+    painter.Paint({100, 100});
+    PaintEachChange(painter, cases, [](const ScreenPainter&, bool repainted, const RepaintCase& each) {
+      EXPECT_EQ(repainted, each.repaints) << each.change;
+    });
   }
 
   const Matrix4 mFlat{1};
@@ -865,16 +872,12 @@ TEST_F(Drawing, APartRepaintedIsGivenOnlyTheQuadsThatReachIt) {
   ScreenPainter painter;
   painter.Paint({100, 100});
   ASSERT_EQ(Gpu::Get().lastDraw().mipmappedQuads, 1u);
-  for (const auto& each : cases) {
-    each.make();
-    StepFrames();
-    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
-    EXPECT_EQ(painter.repainted().size(), 1u) << each.change;
+  PaintEachChange(painter, cases, [](const ScreenPainter& painted, bool repainted, const auto& each) {
+    EXPECT_TRUE(repainted) << each.change;
+    EXPECT_EQ(painted.repainted().size(), 1u) << each.change;
     EXPECT_EQ(Gpu::Get().lastDraw().drawnQuads, each.drawnQuads) << each.change;
     EXPECT_EQ(Gpu::Get().lastDraw().mipmappedQuads, each.mipmappedQuads) << each.change;
-    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
-        << each.change;
-  }
+  });
 }
 
 // Within one view, a quad drawn after a change hides it where it paints every pixel over it opaquely, as a tree hides a
@@ -945,17 +948,13 @@ TEST_F(Drawing, WhatAQuadDrawnAfterAChangeHidesOfItIsNotRepainted) {
   };
   ScreenPainter painter;
   painter.Paint({100, 100});
-  for (const auto& each : cases) {
-    each.make();
-    StepFrames();
-    EXPECT_TRUE(painter.Paint({100, 100})) << each.change;
-    EXPECT_EQ(Repainted(painter, each.hidden), each.repainted) << each.change;
+  PaintEachChange(painter, cases, [](const ScreenPainter& painted, bool repainted, const auto& each) {
+    EXPECT_TRUE(repainted) << each.change;
+    EXPECT_EQ(Repainted(painted, each.hidden), each.repainted) << each.change;
     // The ends of the change, on either side of the quad over it.
-    EXPECT_TRUE(Repainted(painter, {15, each.hidden.y})) << each.change;
-    EXPECT_TRUE(Repainted(painter, {85, each.hidden.y})) << each.change;
-    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
-        << each.change;
-  }
+    EXPECT_TRUE(Repainted(painted, {15, each.hidden.y})) << each.change;
+    EXPECT_TRUE(Repainted(painted, {85, each.hidden.y})) << each.change;
+  });
 }
 
 // The edge of a sliced window hides what moves behind it, though its picture's rounded corner, clear, lies a few pixels

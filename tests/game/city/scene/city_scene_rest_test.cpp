@@ -13,11 +13,17 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-class CityRestTest : public LaunchTest {};
+class CityRestTest : public LaunchTest {
+ protected:
+  // A new player's game, played into the city.
+  void LaunchIntoCity() {
+    Launch();
+    Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  }
+};
 
 TEST_F(CityRestTest, NothingOfTheIdleCityKeepsTheNextFrameBusy) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   Play("clear 3");
   Play("wait 5");
   const std::string work = fmt::format("{}", fmt::join(Agenda::Get().ListWork(), "; "));
@@ -38,8 +44,7 @@ TEST_F(CityRestTest, NothingOfTheIdleCityKeepsTheNextFrameBusy) {
 // Infinite life's count wakes the game only as its seconds turn, in the city and on a board: what keeps frames busy
 // there is what moves, the header's pulsing heart.
 TEST_F(CityRestTest, InfiniteLifeKeepsNoFrameBusyInTheCityOrOnABoard) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   Play("clear 3");
   Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
   Play("wait 5");
@@ -52,8 +57,7 @@ TEST_F(CityRestTest, InfiniteLifeKeepsNoFrameBusyInTheCityOrOnABoard) {
 // The screens that the city opens by taps follow only the back key between the player's moves, and it still leads
 // back to the city.
 TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   // What a screen shows first for the player to answer keeps no frame busy either while it waits.
   const struct {
     const char* component;
@@ -80,8 +84,7 @@ TEST_F(CityRestTest, TheScreensOffTheCityRestAndTheBackKeyStillLeavesThem) {
 // The arrows of the paged popups swing by a clip of thirty poses a second: each such popup shows half the game's
 // frames.
 TEST_F(CityRestTest, ThePagedPopupsArrowsSwingAtThirtyPosesASecond) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   Play("settle");
   const struct {
     const char* open;
@@ -109,8 +112,7 @@ TEST_F(CityRestTest, ThePagedPopupsArrowsSwingAtThirtyPosesASecond) {
 // Under a menu that covers the map, such as the shop, the map's clips stand still: the cable cars, the birds and the
 // partner ask for no frame that would show nothing. Once the menu has closed they go on.
 TEST_F(CityRestTest, UnderAMenuThatCoversTheMapItsClipsStandStillAndGoOnOnceItCloses) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   Play("clear 3");
   const Ref<SceneObject> car =
       SceneObject::Find("CitySceneController/CityController_001_01/Background/Scenery/Near/CableCar4");
@@ -131,8 +133,7 @@ TEST_F(CityRestTest, UnderAMenuThatCoversTheMapItsClipsStandStillAndGoOnOnceItCl
 // The shop lays its own header over the city's: beneath it the city's Sale badge stands still, and only the shop's own
 // throbs. Once the shop has closed the city's throbs again.
 TEST_F(CityRestTest, UnderTheShopTheCityHeadersSaleBadgeStandsStillAndThrobsAgainOnceItCloses) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   Play("clear 3");
   const std::string cityBadge = "DefaultCanvas/CockpitHeader/SafeArea/Root/Contents/Coin/Sale";
   const std::string shopBadge = "ShopPopup/CockpitHeader/SafeArea/Root/Contents/Coin/Sale";
@@ -178,8 +179,7 @@ TEST_F(CityRestTest, UnderTheShopTheCityHeadersSaleBadgeStandsStillAndThrobsAgai
 // kite far off and the sign that leads back to the last city. A cable car near the camera moves over a pixel a frame at
 // its fastest, and shows every frame.
 TEST_F(CityRestTest, TheCitysGentleMotionsShowTwentyPosesASecondAndTheCableCarsEveryFrame) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  LaunchIntoCity();
   const struct {
     const char* progress;
     const char* path;
