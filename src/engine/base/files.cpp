@@ -134,6 +134,14 @@ std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std
   return failures;
 }
 
+std::error_code MakeMissingFile(const std::filesystem::path& path, ByteSpan contents) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (!file.IsOpen()) return errno == EEXIST ? std::error_code() : LastError();
+  const std::error_code error = WriteAll(file, contents);
+  if (error) ::unlink(path.c_str());
+  return error;
+}
+
 std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents) {
   const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
   return file.IsOpen() ? WriteAll(file, contents) : LastError();

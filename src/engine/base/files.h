@@ -25,6 +25,11 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 // Adds to the end of a file, which is made when missing. For logs and lists that a cut line cannot spoil.
 [[nodiscard]] std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents);
 
+// Makes a file that is missing, and leaves one that is there as it is. Nothing waits for the disk: this is for markers,
+// whose loss or cut at a power cut costs only work that a later run does again. A file that could not be written whole
+// is removed, so that the next call tries again.
+[[nodiscard]] std::error_code MakeMissingFile(const std::filesystem::path& path, ByteSpan contents);
+
 // For tests and the driver: while on, every write through this file fails as a full disk fails (no space on the
 // device), before a byte of it is written; an empty file can still be made, as on a full disk. Reads work as before.
 // Writers that keep a stream of their own ask `SimulatedDiskFailure` before they finish, and fail the same way.

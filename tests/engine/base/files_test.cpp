@@ -57,6 +57,22 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\ntwo\n"));
 }
 
+// A marker keeps what it first said, and waits for no disk; one that a full disk cut short is not left behind.
+TEST(FilesTest, AMissingFileIsMadeOnceWithoutAFlush) {
+  const TempDir folder;
+  const FlushCount flushes;
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("first")));
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("second")));
+  EXPECT_EQ(ReadFile(folder / "marker"), ToBytes("first"));
+  EXPECT_EQ(flushes.onThisThread(), 0);
+
+  SimulateFullDisk(true);
+  EXPECT_EQ(MakeMissingFile(folder / "other", AsBytes("text")), std::errc::no_space_on_device);
+  SimulateFullDisk(false);
+  EXPECT_FALSE(std::filesystem::exists(folder / "other"));
+  EXPECT_TRUE(MakeMissingFile(folder / "missing" / "marker", {}));
+}
+
 TEST(FilesTest, ReadingTellsMissingFromTooLarge) {
   const TempDir folder;
   std::error_code error;

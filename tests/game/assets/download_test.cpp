@@ -3,6 +3,7 @@
 #include "game/assets/bundles/asset_store.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
+#include "support/logged_errors.h"
 #include "support/test_files.h"
 
 namespace jorvel {
@@ -72,6 +73,30 @@ TEST_F(DownloadTest, ANewCatalogIsSavedBehindTheFrame) {
   EXPECT_EQ(flushes.onThisThread(), 0);
   EXPECT_GT(flushes.elsewhere(), 0);
   EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
+}
+
+// The end of a download notes its upkeep for the next start without waiting for the disk, which a slow one would make
+// the frame do; a full disk is told, and leaves no note half made.
+TEST_F(DownloadTest, ADownloadNotesItsUpkeepWithoutWaitingForTheDisk) {
+  Start();
+  {
+    const FlushCount flushes;
+    EXPECT_EQ(DownloadFirst().end, "completed");
+    EXPECT_EQ(flushes.onThisThread(), 0);
+  }
+  Start();
+  EXPECT_TRUE(assets().HasVerifyDamagedResource());
+  EXPECT_TRUE(fs::exists(DataPath(RESOURCE_CLEANUP_PATH)));
+
+  fs::remove(DataPath(RESOURCE_VERIFIED_PATH));
+  fs::remove(DataPath(RESOURCE_CLEANUP_PATH));
+  SimulateFullDisk(true);
+  AssetStore::MarkUpkeepDue();
+  SimulateFullDisk(false);
+  EXPECT_EQ(CountLogged(Log::Level::Warning, "The upkeep of the downloads could not be noted"), 1);
+  EXPECT_FALSE(fs::exists(DataPath(RESOURCE_CLEANUP_PATH)));
+  AssetStore::MarkUpkeepDue();
+  EXPECT_GT(AssetStore::FileLength(DataPath(RESOURCE_CLEANUP_PATH)).value_or(0), 0);
 }
 
 TEST_F(DownloadTest, ABadAnswerIsTriedAgainInUpToFivePasses) {

@@ -63,16 +63,18 @@ void AppendDownloadedList(const DownloadedList& list) {
   }
 }
 
+// Markers, made without waiting for the disk: one that a power cut loses only puts the upkeep off to a later download,
+// and a damaged bundle is still caught as it loads.
 void MarkUpkeepDue() {
-  const auto create = [](std::string_view marker, const std::string& text) {
-    if (!Exists(DataPath(marker))) Write(DataPath(marker), AsBytes(text));
+  const auto note = [](std::string_view marker, const std::string& text) {
+    const Path file = DataPath(marker);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!error) error = MakeMissingFile(file, AsBytes(text));
+    if (error) Log::Warning("The upkeep of the downloads could not be noted: {}: {}", file.string(), error.message());
+    return !error;
   };
-  try {
-    create(RESOURCE_VERIFIED_PATH, "");
-    create(RESOURCE_CLEANUP_PATH, std::to_string(DateTimeUtil::NowSeconds()));
-  } catch (const std::system_error& error) {
-    Log::Warning("The upkeep of the downloads could not be noted: {}", error.what());
-  }
+  if (note(RESOURCE_VERIFIED_PATH, "")) note(RESOURCE_CLEANUP_PATH, std::to_string(DateTimeUtil::NowSeconds()));
 }
 
 }  // namespace jorvel::AssetStore

@@ -29,7 +29,8 @@ void WriteDownloadedList(const AssetFiles::DownloadedList& list);
 // Loads and the download both append, so that neither loses the other's lines.
 void AppendDownloadedList(const AssetFiles::DownloadedList& list);
 
-// Makes the damage check due at the next start, and the clean-up in time. A refusal is only logged.
+// Makes the damage check due at the next start, and the clean-up in time, without waiting for the disk. A refusal is
+// only logged.
 void MarkUpkeepDue();
 
 }  // namespace jorvel::AssetStore
