@@ -1,10 +1,13 @@
 // Stands in for a platform's game services: a local profile that signs in without a question, and its achievements.
-// All is in one file of the data folder; nothing leaves the machine.
+// All is in one file of the data folder, written behind the frame; nothing leaves the machine.
 #pragma once
 
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include "engine/async/queued_file.h"
+#include "engine/async/task.h"
 
 namespace jorvel {
 
@@ -14,14 +17,16 @@ class GameServices {
 
   explicit GameServices(std::filesystem::path file);
 
-  // False when the profile cannot be stored.
-  bool SignIn();
+  // Signed in at once. The first sign-in stores the profile: true on a later frame once it is on the disk, and false,
+  // signed out again, when the disk refuses it.
+  Task<bool> SignIn();
   void SignOut() { mSignedIn = false; }
   bool IsSignedIn() const { return mSignedIn; }
   // Empty before the first sign-in, and the same ever after.
   const std::string& PlayerId() const { return mPlayerId; }
 
-  // Every achievement takes one step. These are false while signed out, for an unknown id and when the disk refuses.
+  // Every achievement takes one step. These are false while signed out and for an unknown id. A change that the disk
+  // refuses is logged, and written with the next.
   bool Unlock(const std::string& id);
   bool Increment(const std::string& id, int steps);
   bool Reset(const std::string& id);
@@ -30,9 +35,9 @@ class GameServices {
 
  private:
   bool MayChange(const std::string& id) const;
-  bool Store() const;
+  Completion<std::error_code> Store();
 
-  std::filesystem::path mFile;
+  QueuedFile mFile;
   std::string mPlayerId;
   std::set<std::string> mUnlocked;
   bool mSignedIn = false;

@@ -1,8 +1,12 @@
+#include "engine/base/files.h"
 #include "game/social/services/achievements_popup.h"
 #include "game/social/services/gpgs_plugin.h"
 #include "game/social/services/social_manager.h"
+#include "platform/device/device.h"
 #include "platform/game_services/achievements.h"
+#include "support/logged_errors.h"
 #include "support/screen_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -18,6 +22,17 @@ class GameServicesTest : public ScreenTest {
     StepFrames();
   }
   static QTXSNS& services() { return SocialManager::Instance().Item(SNS::GooglePlayGameServices); }
+
+  // As the next run of the game, signed in, with the achievements on show.
+  void RestartAndShowAchievements() {
+    RestartGame();
+    OpenMainScene();
+    StartServices();
+    services().Login(Note());
+    ASSERT_EQ(NextAnswer().result, QTXSNS::RESULT_SUCCESS);
+    services().ShowAchievements(Note());
+    UntilPopup(AchievementsPopup::kAddress);
+  }
 
   QTXSNS::Handler Note() {
     return [this](const Response& response, const std::any&) { mAnswers.push_back(response); };
@@ -71,14 +86,7 @@ TEST_F(GameServicesTest, KeepsAchievementsAcrossARestartAndShowsThem) {
   GPGSPlugin::PluginIF().setup("id", true);
   services().UnlockAchievement(Achievement::kStageWon);
   services().IncrementAchievement(Achievement::kGiftSent, 1);
-  RestartGame();
-  OpenMainScene();
-  StartServices();
-  services().Login(Note());
-  ASSERT_EQ(NextAnswer().result, QTXSNS::RESULT_SUCCESS);
-
-  services().ShowAchievements(Note());
-  UntilPopup(AchievementsPopup::kAddress);
+  RestartAndShowAchievements();
   EXPECT_TRUE(IsShown("stage_won/Unlocked"));
   EXPECT_TRUE(IsShown("gift_sent/Unlocked"));
   EXPECT_FALSE(IsShown("city_cleared/Unlocked"));
@@ -88,6 +96,52 @@ TEST_F(GameServicesTest, KeepsAchievementsAcrossARestartAndShowsThem) {
   EXPECT_TRUE(mAnswers.empty());
   PressBack();
   EXPECT_FALSE(std::get<QTXSNSLogout>(NextAnswer().detail).Logout);
+}
+
+// A slow disk would hold the frame of a first launch, where the profile is made, and that of a win, where an
+// achievement is unlocked. Both are written behind the frame, and what changes while a write is under way is written
+// once after it; a sign-in whose profile the disk refuses fails, and the log says why.
+TEST_F(GameServicesTest, TheProfileAndTheAchievementsAreWrittenBehindTheFrame) {
+  Device::Current().GetId(Device::Id::Installation);
+  StepFrames();
+  const auto expectBehindTheFrame = [this](const std::function<void()>& change) {
+    const FlushCount flushes;
+    change();
+    StepFrames(3);
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    return flushes.elsewhere();
+  };
+  EXPECT_GT(expectBehindTheFrame([&] {
+              services().Login(Note());
+              EXPECT_EQ(NextAnswer().result, QTXSNS::RESULT_SUCCESS);
+            }),
+            0);
+  const int oneWrite = expectBehindTheFrame([] { services().UnlockAchievement(Achievement::kStageWon); });
+  EXPECT_GT(oneWrite, 0);
+  EXPECT_EQ(expectBehindTheFrame([] {
+              services().IncrementAchievement(Achievement::kGiftSent, 1);
+              services().UnlockAchievement(Achievement::kToDoClaimed);
+              services().UnlockAchievement(Achievement::kStarChestOpened);
+            }),
+            2 * oneWrite);
+  RestartAndShowAchievements();
+  EXPECT_TRUE(IsShown("gift_sent/Unlocked"));
+  EXPECT_TRUE(IsShown("todo_claimed/Unlocked"));
+  EXPECT_TRUE(IsShown("star_chest_opened/Unlocked"));
+  PressBack();
+  NextAnswer();
+
+  std::filesystem::remove(Device::Current().DataPath() / "Device/game_services.txt");
+  RestartGame();
+  OpenMainScene();
+  StartServices();
+  ExpectLoggedWarning("Cannot write");
+  SimulateFullDisk(true);
+  services().Login(Note());
+  const QTXSNS::Response refused = NextAnswer();
+  SimulateFullDisk(false);
+  EXPECT_EQ(refused.result, QTXSNS::RESULT_ERORR);
+  EXPECT_FALSE(GPGSPlugin::PluginIF().isSignedIn());
 }
 
 TEST(SnsDump, WritesNestedValues) {

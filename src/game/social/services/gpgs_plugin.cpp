@@ -70,6 +70,10 @@ GameServices& GPGSAndroid::Services() {
 
 Task<> GPGSAndroid::Answer(std::string method, std::string text) {
   co_await NextFrame(Phase::Completions);
+  Tell(method, text);
+}
+
+void GPGSAndroid::Tell(const std::string& method, const std::string& text) {
   if (mLogsAnswers) Log::Debug("The game services answer {}", method);
   SendMessage(sceneObject(), method, text);
 }
@@ -82,9 +86,19 @@ void GPGSAndroid::setup(const std::string&, bool autoConnect, const std::string&
 bool GPGSAndroid::isSignedIn() { return Services().IsSignedIn(); }
 void GPGSAndroid::signOut() { Services().SignOut(); }
 
-void GPGSAndroid::authenticate() {
-  StartTask(Services().SignIn() ? Answer("_PluginCB_onSignInSucceeded", Services().PlayerId())
-                                : Answer("_PluginCB_onSignInFailed", "The local profile cannot be stored"));
+void GPGSAndroid::authenticate() { StartTask(SignIn()); }
+
+// The first sign-in is answered once its profile has been stored behind the frame, which takes the frame that any
+// other answer waits.
+Task<> GPGSAndroid::SignIn() {
+  const bool first = Services().PlayerId().empty();
+  const bool signedIn = co_await Services().SignIn();
+  if (!first) co_await NextFrame(Phase::Completions);
+  if (signedIn) {
+    Tell("_PluginCB_onSignInSucceeded", Services().PlayerId());
+  } else {
+    Tell("_PluginCB_onSignInFailed", "The local profile cannot be stored");
+  }
 }
 
 bool GPGSAndroid::loadPlayer(const std::string& id) {

@@ -67,7 +67,9 @@ class GPGSAndroid : public GooglePlayGameServiceIF {
 
  private:
   GameServices& Services();
+  Task<> SignIn();
   Task<> Answer(std::string method, std::string text);
+  void Tell(const std::string& method, const std::string& text);
   Task<> ShowAchievementsScreen();
 
   std::shared_ptr<GameServices> mServices;
