@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/async/completion.h"
+
 namespace jorvel {
 
 enum class Reachability { NotReachable, Carrier, LocalArea };
@@ -71,8 +73,12 @@ class Device {
   virtual std::filesystem::path TempPath() = 0;
   virtual std::filesystem::path AlbumPath() = 0;
 
+  // A new id is kept at once and written behind the frame.
   virtual std::string GetId(Id id) = 0;
   virtual void DeleteId(Id id) = 0;
+  // On a later frame, once every id made or deleted so far is on the disk, or the disk has refused it: for what must
+  // not tell an id to anyone before a crash could no longer lose it.
+  virtual Completion<> IdsStored() = 0;
 
   virtual std::string Clipboard() const = 0;
   virtual void SetClipboard(const std::string& text) = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/async/workers.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/codec/crypto.h"
+#include "engine/scene/engine.h"
 #include "platform/settings.h"
 
 namespace jorvel {
@@ -41,16 +43,14 @@ bool IsUuid(std::string_view text) {
   return text.size() == kUuidLength && text.find_first_not_of("0123456789abcdef-") == text.npos;
 }
 
-std::string LoadOrCreateUuid(const fs::path& file) {
-  const Bytes stored = ReadFile(file, kUuidLength).value_or(Bytes());
-  if (IsUuid(AsText(stored))) return std::string(AsText(stored));
+void LogFailure(const std::string& what, std::error_code error) {
+  if (error) Log::Warning("Cannot {}: {}", what, error.message());
+}
 
-  const std::string uuid = NewUuid();
-  MadeFolder(file.parent_path());
-  if (const std::error_code error = ReplaceFile(file, AsBytes(uuid))) {
-    Log::Warning("Cannot write {}: {}", file.string(), error.message());
-  }
-  return uuid;
+// Told once the change has ended, whatever came of it.
+Task<> Settle(Completion<std::error_code> changed, std::string what, Completion<> settled) {
+  LogFailure(what, co_await changed);
+  settled.Set();
 }
 
 bool IsWebAddress(std::string_view url) {
@@ -82,18 +82,47 @@ fs::path LocalDevice::DataPath() { return MadeFolder(Settings::Current().DataFol
 fs::path LocalDevice::TempPath() { return MadeFolder(DataPath() / "Cache"); }
 fs::path LocalDevice::AlbumPath() { return MadeFolder(DataPath() / "Pictures"); }
 
+LocalDevice::LocalDevice() { mIdsStored.Set(); }
+
 std::string LocalDevice::GetId(Id id) {
   const fs::path file = IdFile(DataPath(), id);
-  if (!mIds.contains(file)) mIds[file] = LoadOrCreateUuid(file);
-  return mIds[file];
+  const auto [known, isNew] = mIds.try_emplace(file);
+  if (isNew) known->second = LoadId(file);
+  if (known->second.empty()) known->second = CreateId(file);
+  return known->second;
 }
 
+// Known as deleted from now on, though the file goes behind the frame.
 void LocalDevice::DeleteId(Id id) {
   const fs::path file = IdFile(DataPath(), id);
-  mIds.erase(file);
-  std::error_code error;
-  fs::remove(file, error);
-  if (error) Log::Warning("Cannot delete {}: {}", file.string(), error.message());
+  mIds[file].clear();
+  StoreIdBehindTheFrame(
+      [file] {
+        std::error_code error;
+        fs::remove(file, error);
+        return error;
+      },
+      "delete " + file.string());
+}
+
+std::string LocalDevice::LoadId(const fs::path& file) {
+  const Bytes stored = ReadFile(file, kUuidLength).value_or(Bytes());
+  return IsUuid(AsText(stored)) ? std::string(AsText(stored)) : std::string();
+}
+
+std::string LocalDevice::CreateId(const fs::path& file) {
+  const std::string uuid = NewUuid();
+  MadeFolder(file.parent_path());
+  StoreIdBehindTheFrame([file, uuid] { return ReplaceFile(file, AsBytes(uuid)); }, "write " + file.string());
+  return uuid;
+}
+
+void LocalDevice::StoreIdBehindTheFrame(std::function<std::error_code()> change, std::string what) {
+  // With no engine running there is no frame to hold up.
+  if (!Engine::Exists()) return LogFailure(what, change());
+  // The serial lane ends its jobs in the order they began, so the newest one's end is the end of all.
+  mIdsStored = {};
+  Detach(Settle(RunOnWorker(std::move(change), Lane::Serial), std::move(what), mIdsStored));
 }
 
 void LocalDevice::Schedule(LocalNotification notification) {

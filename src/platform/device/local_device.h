@@ -26,6 +26,9 @@ class LocalDevice : public Device {
 
   std::string GetId(Id id) override;
   void DeleteId(Id id) override;
+  Completion<> IdsStored() override { return mIdsStored; }
+  LocalDevice();
+
   // Reads each id from its file again, as the next run of the program does.
   void ForgetIds() { mIds.clear(); }
 
@@ -59,10 +62,16 @@ class LocalDevice : public Device {
  private:
   // Empty on failure.
   std::filesystem::path CopyToAlbum(const std::filesystem::path& picture);
+  // Empty when there is none.
+  static std::string LoadId(const std::filesystem::path& file);
+  std::string CreateId(const std::filesystem::path& file);
+  // Behind the writes and deletions of ids begun before it, in the serial worker lane; at once while no engine runs.
+  void StoreIdBehindTheFrame(std::function<std::error_code()> change, std::string what);
 
   std::string mClipboard;
-  // By file, so that an id that could not be stored still lasts for this run.
+  // By file, so that an id that could not be stored still lasts for this run; empty once deleted.
   std::map<std::filesystem::path, std::string> mIds;
+  Completion<> mIdsStored;
 };
 
 }  // namespace jorvel

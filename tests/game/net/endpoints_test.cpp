@@ -1,10 +1,15 @@
 // Every endpoint, through the real client to the real server.
+#include "engine/base/files.h"
+#include "engine/http/http.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/native/qtx_native.h"
 #include "game/net/app_server.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/backup/transfer_save.h"
+#include "platform/device/device.h"
 #include "support/online_test.h"
 #include "support/queued_logs.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -130,6 +135,25 @@ TEST_F(EndpointsTest, ASaveIsBackedUpAndMovesToAnotherDevice) {
   EXPECT_FALSE(mails.Ready());
   EXPECT_NE(player().SupportID, supportId);
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
+}
+
+// A device's new id is written behind the frame, and the login waits for it: were the server told first, a crash could
+// leave it knowing a device that the next run is not.
+TEST_F(EndpointsTest, ALoginTellsTheServerOfANewIdOnlyOnceItIsOnTheDisk) {
+  Device::Current().DeleteId(Device::Id::Installation);
+  const FlushCount flushes;
+  std::string storedAtTheLogin;
+  Http::SetFaultInjector([&](const HttpRequest& request) {
+    if (request.url.ends_with("/login")) {
+      const auto stored = ReadFile(Device::Current().DataPath() / "Device" / "Installation");
+      storedAtTheLogin = AsText(stored.value_or(Bytes()));
+    }
+    return HttpFault();
+  });
+  EXPECT_TRUE(Answer(ApiRequest::PostLogin()).IsNew);
+  Http::SetFaultInjector({});
+  EXPECT_EQ(storedAtTheLogin, QTXNative::getInstallationUUID());
+  EXPECT_EQ(flushes.onThisThread(), 0);
 }
 
 TEST_F(EndpointsTest, EachChunkOfATransactionMayFollowFromTheLastOnesCallback) {
