@@ -714,6 +714,24 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
 }
 
+// A paint that GL refuses part-way, here at the picture that a blur reads, leaves the picture holding part of a frame:
+// the next paint repaints it all, though its lists and those of the frame refused compare alike.
+TEST_F(Drawing, APaintThatGlRefusesPartWayIsRepaintedWholeByTheNext) {
+  Show(R"(
+    Sprite: {at: [20, 0, 0], SpriteRenderer: {sprite: a/White}})");
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    Camera::Main()->SetImageEffect(Material::Load(ParseYaml("{shader: Blur, amount: 4}", "m.yaml"), mAssets));
+    StepFrames();
+    EXPECT_THROW(painter.Paint({100, 100}), GraphicsError);
+  }
+  StepFrames();
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+}
+
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
   Show(R"(
     Sprite: {SpriteRenderer: {sprite: a/White}})");
