@@ -206,10 +206,10 @@ bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-bool Reaches(const BatchList::Batch& batch, const BatchList::Box& area) {
-  return Overlap({batch.min, batch.max}, area) &&
-         std::ranges::any_of(std::span(batch.boxes).first(batch.boxCount),
-                             [&](const BatchList::Box& box) { return Overlap(box, area); });
+bool Reaches(const BatchList& list, size_t batch, const BatchList::Box& area) {
+  const BatchList::Batch& its = list.batches()[batch];
+  return Overlap({its.min, its.max}, area) &&
+         std::ranges::any_of(list.BoxesOf(batch), [&](const BatchList::Box& box) { return Overlap(box, area); });
 }
 
 // Notes which squares of `area` of the picture, whose pixels are `pixels`, are opaque all over.
@@ -910,7 +910,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     // A batch that reads its own target is not drawn, nor one outside the limit, and such hide nothing. The texture is
     // sent to the GPU only for a batch that is drawn, and only when its pixels are asked about.
     const bool drawnAtAll =
-        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(batches[index], *limit));
+        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(list, index, *limit));
     const Texture* sampled = state.sampled();
     const bool mipmaps = sampled && sampled->sampling().mipmaps;
     const GpuTexture* gpu = nullptr;
@@ -1031,7 +1031,7 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
   for (size_t index = 0; index < list.batches().size(); ++index) {
     const BatchList::Batch& batch = list.batches()[index];
     const DrawnBatch& drawn = mDrawn[index];
-    if (drawn.quads == 0 || (limit && !Reaches(batch, *limit))) continue;
+    if (drawn.quads == 0 || (limit && !Reaches(list, index, *limit))) continue;
     const Texture* texture = batch.state.sampled();
     GpuTexture* gpu = nullptr;
     if (texture) {
