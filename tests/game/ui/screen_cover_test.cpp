@@ -87,12 +87,9 @@ class ScreenCoverPlayTest : public LaunchTest {};
 TEST_F(ScreenCoverPlayTest, UnderTheShopOpenedFromABoardWhatItHidesStandsStillAndGoesOnOnceItCloses) {
   Launch();
   Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
-  Play(
-      "progress 1001010\ncoins 100\n"
-      "sketch 30 WOODBOX:6; S S S S S S S S S; ? W2 ? ? ? ? ? W2 ?; ? ? ? ? ? ? ? ? ?; ? ? W1 ? ? ? ? ? ?; ? ? ? ? ? ? "
-      "? ? ?; W1 ? ? ? W1 ? ? ? W1; ? ? ? ? ? ? ? ? ?; ? ? ? ? ? ? W1 ? ?; ? ? ? ? ? ? W1 ? ?\n"
-      "wait 3\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\ntap BtnBuy\nuntil popup CoinShortagePopup\n"
-      "tap BtnOK\nuntil popup ShopPopup\nwait 1");
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/booster_board.drive").string() +
+       "\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\ntap BtnBuy\nuntil popup CoinShortagePopup\n"
+       "tap BtnOK\nuntil popup ShopPopup\nwait 1");
   const Ref<SceneObject> partner = SceneObject::Find("GameScreen/Partner");
   ASSERT_TRUE(partner);
   const Ref<Animator> pose = partner->GetComponentInChildren<Animator>();
@@ -112,7 +109,12 @@ TEST_F(ScreenCoverPlayTest, UnderTheShopOpenedFromABoardWhatItHidesStandsStillAn
   EXPECT_GT(shopBadge, 0);
   EXPECT_EQ(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
   Play("back\nuntil gone ShopPopup\nuntil popup BuyBoosterPopup\nwait 1");
-  EXPECT_THAT(AwakeWork(), HasSubstr("BuyBoosterPopup/"));
+  // Its rays turn at thirty poses a second.
+  const auto nextFrame = [this] {
+    int looks = 0;
+    Until([&looks] { return ++looks > 1; });
+  };
+  EXPECT_GT(FramesBusyWith("BuyBoosterPopup/", 2, nextFrame), 0);
   EXPECT_NE(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
 }
 
