@@ -42,6 +42,18 @@ ScreenPainter::ScreenPainter() = default;
 ScreenPainter::~ScreenPainter() = default;
 
 bool ScreenPainter::Paint(Vector2Int size) {
+  try {
+    return PaintChanges(size);
+  } catch (...) {
+    // The picture holds part of a frame, which no list of those kept tells: compared with them, later paints would
+    // repaint only what changes after it, and leave the rest as this one left it.
+    mForgotten = true;
+    Gpu::Get().LimitTo(std::nullopt);
+    throw;
+  }
+}
+
+bool ScreenPainter::PaintChanges(Vector2Int size) {
   const ScreenFrame& before = mFrames[mLast];
   ScreenFrame& after = mFrames[1 - mLast];
   RenderSystem::Get().BuildScreen(size, after);

@@ -23,7 +23,8 @@ class ScreenPainter {
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
 
-  // Brings the picture up to date at that size, letterboxed. False when nothing in it changed.
+  // Brings the picture up to date at that size, letterboxed. False when nothing in it changed. A paint that GL refuses
+  // part-way throws, and leaves the next one to repaint everything.
   bool Paint(Vector2Int size);
   // The next paint repaints everything.
   void Forget() { mForgotten = true; }
@@ -41,6 +42,7 @@ class ScreenPainter {
   static constexpr Color kTint{1, 0, 1, 0.35f};
 
  private:
+  bool PaintChanges(Vector2Int size);
   // Adds to the repainted rectangles where `after` paints otherwise than `before`; false when all must be repainted.
   bool FindDamage(const ScreenFrame& before, const ScreenFrame& after);
   // Adds to `mCovers` the pixels that the view paints opaquely.

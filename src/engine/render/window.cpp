@@ -126,7 +126,16 @@ void Window::Present() {
   if (mMinimised) return;
   Vector2Int pixels;
   SDL_GL_GetDrawableSize(mWindow, &pixels.x, &pixels.y);
-  const bool changed = mPainter.Paint(pixels);
+  bool changed = false;
+  try {
+    changed = mPainter.Paint(pixels);
+  } catch (const GraphicsError& failure) {
+    // The window keeps the last frame that it showed, and the next present repaints everything. Said once for a run of
+    // such frames, which a picture that GL goes on refusing makes of every one.
+    if (!std::exchange(mPaintFailing, true)) Log::Error("A frame could not be painted: {}", failure.what());
+    return;
+  }
+  mPaintFailing = false;
   if (!changed && !mExposed) return;
   bool exposed = std::exchange(mExposed, false);
   const std::span<const PixelRect> repainted = changed ? mPainter.repainted() : std::span<const PixelRect>();
@@ -154,7 +163,14 @@ void Window::Swap(Vector2Int pixels, std::span<const PixelRect> repainted, bool 
   SDL_GL_SwapWindow(mWindow);
 }
 
-void Window::WarmUp() { Gpu::Get().WarmUp(); }
+void Window::WarmUp() {
+  try {
+    Gpu::Get().WarmUp();
+  } catch (const GraphicsError& failure) {
+    // Its draws only pay for themselves later, and say so then if GL still refuses them.
+    Log::Warning("GL could not be warmed up: {}", failure.what());
+  }
+}
 
 Vector2Int Window::size() const {
   Vector2Int points;

@@ -44,12 +44,13 @@ class Window final : private TextInputHost {
   void WaitForEvents(float seconds);
   // Shows the screen as it is now, repainting only what changed since the last call. When nothing did, and the window
   // kept its pixels, it shows nothing new: the call costs only the comparison. Waits for the display's refresh where
-  // the driver can; does nothing when minimised.
+  // the driver can; does nothing when minimised. A frame that GL refuses to paint is logged, and leaves the last one
+  // shown: the game goes on.
   void Present();
   // How many times the window has been shown a new picture.
   uint64_t presentedFrames() const { return mPresentedFrames; }
   // Compiles what the first draws of the common kinds would otherwise pay for in their frames. Best called once the
-  // first picture is shown, so that the launch does not wait for it.
+  // first picture is shown, so that the launch does not wait for it. What GL refuses of it is only logged.
   void WarmUp();
   // Lays a translucent colour over what each present repainted, to see it.
   void SetTintRepaints(bool tint) { mTintRepaints = tint; }
@@ -105,6 +106,8 @@ class Window final : private TextInputHost {
   // Whether the last swap tinted the back buffer, which then holds nothing of use.
   bool mSwappedTinted = false;
   uint64_t mPresentedFrames = 0;
+  // Since the last frame that GL refused to paint, none has been painted.
+  bool mPaintFailing = false;
   ScreenPainter mPainter;
   BackBuffers mBackBuffers;
   std::optional<WindowSurface> mSurface;

@@ -760,6 +760,24 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
 }
 
+// A paint that GL refuses part-way, here at the picture that a blur reads, leaves the picture holding part of a frame:
+// the next paint repaints it all, though its lists and those of the frame refused compare alike.
+TEST_F(Drawing, APaintThatGlRefusesPartWayIsRepaintedWholeByTheNext) {
+  Show(R"(
+    Sprite: {at: [20, 0, 0], SpriteRenderer: {sprite: a/White}})");
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    Camera::Main()->SetImageEffect(Material::Load(ParseYaml("{shader: Blur, amount: 4}", "m.yaml"), mAssets));
+    StepFrames();
+    EXPECT_THROW(painter.Paint({100, 100}), GraphicsError);
+  }
+  StepFrames();
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+}
+
 TEST_F(Drawing, VisibilityEventsFollowTheViewTheLayersAndDestruction) {
   Show(R"(
     Sprite: {SpriteRenderer: {sprite: a/White}})");
@@ -1085,6 +1103,37 @@ TEST_F(Drawing, ChangesOverMostOfThePictureAreRepaintedWholeOnlyWhereThatCostsNo
     EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
         << each.change;
   }
+}
+
+// A part repainted clears the stencil for its masks only where a mask, or a quad drawn through one, reaches it: the
+// software renderer clears a part of the stencil by drawing over it. Each paint shows what a whole repaint shows.
+TEST_F(Drawing, APartRepaintedClearsTheStencilOnlyWhereAMaskOrWhatItMasksReachesIt) {
+  Show("");
+  Vector2 far(70, 70);
+  Vector2 inside(20, 20);
+  Color32 outside = kRed;
+  Sketch sketch([&](DrawList& list) {
+    list.AddSpriteMask(Box({10, 60, 20, 20}), mFlat, nullptr);
+    list.Add(Box({0, 0, 100, 100}, kBlue), mFlat, {});
+    list.Add(Box({0, 0, 10, 10}, kWhite), glm::translate(mFlat, {far, 0}), {});
+    list.PushMask(Box({10, 10, 30, 30}), mFlat, nullptr);
+    list.Add(Box({0, 0, 10, 10}, kGreen), glm::translate(mFlat, {inside, 0}), {});
+    list.PopMask();
+    // Shown outside the sprite mask, far from it: drawn through what the stencil holds there.
+    list.Add(Box({60, 10, 10, 10}, outside), mFlat, {.maskInteraction = MaskInteraction::VisibleOutsideMask});
+  });
+  const RepaintCase cases[] = {
+      {"a quad far from the masks moves", [&] { far.x = 72; }, false},
+      {"a quad inside the mask moves", [&] { inside.x = 22; }, true},
+      {"a quad shown outside the sprite mask, far from it, changes", [&] { outside = kGreen; }, true},
+      {"the quad far from the masks moves back", [&] { far.x = 70; }, false},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  PaintEachChange(painter, cases, [](const ScreenPainter&, bool repainted, const RepaintCase& each) {
+    EXPECT_TRUE(repainted) << each.change;
+    EXPECT_EQ(Gpu::Get().lastDraw().clearedStencil, each.repaints) << each.change;
+  });
 }
 
 // A figure that moves again and again over layers that hold still is repainted from what lies under it, kept from the

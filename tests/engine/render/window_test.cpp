@@ -151,6 +151,39 @@ TEST_F(WindowTest, ASurfaceThatFailsLeavesTheFramesToTheSwapAndTheWindowSaysSoOn
   }
 }
 
+// A frame that GL refuses to paint, here for a picture that it does not take, ends no game: it is said once, however
+// many follow, and the window shows the next frame that GL paints. Nor does a warm-up that it refuses.
+TEST_F(WindowTest, AFrameThatGlRefusesToPaintIsSaidOnceAndTheNextPaintedIsShown) {
+  class Picture final : public Drawable {
+   public:
+    void Draw(DrawList& list) override {
+      if (!list.isOverlay()) return;
+      list.BeginItem(0, {});
+      Mesh mesh;
+      mesh.AddRect({20, 20, 60, 60}, {0, 0, 1, 1});
+      list.Add(mesh, Matrix4(1), {&texture});
+    }
+    Texture texture{Bitmap(4, 4, Color32::White())};
+  } picture;
+  Send({});
+  const uint64_t shown = mWindow->presentedFrames();
+  const std::string said = "A frame could not be painted: cannot draw: a picture of 4 x 4 was refused";
+  ExpectLoggedError(said);
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    RenderSystem::Get().Add(&picture);
+    Send({});
+    Send({});
+    ExpectLoggedWarning("GL could not be warmed up: cannot draw: a picture of 4 x 4 was refused");
+    mWindow->WarmUp();
+  }
+  EXPECT_EQ(mWindow->presentedFrames(), shown);
+  EXPECT_EQ(CountLogged(Log::Level::Error, said), 1);
+  Send({});
+  EXPECT_EQ(mWindow->presentedFrames(), shown + 1);
+  RenderSystem::Get().Remove(&picture);
+}
+
 // Unless the GLX library is loaded, libepoxy searches the library path for it at every GL entry point it resolves.
 TEST_F(WindowTest, LeavesTheGlxLibraryLoadedSoThatGlEntryPointsResolveWithoutASearch) {
   const bool loaded = dlopen(GlSurface::kGlxLibrary, RTLD_LAZY | RTLD_NOLOAD) != nullptr;

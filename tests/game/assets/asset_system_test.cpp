@@ -72,6 +72,9 @@ void AssetSystemTest::Start() {
   GameMain::Statics().mSettingManifest = std::make_shared<SettingManifest>();
   GameMain::Statics().mSettingManifest->asset_bundle_version = 1;
   assets().SetFirstDownloadLabels({"dl_city1"});
+  // As the game's start does, which readies the workers before any request: a job that an answer begins then ends on
+  // a later frame.
+  assets().ReadCatalogsAhead();
   Finish(assets().Init());
   Data::UserData::Instance().Load(false);
 }

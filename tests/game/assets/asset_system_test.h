@@ -45,7 +45,7 @@ class AssetSystemTest : public EngineTest {
   void Tamper(std::string target, int times, Tampering change);
   int RequestsFor(std::string_view target) const;
 
-  // As a new process that has logged in.
+  // As a new process that has logged in, its catalogs read ahead.
   void Start();
   DownloadResult Download(AddressablePseudo::Labels labels);
   DownloadResult DownloadFirst() { return Download(assets().FirstDownloadLabels()); }

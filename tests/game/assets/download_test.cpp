@@ -1,4 +1,5 @@
 #include "engine/base/files.h"
+#include "engine/scene/agenda.h"
 #include "game/assets/asset_system_test.h"
 #include "game/assets/bundles/asset_store.h"
 #include "platform/device/local_device.h"
@@ -182,6 +183,29 @@ TEST_F(DownloadTest, ACancelledQueryLeavesTheSystemIdle) {
   EXPECT_TRUE(assets().IsBusy());
   source.Cancel();
   EXPECT_GT(FirstDownloadSize(), 0);
+}
+
+// The disk takes a new catalog only once the game uses it: one saved by a fetch that was stopped before it could use
+// it passed, beside its digest, for the catalog in use, which stayed the old one.
+TEST_F(DownloadTest, AFetchStoppedAsItsCatalogComesLeavesTheDiskAsTheGameUsesIt) {
+  Start();
+  DownloadFirst();
+  mServed[0].text = "second";
+  Publish(CatalogType::External, mServed);
+  const int fetched = RequestsFor("catalog.bytes");
+  const CancellationSource source;
+  Detach(WithCancellation(source.token(), assets().LoadRemoteCatalog()));
+  ASSERT_TRUE(StepUntil([&] {
+    const std::vector<std::string> work = Agenda::Get().ListWork();
+    return RequestsFor("catalog.bytes") > fetched && std::ranges::find(work, "worker jobs") != work.end();
+  }));
+  source.Cancel();
+  StepFrames(2);
+  EXPECT_FALSE(assets().IsBusy());
+
+  Finish(assets().LoadRemoteCatalog());
+  EXPECT_TRUE(assets().HasCurrentCatalog());
+  EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
 }
 
 TEST_F(DownloadTest, FailsWithoutANetworkOrADiskOrWhileAnotherBegins) {

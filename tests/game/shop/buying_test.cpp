@@ -1,9 +1,11 @@
+#include "engine/http/http.h"
 #include "game/master/shop/reward_datas.h"
 #include "game/shop/shop_test.h"
 #include "game/shop/store/membership.h"
 #include "game/shop/store/test_store_popup.h"
 #include "game/story/tutorial_flags.h"
 #include "support/queued_logs.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -70,6 +72,35 @@ TEST_F(StoreTest, OnlyAConfirmedPurchaseIsGrantedAndItOutlivesARestart) {
   RestartGame();
   EXPECT_EQ(items().PaidCoin(), 1350);
   EXPECT_EQ(ShopManager::GetMySegment(), 2);
+}
+
+// A slow disk would hold the frame of the purchase. Its save is written behind the frame, and the buyer and the
+// server hear of it only once the save's flushes are done.
+TEST_F(StoreTest, APurchaseIsToldOfOnlyOnceItsSaveIsOnTheDisk) {
+  player().OtherFlag.On(Define::OtherFlag::Id::FirstLogined);
+  player().Uuid = "buyer";
+  const FlushCount flushes;
+  std::optional<int> flushedAtTheLog;
+  Http::SetFaultInjector([&](const HttpRequest& request) {
+    if (request.url.find("/action-log/") != std::string::npos) flushedAtTheLog = flushes.elsewhere();
+    return HttpFault{.outcome = HttpOutcome::Error};
+  });
+  std::optional<int> flushedAtTheAnswer;
+  ASSERT_TRUE(ShopManager::Instance().Purchase(Listed(4001), [&](bool bought, auto) {
+    EXPECT_TRUE(bought);
+    flushedAtTheAnswer = flushes.elsewhere();
+  }));
+  UntilPopup(TestStorePopup::kAddress);
+  const int flushedBefore = flushes.elsewhere();
+  Tap("BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return flushedAtTheAnswer.has_value(); }));
+  EXPECT_EQ(flushes.onThisThread(), 0);
+  EXPECT_GT(*flushedAtTheAnswer, flushedBefore);
+  EXPECT_GT(flushedAtTheLog.value_or(0), flushedBefore);
+  StepSeconds(1);
+  Http::SetFaultInjector({});
+  RestartGame();
+  EXPECT_EQ(items().PaidCoin(), 1350);
 }
 
 TEST_F(StoreTest, TheMembershipsWelcomeComesOnceAndItsDaysAddUp) {

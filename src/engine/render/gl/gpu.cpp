@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <ranges>
 #include <span>
 #include <utility>
 
@@ -236,12 +237,18 @@ void FindOpaqueBlocks(const Bitmap& pixels, const PixelRect& area, std::vector<b
   }
 }
 
+// Whether a batch in that state writes the stencil, or is drawn through what it holds.
+bool HeedsStencil(const DrawState& state) {
+  return state.purpose != DrawState::Purpose::Paint || state.maskDepth > 0 ||
+         state.maskInteraction != MaskInteraction::None;
+}
+
 void SetStencil(const DrawState& state) {
   using Purpose = DrawState::Purpose;
   const bool paints = state.purpose == Purpose::Paint;
   glColorMask(paints, paints, paints, paints);
+  if (!HeedsStencil(state)) return glDisable(GL_STENCIL_TEST);
   const bool heedsSpriteMasks = state.maskInteraction != MaskInteraction::None;
-  if (paints && state.maskDepth == 0 && !heedsSpriteMasks) return glDisable(GL_STENCIL_TEST);
 
   glEnable(GL_STENCIL_TEST);
   if (state.purpose == Purpose::SpriteMask) {
@@ -1029,16 +1036,23 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
   UploadVertices(list, viewport, limit, range);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
-  if (list.usesStencil()) {
+  const auto isDrawn = [&](size_t index) {
+    return mDrawn[index].quads > 0 && (!limit || Reaches(list.batches()[index], *limit));
+  };
+  // Under a limit that no mask reaches, nor anything drawn through one, nothing writes or reads the stencil there. The
+  // software renderer clears a part of it by drawing a quad over the part, in every repainted rectangle.
+  const auto heedsStencil = [&](size_t index) { return isDrawn(index) && HeedsStencil(list.batches()[index].state); };
+  if (list.usesStencil() && std::ranges::any_of(std::views::iota(size_t{0}, list.batches().size()), heedsStencil)) {
     SetClip(kWholeView, viewport);
     glStencilMask(kSpriteMaskBit | kMaskDepthBits);
     glClear(GL_STENCIL_BUFFER_BIT);
+    mLastDraw.clearedStencil = true;
   }
   bool blending = true;
   for (size_t index = 0; index < list.batches().size(); ++index) {
     const BatchList::Batch& batch = list.batches()[index];
     const DrawnBatch& drawn = mDrawn[index];
-    if (drawn.quads == 0 || (limit && !Reaches(batch, *limit))) continue;
+    if (!isDrawn(index)) continue;
     const Texture* texture = batch.state.sampled();
     GpuTexture* gpu = nullptr;
     if (texture) {

@@ -101,13 +101,14 @@ class Gpu {
   bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels);
 
   // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
-  // later hides them, the batches that it drew without blending, since every quad of them is opaque, and the quads
-  // whose picture it sampled from its mipmaps.
+  // later hides them, the batches that it drew without blending, since every quad of them is opaque, the quads whose
+  // picture it sampled from its mipmaps, and whether it cleared the stencil for masks.
   struct DrawCounts {
     size_t drawnQuads = 0;
     size_t hiddenQuads = 0;
     size_t unblendedBatches = 0;
     size_t mipmappedQuads = 0;
+    bool clearedStencil = false;
     // The calls that drew quads.
     size_t draws = 0;
   };

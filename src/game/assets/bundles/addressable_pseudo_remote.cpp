@@ -78,37 +78,37 @@ Task<> AddressablePseudo::LoadRemoteCatalog(bool checkInit) {
   }
 }
 
-// Decoded and saved on a worker: a catalog is large, and a slow disk slower still.
+// Decoded and then saved on workers: a catalog is large, and a slow disk slower still. Saved only once it is in use,
+// so that a fetch stopped on the way leaves on the disk the catalog that the game uses, and no digest that would pass
+// an older catalog for the server's.
 Task<> AddressablePseudo::InstallCatalog(std::string file, std::string digest) {
-  struct Installed {
-    Catalog fetched;
-    std::string unsaved;
-  };
-  const Installed installed = co_await RunOnWorker([file = std::move(file), digest = std::move(digest),
-                                                    catalogFile = DataPath(SAVED_CATALOG_DATA_PATH),
-                                                    digestFile = DataPath(SAVED_CATALOG_HASH_PATH)] {
-    Installed installed{.fetched = DecodeCatalog(AsBytes(file))};
-    if (!installed.fetched) return installed;
-    try {
-      // In this order an old catalog never lies beside the new digest.
-      AssetStore::Write(catalogFile, AsBytes(file));
-      AssetStore::Write(digestFile, AsBytes(digest));
-    } catch (const std::system_error& error) {
-      installed.unsaved = error.what();
-    }
-    return installed;
-  });
-  if (!installed.fetched) {
+  const auto text = std::make_shared<const std::string>(std::move(file));
+  const Catalog fetched = co_await RunOnWorker([text] { return DecodeCatalog(AsBytes(*text)); });
+  if (!fetched) {
     Log::Warning("The content server's catalog is damaged or unsafe");
     co_return;
   }
-  if (!installed.unsaved.empty()) Log::Warning("The catalog could not be saved: {}", installed.unsaved);
-
-  m_PrevExternalCatalog = std::exchange(catalog(CatalogType::External), installed.fetched);
+  m_PrevExternalCatalog = std::exchange(catalog(CatalogType::External), fetched);
   mCatalogConfirmed = true;
   ClearDownloadSize();
   const int version = AssetGameLinks::ResourceVersion().value_or(ServerResourceVersion);
   if (std::exchange(ServerResourceVersion, version) != version) AssetGameLinks::RequestCityVerification();
+
+  // In the serial lane, so that two saves of the catalog never cross.
+  const std::string unsaved = co_await RunOnWorker(
+      [text, digest = std::move(digest), catalogFile = DataPath(SAVED_CATALOG_DATA_PATH),
+       digestFile = DataPath(SAVED_CATALOG_HASH_PATH)] {
+        try {
+          // In this order an old catalog never lies beside the new digest.
+          AssetStore::Write(catalogFile, AsBytes(*text));
+          AssetStore::Write(digestFile, AsBytes(digest));
+        } catch (const std::system_error& error) {
+          return std::string(error.what());
+        }
+        return std::string();
+      },
+      Lane::Serial);
+  if (!unsaved.empty()) Log::Warning("The catalog could not be saved: {}", unsaved);
 }
 
 Task<bool> AddressablePseudo::EqualsRemoteCatalog() {

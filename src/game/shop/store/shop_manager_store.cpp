@@ -73,8 +73,14 @@ void Deliver(const SaleItem& offer, bool fromContinueOffer) {
   if (IsInYen(product)) SavedShop().AddPurchase(row.cost);
   if (row.id == ShopManager::ShopId(Define::ShopItem::ID::Vip)) Membership::Extend(row.doller);
   ShopManager::BuySaleItem(offer, Define::ShopItem::kSpendInShop, true);
-  SaveWriter::Get().Flush();
-  ActionLogManager::SendStack();
+}
+
+// Waited for over frames, behind the frame. A write that fails is told by the writer and the save's notice, and the
+// purchase goes on: it has been paid for.
+Task<> SaveWritten() {
+  const Completion<bool> written;
+  SaveWriter::Get().WhenWritten(written);
+  co_await written;
 }
 
 Task<bool> BuyFromStore(ShopManager::Offer offer, bool fromContinueOffer) {
@@ -87,6 +93,10 @@ Task<bool> BuyFromStore(ShopManager::Offer offer, bool fromContinueOffer) {
   if (!order) co_return false;
   offer->mPItem->orderID = *order;
   Deliver(*offer, fromContinueOffer);
+  // The buyer and the server hear of the purchase only once it is on the disk, so that no crash can lose what they
+  // were told of.
+  co_await SaveWritten();
+  ActionLogManager::SendStack();
   co_return true;
 }
 
