@@ -83,8 +83,6 @@ void CitySceneController::OnShop_Enter() {
       Bind(this,
            [this] {
              if (m_CityCtrl) m_CityCtrl->HideStageRoot();
-             // The shop lays its own header over the city's.
-             if (m_Header) m_Header->SetCovered(true);
            }),
       Bind(this, [this, toMyRoom](bool /*bought*/, bool partnerChanged) { OnShopClosed(partnerChanged, *toMyRoom); }),
       [toMyRoom] { *toMyRoom = true; });
@@ -93,7 +91,6 @@ void CitySceneController::OnShop_Enter() {
 
 void CitySceneController::OnShopClosed(bool partnerChanged, bool toMyRoom) {
   if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-  if (m_Header) m_Header->SetCovered(false);
   ClearMapAutoMoves();
   m_CanChangeMode = true;
   if (partnerChanged) SwapPartnerOnMap();

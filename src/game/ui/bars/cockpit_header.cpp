@@ -158,6 +158,12 @@ void CockpitHeader::ThrobSale(const Content& content) {
 void CockpitHeader::SetCovered(bool covered) {
   mCovered = covered;
   for (const Content& content : m_Contents) ThrobSale(content);
+  PulseInfiniteHeart();
+}
+
+void CockpitHeader::PulseInfiniteHeart() {
+  if (!mInfinityHeartTween.isActive()) return;
+  mCovered ? mInfinityHeartTween.Pause() : mInfinityHeartTween.Play();
 }
 
 void CockpitHeader::SetContentsAnim(Contents set, AnimFlag flag) {

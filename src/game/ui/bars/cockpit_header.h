@@ -42,8 +42,9 @@ class CockpitHeader : public CockpitBar {
   void SetContentsAnim(Contents set, AnimFlag flag);
   // Only this makes the star trunk take the look of a new city.
   void RestartUpdateContents(Contents set = Contents::All);
-  // While a menu lays its own bar over this one, the sale badges' throbs stand still where they are: unseen, they would
-  // only keep frames busy. Uncovered, a badge that shows throbs on from there.
+  // While a screen lies over this bar (`ScreenCover` says so), the sale badges' throbs and the pulse of infinite life
+  // stand still where they are, even as the counts change: unseen, they would only keep frames busy. Uncovered, what
+  // shows moves on from there.
   void SetCovered(bool covered);
 
   // These take one, and give nothing for any other value.
@@ -87,6 +88,7 @@ class CockpitHeader : public CockpitBar {
   void SetButtonsLive(Contents set, bool live);
   void ShowSale(Content& content, bool shown);
   void ThrobSale(const Content& content);
+  void PulseInfiniteHeart();
   Task<> PopHeartNotice();
   Task<> Ripple();
 

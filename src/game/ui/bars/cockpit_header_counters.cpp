@@ -113,6 +113,7 @@ void CockpitHeader::DrawHeart(const HeartReading& hearts) {
     Transform& icon = m_InfinityHeartIcon->transform();
     icon.SetLocalScale(1);
     mInfinityHeartTween = icon.TweenScale(1.1f, 0.25f).Ease(Ease::InOutSine).Loops(Tween::kForever, LoopType::Yoyo);
+    PulseInfiniteHeart();
     return;
   }
   mInfinityHeartTween.Kill();

@@ -5,6 +5,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/core/util/util.h"
+#include "game/ui/popups/screen_cover.h"
 #include "game/ui/sound/sound_manager.h"
 
 namespace jorvel {
@@ -95,6 +96,7 @@ Tween PopupBase::PlayEntrance() {
 void PopupBase::FinishOpen(bool autoLock) {
   mIsTweening = false;
   if (autoLock) Resume();
+  if (const Ref<ScreenCover> cover = GetComponent<ScreenCover>()) cover->Cover();
   OnOpend.Emit(*this);
 }
 
@@ -114,6 +116,8 @@ void PopupBase::Hide(Callback<> callback) {
 
 void PopupBase::BeginHide() {
   if (SEType == Sounds::All || SEType == Sounds::CloseOnly) PlayPopupSound(AddressableKeyEnum::JV_SE_004);
+  // What it covered shows again through its exit.
+  if (const Ref<ScreenCover> cover = GetComponent<ScreenCover>()) cover->Uncover();
   StopAnimation();
   StopAllRoutines();
   Pause();

@@ -1,0 +1,125 @@
+// A popup that covers the whole screen stills the clips of what it hides, and only those, and lets them go on from the
+// same pose once it goes.
+#include "game/ui/popups/screen_cover.h"
+
+#include "engine/ui/canvas.h"
+#include "game/save/items/item.h"
+#include "support/awake.h"
+#include "support/engine_test.h"
+#include "support/launch_test.h"
+#include "support/test_files.h"
+
+namespace jorvel {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using ScreenCoverTest = EngineTest;
+
+// What it hides is what is drawn before it: what a camera draws, an overlay of a lower sorting order, and what comes
+// earlier on its own canvas, however deep. An overlay over it and what comes after it on its canvas go on.
+TEST_F(ScreenCoverTest, StillsTheClipsOfWhatIsDrawnBeforeItAndGivesBackOnlyThose) {
+  const auto overlay = [](const char* name, int order) {
+    const Ref<Canvas> canvas = Make<Canvas>(name);
+    canvas->SetSortingOrder(order);
+    return Ref<Transform>(&canvas->transform());
+  };
+  const auto clip = [](const char* name, Ref<Transform> parent) {
+    return SceneObject::Create(name, parent)->AddComponent<Animator>();
+  };
+  const Ref<Transform> screen = overlay("Screen", 0);
+  const Ref<Animator> header = clip("Header", SceneObject::Create("Bar", screen)->transform());
+  const Ref<Transform> layer = SceneObject::Create("Layer", screen)->transform();
+  const Ref<Animator> beneath = clip("Beneath", layer);
+  const Ref<ScreenCover> cover = SceneObject::Create("Cover", layer)->AddComponent<ScreenCover>();
+  const Ref<Animator> own = clip("Own", cover->transform());
+  const Ref<Animator> above = clip("Above", layer);
+  const Ref<Animator> lower = clip("Lower", overlay("Lower", -5));
+  const Ref<Animator> fade = clip("Fade", overlay("Fade", 20));
+  const Ref<Animator> world = Make<Animator>("World");
+  const Ref<Animator> stillBefore = clip("StillBefore", layer);
+  stillBefore->transform().SetSiblingIndex(0);
+  stillBefore->SetEnabled(false);
+  // Sorted by itself over the cover, though it lies on the same canvas.
+  const Ref<Canvas> sorted = SceneObject::Create("Sorted", layer)->AddComponent<Canvas>();
+  sorted->transform().SetSiblingIndex(0);
+  sorted->SetOverrideSorting(true);
+  sorted->SetSortingOrder(30);
+  const Ref<Animator> onTop = clip("OnTop", sorted->transform());
+
+  const std::vector<Ref<Animator>> all{header, beneath, own, above, lower, fade, world, stillBefore, onTop};
+  const auto moving = [&] {
+    std::vector<std::string> names;
+    for (const Ref<Animator>& animator : all) {
+      if (animator->enabled()) names.push_back(animator->sceneObject().name());
+    }
+    return names;
+  };
+  StepFrames();
+  cover->Cover();
+  EXPECT_TRUE(cover->IsCovering());
+  EXPECT_THAT(moving(), testing::ElementsAre("Own", "Above", "Fade", "OnTop"));
+  cover->Uncover();
+  EXPECT_THAT(moving(), testing::ElementsAre("Header", "Beneath", "Own", "Above", "Lower", "Fade", "World", "OnTop"));
+  // Going with its popup, it gives them back too.
+  cover->Cover();
+  cover->sceneObject().SetActive(false);
+  EXPECT_FALSE(cover->IsCovering());
+  EXPECT_EQ(moving().size(), 8);
+}
+
+class ScreenCoverPlayTest : public LaunchTest {};
+
+// The shop opened from a board, by the coin shortage of a booster: under it the partner, the backdrop, the board's
+// header and the booster's offer stand still in their poses, the shop's own Sale badge throbs, and once it has closed
+// the rest goes on from where it stood.
+TEST_F(ScreenCoverPlayTest, UnderTheShopOpenedFromABoardWhatItHidesStandsStillAndGoesOnOnceItCloses) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play(
+      "progress 1001010\ncoins 100\n"
+      "sketch 30 WOODBOX:6; S S S S S S S S S; ? W2 ? ? ? ? ? W2 ?; ? ? ? ? ? ? ? ? ?; ? ? W1 ? ? ? ? ? ?; ? ? ? ? ? ? "
+      "? ? ?; W1 ? ? ? W1 ? ? ? W1; ? ? ? ? ? ? ? ? ?; ? ? ? ? ? ? W1 ? ?; ? ? ? ? ? ? W1 ? ?\n"
+      "wait 3\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\ntap BtnBuy\nuntil popup CoinShortagePopup\n"
+      "tap BtnOK\nuntil popup ShopPopup\nwait 1");
+  const Ref<SceneObject> partner = SceneObject::Find("GameScreen/Partner");
+  ASSERT_TRUE(partner);
+  const Ref<Animator> pose = partner->GetComponentInChildren<Animator>();
+  ASSERT_TRUE(pose);
+  const float stoodAt = pose->GetCurrentStateInfo().normalizedTime;
+  // Two seconds of frames.
+  int shopBadge = 0;
+  int frames = 0;
+  Until([&] {
+    const std::string work = AwakeWork();
+    for (const char* hidden : {"GameScreen/", "HudCanvas/", "BuyBoosterPopup/"}) {
+      EXPECT_THAT(work, Not(HasSubstr(hidden))) << "frame " << frames;
+    }
+    shopBadge += work.find("ShopPopup/CockpitHeader/SafeArea/Root/Contents/Coin/Sale") != std::string::npos;
+    return ++frames > 120;
+  });
+  EXPECT_GT(shopBadge, 0);
+  EXPECT_EQ(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
+  Play("back\nuntil gone ShopPopup\nuntil popup BuyBoosterPopup\nwait 1");
+  EXPECT_THAT(AwakeWork(), HasSubstr("BuyBoosterPopup/"));
+  EXPECT_NE(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
+}
+
+// Under the shop the city header's pulse of infinite life stands still too, though its count turns every second, and
+// pulses on once the shop has closed.
+TEST_F(ScreenCoverPlayTest, UnderTheShopTheCityHeadersPulseOfInfiniteLifeStandsStill) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  Play("wait 2");
+  const std::string header = "DefaultCanvas/CockpitHeader/";
+  EXPECT_THAT(AwakeWork(), HasSubstr(header));
+  Play("tap Contents/Shop/Button\nuntil popup ShopPopup\nwait 2");
+  EXPECT_THAT(AwakeWork(), Not(HasSubstr(header)));
+  Play("back\nuntil gone ShopPopup\nwait 1");
+  EXPECT_THAT(AwakeWork(), HasSubstr(header));
+}
+
+}  // namespace
+}  // namespace jorvel
