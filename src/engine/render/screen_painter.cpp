@@ -94,17 +94,32 @@ bool ScreenPainter::PaintChanges(Vector2Int size) {
   mMadeUnderlay = !kept && largest != rects.end() && *largest != whole && ReadyUnderlay(after, *largest);
   if (mUnderlay.holds && !mMadeUnderlay) RepairUnderlay(after);
 
+  // The parts repainted from the underlay come first, their pixels copied before anything is drawn into the picture:
+  // the copy waits until all that was asked to be drawn into it before has been drawn, which would have the renderer's
+  // threads draw twice in the frame. Parts that overlap are each painted over their copy before the next is copied.
   Gpu& gpu = Gpu::Get();
+  mUnderlaidRects.clear();
+  std::ranges::copy_if(rects, std::back_inserter(mUnderlaidRects), [&](const PixelRect& rect) {
+    return mUnderlay.holds && rect != whole && Contains(mUnderlay.rect, rect);
+  });
+  const bool apart = std::ranges::none_of(mUnderlaidRects, [&](const PixelRect& rect) {
+    return std::ranges::any_of(mUnderlaidRects,
+                               [&](const PixelRect& other) { return &other != &rect && Meet(rect, other); });
+  });
+  gpu.SetTarget(mPicture.get());
+  if (apart) {
+    for (const PixelRect& rect : mUnderlaidRects) gpu.CopyPixels(*mUnderlay.picture, rect);
+  }
+  for (const PixelRect& rect : mUnderlaidRects) {
+    if (!apart) gpu.CopyPixels(*mUnderlay.picture, rect);
+    gpu.LimitTo(rect);
+    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources, {.from = mUnderlay.top});
+  }
+  mUnderlaid = static_cast<int>(mUnderlaidRects.size());
   for (const PixelRect& rect : rects) {
+    if (std::ranges::find(mUnderlaidRects, rect) != mUnderlaidRects.end()) continue;
     gpu.LimitTo(rect == whole ? std::nullopt : std::optional(rect));
-    if (mUnderlay.holds && rect != whole && Contains(mUnderlay.rect, rect)) {
-      gpu.SetTarget(mPicture.get());
-      gpu.CopyToTarget(*mUnderlay.picture, rect);
-      RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources, {.from = mUnderlay.top});
-      ++mUnderlaid;
-    } else {
-      RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
-    }
+    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
   }
   gpu.LimitTo(std::nullopt);
   return true;

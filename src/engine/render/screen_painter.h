@@ -88,6 +88,8 @@ class ScreenPainter {
   // The last part large enough for an underlay that a paint without one repainted: one is made for a part that was
   // repainted before, however many paints of small parts came between, such as the clouds' between the partner's.
   PixelRect mLastLarge;
+  // Of the rectangles that the paint repaints, those inside the underlay.
+  std::vector<PixelRect> mUnderlaidRects;
   int mUnderlaid = 0;
   bool mMadeUnderlay = false;
 };

@@ -107,7 +107,8 @@ Task<> PhotographData::PhotographAsync(Ref<Transform> parent, Vector2Int main_te
                                        CancellationToken ct) {
   if (m_State != LoadState::Init) co_return;
   m_State = LoadState::Loading;
-  const bool exists = co_await RunOnWorker([this] { return DecidePicture(); });
+  // The job holds the photograph, which the album may let go while it runs.
+  const bool exists = co_await RunOnWorker([self = shared_from_this()] { return self->DecidePicture(); });
   if (exists) {
     m_MainTextureSize = main_tex_size;
     m_State = LoadState::Finished;

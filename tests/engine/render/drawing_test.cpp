@@ -1260,6 +1260,35 @@ TEST_F(Drawing, ASmallChangeUnderAPartRepaintedFromWhatLiesUnderItIsPaintedIntoT
   }
 }
 
+// A part repainted from what lies under it is copied from that before anything else of the paint is drawn into the
+// picture, though a change found before it lies beyond it: under Mesa's software renderer, a copy after drawing would
+// have its threads draw twice in the frame. Each paint shows what a whole repaint shows.
+TEST_F(Drawing, APartRepaintedFromWhatLiesUnderItIsCopiedBeforeAnythingIsDrawnIntoThePicture) {
+  Show("");
+  Vector2 figure(40, 40);
+  Vector2 far(2, 80);
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 100, 100}, Color32{40, 80, 160, 255}), mFlat, {});
+    // Found changed before the figure, in the list's order.
+    list.Add(Box({0, 0, 10, 10}, kGreen), glm::translate(mFlat, {far, 0}), {});
+    list.Add(Box({0, 0, 20, 20}, Color32{250, 30, 30, 220}), glm::translate(mFlat, {figure, 0}), {});
+  });
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  const int copiesBefore = Gpu::Get().copiesAfterDrawing();
+  for (int frame = 0; frame < 4; ++frame) {
+    figure.x = figure.x == 40 ? 42 : 40;
+    far.x = far.x == 2 ? 4 : 2;
+    StepFrames();
+    EXPECT_TRUE(painter.Paint({100, 100})) << "frame " << frame;
+    EXPECT_EQ(painter.repainted().size(), 2) << "frame " << frame;
+    EXPECT_EQ(painter.underlaid(), frame > 0 ? 1 : 0) << "frame " << frame;
+    EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)))
+        << "frame " << frame;
+  }
+  EXPECT_EQ(Gpu::Get().copiesAfterDrawing(), copiesBefore);
+}
+
 // Whatever changes under a part that is repainted from what lies under it, in its view or in a view under it, the
 // picture is what a whole repaint shows: in the frame of the change and in those after it, while the part goes on
 // changing.

@@ -113,6 +113,21 @@ TEST_F(PhotographLoadingTest, AStoryPhotographIsDrawnAgainWithoutAPartnerAndAMap
   EXPECT_EQ(album().Find(Type::Manual, 0)->State(), LoadState::Finished);
 }
 
+// The worker that checks a photograph's picture holds the photograph until its answer is taken: an album that lets it
+// go meanwhile, as one closed or a game that ends does, left the worker writing into what had been freed.
+TEST_F(PhotographLoadingTest, AWorkerThatChecksAPictureHoldsItsPhotographUntilItsAnswerIsTaken) {
+  Store("older", 1, Picture({10, 200, 30, 255}), true);
+  auto photograph = std::make_shared<PhotographData>("older", nullptr);
+  const CancellationSource source;
+  Detach(WithCancellation(source.token(), photograph->PhotographAsync({}, {8, 8}, 0, source.token())));
+  source.Cancel();
+  const std::weak_ptr<PhotographData> checked = photograph;
+  photograph.reset();
+  EXPECT_FALSE(checked.expired());
+  StepFrames();
+  EXPECT_TRUE(checked.expired());
+}
+
 TEST_F(PhotographLoadingTest, ABestShotWhoseNameIsNoPlainFileNameIsRefused) {
   for (const std::string hash : {"../../Save/d2000", "a..b", ".hidden", "x/y", ""}) {
     SCOPED_TRACE(hash);

@@ -832,11 +832,14 @@ void Gpu::TakeEarlierErrors() {
 }
 
 void Gpu::SetTarget(const Texture* target) {
+  // A target set in place of another sends what was drawn into that one.
+  if (target != mTarget) mDrawnIntoTarget = false;
   mTarget = target;
   glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
 }
 
 void Gpu::Changed(const Texture* target, std::optional<PixelRect> area) {
+  if (target == mTarget) mDrawnIntoTarget = true;
   // A texture that is drawn into has its objects already.
   if (!target || !target->mGpu) return;
   GpuTexture& gpu = *target->mGpu;
@@ -1160,6 +1163,19 @@ void Gpu::CopyToTarget(const Texture& picture, std::optional<PixelRect> part) {
   mLimit = limit;
 }
 
+void Gpu::CopyPixels(const RenderTexture& picture, const PixelRect& part) {
+  mCopiesAfterDrawing += mDrawnIntoTarget;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(picture));
+  glDisable(GL_SCISSOR_TEST);
+  const int right = part.x + part.width;
+  const int top = part.y + part.height;
+  glBlitFramebuffer(part.x, part.y, right, top, part.x, part.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  SetTarget(mTarget);
+  Changed(mTarget, part);
+  // Copied as memory, at once.
+  mDrawnIntoTarget = false;
+}
+
 void Gpu::UpdateMipmaps(const Texture& texture) {
   if (!texture.sampling().mipmaps) return;
   Bind(texture);
@@ -1186,6 +1202,7 @@ void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<ui
     throw std::invalid_argument("the part read lies beyond the picture");
   }
   SetTarget(&texture);
+  mDrawnIntoTarget = false;
   TakeEarlierErrors();
   glReadPixels(part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
   if (const std::string errors = TakeErrors(); !errors.empty()) {
@@ -1195,6 +1212,7 @@ void Gpu::ReadPixels(const Texture& texture, const PixelRect& part, std::span<ui
 }
 
 void Gpu::Flush() {
+  mDrawnIntoTarget = false;
   const GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
   if (const auto before = static_cast<GLsync>(std::exchange(mSent, sent))) {
@@ -1203,6 +1221,9 @@ void Gpu::Flush() {
   }
 }
 
-void Gpu::Finish() { glFinish(); }
+void Gpu::Finish() {
+  mDrawnIntoTarget = false;
+  glFinish();
+}
 
 }  // namespace jorvel

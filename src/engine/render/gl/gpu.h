@@ -84,6 +84,11 @@ class Gpu {
   void CopyTarget(const PixelRect& area, const Texture& copy);
   // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
   void CopyToTarget(const Texture& picture, std::optional<PixelRect> part = {});
+  // The same from a render texture, whose pixels and the target's count from the same lower left, and which both hold
+  // `part`: by a blit of the same size, unscissored, which Mesa's software renderer copies as memory on the calling
+  // thread rather than painting it on its own. It waits until all that was asked to be drawn into either has been
+  // drawn, and so is best done before anything is drawn into the target.
+  void CopyPixels(const RenderTexture& picture, const PixelRect& part);
 
   // Changes whenever the texture's pixels do, on the CPU or by drawing into it, and is never the same for two textures:
   // what is drawn with the same revision looks the same. Sends the GPU what it lacks of the texture.
@@ -113,6 +118,9 @@ class Gpu {
     size_t draws = 0;
   };
   const DrawCounts& lastDraw() const { return mLastDraw; }
+  // How many times `CopyPixels` found something drawn into the target since it was set, read or sent: under Mesa's
+  // software renderer each of those has its threads draw once more in the frame.
+  int copiesAfterDrawing() const { return mCopiesAfterDrawing; }
 
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
@@ -258,6 +266,9 @@ class Gpu {
   std::vector<bool> mWholeOnly;
   std::vector<float> mQuadPixels;
   DrawCounts mLastDraw;
+  // Something was drawn into the target since it was set, read or sent.
+  bool mDrawnIntoTarget = false;
+  int mCopiesAfterDrawing = 0;
   // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first; and the quad
   // with which `Clear` paints a part, kept so that clearing asks for no memory.
   struct Swatch {
