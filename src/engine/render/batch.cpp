@@ -11,35 +11,30 @@ bool Overlap(Vector2 min, Vector2 max, const QuadRun& run) {
   return run.min.x < max.x && min.x < run.max.x && run.min.y < max.y && min.y < run.max.y;
 }
 
-bool Overlap(const BatchList::Batch& batch, const QuadRun& run) {
-  if (!Overlap(batch.min, batch.max, run)) return false;
-  return std::any_of(batch.boxes.begin(), batch.boxes.begin() + batch.boxCount,
-                     [&](const Box& box) { return Overlap(box.min, box.max, run); });
-}
-
 float Area(Vector2 min, Vector2 max) { return (max.x - min.x) * (max.y - min.y); }
 
 bool Contains(const Box& box, Vector2 min, Vector2 max) {
   return box.min.x <= min.x && box.min.y <= min.y && max.x <= box.max.x && max.y <= box.max.y;
 }
 
+}  // namespace
+
 // Keeps the boxes few: when there are too many, the two whose union wastes least become one. Many small quads in one
 // batch, as sprites scattered over the screen, soon fall inside a box that is there, and add none.
-void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
-  const auto boxes = std::span(batch.boxes).first(batch.boxCount);
-  if (std::ranges::any_of(boxes, [&](const Box& box) { return Contains(box, min, max); })) return;
-  batch.boxes[batch.boxCount++] = {min, max};
-  if (batch.boxCount < BatchList::Batch::kMostBoxes) return;
+void BatchList::Boxes::Cover(const Box& added) {
+  if (std::ranges::any_of(shown(), [&](const Box& box) { return Contains(box, added.min, added.max); })) return;
+  boxes[count++] = added;
+  if (count < kMost) return;
   // Each box's own area once, rather than for each pair that it is in.
-  std::array<float, BatchList::Batch::kMostBoxes> areas;
-  for (size_t i = 0; i < batch.boxCount; ++i) areas[i] = Area(batch.boxes[i].min, batch.boxes[i].max);
+  std::array<float, kMost> areas;
+  for (size_t i = 0; i < count; ++i) areas[i] = Area(boxes[i].min, boxes[i].max);
   size_t keep = 0;
   size_t merged = 1;
   float leastWaste = std::numeric_limits<float>::max();
-  for (size_t i = 0; i < batch.boxCount; ++i) {
-    for (size_t j = i + 1; j < batch.boxCount; ++j) {
-      const Box& a = batch.boxes[i];
-      const Box& b = batch.boxes[j];
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = i + 1; j < count; ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
       const float waste = Area(glm::min(a.min, b.min), glm::max(a.max, b.max)) - areas[i] - areas[j];
       if (waste < leastWaste) {
         leastWaste = waste;
@@ -48,18 +43,17 @@ void Cover(BatchList::Batch& batch, Vector2 min, Vector2 max) {
       }
     }
   }
-  batch.boxes[keep] = {glm::min(batch.boxes[keep].min, batch.boxes[merged].min),
-                       glm::max(batch.boxes[keep].max, batch.boxes[merged].max)};
-  batch.boxes[merged] = batch.boxes[--batch.boxCount];
+  boxes[keep] = {glm::min(boxes[keep].min, boxes[merged].min), glm::max(boxes[keep].max, boxes[merged].max)};
+  boxes[merged] = boxes[--count];
 }
-
-}  // namespace
 
 void BatchList::Clear() {
   mVertexCount = 0;
   mBatchedVertexCount = 0;
   mLinks.clear();
   mBatches.clear();
+  mBoxes.clear();
+  mUncovered.clear();
   mCoverage = 0;
   mUsesStencil = false;
 }
@@ -70,12 +64,26 @@ ProjectedVertex* BatchList::AddVertices(size_t count) {
   return mVertices.data() + mVertexCount - count;
 }
 
+std::span<const Box> BatchList::BoxesOf(size_t batch) const {
+  if (!mUncovered.empty()) CoverRuns();
+  return mBoxes[batch].shown();
+}
+
+void BatchList::CoverRuns() const {
+  // Each batch takes its runs' boxes in the order they came, as it would have taken each as it came.
+  for (const Uncovered& run : mUncovered) mBoxes[run.batch].Cover(run.box);
+  mUncovered.clear();
+}
+
 BatchList::Batch* BatchList::FindBatch(const QuadRun& run) {
   for (size_t back = 1; back <= std::min(kMaxLookBack, mBatches.size()); ++back) {
-    Batch& batch = mBatches[mBatches.size() - back];
+    const size_t index = mBatches.size() - back;
+    Batch& batch = mBatches[index];
     if (batch.state == run.state) return &batch;
     const bool bothPaint = batch.state.purpose == DrawState::Purpose::Paint && run.state.purpose == batch.state.purpose;
-    if (!bothPaint || Overlap(batch, run)) break;
+    if (!bothPaint) break;
+    const auto overlaps = [&](const Box& box) { return Overlap(box.min, box.max, run); };
+    if (Overlap(batch.min, batch.max, run) && std::ranges::any_of(BoxesOf(index), overlaps)) break;
   }
   return nullptr;
 }
@@ -88,12 +96,13 @@ void BatchList::Append(const QuadRun& run) {
   if (!batch) {
     mUsesStencil |=
         run.state.purpose != DrawState::Purpose::Paint || run.state.maskInteraction != MaskInteraction::None;
+    mUncovered.push_back({static_cast<uint32_t>(mBatches.size()), {run.min, run.max}});
     mBatches.push_back({run.state, run.vertexCount, run.min, run.max, run.tinted, newLink, newLink});
-    Cover(mBatches.back(), run.min, run.max);
+    mBoxes.emplace_back();
     mLinks.push_back({run.firstVertex, run.vertexCount, 0});
     return;
   }
-  Cover(*batch, run.min, run.max);
+  mUncovered.push_back({static_cast<uint32_t>(batch - mBatches.data()), {run.min, run.max}});
   batch->vertexCount += run.vertexCount;
   batch->tinted |= run.tinted;
   batch->min = glm::min(batch->min, run.min);

@@ -58,10 +58,6 @@ class BatchList {
   };
 
   struct Batch {
-    // What its runs cover, as a few boxes, so that a batch with runs at both ends of the view does not seem to cover
-    // all that lies between them.
-    static constexpr size_t kMostBoxes = 8;
-
     DrawState state;
     uint32_t vertexCount = 0;
     Vector2 min;
@@ -69,8 +65,6 @@ class BatchList {
     bool tinted = false;
     uint32_t firstLink = 0;
     uint32_t lastLink = 0;
-    std::array<Box, kMostBoxes> boxes{};
-    uint8_t boxCount = 0;
   };
 
   void Clear();
@@ -84,6 +78,9 @@ class BatchList {
   void Append(const QuadRun& run);
 
   std::span<const Batch> batches() const { return mBatches; }
+  // The boxes of the batch of that number. They are worked out when first asked for, as only a batch that another run
+  // or a limit may overlap is asked about: a list painted whole needs none.
+  std::span<const Box> BoxesOf(size_t batch) const;
   bool usesStencil() const { return mUsesStencil; }
   // The boxes around the runs, summed, as a multiple of the view.
   float coverage() const { return mCoverage; }
@@ -102,13 +99,35 @@ class BatchList {
     uint32_t next;
   };
 
+  // What a batch's runs cover, as a few boxes, so that a batch with runs at both ends of the view does not seem to
+  // cover all that lies between them.
+  struct Boxes {
+    static constexpr size_t kMost = 8;
+
+    std::array<Box, kMost> boxes;
+    uint8_t count = 0;
+
+    std::span<const Box> shown() const { return std::span(boxes).first(count); }
+    void Cover(const Box& added);
+  };
+  // A run's box that its batch's boxes do not cover yet.
+  struct Uncovered {
+    uint32_t batch;
+    Box box;
+  };
+
   Batch* FindBatch(const QuadRun& run);
+  // Brings every batch's boxes up to date with its runs.
+  void CoverRuns() const;
 
   std::vector<ProjectedVertex> mVertices;
   size_t mVertexCount = 0;
   size_t mBatchedVertexCount = 0;
   std::vector<Link> mLinks;
   std::vector<Batch> mBatches;
+  // One for each batch, and the runs' boxes that they have yet to take, in the order the runs came.
+  mutable std::vector<Boxes> mBoxes;
+  mutable std::vector<Uncovered> mUncovered;
   float mCoverage = 0;
   bool mUsesStencil = false;
 };

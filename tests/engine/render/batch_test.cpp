@@ -36,8 +36,10 @@ QuadRun AddRun(BatchList& list, std::mt19937& random, int number) {
 // Many small quads fall inside boxes that their batch already has, and batches gather more runs than they keep boxes.
 TEST(BatchListTest, NoRunIsPaintedBeforeOneThatItOverlapsAndEveryRunLiesInABoxOfItsBatch) {
   std::mt19937 random(7);
+  // One list for every round, as a frame's lists are kept: nothing of a round may reach the next.
+  BatchList list;
   for (int round = 0; round < 40; ++round) {
-    BatchList list;
+    list.Clear();
     std::vector<QuadRun> runs;
     for (int number = 0; number < 300; ++number) runs.push_back(AddRun(list, random, number));
 
@@ -60,8 +62,7 @@ TEST(BatchListTest, NoRunIsPaintedBeforeOneThatItOverlapsAndEveryRunLiesInABoxOf
           ASSERT_LT(paintedAt[earlier], paintedAt[later]) << "round " << round << ", runs " << earlier << ", " << later;
         }
       }
-      const BatchList::Batch& its = list.batches()[batchOf[later]];
-      const auto boxes = std::span(its.boxes).first(its.boxCount);
+      const std::span<const BatchList::Box> boxes = list.BoxesOf(batchOf[later]);
       ASSERT_TRUE(std::ranges::any_of(boxes, [&](const BatchList::Box& box) { return Inside(box, runs[later]); }))
           << "round " << round << ", run " << later;
     }

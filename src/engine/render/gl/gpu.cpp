@@ -211,10 +211,10 @@ bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-bool Reaches(const BatchList::Batch& batch, const BatchList::Box& area) {
-  return Overlap({batch.min, batch.max}, area) &&
-         std::ranges::any_of(std::span(batch.boxes).first(batch.boxCount),
-                             [&](const BatchList::Box& box) { return Overlap(box, area); });
+bool Reaches(const BatchList& list, size_t batch, const BatchList::Box& area) {
+  const BatchList::Batch& its = list.batches()[batch];
+  return Overlap({its.min, its.max}, area) &&
+         std::ranges::any_of(list.BoxesOf(batch), [&](const BatchList::Box& box) { return Overlap(box, area); });
 }
 
 // Notes which squares of `area` of the picture, whose pixels are `pixels`, are opaque all over.
@@ -925,7 +925,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     // A batch that reads its own target is not drawn, nor one outside the limit, and such hide nothing. The texture is
     // sent to the GPU only for a batch that is drawn, and only when its pixels are asked about.
     const bool drawnAtAll =
-        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(batches[index], *limit));
+        paints && !(state.sampled() && state.sampled() == mTarget) && (!limit || Reaches(list, index, *limit));
     const Texture* sampled = state.sampled();
     const bool mipmaps = sampled && sampled->sampling().mipmaps;
     const GpuTexture* gpu = nullptr;
@@ -1040,7 +1040,7 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   const auto isDrawn = [&](size_t index) {
-    return mDrawn[index].quads > 0 && (!limit || Reaches(list.batches()[index], *limit));
+    return mDrawn[index].quads > 0 && (!limit || Reaches(list, index, *limit));
   };
   // Under a limit that no mask reaches, nor anything drawn through one, nothing writes or reads the stencil there. The
   // software renderer clears a part of it by drawing a quad over the part, in every repainted rectangle.
