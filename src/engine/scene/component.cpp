@@ -19,6 +19,7 @@ const std::string& Component::name() const { return mObject->name(); }
 std::string Component::Path() const { return mObject->Path(); }
 
 void Component::SetEnabled(bool enabled) {
+  if (enabled != mEnabled && mTransform) mTransform->NoteChange();
   mEnabled = enabled;
   if (mObject) FollowActivity();
 }

@@ -105,6 +105,7 @@ void SceneObject::SetAside() {
 bool SceneObject::isSetAside() const { return !mTransform->mParent && !mTransform->mScene; }
 
 void SceneObject::SetActive(bool active) {
+  if (active != mActiveSelf) mTransform->NoteChange();
   mActiveSelf = active;
   FollowParentActivity();
 }
@@ -113,7 +114,7 @@ void SceneObject::ActivateTogether(std::span<const Ref<SceneObject>> objects) {
   AffectedComponents kept;
   std::vector<Component*>& affected = kept.list();
   for (const Ref<SceneObject>& object : objects) {
-    object->mActiveSelf = true;
+    if (!std::exchange(object->mActiveSelf, true)) object->mTransform->NoteChange();
     object->SpreadActivity(affected);
   }
   for (Component* component : affected) component->FollowActivity();

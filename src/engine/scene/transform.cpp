@@ -31,6 +31,7 @@ void Transform::SetParent(Ref<Transform> parent, bool keepWorldPlacement) {
   const Vector2 size = rect().size();
   Transform* oldParent = mParent;
   Scene& scene = sceneObject().scene();
+  if (mParent) mParent->NoteChange();
   Unlink();
   Link(parent.get(), scene);
   if (keepWorldPlacement) {
@@ -100,6 +101,7 @@ void Transform::SetSiblingIndex(int index) {
   if (index == siblingIndex()) return;
   Unlink();
   Siblings().insert(Siblings().begin() + index, this);
+  NoteChange();
   if (mParent) mParent->NotifyChildrenChanged();
 }
 
@@ -209,9 +211,18 @@ void Transform::CopyPlacement(const Transform& other) {
   Invalidate();
 }
 
+void Transform::NoteChange() {
+  for (Transform* at = this; at; at = at->mParent) ++at->mTreeVersion;
+}
+
 void Transform::Invalidate() {
+  NoteChange();
+  MarkStale();
+}
+
+void Transform::MarkStale() {
   if (std::exchange(mStale, true)) return;
-  for (Transform* child : mChildren) child->Invalidate();
+  for (Transform* child : mChildren) child->MarkStale();
 }
 
 void Transform::Refresh() const {

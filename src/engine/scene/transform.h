@@ -72,6 +72,12 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocal() * Vector4(world, 1); }
   // Changes whenever `localToWorld` or `rect` may have, so that users can cache what they derive from them.
   uint32_t version() const;
+  // Changes whenever anything at or under the transform may have changed what it draws: a placement, the children or
+  // their order, an object's activity, a component enabled or disabled, a graphic's mesh. What lies above is not
+  // counted (`version` tells of that), so that users may keep what they learnt of a subtree.
+  uint32_t treeVersion() const { return mTreeVersion; }
+  // Tells the transform and everything above it that something at it changed.
+  void NoteChange();
 
   bool isRect() const { return mPlacement.isRect; }
   // The local position so far becomes the anchored position.
@@ -152,7 +158,9 @@ class Transform final : public Component {
   void NotifyParentChanged();
   Vector2 AnchorPoint() const;
   void SetRectValue(Vector2& field, Vector2 value);
+  // A change of the transform's own placement: it and everything under it are stale.
   void Invalidate();
+  void MarkStale();
   void Refresh() const;
 
   Transform* mParent = nullptr;
@@ -163,6 +171,7 @@ class Transform final : public Component {
   // When a transform is stale, so is everything under it.
   mutable bool mStale = true;
   mutable uint32_t mVersion = 0;
+  uint32_t mTreeVersion = 0;
   mutable Matrix4 mLocalToWorld;
   mutable Rect mRect;
 };

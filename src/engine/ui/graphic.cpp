@@ -45,6 +45,7 @@ Canvas* Graphic::canvas() { return Canvas::Of(transform()); }
 
 void Graphic::SetVerticesDirty() {
   mDirty = true;
+  transform().NoteChange();
   if (isActiveAndEnabled()) CanvasSystem::Get().QueueRebuild(*this);
 }
 

@@ -109,5 +109,67 @@ TEST_F(SceneTest, ARectFollowsItsParentsSize) {
   EXPECT_EQ(bar.anchoredPosition(), Vector2(0, -150));
 }
 
+// A change at `Leaf`, which lies under `Branch` under `Root`, beside `Other`; `Other` sees it only when the change
+// moves one of its children.
+struct TreeChange {
+  const char* name;
+  void (*change)(Transform& leaf, Transform& other);
+  bool reachesOther = false;
+};
+
+TEST_F(SceneTest, EveryChangeInASubtreeIsCountedAboveItAndNowhereElse) {
+  const TreeChange changes[] = {
+      {"moved", [](Transform& leaf, Transform&) { leaf.SetLocalPosition({1, 0, 0}); }},
+      {"turned", [](Transform& leaf, Transform&) { leaf.SetLocalEulerAngles({0, 0, 30}); }},
+      {"scaled", [](Transform& leaf, Transform&) { leaf.SetLocalScale(2); }},
+      {"resized", [](Transform& leaf, Transform&) { leaf.SetSizeDelta({5, 5}); }},
+      {"placed alike", [](Transform& leaf, Transform& other) { leaf.CopyPlacement(other); }},
+      {"deactivated", [](Transform& leaf, Transform&) { leaf.sceneObject().SetActive(false); }},
+      {"component disabled", [](Transform& leaf, Transform&) { leaf.GetComponent<Recorder>()->SetEnabled(false); }},
+      {"child made", [](Transform& leaf, Transform&) { SceneObject::Create("New", leaf); }},
+      {"child taken in", [](Transform& leaf, Transform& other) { other.GetChild(0)->SetParent(leaf); }, true},
+      {"child sent away", [](Transform& leaf, Transform& other) { leaf.GetChild(0)->SetParent(other); }, true},
+      {"children reordered", [](Transform& leaf, Transform&) { leaf.GetChild(1)->SetAsFirstSibling(); }},
+  };
+  for (const TreeChange& each : changes) {
+    SCOPED_TRACE(each.name);
+    Transform& root = SceneObject::Create("Root")->transform();
+    Transform& branch = SceneObject::Create("Branch", root)->transform();
+    Transform& leaf = SceneObject::Create("Leaf", branch)->transform();
+    leaf.sceneObject().AddComponent<Recorder>();
+    SceneObject::Create("First", leaf);
+    SceneObject::Create("Second", leaf);
+    Transform& other = SceneObject::Create("Other", root)->transform();
+    SceneObject::Create("Waiting", other);
+    // The leaf counts its own changes too.
+    const std::array<const Transform*, 3> counting{&leaf, &branch, &root};
+    std::array<uint32_t, 3> before{};
+    for (size_t i = 0; i < counting.size(); ++i) before[i] = counting[i]->treeVersion();
+    const uint32_t otherBefore = other.treeVersion();
+    each.change(leaf, other);
+    for (size_t i = 0; i < counting.size(); ++i)
+      EXPECT_NE(counting[i]->treeVersion(), before[i]) << counting[i]->name();
+    EXPECT_EQ(other.treeVersion() != otherBefore, each.reachesOther);
+  }
+  TakeTrace();
+}
+
+TEST_F(SceneTest, WhatChangesNothingOrLiesAboveIsNotCountedInASubtree) {
+  Transform& root = SceneObject::Create("Root")->transform();
+  Transform& leaf = SceneObject::Create("Leaf", root)->transform();
+  leaf.SetLocalPosition({1, 2, 3});
+  leaf.SetSizeDelta({4, 4});
+  const uint32_t before = leaf.treeVersion();
+  const uint32_t placed = leaf.version();
+  leaf.SetLocalPosition({1, 2, 3});
+  leaf.SetSizeDelta({4, 4});
+  leaf.sceneObject().SetActive(true);
+  leaf.SetSiblingIndex(0);
+  EXPECT_EQ(leaf.treeVersion(), before);
+  root.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(leaf.treeVersion(), before);
+  EXPECT_NE(leaf.version(), placed);
+}
+
 }  // namespace
 }  // namespace jorvel
