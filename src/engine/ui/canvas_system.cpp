@@ -19,6 +19,7 @@ namespace jorvel {
 namespace {
 
 constexpr auto kObjectBytes = static_cast<std::ptrdiff_t>(sizeof(SceneObject));
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // The components of one object that matter to a canvas. The first two are found even when disabled.
 struct Parts {
@@ -138,6 +139,61 @@ Rect BoundsOf(const Mesh& mesh) {
   return Rect::FromCorners(min, max);
 }
 
+// The box in the world around all that a world canvas's tree may draw, and what that was learnt from: its placement
+// and everything under it. While those hold, a canvas whose box lies out of a camera's view would add nothing to its
+// list, and is not walked: of a city's hundred and twenty stage points, a few are on the screen at a time.
+struct Reach {
+  // Rounding aside, a little further than anything that shows.
+  static constexpr float kMargin = 1.0f / 64;
+
+  bool known = false;
+  uint32_t placement = 0;
+  uint32_t tree = 0;
+  Vector3 min{kInfinity};
+  Vector3 max{-kInfinity};
+
+  bool Holds(const Transform& root) const { return known && root.treeVersion() == tree && root.version() == placement; }
+
+  void Begin(const Transform& root) {
+    *this = {.known = true, .placement = root.version(), .tree = root.treeVersion()};
+  }
+
+  void Take(const Mesh& mesh, const Matrix4& toWorld) {
+    if (mesh.vertices.empty()) return;
+    Vector3 low(kInfinity);
+    Vector3 high(-kInfinity);
+    for (const Vertex& vertex : mesh.vertices) {
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+      const Vector3 world = toWorld * Vector4(local, 1);
+      min = glm::min(min, world);
+      max = glm::max(max, world);
+    }
+  }
+
+  // Whether all of it lies beyond one side of the view, in front of the eye, as a list tells what to leave out; in
+  // doubt, false.
+  bool IsOutOf(const Matrix4& worldToClip) const {
+    if (min.x > max.x) return true;
+    Vector2 low(kInfinity);
+    Vector2 high(-kInfinity);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 world((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+      const Vector4 clip = worldToClip * Vector4(world, 1);
+      if (!(clip.w > kMargin)) return false;
+      const Vector2 onScreen = Vector2(clip) / clip.w;
+      low = glm::min(low, onScreen);
+      high = glm::max(high, onScreen);
+    }
+    const Vector2 viewMin = kWholeView.min() - kMargin;
+    const Vector2 viewMax = kWholeView.max() + kMargin;
+    return high.x < viewMin.x || high.y < viewMin.y || low.x > viewMax.x || low.y > viewMax.y;
+  }
+};
+
 // What drawing a canvas that is sorted by itself needs to know beside its tree: the same in every list of a moment
 // that holds the scene still.
 struct DrawnCanvas {
@@ -146,13 +202,16 @@ struct DrawnCanvas {
   const Camera* camera = nullptr;
   int layer = 0;
   CanvasGroup::Effect groups;
+  // Kept from one moment to the next.
+  Reach* reach = nullptr;
 
-  DrawnCanvas(Canvas& drawn, const Canvas& root, CanvasGroup::Effect above)
+  DrawnCanvas(Canvas& drawn, const Canvas& root, CanvasGroup::Effect above, Reach& kept)
       : canvas(&drawn),
         mode(root.rootsRenderMode()),
         camera(root.rootsEventCamera()),
         layer(drawn.sceneObject().layer()),
-        groups(above) {}
+        groups(above),
+        reach(&kept) {}
 
   bool IsDrawnIn(const DrawList& list) const { return Canvas::IsDrawnIn(list, mode, camera, layer); }
 };
@@ -162,8 +221,11 @@ class Painter {
  public:
   Painter(DrawList& list, const DrawnCanvas& drawn) : mList(list), mDrawn(drawn) {}
 
-  void Paint() {
+  // Into `reach`, when given, also the box around all that the tree may draw, whatever it draws now.
+  void Paint(Reach* reach = nullptr) {
     Transform& root = mDrawn.canvas->transform();
+    if (reach) reach->Begin(root);
+    mReach = reach;
     mList.BeginItem(mDrawn.canvas->sortingOrder(), root.position());
     Paint(root, Parts(root), mDrawn.groups, std::nullopt);
   }
@@ -173,6 +235,7 @@ class Painter {
   void Paint(Transform& node, const Parts& parts, CanvasGroup::Effect groups, std::optional<Rect> clip) {
     if (parts.group) groups = parts.group->Combine(groups);
     const bool masks = parts.mask && parts.graphic;
+    if (mReach && parts.graphic) mReach->Take(parts.graphic->mesh(), node.localToWorld());
     if (parts.graphic && (!masks || parts.mask->showMaskGraphic())) PaintGraphic(*parts.graphic, groups.alpha, clip);
 
     if (parts.rectMask) {
@@ -210,6 +273,7 @@ class Painter {
   DrawList& mList;
   const DrawnCanvas& mDrawn;
   std::optional<Matrix4> mToCanvasAxes;
+  Reach* mReach = nullptr;
 };
 
 // What a hit test needs to know of a canvas besides the point; the rest is left out when it is not on the screen.
@@ -321,6 +385,7 @@ struct CanvasSystem::Drawn {
     // Its part of `groups`.
     uint32_t firstGroup = 0;
     uint32_t endGroup = 0;
+    Reach reach;
   };
 
   uint64_t moment = 0;
@@ -337,7 +402,7 @@ struct CanvasSystem::Drawn {
       const auto first = static_cast<uint32_t>(groups.size());
       Canvas* root = nullptr;
       if (TakeGroupsIfDrawnAlone(*canvas, root, groups)) {
-        alone.push_back({canvas, root, first, static_cast<uint32_t>(groups.size())});
+        alone.push_back({canvas, root, first, static_cast<uint32_t>(groups.size()), {}});
       }
     }
     known = true;
@@ -422,13 +487,25 @@ void CanvasSystem::Draw(DrawList& list) {
     mDrawn->moment = moment;
     if (!mDrawn->known) mDrawn->Learn(mCanvases);
     mDrawn->canvases.clear();
-    for (const Drawn::Alone& alone : mDrawn->alone) {
+    for (Drawn::Alone& alone : mDrawn->alone) {
       const auto groups = std::span(mDrawn->groups).subspan(alone.firstGroup, alone.endGroup - alone.firstGroup);
-      mDrawn->canvases.emplace_back(*alone.canvas, *alone.root, Combined(groups));
+      mDrawn->canvases.emplace_back(*alone.canvas, *alone.root, Combined(groups), alone.reach);
     }
   }
+  std::optional<Matrix4> worldToClip;
   for (const DrawnCanvas& drawn : mDrawn->canvases) {
-    if (drawn.IsDrawnIn(list)) Painter(list, drawn).Paint();
+    if (!drawn.IsDrawnIn(list)) continue;
+    if (drawn.mode != RenderMode::World) {
+      Painter(list, drawn).Paint();
+      continue;
+    }
+    if (!worldToClip) worldToClip = list.view().projection * list.view().worldToView;
+    const Reach& reach = *drawn.reach;
+    if (!reach.Holds(drawn.canvas->transform())) {
+      Painter(list, drawn).Paint(drawn.reach);
+    } else if (!reach.IsOutOf(*worldToClip)) {
+      Painter(list, drawn).Paint();
+    }
   }
 }
 

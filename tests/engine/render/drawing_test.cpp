@@ -355,6 +355,37 @@ TEST_F(Drawing, WhatAQuadDrawnLaterHidesOrWhatShowsNothingIsNotDrawn) {
   EXPECT_EQ(Gpu::Get().lastDraw().unblendedBatches, 2u);
 }
 
+// What is told opaque of a picture follows each change of its pixels, however often the same parts were asked about.
+TEST_F(Drawing, WhatIsToldOpaqueOfAPictureFollowsEachChangeOfItsPixels) {
+  Texture picture(Bitmap(64, 64, kGreen));
+  const Rect whole{0, 0, 1, 1};
+  const Rect leftHalf{0, 0, 0.5f, 1};
+  const Rect corner{0, 0, 0.125f, 0.125f};
+  Gpu& gpu = Gpu::Get();
+  const auto told = [&] {
+    std::string answers;
+    for (const Rect& part : {whole, leftHalf, corner}) answers += gpu.IsOpaque(picture, part) ? '#' : '.';
+    return answers;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* told;
+  } cases[] = {
+      {"as it is", [] {}, "###"},
+      {"a pixel on the right made clear", [&] { picture.Update(Bitmap(1, 1), 48, 8); }, ".##"},
+      {"made opaque again", [&] { picture.Update(Bitmap(1, 1, kGreen), 48, 8); }, "###"},
+      {"a pixel in the corner made clear", [&] { picture.Update(Bitmap(1, 1), 2, 61); }, "..."},
+      {"replaced whole", [&] { picture.SetPixels(Bitmap(64, 64, kGreen)); }, "###"},
+  };
+  for (const auto& each : cases) {
+    each.make();
+    // Asked twice, as a frame and the next ask.
+    EXPECT_EQ(told(), each.told) << each.change;
+    EXPECT_EQ(told(), each.told) << each.change << ", asked again";
+  }
+}
+
 TEST_F(Drawing, SpriteMasksShowTheInsideOrTheOutside) {
   Show(R"(
     Sprite: {scale: 4, SpriteRenderer: {sprite: a/White, maskInteraction: VisibleInsideMask}}

@@ -226,5 +226,98 @@ TEST_F(DrawingTest, MeshIsRebuiltOnlyWhenStaleEvenIfNothingIsDrawn) {
   EXPECT_EQ(effect->runs, 2);
 }
 
+// Counts the times that a list asks it to draw.
+class CountedGraphic : public Graphic {
+ public:
+  void Draw(DrawList& list, const Matrix4& toWorld, Color tint) override {
+    ++draws;
+    Graphic::Draw(list, toWorld, tint);
+  }
+  int draws = 0;
+};
+
+// Moves its graphic's mesh sideways.
+class Shift : public MeshEffect {
+ public:
+  void ModifyMesh(Mesh& mesh) override {
+    for (Vertex& vertex : mesh.vertices) vertex.position.x += mBy;
+  }
+  void SetBy(float by) {
+    mBy = by;
+    SetVerticesDirty();
+  }
+
+ private:
+  float mBy = 0;
+};
+
+// A world canvas beyond the camera's view is walked once, and again only after a change that could bring some of it
+// into view; each such change shows at once.
+TEST_F(DrawingTest, AWorldCanvasOutOfViewIsWalkedAgainOnlyAfterAChangeThatCouldBringItIn) {
+  const Ref<SceneObject> root = Build(R"({children: {
+    Eye: {at: [0, 0, -10], Camera: {orthographicSize: 40}},
+    Here: {at: [20, 0], size: 40, Canvas: {mode: World}, Image: {}},
+    Holder: {children: {Away: {at: [200, 0], size: 40, Canvas: {mode: World}, children: {
+      Part: {size: 40},
+      Hidden: {at: [-220, 0], size: 40, active: false, Image: {color: '#f00'}},
+      Disabled: {at: [-220, 0], size: 40, Image: {color: '#f00', enabled: false}}}}}},
+    Aside: {at: [-20, 0], size: 40, active: false, Image: {color: '#f00'}}}})");
+  const Ref<CountedGraphic> part = At("Part")->sceneObject().AddComponent<CountedGraphic>();
+  part->SetColor(Color{1, 0, 0, 1});
+  const Ref<Shift> shift = At("Part")->sceneObject().AddComponent<Shift>();
+  StepFrames();
+  const char* const before = ".... ..## ..## ....";
+  ASSERT_EQ(Picture(), before);
+  const int walked = part->draws;
+  Picture();
+  StepFrames(2);
+  Picture();
+  EXPECT_EQ(part->draws, walked) << "while nothing changed";
+
+  const Ref<Transform> away = At("Away");
+  // Found among the inactive too.
+  const Ref<Transform> hidden = away->Find("Hidden");
+  const Ref<Transform> aside = root->transform().Find("Aside");
+  Ref<SceneObject> made;
+  const char* const shown = ".... rr## rr## ....";
+  const Change cases[] = {
+      {"the canvas moved", [&] { away->SetLocalPosition({-20, 0, 0}); }, [&] { away->SetLocalPosition({200, 0, 0}); },
+       shown},
+      {"what holds it moved", [&] { At("Holder")->SetLocalPosition({-220, 0, 0}); },
+       [&] { At("Holder")->SetLocalPosition({0, 0, 0}); }, shown},
+      {"a part moved", [&] { part->transform().SetLocalPosition({-220, 0, 0}); },
+       [&] { part->transform().SetLocalPosition({0, 0, 0}); }, shown},
+      {"a part's mesh moved", [&] { shift->SetBy(-220); }, [&] { shift->SetBy(0); }, shown},
+      {"the camera moved", [&] { At("Eye")->SetLocalPosition({180, 0, -10}); },
+       [&] { At("Eye")->SetLocalPosition({0, 0, -10}); }, ".... ..rr ..rr ...."},
+      {"a part shown", [&] { hidden->sceneObject().SetActive(true); }, [&] { hidden->sceneObject().SetActive(false); },
+       shown},
+      {"a graphic enabled", [&] { At<Image>("Disabled")->SetEnabled(true); },
+       [&] { At<Image>("Disabled")->SetEnabled(false); }, shown},
+      {"a part made",
+       [&] {
+         made = SceneObject::Create("Made", away);
+         made->transform().SetLocalPosition({-220, 0, 0});
+         made->transform().SetSizeDelta({40, 40});
+         made->AddComponent<Image>()->SetColor(Color{1, 0, 0, 1});
+       },
+       [&] { made->SetActive(false); }, shown},
+      {"a part taken in",
+       [&] {
+         aside->SetParent(away, true);
+         aside->sceneObject().SetActive(true);
+       },
+       [&] {
+         aside->sceneObject().SetActive(false);
+         aside->SetParent(nullptr, true);
+       },
+       shown},
+  };
+  ExpectEachChangeAndUndo(cases, before);
+  const int afterChanges = part->draws;
+  Picture();
+  EXPECT_EQ(part->draws, afterChanges) << "once all is undone";
+}
+
 }  // namespace
 }  // namespace jorvel

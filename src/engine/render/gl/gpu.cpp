@@ -711,7 +711,10 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
       throw GraphicsError(fmt::format("cannot draw: a change of {} x {} pixels to a picture was refused ({})",
                                       stale.width, stale.height, errors));
     }
-    if (!texture.mGpu->opaque.empty()) FindOpaqueBlocks(texture.mPixels, stale, texture.mGpu->opaque);
+    if (!texture.mGpu->opaque.empty()) {
+      FindOpaqueBlocks(texture.mPixels, stale, texture.mGpu->opaque);
+      texture.mGpu->opaqueParts.clear();
+    }
     Changed(&texture, PixelRect{stale.x, texture.height() - stale.y - stale.height, stale.width, stale.height});
   }
   return *texture.mGpu;
@@ -735,12 +738,29 @@ bool Gpu::IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv
   const int bottom = std::min(static_cast<int>(std::ceil((1 - uv.y) * size.y)) + spread, texture.height());
   if (left >= right || top >= bottom) return false;
   const int columns = (texture.width() + kBlock - 1) / kBlock;
-  for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
-    for (int column = left / kBlock; column <= (right - 1) / kBlock; ++column) {
-      if (!gpu.opaque[static_cast<size_t>(row) * columns + column]) return false;
+  const int firstRow = top / kBlock;
+  const int lastRow = (bottom - 1) / kBlock;
+  const int firstColumn = left / kBlock;
+  const int lastColumn = (right - 1) / kBlock;
+  const auto allOpaque = [&] {
+    for (int row = firstRow; row <= lastRow; ++row) {
+      for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!gpu.opaque[static_cast<size_t>(row) * columns + column]) return false;
+      }
     }
-  }
-  return true;
+    return true;
+  };
+  // Fewer squares are read sooner than an answer is looked up. Enough parts for every sprite of a large atlas.
+  constexpr int kLeastKeptSquares = 64;
+  constexpr size_t kMostKeptParts = 4096;
+  if ((lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) < kLeastKeptSquares) return allOpaque();
+  // A texture is at most 65,536 squares wide and high.
+  const uint64_t key = uint64_t{static_cast<uint16_t>(firstRow)} << 48 |
+                       uint64_t{static_cast<uint16_t>(lastRow)} << 32 |
+                       uint64_t{static_cast<uint16_t>(firstColumn)} << 16 | static_cast<uint16_t>(lastColumn);
+  if (const auto known = gpu.opaqueParts.find(key); known != gpu.opaqueParts.end()) return known->second;
+  if (gpu.opaqueParts.size() >= kMostKeptParts) gpu.opaqueParts.clear();
+  return gpu.opaqueParts.emplace(key, allOpaque()).first->second;
 }
 
 std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {

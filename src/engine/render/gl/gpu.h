@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/async/completion.h"
@@ -42,6 +43,9 @@ struct GpuTexture {
   // pixels from what the edge shows, is told opaque. A bit for 16 pixels: 12 KB for a page of 1416 x 1060.
   static constexpr int kOpaqueBlock = 4;
   std::vector<bool> opaque;
+  // What `Gpu::IsOpaque` found of the larger parts that it was asked about, by their squares, while `opaque` stays as
+  // it is: each frame asks about the same quads, and a background's part is tens of thousands of squares.
+  mutable std::unordered_map<uint64_t, bool> opaqueParts;
 };
 
 // The quads of a list from `first` up to `end`, counted through all its batches.
