@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/layer_player.h"
+#include "engine/animation/starting_animators.h"
 #include "engine/base/log.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/agenda.h"
@@ -34,12 +35,17 @@ class AnimationSystem : public System {
         });
   }
 
+  // On each enabling or activation.
   void Add(Animator& animator) {
     if (!std::exchange(animator.mListed, true)) mAnimators.emplace_back(animator);
+    if (starting.HasHandlers()) mBegun.emplace_back(animator);
   }
+
+  Event<Animator&> starting;
 
   void Run(Phase phase) override {
     if (phase == Phase::Animation) {
+      TellStarting();
       std::erase_if(mAnimators, [](const Ref<Animator>& animator) {
         if (animator) animator->mListed = animator->isActiveAndEnabled();
         return !animator || !animator->mListed;
@@ -70,8 +76,18 @@ class AnimationSystem : public System {
     }
   }
 
+  void TellStarting() {
+    for (const Ref<Animator>& animator : std::exchange(mBegun, {})) {
+      if (animator && animator->isActiveAndEnabled()) starting.Emit(*animator);
+    }
+  }
+
   std::vector<Ref<Animator>> mAnimators;
+  // Those enabled or activated since the last animation phase, while anybody listens.
+  std::vector<Ref<Animator>> mBegun;
 };
+
+Event<Animator&>& AnimatorsStarting() { return Engine::Get<AnimationSystem>().starting; }
 
 REGISTER_COMPONENT(Animator);
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator_check.h"
 #include "engine/animation/quiet_behaviour.h"
+#include "engine/animation/starting_animators.h"
 #include "engine/prefab/fields.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/agenda.h"
@@ -182,6 +183,29 @@ TEST_F(AnimatorTest, TransitionsWaitForTheirConditionsAndTellObservers) {
   mAnimator->SetBool("Tired", false);
   StepFrames(100);
   EXPECT_THAT(told, ElementsAre("+Walk", "-Walk", "+Stop", "-", "+Doze", "-", "+Walk"));
+}
+
+// Whatever holds clips still hears of each animator that begins to run, once, before its first step: one that it
+// disables then shows nothing of its clip, and one enabled again is heard of again.
+TEST_F(AnimatorTest, EachAnimatorThatBeginsIsToldOfOnceBeforeItsFirstStep) {
+  Start("states: {Move: {tracks: {Arm: {x: {0: 0, 1: 60}}}}}");
+  int told = 0;
+  bool hold = true;
+  const Subscription holding = AnimatorsStarting().Add([&](Animator& animator) {
+    ++told;
+    if (hold) animator.SetEnabled(false);
+  });
+  mAnimator->sceneObject().SetActive(false);
+  mAnimator->sceneObject().SetActive(true);
+  StepFrames(5);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(ArmX(), 10);
+  hold = false;
+  mAnimator->SetEnabled(true);
+  StepFrames(30);
+  EXPECT_EQ(told, 2);
+  EXPECT_NEAR(ArmX(), 30, 1);
+  holding.Dispose();
 }
 
 TEST_F(AnimatorTest, DisablingPausesAndDeactivatingResets) {

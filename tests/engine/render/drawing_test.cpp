@@ -461,6 +461,52 @@ TEST_F(Drawing, EachQuadOfAPictureWithMipmapsIsSampledAsItsOwnShrinkingNeeds) {
   }
 }
 
+// A draw costs the software renderer as much as choosing a mipmap for many pixels: quads of a picture at its size that
+// paint few pixels beside ones that shrink it far are drawn with those, in one call, and look as they do drawn alone;
+// the same quads painted thirteen times as large keep a draw of their own.
+TEST_F(Drawing, FewPixelsThatNeedNoMipmapAreDrawnWithTheQuadsThatDo) {
+  Bitmap stripes(40, 40, kBlack);
+  for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 40, kWhite), x, 0);
+  const Texture picture(stripes, {.mipmaps = true});
+  Show("");
+  // Twelve columns of the picture at their size, from x on; and the whole picture in a unit.
+  const auto atSize = [](float x) {
+    Mesh mesh;
+    mesh.AddRect({x, 60, 12, 12}, {0, 0, 0.3f, 0.3f});
+    return mesh;
+  };
+  const Mesh far = Box({5, 5, 1, 1});
+  constexpr int kLarge = 1300;
+  const struct {
+    const char* batch;
+    std::string quads;
+    size_t draws;
+    size_t drawsLarge;
+  } cases[] = {
+      {"at its size between far ones", "f s f s f", 1, 5},
+      {"at its size first and last", "s f s", 1, 3},
+      {"at its size alone", "s s", 1, 1},
+      {"far ones alone", "f f", 1, 1},
+  };
+  for (const auto& each : cases) {
+    bool withFar = true;
+    Sketch sketch([&](DrawList& list) {
+      float x = 0;
+      for (const char quad : each.quads) {
+        if (quad == 's') list.Add(atSize(x += 20), mFlat, {&picture});
+        if (quad == 'f' && withFar) list.Add(far, mFlat, {&picture});
+      }
+    });
+    const Bitmap joined = RenderSystem::Get().ReadScreen({0, 60, 100, 12});
+    EXPECT_EQ(Gpu::Get().lastDraw().draws, each.draws) << each.batch;
+    EXPECT_EQ(Gpu::Get().lastDraw().mipmappedQuads, size_t(std::ranges::count(each.quads, 'f'))) << each.batch;
+    RenderSystem::Get().CaptureScreen(Vector2Int(kLarge, kLarge));
+    EXPECT_EQ(Gpu::Get().lastDraw().draws, each.drawsLarge) << each.batch;
+    withFar = false;
+    EXPECT_TRUE(RenderSystem::Get().ReadScreen({0, 60, 100, 12}) == joined) << each.batch;
+  }
+}
+
 TEST_F(Drawing, APictureWithMipmapsSeenInPerspectiveIsSharpNearItsSizeAndSmoothFarAway) {
   Bitmap stripes(60, 60, kBlack);
   for (int x = 0; x < stripes.width(); x += 2) stripes.Paste(Bitmap(1, 60, kWhite), x, 0);

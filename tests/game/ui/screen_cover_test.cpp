@@ -60,6 +60,16 @@ TEST_F(ScreenCoverTest, StillsTheClipsOfWhatIsDrawnBeforeItAndGivesBackOnlyThose
   cover->Cover();
   EXPECT_TRUE(cover->IsCovering());
   EXPECT_THAT(moving(), testing::ElementsAre("Own", "Above", "Fade", "OnTop"));
+  // What begins to move beneath it while it covers is held before its first step; above it, it moves.
+  const Ref<Animator> later = clip("Later", layer);
+  later->transform().SetSiblingIndex(0);
+  const Ref<Animator> laterAbove = clip("LaterAbove", layer);
+  StepFrames();
+  EXPECT_FALSE(later->enabled());
+  EXPECT_TRUE(laterAbove->enabled());
+  later->sceneObject().Destroy();
+  laterAbove->sceneObject().Destroy();
+  StepFrames();
   cover->Uncover();
   EXPECT_THAT(moving(), testing::ElementsAre("Header", "Beneath", "Own", "Above", "Lower", "Fade", "World", "OnTop"));
   // Going with its popup, it gives them back too.
@@ -72,37 +82,39 @@ TEST_F(ScreenCoverTest, StillsTheClipsOfWhatIsDrawnBeforeItAndGivesBackOnlyThose
 class ScreenCoverPlayTest : public LaunchTest {};
 
 // The shop opened from a board, by the coin shortage of a booster: under it the partner, the backdrop, the board's
-// header and the booster's offer stand still in their poses, the shop's own Sale badge throbs, and once it has closed
-// the rest goes on from where it stood.
+// header and the booster's offer stand still in their poses, the pieces' idle hint, due every few seconds, waits, the
+// shop's own Sale badge throbs, and once it has closed the rest goes on from where it stood.
 TEST_F(ScreenCoverPlayTest, UnderTheShopOpenedFromABoardWhatItHidesStandsStillAndGoesOnOnceItCloses) {
   Launch();
   Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
-  Play(
-      "progress 1001010\ncoins 100\n"
-      "sketch 30 WOODBOX:6; S S S S S S S S S; ? W2 ? ? ? ? ? W2 ?; ? ? ? ? ? ? ? ? ?; ? ? W1 ? ? ? ? ? ?; ? ? ? ? ? ? "
-      "? ? ?; W1 ? ? ? W1 ? ? ? W1; ? ? ? ? ? ? ? ? ?; ? ? ? ? ? ? W1 ? ?; ? ? ? ? ? ? W1 ? ?\n"
-      "wait 3\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\ntap BtnBuy\nuntil popup CoinShortagePopup\n"
-      "tap BtnOK\nuntil popup ShopPopup\nwait 1");
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/booster_board.drive").string() +
+       "\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\ntap BtnBuy\nuntil popup CoinShortagePopup\n"
+       "tap BtnOK\nuntil popup ShopPopup\nwait 1");
   const Ref<SceneObject> partner = SceneObject::Find("GameScreen/Partner");
   ASSERT_TRUE(partner);
   const Ref<Animator> pose = partner->GetComponentInChildren<Animator>();
   ASSERT_TRUE(pose);
   const float stoodAt = pose->GetCurrentStateInfo().normalizedTime;
-  // Two seconds of frames.
+  // Six seconds of frames.
   int shopBadge = 0;
   int frames = 0;
   Until([&] {
     const std::string work = AwakeWork();
-    for (const char* hidden : {"GameScreen/", "HudCanvas/", "BuyBoosterPopup/"}) {
+    for (const char* hidden : {"GameScreen/", "HudCanvas/", "PuzzleBoard/", "BuyBoosterPopup/"}) {
       EXPECT_THAT(work, Not(HasSubstr(hidden))) << "frame " << frames;
     }
     shopBadge += work.find("ShopPopup/CockpitHeader/SafeArea/Root/Contents/Coin/Sale") != std::string::npos;
-    return ++frames > 120;
+    return ++frames > 360;
   });
   EXPECT_GT(shopBadge, 0);
   EXPECT_EQ(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
   Play("back\nuntil gone ShopPopup\nuntil popup BuyBoosterPopup\nwait 1");
-  EXPECT_THAT(AwakeWork(), HasSubstr("BuyBoosterPopup/"));
+  // Its rays turn at thirty poses a second.
+  const auto nextFrame = [this] {
+    int looks = 0;
+    Until([&looks] { return ++looks > 1; });
+  };
+  EXPECT_GT(FramesBusyWith("BuyBoosterPopup/", 2, nextFrame), 0);
   EXPECT_NE(pose->GetCurrentStateInfo().normalizedTime, stoodAt);
 }
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <ranges>
 #include <span>
 #include <utility>
@@ -38,6 +39,9 @@ constexpr float kLeastCoverShare = 1.0f / 64;
 constexpr size_t kMostCovers = 8;
 // A quad shown at least this large samples no mipmap: the shaders sample half a level sharper than GL would.
 constexpr float kSharpestStep = 1.4f;
+// A draw costs Mesa's software renderer, on the thread that asks for it, about as much as choosing a mipmap for this
+// many pixels costs its drawing threads.
+constexpr float kPixelsADrawCosts = 16384;
 
 // Never destroyed at exit, where the GL library may already be gone.
 Gpu* gCurrent = nullptr;
@@ -927,6 +931,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
   }
   mHidden.assign(firstQuad, false);
   mWholeOnly.assign(firstQuad, false);
+  mQuadPixels.resize(firstQuad);
   std::array<Cover, kMostCovers> covers;
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
@@ -974,6 +979,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
       // would give it only the picture.
       if (mipmaps) {
         mWholeOnly[quad] = state.shader != Shader::Blur && ShrinksLessThanHalf(corners, sampled->size(), viewport);
+        mQuadPixels[quad] = box ? box->width * box->height * toPixels.x * toPixels.y : kPixelsADrawCosts;
       }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
       const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
@@ -1002,6 +1008,7 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
       if (mHidden[quad]) continue;
       if (kept != quad || !inPlace) std::copy_n(&vertices[size_t{quad} * 4], 4, mVertices.data() + size_t{kept} * 4);
       mWholeOnly[kept] = mWholeOnly[quad];
+      mQuadPixels[kept] = mQuadPixels[quad];
       ++kept;
     }
     drawn.quads = kept - drawn.firstQuad;
@@ -1085,22 +1092,23 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
       blending = !drawn.opaque;
       blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
-    // A picture with mipmaps is sampled as each quad needs, in runs of quads alike.
+    // A picture with mipmaps is sampled as its quads need, in runs.
     const bool mipmaps = texture && texture->sampling().mipmaps;
     const uint32_t end = drawn.firstQuad + drawn.quads;
     for (uint32_t first = drawn.firstQuad; first < end;) {
-      uint32_t last = mipmaps ? first + 1 : end;
+      uint32_t last = end;
       if (mipmaps) {
-        const bool wholeOnly = mWholeOnly[first];
-        while (last < end && mWholeOnly[last] == wholeOnly) ++last;
-        if (wholeOnly != gpu->wholeOnly) {
-          gpu->wholeOnly = wholeOnly;
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wholeOnly ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        const SampledRun run = RunFrom(drawn.firstQuad, first, end);
+        last = run.end;
+        if (run.wholeOnly != gpu->wholeOnly) {
+          gpu->wholeOnly = run.wholeOnly;
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, run.wholeOnly ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
         }
-        if (!wholeOnly) mLastDraw.mipmappedQuads += last - first;
+        mLastDraw.mipmappedQuads += std::count(mWholeOnly.begin() + first, mWholeOnly.begin() + last, false);
       }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(size_t{last - first} * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(size_t{first} * 6 * sizeof(GLuint)));
+      ++mLastDraw.draws;
       first = last;
     }
     mLastDraw.drawnQuads += drawn.quads;
@@ -1109,6 +1117,28 @@ void Gpu::Draw(const BatchList& list, const PixelRect& viewport, QuadRange range
   if (!blending) glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   SetStencil({});
+}
+
+Gpu::SampledRun Gpu::RunFrom(uint32_t batchFirst, uint32_t first, uint32_t end) const {
+  // The end of the quads from `from` on that need the same sampling.
+  const auto alike = [&](uint32_t from) {
+    uint32_t to = from + 1;
+    while (to < end && mWholeOnly[to] == mWholeOnly[from]) ++to;
+    return to;
+  };
+  // Whether the quads of [from, to), which need no mipmap, are too few pixels for a draw of their own.
+  const auto few = [&](uint32_t from, uint32_t to) {
+    return std::accumulate(mQuadPixels.begin() + from, mQuadPixels.begin() + to, 0.0f) < kPixelsADrawCosts;
+  };
+  uint32_t last = alike(first);
+  if (mWholeOnly[first] && ((first == batchFirst && last == end) || !few(first, last))) return {last, true};
+  // Sampled from the mipmaps, with the few pixels after it that need none.
+  while (last < end) {
+    const uint32_t next = alike(last);
+    if (mWholeOnly[last] && !few(last, next)) break;
+    last = next;
+  }
+  return {last, false};
 }
 
 void Gpu::CopyTarget(const PixelRect& area, const Texture& copy) {

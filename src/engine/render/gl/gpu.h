@@ -118,6 +118,8 @@ class Gpu {
     size_t unblendedBatches = 0;
     size_t mipmappedQuads = 0;
     bool clearedStencil = false;
+    // The calls that drew quads.
+    size_t draws = 0;
   };
   const DrawCounts& lastDraw() const { return mLastDraw; }
   // How many times `CopyPixels` found something drawn into the target since it was set, read or sent: under Mesa's
@@ -213,6 +215,16 @@ class Gpu {
   // Of `vertices`, the list's in batch order; true when some are left out, and those left are then in `mVertices`.
   bool LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
                       const std::optional<BatchList::Box>& limit, QuadRange range);
+  // Of a batch whose picture has mipmaps, drawn from `batchFirst` to `end`: the quads from `first` on that are drawn at
+  // once, and whether they are sampled from the picture itself. A quad that needs no mipmap is sampled from the
+  // picture, which spares the software renderer choosing a level for each pixel, but in a run of its own only where the
+  // run paints enough pixels to be worth a draw; fewer are sampled from the mipmaps with the quads beside them, which
+  // give the same pixels for a quad that shrinks its picture less than half.
+  struct SampledRun {
+    uint32_t end;
+    bool wholeOnly;
+  };
+  SampledRun RunFrom(uint32_t batchFirst, uint32_t first, uint32_t end) const;
   // `magnified` where no mipmap is sampled.
   bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
   // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,
@@ -253,8 +265,10 @@ class Gpu {
   };
   std::vector<DrawnBatch> mDrawn;
   std::vector<bool> mHidden;
-  // Of each quad sent, whether a picture with mipmaps is sampled from itself rather than from them.
+  // Of each quad sent, whether a picture with mipmaps may be sampled from itself rather than from them, and the pixels
+  // that the quad's box covers.
   std::vector<bool> mWholeOnly;
+  std::vector<float> mQuadPixels;
   DrawCounts mLastDraw;
   // Something was drawn into the target since it was set, read or sent.
   bool mDrawnIntoTarget = false;

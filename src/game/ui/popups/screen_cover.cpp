@@ -1,6 +1,7 @@
 #include "game/ui/popups/screen_cover.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/starting_animators.h"
 #include "engine/prefab/fields.h"
 #include "engine/ui/canvas.h"
 #include "game/ui/bars/cockpit_header.h"
@@ -44,11 +45,13 @@ void ScreenCover::Cover() {
   if (!coverCanvas) return;
   mCovering = true;
   for (const Ref<Animator>& animator : SceneObject::FindAllOfType<Animator>()) {
-    if (!animator->enabled() || animator->transform().IsChildOf(transform())) continue;
-    if (!IsDrawnBefore(animator->transform(), transform(), *coverCanvas)) continue;
-    animator->SetEnabled(false);
-    mStilled.push_back(animator);
+    if (animator->enabled()) Still(*animator, *coverCanvas);
   }
+  // And those that begin beneath it later, such as a board's idle hint, before their first step.
+  mStarting.Dispose();
+  mStarting = AnimatorsStarting().Add(this, [this](Animator& animator) {
+    if (Canvas* canvas = SortingCanvas(transform())) Still(animator, *canvas);
+  });
   // A header's badges would start again as its counts change; it holds them itself.
   for (const Ref<CockpitHeader>& header : SceneObject::FindAllOfType<CockpitHeader>()) {
     if (header->transform().IsChildOf(transform())) continue;
@@ -58,8 +61,16 @@ void ScreenCover::Cover() {
   }
 }
 
+void ScreenCover::Still(Animator& animator, Canvas& coverCanvas) {
+  if (animator.transform().IsChildOf(transform())) return;
+  if (!IsDrawnBefore(animator.transform(), transform(), coverCanvas)) return;
+  animator.SetEnabled(false);
+  mStilled.push_back(animator);
+}
+
 void ScreenCover::Uncover() {
   mCovering = false;
+  mStarting.Dispose();
   for (const Ref<Animator>& animator : std::exchange(mStilled, {})) {
     if (animator && !animator->isDestroyed()) animator->SetEnabled(true);
   }

@@ -4,7 +4,8 @@
 // leaves. `PopupBase` tells it when.
 //
 // What it hides is what is drawn before it: every camera's picture, the overlay canvases of a lower sorting order, and
-// what comes earlier on its own canvas. Overlays over it, such as the fades, and the popups opened above it go on.
+// what comes earlier on its own canvas; a clip that begins there while it covers is held before its first step.
+// Overlays over it, such as the fades, and the popups opened above it go on.
 #pragma once
 
 #include "engine/scene/scene_object.h"
@@ -12,6 +13,7 @@
 namespace jorvel {
 
 class Animator;
+class Canvas;
 class CockpitHeader;
 
 class ScreenCover : public Component {
@@ -28,7 +30,10 @@ class ScreenCover : public Component {
   void OnDestroy() override { Uncover(); }
 
  private:
+  void Still(Animator& animator, Canvas& coverCanvas);
+
   bool mCovering = false;
+  Subscription mStarting;
   // Those that it stilled, and only those: one that was already still stays so.
   std::vector<Ref<Animator>> mStilled;
   std::vector<Ref<CockpitHeader>> mHeaders;

@@ -1,0 +1,46 @@
+// The kit's slow clips show a new pose only as often as their motion needs: they keep the frames between busy no more.
+#include "support/awake.h"
+#include "support/launch_test.h"
+#include "support/test_files.h"
+
+namespace jorvel {
+namespace {
+
+class KitClipsTest : public LaunchTest {
+ protected:
+  // The condition is looked at before the frame and after it.
+  void NextFrame() {
+    int looks = 0;
+    Until([&looks] { return ++looks > 1; });
+  }
+};
+
+// A header's Sale badge throbs at twenty poses a second, a reward's turning rays (here behind a booster's offer on a
+// board) at thirty.
+TEST_F(KitClipsTest, TheSaleBadgeThrobsAtTwentyPosesASecondAndTheRaysTurnAtThirty) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Play("clear 3\nwait 2");
+  const struct {
+    std::string open;
+    const char* path;
+    int frames;
+    int most;
+  } cases[] = {
+      // One throb's period of 1.6 s, whose 0.4 s of growing and shrinking show eight poses and the rest.
+      {"", "DefaultCanvas/CockpitHeader/SafeArea/Root/Contents/Coin/Sale", 96, 12},
+      {"include " + (SourceDir() / "tests/playthroughs/steps/booster_board.drive").string() +
+           "\ntap Boosters/Booster7\nuntil popup BuyBoosterPopup\nwait 1",
+       "BuyBoosterPopup/Window/Content/Item/Rays", 120, 61},
+  };
+  for (const auto& [open, path, frames, most] : cases) {
+    SCOPED_TRACE(path);
+    if (!open.empty()) Play(open);
+    const int busy = FramesBusyWith(path, frames, [this] { NextFrame(); });
+    EXPECT_GT(busy, 0) << "it still moves";
+    EXPECT_LE(busy, most);
+  }
+}
+
+}  // namespace
+}  // namespace jorvel
