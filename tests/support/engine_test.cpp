@@ -47,9 +47,11 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, double second
   return true;
 }
 
-void EngineTest::RestartEngine() {
+void EngineTest::RestartEngine(const std::function<void()>& whileClosed) {
   EngineOptions options = mEngine->options();
   options.wallClock = Time::wallClock();
+  mEngine.reset();
+  if (whileClosed) whileClosed();
   mEngine.emplace(std::move(options));
 }
 

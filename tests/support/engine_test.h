@@ -47,8 +47,9 @@ class EngineTest : public testing::Test {
     return *heard;
   }
 
-  // Ends the engine and starts another with the same options, at the wall clock where this one stopped.
-  void RestartEngine();
+  // Ends the engine and starts another with the same options, at the wall clock where this one stopped. `whileClosed`
+  // runs between the two, when no engine holds a file.
+  void RestartEngine(const std::function<void()>& whileClosed = {});
 
   // A component on a new root object.
   template <class T>

@@ -53,9 +53,7 @@ EngineOptions GameTest::GameOptions() {
 }
 
 void GameTest::RestartGame(const std::function<void()>& whileClosed) {
-  // The new engine reads no file until it is asked to.
-  RestartEngine();
-  if (whileClosed) whileClosed();
+  RestartEngine(whileClosed);
   StartGame();
 }
 

@@ -12,8 +12,11 @@ namespace jorvel {
 Engine::Engine(EngineOptions options) : mOptions(std::move(options)) {
   if (sCurrent) throw std::logic_error("Only one engine can exist at a time");
   sCurrent = this;
-  // Made first so that they go last: any other system may use them while it is destroyed.
+  // Made first so that they go last: any other system may use them while it is destroyed. That holds for the
+  // preferences too, which a system ending may still write to (a writer of files marking what it wrote), whichever
+  // part of the game asked for them first.
   Get<Time>();
+  Get<Preferences>();
   Agenda& agenda = Get<Agenda>();
   Scheduler& scheduler = Get<Scheduler>();
   agenda.Add(

@@ -114,5 +114,19 @@ TEST_F(PreferencesOnDisk, AFlushWhileTheEngineGoesIsWrittenByItsEnd) {
   EXPECT_EQ(mFlushes.elsewhere(), elsewhere) << "written by the engine's end, on this thread";
 }
 
+// As the save's writer does when it ends with a file still to write: it notes there that the file is written.
+struct NotesWhenEnded : System {
+  ~NotesWhenEnded() override {
+    if (Engine::Find<Preferences>()) Preferences::SetInt("count", 6);
+  }
+};
+
+TEST_F(PreferencesOnDisk, ASystemMadeBeforeAnyoneAskedForThemStillWritesThemAsItEnds) {
+  Engine::Get<NotesWhenEnded>();
+  Preferences::SetInt("count", 4);
+  mEngine.reset();
+  EXPECT_EQ(CountOnDisk(), 6);
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -102,6 +102,26 @@ TEST_F(UserDataTest, ALoadBeforeTheFirstSaveLandsFindsItMarked) {
   EXPECT_EQ(player().UserName, "Mika");
 }
 
+// A new player who closes the game just after their first save: it may still wait for the frame's end, or be with the
+// worker. The game's end writes it, and the mark that it exists, which the next launch needs to read it.
+TEST_F(UserDataTest, ANewPlayersFirstSaveStillUnderWayAtQuitIsThereAtTheNextLaunch) {
+  for (const int framesBeforeQuit : {0, 1}) {
+    SCOPED_TRACE(framesBeforeQuit);
+    RestartGame([] {
+      fs::remove_all(InDataFolder("Save"));
+      fs::remove(InDataFolder("preferences.json"));
+    });
+    ASSERT_FALSE(save().mSaveDataExist);
+    player().UserName = "Mika";
+    EXPECT_TRUE(save().SaveAll());
+    StepFrames(framesBeforeQuit);
+    RestartGame();
+    EXPECT_TRUE(save().mSaveDataExist);
+    EXPECT_FALSE(save().IsCrush());
+    EXPECT_EQ(player().UserName, "Mika");
+  }
+}
+
 TEST_F(UserDataTest, BlankRecordsAreNeverSavedBeforeALoad) {
   SaveAPlayer();
   Data::UserData::DeleteInstance();
