@@ -15,6 +15,23 @@
 namespace jorvel {
 namespace {
 
+// Boxes on the overlay, each a tint of one white picture.
+class OverlayBoxes : public Drawable {
+ public:
+  void Draw(DrawList& list) override {
+    if (!list.isOverlay()) return;
+    list.BeginItem(0, {});
+    Mesh mesh;
+    AddBoxes(mesh);
+    list.Add(mesh, Matrix4(1), {&mWhite});
+  }
+
+ private:
+  virtual void AddBoxes(Mesh& mesh) const = 0;
+
+  Texture mWhite{Bitmap(4, 4, Color32::White())};
+};
+
 // A window of 400 x 200 shows the screen of 200 x 400 at half its size, from x = 150 to 250.
 class WindowTest : public EngineTest {
  protected:
@@ -154,16 +171,8 @@ TEST_F(WindowTest, ASurfaceThatFailsLeavesTheFramesToTheSwapAndTheWindowSaysSoOn
 // A frame that GL refuses to paint, here for a picture that it does not take, ends no game: it is said once, however
 // many follow, and the window shows the next frame that GL paints. Nor does a warm-up that it refuses.
 TEST_F(WindowTest, AFrameThatGlRefusesToPaintIsSaidOnceAndTheNextPaintedIsShown) {
-  class Picture final : public Drawable {
-   public:
-    void Draw(DrawList& list) override {
-      if (!list.isOverlay()) return;
-      list.BeginItem(0, {});
-      Mesh mesh;
-      mesh.AddRect({20, 20, 60, 60}, {0, 0, 1, 1});
-      list.Add(mesh, Matrix4(1), {&texture});
-    }
-    Texture texture{Bitmap(4, 4, Color32::White())};
+  class Picture final : public OverlayBoxes {
+    void AddBoxes(Mesh& mesh) const override { mesh.AddRect({20, 20, 60, 60}, {0, 0, 1, 1}); }
   } picture;
   Send({});
   const uint64_t shown = mWindow->presentedFrames();
@@ -245,23 +254,19 @@ class WindowOnDisplay : public EngineTest, public testing::WithParamInterface<Wi
   WindowOnDisplay() : EngineTest({.screenSize = {200, 400}}) { RenderSystem::Get().Add(&mBoxes); }
   ~WindowOnDisplay() override { RenderSystem::Get().Remove(&mBoxes); }
 
-  // Two white boxes on the overlay, one of which moves.
-  class Boxes final : public Drawable {
+  // A white box that stays, a red one that moves, and green ones scattered.
+  class Boxes final : public OverlayBoxes {
    public:
-    void Draw(DrawList& list) override {
-      if (!list.isOverlay()) return;
-      list.BeginItem(0, {});
-      Mesh mesh;
-      mesh.AddRect({20, 300, 60, 60}, {0, 0, 1, 1});
-      mesh.AddRect({moving.x, moving.y, 30, 30}, {0, 0, 1, 1}, Color32{255, 0, 0, 255});
-      for (const Vector2& at : scattered) mesh.AddRect({at.x, at.y, 10, 10}, {0, 0, 1, 1}, Color32{0, 160, 0, 255});
-      list.Add(mesh, Matrix4(1), {&white});
-    }
-
-    Texture white{Bitmap(4, 4, Color32::White())};
     Vector2 moving{100, 100};
     // Small boxes apart from each other, more than a present repaints apart.
     std::vector<Vector2> scattered;
+
+   private:
+    void AddBoxes(Mesh& mesh) const override {
+      mesh.AddRect({20, 300, 60, 60}, {0, 0, 1, 1});
+      mesh.AddRect({moving.x, moving.y, 30, 30}, {0, 0, 1, 1}, Color32{255, 0, 0, 255});
+      for (const Vector2& at : scattered) mesh.AddRect({at.x, at.y, 10, 10}, {0, 0, 1, 1}, Color32{0, 160, 0, 255});
+    }
   };
 
   void Present(std::optional<SDL_Event> event = {}) {
