@@ -21,14 +21,14 @@ class AnimationSystem : public System {
         [this] {
           double soonest = Agenda::kNothing;
           for (const Ref<Animator>& animator : mAnimators) {
-            if (animator && animator->isActiveAndEnabled()) soonest = std::min(soonest, SecondsToWork(*animator));
+            if (animator && animator->isRunning()) soonest = std::min(soonest, SecondsToWork(*animator));
             if (soonest == 0) break;
           }
           return soonest;
         },
         [this](std::vector<std::string>& work) {
           for (const Ref<Animator>& animator : mAnimators) {
-            if (animator && animator->isActiveAndEnabled() && SecondsToWork(*animator) == 0) {
+            if (animator && animator->isRunning() && SecondsToWork(*animator) == 0) {
               work.push_back(animator->Path());
             }
           }
@@ -47,7 +47,7 @@ class AnimationSystem : public System {
     if (phase == Phase::Animation) {
       TellStarting();
       std::erase_if(mAnimators, [](const Ref<Animator>& animator) {
-        if (animator) animator->mListed = animator->isActiveAndEnabled();
+        if (animator) animator->mListed = animator->isRunning();
         return !animator || !animator->mListed;
       });
       ForEachRunning([](Animator& animator) {
@@ -72,13 +72,13 @@ class AnimationSystem : public System {
   void ForEachRunning(void (*visit)(Animator&)) {
     for (size_t i = 0; i < mAnimators.size(); ++i) {
       Animator* animator = mAnimators[i].get();
-      if (animator && animator->isActiveAndEnabled()) Guarded(animator, [&] { visit(*animator); });
+      if (animator && animator->isRunning()) Guarded(animator, [&] { visit(*animator); });
     }
   }
 
   void TellStarting() {
     for (const Ref<Animator>& animator : std::exchange(mBegun, {})) {
-      if (animator && animator->isActiveAndEnabled()) starting.Emit(*animator);
+      if (animator && animator->isRunning()) starting.Emit(*animator);
     }
   }
 
@@ -120,7 +120,13 @@ void Animator::Rebind() {
   mPlayers = std::move(players);
 }
 
-void Animator::OnEnable() {
+void Animator::OnEnable() { BeginRunning(); }
+
+void Animator::Release() {
+  if (mHolds > 0 && --mHolds == 0 && isActiveAndEnabled()) BeginRunning();
+}
+
+void Animator::BeginRunning() {
   Engine::Get<AnimationSystem>().Add(*this);
   for (int layer = 0; layer < layerCount(); ++layer) PlayerAt(layer)->ForgetShownPose();
 }

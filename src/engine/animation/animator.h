@@ -1,5 +1,7 @@
 // Plays a controller's clips on its object and the children, in the animation phase of each frame.
 // A disabled animator stands still; deactivating its object takes it back to its first state and initial parameters.
+// A held one stands still too, whatever its own code enables or disables meanwhile: what hides it holds it, and it goes
+// on, if it is enabled, once the last of its holds is released.
 #pragma once
 
 #include "engine/animation/animator_parameters.h"
@@ -47,6 +49,13 @@ class Animator : public Component {
   // Plays on by this much, whether enabled or not. `Advance(0)` shows the present pose at once.
   void Advance(float seconds);
 
+  // Each `Hold` is released once. Held, it neither steps nor is heard of as beginning to run; released by the last, an
+  // enabled animator begins to run again from its pose.
+  void Hold() { ++mHolds; }
+  void Release();
+  bool isHeld() const { return mHolds > 0; }
+  bool isRunning() const { return !isHeld() && isActiveAndEnabled(); }
+
   int layerCount() const;
   bool HasState(AnimatorId state, int layer = kAnyLayer) const { return PlayerOf(state, layer) != nullptr; }
   // All zero, and null, for a layer that does not exist.
@@ -82,6 +91,7 @@ class Animator : public Component {
   // Shared, so that a step survives a handler that changes the controller.
   using Players = std::shared_ptr<const std::vector<std::unique_ptr<LayerPlayer>>>;
 
+  void BeginRunning();
   LayerPlayer* PlayerAt(int layer) const;
   LayerPlayer* PlayerOf(AnimatorId state, int layer) const;
   double GetParameter(AnimatorId parameter) const { return mParameters.Get(parameter.hash).value_or(0); }
@@ -96,6 +106,7 @@ class Animator : public Component {
   Players mPlayers;  // Null without a controller.
   AnimatorParameters mParameters;
   bool mListed = false;  // With the system that steps it.
+  int mHolds = 0;
 };
 
 }  // namespace jorvel

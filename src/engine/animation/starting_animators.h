@@ -8,9 +8,9 @@ namespace jorvel {
 
 class Animator;
 
-// Emitted in the animation phase, before any animator steps, with each that began to run since the last. A handler
-// may disable it, which then shows nothing of its clip. An animator that clips start in that phase is told of in the
-// next frame's, after its first step.
+// Emitted in the animation phase, before any animator steps, with each that began to run since the last: enabled,
+// activated or released by its last hold. A handler may disable or hold it, which then shows nothing of its clip. An
+// animator that clips start in that phase is told of in the next frame's, after its first step.
 Event<Animator&>& AnimatorsStarting();
 
 }  // namespace jorvel

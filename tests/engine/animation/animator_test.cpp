@@ -234,6 +234,45 @@ TEST_F(AnimatorTest, DisablingPausesAndDeactivatingResets) {
   EXPECT_EQ(ArmX(), 60);
 }
 
+// Holds count, and stand apart from the animator's own enabling: its code may disable and enable it while it is held
+// without moving it or being heard of as beginning, and what it last asked for holds once the last hold goes.
+TEST_F(AnimatorTest, AHeldAnimatorStandsStillUntilItsLastHoldGoesAndThenDoesWhatItsOwnCodeLastAsked) {
+  Start("states: {Move: {tracks: {Arm: {x: {0: 0, 1: 60}}}}}");
+  int told = 0;
+  const Subscription telling = AnimatorsStarting().Add([&](Animator&) { ++told; });
+  StepFrames(1);
+  const int toldBefore = told;
+  mAnimator->Hold();
+  mAnimator->Hold();
+  const float heldAt = ArmX();
+  mAnimator->SetEnabled(false);
+  mAnimator->SetEnabled(true);
+  StepFrames(10);
+  EXPECT_EQ(ArmX(), heldAt);
+  EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
+  mAnimator->Release();
+  StepFrames(10);
+  EXPECT_EQ(ArmX(), heldAt);
+  EXPECT_EQ(told, toldBefore);
+  mAnimator->Release();
+  StepFrames(10);
+  EXPECT_EQ(told, toldBefore + 1);
+  EXPECT_NEAR(ArmX(), heldAt + 10, 1);
+  // Disabled while held, it stays still at the release; a release too many is nothing.
+  mAnimator->Hold();
+  mAnimator->SetEnabled(false);
+  mAnimator->Release();
+  mAnimator->Release();
+  const float disabledAt = ArmX();
+  StepFrames(10);
+  EXPECT_EQ(ArmX(), disabledAt);
+  EXPECT_FALSE(mAnimator->isHeld());
+  mAnimator->SetEnabled(true);
+  StepFrames(10);
+  EXPECT_GT(ArmX(), disabledAt);
+  telling.Dispose();
+}
+
 TEST_F(AnimatorTest, AHandlerMayLeaveTheStateSwapTheControllerOrDestroyTheObject) {
   const Callback<> reactions[] = {[this] { mAnimator->Play("Other"); }, [this] { mAnimator->SetController(nullptr); },
                                   [this] { mAnimator->sceneObject().SetActive(false); }};

@@ -7,6 +7,7 @@
 #include "support/awake.h"
 #include "support/engine_test.h"
 #include "support/launch_test.h"
+#include "support/screen_test.h"
 #include "support/test_files.h"
 
 namespace jorvel {
@@ -52,7 +53,7 @@ TEST_F(ScreenCoverTest, StillsTheClipsOfWhatIsDrawnBeforeItAndGivesBackOnlyThose
   const auto moving = [&] {
     std::vector<std::string> names;
     for (const Ref<Animator>& animator : all) {
-      if (animator->enabled()) names.push_back(animator->sceneObject().name());
+      if (animator->isRunning()) names.push_back(animator->sceneObject().name());
     }
     return names;
   };
@@ -65,18 +66,69 @@ TEST_F(ScreenCoverTest, StillsTheClipsOfWhatIsDrawnBeforeItAndGivesBackOnlyThose
   later->transform().SetSiblingIndex(0);
   const Ref<Animator> laterAbove = clip("LaterAbove", layer);
   StepFrames();
-  EXPECT_FALSE(later->enabled());
-  EXPECT_TRUE(laterAbove->enabled());
+  EXPECT_FALSE(later->isRunning());
+  EXPECT_TRUE(laterAbove->isRunning());
   later->sceneObject().Destroy();
   laterAbove->sceneObject().Destroy();
   StepFrames();
   cover->Uncover();
   EXPECT_THAT(moving(), testing::ElementsAre("Header", "Beneath", "Own", "Above", "Lower", "Fade", "World", "OnTop"));
-  // Going with its popup, it gives them back too.
+  // Going with its popup, it gives them back too; its own clip goes with it.
   cover->Cover();
   cover->sceneObject().SetActive(false);
   EXPECT_FALSE(cover->IsCovering());
-  EXPECT_EQ(moving().size(), 8);
+  EXPECT_THAT(moving(), testing::ElementsAre("Header", "Beneath", "Above", "Lower", "Fade", "World", "OnTop"));
+}
+
+using NestedCoversTest = ScreenTest;
+
+// Two covers over the city's header, the inner opened over the outer. Whichever goes first, what both hide stands still
+// until the other goes: the header's pulse of infinite life and the clips beneath both; the outer's own clip goes on
+// once the inner goes. A clip that the game's own code stops while they cover stays stopped after them, and one that it
+// starts meanwhile moves only then.
+TEST_F(NestedCoversTest, WhicheverGoesFirstWhatTheOtherHidesStaysStillAndTheGamesOwnStopsAndStartsHold) {
+  save().mItem->AddInfinityLifeTime(3600);
+  Place(Key::CockpitHeader);
+  const Ref<Transform> screen = Find("UI Root/NormalCanvas")->transform();
+  const auto clip = [](const char* name, Ref<Transform> parent) {
+    return SceneObject::Create(name, parent)->AddComponent<Animator>();
+  };
+  const Ref<Animator> beneath = clip("Beneath", screen);
+  const Ref<Animator> stopped = clip("Stopped", screen);
+  const Ref<Animator> started = clip("Started", screen);
+  const Ref<ScreenCover> outer = SceneObject::Create("Outer", screen)->AddComponent<ScreenCover>();
+  const Ref<Animator> outerOwn = clip("OuterOwn", outer->transform());
+  const Ref<ScreenCover> inner = SceneObject::Create("Inner", screen)->AddComponent<ScreenCover>();
+  const auto running = [&] {
+    std::vector<std::string> names;
+    for (const Ref<Animator>& animator : {beneath, stopped, started, outerOwn}) {
+      if (animator->isRunning()) names.push_back(animator->sceneObject().name());
+    }
+    return names;
+  };
+  const auto pulses = [] { return AwakeWork().find("CockpitHeader/") != std::string::npos; };
+  StepFrames(2);
+  ASSERT_TRUE(pulses());
+  for (const bool innerFirst : {true, false}) {
+    SCOPED_TRACE(innerFirst ? "the inner goes first" : "the outer goes first");
+    stopped->SetEnabled(true);
+    started->SetEnabled(false);
+    outer->Cover();
+    inner->Cover();
+    stopped->SetEnabled(false);
+    started->SetEnabled(true);
+    StepFrames(2);
+    EXPECT_FALSE(pulses());
+    EXPECT_THAT(running(), testing::IsEmpty());
+    (innerFirst ? inner : outer)->Uncover();
+    StepFrames(2);
+    EXPECT_FALSE(pulses());
+    EXPECT_EQ(running(), innerFirst ? std::vector<std::string>{"OuterOwn"} : std::vector<std::string>{});
+    (innerFirst ? outer : inner)->Uncover();
+    StepFrames(2);
+    EXPECT_TRUE(pulses());
+    EXPECT_THAT(running(), testing::ElementsAre("Beneath", "Started", "OuterOwn"));
+  }
 }
 
 class ScreenCoverPlayTest : public LaunchTest {};
@@ -131,6 +183,33 @@ TEST_F(ScreenCoverPlayTest, UnderTheShopTheCityHeadersPulseOfInfiniteLifeStandsS
   EXPECT_THAT(AwakeWork(), Not(HasSubstr(header)));
   Play("back\nuntil gone ShopPopup\nwait 1");
   EXPECT_THAT(AwakeWork(), HasSubstr(header));
+}
+
+// The world map hides the whole city. Under it the map's scenery and the header's pulse of infinite life stand still,
+// held by the city as well as by the cover, while the world map's own clouds and Tolby move; once it has closed, the
+// city moves again.
+TEST_F(ScreenCoverPlayTest, UnderTheWorldMapTheCityStandsStillUntilItHasClosed) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  const std::string scenery = "CitySceneController/";
+  const std::string header = "DefaultCanvas/CockpitHeader/";
+  const auto busyWith = [this](std::string_view source) {
+    return FramesBusyWith(source, 120, [this] {
+      int looks = 0;
+      Until([&looks] { return ++looks > 1; });
+    });
+  };
+  Play("wait 2");
+  EXPECT_GT(busyWith(scenery), 0);
+  EXPECT_GT(busyWith(header), 0);
+  Play("tap Map/Button\nuntil popup CityListPopup\nwait 2");
+  EXPECT_EQ(busyWith(scenery), 0);
+  EXPECT_EQ(busyWith(header), 0);
+  EXPECT_GT(busyWith("CityListPopup/Window/"), 0);
+  Play("tap CityListPopup/Window/BtnClose\nuntil gone CityListPopup\nwait 1");
+  EXPECT_GT(busyWith(scenery), 0);
+  EXPECT_GT(busyWith(header), 0);
 }
 
 }  // namespace

@@ -285,13 +285,11 @@ void CityController::HideStageRoot() {
       billboard->SetEnabled(false);
     }
   }
-  // The scenery's too: its cable cars, buses and birds would move unseen and keep every frame busy.
-  if (!m_AnimatorEnableListBeforeHide.empty()) return;
-  for (const Ref<Animator>& animator : GetComponentsInChildren<Animator>(true)) {
-    if (!animator->enabled()) continue;
-    m_AnimatorEnableListBeforeHide.push_back(animator);
-    animator->SetEnabled(false);
-  }
+  // The scenery's too: its cable cars, buses and birds would move unseen and keep every frame busy. Held, not disabled,
+  // so that what the map's own code enables or disables meanwhile is as it left it at the restore.
+  if (!m_HeldAnimators.empty()) return;
+  m_HeldAnimators = GetComponentsInChildren<Animator>(true);
+  for (const Ref<Animator>& animator : m_HeldAnimators) animator->Hold();
 }
 
 void CityController::RestoreShowStageRoot() {
@@ -301,8 +299,8 @@ void CityController::RestoreShowStageRoot() {
   for (const Ref<BillboardBase>& billboard : std::exchange(m_BillboardEnableListBeforeHide, {})) {
     if (IsAlive(billboard)) billboard->SetEnabled(true);
   }
-  for (const Ref<Animator>& animator : std::exchange(m_AnimatorEnableListBeforeHide, {})) {
-    if (IsAlive(animator)) animator->SetEnabled(true);
+  for (const Ref<Animator>& animator : std::exchange(m_HeldAnimators, {})) {
+    if (IsAlive(animator)) animator->Release();
   }
 }
 

@@ -158,7 +158,8 @@ class CityController final : public CityObject {
   void DisableCityScrollSnap();
   void RevertCityScrollSetting();
   // In pairs around a menu that covers the map. Hidden, the stage root draws nothing, and the clips of the whole map
-  // stand still where they are, so that nothing under the menu asks for frames; restored, they go on from there.
+  // are held where they are, so that nothing under the menu asks for frames; restored, they go on from there, as the
+  // map's own code and any screen that still covers them leave them.
   void HideStageRoot();
   void RestoreShowStageRoot();
   void ShowObjectInPerspectiveCamera(Ref<SceneObject> obj, std::optional<Types::Posture> local_posture = {});
@@ -351,7 +352,7 @@ class CityController final : public CityObject {
   int m_AutoStalkMoveTargetStageOrderID = 0;
   std::vector<Ref<Renderer>> m_RendererEnableListBeforeHide;
   std::vector<Ref<BillboardBase>> m_BillboardEnableListBeforeHide;
-  std::vector<Ref<Animator>> m_AnimatorEnableListBeforeHide;
+  std::vector<Ref<Animator>> m_HeldAnimators;
   int m_StalkMoveTargetPlan = AUTOSTALK_TARGETPLAN_NONE;
   Ref<SpriteContainer> m_SpriteContainer;
   std::optional<std::array<Ref<CityObject>, 5>> m_Children;

@@ -145,25 +145,23 @@ void CockpitHeader::SetButtonsLive(Contents set, bool live) {
 
 // With its throb, which out of sight would only keep frames busy.
 void CockpitHeader::ShowSale(Content& content, bool shown) {
-  content.saleShown = shown;
   shown ? Extensions::Show(content.sale) : Extensions::Hide(content.sale);
-  ThrobSale(content);
+  if (const Ref<Animator> throb = content.sale ? content.sale->GetComponent<Animator>() : Ref<Animator>{}) {
+    throb->SetEnabled(shown);
+  }
 }
 
-void CockpitHeader::ThrobSale(const Content& content) {
-  const Ref<Animator> throb = content.sale ? content.sale->GetComponent<Animator>() : Ref<Animator>{};
-  if (throb) throb->SetEnabled(content.saleShown && !mCovered);
+void CockpitHeader::Cover() {
+  if (mCovers++ == 0) PulseInfiniteHeart();
 }
 
-void CockpitHeader::SetCovered(bool covered) {
-  mCovered = covered;
-  for (const Content& content : m_Contents) ThrobSale(content);
-  PulseInfiniteHeart();
+void CockpitHeader::Uncover() {
+  if (mCovers > 0 && --mCovers == 0) PulseInfiniteHeart();
 }
 
 void CockpitHeader::PulseInfiniteHeart() {
   if (!mInfinityHeartTween.isActive()) return;
-  mCovered ? mInfinityHeartTween.Pause() : mInfinityHeartTween.Play();
+  mCovers > 0 ? mInfinityHeartTween.Pause() : mInfinityHeartTween.Play();
 }
 
 void CockpitHeader::SetContentsAnim(Contents set, AnimFlag flag) {

@@ -42,10 +42,11 @@ class CockpitHeader : public CockpitBar {
   void SetContentsAnim(Contents set, AnimFlag flag);
   // Only this makes the star trunk take the look of a new city.
   void RestartUpdateContents(Contents set = Contents::All);
-  // While a screen lies over this bar (`ScreenCover` says so), the sale badges' throbs and the pulse of infinite life
-  // stand still where they are, even as the counts change: unseen, they would only keep frames busy. Uncovered, what
-  // shows moves on from there.
-  void SetCovered(bool covered);
+  // While a screen lies over this bar (`ScreenCover` says so), the pulse of infinite life stands still where it is,
+  // even as the count changes: unseen, it would only keep frames busy. Covers nest: each `Cover` is uncovered once, and
+  // the last `Uncover` lets it pulse on from there. The sale badges' throbs are clips, which the cover holds itself.
+  void Cover();
+  void Uncover();
 
   // These take one, and give nothing for any other value.
   Observable<> OnClickContentsButtonAsObservable(Contents contents);
@@ -75,7 +76,6 @@ class CockpitHeader : public CockpitBar {
     Subject<> clicked{};
     Routine loop{};
     AnimFlag animFlag = AnimFlag::Auto;
-    bool saleShown = false;
   };
   struct HeartReading;
 
@@ -87,7 +87,6 @@ class CockpitHeader : public CockpitBar {
   void SetButtonsShown(Contents set, bool shown);
   void SetButtonsLive(Contents set, bool live);
   void ShowSale(Content& content, bool shown);
-  void ThrobSale(const Content& content);
   void PulseInfiniteHeart();
   Task<> PopHeartNotice();
   Task<> Ripple();
@@ -152,7 +151,7 @@ class CockpitHeader : public CockpitBar {
   Routine mChestStop;
   Routine mRing;
   bool mSpanHeartIsFull = false;
-  bool mCovered = false;
+  int mCovers = 0;
 };
 
 }  // namespace jorvel

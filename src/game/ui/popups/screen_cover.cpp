@@ -42,41 +42,37 @@ REGISTER_COMPONENT(ScreenCover);
 
 void ScreenCover::Cover() {
   Canvas* coverCanvas = SortingCanvas(transform());
-  if (!coverCanvas) return;
+  if (mCovering || !coverCanvas) return;
   mCovering = true;
-  for (const Ref<Animator>& animator : SceneObject::FindAllOfType<Animator>()) {
-    if (animator->enabled()) Still(*animator, *coverCanvas);
-  }
+  for (const Ref<Animator>& animator : SceneObject::FindAllOfType<Animator>()) Hold(*animator, *coverCanvas);
   // And those that begin beneath it later, such as a board's idle hint, before their first step.
-  mStarting.Dispose();
   mStarting = AnimatorsStarting().Add(this, [this](Animator& animator) {
-    if (Canvas* canvas = SortingCanvas(transform())) Still(animator, *canvas);
+    if (Canvas* canvas = SortingCanvas(transform())) Hold(animator, *canvas);
   });
-  // A header's badges would start again as its counts change; it holds them itself.
+  // Its pulse of infinite life is a tween, which the header holds itself.
   for (const Ref<CockpitHeader>& header : SceneObject::FindAllOfType<CockpitHeader>()) {
     if (header->transform().IsChildOf(transform())) continue;
     if (!IsDrawnBefore(header->transform(), transform(), *coverCanvas)) continue;
-    header->SetCovered(true);
+    header->Cover();
     mHeaders.push_back(header);
   }
 }
 
-void ScreenCover::Still(Animator& animator, Canvas& coverCanvas) {
+void ScreenCover::Hold(Animator& animator, Canvas& coverCanvas) {
   if (animator.transform().IsChildOf(transform())) return;
   if (!IsDrawnBefore(animator.transform(), transform(), coverCanvas)) return;
-  animator.SetEnabled(false);
-  mStilled.push_back(animator);
+  animator.Hold();
+  mHeld.push_back(animator);
 }
 
 void ScreenCover::Uncover() {
   mCovering = false;
   mStarting.Dispose();
-  for (const Ref<Animator>& animator : std::exchange(mStilled, {})) {
-    if (animator && !animator->isDestroyed()) animator->SetEnabled(true);
+  for (const Ref<Animator>& animator : std::exchange(mHeld, {})) {
+    if (animator && !animator->isDestroyed()) animator->Release();
   }
-  // After the clips, so that a badge whose sale ended meanwhile stays still.
   for (const Ref<CockpitHeader>& header : std::exchange(mHeaders, {})) {
-    if (header && !header->isDestroyed()) header->SetCovered(false);
+    if (header && !header->isDestroyed()) header->Uncover();
   }
 }
 

@@ -6,6 +6,10 @@
 // What it hides is what is drawn before it: every camera's picture, the overlay canvases of a lower sorting order, and
 // what comes earlier on its own canvas; a clip that begins there while it covers is held before its first step.
 // Overlays over it, such as the fades, and the popups opened above it go on.
+//
+// Covers nest: each holds the clips and headers beneath it, whichever goes first, and the last to go lets them go on.
+// A hold stands apart from what the game's own code enables: a clip that it disables or enables meanwhile is, once
+// the covers have gone, as that code left it.
 #pragma once
 
 #include "engine/scene/scene_object.h"
@@ -18,7 +22,7 @@ class CockpitHeader;
 
 class ScreenCover : public Component {
  public:
-  // Both may be called again: a second `Cover` stills only what has begun to move since the first.
+  // Both may be called again: a second `Cover` while covering, or an `Uncover` after the first, is nothing.
   void Cover();
   void Uncover();
 
@@ -30,12 +34,11 @@ class ScreenCover : public Component {
   void OnDestroy() override { Uncover(); }
 
  private:
-  void Still(Animator& animator, Canvas& coverCanvas);
+  void Hold(Animator& animator, Canvas& coverCanvas);
 
   bool mCovering = false;
   Subscription mStarting;
-  // Those that it stilled, and only those: one that was already still stays so.
-  std::vector<Ref<Animator>> mStilled;
+  std::vector<Ref<Animator>> mHeld;
   std::vector<Ref<CockpitHeader>> mHeaders;
 };
 

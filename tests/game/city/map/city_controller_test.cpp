@@ -79,7 +79,9 @@ children:
   EXPECT_THAT(map->StageRoot()->localEulerAngles().y, FloatNear(351, 1e-3f));
 }
 
-// The clips of the whole map stand still too, the scenery's as well as the ring's.
+// The clips of the whole map stand still too, the scenery's as well as the ring's, and whatever the map's own code asks
+// of them meanwhile is as it left it at the restore: a clip that it stops stays stopped, one that it starts starts only
+// then.
 TEST_F(CityControllerTest, HidingTheStageRootTwiceHidesOnceAndARestoreBringsBackOnlyWhatWasShown) {
   const Ref<CityController> map = Build(R"(
 CityController: {m_StageRoot: Ring}
@@ -92,30 +94,37 @@ children:
   Ring/Flag: {Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
   Scenery/Car: {Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
   Scenery/Parked: {Animator: {enabled: false, clip: {length: 1, tracks: {.: {x: 1}}}}}
+  Scenery/Bus: {Animator: {clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
+  Scenery/Bird: {Animator: {enabled: false, clip: {length: 1, loop: true, tracks: {.: {x: {0: 0, end: 1}}}}}}
 )");
   const Ref<SpriteRenderer> tree = SceneObject::Find("Tree")->GetComponent<SpriteRenderer>();
   const Ref<SpriteRenderer> off = SceneObject::Find("Off")->GetComponent<SpriteRenderer>();
   const Ref<BillboardBase> icon = SceneObject::Find("Icon")->GetComponent<BillboardBase>();
-  const Ref<Animator> flag = SceneObject::Find("Flag")->GetComponent<Animator>();
-  const Ref<Animator> car = SceneObject::Find("Car")->GetComponent<Animator>();
-  const Ref<Animator> parked = SceneObject::Find("Parked")->GetComponent<Animator>();
+  const auto running = [] {
+    std::vector<std::string> names;
+    for (const char* name : {"Flag", "Car", "Parked", "Bus", "Bird"}) {
+      if (SceneObject::Find(name)->GetComponent<Animator>()->isRunning()) names.push_back(name);
+    }
+    return names;
+  };
   map->HideStageRoot();
   map->HideStageRoot();
   EXPECT_FALSE(tree->enabled());
   EXPECT_FALSE(icon->enabled());
-  EXPECT_FALSE(flag->enabled());
-  EXPECT_FALSE(car->enabled());
+  EXPECT_THAT(running(), testing::IsEmpty());
+  SceneObject::Find("Bus")->GetComponent<Animator>()->SetEnabled(false);
+  SceneObject::Find("Bird")->GetComponent<Animator>()->SetEnabled(true);
+  StepFrames();
+  EXPECT_THAT(running(), testing::IsEmpty());
   map->RestoreShowStageRoot();
   EXPECT_TRUE(tree->enabled());
   EXPECT_TRUE(icon->enabled());
   EXPECT_FALSE(off->enabled());
-  EXPECT_TRUE(flag->enabled());
-  EXPECT_TRUE(car->enabled());
-  EXPECT_FALSE(parked->enabled());
+  EXPECT_THAT(running(), testing::ElementsAre("Flag", "Car", "Bird"));
   map->HideStageRoot();
   EXPECT_FALSE(tree->enabled());
   EXPECT_FALSE(icon->enabled());
-  EXPECT_FALSE(car->enabled());
+  EXPECT_THAT(running(), testing::IsEmpty());
 }
 
 // The common camera set-up gives every camera of the map the common mask, which leaves out the layer of the limited
