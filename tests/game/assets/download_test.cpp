@@ -233,6 +233,32 @@ TEST_F(DownloadTest, AFetchStoppedAsItsCatalogComesLeavesTheDiskAsTheGameUsesIt)
   EXPECT_EQ(FirstDownloadSize(), assets().GetDataSize(std::vector<std::string>{"ui"}));
 }
 
+// A bundle's file and its line in the downloaded list go to the disk in one job, so that the game's end as the download
+// or a load writes one leaves no file that the list does not name: the download would ask for its size and fetch it
+// once more.
+TEST_F(DownloadTest, AGameThatEndsAsABundleIsWrittenLeavesItListed) {
+  const std::pair<const char*, std::function<void()>> writers[] = {
+      {"download", [] { assets().DownloadDependenciesAsObservable(assets().FirstDownloadLabels()).Subscribe({}); }},
+      {"load", [] { (void)res().Load<Asset>("ui_common", CachePriority::Scene); }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    fs::remove_all(DataPath(ADDRESSABLE_DIR));
+    Start();
+    write();
+    ASSERT_TRUE(StepUntil([&] {
+      const std::vector<std::string> work = Agenda::Get().ListWork();
+      return RequestsFor("ui_common") > 0 && std::ranges::find(work, "worker jobs") != work.end();
+    }));
+    Start();
+    const DownloadedList listed = AssetStore::ReadDownloadedList();
+    for (const std::string bundle : {"ui", "ui_common", "sub/city"}) {
+      const std::string hash = assets().GetCatalogByAddress(bundle)->Manifest.at(bundle).Hash;
+      EXPECT_EQ(listed.contains({bundle, hash}), fs::exists(SavedFile(bundle))) << bundle;
+    }
+  }
+}
+
 TEST_F(DownloadTest, FailsWithoutANetworkOrADiskOrWhileAnotherBegins) {
   Start();
   LocalDevice::Current().reachability = Reachability::NotReachable;

@@ -41,9 +41,10 @@ std::filesystem::path BuiltInCatalogFile() {
 // The copies of the old package's bundles, and their lines.
 void DropPackageCopies(const Types::AddressCatalog& builtIn) {
   if (!AssetStore::Exists(DataPath(DOWNLOADED_LIST_PATH))) return;
-  DownloadedList list = AssetStore::ReadDownloadedList();
-  std::erase_if(list, [&](const auto& line) { return builtIn.Manifest.contains(line.first); });
-  AssetStore::WriteDownloadedList(list);
+  AssetStore::ChangeDownloadedList([&](DownloadedList& list) {
+    std::erase_if(list, [&](const auto& line) { return builtIn.Manifest.contains(line.first); });
+    return true;
+  });
 
   const std::filesystem::path folder = DataPath(SavedBundleDir(CatalogType::BuiltIn));
   if (!AssetStore::Exists(folder)) return;

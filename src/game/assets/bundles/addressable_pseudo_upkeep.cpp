@@ -61,17 +61,16 @@ Task<bool> AddressablePseudo::VerifyDamagedResources() {
     }
     return cut;
   });
-  DownloadedList list = AssetStore::ReadDownloadedList();
   bool foundDamage = false;
-  for (const SavedFile& file : damaged) {
-    if (!list.erase({file.name, file.hash})) continue;
-    fs::remove(AssetStore::DataPath(file.path));
-    foundDamage = true;
-  }
-  if (foundDamage) {
-    AssetStore::WriteDownloadedList(list);
-    ClearDownloadSize();
-  }
+  AssetStore::ChangeDownloadedList([&](DownloadedList& list) {
+    for (const SavedFile& file : damaged) {
+      if (!list.erase({file.name, file.hash})) continue;
+      fs::remove(AssetStore::DataPath(file.path));
+      foundDamage = true;
+    }
+    return foundDamage;
+  });
+  if (foundDamage) ClearDownloadSize();
   fs::remove(AssetStore::DataPath(RESOURCE_VERIFIED_PATH));
   mHasVerifyDamagedResource = false;
   co_return foundDamage;
@@ -80,13 +79,14 @@ Task<bool> AddressablePseudo::VerifyDamagedResources() {
 Task<> AddressablePseudo::CleanUpResources() {
   co_await Init();
   if (!mHasCleanUpResource) co_return;
-  DownloadedList list = AssetStore::ReadDownloadedList();
-  const size_t linesBefore = list.size();
-  for (const CatalogType type : kCatalogTypes) {
-    if (!catalog(type)) continue;
-    for (const auto& [name, manifest] : catalog(type)->Manifest) DeleteOtherVersions(type, name, manifest.Hash, list);
-  }
-  if (list.size() != linesBefore) AssetStore::WriteDownloadedList(list);
+  AssetStore::ChangeDownloadedList([&](DownloadedList& list) {
+    const size_t linesBefore = list.size();
+    for (const CatalogType type : kCatalogTypes) {
+      if (!catalog(type)) continue;
+      for (const auto& [name, manifest] : catalog(type)->Manifest) DeleteOtherVersions(type, name, manifest.Hash, list);
+    }
+    return list.size() != linesBefore;
+  });
   fs::remove(AssetStore::DataPath(RESOURCE_CLEANUP_PATH));
   mHasCleanUpResource = false;
 }

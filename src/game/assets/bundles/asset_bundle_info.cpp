@@ -14,14 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Null unless the file is the one that the manifest describes. The check reads all of it, and the atlases that the
-// bundle makes as it opens are read there too, out of the frame.
+// bundle makes as it opens are read there too. For a worker.
+std::shared_ptr<Bundle> OpenChecked(const fs::path& file, const Types::AddressManifest& manifest) {
+  if (AssetStore::FileLength(file) != manifest.FileSize) return nullptr;
+  const std::shared_ptr<Bundle> bundle = OpenBundleFile(file, manifest);
+  if (bundle) bundle->ReadAhead(manifest.SpriteAtlasName);
+  return bundle;
+}
+
 Completion<std::shared_ptr<Bundle>> OpenOnWorker(const fs::path& file, const Types::AddressManifest& manifest) {
-  return RunOnWorker([file, manifest] {
-    if (AssetStore::FileLength(file) != manifest.FileSize) return std::shared_ptr<Bundle>();
-    const std::shared_ptr<Bundle> bundle = OpenBundleFile(file, manifest);
-    if (bundle) bundle->ReadAhead(manifest.SpriteAtlasName);
-    return bundle;
-  });
+  return RunOnWorker([file, manifest] { return OpenChecked(file, manifest); });
 }
 
 }  // namespace
@@ -62,33 +64,44 @@ Task<std::shared_ptr<Bundle>> AssetBundleInfo::OpenOrFetch() {
     Log::Warning("The file of the bundle '{}' is damaged, and is fetched again", mName);
     fs::remove(file);
   }
-  co_await Fetch(file);
-  const std::shared_ptr<Bundle> bundle = co_await OpenOnWorker(file, mManifest);
-  if (!bundle) {
-    fs::remove(file);
-    throw std::runtime_error("what came is damaged");
-  }
-  try {
-    AssetStore::AppendDownloadedList({{mName, Hash()}});
-  } catch (const std::system_error& error) {
-    // The file is whole and checked; unlisted, it is only fetched again some later day.
-    Log::Warning("The bundle '{}' is not on the downloaded list: {}", mName, error.what());
-  }
+  const std::shared_ptr<Bundle> bundle = co_await SaveFetched(file, co_await Fetch());
+  if (!bundle) throw std::runtime_error("what came is damaged");
   if (mSource == CatalogType::External) AssetStore::MarkUpkeepDue();
   mOnWrite();
   co_return bundle;
 }
 
-Task<> AssetBundleInfo::Fetch(fs::path file) {
+Task<Bytes> AssetBundleInfo::Fetch() {
   if (mSource == CatalogType::BuiltIn) {
     const fs::path packaged = AssetStore::BakedFile(mSource, AssetFiles::BundleFileName(mName, Hash()));
-    co_await RunOnWorker([file, packaged] { AssetStore::Write(file, ReadFile(packaged).value_or(Bytes())); });
-    co_return;
+    co_return co_await RunOnWorker([packaged] { return ReadFile(packaged).value_or(Bytes()); });
   }
   HttpResponse response =
       co_await Http::Fetch({.url = mUrl, .maxResponseSize = static_cast<size_t>(mManifest.FileSize)});
   if (!response.IsSuccess()) throw std::runtime_error(fmt::format("status {} {}", response.status, response.error));
-  co_await RunOnWorker([file, body = std::move(response.body)] { AssetStore::Write(file, body); });
+  co_return std::move(response.body);
+}
+
+// The file is written, checked and listed in one job, which runs to its end however the load ends meanwhile: the disk
+// then never holds a checked file that the list does not name, which the download would fetch again.
+Completion<std::shared_ptr<Bundle>> AssetBundleInfo::SaveFetched(const fs::path& file, Bytes body) const {
+  return RunOnWorker(
+      [file, body = std::move(body), manifest = mManifest, name = mName, listFile = AssetStore::DownloadedListFile()] {
+        AssetStore::Write(file, body);
+        const std::shared_ptr<Bundle> bundle = OpenChecked(file, manifest);
+        if (!bundle) {
+          std::error_code ignored;
+          fs::remove(file, ignored);
+          return bundle;
+        }
+        try {
+          AssetStore::AppendDownloadedList({{name, manifest.Hash}}, listFile);
+        } catch (const std::system_error& error) {
+          // The file is whole and checked; unlisted, it is only fetched again some later day.
+          Log::Warning("The bundle '{}' is not on the downloaded list: {}", name, error.what());
+        }
+        return bundle;
+      });
 }
 
 void AssetBundleInfo::Finish(std::shared_ptr<Bundle> bundle) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/async/completion.h"
 #include "engine/async/task.h"
 #include "engine/bundle/bundle.h"
 #include "game/assets/catalog/address_catalog.h"
@@ -40,7 +41,9 @@ class AssetBundleInfo : public std::enable_shared_from_this<AssetBundleInfo> {
   // `self` keeps the record alive to the load's end.
   Task<> loadAssetBundleAsync(std::shared_ptr<AssetBundleInfo> self);
   Task<std::shared_ptr<Bundle>> OpenOrFetch();
-  Task<> Fetch(std::filesystem::path file);
+  // The file's bytes, from the package or the server.
+  Task<Bytes> Fetch();
+  Completion<std::shared_ptr<Bundle>> SaveFetched(const std::filesystem::path& file, Bytes body) const;
   void Finish(std::shared_ptr<Bundle> bundle);
 
   std::string mName;

@@ -12,6 +12,18 @@ namespace jorvel::AssetStore {
 
 using namespace AssetFiles;
 
+namespace {
+
+// Workers append while the main thread reads the list or rewrites it.
+std::mutex& ListLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+DownloadedList ReadListUnlocked() { return ParseDownloadedList(ReadText(DownloadedListFile()).value_or("")); }
+
+}  // namespace
+
 Path DataPath(std::string_view relative) { return Path(QTXNative::getDataPath()) / relative; }
 
 Path SavedBundle(CatalogType type, std::string_view bundle, std::string_view hash) {
@@ -48,18 +60,23 @@ void Write(const Path& file, ByteSpan contents) {
   if (const std::error_code error = ReplaceFile(file, contents)) throw std::system_error(error, file.string());
 }
 
+Path DownloadedListFile() { return DataPath(DOWNLOADED_LIST_PATH); }
+
 DownloadedList ReadDownloadedList() {
-  return ParseDownloadedList(ReadText(DataPath(DOWNLOADED_LIST_PATH)).value_or(""));
+  const std::scoped_lock lock(ListLock());
+  return ReadListUnlocked();
 }
 
-void WriteDownloadedList(const DownloadedList& list) {
-  Write(DataPath(DOWNLOADED_LIST_PATH), AsBytes(FormatDownloadedList(list)));
+void ChangeDownloadedList(const std::function<bool(DownloadedList&)>& change) {
+  const std::scoped_lock lock(ListLock());
+  DownloadedList list = ReadListUnlocked();
+  if (change(list)) Write(DownloadedListFile(), AsBytes(FormatDownloadedList(list)));
 }
 
-void AppendDownloadedList(const DownloadedList& list) {
-  const Path file = DataPath(DOWNLOADED_LIST_PATH);
-  if (const std::error_code error = AppendFile(file, AsBytes(FormatDownloadedList(list)))) {
-    throw std::system_error(error, file.string());
+void AppendDownloadedList(const DownloadedList& list, const Path& listFile) {
+  const std::scoped_lock lock(ListLock());
+  if (const std::error_code error = AppendFile(listFile, AsBytes(FormatDownloadedList(list)))) {
+    throw std::system_error(error, listFile.string());
   }
 }
 

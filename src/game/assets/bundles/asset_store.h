@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "game/assets/catalog/asset_files.h"
@@ -25,9 +26,13 @@ void Write(const Path& file, ByteSpan contents);
 
 // Empty when it is missing or unreadable, which only costs a download.
 AssetFiles::DownloadedList ReadDownloadedList();
-void WriteDownloadedList(const AssetFiles::DownloadedList& list);
-// Loads and the download both append, so that neither loses the other's lines.
-void AppendDownloadedList(const AssetFiles::DownloadedList& list);
+// Loads and the download both append, so that neither loses the other's lines. A fetched bundle's line is appended in
+// the worker's job that writes its file, so that a stop between the two, the game's end say, leaves no file that the
+// list does not name: the download would fetch it again. A job takes the list's file along from the main thread.
+Path DownloadedListFile();
+void AppendDownloadedList(const AssetFiles::DownloadedList& list, const Path& listFile = DownloadedListFile());
+// Reads the list, lets `change` have it, and writes it back when that returns true, with no append in between.
+void ChangeDownloadedList(const std::function<bool(AssetFiles::DownloadedList&)>& change);
 
 // Makes the damage check due at the next start, and the clean-up in time, without waiting for the disk. A refusal is
 // only logged.

@@ -55,6 +55,8 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
 
  private:
   using BundleRef = AddressablePseudo::BundleRef;
+  // What came of a fetched bundle's file and its line.
+  enum class Saved { Listed, Unlisted, Refused };
 
   std::vector<BundleRef> Missing() const {
     return mAssets.MissingBundles(mLabels, AddressablePseudo::LostFiles::Count);
@@ -147,17 +149,25 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
     BecomeIdle();
   }
 
+  // The file and then its line, in one job that runs to its end however the download ends meanwhile, so that the disk
+  // holds no file that the list does not name, which a later download would fetch again.
   Task<bool> success(BundleRef bundle, Bytes body) {
     if (mEnded) co_return false;
-    const bool written = co_await RunOnWorker([file = LocalFile(bundle), body = std::move(body)] {
-      return TryWriting([&] { AssetStore::Write(file, body); });
+    const Saved saved = co_await RunOnWorker([file = LocalFile(bundle), body = std::move(body),
+                                              line = AssetFiles::DownloadedList{{bundle.name, bundle.manifest->Hash}},
+                                              listFile = AssetStore::DownloadedListFile()] {
+      if (!TryWriting([&] { AssetStore::Write(file, body); })) return Saved::Refused;
+      return TryWriting([&] { AssetStore::AppendDownloadedList(line, listFile); }) ? Saved::Listed : Saved::Unlisted;
     });
-    if (written) writeQueue.emplace(bundle.name, bundle.manifest->Hash);
-    mWriteFailed |= !written;
-    co_return written;
+    if (saved != Saved::Refused) mAssets.ClearDownloadSize();
+    mWriteFailed |= saved == Saved::Refused;
+    mListFailed |= saved == Saved::Unlisted;
+    co_return saved == Saved::Listed;
   }
 
+  // The lines of bundles in use whose files were there before.
   void writeDownList() {
+    if (mListFailed) throw DownloadError("FileException", "writeDownloadList");
     if (writeQueue.empty()) return;
     mAssets.ClearDownloadSize();
     if (!TryWriting([this] { AssetStore::AppendDownloadedList(writeQueue); })) {
@@ -195,13 +205,14 @@ class BundleDownload : public std::enable_shared_from_this<BundleDownload> {
   const AddressablePseudo::Labels mLabels;
   const DownloadObserver mObserver;
   const std::string domain = mAssets.GetDomainURL() + '/';
-  // Written to the disk, and not yet listed.
+  // Bundles in use, whose files were there, and are not yet listed.
   AssetFiles::DownloadedList writeQueue;
   // The share of one bundle.
   float PROGRESS_OFFSET = 0;
   float curProgress = 0;
   int mOpenRequests = 0;
   bool mWriteFailed = false;
+  bool mListFailed = false;
   bool mEnded = false;
 };
 
