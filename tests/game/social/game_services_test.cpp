@@ -64,6 +64,29 @@ TEST_F(GameServicesTest, ServesQueuedRequestsInOrderEachWithItsOwnAnswer) {
   EXPECT_FALSE(SocialManager::Instance().IsNetworking());
 }
 
+// The bridge's answers carry no number: a sign-in begun outside any request, as `setup` begins one, answers while a
+// request for the achievements or a profile waits, and must not pass for its answer.
+TEST_F(GameServicesTest, ARequestTakesOnlyTheAnswerOfItsOwnKind) {
+  services().Login(Note());
+  ASSERT_EQ(NextAnswer().result, QTXSNS::RESULT_SUCCESS);
+  GooglePlayGameServiceIF& bridge = GPGSPlugin::PluginIF();
+
+  services().ShowAchievements(Note());
+  UntilPopup(AchievementsPopup::kAddress);
+  bridge.authenticate();
+  StepFrames(3);
+  EXPECT_TRUE(mAnswers.empty());
+  PressBack();
+  EXPECT_FALSE(std::get<QTXSNSLogout>(NextAnswer().detail).Logout);
+
+  // Signed out as it begins, the profile's request fails half a second later.
+  services().GetUserInfo("", Note());
+  bridge.signOut();
+  StepFrames();
+  bridge.authenticate();
+  EXPECT_EQ(NextAnswer().message, "Google+ load person failed: ");
+}
+
 TEST_F(GameServicesTest, AnswersWhatItCannotDo) {
   SocialManager::Instance().Item(SNS::Twitter).Login(Note());
   EXPECT_EQ(NextAnswer().message, "Login not immplemented");

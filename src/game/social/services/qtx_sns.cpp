@@ -40,7 +40,7 @@ int QTXSNS::PushReq(OP_TYPE type, Handler handler, std::any userdata, Callback<>
       .timestamp = DateTimeUtil::realtimeSinceStartup(),
       .handler = std::move(handler),
       .userdata = std::move(userdata),
-      .eventcb = CreateEventCallback(seqno),
+      .eventcb = CreateEventCallback(seqno, type),
       .begin = std::move(begin),
   }));
   if (mSurrogateComponent) WakeUpdates(*mSurrogateComponent);

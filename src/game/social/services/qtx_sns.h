@@ -127,7 +127,7 @@ class QTXSNS {
   static int FireSeqNo();
 
  protected:
-  virtual std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno) = 0;
+  virtual std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno, OP_TYPE type) = 0;
   // Each frame of a wait. There is no time-out: a provider completes every request that it queues.
   virtual void OnWait(float /*waitTime*/) {}
 

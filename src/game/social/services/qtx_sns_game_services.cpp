@@ -20,27 +20,41 @@ Response AchievementResponse(bool done, const std::string& id, const std::string
   return done ? Response{QTXSNS::RESULT_SUCCESS, "", Value(id)} : Response{QTXSNS::RESULT_ERORR, failure + id};
 }
 
-// The first answer of any kind completes the request.
+// The bridge's answers carry no request's number, so a request takes only the answers of its own kind: the late answer
+// of a sign-in that `setup` began, say, completes no request for a profile or for the achievements.
 class QTXSNSGooglePlayGameServicesCallback : public QTXSNSEventCallback {
  public:
-  using QTXSNSEventCallback::QTXSNSEventCallback;
+  using OP_TYPE = QTXSNS::OP_TYPE;
+
+  QTXSNSGooglePlayGameServicesCallback(QTXSNS& parent, int seqno, OP_TYPE type)
+      : QTXSNSEventCallback(parent, seqno), mType(type) {}
 
   void Register() override {
-    const auto failed = [this](const std::string& error) { Reply({QTXSNS::RESULT_ERORR, "", Value(error)}); };
     GooglePlayGameServiceIF::Events& events = GooglePlayGameServiceIF::events();
-    mSubscriptions +=
-        events.authenticationSucceededEvent.Add([this](const std::string& text) { OnLoginSucceed(text); });
-    mSubscriptions += events.authenticationFailedEvent.Add(failed);
-    mSubscriptions += events.loadPlayerSucceededEvent.Add([this](const Value& player) { OnLoadPlayerSucceed(player); });
-    mSubscriptions += events.loadPlayerFailedEvent.Add(failed);
-    mSubscriptions +=
-        events.showAchievementsSucceededEvent.Add([this](const Value& result) { OnShowAchievementsSucceeded(result); });
-    mSubscriptions += events.showAchievementsFailedEvent.Add(failed);
+    switch (mType) {
+      case OP_TYPE::LOGIN:
+        return Listen(events.authenticationSucceededEvent, &Self::OnLoginSucceed, events.authenticationFailedEvent);
+      case OP_TYPE::GETUSERINFO:
+        return Listen(events.loadPlayerSucceededEvent, &Self::OnLoadPlayerSucceed, events.loadPlayerFailedEvent);
+      case OP_TYPE::SHOWACHIEVEMENTS:
+        return Listen(events.showAchievementsSucceededEvent, &Self::OnShowAchievementsSucceeded,
+                      events.showAchievementsFailedEvent);
+      default: return;
+    }
   }
 
   void Unregister() override { mSubscriptions.Clear(); }
 
  private:
+  using Self = QTXSNSGooglePlayGameServicesCallback;
+
+  template <class Answer>
+  void Listen(Event<const Answer&>& succeeded, void (Self::*onSuccess)(const Answer&),
+              Event<const std::string&>& failed) {
+    mSubscriptions += succeeded.Add([this, onSuccess](const Answer& answer) { (this->*onSuccess)(answer); });
+    mSubscriptions += failed.Add([this](const std::string& error) { Reply({QTXSNS::RESULT_ERORR, "", Value(error)}); });
+  }
+
   void OnLoginSucceed(const std::string& result) { Reply({QTXSNS::RESULT_SUCCESS, "", Value(result)}); }
 
   void OnLoadPlayerSucceed(const Value& player) {
@@ -57,13 +71,14 @@ class QTXSNSGooglePlayGameServicesCallback : public QTXSNSEventCallback {
     Reply({QTXSNS::RESULT_SUCCESS, "", QTXSNSLogout{logout}});
   }
 
+  const OP_TYPE mType;
   Subscriptions mSubscriptions;
 };
 
 }  // namespace
 
-std::shared_ptr<QTXSNSEventCallback> QTXSNSGooglePlayGameServices::CreateEventCallback(int seqno) {
-  return std::make_shared<QTXSNSGooglePlayGameServicesCallback>(*this, seqno);
+std::shared_ptr<QTXSNSEventCallback> QTXSNSGooglePlayGameServices::CreateEventCallback(int seqno, OP_TYPE type) {
+  return std::make_shared<QTXSNSGooglePlayGameServicesCallback>(*this, seqno, type);
 }
 
 Response QTXSNSGooglePlayGameServices::OnBackToGameResult(const Request& request) const {

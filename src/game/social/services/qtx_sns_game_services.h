@@ -12,7 +12,7 @@ class QTXSNSGooglePlayGameServices : public QTXSNSAppSwitcher {
   bool IsEnabled() const override { return true; }
 
  protected:
-  std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno) override;
+  std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno, OP_TYPE type) override;
   Response OnBackToGameResult(const Request& request) const override;
 };
 

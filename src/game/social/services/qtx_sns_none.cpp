@@ -2,7 +2,7 @@
 
 namespace jorvel {
 
-std::shared_ptr<QTXSNSEventCallback> QTXSNSNone::CreateEventCallback(int seqno) {
+std::shared_ptr<QTXSNSEventCallback> QTXSNSNone::CreateEventCallback(int seqno, OP_TYPE /*type*/) {
   return std::make_shared<QTXSNSEventCallback>(*this, seqno);
 }
 

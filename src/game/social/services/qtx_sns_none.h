@@ -24,7 +24,7 @@ class QTXSNSNone : public QTXSNS {
   void ShowAchievements(Handler handler, std::any userdata) override;
 
  protected:
-  std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno) override;
+  std::shared_ptr<QTXSNSEventCallback> CreateEventCallback(int seqno, OP_TYPE type) override;
 
  private:
   static void Decline(std::string_view operation, const Handler& handler, const std::any& userdata);
