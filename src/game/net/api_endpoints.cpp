@@ -68,6 +68,11 @@ ApiRequest::Plain ApiRequest::PutMeProfile(const UserInfoUpdateRequest& request,
 
 ApiRequest::Plain ApiRequest::PutMeIdfa(const IdfaUpdateRequest& request, Success<> success, Failure failure, bool mute,
                                         bool showConnect) {
+  // The advertising id may be new, and on its way to the disk.
+  if (const auto waiting =
+          OnceIdsAreStored<ResponseBase>([=] { return PutMeIdfa(request, success, failure, mute, showConnect); })) {
+    return *waiting;
+  }
   return StartCall(PUTMEIDFA, Body(request), success, failure, {.mute = mute, .showConnect = showConnect});
 }
 

@@ -10,7 +10,6 @@
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
-#include "platform/device/device.h"
 
 namespace jorvel::Jorvel_App_API {
 namespace {
@@ -64,12 +63,6 @@ void OnLoggedIn(const AppServer::RequestHandle& handle) {
   if (answer.IsPrivacyDelete) player.OtherFlag.Off(Flag::GDPR_Advertisement);
 }
 
-Task<> LogInOnceStored(Completion<> stored, ApiCall<LoginDevicesResponse> call,
-                       ApiRequest::Success<LoginDevicesResponse> success, ApiRequest::Failure failure, bool mute) {
-  co_await stored;
-  call.Set(co_await ApiRequest::PostLogin(std::move(success), std::move(failure), mute));
-}
-
 CheckResult NoteServerState(const ApiResult<VersionCheckResponse>& answer) {
   GameMain& game = GameMain::Instance();
   if (!answer && answer.error.Code == ApiRequest::MAINTENANCE_CODE) {
@@ -99,13 +92,10 @@ Task<CheckResult> ApiRequest::VersionCheck(Callback<CheckResult> finished) {
 
 ApiCall<LoginDevicesResponse> ApiRequest::PostLogin(Success<LoginDevicesResponse> success, Failure failure, bool mute) {
   if (Rebooting()) return Refused<LoginDevicesResponse>();
-  // The server hears of the device's id only once the id is on the disk, so that no crash can leave it knowing an id
-  // that the next run has not. A new one is made here, and written behind the frame.
+  // A new id is made here, and written behind the frame.
   QTXNative::getInstallationUUID();
-  if (const Completion<> stored = Device::Current().IdsStored(); !stored.Ready()) {
-    const ApiCall<LoginDevicesResponse> call{{}, true};
-    Detach(LogInOnceStored(stored, call, std::move(success), std::move(failure), mute));
-    return call;
+  if (const auto waiting = OnceIdsAreStored<LoginDevicesResponse>([=] { return PostLogin(success, failure, mute); })) {
+    return *waiting;
   }
   const LoginDevicesRequest request = MakeLoginRequest();
   ThePlayer().Uuid = request.Uuid;

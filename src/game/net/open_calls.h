@@ -5,6 +5,7 @@
 
 #include "game/net/api_request.h"
 #include "game/net/app_server.h"
+#include "platform/device/device.h"
 
 namespace jorvel::Jorvel_App_API {
 
@@ -75,6 +76,24 @@ ApiCall<Record> Refused() {
   ApiCall<Record> outcome;
   outcome.Set(std::move(result));
   return outcome;
+}
+
+template <class Record>
+Task<> SendOnceStored(Completion<> stored, ApiCall<Record> call, std::function<ApiCall<Record>()> send) {
+  co_await stored;
+  call.Set(co_await send());
+}
+
+// The server hears of the device's ids only once they are on the disk, so that no crash can leave it knowing an id that
+// the next run has not. Empty when they are; otherwise `send`, which makes the call again, is made once they are, and
+// the call returned gets its outcome.
+template <class Record>
+std::optional<ApiCall<Record>> OnceIdsAreStored(std::function<ApiCall<Record>()> send) {
+  const Completion<> stored = Device::Current().IdsStored();
+  if (stored.Ready()) return std::nullopt;
+  const ApiCall<Record> call{{}, true};
+  Detach(SendOnceStored(stored, call, std::move(send)));
+  return call;
 }
 
 // `first` sees the handle of a success before the caller hears of it.

@@ -1,4 +1,5 @@
 // Every endpoint, through the real client to the real server.
+#include "engine/base/enum_names.h"
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "game/actionlog/action_log_manager.h"
@@ -137,23 +138,30 @@ TEST_F(EndpointsTest, ASaveIsBackedUpAndMovesToAnotherDevice) {
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
 }
 
-// A device's new id is written behind the frame, and the login waits for it: were the server told first, a crash could
-// leave it knowing a device that the next run is not.
-TEST_F(EndpointsTest, ALoginTellsTheServerOfANewIdOnlyOnceItIsOnTheDisk) {
-  Device::Current().DeleteId(Device::Id::Installation);
-  const FlushCount flushes;
-  std::string storedAtTheLogin;
-  Http::SetFaultInjector([&](const HttpRequest& request) {
-    if (request.url.ends_with("/login")) {
-      const auto stored = ReadFile(Device::Current().DataPath() / "Device" / "Installation");
-      storedAtTheLogin = AsText(stored.value_or(Bytes()));
-    }
-    return HttpFault();
-  });
-  EXPECT_TRUE(Answer(ApiRequest::PostLogin()).IsNew);
-  Http::SetFaultInjector({});
-  EXPECT_EQ(storedAtTheLogin, QTXNative::getInstallationUUID());
-  EXPECT_EQ(flushes.onThisThread(), 0);
+// A device's new id is written behind the frame, and the calls that carry one wait for it: were the server told first,
+// a crash could leave it knowing an id that the next run has not.
+TEST_F(EndpointsTest, TheServerHearsOfANewIdOnlyOnceItIsOnTheDisk) {
+  const auto storedAtTheCall = [&](Device::Id kind, std::string_view endpoint, const std::function<void()>& call) {
+    Device::Current().DeleteId(kind);
+    const FlushCount flushes;
+    const std::string id = Device::Current().GetId(kind);
+    std::string stored;
+    Http::SetFaultInjector([&](const HttpRequest& request) {
+      if (request.url.ends_with(endpoint)) {
+        stored = AsText(ReadFile(Device::Current().DataPath() / "Device" / EnumName(kind)).value_or(Bytes()));
+      }
+      return HttpFault();
+    });
+    call();
+    Http::SetFaultInjector({});
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    return stored == id;
+  };
+  EXPECT_TRUE(
+      storedAtTheCall(Device::Id::Installation, "/login", [&] { EXPECT_TRUE(Answer(ApiRequest::PostLogin()).IsNew); }));
+  EXPECT_TRUE(storedAtTheCall(Device::Id::Advertising, "/me/idfa", [&] {
+    Answer(ApiRequest::PutMeIdfa({Device::Current().GetId(Device::Id::Advertising)}));
+  }));
 }
 
 TEST_F(EndpointsTest, EachChunkOfATransactionMayFollowFromTheLastOnesCallback) {
