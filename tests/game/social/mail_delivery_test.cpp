@@ -4,6 +4,7 @@
 #include "engine/http/http.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/network_error_datas.h"
+#include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/save_writer.h"
 #include "game/social/friends/friend_manager.h"
@@ -52,6 +53,15 @@ class MailDeliveryTest : public OnlineTest {
       if (request.method == HttpMethod::Get) return HttpFault();
       return HttpFault{.outcome = HttpOutcome::Error, .reachesServer = reachesServer};
     });
+  }
+
+  // A folder in its place, until the test removes it with all in it.
+  static std::filesystem::path BlockThePlayerFile() {
+    const std::filesystem::path file = InDataFolder("Save/d1050.dat");
+    SaveWriter::Get().Flush();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in the way");
+    return file;
   }
 
   OtherPlayer mAnna;
@@ -140,10 +150,7 @@ TEST_F(MailDeliveryTest, SupportMailsAfterAFullLoadOfGiftsTakeNoGiftsPlace) {
 }
 
 TEST_F(MailDeliveryTest, AMailThatCannotBeSavedIsLeftOnTheServer) {
-  const std::filesystem::path playerFile = InDataFolder("Save/d1050.dat");
-  SaveWriter::Get().Flush();
-  std::filesystem::remove(playerFile);
-  std::filesystem::create_directories(playerFile / "in the way");
+  const std::filesystem::path playerFile = BlockThePlayerFile();
   Fetch();
   EXPECT_EQ(MailsOnTheServer(), 1);
 
@@ -151,6 +158,39 @@ TEST_F(MailDeliveryTest, AMailThatCannotBeSavedIsLeftOnTheServer) {
   Fetch();
   EXPECT_EQ(MailsOnTheServer(), 0);
   EXPECT_EQ(ReceiveAll(), 1);
+}
+
+// The disk refused the gift as it came, so its id is not remembered yet, and the server still sends it. Were the gift
+// taken on the disk first, a crash before its id followed would leave a save that has had it and a server that sends it
+// again as new: granted twice.
+TEST_F(MailDeliveryTest, AMailTakenOnTheDiskHasItsIdRememberedFirst) {
+  const std::filesystem::path playerFile = BlockThePlayerFile();
+  Fetch();
+  const auto listed = box().GetReceiveListData(true);
+  ASSERT_EQ(listed.size(), 1);
+  const std::string id = listed[0]->MailID;
+  std::filesystem::remove_all(playerFile);
+
+  const auto takenButForgotten = [&] {
+    const std::optional<Bytes> cipher = ReadFile(playerFile);
+    const std::optional<Bytes> body = cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+    const std::optional<Bytes> preferences = ReadFile(Engine::Current().options().preferencesFile);
+    const auto holds = [&](const Bytes& bytes) { return AsText(bytes).find(id) != std::string_view::npos; };
+    return body && !holds(*body) && !holds(preferences.value_or(Bytes()));
+  };
+  auto receiving = AsTask(box().ReceiveMailDataAsync({id}));
+  bool crashWouldGrantAgain = false;
+  ASSERT_TRUE(StepUntil([&] {
+    crashWouldGrantAgain |= takenButForgotten();
+    return receiving.Ready();
+  }));
+  EXPECT_FALSE(crashWouldGrantAgain);
+  EXPECT_THAT(receiving.Result(), testing::SizeIs(1));
+
+  Restart();
+  Fetch();
+  EXPECT_EQ(ReceiveAll(), 0);
+  EXPECT_EQ(MailsOnTheServer(), 0);
 }
 
 TEST_F(MailDeliveryTest, CallsWhoseCallersLeaveStillRunToTheirEnd) {

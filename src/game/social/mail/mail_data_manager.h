@@ -83,7 +83,7 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   Task<std::vector<std::string>> SendGiftAsync(std::vector<GiftAddressee> addressees);
 
   // Grants what the listed mails of these ids hold, saves, and gives the sums. A mail that grants stages is left listed
-  // while nobody listens to `OnGrantStage`.
+  // while nobody listens to `OnGrantStage`, and all are left while the fetched mails cannot be stored.
   Task<ItemCounts> ReceiveMailDataAsync(std::vector<std::string> mailIds);
   Observable<StageGrant> OnGrantStage() const { return m_OnGrantStage; }
   Observable<> OnGrantCountry() const { return m_OnGrantCountry; }

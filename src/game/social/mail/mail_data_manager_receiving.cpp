@@ -169,6 +169,9 @@ void MailDataManager::Receive_Support_Data(const ReceiveHide& mail, int step) {
 // goods are then granted and the mail removed in one step.
 Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vector<std::string> mailIds) {
   ItemCounts received;
+  // The server sends a mail again until it hears that it came. Were a taken mail's save on the disk before its id is
+  // in the preferences, a crash between the two would have it stored anew at the next start, and granted twice.
+  if (!mUnacknowledged.empty() && !co_await SaveFetchedMails()) co_return received;
   for (const std::string& id : mailIds) {
     std::erase(ForceInfiniteHeartMailIDs, id);
     const ListedMails& listed = player().MailReceiveShowData;
@@ -179,8 +182,6 @@ Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vec
     if (co_await RunCommands(mail)) TakeMail(mail, received);
   }
   UserDataManager::Instance().Save();
-  // If the disk refused them when they came, their ids are not in the preferences yet.
-  if (!mUnacknowledged.empty()) co_await SaveFetchedMails();
   co_await NextFrame();
   co_return received;
 }

@@ -51,8 +51,8 @@ Completion<bool> MailDataManager::RememberUnacknowledged() const {
   return Preferences::FlushAndWait();
 }
 
-// Both writes are waited for on later frames, behind the frame, so that a slow disk holds up nothing but the
-// acknowledgement.
+// True once the mails are on the disk and then their ids in the preferences. Both writes are waited for on later
+// frames, behind the frame, so that a slow disk holds up nothing but the acknowledgement and the taking of a mail.
 Task<bool> MailDataManager::SaveFetchedMails() const {
   SaveWriter& writer = SaveWriter::Get();
   // A save is refused for as long as an earlier write has not been tried again; the writer tries it soon.
@@ -66,8 +66,7 @@ Task<bool> MailDataManager::SaveFetchedMails() const {
   const Completion<bool> written;
   writer.WhenWritten(written);
   if (!co_await written) co_return false;
-  co_await RememberUnacknowledged();
-  co_return true;
+  co_return co_await RememberUnacknowledged();
 }
 
 void MailDataManager::EndCall(ConnectType type) {
