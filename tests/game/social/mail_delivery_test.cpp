@@ -8,7 +8,9 @@
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/save_writer.h"
 #include "game/social/friends/friend_manager.h"
+#include "game/social/mail/box/mail_box_popup.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "game/ui/wording/localize_manager.h"
 
 #include "support/online_test.h"
 #include "support/test_files.h"
@@ -191,6 +193,42 @@ TEST_F(MailDeliveryTest, AMailTakenOnTheDiskHasItsIdRememberedFirst) {
   Fetch();
   EXPECT_EQ(ReceiveAll(), 0);
   EXPECT_EQ(MailsOnTheServer(), 0);
+}
+
+// While the disk refuses the fetched mails, the box takes none: a tap on the row or on "receive all" says so and leaves
+// the row, which would otherwise vanish with nothing received until the box is opened again.
+TEST_F(MailDeliveryTest, TheBoxSaysSoAndKeepsTheRowOfAMailThatCannotBeTaken) {
+  const std::filesystem::path playerFile = BlockThePlayerFile();
+  Fetch();
+  const Ref<MailBoxPopup> popup =
+      Open<MailBoxPopup>(Key::MailBoxPopup, [](MailBoxPopup& box) { box.InitPopup(MailBoxPopup::Mode::RECEIVE); });
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  // What opens over the box until it takes input again, the save's own notice among it, each closed by the back key.
+  const auto shownOverTheBox = [&] {
+    std::vector<std::string> texts;
+    constexpr int kPatienceSeconds = 30;
+    for (int second = 0; second < kPatienceSeconds && (popup->IsBusy() || OpenPopups().size() > 1); ++second) {
+      StepSeconds(1);
+      const Ref<PopupBase> current = PopupManager::Instance().CurrentPopup();
+      if (current && current.get() != popup.get() && current->IsPlayable()) {
+        std::ranges::copy(Texts(), std::back_inserter(texts));
+        PressBack();
+      }
+    }
+    return texts;
+  };
+  for (const char* button : {"MailBoxPopupReceiveGiftItem/Button", "BtnTogether"}) {
+    SCOPED_TRACE(button);
+    Tap(button);
+    EXPECT_THAT(shownOverTheBox(), testing::Contains(LocalizeManager::GetWording("COMMON_MAIL_RECEIVE_FAILED")));
+    EXPECT_FALSE(popup->IsBusy());
+    EXPECT_TRUE(IsShown("MailBoxPopupReceiveGiftItem"));
+    EXPECT_THAT(box().GetReceiveListData(false), testing::SizeIs(1));
+  }
+
+  std::filesystem::remove_all(playerFile);
+  Tap("BtnTogether");
+  EXPECT_TRUE(StepUntil([&] { return box().GetReceiveListData(false).empty(); }));
 }
 
 TEST_F(MailDeliveryTest, CallsWhoseCallersLeaveStillRunToTheirEnd) {

@@ -277,6 +277,12 @@ void MailBoxPopupReceiveScroll::OnTogetherActionContents() {
 
 Task<> MailBoxPopupReceiveScroll::ReceiveAllAsync(std::vector<std::string> ids, std::string headerKey) {
   const MailDataManager::ItemCounts received = co_await MailDataManager::Instance().ReceiveMailDataAsync(ids);
+  // None is taken while the disk refuses the mails that came: their rows stay, to be received again.
+  std::erase_if(ids, IsStillListed);
+  if (ids.empty()) {
+    ShowReceiveFailed();
+    co_return;
+  }
   OnGetReceiveItem.Emit();
   std::vector<GetItemListPopup::DataBase> rows;
   std::vector<int> unique;
