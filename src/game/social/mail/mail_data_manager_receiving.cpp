@@ -169,11 +169,13 @@ void MailDataManager::Receive_Support_Data(const ReceiveHide& mail, int step) {
 // goods are then granted and the mail removed in one step.
 Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vector<std::string> mailIds) {
   ItemCounts received;
+  // Asked for, they are forced on the city no longer, taken or not: one that stays listed is collected again by the
+  // next fetch, and the city does not start its gift over and over meanwhile.
+  for (const std::string& id : mailIds) std::erase(ForceInfiniteHeartMailIDs, id);
   // The server sends a mail again until it hears that it came. Were a taken mail's save on the disk before its id is
   // in the preferences, a crash between the two would have it stored anew at the next start, and granted twice.
   if (!mUnacknowledged.empty() && !co_await SaveFetchedMails()) co_return received;
   for (const std::string& id : mailIds) {
-    std::erase(ForceInfiniteHeartMailIDs, id);
     const ListedMails& listed = player().MailReceiveShowData;
     const auto found = std::ranges::find(listed, id, &ReceiveShow::MailID);
     if (found == listed.end()) continue;

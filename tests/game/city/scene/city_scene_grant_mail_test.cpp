@@ -1,7 +1,11 @@
-// A player of the compact download who is sent stages by mail is switched to the full download by the idle hub, once
-// the mail list has come, since the granted cities' assets are not on the device.
+// Mails that the idle hub acts on once the mail list has come. A player of the compact download who is sent stages is
+// switched to the full download, since the granted cities' assets are not on the device; mails of unlimited hearts are
+// taken unasked.
 #include "game/city/city_constants.h"
 #include "game/city/scene/city_scene_controller.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/files/save_writer.h"
+#include "game/save/items/item.h"
 #include "game/save/player/mail_records.h"
 #include "game/save/progress/city_saves.h"
 #include "game/shop/item_ids.h"
@@ -75,6 +79,31 @@ TEST_F(CityGrantMailTest, OtherwiseTheHubStaysIdle) {
     mScene->sceneObject().Destroy();
     Settle();
   }
+}
+
+// The disk refuses the mail of unlimited hearts as it comes, so that it cannot be taken yet: the hub goes back to
+// idling rather than start the gift over and over, and takes the mail when it next comes to the city, the disk willing.
+TEST_F(CityGrantMailTest, AHeartMailThatCannotBeTakenYetHoldsUpNoHub) {
+  player().DLResMode = Mode::Full;
+  ASSERT_TRUE(server().SendItemMail(player().FriendCode, static_cast<int>(MailType::Support),
+                                    static_cast<int>(Define::Item::Id::infiniteLife_30), 1));
+  // A folder in the player file's place.
+  const std::filesystem::path playerFile = InDataFolder("Save/d1050.dat");
+  SaveWriter::Get().Flush();
+  std::filesystem::remove(playerFile);
+  std::filesystem::create_directories(playerFile / "in the way");
+  RunHub();
+  StepSeconds(30);
+  std::filesystem::remove_all(playerFile);
+  Settle();
+  EXPECT_EQ(std::ranges::count(mScene->m_StateHistory, StateMode::ForceInfinityHeartEffect), 1);
+  EXPECT_FALSE(save().mItem->IsInfinityLifeEnable());
+
+  mScene->sceneObject().Destroy();
+  Settle();
+  RunHub();
+  UntilPopup(Key::BeginInfinityHeartPopup);
+  EXPECT_TRUE(save().mItem->IsInfinityLifeEnable());
 }
 
 }  // namespace
