@@ -91,6 +91,8 @@ void CollectionScreen::Network_PutMeProfile(int64_t _changeKind, bool _mute, Cal
   UserInfoUpdateRequest request{
       .Name = player.UserName, .IconID = player.mUsePlayerIconID, .PartnerID = player.mUsePartnerID};
   FillBestShot(request, _changeKind);
+  // Marked before it goes, so that a game that ends before the answer sends it again at the next login.
+  KeepPending(_changeKind);
   ApiRequest::PutMeProfile(
       request,
       [finish](const ResponseBase&) {
@@ -98,11 +100,7 @@ void CollectionScreen::Network_PutMeProfile(int64_t _changeKind, bool _mute, Cal
         Data::UserData::Instance().SavePlayerData();
         finish(true);
       },
-      [finish, _changeKind](const ErrorResponse&) {
-        KeepPending(_changeKind);
-        finish(false);
-      },
-      _mute);
+      [finish](const ErrorResponse&) { finish(false); }, _mute);
 }
 
 void CollectionScreen::Network_PutMeProfile_OnLogIn(Callback<bool> finishCallback) {

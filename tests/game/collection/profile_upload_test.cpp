@@ -52,6 +52,17 @@ TEST_F(ProfileUploadTest, AChangeMadeOfflineWaitsInTheSaveAndGoesWithTheNextLogi
   EXPECT_EQ(seen.PartnerID, 20002);
 }
 
+// The game ends before the server has answered, as on a crash: the change was marked in the save before it went, so
+// that the next login sends it again, as it sends one made offline, rather than leave the server with the old profile.
+TEST_F(ProfileUploadTest, AChangeIsMarkedInTheSaveBeforeItGoes) {
+  player().OtherFlag.Off(CollectionScreen::kChangeAll);
+  player().SetUsePartnerID(20002);
+  save().SaveAll();
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, true);
+  RestartGameAndServer();
+  EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral));
+}
+
 TEST_F(ProfileUploadTest, WithNothingPendingTheLoginSendsNothing) {
   player().OtherFlag.Off(CollectionScreen::kChangeAll);
   const int open = ApiRequest::ConnectionCount();
