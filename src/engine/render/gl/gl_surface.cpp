@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/render/gl/renderer_threads.h"
 #include "engine/render/gl/window_visual.h"
 
 namespace jorvel {
@@ -89,7 +90,15 @@ GlSurface::Sync GlSurface::ChooseSync(const std::function<bool(int interval)>& t
   return Sync::None;
 }
 
-bool GlSurface::StartVideo(bool onDisplay) { return (onDisplay && StartDisplayDriver()) || StartOffscreenDriver(); }
+const RendererThreads& GlSurface::rendererThreads() {
+  static const RendererThreads chosen(RendererThreads::CoresToRunOn());
+  return chosen;
+}
+
+bool GlSurface::StartVideo(bool onDisplay) {
+  rendererThreads();
+  return (onDisplay && StartDisplayDriver()) || StartOffscreenDriver();
+}
 
 void GlSurface::StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 

@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace jorvel {
 
+class RendererThreads;
+
 // This machine cannot draw. The message is one line for the player.
 class GraphicsError : public std::runtime_error {
  public:
@@ -46,7 +48,8 @@ class GlSurface {
 
   // Starts the video driver that a surface would, on the calling thread, and keeps it started until `StopVideo`; a
   // surface made meanwhile, on any thread, uses it. As a display's driver starts, SDL sets the process's locale for a
-  // moment, which no other thread should see. False when no driver started.
+  // moment, which no other thread should see. The first start also chooses the software renderer's threads. False when
+  // no driver started.
   static bool StartVideo(bool onDisplay);
   static void StopVideo();
   // Lets go of what SDL keeps for the calling thread (its error text), which it frees by itself only on threads of its
@@ -60,6 +63,8 @@ class GlSurface {
 
   // Whether the GL driver of that name, as it reports it, draws on the processor.
   static bool IsSoftwareRenderer(std::string_view renderer);
+  // How many threads the software renderer draws on, chosen as the video driver first started.
+  static const RendererThreads& rendererThreads();
 
   SDL_Window* window() const { return mWindow; }
   // The GL driver's name for what draws.

@@ -19,6 +19,7 @@
 #include "engine/async/workers.h"
 #include "engine/base/log.h"
 #include "engine/render/gl/projected_quads.h"
+#include "engine/render/gl/renderer_threads.h"
 #include "engine/render/render_texture.h"
 
 namespace jorvel {
@@ -406,6 +407,7 @@ void Gpu::TakeOpening() {
   }
   if (holdsVideo) GlSurface::StopVideo();
   gpu->mSurface.MakeCurrent();
+  GlSurface::rendererThreads().Settle(gpu->mSurface.renderer());
   ++gContextNumber;
   gCurrent = gpu.release();
 }
@@ -416,6 +418,7 @@ Gpu& Gpu::Open(const std::string& title, Vector2Int size, bool onDisplay) {
   Close();
   ++gContextNumber;
   gCurrent = new Gpu(title, size, onDisplay);
+  GlSurface::rendererThreads().Settle(gCurrent->mSurface.renderer());
   // What was on its way to the last context starts again in this one, so that its waiters are not left waiting.
   for (Readying& each : readying) each = {.texture = each.texture, .levels = each.levels, .ready = each.ready};
   gCurrent->mReadying = std::move(readying);
