@@ -11,9 +11,30 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "engine/render/gl/renderer_threads.h"
 
 namespace jorvel {
 namespace {
+
+// Read as the program starts, before its first GL context has the engine choose the software renderer's threads in the
+// environment: a child makes that choice again for itself, unless the player made it.
+const bool gPlayerSetsRendererThreads = [] {
+  const char* const value = std::getenv(RendererThreads::kVariable);
+  return value && *value;
+}();
+
+// The environment as the player gave it.
+std::vector<char*> PlayersEnvironment() {
+  const std::string chosen = std::string(RendererThreads::kVariable) + "=";
+  std::vector<char*> variables;
+  for (char** each = environ; *each; ++each) {
+    if (gPlayerSetsRendererThreads || !std::string_view(*each).starts_with(chosen)) variables.push_back(*each);
+  }
+  variables.push_back(nullptr);
+  return variables;
+}
 
 std::vector<ChildRun>& Registered() {
   static std::vector<ChildRun> children;
@@ -50,7 +71,8 @@ void RunAndListen(const std::filesystem::path& program, std::vector<std::string>
   argv.push_back(nullptr);
 
   pid_t child = 0;
-  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  std::vector<char*> environment = PlayersEnvironment();
+  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (failed != 0) {
