@@ -6,40 +6,73 @@
 namespace jorvel {
 namespace {
 
-class BoardViewRestTest : public LaunchTest {};
+// What a motion showed in some frames: how far it went, how often it showed a new pose, and its longest step.
+struct Poses {
+  float swing = 0;
+  int changes = 0;
+  float longest = 0;
+};
 
-// The arrows under the bottom row, where a doll leaves the board, bob by a few pixels a second, at twenty poses a
-// second but for those at the ends of the swing, which would each move a tenth of a pixel.
-TEST_F(BoardViewRestTest, TheFallPointsArrowsBobByPosesOfUnderAPixelAndHoldAtTheEndsOfTheSwing) {
-  LaunchIdle();
-  Play("sketch 30 DOLL_A:1; S S S S S; r D g g b; y b y g r; X X X X X\nwait 3");
-  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
-  Until([&] { return game->CanClickTimingForEvaluation(); });
+class BoardViewRestTest : public LaunchTest {
+ protected:
+  // A board of dolls, settled, with five fall points under its bottom row.
+  void SettleOnBoardOfDolls() {
+    LaunchIdle();
+    Play("sketch 30 DOLL_A:1; S S S S S; r D g g b; y b y g r; X X X X X\nwait 3");
+    const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+    Until([&] { return game->CanClickTimingForEvaluation(); });
+  }
+
+  // The object's height over the next `frames` frames.
+  Poses WatchHeight(const Transform& moved, int frames) {
+    Poses poses;
+    float last = moved.localPosition().y;
+    float lowest = last;
+    float highest = last;
+    int looks = 0;
+    Until([&] {
+      const float y = moved.localPosition().y;
+      poses.changes += y != last;
+      poses.longest = std::max(poses.longest, std::abs(y - last));
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+      last = y;
+      return ++looks > frames;
+    });
+    poses.swing = highest - lowest;
+    return poses;
+  }
+};
+
+// The arrows under the bottom row, where a doll leaves the board, bob by a few pixels a second, showing of the poses
+// at twenty a second those that have moved about a pixel since the last.
+TEST_F(BoardViewRestTest, TheFallPointsArrowsBobByPosesOfAboutAPixel) {
+  SettleOnBoardOfDolls();
   const std::vector<Ref<SceneObject>> arrows = ScreenReader::FindByEnding("Arrow");
   ASSERT_EQ(arrows.size(), 5u);
-  const Transform& arrow = arrows.front()->transform();
-  float last = arrow.localPosition().y;
-  float lowest = last;
-  float highest = last;
-  float longest = 0;
-  int frames = 0;
-  int changes = 0;
   // Two seconds of frames.
-  Until([&] {
-    const float y = arrow.localPosition().y;
-    changes += y != last;
-    longest = std::max(longest, std::abs(y - last));
-    lowest = std::min(lowest, y);
-    highest = std::max(highest, y);
-    last = y;
-    return ++frames > 120;
-  });
-  // The whole swing, 16 poses in each 1.2 s where twenty a second would be 40 in two seconds.
-  EXPECT_NEAR(highest - lowest, 7, 0.01f);
-  EXPECT_LE(changes, 28);
-  EXPECT_GE(changes, 25);
-  // 0.8 pixels at 1,080 pixels tall.
-  EXPECT_LE(longest, 1.03f);
+  const Poses poses = WatchHeight(arrows.front()->transform(), 120);
+  // The whole swing, 12 poses in each 1.2 s where twenty a second would be 40 in two seconds.
+  EXPECT_NEAR(poses.swing, 7, 0.01f);
+  EXPECT_LE(poses.changes, 21);
+  EXPECT_GE(poses.changes, 19);
+  // 1.2 pixels at 1,080 pixels tall.
+  EXPECT_LE(poses.longest, 1.57f);
+}
+
+// Fennick stirs in his gauge while the board waits, at ten poses a second.
+TEST_F(BoardViewRestTest, FennickStirsInHisGaugeAtTenPosesASecond) {
+  SettleOnBoardOfDolls();
+  const std::vector<Ref<SceneObject>> birds = ScreenReader::FindByEnding("Fennick/Bird");
+  ASSERT_EQ(birds.size(), 1u);
+  ASSERT_TRUE(birds.front()->activeInHierarchy());
+  // Two seconds of frames, two whole bobs: 20 poses where twenty a second would be 40.
+  const Poses poses = WatchHeight(birds.front()->transform(), 120);
+  EXPECT_GT(poses.swing, 4.7f);
+  EXPECT_LE(poses.changes, 21);
+  EXPECT_GE(poses.changes, 19);
+  // 1.2 pixels at 1,080 pixels tall.
+  EXPECT_LE(poses.longest, 1.55f);
 }
 
 }  // namespace
