@@ -42,6 +42,8 @@ void RepaintCheck::Check() {
   if (mPainter.Paint(mSize)) {
     ++mRepaintedFrames;
     for (const PixelRect& rect : mPainter.repainted()) mRepaintedPixels += int64_t{rect.width} * rect.height;
+    mUnderlaidRects += mPainter.underlaid();
+    mUnderlaysMade += mPainter.madeUnderlay() ? 1 : 0;
   }
   const Bitmap painted = mPainter.picture()->ReadPixels();
   const Bitmap whole = RenderSystem::Get().CaptureScreen(mSize);

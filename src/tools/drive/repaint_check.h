@@ -20,6 +20,10 @@ class RepaintCheck {
   // Frames in which something was repainted, and the pixels repainted in all, against those of whole repaints.
   int64_t repaintedFrames() const { return mRepaintedFrames; }
   double repaintedShare() const;
+  // Of the rectangles repainted, those repainted from what lies under a part that changes again and again; and how
+  // often such a part was made anew.
+  int64_t underlaidRects() const { return mUnderlaidRects; }
+  int64_t underlaysMade() const { return mUnderlaysMade; }
   // The last frame's picture with what it repainted tinted.
   Bitmap TintedPicture() const;
 
@@ -29,6 +33,8 @@ class RepaintCheck {
   int64_t mCheckedFrames = 0;
   int64_t mRepaintedFrames = 0;
   int64_t mRepaintedPixels = 0;
+  int64_t mUnderlaidRects = 0;
+  int64_t mUnderlaysMade = 0;
 };
 
 }  // namespace jorvel

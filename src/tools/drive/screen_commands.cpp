@@ -221,6 +221,8 @@ void CheckRepaints(Driver& driver, const std::string& argument, Value& answer) {
       answer.Set("frames", check->checkedFrames());
       answer.Set("repainted_frames", check->repaintedFrames());
       answer.Set("repainted_share", check->repaintedShare());
+      answer.Set("underlaid_rects", check->underlaidRects());
+      answer.Set("underlays_made", check->underlaysMade());
     }
     return driver.CheckRepaints(std::nullopt);
   }
