@@ -24,10 +24,15 @@ using Jorvel_App_API::UserInfoUpdateRequest;
 // How many significant digits a single-precision number is written with.
 constexpr int kFloatDigits = 7;
 
-// Marks the change as pending and saves it.
-void KeepPending(int64_t changeKind) {
+// The number of the newest change marked. Uploads go one after another, each with the profile as it stood when it was
+// asked for, so only the success of the one that followed the newest mark has sent every change that is marked.
+uint32_t gNewestMark = 0;
+
+// Marks the change as pending and saves it. Gives the mark's number.
+uint32_t KeepPending(int64_t changeKind) {
   ThePlayer().OtherFlag.On(changeKind);
   Data::UserData::Instance().SavePlayerData();
+  return ++gNewestMark;
 }
 
 void FillBestShot(UserInfoUpdateRequest& request, int64_t changeKind) {
@@ -92,12 +97,15 @@ void CollectionScreen::Network_PutMeProfile(int64_t _changeKind, bool _mute, Cal
       .Name = player.UserName, .IconID = player.mUsePlayerIconID, .PartnerID = player.mUsePartnerID};
   FillBestShot(request, _changeKind);
   // Marked before it goes, so that a game that ends before the answer sends it again at the next login.
-  KeepPending(_changeKind);
+  const uint32_t mark = KeepPending(_changeKind);
   ApiRequest::PutMeProfile(
       request,
-      [finish](const ResponseBase&) {
-        ThePlayer().OtherFlag.Off(kChangeAll);
-        Data::UserData::Instance().SavePlayerData();
+      [finish, mark](const ResponseBase&) {
+        // A later change, still on its way, stays marked until its own answer.
+        if (mark == gNewestMark) {
+          ThePlayer().OtherFlag.Off(kChangeAll);
+          Data::UserData::Instance().SavePlayerData();
+        }
         finish(true);
       },
       [finish](const ErrorResponse&) { finish(false); }, _mute);

@@ -99,6 +99,23 @@ TEST_F(ProfileUploadTest, AChangeMadeWhileAnUploadIsOpenFollowsItInsteadOfBeingL
   EXPECT_EQ(seen.IconID, 30004) << "the later choice reached the server";
 }
 
+// Uploads go one after another. The first one's success must leave the later change marked: were the game to end
+// before the later one's answer, the next login would not send it, and the server would keep the first profile.
+TEST_F(ProfileUploadTest, AChangeStillOnItsWayStaysMarkedWhenAnEarlierUploadSucceeds) {
+  player().OtherFlag.Off(CollectionScreen::kChangeAll);
+  std::vector<bool> answers;
+  const auto answered = [&](bool accepted) { answers.push_back(accepted); };
+  player().SetUsePartnerID(20002);
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, true, answered);
+  player().SetUsePlayerIconID(30004);
+  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, true, answered);
+  ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+  ASSERT_THAT(answers, testing::ElementsAre(true));
+  EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral));
+  ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
+  EXPECT_FALSE(Pending(CollectionScreen::kChangeAll)) << "the newest change was taken";
+}
+
 // The answer comes while the room fades out; a second tap of Back in that time must not leave, nor send, again.
 TEST_F(ProfileUploadTest, TheRoomStaysOnItsWayOutWhenTheUploadOfALastChoiceAnswers) {
   player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
