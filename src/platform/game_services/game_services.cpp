@@ -23,7 +23,15 @@ Task<bool> GameServices::SignIn() {
   mSignedIn = true;
   if (!mPlayerId.empty()) co_return true;
   mPlayerId = "local-" + Device::Current().GetId(Device::Id::Installation);
-  if (!co_await Store()) co_return true;
+  // A change made while the profile is on its way goes in a later write, with the profile: the disk holds the profile
+  // if any of them succeeds. Each failure is heard before the write that follows it begins, so asking again joins
+  // that write.
+  while (true) {
+    const Completion<std::error_code> written = Store();
+    const uint32_t asked = mWritesAsked;
+    if (!co_await written) co_return true;
+    if (mWritesAsked == asked) break;
+  }
   mPlayerId.clear();
   mSignedIn = false;
   co_return false;
@@ -55,6 +63,7 @@ bool GameServices::MayChange(const std::string& id) const {
 }
 
 Completion<std::error_code> GameServices::Store() {
+  ++mWritesAsked;
   std::string text = mPlayerId + '\n';
   for (const std::string& id : mUnlocked) text += id + '\n';
   return mFile.Replace(ToBytes(text));

@@ -18,7 +18,7 @@ class GameServices {
   explicit GameServices(std::filesystem::path file);
 
   // Signed in at once. The first sign-in stores the profile: true on a later frame once it is on the disk, and false,
-  // signed out again, when the disk refuses it.
+  // signed out again, when the disk refuses it and every write of a change made meanwhile.
   Task<bool> SignIn();
   void SignOut() { mSignedIn = false; }
   bool IsSignedIn() const { return mSignedIn; }
@@ -40,6 +40,8 @@ class GameServices {
   QueuedFile mFile;
   std::string mPlayerId;
   std::set<std::string> mUnlocked;
+  // Counts the calls of `Store`.
+  uint32_t mWritesAsked = 0;
   bool mSignedIn = false;
 };
 

@@ -1,3 +1,5 @@
+#include "platform/game_services/game_services.h"
+#include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "game/social/services/achievements_popup.h"
 #include "game/social/services/gpgs_plugin.h"
@@ -165,6 +167,33 @@ TEST_F(GameServicesTest, TheProfileAndTheAchievementsAreWrittenBehindTheFrame) {
   SimulateFullDisk(false);
   EXPECT_EQ(refused.result, QTXSNS::RESULT_ERORR);
   EXPECT_FALSE(GPGSPlugin::PluginIF().isSignedIn());
+}
+
+// The disk refuses the profile's first write, and an achievement unlocked meanwhile goes in the next write, with the
+// profile: when that one succeeds, the profile is on the disk, and the sign-in holds, as the next run will find it.
+// When it is refused too, the sign-in fails and nothing is stored.
+TEST_F(GameServicesTest, AFirstSignInHoldsOnceAnyWriteOfItsProfileSucceeds) {
+  ExpectLoggedWarning("Cannot write");
+  Device::Current().GetId(Device::Id::Installation);
+  StepFrames();
+  const std::filesystem::path file = Device::Current().DataPath() / "Device" / "first_sign_in.txt";
+  for (const bool bothRefused : {false, true}) {
+    SCOPED_TRACE(bothRefused ? "both writes refused" : "the first write refused");
+    std::filesystem::remove(file);
+    GameServices services(file);
+    SimulateFullDisk(true);
+    auto signedIn = AsTask(services.SignIn());
+    // On the serial lane, between the profile's write and the next.
+    if (!bothRefused) (void)RunOnWorker([] { SimulateFullDisk(false); }, Lane::Serial);
+    EXPECT_TRUE(services.Unlock(Achievement::kStageWon));
+    ASSERT_TRUE(StepUntil([&] { return signedIn.Ready(); }));
+    SimulateFullDisk(false);
+    EXPECT_EQ(signedIn.Result(), !bothRefused);
+    EXPECT_EQ(services.IsSignedIn(), !bothRefused);
+    const GameServices nextRun(file);
+    EXPECT_EQ(nextRun.PlayerId(), services.PlayerId());
+    EXPECT_EQ(nextRun.PlayerId().empty(), bothRefused);
+  }
 }
 
 TEST(SnsDump, WritesNestedValues) {
