@@ -24,6 +24,9 @@ using Data::UserData;
 
 constexpr int kSpecialModeStageType = 4;
 
+// The `PostHold`s alive. Counted for the whole program, since a hold may outlive a reload of the save.
+int gPostHolds = 0;
+
 bool IsTestPlay() { return GameMain::Statics().StageEditorTestPlay; }
 
 int DateKey(DateTime time) { return time.year() * 10000 + time.month() * 100 + time.day(); }
@@ -74,6 +77,10 @@ void ActionLogManager::UpdatePuzzlePlayID() {
 }
 
 void ActionLogManager::SendStack() { UserData::Instance().mActionLogSaves->Send(); }
+
+ActionLogManager::PostHold::PostHold() { ++gPostHolds; }
+ActionLogManager::PostHold::~PostHold() { --gPostHolds; }
+bool ActionLogManager::PostsAreHeld() { return gPostHolds > 0; }
 
 void ActionLogManager::SendLog(Define::ActionLog::KIND kind, Value record, bool certain, bool sendRequest) {
   const auto& saves = UserData::Instance().mActionLogSaves;

@@ -40,6 +40,16 @@ class ActionLogManager : public SingletonComponent<ActionLogManager>, public Act
 
   // Posts the queue. For a sender that has logged several records without a request.
   static void SendStack();
+  // While one lives, nothing is posted; the first `SendStack` after the last posts all that waited. A purchase holds
+  // the posts until its save is on the disk, so that no other record's post carries its charge before.
+  class PostHold {
+   public:
+    PostHold();
+    ~PostHold();
+    PostHold(const PostHold&) = delete;
+    PostHold& operator=(const PostHold&) = delete;
+  };
+  static bool PostsAreHeld();
   // Queues a whole record. However many a frame queues, their file is written once, at its end.
   void SendLog(Define::ActionLog::KIND kind, Value record, bool certain, bool sendRequest);
   // Brings the play time up to date, and reads the common members off the save.

@@ -54,6 +54,8 @@ void ActiionLogSaves::Send(const Post& post) {
 }
 
 void ActiionLogSaves::PostBatch(const Post& post) {
+  // Checked here, not in `Send`: a post that waited for a login comes here later.
+  if (ActionLogManager::PostsAreHeld()) return;
   mCacheList = mActionLogCertaintySendList;
   mCacheList.insert(mCacheList.end(), mActionLogList.begin(), mActionLogList.end());
 

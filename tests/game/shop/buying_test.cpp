@@ -1,11 +1,13 @@
 #include "engine/http/http.h"
 #include "game/master/shop/reward_datas.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/shop/shop_test.h"
 #include "game/shop/store/membership.h"
 #include "game/shop/store/test_store_popup.h"
 #include "game/story/tutorial_flags.h"
 #include "support/queued_logs.h"
 #include "support/test_files.h"
+#include "wire/account_records.h"
 
 namespace jorvel {
 namespace {
@@ -101,6 +103,44 @@ TEST_F(StoreTest, APurchaseIsToldOfOnlyOnceItsSaveIsOnTheDisk) {
   Http::SetFaultInjector({});
   RestartGame();
   EXPECT_EQ(items().PaidCoin(), 1350);
+}
+
+// Another screen's record asks for a post while the purchase waits for its save: that post must not carry the charge,
+// or the server would hear of it before the disk holds it. Once the save is there, the charge goes.
+TEST_F(StoreTest, NoPostCarriesTheChargeBeforeItsSaveIsOnTheDisk) {
+  player().OtherFlag.On(Define::OtherFlag::Id::FirstLogined);
+  player().Uuid = "buyer";
+  // Whether a post made now would carry the charge. The post is refused, so that the queue stays as it is.
+  const auto postCarriesTheCharge = [] {
+    bool carried = false;
+    save().mActionLogSaves->Send([&](const Jorvel_App_API::PostActionLogRequest& request, auto) {
+      carried = std::ranges::find(request.Logs, "currency_charges", &Jorvel_App_API::ActionLog::FlagName) !=
+                request.Logs.end();
+      return false;
+    });
+    return carried;
+  };
+  // The post that follows the save reaches no server.
+  Http::SetFaultInjector([](const HttpRequest& request) {
+    return request.url.find("/action-log/") != std::string::npos ? HttpFault{.outcome = HttpOutcome::Error}
+                                                                 : HttpFault();
+  });
+  ASSERT_TRUE(Begin(4001));
+  UntilPopup(TestStorePopup::kAddress);
+  Tap("BtnOK");
+  int framesOfTheWait = 0;
+  bool carriedEarly = false;
+  ASSERT_TRUE(StepUntil([&] {
+    if (!mBought && items().PaidCoin() > 0) {
+      ++framesOfTheWait;
+      carriedEarly |= postCarriesTheCharge();
+    }
+    return mBought.has_value();
+  }));
+  EXPECT_GT(framesOfTheWait, 0);
+  EXPECT_FALSE(carriedEarly);
+  EXPECT_TRUE(postCarriesTheCharge());
+  Http::SetFaultInjector({});
 }
 
 TEST_F(StoreTest, TheMembershipsWelcomeComesOnceAndItsDaysAddUp) {

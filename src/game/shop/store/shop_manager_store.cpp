@@ -92,10 +92,13 @@ Task<bool> BuyFromStore(ShopManager::Offer offer, bool fromContinueOffer) {
   const Store::Outcome order = co_await answer;
   if (!order) co_return false;
   offer->mPItem->orderID = *order;
-  Deliver(*offer, fromContinueOffer);
-  // The buyer and the server hear of the purchase only once it is on the disk, so that no crash can lose what they
-  // were told of.
-  co_await SaveWritten();
+  {
+    // The buyer and the server hear of the purchase only once it is on the disk, so that no crash can lose what they
+    // were told of: meanwhile no post, whatever record asks for it, carries the charge.
+    const ActionLogManager::PostHold held;
+    Deliver(*offer, fromContinueOffer);
+    co_await SaveWritten();
+  }
   ActionLogManager::SendStack();
   co_return true;
 }
