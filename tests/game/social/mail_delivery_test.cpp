@@ -195,6 +195,45 @@ TEST_F(MailDeliveryTest, AMailTakenOnTheDiskHasItsIdRememberedFirst) {
   EXPECT_EQ(MailsOnTheServer(), 0);
 }
 
+// A fetch ends while a receive's save of the fetched mails is on its way. The mail that the fetch stores is not in that
+// save, and its id must not be remembered before the mail is on the disk: a game that ended between the two would have
+// the server send the mail again and pass it over as known, lost.
+TEST_F(MailDeliveryTest, AMailIsRememberedOnlyOnceItIsOnTheDisk) {
+  BreakPosts(false);
+  Fetch();
+  const auto listed = box().GetReceiveListData(true);
+  ASSERT_EQ(listed.size(), 1);
+  const std::string gift = listed[0]->MailID;
+  ASSERT_TRUE(server().SendItemMail(player().FriendCode,
+                                    static_cast<int>(MailData::ReceiveHide::ServerMailType::Support), 2, 10));
+  std::string later;
+  for (const auto& mail : Answer(ApiRequest::GetMails()).Mails) {
+    if (mail.MailID != gift) later = mail.MailID;
+  }
+  ASSERT_FALSE(later.empty());
+
+  const std::filesystem::path playerFile = InDataFolder("Save/d1050.dat");
+  const std::filesystem::path preferences = Engine::Current().options().preferencesFile;
+  const auto holdsLater = [&](const std::optional<Bytes>& bytes) {
+    return bytes && AsText(*bytes).find(later) != std::string_view::npos;
+  };
+  std::atomic<bool> rememberedFirst = false;
+  // The serial lane's writes flush one after another: at each flush, the disk is as a crash would leave it.
+  WatchDiskFlushes([&] {
+    const std::optional<Bytes> cipher = ReadFile(playerFile);
+    const bool stored = holdsLater(cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt);
+    if (holdsLater(ReadFile(preferences)) && !stored) rememberedFirst = true;
+  });
+  auto receiving = AsTask(box().ReceiveMailDataAsync({gift}));
+  StepFrames();
+  auto fetching = AsTask(box().ConnectRequestReceiveMailDataAsync());
+  const bool ended = StepUntil([&] { return receiving.Ready() && fetching.Ready(); });
+  WatchDiskFlushes({});
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(rememberedFirst);
+  EXPECT_TRUE(holdsLater(ReadFile(preferences))) << "remembered once it is on the disk";
+}
+
 // While the disk refuses the fetched mails, the box takes none: a tap on the row or on "receive all" says so and leaves
 // the row, which would otherwise vanish with nothing received until the box is opened again.
 TEST_F(MailDeliveryTest, TheBoxSaysSoAndKeepsTheRowOfAMailThatCannotBeTaken) {

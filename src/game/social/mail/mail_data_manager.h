@@ -131,7 +131,7 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   void EndCall(ConnectType type);
   void StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails);
   void RecallUnacknowledged();
-  Completion<bool> RememberUnacknowledged() const;
+  static Completion<bool> RememberUnacknowledged(const std::set<std::string>& ids);
   Task<bool> SaveFetchedMails() const;
   Task<> PostGifts(std::vector<std::string> friendCodes, Completion<bool> sent);
   void NoteGiftsSent(const std::vector<std::string>& friendCodes);

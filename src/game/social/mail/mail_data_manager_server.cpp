@@ -42,11 +42,11 @@ void MailDataManager::RecallUnacknowledged() {
   }
 }
 
-Completion<bool> MailDataManager::RememberUnacknowledged() const {
-  if (mUnacknowledged.empty()) {
+Completion<bool> MailDataManager::RememberUnacknowledged(const std::set<std::string>& ids) {
+  if (ids.empty()) {
     Preferences::DeleteKey(kUnacknowledgedKey);
   } else {
-    Preferences::SetString(kUnacknowledgedKey, ToJson(MailIds{{mUnacknowledged.begin(), mUnacknowledged.end()}}));
+    Preferences::SetString(kUnacknowledgedKey, ToJson(MailIds{{ids.begin(), ids.end()}}));
   }
   return Preferences::FlushAndWait();
 }
@@ -62,11 +62,14 @@ Task<bool> MailDataManager::SaveFetchedMails() const {
     if (!co_await retried) co_return false;
   }
 
+  // The ids of the mails in this save, and no others: a fetch that ends while it is on its way stores mails that it
+  // lacks, and their ids, remembered, would keep them from being stored again were the game to end first.
+  const std::set<std::string> saved = mUnacknowledged;
   if (!Data::UserData::Instance().SavePlayerData()) co_return false;
   const Completion<bool> written;
   writer.WhenWritten(written);
   if (!co_await written) co_return false;
-  co_return co_await RememberUnacknowledged();
+  co_return co_await RememberUnacknowledged(saved);
 }
 
 void MailDataManager::EndCall(ConnectType type) {
@@ -100,7 +103,7 @@ Task<> MailDataManager::FetchMails() {
     if (!co_await AnswerOf(ApiRequest::PostMailsACK())) co_return;
     mUnacknowledged.clear();
   }
-  if (Preferences::HasKey(kUnacknowledgedKey)) RememberUnacknowledged();
+  if (Preferences::HasKey(kUnacknowledgedKey)) RememberUnacknowledged(mUnacknowledged);
 }
 
 void MailDataManager::StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails) {
