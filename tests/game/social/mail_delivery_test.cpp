@@ -115,6 +115,34 @@ TEST_F(MailDeliveryTest, AMailWhoseAcknowledgementFailedIsNotGrantedAgain) {
   EXPECT_EQ(MailsOnTheServer(), 0);
 }
 
+// Once the fetched mails and their ids are on the disk, a mail is taken at once, whether or not their acknowledgement
+// has gone: the ids stay remembered until it does, and saving the same mails again would only cost a write and a wait.
+// Taken so, it is still not granted again.
+TEST_F(MailDeliveryTest, AMailWhoseIdIsRememberedIsTakenAtOnce) {
+  const auto takenAtOnce = [&] {
+    const auto listed = box().GetReceiveListData(true);
+    if (listed.size() != 1) return false;
+    const std::string id = listed[0]->MailID;
+    auto receiving = AsTask(box().ReceiveMailDataAsync({id}));
+    const bool taken =
+        std::ranges::none_of(player().MailReceiveShowData, [&](const auto& mail) { return mail->MailID == id; });
+    EXPECT_TRUE(StepUntil([&] { return receiving.Ready(); }));
+    return taken;
+  };
+  Fetch();
+  EXPECT_TRUE(takenAtOnce()) << "acknowledged";
+  ASSERT_TRUE(server().SendItemMail(player().FriendCode,
+                                    static_cast<int>(MailData::ReceiveHide::ServerMailType::Support), 2, 10));
+  BreakPosts(false);
+  Fetch();
+  EXPECT_TRUE(takenAtOnce()) << "its acknowledgement failed";
+
+  Restart();
+  Fetch();
+  EXPECT_EQ(ReceiveAll(), 0);
+  EXPECT_EQ(MailsOnTheServer(), 0);
+}
+
 TEST_F(MailDeliveryTest, AGiftWithNoRoomInTheListIsSavedBeforeItIsAcknowledged) {
   MailData::ReceiveHide filler;
   filler.Item.emplace();

@@ -132,7 +132,7 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   void StoreNewMails(const std::vector<Jorvel_App_API::Mail>& mails);
   void RecallUnacknowledged();
   static Completion<bool> RememberUnacknowledged(const std::set<std::string>& ids);
-  Task<bool> SaveFetchedMails() const;
+  Task<bool> SaveFetchedMails();
   Task<> PostGifts(std::vector<std::string> friendCodes, Completion<bool> sent);
   void NoteGiftsSent(const std::vector<std::string>& friendCodes);
 
@@ -152,6 +152,8 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
   std::set<std::string> m_IgnoreConnectMailId;
   // The fetched mails that the server may send again. Kept in the preferences too.
   std::set<std::string> mUnacknowledged;
+  // The ids that the preferences hold on the disk, with their mails in a save there too.
+  std::set<std::string> mRemembered;
   // The calls that are under way, or wait for another to end.
   std::set<ConnectType> m_ConnectState;
   bool mLineIsBusy = false;

@@ -173,8 +173,9 @@ Task<MailDataManager::ItemCounts> MailDataManager::ReceiveMailDataAsync(std::vec
   // next fetch, and the city does not start its gift over and over meanwhile.
   for (const std::string& id : mailIds) std::erase(ForceInfiniteHeartMailIDs, id);
   // The server sends a mail again until it hears that it came. Were a taken mail's save on the disk before its id is
-  // in the preferences, a crash between the two would have it stored anew at the next start, and granted twice.
-  if (!mUnacknowledged.empty() && !co_await SaveFetchedMails()) co_return received;
+  // in the preferences, a crash between the two would have it stored anew at the next start, and granted twice. Ids
+  // already there, as while an acknowledgement has failed, need no second save.
+  if (!std::ranges::includes(mRemembered, mUnacknowledged) && !co_await SaveFetchedMails()) co_return received;
   for (const std::string& id : mailIds) {
     const ListedMails& listed = player().MailReceiveShowData;
     const auto found = std::ranges::find(listed, id, &ReceiveShow::MailID);

@@ -37,6 +37,7 @@ void MailDataManager::RecallUnacknowledged() {
   try {
     const MailIds kept = FromJson<MailIds>(Preferences::GetString(kUnacknowledgedKey));
     mUnacknowledged = {kept.ids.begin(), kept.ids.end()};
+    mRemembered = mUnacknowledged;
   } catch (const ValueError& error) {
     Log::Warning("The list of unacknowledged mails is damaged: {}", error.what());
   }
@@ -53,7 +54,7 @@ Completion<bool> MailDataManager::RememberUnacknowledged(const std::set<std::str
 
 // True once the mails are on the disk and then their ids in the preferences. Both writes are waited for on later
 // frames, behind the frame, so that a slow disk holds up nothing but the acknowledgement and the taking of a mail.
-Task<bool> MailDataManager::SaveFetchedMails() const {
+Task<bool> MailDataManager::SaveFetchedMails() {
   SaveWriter& writer = SaveWriter::Get();
   // A save is refused for as long as an earlier write has not been tried again; the writer tries it soon.
   if (writer.IsFailing()) {
@@ -69,7 +70,9 @@ Task<bool> MailDataManager::SaveFetchedMails() const {
   const Completion<bool> written;
   writer.WhenWritten(written);
   if (!co_await written) co_return false;
-  co_return co_await RememberUnacknowledged(saved);
+  if (!co_await RememberUnacknowledged(saved)) co_return false;
+  mRemembered = saved;
+  co_return true;
 }
 
 void MailDataManager::EndCall(ConnectType type) {
