@@ -19,6 +19,11 @@ namespace jorvel {
 namespace {
 
 constexpr int kFrames = 3600;
+// The stage is given its moves back whenever they fall to the first of these, so that it stays busy through the painted
+// frames too: tapping as soon as the board lets it, a minute spends its 99 moves, and each painted frame would then
+// show the out-of-moves offer over a dimmed board.
+constexpr int kFewestMoves = 50;
+constexpr int kMoves = 99;
 // Long enough for the board's idle hint to come and go, after the game's own start-up has passed.
 constexpr int kRestFrames = 900;
 constexpr double kStartUpSeconds = 10;
@@ -70,6 +75,7 @@ void PlayStage(BenchReport& report) {
 
   FrameCosts costs;
   const auto busyFrame = [&] {
+    if (game->mMoveNum < kFewestMoves) game->AddMoveNum(kMoves - game->mMoveNum);
     const bool tap = game->CanClickTimingForEvaluation();
     costs.Step(driver, [&] {
       if (tap) TapBestPiece(*game);
