@@ -355,6 +355,88 @@ TEST_F(Drawing, WhatAQuadDrawnLaterHidesOrWhatShowsNothingIsNotDrawn) {
   EXPECT_EQ(Gpu::Get().lastDraw().unblendedBatches, 2u);
 }
 
+// Opaque tiles too small to hide anything alone hide what lies under them together: only what every pixel of them
+// hides, as the picture drawn whole shows. Drawn at 900 x 800, letterboxed, where each tile of 36 pixels is too small
+// to be a cover; whole, each tile's picture is one that is never told opaque, since it repeats.
+TEST_F(Drawing, TilesThatTogetherHideAQuadLeaveItOutAndTheRestAsDrawnWhole) {
+  constexpr Vector2Int kSize{900, 800};
+  const Rect under{45, 45, 8, 8};
+  constexpr float kTile = 4.5f;
+  constexpr float kPixel = 0.125f;
+  const auto pictures = [](const Bitmap& picture, bool mipmaps) {
+    return std::array<Texture, 2>{Texture(picture, {.mipmaps = mipmaps}),
+                                  Texture(picture, {.repeat = true, .mipmaps = mipmaps})};
+  };
+  const std::array<Texture, 2> plain = pictures(Bitmap(16, 16, kGreen), false);
+  // Opaque but for a rim of 16 texels. Shown at near its size, its 56 texels from 2 inside the rim over a tile, it
+  // samples no mipmap; from 2 inside the rim to 8 from the far edge, shrunk by more than half, it does, and they mix
+  // in the rim.
+  Bitmap rimmed(128, 128);
+  rimmed.Paste(Bitmap(96, 96, kBlue), 16, 16);
+  const std::array<Texture, 2> framed = pictures(rimmed, true);
+  const Rect nearSize = Rect::FromCorners(Vector2(18) / 128.0f, Vector2(74) / 128.0f);
+  const Rect shrunk = Rect::FromCorners(Vector2(18) / 128.0f, Vector2(106) / 128.0f);
+  struct Tiles {
+    const std::array<Texture, 2>* pictures = nullptr;
+    Rect uv{0, 0, 1, 1};
+    Vector2 gap{0};
+    uint8_t lastAlpha = 255;
+    float lastTurn = 0;
+    bool before = false;
+    bool masked = false;
+    std::optional<Rect> clip;
+  };
+  const struct {
+    const char* tiles;
+    Tiles draw;
+    bool hidden;
+  } cases[] = {
+      {"four tiles side by side", {.pictures = &plain}, true},
+      {"the same a pixel apart", {.pictures = &plain, .gap = {kPixel, 0}}, false},
+      {"one of them translucent", {.pictures = &plain, .lastAlpha = 254}, false},
+      {"one of them turned a little", {.pictures = &plain, .lastTurn = 1}, false},
+      {"drawn before it", {.pictures = &plain, .before = true}, false},
+      {"masked", {.pictures = &plain, .masked = true}, false},
+      {"inside a clip around it", {.pictures = &plain, .clip = Rect{40, 40, 20, 20}}, true},
+      {"inside a clip that cuts it", {.pictures = &plain, .clip = Rect{40, 40, 20, 10}}, false},
+      {"of a picture at near its size", {.pictures = &framed, .uv = nearSize}, true},
+      {"of a picture shrunk by more than half", {.pictures = &framed, .uv = shrunk}, false},
+  };
+  const auto drawTiles = [&](DrawList& list, const Tiles& tiles, size_t picture) {
+    if (tiles.clip) list.PushClip(*tiles.clip, mFlat);
+    if (tiles.masked) list.PushMask(Box(Screen::rect()), mFlat, nullptr);
+    for (int tile = 0; tile < 4; ++tile) {
+      const Vector2 at = under.min() - 0.5f + Vector2(tile % 2, tile / 2) * (kTile + tiles.gap);
+      const bool last = tile == 3;
+      const Vector2 middle = at + kTile / 2;
+      const Matrix4 turned = glm::translate(glm::rotate(glm::translate(mFlat, Vector3(middle, 0)),
+                                                        glm::radians(last ? tiles.lastTurn : 0), Vector3(0, 0, 1)),
+                                            Vector3(-middle, 0));
+      Mesh mesh;
+      mesh.AddRect({at.x, at.y, kTile, kTile}, tiles.uv, {255, 255, 255, last ? tiles.lastAlpha : uint8_t{255}});
+      list.Add(mesh, turned, {&(*tiles.pictures)[picture]});
+    }
+    if (tiles.masked) list.PopMask();
+    if (tiles.clip) list.PopClip();
+  };
+  for (const auto& each : cases) {
+    std::array<Bitmap, 2> seen;
+    std::array<size_t, 2> hidden{};
+    for (const size_t picture : {0, 1}) {
+      Sketch sketch([&](DrawList& list) {
+        if (each.draw.before) drawTiles(list, each.draw, picture);
+        list.Add(Box(under, kRed), mFlat, {});
+        if (!each.draw.before) drawTiles(list, each.draw, picture);
+      });
+      seen[picture] = RenderSystem::Get().CaptureScreen(kSize);
+      hidden[picture] = Gpu::Get().lastDraw().hiddenQuads;
+    }
+    EXPECT_EQ(hidden[0], each.hidden ? 1u : 0u) << each.tiles;
+    EXPECT_EQ(hidden[1], 0u) << each.tiles;
+    EXPECT_TRUE(seen[0] == seen[1]) << each.tiles;
+  }
+}
+
 // What is told opaque of a picture follows each change of its pixels, however often the same parts were asked about.
 TEST_F(Drawing, WhatIsToldOpaqueOfAPictureFollowsEachChangeOfItsPixels) {
   Texture picture(Bitmap(64, 64, kGreen));

@@ -219,5 +219,83 @@ TEST(ProjectedQuads, ThePartOfTheTextureUnderABoxHoldsEveryTexelShownInIt) {
   EXPECT_GT(checked, 500);
 }
 
+// Of tiles square to a view of 200 x 120 pixels, at random places and sizes and in random clips, a box that the mask
+// says hidden has every pixel that it reaches, and one beyond, painted by a tile as GL fills it: its centre inside the
+// tile and inside the scissor that the clip rounds to. Tiles that meet hide what lies within them.
+TEST(ProjectedQuads, WhatACoverMaskHidesIsPaintedWholeByItsTiles) {
+  const Vector2Int size{200, 120};
+  const Vector2 toPixels = Vector2(size) * 0.5f;
+  const auto quadOf = [](const Rect& rect) {
+    std::array<ProjectedVertex, 4> quad{};
+    const std::array<Vector2, 4> corners{rect.min(), Vector2(rect.x, rect.max().y), rect.max(),
+                                         Vector2(rect.max().x, rect.y)};
+    for (size_t corner = 0; corner < 4; ++corner) quad[corner].position = Vector4(corners[corner], 0, 1);
+    return quad;
+  };
+  struct Tile {
+    Rect rect;
+    Rect clip;
+  };
+  const auto painted = [&](const std::vector<Tile>& tiles, Vector2Int pixel) {
+    const Vector2 centre = Vector2(pixel) + 0.5f;
+    return std::ranges::any_of(tiles, [&](const Tile& tile) {
+      const Vector2 low = (tile.rect.min() + 1.0f) * toPixels;
+      const Vector2 high = (tile.rect.max() + 1.0f) * toPixels;
+      const Vector2 scissorLow = glm::round((tile.clip.min() + 1.0f) * toPixels);
+      const Vector2 scissorHigh = glm::round((tile.clip.max() + 1.0f) * toPixels);
+      return glm::all(glm::greaterThan(centre, glm::max(low, scissorLow))) &&
+             glm::all(glm::lessThan(centre, glm::min(high, scissorHigh)));
+    });
+  };
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> place(-1.1f, 1);
+  std::uniform_real_distribution<float> side(0.05f, 0.6f);
+  const Vector2 overlap = 0.1f / toPixels;
+  CoverMask mask;
+  int hidden = 0;
+  for (int round = 0; round < 200; ++round) {
+    mask.Reset(size);
+    std::vector<Tile> tiles;
+    // Now and then a grid of tiles that overlap a little, as a board's cells do, whose union holds the box
+    // inside it.
+    const bool grid = round % 4 == 0;
+    const Vector2 origin(place(random), place(random));
+    const Vector2 pitch(side(random) / 2, side(random) / 2);
+    for (int each = 0; each < 6; ++each) {
+      const Rect rect = grid ? Rect(origin.x + each % 3 * pitch.x, origin.y + each / 3 * pitch.y, pitch.x + overlap.x,
+                                    pitch.y + overlap.y)
+                             : Rect(place(random), place(random), side(random), side(random));
+      const Rect clip = each % 3 == 2 ? Rect::FromCorners({place(random), -1}, {1, 1}) : kWholeView;
+      tiles.push_back({rect, grid ? kWholeView : clip});
+      mask.Add(quadOf(tiles.back().rect), tiles.back().clip, toPixels);
+    }
+    if (grid) {
+      const Rect inside(origin.x + pitch.x * 0.5f, origin.y + pitch.y * 0.5f, pitch.x * 2, pitch.y);
+      const bool onScreen = inside.x > -1 && inside.y > -1 && inside.max().x < 1 && inside.max().y < 1;
+      if (onScreen && pitch.x * toPixels.x > 4 && pitch.y * toPixels.y > 4) {
+        EXPECT_TRUE(mask.Hides(inside, toPixels)) << round;
+      }
+    }
+    for (int tried = 0; tried < 100; ++tried) {
+      const Vector2 a(place(random), place(random));
+      const Rect box = Rect::FromCorners(a, a + Vector2(side(random), side(random)) * 0.3f);
+      if (!mask.Hides(box, toPixels)) continue;
+      ++hidden;
+      const Vector2Int low = glm::max(Vector2Int(glm::floor((box.min() + 1.0f) * toPixels)) - 1, Vector2Int(0));
+      const Vector2Int high = glm::min(Vector2Int(glm::ceil((box.max() + 1.0f) * toPixels)) + 1, size);
+      for (int y = low.y; y < high.y; ++y) {
+        for (int x = low.x; x < high.x; ++x) ASSERT_TRUE(painted(tiles, {x, y})) << round << ": " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(hidden, 100);
+  // A tile turned, even a little, is not taken.
+  mask.Reset(size);
+  std::array<ProjectedVertex, 4> turned = quadOf({-0.5f, -0.5f, 1, 1});
+  turned[1].position.x += 0.01f;
+  mask.Add(turned, kWholeView, toPixels);
+  EXPECT_FALSE(mask.Hides({-0.1f, -0.1f, 0.2f, 0.2f}, toPixels));
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -38,6 +38,9 @@ constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
 // Opaque quads at least this share of the view hide what was drawn under them before; the largest few are kept.
 constexpr float kLeastCoverShare = 1.0f / 64;
 constexpr size_t kMostCovers = 8;
+// Smaller opaque quads hide what lies under them together, such as a board's tiles, down to this many pixels: fewer
+// would seldom hide enough to pay for asking whether they are opaque.
+constexpr float kLeastMaskedPixels = 1024;
 // A quad shown at least this large samples no mipmap: the shaders sample half a level sharper than GL would.
 constexpr float kSharpestStep = 1.4f;
 // A draw costs Mesa's software renderer, on the thread that asks for it, about as much as choosing a mipmap for this
@@ -786,7 +789,7 @@ std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const Proje
 }
 
 bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
-                         Vector2 toPixels) const {
+                         Vector2 toPixels, bool pictureAlone) const {
   if (!MayPaintOpaquely(state, corners)) return false;
   if (!state.texture) return true;
   // Between its corners, a quad samples only what lies between their texture coordinates.
@@ -796,9 +799,11 @@ bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex
     uvMin = glm::min(uvMin, corner.uv);
     uvMax = glm::max(uvMax, corner.uv);
   }
-  return gpu &&
-         IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax),
-                  toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
+  // A picture without mipmaps is read a texel beyond however it is shown, and the steps need not be measured.
+  const bool noMipmap =
+      pictureAlone || !state.texture->sampling().mipmaps ||
+      (toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
+  return gpu && IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax), noMipmap);
 }
 
 bool Gpu::Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels) {
@@ -939,6 +944,8 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
   size_t coverCount = 0;
   const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
   const float leastCover = kLeastCoverShare * kWholeView.width * kWholeView.height;
+  const float leastMasked = kLeastMaskedPixels / (toPixels.x * toPixels.y);
+  mCoverMask.Reset({viewport.width, viewport.height});
   uint32_t outside = 0;
   uint32_t hidden = 0;
   for (size_t index = batches.size(); index-- > 0;) {
@@ -952,9 +959,9 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     const Texture* sampled = state.sampled();
     const bool mipmaps = sampled && sampled->sampling().mipmaps;
     const GpuTexture* gpu = nullptr;
-    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners) {
+    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners, bool pictureAlone) {
       if (!gpu && state.texture && state.shader == Shader::Default) gpu = &Bind(*state.texture);
-      return PaintsOpaquely(state, corners, gpu, toPixels);
+      return PaintsOpaquely(state, corners, gpu, toPixels, pictureAlone);
     };
     drawn.opaque = drawnAtAll;
     for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
@@ -972,7 +979,8 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
         continue;
       }
       const auto hides = [&](const Cover& cover) { return cover.Hides(*box); };
-      if (paints && box && std::any_of(covers.begin(), covers.begin() + coverCount, hides)) {
+      if (paints && box &&
+          (std::any_of(covers.begin(), covers.begin() + coverCount, hides) || mCoverMask.Hides(*box, toPixels))) {
         mHidden[quad] = true;
         ++hidden;
         continue;
@@ -985,8 +993,11 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
         mQuadPixels[quad] = box ? box->width * box->height * toPixels.x * toPixels.y : kPixelsADrawCosts;
       }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
-      const bool opaque = drawnAtAll && (drawn.opaque || mayCover) && paintsOpaquely(corners);
+      const bool mayMask = !mayCover && box && box->width * box->height >= leastMasked;
+      const bool opaque = drawnAtAll && (drawn.opaque || mayCover || mayMask) &&
+                          paintsOpaquely(corners, mWholeOnly[quad] && SquareBoxOf(corners));
       drawn.opaque &= opaque;
+      if (opaque && mayMask) mCoverMask.Add(corners, state.clip, toPixels);
       if (!opaque || !mayCover) continue;
       const Cover cover(corners, state.clip, *box, toPixels);
       if (coverCount < kMostCovers) {

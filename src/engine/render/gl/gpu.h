@@ -12,6 +12,7 @@
 #include "engine/async/completion.h"
 #include "engine/render/batch.h"
 #include "engine/render/gl/gl_surface.h"
+#include "engine/render/gl/projected_quads.h"
 #include "engine/render/gl/shaders.h"
 
 namespace jorvel {
@@ -229,8 +230,11 @@ class Gpu {
   bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
   // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,
   // up to date; `toPixels` takes view coordinates to pixels, or is zero where the viewport is not known.
+  // `pictureAlone` where the quad is known to sample no mipmap, in a run drawn with or without them: one that stands
+  // square to the view and shrinks its picture less than half (`ShrinksLessThanHalf`), whose edges measure how far a
+  // step of a pixel goes through its picture.
   bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
-                      Vector2 toPixels = Vector2(0)) const;
+                      Vector2 toPixels = Vector2(0), bool pictureAlone = false) const;
   // Takes the errors that GL recorded for calls that nobody asked about, so that the calls that are asked about next
   // are not blamed for them, and logs the first.
   void TakeEarlierErrors();
@@ -265,6 +269,8 @@ class Gpu {
   };
   std::vector<DrawnBatch> mDrawn;
   std::vector<bool> mHidden;
+  // What the opaque quads that are too small to be covers hide together, kept so that a draw asks for no memory.
+  CoverMask mCoverMask;
   // Of each quad sent, whether a picture with mipmaps may be sampled from itself rather than from them, and the pixels
   // that the quad's box covers.
   std::vector<bool> mWholeOnly;

@@ -9,6 +9,27 @@ namespace {
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
+// The clip in view coordinates, away from its edges but at the view's own, for the pixels along them that a scissor may
+// leave to what is under them.
+Rect InnerClip(const Rect& clip, Vector2 toPixels) {
+  const Vector2 pixel = 2.0f / toPixels;
+  const Vector2 low = glm::mix(clip.min() + pixel, clip.min(), glm::equal(clip.min(), kWholeView.min()));
+  const Vector2 high = glm::mix(clip.max() - pixel, clip.max(), glm::equal(clip.max(), kWholeView.max()));
+  return Rect::FromCorners(low, high);
+}
+
+// The bits of a row of 64-bit words from `first` to `end`, a word at a time.
+template <typename Each>
+void ForWordsOf(int first, int end, Each each) {
+  constexpr int kBits = 64;
+  for (int word = first / kBits; word * kBits < end; ++word) {
+    const int from = std::max(first - word * kBits, 0);
+    const int to = std::min(end - word * kBits, kBits);
+    const uint64_t high = to == kBits ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+    if (!each(static_cast<size_t>(word), high & ~((uint64_t{1} << from) - 1))) return;
+  }
+}
+
 }  // namespace
 
 bool IsConvex(std::span<const ProjectedVertex> corners) {
@@ -22,6 +43,22 @@ bool IsConvex(std::span<const ProjectedVertex> corners) {
   }
   return std::ranges::all_of(turns, [](float turn) { return turn > 0; }) ||
          std::ranges::all_of(turns, [](float turn) { return turn < 0; });
+}
+
+std::optional<Rect> SquareBoxOf(std::span<const ProjectedVertex> corners) {
+  // From the corners themselves: a box's far edge, its corner plus its size, may be a rounding away from them.
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  for (const ProjectedVertex& corner : corners) {
+    if (!(corner.position.w > 0)) return std::nullopt;
+    min = glm::min(min, OnScreen(corner));
+    max = glm::max(max, OnScreen(corner));
+  }
+  for (const ProjectedVertex& corner : corners) {
+    const Vector2 place = OnScreen(corner);
+    if ((place.x != min.x && place.x != max.x) || (place.y != min.y && place.y != max.y)) return std::nullopt;
+  }
+  return Rect::FromCorners(min, max);
 }
 
 bool MayPaintOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners) {
@@ -99,11 +136,7 @@ float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize
 }
 
 Cover::Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const Rect& box, Vector2 toPixels)
-    : mToPixels(toPixels), mArea(box.width * box.height) {
-  const Vector2 pixel = 2.0f / toPixels;
-  const Vector2 low = glm::mix(clip.min() + pixel, clip.min(), glm::equal(clip.min(), kWholeView.min()));
-  const Vector2 high = glm::mix(clip.max() - pixel, clip.max(), glm::equal(clip.max(), kWholeView.max()));
-  mClip = Rect::FromCorners(low, high);
+    : mClip(InnerClip(clip, toPixels)), mToPixels(toPixels), mArea(box.width * box.height) {
   for (size_t corner = 0; corner < 4; ++corner) mCorners[corner] = OnScreen(corners[corner]) * toPixels;
   mTurn = Cross(mCorners[1] - mCorners[0], mCorners[2] - mCorners[0]) > 0 ? 1 : -1;
 }
@@ -119,6 +152,66 @@ bool Cover::Hides(const Rect& box) const {
     for (const Vector2& point : {box.min(), box.max(), Vector2(box.x, box.max().y), Vector2(box.max().x, box.y)}) {
       if (mTurn * Cross(along, point * mToPixels - from) < length) return false;
     }
+  }
+  return true;
+}
+
+void CoverMask::Reset(Vector2Int size) {
+  if (size != mSize) {
+    mSize = size;
+    mWordsARow = (size.x + kWordBits - 1) / kWordBits;
+    mBits.assign(static_cast<size_t>(mWordsARow) * size.y, 0);
+  } else if (mTakenRows.first < mTakenRows.end) {
+    std::fill(mBits.begin() + static_cast<std::ptrdiff_t>(mTakenRows.first) * mWordsARow,
+              mBits.begin() + static_cast<std::ptrdiff_t>(mTakenRows.end) * mWordsARow, 0);
+  }
+  mTakenRows = {};
+}
+
+CoverMask::Span CoverMask::Inside(float low, float high, int count) {
+  // The renderer rounds a corner to a 256th of a pixel.
+  constexpr float kRounding = 1.0f / 64;
+  const float first = std::ceil(low + kRounding - 0.5f);
+  const float end = std::floor(high - kRounding - 0.5f) + 1;
+  return {static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count))),
+          static_cast<int>(std::clamp(end, 0.0f, static_cast<float>(count)))};
+}
+
+void CoverMask::Add(std::span<const ProjectedVertex> corners, const Rect& clip, Vector2 toPixels) {
+  const std::optional<Rect> box = SquareBoxOf(corners);
+  if (!box) return;
+  const Rect inClip = box->Intersection(InnerClip(clip, toPixels));
+  const Vector2 low = (inClip.min() + 1.0f) * toPixels;
+  const Vector2 high = (inClip.max() + 1.0f) * toPixels;
+  const Span columns = Inside(low.x, high.x, mSize.x);
+  const Span rows = Inside(low.y, high.y, mSize.y);
+  if (columns.first >= columns.end || rows.first >= rows.end) return;
+  for (int row = rows.first; row < rows.end; ++row) {
+    uint64_t* words = mBits.data() + static_cast<size_t>(row) * mWordsARow;
+    ForWordsOf(columns.first, columns.end, [&](size_t word, uint64_t bits) { return (words[word] |= bits, true); });
+  }
+  const bool none = mTakenRows.first >= mTakenRows.end;
+  mTakenRows = {none ? rows.first : std::min(mTakenRows.first, rows.first),
+                none ? rows.end : std::max(mTakenRows.end, rows.end)};
+}
+
+bool CoverMask::Hides(const Rect& box, Vector2 toPixels) const {
+  if (mTakenRows.first >= mTakenRows.end) return false;
+  // Every pixel that the box reaches, and one more each way.
+  const Vector2 low = glm::floor((box.min() + 1.0f) * toPixels) - 1.0f;
+  const Vector2 high = glm::ceil((box.max() + 1.0f) * toPixels) + 1.0f;
+  const int firstColumn = std::max(static_cast<int>(low.x), 0);
+  const int endColumn = std::min(static_cast<int>(high.x), mSize.x);
+  const int firstRow = std::max(static_cast<int>(low.y), 0);
+  const int endRow = std::min(static_cast<int>(high.y), mSize.y);
+  if (firstColumn >= endColumn || firstRow >= endRow) return false;
+  if (firstRow < mTakenRows.first || endRow > mTakenRows.end) return false;
+  for (int row = firstRow; row < endRow; ++row) {
+    const uint64_t* words = mBits.data() + static_cast<size_t>(row) * mWordsARow;
+    bool taken = true;
+    ForWordsOf(firstColumn, endColumn,
+               [&](size_t word, uint64_t bits) { return taken = (words[word] & bits) == bits; });
+    if (!taken) return false;
   }
   return true;
 }

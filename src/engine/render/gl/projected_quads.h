@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/render/batch.h"
 
@@ -49,6 +50,11 @@ bool IsConvex(std::span<const ProjectedVertex> corners);
 // the farthest corner. Infinite for a quad that reaches behind the eye. `toPixels` takes view coordinates to pixels.
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
 
+// The box on screen of a quad that lies before the eye and stands square to the view, every corner on its box's edges
+// both ways, so that it fills its box and a step along a row or a column of pixels runs along one of its sides; none
+// for any other quad.
+std::optional<Rect> SquareBoxOf(std::span<const ProjectedVertex> corners);
+
 // What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
 // Whether a quad of a batch in that state paints opaquely wherever what it samples is opaque: plain, unmasked, opaque
 // at its corners and convex on the screen.
@@ -76,6 +82,36 @@ class Cover {
   Vector2 mToPixels{1};
   float mArea = 0;
   float mTurn = 1;
+};
+
+// The pixels of a view that quads drawn later paint opaquely, together: a row of tiles hides what lies under all of
+// them, where none alone would hide it. A pixel is a quad's when its centre lies inside the quad, a little way from its
+// edges for the rounding of its corners to the renderer's grid, and inside its clip, two pixels away from the clip's
+// edges but at the view's own. Only quads that stand square to the view are taken. Needs no GL.
+class CoverMask {
+ public:
+  // Forgets every pixel taken, for a view of that many pixels.
+  void Reset(Vector2Int size);
+  // Takes the pixels of an opaque quad; none of one that does not stand square to the view. `toPixels` takes view
+  // coordinates to pixels.
+  void Add(std::span<const ProjectedVertex> corners, const Rect& clip, Vector2 toPixels);
+  // Whether every pixel that a quad within `box`, in view coordinates, may paint is taken, and those beside them.
+  bool Hides(const Rect& box, Vector2 toPixels) const;
+
+ private:
+  // Of columns or rows, those whose centres lie between `low` and `high`, in pixels, from the first to the end.
+  struct Span {
+    int first = 0;
+    int end = 0;
+  };
+  static Span Inside(float low, float high, int count);
+
+  static constexpr int kWordBits = 64;
+  Vector2Int mSize{0};
+  int mWordsARow = 0;
+  std::vector<uint64_t> mBits;
+  // The rows in which any pixel is taken.
+  Span mTakenRows;
 };
 
 }  // namespace jorvel
