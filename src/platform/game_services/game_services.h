@@ -18,7 +18,7 @@ class GameServices {
   explicit GameServices(std::filesystem::path file);
 
   // Signed in at once. The first sign-in stores the profile: true on a later frame once it is on the disk, and false,
-  // signed out again, when the disk refuses it and every write of a change made meanwhile.
+  // signed out again, when the disk refuses it and the writes of changes made meanwhile, which carry it too.
   Task<bool> SignIn();
   void SignOut() { mSignedIn = false; }
   bool IsSignedIn() const { return mSignedIn; }
