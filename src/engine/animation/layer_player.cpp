@@ -25,10 +25,16 @@ bool HoldsStill(const AnimationClip& clip) {
   });
 }
 
-// The clip time up to which every track keeps the value that it has at `time`: `time` itself when one is on the move,
-// and the clip's length when none moves again before it.
-float StillUntil(const AnimationClip& clip, float time) {
-  float until = clip.length();
+// Up to when every track keeps the value that it has at `time`, in clip time: `heads`, the key from which one heads for
+// a new value (`time` itself when one is on the move), and `jumps`, the key at which one jumps to one; the clip's
+// length where none does before it.
+struct Stillness {
+  float heads;
+  float jumps;
+};
+
+Stillness StillUntil(const AnimationClip& clip, float time) {
+  Stillness still{clip.length(), clip.length()};
   for (const AnimationTrack& track : clip.tracks()) {
     const auto& keys = track.keys.keys();
     if (keys.empty()) continue;
@@ -36,12 +42,16 @@ float StillUntil(const AnimationClip& clip, float time) {
     const auto& value = next == keys.begin() ? keys.front().value : std::prev(next)->value;
     while (next != keys.end() && next->value == value) ++next;
     if (next == keys.end()) continue;
+    if (next != keys.begin() && next->ease == Ease::Step) {
+      still.jumps = std::min(still.jumps, next->time);
+      continue;
+    }
     // It heads for the next value from the key before.
     const float leaves = next == keys.begin() ? 0 : std::prev(next)->time;
-    if (leaves <= time) return time;
-    until = std::min(until, leaves);
+    if (leaves <= time) return {time, time};
+    still.heads = std::min(still.heads, leaves);
   }
-  return until;
+  return still;
 }
 
 }  // namespace
@@ -237,10 +247,12 @@ double LayerPlayer::SecondsToWork() const {
     steps = std::min(steps, StepsToOwnFrame());
   } else if (!ended && !HoldsStill(clip)) {
     const float time = ClipTime();
-    const float still = StillUntil(clip, time);
-    if (still > time) {
-      // Every step up to there shows the pose of this one.
-      steps = std::min(steps, StepsToReach(std::floor(mTime) + still / clip.length(), step));
+    const Stillness still = StillUntil(clip, time);
+    if (still.heads > time) {
+      // Every step up to where a track heads on shows the pose of this one, and every step before a track jumps.
+      const double lap = std::floor(mTime);
+      steps = std::min({steps, StepsToReach(lap + still.heads / clip.length(), step),
+                        StepsToPass(lap + still.jumps / clip.length(), step)});
     } else if (!PosesAtOwnFrames(clip)) {
       return 0;
     } else {
@@ -303,6 +315,12 @@ int64_t LayerPlayer::StepsToNextEvent(double step) const {
 // Counted short by a step rather than risk rounding past the one that reaches it.
 int64_t LayerPlayer::StepsToReach(double time, double step) const {
   const double steps = std::floor((time - mTime) / step);
+  if (steps >= static_cast<double>(kNever)) return kNever;
+  return std::max<int64_t>(static_cast<int64_t>(steps), 1);
+}
+
+int64_t LayerPlayer::StepsToPass(double time, double step) const {
+  const double steps = std::ceil((time - mTime) / step - kFrameTolerance);
   if (steps >= static_cast<double>(kNever)) return kNever;
   return std::max<int64_t>(static_cast<int64_t>(steps), 1);
 }

@@ -53,6 +53,8 @@ class LayerPlayer {
   int64_t StepsToOwnFrame() const;
   int64_t StepsToNextEvent(double step) const;
   int64_t StepsToReach(double time, double step) const;
+  // Steps from the present one to the first that reaches `time` or passes it.
+  int64_t StepsToPass(double time, double step) const;
   // A clip made at fewer frames a second than the game steps shows a new pose only in the steps that begin one of its
   // frames. They are counted from the game's first step, the same for every clip, so that all that share a rate change
   // in the same steps and those between draw nothing new. None for a clip at the game's rate, and at a clip's end,

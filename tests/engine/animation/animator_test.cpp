@@ -408,6 +408,10 @@ TEST_F(AnimatorTest, TheAgendaHearsOfEachStepThatShowsANewPoseSendsAnEventOrCall
       {"states: {Only: {length: 1, loop: true, tracks: {Arm: {move.x: {0: 0, end: 120}}}}}", 0},
       // Still for the last three quarters of each loop.
       {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: {0: 0, 0.25: 10, end: 10}}}}}", 172},
+      // Still between the keys that it jumps at, each shown in the step that passes it.
+      {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: {0: 0, 0.2583 Step: 10, 0.5083 Step: 20, 0.7583 Step: "
+       "0}}}}}",
+       219},
       {"states: {Only: {length: 1, loop: true, tracks: {Arm: {x: 5}}, events: {0.5: Hear half}}}", 231},
       {"states: {Only: {length: 1, frameRate: 10, loop: true, tracks: {Arm: {x: 5}}}}", 239},
       {"states: {Only: {length: 0.5, tracks: {Arm: {move.x: {0: 0, end: 30}}}, events: {end: Hear end}}}", 210},
