@@ -1,5 +1,7 @@
 // What moves on a settled board of its own shows a new pose only as often as a player could tell one from the last.
+#include "engine/render/sprite_renderer.h"
 #include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/screen/board/puzzle_object_go.h"
 #include "support/launch_test.h"
 #include "tools/drive/screen_reader.h"
 
@@ -73,6 +75,42 @@ TEST_F(BoardViewRestTest, FennickStirsInHisGaugeAtTenPosesASecond) {
   EXPECT_GE(poses.changes, 19);
   // 1.2 pixels at 1,080 pixels tall.
   EXPECT_LE(poses.longest, 1.55f);
+}
+
+// A hinted piece squashes and bounces as sixty poses a second show it, but holds a pose while those after it stay
+// within 0.8 pixels of it, as in the bounce's slow turns: 36 new poses in the 54 steps of its bounce.
+TEST_F(BoardViewRestTest, AHintedPieceHoldsEachPoseOfItsBounceUntilItHasMovedMostOfAPixel) {
+  LaunchIdle();
+  Play("sketch 30 DOLL_A:1; S S S S S; r D g g b; y b y g r; X X X X X\nwait 1");
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  Until([&] { return game->CanClickTimingForEvaluation(); });
+  struct Watched {
+    const Transform* base;
+    Vector3 scale;
+    float y;
+    int poses = 0;
+  };
+  std::vector<Watched> pieces;
+  for (const Ref<PuzzleObjectGO>& piece : SceneObject::FindAllOfType<PuzzleObjectGO>()) {
+    const Transform& base = piece->mBaseSpriteRender->transform();
+    pieces.push_back({&base, base.localScale(), base.localPosition().y});
+  }
+  // The first hint comes 6 s after the board settles, and the next 3 s after it: 7.5 s of frames hold one bounce.
+  int frames = 0;
+  Until([&] {
+    for (Watched& piece : pieces) {
+      const Vector3 scale = piece.base->localScale();
+      const float y = piece.base->localPosition().y;
+      piece.poses += scale != piece.scale || y != piece.y;
+      piece.scale = scale;
+      piece.y = y;
+    }
+    return ++frames > 450;
+  });
+  const auto most = std::ranges::max(pieces, {}, &Watched::poses).poses;
+  // At sixty poses a second, 54.
+  EXPECT_LE(most, 37);
+  EXPECT_GE(most, 34);
 }
 
 }  // namespace
