@@ -437,6 +437,48 @@ TEST_F(Drawing, TilesThatTogetherHideAQuadLeaveItOutAndTheRestAsDrawnWhole) {
   }
 }
 
+// The box of an opaque quad square to the view is the one between its corners, though their distance added to the near
+// corner rounds away from the far one, and the part in the view and its clip of one that reaches beyond them; a quad
+// turned has none.
+TEST_F(Drawing, TheOpaqueBoxOfAQuadSquareToTheViewLiesBetweenItsCorners) {
+  const auto quadOf = [](Vector2 min, Vector2 max, float turn = 0) {
+    std::array<ProjectedVertex, 4> quad{};
+    const std::array<Vector2, 4> corners{min, Vector2(min.x, max.y), max, Vector2(max.x, min.y)};
+    for (size_t corner = 0; corner < 4; ++corner) {
+      quad[corner] = {.position = Vector4(corners[corner], 0, 1), .color = {255, 255, 255, 255}};
+    }
+    quad[1].position.x += turn;
+    return quad;
+  };
+  // -0.35 + (0.45 - (-0.35)) and -0.9 + (0.1 - (-0.9)) are not 0.45 and 0.1 in floats.
+  const Vector2 low(-0.35f, -0.9f);
+  const Vector2 high(0.45f, 0.1f);
+  ASSERT_NE(Rect::FromCorners(low, high).max(), high);
+  const struct {
+    const char* quad;
+    std::array<ProjectedVertex, 4> corners;
+    Rect clip;
+    std::optional<Rect> box;
+  } cases[] = {
+      {"whose far corner rounds", quadOf(low, high), kWholeView, Rect::FromCorners(low, high)},
+      {"in a clip", quadOf(low, high), Rect::FromCorners({0, -1}, {1, 1}), Rect::FromCorners({0, low.y}, high)},
+      {"wider than the view", quadOf({-1.5f, -0.5f}, {1.5f, 0.5f}), kWholeView,
+       Rect::FromCorners({-1, -0.5f}, {1, 0.5f})},
+      {"turned a little", quadOf(low, high, 0.01f), kWholeView, std::nullopt},
+      {"outside its clip", quadOf(low, high), Rect::FromCorners({0.5f, -1}, {1, 1}), std::nullopt},
+  };
+  for (const auto& each : cases) {
+    const std::optional<Rect> box = Gpu::Get().OpaqueBox({.clip = each.clip}, each.corners);
+    ASSERT_EQ(box.has_value(), each.box.has_value()) << each.quad;
+    if (!box) continue;
+    for (const auto& [found, wanted] :
+         {std::pair(box->min(), each.box->min()), std::pair(box->max(), each.box->max())}) {
+      EXPECT_NEAR(found.x, wanted.x, 1e-6f) << each.quad;
+      EXPECT_NEAR(found.y, wanted.y, 1e-6f) << each.quad;
+    }
+  }
+}
+
 // What is told opaque of a picture follows each change of its pixels, however often the same parts were asked about.
 TEST_F(Drawing, WhatIsToldOpaqueOfAPictureFollowsEachChangeOfItsPixels) {
   Texture picture(Bitmap(64, 64, kGreen));

@@ -775,15 +775,10 @@ bool Gpu::IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv
 
 std::optional<Rect> Gpu::OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {
   if (!PaintsOpaquely(state, corners, state.texture ? &Bind(*state.texture) : nullptr)) return std::nullopt;
-  const Rect box = *ScreenBoxOf(corners, kWholeView);
-  // Only a quad that stands square to the view fills its box.
-  for (const ProjectedVertex& corner : corners) {
-    const Vector2 place = OnScreen(corner);
-    if ((place.x != box.x && place.x != box.max().x) || (place.y != box.y && place.y != box.max().y)) {
-      return std::nullopt;
-    }
-  }
-  const Rect inClip = box.Intersection(state.clip);
+  // Only a quad that stands square to the view fills its box; of one that reaches beyond the view, the part inside.
+  const std::optional<Rect> box = SquareBoxOf(corners);
+  if (!box) return std::nullopt;
+  const Rect inClip = box->Intersection(kWholeView).Intersection(state.clip);
   if (!(inClip.width > 0 && inClip.height > 0)) return std::nullopt;
   return inClip;
 }
