@@ -123,6 +123,17 @@ Bitmap Halved(const Bitmap& pixels) {
   return half;
 }
 
+// Between its corners, a quad samples only what lies between their texture coordinates.
+Rect PartSampled(std::span<const ProjectedVertex> corners) {
+  Vector2 min(std::numeric_limits<float>::max());
+  Vector2 max(std::numeric_limits<float>::lowest());
+  for (const ProjectedVertex& corner : corners) {
+    min = glm::min(min, corner.uv);
+    max = glm::max(max, corner.uv);
+  }
+  return Rect::FromCorners(min, max);
+}
+
 // Whether no quad shows its picture at half its size or less. Such a quad is sampled from the picture itself: Mesa's
 // software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
 // pixel, which costs a busy board a sixth of its frame, and a repaint of the city a third of each layer's pixel.
@@ -787,18 +798,11 @@ bool Gpu::PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex
                          Vector2 toPixels, bool pictureAlone) const {
   if (!MayPaintOpaquely(state, corners)) return false;
   if (!state.texture) return true;
-  // Between its corners, a quad samples only what lies between their texture coordinates.
-  Vector2 uvMin(std::numeric_limits<float>::max());
-  Vector2 uvMax(std::numeric_limits<float>::lowest());
-  for (const ProjectedVertex& corner : corners) {
-    uvMin = glm::min(uvMin, corner.uv);
-    uvMax = glm::max(uvMax, corner.uv);
-  }
   // A picture without mipmaps is read a texel beyond however it is shown, and the steps need not be measured.
   const bool noMipmap =
       pictureAlone || !state.texture->sampling().mipmaps ||
       (toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
-  return gpu && IsOpaque(*gpu, *state.texture, Rect::FromCorners(uvMin, uvMax), noMipmap);
+  return gpu && IsOpaque(*gpu, *state.texture, PartSampled(corners), noMipmap);
 }
 
 bool Gpu::Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels) {
@@ -954,9 +958,18 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     const Texture* sampled = state.sampled();
     const bool mipmaps = sampled && sampled->sampling().mipmaps;
     const GpuTexture* gpu = nullptr;
+    // A field of sprites shows one part of its picture again and again: a part that is not opaque even read from the
+    // picture alone is not opaque from its mipmaps either, and is asked about once a batch.
+    std::optional<Rect> clearPart;
     const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners, bool pictureAlone) {
       if (!gpu && state.texture && state.shader == Shader::Default) gpu = &Bind(*state.texture);
-      return PaintsOpaquely(state, corners, gpu, toPixels, pictureAlone);
+      if (!gpu) return PaintsOpaquely(state, corners, gpu, toPixels, pictureAlone);
+      if (!MayPaintOpaquely(state, corners)) return false;
+      const Rect part = PartSampled(corners);
+      if (part == clearPart) return false;
+      if (PaintsOpaquely(state, corners, gpu, toPixels, pictureAlone)) return true;
+      if (!IsOpaque(*gpu, *state.texture, part, true)) clearPart = part;
+      return false;
     };
     drawn.opaque = drawnAtAll;
     for (uint32_t quad = drawn.firstQuad + drawn.quads; quad-- > drawn.firstQuad;) {
