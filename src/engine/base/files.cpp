@@ -7,19 +7,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
 #include <mutex>
 #include <set>
 
 namespace jorvel {
 namespace {
 
-constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below.
+constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below and a writer's number.
 constexpr std::string_view kUnfinishedSuffix = ".writing";
 
 // Workers write too.
 std::atomic<bool> gDiskFull = false;
 std::mutex gFlushWatchMutex;
 std::function<void()> gFlushWatch;
+// The unfinished files that writes hold.
+std::mutex gUnfinishedMutex;
+std::set<std::filesystem::path> gUnfinishedInUse;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -87,12 +91,45 @@ std::error_code WriteAndFlush(const std::filesystem::path& path, ByteSpan conten
   return Flush(file) == 0 ? std::error_code() : LastError();
 }
 
-std::filesystem::path Unfinished(std::filesystem::path path) { return path += kUnfinishedSuffix; }
+// The name beside a file that one write fills before it is renamed over the file. Writers of one file at once each
+// take a name of their own: the first "NAME.writing", the others "NAME.writing2" and up, the lowest that no write
+// holds. A write cut short by a crash leaves its name behind, and the next write that takes that name empties it and
+// renames it away.
+class UnfinishedFile {
+ public:
+  explicit UnfinishedFile(const std::filesystem::path& target) {
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::absolute(target, error).lexically_normal();
+    if (error) whole = target;
+    const std::scoped_lock lock(gUnfinishedMutex);
+    for (int writer = 1;; ++writer) {
+      std::filesystem::path name = whole;
+      name += kUnfinishedSuffix;
+      if (writer > 1) name += std::to_string(writer);
+      if (gUnfinishedInUse.insert(name).second) {
+        mPath = std::move(name);
+        return;
+      }
+    }
+  }
+  UnfinishedFile(const UnfinishedFile&) = delete;
+  UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+  ~UnfinishedFile() {
+    const std::scoped_lock lock(gUnfinishedMutex);
+    gUnfinishedInUse.erase(mPath);
+  }
+
+  const std::filesystem::path& path() const { return mPath; }
+
+ private:
+  std::filesystem::path mPath;
+};
 
 // Puts the unfinished file in its place, or removes it after an error.
-std::error_code FinishReplacing(const std::filesystem::path& path, std::error_code error) {
-  if (!error) std::filesystem::rename(Unfinished(path), path, error);
-  if (error) ::unlink(Unfinished(path).c_str());
+std::error_code FinishReplacing(const std::filesystem::path& path, const UnfinishedFile& unfinished,
+                                std::error_code error) {
+  if (!error) std::filesystem::rename(unfinished.path(), path, error);
+  if (error) ::unlink(unfinished.path().c_str());
   return error;
 }
 
@@ -113,21 +150,25 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize,
 }
 
 std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents) {
-  const std::error_code error = FinishReplacing(path, WriteAndFlush(Unfinished(path), contents));
+  const UnfinishedFile unfinished(path);
+  const std::error_code error = FinishReplacing(path, unfinished, WriteAndFlush(unfinished.path(), contents));
   if (!error) FlushFolder(path.parent_path());
   return error;
 }
 
 std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std::filesystem::path, Bytes>& files) {
+  std::deque<UnfinishedFile> unfinished;
   std::error_code writeError;
   for (const auto& [path, contents] : files) {
-    if (!writeError) writeError = WriteAndFlush(Unfinished(path), contents);
+    unfinished.emplace_back(path);
+    if (!writeError) writeError = WriteAndFlush(unfinished.back().path(), contents);
   }
 
   std::map<std::filesystem::path, std::error_code> failures;
   std::set<std::filesystem::path> folders;
+  auto written = unfinished.begin();
   for (const auto& [path, contents] : files) {
-    if (const std::error_code error = FinishReplacing(path, writeError)) failures.emplace(path, error);
+    if (const std::error_code error = FinishReplacing(path, *written++, writeError)) failures.emplace(path, error);
     folders.insert(path.parent_path());
   }
   std::ranges::for_each(folders, FlushFolder);

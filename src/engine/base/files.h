@@ -19,7 +19,8 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
                               std::error_code* error = nullptr);
 
 // Writes beside `path`, flushes to the disk and renames, so that the file is always wholly old or wholly new.
-// The folder must exist. Returns the failure, which tests false on success.
+// Threads that replace one file at once each write beside it under a name of their own: each write succeeds, and the
+// file is the whole of the one renamed last. The folder must exist. Returns the failure, which tests false on success.
 [[nodiscard]] std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents);
 
 // Adds to the end of a file, which is made when missing. For logs and lists that a cut line cannot spoil.

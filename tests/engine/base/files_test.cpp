@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "support/test_files.h"
 
@@ -55,6 +57,37 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 2);
   ASSERT_FALSE(AppendFile(folder / "log", AsBytes("two\n")));
   EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\ntwo\n"));
+}
+
+// A bundle's download and its load may write one file at once. Both are held at their flush until both have written,
+// and each must still see its own write succeed, leave the file whole, and take up what a crash amid two such writes
+// left behind.
+TEST(FilesTest, TwoWritersOfOneFileAtOnceBothSucceedAndLeaveOneWholeWrite) {
+  const TempDir folder;
+  for (const char* leftover : {"bundle.writing", "bundle.writing2"}) {
+    ASSERT_FALSE(ReplaceFile(folder / leftover, AsBytes("cut short")));
+  }
+  const Bytes byOne(1 << 16, 'a');
+  const Bytes byOther(1 << 16, 'b');
+  std::atomic<int> flushes = 0;
+  WatchDiskFlushes([&] {
+    ++flushes;
+    while (flushes < 2) std::this_thread::yield();
+  });
+  std::error_code oneError;
+  std::map<std::filesystem::path, std::error_code> otherErrors;
+  {
+    const std::jthread one([&] { oneError = ReplaceFile(folder / "bundle", byOne); });
+    const std::jthread other([&] { otherErrors = ReplaceFiles({{folder / "bundle", byOther}}); });
+  }
+  WatchDiskFlushes({});
+
+  EXPECT_FALSE(oneError) << oneError.message();
+  EXPECT_TRUE(otherErrors.empty());
+  const std::optional<Bytes> written = ReadFile(folder / "bundle");
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(*written == byOne || *written == byOther);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 1);
 }
 
 // A marker keeps what it first said, and waits for no disk; one that a full disk cut short is not left behind.

@@ -52,10 +52,8 @@ std::optional<std::string> ReadText(const Path& file) {
   return std::string(WithoutByteOrderMark(AsText(*bytes)));
 }
 
+// A load and the download may bring the same file at the same time: each writes beside it under a name of its own.
 void Write(const Path& file, ByteSpan contents) {
-  // A load and the download may bring the same file at the same time.
-  static std::array<std::mutex, 16> locks;
-  const std::scoped_lock lock(locks[std::filesystem::hash_value(file) % locks.size()]);
   std::filesystem::create_directories(file.parent_path());
   if (const std::error_code error = ReplaceFile(file, contents)) throw std::system_error(error, file.string());
 }
