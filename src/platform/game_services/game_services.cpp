@@ -20,21 +20,37 @@ GameServices::GameServices(std::filesystem::path file) : mFile(std::move(file)) 
 }
 
 Task<bool> GameServices::SignIn() {
+  if (mFirstAnswer) {
+    const Completion<bool> first = *mFirstAnswer;
+    const bool stored = co_await first;
+    mSignedIn |= stored;
+    co_return stored;
+  }
   mSignedIn = true;
   if (!mPlayerId.empty()) co_return true;
   mPlayerId = "local-" + Device::Current().GetId(Device::Id::Installation);
-  // A change made while the profile is on its way goes in a later write, with the profile: the disk holds the profile
-  // if any of them succeeds. Each failure is heard before the write that follows it begins, so asking again joins
-  // that write.
+  const Completion<bool> answer;
+  mFirstAnswer = answer;
+  const bool stored = co_await StoreProfile();
+  mFirstAnswer.reset();
+  if (!stored) {
+    mPlayerId.clear();
+    mSignedIn = false;
+  }
+  answer.Set(stored);
+  co_return stored;
+}
+
+// A change made while the profile is on its way goes in a later write, with the profile: the disk holds the profile if
+// any of them succeeds. Each failure is heard before the write that follows it begins, so asking again joins that
+// write.
+Task<bool> GameServices::StoreProfile() {
   while (true) {
     const Completion<std::error_code> written = Store();
     const uint32_t asked = mWritesAsked;
     if (!co_await written) co_return true;
-    if (mWritesAsked == asked) break;
+    if (mWritesAsked == asked) co_return false;
   }
-  mPlayerId.clear();
-  mSignedIn = false;
-  co_return false;
 }
 
 bool GameServices::Unlock(const std::string& id) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,9 +20,12 @@ class GameServices {
 
   // Signed in at once. The first sign-in stores the profile: true on a later frame once it is on the disk, and false,
   // signed out again, when the disk refuses it and the writes of changes made meanwhile, which carry it too.
+  // A sign-in while the first one's profile is on its way has that one's answer.
   Task<bool> SignIn();
   void SignOut() { mSignedIn = false; }
   bool IsSignedIn() const { return mSignedIn; }
+  // While the first sign-in's profile is on its way, so that its answer is not yet known.
+  bool IsSigningIn() const { return mFirstAnswer.has_value(); }
   // Empty before the first sign-in, and the same ever after.
   const std::string& PlayerId() const { return mPlayerId; }
 
@@ -36,6 +40,7 @@ class GameServices {
  private:
   bool MayChange(const std::string& id) const;
   Completion<std::error_code> Store();
+  Task<bool> StoreProfile();
 
   QueuedFile mFile;
   std::string mPlayerId;
@@ -43,6 +48,8 @@ class GameServices {
   // Counts the calls of `Store`.
   uint32_t mWritesAsked = 0;
   bool mSignedIn = false;
+  // The first sign-in's answer, for the sign-ins that come while it is on its way.
+  std::optional<Completion<bool>> mFirstAnswer;
 };
 
 }  // namespace jorvel

@@ -171,7 +171,7 @@ TEST_F(GameServicesTest, TheProfileAndTheAchievementsAreWrittenBehindTheFrame) {
 
 // The disk refuses the profile's first write, and an achievement unlocked meanwhile goes in the next write, with the
 // profile: when that one succeeds, the profile is on the disk, and the sign-in holds, as the next run will find it.
-// When it is refused too, the sign-in fails and nothing is stored.
+// When it is refused too, the sign-in fails and nothing is stored. A sign-in that comes meanwhile has the same answer.
 TEST_F(GameServicesTest, AFirstSignInHoldsOnceAnyWriteOfItsProfileSucceeds) {
   ExpectLoggedWarning("Cannot write");
   Device::Current().GetId(Device::Id::Installation);
@@ -186,14 +186,37 @@ TEST_F(GameServicesTest, AFirstSignInHoldsOnceAnyWriteOfItsProfileSucceeds) {
     // On the serial lane, between the profile's write and the next.
     if (!bothRefused) (void)RunOnWorker([] { SimulateFullDisk(false); }, Lane::Serial);
     EXPECT_TRUE(services.Unlock(Achievement::kStageWon));
-    ASSERT_TRUE(StepUntil([&] { return signedIn.Ready(); }));
+    // A second sign-in meanwhile waits for the first one's answer.
+    auto again = AsTask(services.SignIn());
+    EXPECT_FALSE(again.Ready());
+    ASSERT_TRUE(StepUntil([&] { return signedIn.Ready() && again.Ready(); }));
     SimulateFullDisk(false);
     EXPECT_EQ(signedIn.Result(), !bothRefused);
+    EXPECT_EQ(again.Result(), !bothRefused);
     EXPECT_EQ(services.IsSignedIn(), !bothRefused);
     const GameServices nextRun(file);
     EXPECT_EQ(nextRun.PlayerId(), services.PlayerId());
     EXPECT_EQ(nextRun.PlayerId().empty(), bothRefused);
   }
+}
+
+// The player signs in again while the first sign-in's profile is on its way to a full disk: the second is not told
+// "signed in" at once, but has the refusal too.
+TEST_F(GameServicesTest, ASignInDuringTheFirstHasItsAnswer) {
+  ExpectLoggedWarning("Cannot write");
+  Device::Current().GetId(Device::Id::Installation);
+  StepFrames();
+  SimulateFullDisk(true);
+  services().Login(Note());
+  ASSERT_TRUE(StepUntil([] { return GPGSPlugin::PluginIF().isSignedIn(); }));
+  services().Login(Note());
+  EXPECT_TRUE(mAnswers.empty());
+  const QTXSNS::Response first = NextAnswer();
+  const QTXSNS::Response second = NextAnswer();
+  SimulateFullDisk(false);
+  EXPECT_EQ(first.result, QTXSNS::RESULT_ERORR);
+  EXPECT_EQ(second.result, QTXSNS::RESULT_ERORR);
+  EXPECT_FALSE(GPGSPlugin::PluginIF().isSignedIn());
 }
 
 TEST(SnsDump, WritesNestedValues) {

@@ -84,12 +84,13 @@ void GPGSAndroid::setup(const std::string&, bool autoConnect, const std::string&
 }
 
 bool GPGSAndroid::isSignedIn() { return Services().IsSignedIn(); }
+bool GPGSAndroid::isSigningIn() { return Services().IsSigningIn(); }
 void GPGSAndroid::signOut() { Services().SignOut(); }
 
 void GPGSAndroid::authenticate() { StartTask(SignIn()); }
 
-// The first sign-in is answered once its profile has been stored behind the frame, which takes the frame that any
-// other answer waits.
+// The first sign-in, and any that comes while its profile is on its way, is answered once that profile has been stored
+// behind the frame, which takes the frame that any other answer waits.
 Task<> GPGSAndroid::SignIn() {
   const bool first = Services().PlayerId().empty();
   const bool signedIn = co_await Services().SignIn();

@@ -26,6 +26,8 @@ class GooglePlayGameServiceIF : public Component {
   virtual void setup(const std::string& clientId, bool autoConnect = false, const std::string& serverClientId = "",
                      const std::string& serverClientSecret = "") = 0;
   virtual bool isSignedIn() = 0;
+  // While a first sign-in waits for its answer, which may yet sign out again.
+  virtual bool isSigningIn() = 0;
   virtual void signOut() = 0;
   // Each of these three, once begun, ends in one of its two events. False when it could not begin.
   virtual void authenticate() = 0;
@@ -54,6 +56,7 @@ class GPGSAndroid : public GooglePlayGameServiceIF {
   void setup(const std::string& clientId, bool autoConnect, const std::string& serverClientId,
              const std::string& serverClientSecret) override;
   bool isSignedIn() override;
+  bool isSigningIn() override;
   void signOut() override;
   void authenticate() override;
   bool loadPlayer(const std::string& id) override;

@@ -105,8 +105,9 @@ void QTXSNSGPGSMobile::Queue(OP_TYPE type, const Handler& handler, const std::an
   }
 }
 
+// A sign-in that comes while the first one still waits for its answer is queued, and has that answer.
 void QTXSNSGPGSMobile::Login(Handler handler, std::any userdata) {
-  if (IsLogined())
+  if (IsLogined() && !Bridge().isSigningIn())
     return CallCallback(handler, {RESULT_SUCCESS, "Google Play Game Services already logged in"}, userdata);
   Queue(OP_TYPE::LOGIN, handler, userdata, kNotRequested, [this] {
     if (IsEnableSwitching()) SetSpawn(CurrentSeqNo());
