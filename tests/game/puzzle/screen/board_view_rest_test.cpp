@@ -1,4 +1,6 @@
 // What moves on a settled board of its own shows a new pose only as often as a player could tell one from the last.
+#include <functional>
+
 #include "engine/render/sprite_renderer.h"
 #include "game/puzzle/puzzle_game.h"
 #include "game/puzzle/screen/board/puzzle_object_go.h"
@@ -25,24 +27,43 @@ class BoardViewRestTest : public LaunchTest {
     Until([&] { return game->CanClickTimingForEvaluation(); });
   }
 
-  // The object's height over the next `frames` frames.
-  Poses WatchHeight(const Transform& moved, int frames) {
+  // What `read` gives over the next `frames` frames.
+  Poses Watch(const std::function<float()>& read, int frames) {
     Poses poses;
-    float last = moved.localPosition().y;
+    float last = read();
     float lowest = last;
     float highest = last;
     int looks = 0;
     Until([&] {
-      const float y = moved.localPosition().y;
-      poses.changes += y != last;
-      poses.longest = std::max(poses.longest, std::abs(y - last));
-      lowest = std::min(lowest, y);
-      highest = std::max(highest, y);
-      last = y;
+      const float value = read();
+      poses.changes += value != last;
+      poses.longest = std::max(poses.longest, std::abs(value - last));
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+      last = value;
       return ++looks > frames;
     });
     poses.swing = highest - lowest;
     return poses;
+  }
+
+  Poses WatchHeight(const Transform& moved, int frames) {
+    return Watch([&] { return moved.localPosition().y; }, frames);
+  }
+
+  // In degrees, from -180 to 180.
+  Poses WatchTurn(const Transform& turned, int frames) {
+    return Watch(
+        [&] {
+          const float degrees = turned.localEulerAngles().z;
+          return degrees > 180 ? degrees - 360 : degrees;
+        },
+        frames);
+  }
+
+  static Ref<SceneObject> FindFennick() {
+    const std::vector<Ref<SceneObject>> birds = ScreenReader::FindByEnding("Fennick/Bird");
+    return birds.size() == 1 ? birds.front() : Ref<SceneObject>();
   }
 };
 
@@ -65,11 +86,10 @@ TEST_F(BoardViewRestTest, TheFallPointsArrowsBobByPosesOfAboutAPixel) {
 // Fennick stirs in his gauge while the board waits, at ten poses a second.
 TEST_F(BoardViewRestTest, FennickStirsInHisGaugeAtTenPosesASecond) {
   SettleOnBoardOfDolls();
-  const std::vector<Ref<SceneObject>> birds = ScreenReader::FindByEnding("Fennick/Bird");
-  ASSERT_EQ(birds.size(), 1u);
-  ASSERT_TRUE(birds.front()->activeInHierarchy());
+  const Ref<SceneObject> bird = FindFennick();
+  ASSERT_TRUE(bird && bird->activeInHierarchy());
   // Two seconds of frames, two whole bobs: 20 poses where twenty a second would be 40.
-  const Poses poses = WatchHeight(birds.front()->transform(), 120);
+  const Poses poses = WatchHeight(bird->transform(), 120);
   EXPECT_GT(poses.swing, 4.7f);
   EXPECT_LE(poses.changes, 21);
   EXPECT_GE(poses.changes, 19);
@@ -111,6 +131,29 @@ TEST_F(BoardViewRestTest, AHintedPieceHoldsEachPoseOfItsBounceUntilItHasMovedMos
   // At sixty poses a second, 54.
   EXPECT_LE(most, 37);
   EXPECT_GE(most, 34);
+}
+
+// Past the sixtieth stage the gauge starts empty, and Fennick perches: a turn of 8 degrees and back in every 2.4 s, at
+// thirty poses a second.
+TEST_F(BoardViewRestTest, PastTheSixtiethStageFennickPerchesAtThirtyPosesASecond) {
+  LaunchIdle();
+  // The first board on which the gauge counts teaches it, and fills it for the lesson; the board opened again starts it
+  // empty.
+  Play("progress 1002002\nstage 1002002\nuntil popup TutorialImagePopup");
+  for (int page = 1; page <= 4; ++page) Play("tap BtnNext\nwait 1");
+  Play("tap BtnOK\nwait 3\nstage 1002002\nwait 3");
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  Until([&] { return game->CanClickTimingForEvaluation(); });
+  ASSERT_EQ(game->mFennickPower, 0);
+  const Ref<SceneObject> bird = FindFennick();
+  ASSERT_TRUE(bird && bird->activeInHierarchy());
+  // Two whole turns in 4.8 s: 24 poses where sixty a second would be 48.
+  const Poses poses = WatchTurn(bird->transform(), 288);
+  EXPECT_NEAR(poses.swing, 8, 0.01f);
+  EXPECT_LE(poses.changes, 25);
+  EXPECT_GE(poses.changes, 23);
+  // 1.54 units at the rim, 44 units from his middle: 1.2 pixels at 1,080 pixels tall.
+  EXPECT_LE(poses.longest, 2.01f);
 }
 
 }  // namespace
