@@ -21,6 +21,18 @@ class ProfileUploadTest : public OnlineTest {
 
   bool Pending(int64_t bits) const { return player().OtherFlag.IsOn(bits); }
 
+  // Chooses a new partner and a new icon, each sent as it is chosen, the second while the first is on its way; the
+  // answers gather in `answers` as they come.
+  void ChooseTwiceInARow(bool mute) {
+    const auto answered = [this](bool accepted) { answers.push_back(accepted); };
+    player().SetUsePartnerID(20002);
+    CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, mute, answered);
+    player().SetUsePlayerIconID(30004);
+    CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, mute, answered);
+  }
+
+  std::vector<bool> answers;
+
   // The profile as another player finds it.
   Jorvel_App_API::UserInfoResponse AsOthersSeeIt() {
     const OtherPlayer anna = AddPlayer("Anna");
@@ -86,12 +98,7 @@ TEST_F(ProfileUploadTest, ARefusedProfileStaysPendingAndASuccessClearsEveryMark)
 }
 
 TEST_F(ProfileUploadTest, AChangeMadeWhileAnUploadIsOpenFollowsItInsteadOfBeingLost) {
-  std::vector<bool> answers;
-  const auto answered = [&](bool accepted) { answers.push_back(accepted); };
-  player().SetUsePartnerID(20002);
-  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, false, answered);
-  player().SetUsePlayerIconID(30004);
-  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, false, answered);
+  ChooseTwiceInARow(false);
   ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
   EXPECT_THAT(answers, testing::ElementsAre(true, true));
   const auto seen = AsOthersSeeIt();
@@ -103,12 +110,7 @@ TEST_F(ProfileUploadTest, AChangeMadeWhileAnUploadIsOpenFollowsItInsteadOfBeingL
 // before the later one's answer, the next login would not send it, and the server would keep the first profile.
 TEST_F(ProfileUploadTest, AChangeStillOnItsWayStaysMarkedWhenAnEarlierUploadSucceeds) {
   player().OtherFlag.Off(CollectionScreen::kChangeAll);
-  std::vector<bool> answers;
-  const auto answered = [&](bool accepted) { answers.push_back(accepted); };
-  player().SetUsePartnerID(20002);
-  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, true, answered);
-  player().SetUsePlayerIconID(30004);
-  CollectionScreen::Network_PutMeProfile(CollectionScreen::kChangeGeneral, true, answered);
+  ChooseTwiceInARow(true);
   ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
   ASSERT_THAT(answers, testing::ElementsAre(true));
   EXPECT_TRUE(Pending(CollectionScreen::kChangeGeneral));
