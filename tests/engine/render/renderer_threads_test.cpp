@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/render/gl/gpu.h"
 #include "support/logged_errors.h"
@@ -108,7 +110,13 @@ TEST(RendererThreads, TheSoftwareRendererStartsTheThreadsChosen) {
   if (!GlSurface::IsSoftwareRenderer(gpu.surface().renderer())) GTEST_SKIP() << "needs Mesa's software renderer";
   const RendererThreads& chosen = GlSurface::rendererThreads();
   if (chosen.isPlayers()) GTEST_SKIP() << "the environment sets " << RendererThreads::kVariable;
-  EXPECT_EQ(RendererThreadsRunning(), std::stoi(chosen.value()));
+  // Each thread names itself once it runs, which on a busy machine may come a little after the context is made.
+  const int wanted = std::stoi(chosen.value());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (RendererThreadsRunning() < wanted && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(RendererThreadsRunning(), wanted);
   EXPECT_EQ(CountLogged(Log::Level::Info, "the game's choice"), 1);
 }
 
