@@ -45,9 +45,8 @@ class ActionLogManager : public SingletonComponent<ActionLogManager>, public Act
   class PostHold {
    public:
     PostHold();
+    PostHold(PostHold&&) = delete;  // nor copied: a hold is counted once
     ~PostHold();
-    PostHold(const PostHold&) = delete;
-    PostHold& operator=(const PostHold&) = delete;
   };
   static bool PostsAreHeld();
   // Queues a whole record. However many a frame queues, their file is written once, at its end.
