@@ -14,7 +14,7 @@ function(jorvel_library_group name)
 endfunction()
 
 jorvel_library_group(jorvel_libraries
-  sdl2 epoxy freetype2 harfbuzz libunibreak libutf8proc openal sndfile liblz4 libcrypto zlib libpng stb libcurl fmt
+  sdl2 epoxy freetype2 harfbuzz libunibreak libutf8proc openal alsa sndfile liblz4 libcrypto zlib libpng stb libcurl fmt
   spdlog x11)
 jorvel_library_group(jorvel_server_libraries cpp-httplib libssl sqlite3)
 # The server's HTTP is Boost's Beast on Asio, headers alone; Debian ships no pkg-config file for Boost, so CMake's own

@@ -1,11 +1,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-
-#include <utility>
+#include <alsa/asoundlib.h>
 
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/audio_output.h"
 #include "engine/audio/sound_decoder.h"
@@ -81,6 +84,24 @@ class Stream {
   std::array<ALuint, kBufferCount> mBuffers{};
   std::vector<ALuint> mFreeBuffers;
 };
+
+// ALSA's own messages, such as those of a machine without a sound card, go to the game's log at the debug level.
+void LogAlsa(const char* file, int line, const char* function, int error, const char* format, ...) {
+  std::array<char, 512> message{};
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(message.data(), message.size(), format, arguments);
+  va_end(arguments);
+  Log::Debug("ALSA: {} ({}:{} {}{}{})", message.data(), file, line, function, error ? ": " : "",
+             error ? snd_strerror(error) : "");
+}
+
+// The sound libraries write to the terminal when there is no device; the game says so itself, once. OpenAL reads its
+// log level at its first call, and keeps quiet unless the player asked for its messages.
+void QuietTheLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  snd_lib_error_set_handler(LogAlsa);
+}
 
 class SoundDevice final : public AudioOutput {
  public:
@@ -159,6 +180,9 @@ class SoundDevice final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenSoundDevice() { return std::make_unique<SoundDevice>(); }
+std::unique_ptr<AudioOutput> OpenSoundDevice() {
+  QuietTheLibraries();
+  return std::make_unique<SoundDevice>();
+}
 
 }  // namespace jorvel

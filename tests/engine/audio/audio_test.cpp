@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_decoder.h"
@@ -95,6 +97,21 @@ TEST(SoundDecoderTest, LoopsWithoutAGap) {
   ASSERT_EQ(decoder->Read(samples, true), samples.size());
   for (size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i] * 32768, i % 3);
   EXPECT_EQ(decoder->Read(samples, false), 2u);
+}
+
+// Where the device cannot be opened, as on a machine without a sound card, the terminal has the game's one line and
+// none of the sound libraries' own. The device is asked of ALSA, which fails loudly there; each test runs in a process
+// of its own, so the libraries meet the device for the first time here.
+TEST(SoundDeviceTest, NoLibraryWritesToTheTerminal) {
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  testing::internal::CaptureStderr();
+  // Closing it waits for its thread, which tried the device first.
+  OpenSoundDevice().reset();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_THAT(line, testing::ContainsRegex("^[0-9:.]+ [a-z]+: ")) << "in all that was printed:\n" << printed;
+  }
 }
 
 }  // namespace
