@@ -22,6 +22,7 @@ void ConnectingPanel::Show(ConnectType type) {
     blockBackObject->SetActive(true);
     // Never over that dialog: the panel stays until it has been answered.
     if (!dialog) transform().SetAsLastSibling();
+    Place();
     hideObjectCoroutine.Stop();
     WakeUpdates(*this);
   }
@@ -58,6 +59,28 @@ void ConnectingPanel::LateUpdate() {
   std::erase_if(busyList, [this](ConnectType type) { return HasFinished(type); });
   if (!IsConnecting())
     hideObjectCoroutine = StartRoutine(HideAfter(oldest == ConnectType::Manual ? 0 : kSpinnerLingers));
+}
+
+void ConnectingPanel::StandAt(Ref<Transform> spot) {
+  mSpot = std::move(spot);
+  Place();
+}
+
+void ConnectingPanel::LeaveSpot(const Transform& spot) {
+  if (mSpot.get() != &spot) return;
+  mSpot = {};
+  Place();
+}
+
+// Again at each showing, as the screen may have changed its size since.
+void ConnectingPanel::Place() {
+  Transform& spinner = connectingObject->transform();
+  if (!mOwnPlace) mOwnPlace = spinner.localPosition();
+  if (mSpot) {
+    spinner.SetPosition(mSpot->position());
+  } else {
+    spinner.SetLocalPosition(*mOwnPlace);
+  }
 }
 
 Task<> ConnectingPanel::HideAfter(float seconds) {

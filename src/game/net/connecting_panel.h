@@ -19,6 +19,10 @@ class ConnectingPanel : public Component {
   // Until this is called it only blocks input, for start-up has a gauge of its own.
   void EnableShow();
   bool IsConnecting() const { return !busyList.empty(); }
+  // While a screen shows a spot for the spinner, the spinner stands there in place of its own: on the title, say, whose
+  // logo is where the spinner would be.
+  void StandAt(Ref<Transform> spot);
+  void LeaveSpot(const Transform& spot);
 
   static void Describe(ComponentFields<ConnectingPanel>& f);
 
@@ -26,6 +30,7 @@ class ConnectingPanel : public Component {
   void LateUpdate() override;
   bool HasFinished(ConnectType type) const;
   Task<> HideAfter(float seconds);
+  void Place();
 
   Ref<SceneObject> blockBackObject;
   Ref<SceneObject> connectingObject;
@@ -35,6 +40,8 @@ class ConnectingPanel : public Component {
   Routine hideObjectCoroutine;
   bool manualFlag = false;
   bool m_Visible = false;
+  Ref<Transform> mSpot;
+  std::optional<Vector3> mOwnPlace;
 };
 
 }  // namespace jorvel

@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 #include "engine/http/http.h"
+#include "engine/ui/rect_utility.h"
 #include "game/flow/title/game_state_title.h"
 #include "game/master/manifests.h"
 #include "game/save/backup/backup_upload.h"
@@ -107,6 +108,30 @@ TEST_F(TitleTest, ThePlayButtonTakesATapOnceTheTitleHasSettledItsStart) {
   // While its start is under way the state has nothing to look at, and is woken to take the tap.
   EXPECT_THAT(AwakeComponents(), testing::Not(testing::HasSubstr("GameStateTitle")));
   Play("tap BtnPlay\nuntil node Terms/Content/Check");
+}
+
+// While the title waits for the server, the spinner that says so stands clear of the logo at every height of its bob,
+// and of the lines at the top.
+TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherTheLogoNorTheTopLines) {
+  Launch();
+  Play("server delay 6\ntap StorySkip\nuntil node ConnectingPanel/Connecting/Label");
+  const Ref<SceneObject> spinner = SceneObject::Find("FrontCanvas/ConnectingPanel/Connecting");
+  ASSERT_TRUE(spinner);
+  for (int frame = 0; frame < 180; frame += 10) {
+    Play("wait 0.16");
+    ASSERT_TRUE(spinner->activeInHierarchy());
+    const Rect shown = RectUtility::ScreenRect(spinner->transform());
+    for (const char* path : {"TitleScreen/Logo", "TitleScreen/SupportID", "TitleScreen/Version"}) {
+      const Ref<SceneObject> other = SceneObject::Find(path);
+      ASSERT_TRUE(other);
+      EXPECT_FALSE(shown.Overlaps(RectUtility::ScreenRect(other->transform()))) << path << " at frame " << frame;
+    }
+  }
+  // Where the title's spot is gone, the spinner stands at its own place again.
+  const Vector3 atTheSpot = spinner->transform().localPosition();
+  SceneObject::Find("TitleScreen/ConnectingSpot")->SetActive(false);
+  EXPECT_EQ(spinner->transform().localPosition().y, 490);
+  EXPECT_NE(atTheSpot.y, 490);
 }
 
 // Waiting for a tap the title rests between the player's moves, and the back key still asks whether to quit.
