@@ -1,6 +1,7 @@
 #include "game/shop/popups/shop_popup.h"
 #include "engine/text/format.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/button.h"
 #include "game/ads/video_ads_manager.h"
@@ -120,6 +121,22 @@ TEST_F(ShopPopupTest, TabsCursorsAndSwipesMoveThePagesAndClosingReportsOnlyThisO
   OpenShop();
   PressBack();
   EXPECT_EQ(mClosed, std::make_pair(false, false));
+}
+
+// The membership page's three links look alike, as buttons that take a tap, and each opens its page.
+TEST_F(ShopPopupTest, EachOfTheMembershipLinksLooksAliveAndOpensItsPage) {
+  OpenShop();
+  Tap("Tabs/Vip");
+  const std::string links = "ShopPopup/Pages/Viewport/Content/Vip/NeverBought/Card/Links/";
+  const std::string alive = Find<Image>(links + "BtnDetail")->sprite()->name();
+  for (const char* link : {"BtnDetail", "BtnQA", "BtnPrivacy"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(Find<Image>(links + link)->sprite()->name(), alive);
+    Tap(links + link);
+    UntilPopup(Key::FullScreenWebViewPopup);
+    PressBack();
+    EXPECT_THAT(OpenPopups(), ElementsAre("ShopPopup"));
+  }
 }
 
 TEST_F(ShopPopupTest, CoinsExactlyEnoughBuyAndOneShortOffersTheCoinPage) {
