@@ -34,10 +34,21 @@ bool IsLetter(char32_t character) {
 
 bool IsHiragana(char32_t character) { return character >= U'\u3041' && character <= U'\u309F'; }
 
-// Between two letters a break may cut a word, except where hiragana meets katakana or kanji: there a particle or an
-// ending has closed a phrase, as in "いっぱいの|コイン".
+// A number belongs to the word that it counts, as in "1日1回" or "ステージ123".
+bool IsWordCharacter(char32_t character) { return IsLetter(character) || Unicode::IsDigit(character); }
+
+// Between two letters a break may cut a word, except where hiragana meets katakana, kanji or a number, or after "を",
+// which is only ever a particle: there a phrase has closed, as in "いっぱいの|コイン" or "ハートを|もらおう".
 bool MayCutWord(char32_t before, char32_t after) {
-  return IsLetter(before) && IsLetter(after) && !(IsHiragana(before) && !IsHiragana(after));
+  const bool closesPhrase = (IsHiragana(before) && !IsHiragana(after)) || before == U'を';
+  return IsWordCharacter(before) && IsWordCharacter(after) && !closesPhrase;
+}
+
+// What may close a sentence or a clause: "。", "、", "！", "」", ".".
+bool IsStop(char32_t character) {
+  using enum Unicode::Category;
+  const Unicode::Category category = Unicode::CategoryOf(character);
+  return category == ClosePunctuation || category == FinalQuotePunctuation || category == OtherPunctuation;
 }
 
 // Small kana and the long-vowel sign, which older and newer line-breaking tables treat differently.
@@ -121,8 +132,10 @@ class ShapedText::Typesetter {
     for (int i = begin; i < std::ssize(mCharacters); ++i) {
       const bool isPastEdge = i > begin && pen + InkAdvanceOf(i) > width;
       if (isPastEdge && !Unicode::IsWhiteSpace(mCharacters[i]) && !IsMark(mCharacters[i])) {
-        if (lastPreferred > begin && preferredPen >= width * kShortestPreferredLine) return lastPreferred;
-        if (lastBreak > begin) return lastBreak;
+        if (lastPreferred > begin && preferredPen >= width * kShortestPreferredLine) {
+          return KeepCompany(begin, lastPreferred, width);
+        }
+        if (lastBreak > begin) return KeepCompany(begin, lastBreak, width);
         mBrokeWord = true;
         return i;
       }
@@ -136,6 +149,20 @@ class ShapedText::Typesetter {
       }
     }
     return static_cast<int>(mCharacters.size());
+  }
+
+  // A paragraph does not end on a line of one character and its stops, as "す。": the line before gives it its last
+  // character, or its last word, when the two then fit.
+  int KeepCompany(int begin, int end, float width) const {
+    int last = end;
+    while (last < std::ssize(mCharacters) && !IsLineBreak(mCharacters[last])) ++last;
+    while (last > end && Unicode::IsWhiteSpace(mCharacters[last - 1])) --last;
+    if (last - end < 2 || !IsWordCharacter(mCharacters[end])) return end;
+    if (!std::ranges::all_of(std::u32string_view(mCharacters).substr(end + 1, last - end - 1), IsStop)) return end;
+    for (int pulled = end - 1; pulled > begin; --pulled) {
+      if (mShaped.mBreaks[pulled - 1] != BreakAfter::Never) return WidthOf(pulled, last) <= width ? pulled : end;
+    }
+    return end;
   }
 
   void AddLine(int begin, int end) {

@@ -43,8 +43,16 @@ TEST(TextLayoutTest, BreaksLines) {
       // Rather at a bracket or a mark than between two kanji, unless that leaves less than half a line.
       {"ミサイルボム（期限つき）", 90, {"ミサイルボム", "（期限つき）"}},
       {"ハートとボム、それから星", 80, {"ハートとボム、", "それから星"}},
-      {"あ（いうえおかきくけ）", 50, {"あ（いうえ", "おかきく", "け）"}},
+      {"あ（いうえおかきくけ）", 50, {"あ（いうえ", "おかき", "くけ）"}},
       {"ポケットのコイン", 70, {"ポケットの", "コイン"}},
+      {"みてハートをもらおう", 80, {"みてハートを", "もらおう"}},
+      // A number stays with what it counts.
+      {"くらべたり、1日1回ギフト", 100, {"くらべたり、", "1日1回ギフト"}},
+      // No paragraph ends on one character and its stops: the line before gives one up, if the two then fit.
+      {"あいうえおかす。", 70, {"あいうえお", "かす。"}},
+      {"あいうえおかす！」\nきく", 70, {"あいうえお", "かす！」\n", "きく"}},
+      {"あいうえおか、す。", 70, {"あいうえお", "か、す。"}},
+      {"あいす。", 20, {"あい", "す。"}},
       {"あい", 0, {"あ", "い"}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);
