@@ -68,6 +68,17 @@ TEST_F(InputFieldTest, TakesOnlyItsKindOfCharacter) {
   EXPECT_EQ(mField->text(), "A1b");
 }
 
+// Typed, pasted or composed by an input method, a field of digits keeps the digits alone, at their usual width.
+TEST_F(InputFieldTest, AFieldOfDigitsTakesDigitsHoweverTheyCome) {
+  Open("content: Digits, characterLimit: 6");
+  Type("1a-２");
+  Input::Get().SetClipboard("34 x５");
+  Press({EditKey::Paste});
+  Input::Get().QueueComposition("６７");
+  Tap(Vector2(10, 10));
+  EXPECT_EQ(mEnded, std::vector<std::string>{"123456"});
+}
+
 TEST_F(InputFieldTest, ShowsACompositionAndKeepsItWhenTheEditEnds) {
   Open("");
   Input::Get().QueueComposition("ねこ");
