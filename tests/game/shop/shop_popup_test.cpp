@@ -222,6 +222,25 @@ TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
   EXPECT_EQ(items().LifeCount(), 4);
 }
 
+// No cell sets its words smaller than the smallest caption elsewhere in the game, in either language.
+TEST_F(ShopPopupTest, NoCellShrinksItsWordsBelowTheSmallestCaption) {
+  constexpr float kSmallestCaption = 20;
+  for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
+    UseLanguage(language);
+    const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+    for (const Mode mode : {Mode::PURCHASE, Mode::COIN}) {
+      for (const Ref<ShopItem>& cell : shop->Cells(mode)) {
+        for (const Ref<Text>& text : cell->GetComponentsInChildren<Text>()) {
+          if (text->text().empty()) continue;
+          EXPECT_GE(text->layout().fontSize, kSmallestCaption) << text->text();
+        }
+      }
+    }
+    PressBack();
+    ASSERT_TRUE(StepUntil([&] { return mClosed.has_value(); }));
+  }
+}
+
 TEST_F(ShopPopupTest, HeldPartnersAreNotListedAndTheCityPushedOffersComeFirst) {
   for (const int stage : {1001015, 1001045}) {
     save().mStages->SetPuzzleStageClear(stage, Define::City::TimeZone::Day, 1, 2);
