@@ -8,8 +8,10 @@
 
 FUZZ_TARGET(web_page) {
   using namespace jorvel;
-  const WebPageContent page = WebPageContent::Parse(AsText(bytes));
+  const WebPageContent page = WebPageContent::Parse(AsText(bytes), "en");
   fuzz::Check(page.blocks.size() <= WebPageContent::kMaxBlocks, "a page is bounded");
+  fuzz::Check(page.blocks.size() == WebPageContent::Parse(AsText(bytes)).blocks.size(),
+              "putting the reader's language first loses no block");
   for (const WebPageContent::Block& block : page.blocks) {
     // A page's text cannot make a link of its own: each one in the rich text is the index of one of the page's.
     for (const std::string& link : RichText::Parse(block.text).links) {

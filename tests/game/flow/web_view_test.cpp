@@ -19,15 +19,38 @@ using testing::Contains;
 using testing::ElementsAre;
 
 TEST(WebPage, KeepsTheStructureAndLetsNoMarkupThrough) {
+  using Block = WebPageContent::Block;
   const auto page = WebPageContent::Parse(
-      "<html><title>Hidden</title><script>x</script><H1>A  &amp;\n B</H1><ul><li>&lt;size=99&gt;big</ul>"
-      "<p>See <a href=\"/x?a=1&amp;b=2\">this</p><p>cut <off");
-  EXPECT_THAT(
-      page.blocks,
-      ElementsAre(WebPageContent::Block{Kind::Title, "A & B"}, WebPageContent::Block{Kind::ListItem, "＜size=99>big"},
-                  WebPageContent::Block{Kind::Paragraph, "See <link=\"0\"><color=#2A6FCB>this</color></link>"},
-                  WebPageContent::Block{Kind::Paragraph, "cut"}));
+      "<html lang=\"en\"><title>Hidden</title><script>x</script><H1>A  &amp;\n B</H1><ul><li>&lt;size=99&gt;big</ul>"
+      "<p>See <a\nhref=\"/x?a=1&amp;b=2\">this</p><p xml:lang=\"fr\" lang=\"ja\">cut <off");
+  EXPECT_THAT(page.blocks,
+              ElementsAre(Block{Kind::Title, "A & B", "en"}, Block{Kind::ListItem, "＜size=99>big", "en"},
+                          Block{Kind::Paragraph, "See <link=\"0\"><color=#2A6FCB>this</color></link>", "en"},
+                          Block{Kind::Paragraph, "cut", "ja"}));
   EXPECT_THAT(page.links, ElementsAre("/x?a=1&b=2"));
+}
+
+TEST(WebPage, PutsTheReadersLanguageFirst) {
+  constexpr std::string_view kPage = R"(<html lang="ja"><h1>表記</h1><p>本文<a href="/a">先</a></p>)"
+                                     R"(<h1 lang="en">Notice</h1><p lang="en-GB">Body</p></html>)";
+  const std::vector<std::string> pageOrder{"表記", "本文<link=\"0\"><color=#2A6FCB>先</color></link>", "Notice",
+                                           "Body"};
+  const struct {
+    std::string_view reader;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"en", {pageOrder[2], pageOrder[3], pageOrder[0], pageOrder[1]}},
+      {"ja", pageOrder},
+      {"fr", pageOrder},
+      {"", pageOrder},
+  };
+  for (const auto& c : cases) {
+    const WebPageContent page = WebPageContent::Parse(kPage, c.reader);
+    std::vector<std::string> texts;
+    for (const WebPageContent::Block& block : page.blocks) texts.push_back(block.text);
+    EXPECT_EQ(texts, c.texts) << c.reader;
+    EXPECT_THAT(page.links, ElementsAre("/a"));
+  }
 }
 
 class WebViewTest : public ScreenTest {
@@ -85,6 +108,19 @@ TEST_F(WebViewTest, ShowsTheServersOwnPages) {
   OpenPage(Define::Jorvel::HELP_URL_JP());
   EXPECT_THAT(Texts(), Contains("ヘルプ"));
   Shot("help");
+}
+
+// The legal notice is one page in both languages, under the name that the buttons give it.
+TEST_F(WebViewTest, TheLegalNoticeBeginsInThePlayersLanguage) {
+  Engine::Get<LocalServer>();
+  for (const auto& [language, heading] :
+       {std::pair{LANGUAGE::ENGLISH, "Legal notice"}, std::pair{LANGUAGE::JAPANESE, "特定商取引法に基づく表記"}}) {
+    UseLanguage(language);
+    OpenPage(Define::Jorvel::SCT_URL_JP());
+    EXPECT_EQ(Find("Page/Viewport/Content")->transform().GetChild(0)->GetComponentInChildren<Text>()->text(), heading);
+    EXPECT_EQ(LocalizeManager::GetWording("PURCHASE_TORIHIKI"), heading);
+    PressBack();
+  }
 }
 
 }  // namespace

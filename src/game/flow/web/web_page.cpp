@@ -22,12 +22,23 @@ std::string Unescape(std::string_view text) {
   return plain;
 }
 
-std::string AddressOf(std::string_view tag) {
-  constexpr std::string_view kAttribute = "href=\"";
-  const size_t start = tag.find(kAttribute);
+// The value of a quoted attribute, or empty.
+std::string AttributeOf(std::string_view tag, std::string_view name) {
+  const std::string attribute = fmt::format("{}=\"", name);
+  size_t start = tag.find(attribute);
+  // Neither the tag's own name nor the end of another, as "xml:lang".
+  const auto followsSpace = [&](size_t at) {
+    return at > 0 && std::string_view(kSpaces).find(tag[at - 1]) != std::string_view::npos;
+  };
+  while (start != std::string_view::npos && !followsSpace(start)) start = tag.find(attribute, start + 1);
   if (start == std::string_view::npos) return {};
-  tag.remove_prefix(start + kAttribute.size());
+  tag.remove_prefix(start + attribute.size());
   return Unescape(tag.substr(0, tag.find('"')));
+}
+
+// "en-GB" is English to a reader of "en".
+bool IsInLanguage(std::string_view language, std::string_view reader) {
+  return language.starts_with(reader) && (language.size() == reader.size() || language[reader.size()] == '-');
 }
 
 class Reader {
@@ -65,14 +76,17 @@ class Reader {
                                                           {"h3", Kind::Heading},    {"p", Kind::Paragraph},
                                                           {"div", Kind::Paragraph}, {"li", Kind::ListItem}};
     if (const auto block = kBlocks.find(name); block != kBlocks.end()) {
-      BeginBlock(closes ? Kind::Paragraph : block->second);
+      BeginBlock(closes ? Kind::Paragraph : block->second, closes ? "" : AttributeOf(tag, "lang"));
+    } else if (name == "html" && !closes) {
+      mPageLanguage = AttributeOf(tag, "lang");
+      mBlock.language = mPageLanguage;
     } else if (name == "title" || name == "script" || name == "style") {
       mHidden = !closes;
     } else if (name == "br") {
       mBlock.text += '\n';
     } else if (name == "a") {
       EndLink();
-      if (!closes) BeginLink(AddressOf(tag));
+      if (!closes) BeginLink(AttributeOf(tag, "href"));
     }
   }
 
@@ -86,14 +100,15 @@ class Reader {
     if (std::exchange(mInLink, false)) mBlock.text += "</color></link>";
   }
 
-  void BeginBlock(Kind kind) {
+  void BeginBlock(Kind kind, std::string language = {}) {
     EndLink();
     mBlock.text.erase(mBlock.text.find_last_not_of(kSpaces) + 1);
     if (!mBlock.text.empty()) mPage.blocks.push_back(std::move(mBlock));
-    mBlock = {.kind = kind};
+    mBlock = {.kind = kind, .language = language.empty() ? mPageLanguage : std::move(language)};
   }
 
   WebPageContent mPage;
+  std::string mPageLanguage;
   WebPageContent::Block mBlock;
   bool mHidden = false;
   bool mInLink = false;
@@ -101,6 +116,13 @@ class Reader {
 
 }  // namespace
 
-WebPageContent WebPageContent::Parse(std::string_view html) { return Reader().Read(html); }
+WebPageContent WebPageContent::Parse(std::string_view html, std::string_view reader) {
+  WebPageContent page = Reader().Read(html);
+  if (!reader.empty()) {
+    std::ranges::stable_partition(page.blocks,
+                                  [&](const Block& block) { return IsInLanguage(block.language, reader); });
+  }
+  return page;
+}
 
 }  // namespace jorvel

@@ -4,6 +4,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_rect.h"
+#include "game/core/define/language.h"
 #include "game/core/extensions.h"
 #include "game/native/qtx_native.h"
 #include "platform/settings.h"
@@ -52,7 +53,8 @@ Task<> WebView::Fetch() {
       co_await Http::Fetch({.url = mUrl, .timeout = kTimeoutSeconds, .maxResponseSize = kMaxPageSize});
   mLoading->SetActive(false);
   mFailure->SetActive(!response.IsSuccess());
-  if (response.IsSuccess()) ShowPage(WebPageContent::Parse(response.text()));
+  const char* reader = CurrentLanguage() == LANGUAGE::JAPANESE ? "ja" : "en";
+  if (response.IsSuccess()) ShowPage(WebPageContent::Parse(response.text(), reader));
 }
 
 void WebView::ShowPage(WebPageContent page) {
