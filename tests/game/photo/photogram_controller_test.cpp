@@ -111,7 +111,7 @@ TEST_F(PhotogramControllerTest, AStoreThatCouldNotBeWrittenIsReportedAndLeadsBac
   mPhoto->ReportStoreFailure();
   UntilPopup(Key::CommonPopupSS);
   EXPECT_EQ(TextAt("CommonPopupSS/Window/Content/Body/Viewport/Text"),
-            "This photo could not be saved. Please check the free space on your device.");
+            "This photo could not be saved. Please check the free space on your computer.");
   EXPECT_TRUE(mPhoto->IsBusy()) << "nothing else is taken while the player reads it";
   EXPECT_EQ(mPhoto->Mode(), Mode::SelectFrame);
   Tap("Single/BtnOK");
