@@ -154,11 +154,14 @@ class ShapedText::Typesetter {
   // A paragraph does not end on a line of one character and its stops, as "す。": the line before gives it its last
   // character, or its last word, when the two then fit.
   int KeepCompany(int begin, int end, float width) const {
-    int last = end;
-    while (last < std::ssize(mCharacters) && !IsLineBreak(mCharacters[last])) ++last;
-    while (last > end && Unicode::IsWhiteSpace(mCharacters[last - 1])) --last;
-    if (last - end < 2 || !IsWordCharacter(mCharacters[end])) return end;
-    if (!std::ranges::all_of(std::u32string_view(mCharacters).substr(end + 1, last - end - 1), IsStop)) return end;
+    const int count = static_cast<int>(mCharacters.size());
+    if (end >= count || !IsWordCharacter(mCharacters[end])) return end;
+    int last = end + 1;
+    while (last < count && IsStop(mCharacters[last])) ++last;
+    if (last == end + 1) return end;
+    int after = last;
+    while (after < count && Unicode::IsWhiteSpace(mCharacters[after]) && !IsLineBreak(mCharacters[after])) ++after;
+    if (after < count && !IsLineBreak(mCharacters[after])) return end;
     for (int pulled = end - 1; pulled > begin; --pulled) {
       if (mShaped.mBreaks[pulled - 1] != BreakAfter::Never) return WidthOf(pulled, last) <= width ? pulled : end;
     }
