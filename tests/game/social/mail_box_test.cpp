@@ -113,6 +113,29 @@ TEST_F(MailBoxTest, ReceivingGrantsEachMailOnceAndSaves) {
   EXPECT_TRUE(Listed().empty());
 }
 
+// A server may send paid coins, which nobody paid for: they are held as the box says, at a unit price of 0, beside
+// those bought.
+TEST_F(MailBoxTest, PaidCoinsFromMailsAreHeldAsTheBoxSays) {
+  save().mItem->AddPaidCoin(10, 1.0f);
+  const int free = coins();
+  std::vector<std::string> ids;
+  for (const int count : {100, 85, 900}) {
+    ids.push_back(fmt::format("bonus{}", count));
+    Store(ids.back(), Type::LoginBonus, {{Id::PaidCoin, count}});
+  }
+  Listed();
+  EXPECT_EQ(Finish(box().ReceiveMailDataAsync(ids)).at(Id::PaidCoin), 1085);
+  const std::vector<Value> gains = QueuedLogs(KIND::item_get_coins);
+  ASSERT_EQ(gains.size(), 3);
+  EXPECT_EQ(gains[2]["num_after"], 1095);
+
+  RestartGame();
+  const Data::User::Item& items = *save().mItem;
+  EXPECT_EQ(items.PaidCoin(), 1095);
+  EXPECT_EQ(items.Coin(), free + 1095);
+  EXPECT_EQ(items.GetPaidCoinDetail(), R"([{"cost":0.100000,"value":10},{"cost":0.000000,"value":1085}])");
+}
+
 TEST_F(MailBoxTest, AStageGrantThatIsCutShortLosesAndDoublesNothing) {
   const int before = coins();
   player().mMaxCityID = player().mMaxCityIDNight = 2;

@@ -122,7 +122,9 @@ int Item::AddItem(AnyId item, int count, int64_t getTime) {
     AddInfinityLifeTime(GetInfinityLifeTime(item, count));
   } else {
     switch (item.id()) {
-      case Id::PaidCoin: break;  // They need a price.
+      // Paid coins that are given, as a server's mail may give them, were paid for by nobody: they are held at a
+      // unit price of 0 beside those bought, which the shop adds with their price.
+      case Id::PaidCoin: AddPaidCoin(count, 0); break;
       case Id::FreeCoin: AddFreeCoin(count); break;
       case Id::Life: AddLifeCount(count); break;
       case Id::Star: SetStar(SaturatedSum(Star(), count)); break;

@@ -40,7 +40,7 @@ TEST_F(ItemTest, ARecordWithoutCoinBalancesIsUnreadable) {
 TEST_F(ItemTest, GrantsEachItemInTheWayOfItsKind) {
   std::vector<int> partners;
   mItems.OnGetPartner.Add([&](int id) { partners.push_back(id); });
-  const std::tuple<int, int> kCountsAfterThree[] = {{1, 0},     {2, 3},     {4, 3},     {10, 8},
+  const std::tuple<int, int> kCountsAfterThree[] = {{1, 3},     {2, 3},     {4, 3},     {10, 8},
                                                     {20001, 1}, {20002, 1}, {29999, 3}, {10203, 3}};
   for (const auto& [id, count] : kCountsAfterThree) EXPECT_EQ(mItems.AddItem(id, 3, 0), count) << id;
   EXPECT_THAT(partners, ElementsAre(20002));
