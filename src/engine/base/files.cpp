@@ -17,8 +17,8 @@ namespace {
 constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below and a writer's number.
 constexpr std::string_view kUnfinishedSuffix = ".writing";
 
-// Workers write too.
-std::atomic<bool> gDiskFull = false;
+// Workers write too. The errno of the failure that every write meets, or 0.
+std::atomic<int> gDiskFailure = 0;
 std::mutex gFlushWatchMutex;
 std::function<void()> gFlushWatch;
 // The unfinished files that writes hold.
@@ -75,7 +75,7 @@ int Flush(const OpenFile& file) {
 
 std::error_code WriteAll(const OpenFile& file, ByteSpan contents) {
   // As on a full disk, where a file can still be made, and nothing written to it.
-  if (gDiskFull && !contents.empty()) return SimulatedDiskFailure();
+  if (gDiskFailure != 0 && !contents.empty()) return SimulatedDiskFailure();
   while (!contents.empty()) {
     const ssize_t count = ::write(file.descriptor(), contents.data(), contents.size());
     if (count > 0) contents = contents.subspan(count);
@@ -188,7 +188,9 @@ std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents)
   return file.IsOpen() ? WriteAll(file, contents) : LastError();
 }
 
-void SimulateFullDisk(bool full) { gDiskFull = full; }
+void SimulateFullDisk(bool full) { gDiskFailure = full ? ENOSPC : 0; }
+
+void SimulateDiskFailure(std::error_code reason) { gDiskFailure = reason.value(); }
 
 void WatchDiskFlushes(std::function<void()> watch) {
   const std::scoped_lock lock(gFlushWatchMutex);
@@ -196,7 +198,8 @@ void WatchDiskFlushes(std::function<void()> watch) {
 }
 
 std::error_code SimulatedDiskFailure() {
-  return gDiskFull ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+  const int failure = gDiskFailure;
+  return failure != 0 ? std::error_code(failure, std::generic_category()) : std::error_code();
 }
 
 std::filesystem::path ProgramFolder() {

@@ -34,7 +34,10 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path, size_t maxSize 
 // For tests and the driver: while on, every write through this file fails as a full disk fails (no space on the
 // device), before a byte of it is written; an empty file can still be made, as on a full disk. Reads work as before.
 // Writers that keep a stream of their own ask `SimulatedDiskFailure` before they finish, and fail the same way.
+// `SimulateDiskFailure` fails the same writes with another reason, such as a disk mounted read-only; an empty reason
+// ends it, as `SimulateFullDisk(false)` does.
 void SimulateFullDisk(bool full);
+void SimulateDiskFailure(std::error_code reason);
 std::error_code SimulatedDiskFailure();
 // For tests: called before each flush of a file or folder to the disk, on the thread that waits for it, as a slow disk
 // would hold that thread. An empty function removes it.

@@ -129,10 +129,10 @@ void Shot(Driver& driver, const std::string& file, Value& answer) {
   const RepaintCheck* repaints = Settings::Current().tintRepaints ? driver.repaintCheck() : nullptr;
   const Bitmap picture = repaints ? repaints->TintedPicture() : RenderSystem::Get().CaptureScreen(ShotSize());
   // The picture is the script's, not the game's: a disk filled for the game still takes it.
-  const bool full = static_cast<bool>(SimulatedDiskFailure());
+  const std::error_code failing = SimulatedDiskFailure();
   SimulateFullDisk(false);
   const std::error_code error = ReplaceFile(std::filesystem::absolute(file), picture.EncodePng());
-  SimulateFullDisk(full);
+  SimulateDiskFailure(failing);
   if (error) {
     throw DriveError(fmt::format("cannot write {}: {}", file, error.message()));
   }
@@ -202,10 +202,19 @@ void RunMonkey(Driver& driver, const std::string& count, Value&) {
   for (auto left = static_cast<int64_t>(Driver::Numbers(count, 1)[0]); left > 0; --left) monkey.Act();
 }
 
-// Every write to the disk fails as a full disk fails, or works again.
+// Every write to the disk fails as a full disk fails, or one that may not be written or is mounted read-only, or one
+// where a file stands in the place of a folder; or works again.
 void SwitchDisk(Driver&, const std::string& argument, Value&) {
-  if (argument != "full" && argument != "free") throw DriveError("say full or free");
-  SimulateFullDisk(argument == "full");
+  static const std::map<std::string, std::errc, std::less<>> kFailures = {
+      {"full", std::errc::no_space_on_device},
+      {"denied", std::errc::permission_denied},
+      {"readonly", std::errc::read_only_file_system},
+      {"notfolder", std::errc::not_a_directory},
+  };
+  const auto failure = kFailures.find(argument);
+  if (failure == kFailures.end() && argument != "free")
+    throw DriveError("say full, denied, readonly, notfolder or free");
+  SimulateDiskFailure(failure == kFailures.end() ? std::error_code() : std::make_error_code(failure->second));
 }
 
 void SetPatience(Driver& driver, const std::string& seconds, Value&) {
@@ -254,7 +263,7 @@ constexpr DriveCommand kCommands[] = {
     {"shot", "FILE", Shot},
     {"repaints", "on [WxH] | off", CheckRepaints},
     {"monkey", "N", RunMonkey},
-    {"disk", "full|free", SwitchDisk},
+    {"disk", "full|denied|readonly|notfolder|free", SwitchDisk},
     {"patience", "SECONDS", SetPatience},
     {"include", "FILE", Include},
     {"expect-error", "TEXT", ExpectError},

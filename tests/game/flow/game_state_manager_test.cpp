@@ -171,6 +171,34 @@ TEST_F(GameFlowTest, OnlyADiskThatKeepsFailingIsToldOf) {
   Play("until text Can't save");
 }
 
+// The box says what the disk said: that it is full, that the folder may not be written, or that a file stands where
+// the folder should be. The last is met for real: the writer is asked for a file inside a file.
+TEST_F(GameFlowTest, AFailingSaveNamesItsCause) {
+  const std::filesystem::path folder = Settings::Current().DataFolder() / "blocker";
+  const std::pair<std::errc, std::string> cases[] = {
+      {std::errc::no_space_on_device, "Please check that it has free space."},
+      {std::errc::permission_denied, "the save folder may not be written to, or its disk is read-only."},
+      {std::errc::read_only_file_system, "the save folder may not be written to, or its disk is read-only."},
+      {std::errc::not_a_directory, "where the save folder should be, there is a file."},
+  };
+  for (const auto& [reason, words] : cases) {
+    SCOPED_TRACE(words);
+    std::filesystem::remove_all(folder);
+    if (reason == std::errc::not_a_directory) {
+      ASSERT_FALSE(ReplaceFile(folder, {}));
+    } else {
+      SimulateDiskFailure(std::make_error_code(reason));
+    }
+    SaveWriter::Get().Write(folder / "file", Bytes{1});
+    Play("until text " + words);
+    if (reason != std::errc::no_space_on_device) Play("until text " + folder.string());
+    Play("tap BtnOK");
+    SimulateFullDisk(false);
+    std::filesystem::remove_all(folder);
+    Until([] { return !SaveWriter::Get().IsFailing(); });
+  }
+}
+
 TEST_F(GameFlowTest, EveryStateHasItsClassAndItsScene) {
   for (const EnumMember& state : EnumMembers<StateType>()) {
     SCOPED_TRACE(state.name);

@@ -77,13 +77,17 @@ SaveWriter::Outcome SaveWriter::WriteBatch(Files files) {
   for (const auto& [path, error] : ReplaceFiles(files)) {
     outcome.refused.insert(files.extract(path));
     outcome.error = error;
+    outcome.refusedFile = path;
   }
   return outcome;
 }
 
 void SaveWriter::Settle(Outcome outcome, uint64_t writes) {
-  if (outcome.error && !IsFailing()) Log::Warning("The save cannot be written: {}", outcome.error.message());
+  if (outcome.error && !IsFailing()) {
+    Log::Warning("The save cannot be written to {}: {}", outcome.refusedFile.string(), outcome.error.message());
+  }
   mError = outcome.error;
+  mRefusedFile = outcome.refusedFile;
   if (!mError) mAnnounced = false;
   // A file that was saved again meanwhile keeps its newer bytes.
   mWaiting.merge(outcome.refused);

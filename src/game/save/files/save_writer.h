@@ -40,6 +40,9 @@ class SaveWriter : public System {
 
   // From a batch that failed until one succeeds.
   bool IsFailing() const { return static_cast<bool>(mError); }
+  // Meanwhile, why the last batch failed, and one of the files that it could not write.
+  std::error_code failure() const { return mError; }
+  const std::filesystem::path& refusedFile() const { return mRefusedFile; }
   // Raised at the frame's end, once for each spell of failures.
   Event<std::error_code> failed;
 
@@ -49,6 +52,7 @@ class SaveWriter : public System {
   struct Outcome {
     Files refused;
     std::error_code error;
+    std::filesystem::path refusedFile;
   };
   // The batch that a worker is writing; kept out of this header, which many files include, with its <future>.
   struct Batch;
@@ -72,6 +76,7 @@ class SaveWriter : public System {
   // Set while a worker has a batch.
   std::unique_ptr<Batch> mBatch;
   std::error_code mError;
+  std::filesystem::path mRefusedFile;
   bool mAnnounced = false;
   double mRetryTime = 0;
 };
