@@ -51,6 +51,7 @@ Database::Database(const fs::path& file) {
   try {
     if (!exists) Create(file);
     Open(file);
+    Upgrade();
     Check();
   } catch (const DatabaseError& error) {
     if (!exists) throw DatabaseError(fmt::format("cannot make the database {}: {}", file.string(), error.what()));
@@ -84,6 +85,12 @@ void Database::Create(const fs::path& file) {
   Flush(draft, O_RDONLY);
   fs::rename(draft, file);
   Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
+void Database::Upgrade() {
+  for (int64_t version = Scalar("PRAGMA user_version").AsInt64(); version >= 1 && version < kSchemaVersion; ++version) {
+    RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kUpgrades[version - 1], version + 1).c_str());
+  }
 }
 
 void Database::Check() {

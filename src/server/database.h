@@ -60,6 +60,8 @@ class Database {
  private:
   void Open(const std::filesystem::path& file);
   void Create(const std::filesystem::path& file);
+  // Brings the tables of a file from an older version of the server up to date.
+  void Upgrade();
   void Check();
   void RunScript(const char* script);
   [[noreturn]] void Fail() const;

@@ -2,9 +2,11 @@
 // secret. Columns in PascalCase are read straight into the wire records whose members they name.
 #pragma once
 
+#include <iterator>
+
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -95,8 +97,18 @@ CREATE TABLE opponents(
 
 CREATE TABLE action_logs(
   id INTEGER PRIMARY KEY, account INTEGER NOT NULL REFERENCES accounts, time INTEGER NOT NULL, name TEXT NOT NULL,
-  body TEXT NOT NULL);
+  body TEXT NOT NULL, log_id TEXT);  -- the game's own name for the record; null when it gave none
 CREATE INDEX action_logs_by_account ON action_logs(account);
+CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);
 )sql";
+
+// What turns the tables of each version into those of the next, from version 1 on. A file of an older version is
+// brought up to date when the server opens it.
+inline constexpr const char* kUpgrades[] = {
+    // A record that the game posts again, as a restored backup makes it do, is kept once.
+    "ALTER TABLE action_logs ADD COLUMN log_id TEXT;"
+    "CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 }  // namespace jorvel::server

@@ -64,6 +64,7 @@ void NgWordCheckResponse::Describe(MapFields<NgWordCheckResponse>& f) {
 void ActionLog::Describe(MapFields<ActionLog>& f) {
   f("FlagName", &ActionLog::FlagName);
   f("FlagBody", &ActionLog::FlagBody);
+  f("LogID", &ActionLog::LogID);
 }
 
 void PostActionLogRequest::Describe(MapFields<PostActionLogRequest>& f) {

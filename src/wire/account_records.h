@@ -91,6 +91,8 @@ struct ActionLog {
   std::string FlagName;
   // The record's JSON text; empty for one from a file that kept only its kind.
   std::string FlagBody;
+  // Unique to the record, so that the server keeps one that is posted again once; left out for one from an older file.
+  NullableString LogID;
 
   static void Describe(MapFields<ActionLog>& f);
 };

@@ -180,6 +180,27 @@ TEST_F(ServerGuaranteesTest, KeepsNoSecretInTheClear) {
     EXPECT_EQ(stored.find(secret), stored.npos);
 }
 
+// A record that the game posts again, as after a restore or an answer that never came, is kept once; a record that
+// came without an id, from an older game's file, is kept each time.
+TEST_F(ServerGuaranteesTest, ARecordPostedAgainIsKeptOnce) {
+  const Caller player = Join("player");
+  const auto post = [&](const std::vector<std::pair<std::string, std::string>>& logs) {
+    Value::Array batch;
+    for (const auto& [name, id] : logs) {
+      Value log = Value::Map{{"FlagName", name}, {"FlagBody", "{}"}};
+      if (!id.empty()) log.Set("LogID", id);
+      batch.push_back(std::move(log));
+    }
+    const Value request = Value::Map{{"UUID", player.installation}, {"Logs", std::move(batch)}};
+    EXPECT_EQ(Exchange(player.url, "POST", "/api/action-log/v1040", WriteJson(request)).code(), 0);
+  };
+  post({{"sns_posts", "0123"}, {"enter", ""}});
+  post({{"sns_posts", "0123"}, {"enter", ""}, {"star_gets", "4567"}});
+  std::vector<std::string> names;
+  for (const LoggedAction& action : mServer->LoggedActions()) names.push_back(action.name);
+  EXPECT_THAT(names, ElementsAre("sns_posts", "enter", "enter", "star_gets"));
+}
+
 TEST_F(ServerGuaranteesTest, ADamagedDatabaseStopsItAndIsLeftAlone) {
   Join("player");
   mServer.reset();
@@ -222,6 +243,28 @@ TEST(DatabaseTest, ADatabaseWithNoRoomLeftFailsAsAFullDisk) {
   EXPECT_THROW(database.Transact([&] { database.Run("CREATE TABLE filler (x)"); }), DiskFullError);
   EXPECT_THROW(database.Run("SELECT * FROM no_such_table"), DatabaseError);
   EXPECT_FALSE(database.Exists("SELECT 1 FROM sqlite_master WHERE name = 'filler'"));
+}
+
+// A database of the first version is brought up to date when it is opened, and keeps its rows.
+TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
+  const TempDir folder;
+  const std::filesystem::path file = folder / "server.sqlite3";
+  const auto logOnce = [](Database& database) {
+    database.Run("INSERT OR IGNORE INTO action_logs(account, time, name, body, log_id) VALUES(1, 0, 'enter', '', 'a')");
+  };
+  {
+    Database database(file);
+    database.Run("INSERT INTO accounts(friend_id, support_id, created) VALUES('f', 's', 0)");
+    database.Run("INSERT INTO action_logs(account, time, name, body) VALUES(1, 0, 'installs', '')");
+    database.Run("DROP INDEX action_logs_once");
+    database.Run("ALTER TABLE action_logs DROP COLUMN log_id");
+    database.Run("PRAGMA user_version = 1");
+  }
+  Database database(file);
+  EXPECT_EQ(database.Scalar("PRAGMA user_version"), 2);
+  logOnce(database);
+  logOnce(database);
+  EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");
 }
 
 // A database is named only once it is whole: a draft that a crash cut short, with its journal, gives way to a new one.

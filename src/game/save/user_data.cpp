@@ -13,6 +13,7 @@
 #include "game/save/files/kept_copy.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
@@ -41,6 +42,14 @@ void UserData::StartFresh() {
   for (const SaveFile& file : SaveFile::All()) file.makeFresh(*this);
 }
 
+// The action log's records that were never posted outlive the damage of other files: a restore adds them to the
+// backup's, and a wipe drops them with the player.
+void UserData::StartFreshKeepingUnpostedLogs() {
+  const std::shared_ptr<User::ActiionLogSaves> logs = mActionLogSaves;
+  StartFresh();
+  if (logs) mActionLogSaves->TakeUnpostedFrom(*logs);
+}
+
 void UserData::Load(bool newUser) {
   mLoaded = false;
   SaveWriter::Get().Flush();
@@ -48,11 +57,13 @@ void UserData::Load(bool newUser) {
   newUser = newUser || !mSaveDataExist;
 
   if (RecallCrushFlags(newUser)) {
-    StartFresh();
+    // The files are as the run that found the damage left them: saving was locked.
+    LoadFile(SaveFile::Of(File::ACTIONLOG));
+    StartFreshKeepingUnpostedLogs();
   } else if (!LoadFiles(newUser)) {
     CrushLog();
     KeepCopy();
-    StartFresh();
+    StartFreshKeepingUnpostedLogs();
   }
   mLoaded = true;
   // A fresh option record sets no mixer of its own, and the one it replaced may have silenced it.

@@ -157,6 +157,7 @@ class UserData : public Singleton<UserData> {
   using File = IMPORTANTSAVES;
 
   void StartFresh();
+  void StartFreshKeepingUnpostedLogs();
   bool RecallCrushFlags(bool newUser);
   bool LoadFiles(bool newUser);
   bool LoadFile(const SaveFile& file);

@@ -1,4 +1,4 @@
-// Keeps each player's latest action-log records, without the secrets in them.
+// Keeps each player's latest action-log records, without the secrets in them, and each only once.
 
 #include "server/accounts.h"
 #include "wire/account_records.h"
@@ -32,8 +32,11 @@ ResponseBase PostActionLog(Call& call) {
   Require(account != 0 && !request.UUID.empty(), "unknown UUID");
   for (const ActionLog& log : request.Logs) {
     Require(log.FlagName.size() <= kMaxNameSize, "FlagName is too long");
-    call.db.Run("INSERT INTO action_logs(account, time, name, body) VALUES(?1, ?2, ?3, ?4)",
-                {account, call.now, log.FlagName, WithoutSecrets(log.FlagBody, request.UUID)});
+    Require(log.LogID.value_or("").size() <= kMaxNameSize, "LogID is too long");
+    // A record that the game has posted before, as it may after a restore or a lost answer, is kept once.
+    call.db.Run("INSERT OR IGNORE INTO action_logs(account, time, name, body, log_id) VALUES(?1, ?2, ?3, ?4, ?5)",
+                {account, call.now, log.FlagName, WithoutSecrets(log.FlagBody, request.UUID),
+                 log.LogID.value_or("").empty() ? Value() : Value(*log.LogID)});
   }
   call.db.Run(
       "DELETE FROM action_logs WHERE id IN"

@@ -82,6 +82,17 @@ void PublishNotice(server::Server& server, const std::string& argument) {
   }
 }
 
+// `server logs NAME N`: answers how many action-log records of that kind the server keeps, and fails unless N.
+void CountLogs(const server::Server& server, const std::string& argument, Value& answer) {
+  std::istringstream words(argument);
+  std::string command, name, rest;
+  double wanted = 0;
+  if (!(words >> command >> name >> wanted) || words >> rest) FailUsage();
+  const int64_t held = std::ranges::count(server.LoggedActions(), name, &server::LoggedAction::name);
+  answer.Set("logs", held);
+  if (held != static_cast<int64_t>(wanted)) throw DriveError(fmt::format("the server keeps {} {}", held, name));
+}
+
 // What `except` names, in the order of `server::Failure`.
 constexpr std::string_view kFailureNames[server::kFailureKinds] = {"timeout", "reset",   "500", "503",
                                                                    "401",     "garbled", "cut"};
@@ -140,6 +151,7 @@ void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   if (name == "mail") return SendMail(server, argument);
   if (name == "befriend" || name == "asks") return BefriendComputer(server, name, value);
   if (name == "notice") return PublishNotice(server, argument);
+  if (name == "logs") return CountLogs(server, argument, answer);
 
   server::Switches switches = server.switches();
   if (name == "maintenance") {

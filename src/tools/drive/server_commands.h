@@ -7,7 +7,7 @@ namespace jorvel {
 
 inline constexpr std::string_view kServerCommandUsage =
     "maintenance|fail|drop|ban on|off, update none|offered|required, delay SECONDS, expire, profile [ICON PARTNER], "
-    "mail TYPE ITEM COUNT, befriend|asks COMPUTER, notice ID URL, failures PERCENT SEED [except "
+    "mail TYPE ITEM COUNT, befriend|asks COMPUTER, notice ID URL, logs NAME N, failures PERCENT SEED [except "
     "timeout|reset|500|503|401|garbled|cut...]|off, spoil FILE on|off";
 
 void SwitchServer(Driver& driver, const std::string& argument, Value& answer);

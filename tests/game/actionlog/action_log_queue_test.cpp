@@ -1,4 +1,7 @@
+#include "engine/base/files.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/save/backup/transfer_save.h"
+#include "game/save/save_files.h"
 #include "platform/device/local_device.h"
 #include "support/game_test.h"
 #include "support/queued_logs.h"
@@ -114,6 +117,46 @@ TEST_F(ActionLogQueueTest, ARecordReachesItsFileWithoutTheGameBeingClosed) {
   LogCertain(1);
   StepFrames(2);
   save().Load(false);
+  EXPECT_EQ(QueuedLogs(KIND::installs).size(), 1);
+}
+
+// A backup holds what was queued when it was taken, some of it on its way to the server. Restored, it posts only what
+// was never posted: what the backup holds and the server did not take, and what the replaced record held.
+TEST_F(ActionLogQueueTest, ARestoredBackupPostsEachRecordOnce) {
+  LogOrdinary(1);
+  LogCertain(2);
+  EXPECT_THAT(Post(), ElementsAre(2, 1));
+  LogOrdinary(3);
+  const std::string backup = Data::User::TransferSave::SerializeNowSaves();
+  mAccept();
+  LogOrdinary(4);
+
+  ASSERT_TRUE(Data::User::TransferSave::DeserializeToNowSaves(backup));
+  EXPECT_THAT(Post(), ElementsAre(3, 4));
+  const std::vector<std::string> ids = {mRequest.Logs.at(0).LogID.value(), mRequest.Logs.at(1).LogID.value()};
+  EXPECT_NE(ids[0], ids[1]);
+
+  // An answer that comes after a restore takes what it posted out of the restored queue.
+  ASSERT_TRUE(Data::User::TransferSave::DeserializeToNowSaves(backup));
+  mAccept();
+  EXPECT_THAT(Post(), IsEmpty());
+}
+
+// When other files of the save are damaged, every record starts fresh but the records that were never posted.
+TEST_F(ActionLogQueueTest, RecordsThatWereNeverPostedOutliveADamagedSave) {
+  LogOrdinary(1);
+  LogCertain(2);
+  save().SaveAll(true);
+  const auto damage = [] {
+    ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7)));
+  };
+  RestartGame(damage);
+  ASSERT_TRUE(UserDataManager::Instance().IsCrush());
+  EXPECT_EQ(QueuedLogs(KIND::step_6).size(), 1);
+  // Nor are they lost when the game is closed before the damage is dealt with.
+  RestartGame();
+  ASSERT_TRUE(UserDataManager::Instance().IsCrush());
+  EXPECT_EQ(QueuedLogs(KIND::step_6).size(), 1);
   EXPECT_EQ(QueuedLogs(KIND::installs).size(), 1);
 }
 

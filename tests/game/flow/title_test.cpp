@@ -1,8 +1,11 @@
+#include "app/local_server.h"
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "engine/ui/rect_utility.h"
+#include "game/actionlog/action_log_manager.h"
 #include "game/flow/title/game_state_title.h"
 #include "game/master/manifests.h"
+#include "game/net/api_request.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/files/kept_copy.h"
 #include "game/save/save_files.h"
@@ -184,6 +187,28 @@ TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Play("until popup BackupSelectPopup\nuntil text Traveller\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
   EXPECT_FALSE(UserDataManager::Instance().IsCrush());
   EXPECT_EQ(player().UserName, "Traveller");
+}
+
+// The backup that a win uploads holds the records that are still on their way to the server. Taking it at the
+// damaged-save popup posts none of them again.
+TEST_F(TitleTest, ATakenBackupPostsNoRecordTwice) {
+  Register();
+  // As the next launch does; the new player's save has no installation id until then.
+  Finish(ApiRequest::PostLogin());
+  ActionLogManager::Send_sns_posts({}, false);
+  ASSERT_TRUE(Finish(UploadBackup({})));
+  ActionLogManager::SendStack();
+  Until([] { return QueuedLogs(KIND::sns_posts).empty(); });
+  Launch();
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7)));
+
+  Play("until popup BackupSelectPopup\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
+  EXPECT_THAT(QueuedLogs(KIND::sns_posts), testing::IsEmpty()) << "the backup held it";
+  ActionLogManager::SendStack();
+  Until([] { return QueuedLogs(KIND::backup_select).empty(); });
+  const auto logged = Engine::Find<LocalServer>()->server().LoggedActions();
+  EXPECT_EQ(std::ranges::count(logged, "sns_posts", &server::LoggedAction::name), 1);
+  EXPECT_EQ(std::ranges::count(logged, "backup_select", &server::LoggedAction::name), 1);
 }
 
 TEST_F(TitleTest, ADamagedSaveWithoutABackupIsKeptAsideAndTheGameStartsAfresh) {

@@ -113,13 +113,14 @@ TEST_F(SaveFormatTest, QueuedLogRecordsKeepTheirMembersAcrossARestart) {
   using Entry = ActiionLogSaves::ActiionLogSave;
   const Value members = Value::Map{{"price", 480}, {"product", "coins_5"}};
   save().mActionLogSaves->mActionLogCertaintySendList.push_back(
-      std::make_shared<Entry>(Entry{Define::ActionLog::KIND{7}, members}));
+      std::make_shared<Entry>(Entry{Define::ActionLog::KIND{7}, members, "00ff"}));
   save().SaveActionLogs();
   SkipSeconds(100);
   RestartGame();
 
   ASSERT_EQ(save().mActionLogSaves->mActionLogCertaintySendList.size(), 1);
   EXPECT_EQ(save().mActionLogSaves->mActionLogCertaintySendList[0]->log, members);
+  EXPECT_EQ(save().mActionLogSaves->mActionLogCertaintySendList[0]->id, "00ff");
   EXPECT_EQ(save().mActionLogSaves->mLastSettionTime, DateTimeUtil::Now());
   EXPECT_EQ(FromMessagePack<Entry>(*FromHex("920790")).kind, Define::ActionLog::KIND{7});
 }

@@ -61,7 +61,10 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_v
 
   UserData& save = UserData::Instance();
   save.KeepCopy();
+  const std::shared_ptr<ActiionLogSaves> replacedLogs = save.mActionLogSaves;
   ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
+  // The backup's queue was taken while some of it was on its way to the server.
+  if (replacedLogs) save.mActionLogSaves->TakeUnpostedFrom(*replacedLogs);
   // Only the option file's own reader sets the mixer, and these switches come from the backup.
   save.mOption->ApplySoundSwitches();
   save.AnnounceRestoredRecords();

@@ -55,6 +55,7 @@ void ActiionLogSaves::DropNullEntries() {
 void ActiionLogSaves::ActiionLogSave::Describe(ArrayFields<ActiionLogSave>& f) {
   f("kind", &ActiionLogSave::kind);
   f("log", &ActiionLogSave::log);
+  f("id", &ActiionLogSave::id);
 }
 
 void ActiionLogSaves::Describe(ArrayFields<ActiionLogSaves>& f) {

@@ -20,6 +20,9 @@ class ActiionLogSaves {
     Define::ActionLog::KIND kind{};
     // The record's members by name, as `ToValue` gives them. Older files hold an empty list here.
     Value log;
+    // 32 hexadecimal digits, unique to the record, which the post carries: the server keeps a record that is posted
+    // again once. Empty in an entry of an older file.
+    std::string id;
 
     static void Describe(ArrayFields<ActiionLogSave>& f);
   };
@@ -38,6 +41,11 @@ class ActiionLogSaves {
   // Posts all that is queued, if the device is registered and online. Entries stay until the server has accepted them.
   void Send();
   void Send(const Post& post);
+
+  // For a record that takes the place of `replaced`, as a restored backup or a damaged save's fresh one does: drops the
+  // entries that this device has seen posted since they were queued, and adds those of `replaced` that it lacks, so
+  // that no record goes out twice from here and none that was never posted is lost.
+  void TakeUnpostedFrom(const ActiionLogSaves& replaced);
 
   // Adds the time since the last count, and any change of the game day in it. The second also saves.
   void CountPlayTime();
@@ -108,7 +116,7 @@ class ActiionLogSaves {
 
  private:
   void PostBatch(const Post& post);
-  void RemovePosted();
+  void RemovePosted(const Queue& batch);
   void DropNullEntries();
 };
 
