@@ -1,4 +1,6 @@
+#include "engine/scene/preferences.h"
 #include "engine/ui/widgets/input_field.h"
+#include "game/actionlog/action_log_manager.h"
 #include "game/flow/transfer/backup_select_popup.h"
 #include "game/flow/transfer/migrate_note_popup.h"
 #include "game/photo/photograph_manager.h"
@@ -11,6 +13,7 @@
 #include "game/save/user_data.h"
 #include "platform/device/local_device.h"
 #include "support/online_test.h"
+#include "support/queued_logs.h"
 
 namespace jorvel {
 namespace {
@@ -89,6 +92,41 @@ TEST_F(TransferTest, AGameMovesToAnotherDeviceByTaps) {
   EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 2);
   EXPECT_EQ(PhotographManager::Instance().Count(Type::Story), 1);
   EXPECT_TRUE(std::filesystem::exists(InDataFolder("Save/Photo/kept2.bytes")));
+}
+
+// The backup that a transfer brings holds the other device's queue as it was when the code was issued, and that
+// device may have posted some of it since. This one cannot know which: the server keeps each record once.
+TEST_F(TransferTest, ATransferredQueueAddsNoRecordTwiceOnTheServer) {
+  const std::string supportId = player().SupportID;
+  {
+    // So that the record is still on its way when the backup goes.
+    const ActionLogManager::PostHold held;
+    ActionLogManager::Send_sns_posts({}, false);
+    OpenScreen();
+    Tap("BtnIssue");
+    Dismiss(Key::MigrateIssueDonePopup, supportId);
+  }
+  const std::string code = player().MigratePassCode;
+  ActionLogManager::SendStack();
+  ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::sns_posts).empty(); }));
+
+  // Another device, whose preferences know nothing of the first one's posts.
+  save().ClearAllSave(false);
+  save().ClearSaveExistFlag();
+  Preferences::DeleteAll();
+  Device::Current().DeleteId(Device::Id::Installation);
+  RestartGameAndServer();
+  LogIn();
+  OpenScreen();
+  Tap("BtnMigrate");
+  Tap("BtnSkip");
+  UntilPopup(Key::MigrateInputPopup);
+  Enter(supportId, code);
+  Dismiss(Key::CommonPopupSS, "has arrived");
+  ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+  // The transfer's own record posts the queue that came with it.
+  ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::restores).empty(); }));
+  EXPECT_EQ(std::ranges::count(server().LoggedActions(), "sns_posts", &server::LoggedAction::name), 1);
 }
 
 TEST_F(TransferTest, NoCodeIsIssuedWhenTheUploadFails) {
