@@ -18,6 +18,8 @@
 #include "engine/scene/time.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
+#include "game/puzzle/puzzle_game.h"
+#include "game/puzzle/screen/board/puzzle_board_view.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
 
@@ -42,6 +44,7 @@ constexpr Form kForms[] = {
     {"tap", 2},
     {"drag", 5},
     {"back", 0},
+    {"play until popup", kWord},
     {"quit", 0},
 };
 
@@ -82,6 +85,40 @@ bool PopupOpen(const std::string& id) {
 bool NoPopup() {
   return PopupManager::HasInstance() && !PopupManager::Instance().IsBusy() &&
          PopupManager::Instance().ActivePopup().empty();
+}
+
+// On a board that takes a tap, where a piece of the largest group lies that the board lets the player tap: the group
+// that the game points an idle player to, of those that a lesson allows. None while the board is busy or won.
+std::optional<Vector2> PieceToTap() {
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  const Ref<PuzzleBoardView> view = SceneObject::FindOfType<PuzzleBoardView>();
+  if (!game || !view || game->IsLoading() || game->mClinchedWin) return std::nullopt;
+  const bool lesson = game->Scripts().AwaitsTap();
+  if (!lesson && !game->CanClickTimingForEvaluation()) return std::nullopt;
+  // Special pieces, which a tap sets off alone, when no group of plain ones is left.
+  const PuzzleLinks& links = game->Links();
+  for (const auto& [groups, fewest] : {std::pair(links.POLinks(), 2), std::pair(links.SPMixPOLinks(), 1)}) {
+    const PuzzleObject* chosen = nullptr;
+    size_t most = fewest - 1;
+    for (const PieceList& group : groups) {
+      if (group.size() <= most) continue;
+      for (const PuzzleObject* piece : group) {
+        if (piece->mDestroyed || (lesson && !game->Scripts().Allows(*piece))) continue;
+        chosen = piece;
+        most = group.size();
+        break;
+      }
+    }
+    if (chosen) return view->ScreenPositionOf(chosen->mBoardPos);
+  }
+  return std::nullopt;
+}
+
+// A lesson's words over a board that takes no tap are read by a tap above the board, as a player taps them away.
+bool LessonWaitsToBeRead() {
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  return game && !game->IsLoading() && !game->mClinchedWin && game->mSTutorialKind != STutorialKind::None &&
+         !game->CanClickTimingForEvaluation() && !game->Scripts().AwaitsTap() && NoPopup();
 }
 
 }  // namespace
@@ -155,6 +192,7 @@ bool InputScript::Carry(const Line& line, bool begins) {
   if (line.command == "until popup") return Until(line, PopupOpen(line.word));
   if (line.command == "until no popup") return Until(line, NoPopup());
   if (line.command == "close popups") return ClosePopups(line);
+  if (line.command == "play until popup") return PlayBoard(line);
   if (line.command == "wait") return Time::realTime() >= mLineStart + at[0];
   if (line.command == "mark") {
     *mMarks << fmt::format("mark {} {}\n", line.word, mPresentedFrames()) << std::flush;
@@ -190,6 +228,22 @@ bool InputScript::ClosePopups(const Line& line) {
     }
   }
   return Until(line, now - std::max(mLastPopupTime, mLineStart) >= kCalmSeconds);
+}
+
+// One tap at a time, each once the last has been played and the board has had a moment to show what it set off.
+bool InputScript::PlayBoard(const Line& line) {
+  if (PopupOpen(line.word)) return true;
+  const double now = Time::realTime();
+  if (Input::Get().isIdle() && now - mLastTapTime >= kBetweenTapsSeconds) {
+    if (const std::optional<Vector2> piece = PieceToTap()) {
+      Input::Get().QueueTap(*piece);
+      mLastTapTime = now;
+    } else if (LessonWaitsToBeRead()) {
+      Input::Get().QueueTap(Vector2(Screen::width() * 0.5f, Screen::height() * 0.75f));
+      mLastTapTime = now;
+    }
+  }
+  return Until(line, false);
 }
 
 bool InputScript::Until(const Line& line, bool holds) {

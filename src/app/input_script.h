@@ -9,6 +9,8 @@
 //   tap 345 1200            # points of the 691 x 1383 screen, from its top left, as the driver takes them
 //   drag 500 700 150 700 1  # from, to, and the seconds that it takes
 //   back
+//   play until popup PuzzleWinPopup  # taps a piece of the board's largest group, one tap at a time, as a lesson
+//                                    # allows, and taps its words away, until the popup has opened
 //   quit
 //
 // An `until` that does not hold within two minutes ends the game, which then exits with 1.
@@ -30,6 +32,7 @@ class InputScript : public System {
   static constexpr double kPatienceSeconds = 120;
   static constexpr double kCalmSeconds = 5;
   static constexpr double kBetweenBacksSeconds = 1;
+  static constexpr double kBetweenTapsSeconds = 0.5;
 
   struct Line {
     int number = 0;
@@ -58,6 +61,7 @@ class InputScript : public System {
   bool Carry(const Line& line, bool begins);
   bool Until(const Line& line, bool holds);
   bool ClosePopups(const Line& line);
+  bool PlayBoard(const Line& line);
 
   std::vector<Line> mLines;
   size_t mNext = 0;
@@ -66,6 +70,7 @@ class InputScript : public System {
   bool mFailed = false;
   double mLastPopupTime = -1;
   double mLastBackTime = -1;
+  double mLastTapTime = -1;
   std::function<uint64_t()> mPresentedFrames;
   std::ostream* mMarks = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
+#include "game/puzzle/puzzle_game.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
 #include "platform/settings.h"
@@ -33,6 +34,7 @@ TEST(InputScriptReadTest, NamesTheLineThatIsNoCommandOrDoesNotFitIt) {
       {"until popup", ":2: until popup takes one word"},
       {"back now", ":2: back takes nothing"},
       {"until", ":2: there is no command \"until\""},
+      {"play until popup", ":2: play until popup takes one word"},
   };
   for (const auto& [line, error] : cases) {
     const std::filesystem::path file = Written(fmt::format("# one line before\n{}\n", line));
@@ -130,6 +132,19 @@ TEST_F(InputScriptTest, ClosesPopupsByTheBackKeyUntilNoneHasComeForAWhile) {
   const double closed = Time::realTime();
   Until([&] { return !mMarkTimes.empty(); });
   EXPECT_NEAR(mMarkTimes[0] - closed, InputScript::kCalmSeconds, 2 * Engine::kFixedStep);
+}
+
+// The first stage, with its lesson's first tap on the red group and its words, is played to its win by the board's
+// largest groups alone.
+TEST_F(InputScriptTest, PlaysABoardByItsLargestGroupsUntilThePopupOpens) {
+  Play("stage 1001001");
+  const InputScript& script = Start("play until popup PuzzleWinPopup\nmark won\n");
+  const Ref<PuzzleGame> game = SceneObject::FindOfType<PuzzleGame>();
+  ASSERT_TRUE(game);
+  Until([&] { return !mMarkTimes.empty() || script.failed(); });
+  EXPECT_FALSE(script.failed());
+  EXPECT_TRUE(game->mClinchedWin);
+  EXPECT_EQ(PopupManager::Instance().CurrentPopup()->Id(), "PuzzleWinPopup");
 }
 
 }  // namespace
