@@ -131,6 +131,21 @@ TEST_F(MailBoxPopupTest, TheArrowsSwingOnlyWhileTheBoxShows) {
   EXPECT_TRUE(swinging());
 }
 
+// Of the two arrows only those that show swing: none back from the first page, none on from the last.
+TEST_F(MailBoxPopupTest, OnlyTheArrowsThatShowSwing) {
+  const auto swinging = [this](const char* arrow) {
+    return FramesBusyWith(fmt::format("MailBoxPopup/Window/Content/Body/{}", arrow), 4, [this] { StepFrames(1); }) > 0;
+  };
+  OpenBox();
+  EXPECT_TRUE(swinging("CursorRight"));
+  EXPECT_FALSE(swinging("CursorLeft")) << AwakeWork();
+  Tap("Tabs/TabAccept");
+  ASSERT_TRUE(StepUntil([&] { return Lit("TabAccept"); }));
+  StepFrames(30);
+  EXPECT_TRUE(swinging("CursorLeft"));
+  EXPECT_FALSE(swinging("CursorRight")) << AwakeWork();
+}
+
 TEST_F(MailBoxPopupTest, ATitleIsChosenByLanguageAndByWhetherThePlayerIsInJapan) {
   struct Case {
     std::string title;

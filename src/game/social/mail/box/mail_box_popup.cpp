@@ -1,6 +1,7 @@
 // Opening the mail box, turning its pages, its together button and its close.
 #include "game/social/mail/box/mail_box_popup.h"
 
+#include "engine/animation/animator.h"
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/ui/canvas_group.h"
@@ -35,6 +36,13 @@ void Show(const Ref<CanvasGroup>& group, bool shown) {
   group->SetAlpha(shown ? 1 : 0);
   group->SetBlocksRaycasts(shown);
   group->SetInteractable(shown);
+}
+
+// A hidden arrow's swing is stood still, as nothing of it shows.
+void ShowArrow(const Ref<CanvasGroup>& arrow, bool shown) {
+  Show(arrow, shown);
+  if (!arrow) return;
+  for (const Ref<Animator>& swing : arrow->GetComponentsInChildren<Animator>()) swing->SetEnabled(shown);
 }
 
 Color Times(Color color, Color factor) {
@@ -230,8 +238,8 @@ void MailBoxPopup::OnDisableFilterSwitcher(Mode mode) {
   for (int i = 0; i < kModeNum; ++i) {
     if (m_DisablePanelList[i]) m_DisablePanelList[i]->SetActive(i != Index(mode));
   }
-  Show(m_ArrowCGroup[kPrev], mode != Mode::RECEIVE);
-  Show(m_ArrowCGroup[kNext], mode != Mode::ACCEPT);
+  ShowArrow(m_ArrowCGroup[kPrev], mode != Mode::RECEIVE);
+  ShowArrow(m_ArrowCGroup[kNext], mode != Mode::ACCEPT);
   const Ref<MailBoxPopupVerticalScrollBase> list = m_ScrollVertical[Index(mode)];
   if (mode != Mode::ACCEPT && list && list->IsEmpty() && m_TogetherButtonCanvasGroup) {
     m_TogetherButtonCanvasGroup->SetBlocksRaycasts(false);
