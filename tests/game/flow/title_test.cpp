@@ -176,6 +176,53 @@ TEST_F(TitleTest, TheTitlesGentleMotionsShowTwentyPosesASecondAndTolbyWalksInEve
   }
 }
 
+// The world turns by 4.8 degrees a second and shows it in every frame; the clouds, by 1.5, and the airships, by 2.7 the
+// other way, are farther out and slower, and show thirty poses a second.
+TEST_F(TitleTest, TheWorldTurnsInEveryFrameAndTheCloudsAndAirshipsAtThirtyPosesASecond) {
+  Launch();
+  Play("tap StorySkip\nuntil gone StorySkip\nwait 1");
+  const struct {
+    const char* path;
+    float degreesASecond;
+    int most;
+    int least;
+  } cases[] = {
+      {"DefaultCanvas/TitleScreen/World", 4.8f, 120, 119},
+      {"DefaultCanvas/TitleScreen/Clouds", 1.5f, 61, 59},
+      {"DefaultCanvas/TitleScreen/Flight", -2.7f, 61, 59},
+  };
+  for (const auto& [path, degreesASecond, most, least] : cases) {
+    SCOPED_TRACE(path);
+    const Ref<SceneObject> object = SceneObject::Find(path);
+    ASSERT_TRUE(object);
+    const auto turn = [&] { return object->transform().localEulerAngles().z; };
+    const float from = turn();
+    // Two seconds of frames.
+    const int changes = NewPoses(120, turn, [this](auto holds) { Until(holds); });
+    EXPECT_LE(changes, most);
+    EXPECT_GE(changes, least);
+    const float turned = std::remainder(turn() - from, 360.0f);
+    EXPECT_NEAR(turned, 2 * degreesASecond, std::abs(degreesASecond) / 15);
+  }
+}
+
+// The opening's meadow hides the title beneath it, whose world, Tolby and words stand still and keep no frame busy
+// while the story waits for a tap; once the story is skipped they go on.
+TEST_F(TitleTest, UnderTheOpeningsMeadowTheTitleStandsStill) {
+  Launch();
+  Play("until node Balloon/Marker\nwait 1");
+  const Ref<SceneObject> world = SceneObject::Find("DefaultCanvas/TitleScreen/World");
+  ASSERT_TRUE(world);
+  const float from = world->transform().localEulerAngles().z;
+  EXPECT_THAT(AwakeWork(), testing::Not(testing::HasSubstr("DefaultCanvas/TitleScreen")));
+  EXPECT_FALSE(IsAwake("TitleScreen")) << AwakeComponents();
+  Play("wait 1");
+  EXPECT_EQ(world->transform().localEulerAngles().z, from);
+  Play("tap StorySkip\nuntil gone StorySkip\nwait 1");
+  EXPECT_NE(world->transform().localEulerAngles().z, from);
+  EXPECT_THAT(AwakeWork(), testing::HasSubstr("DefaultCanvas/TitleScreen/Tolby"));
+}
+
 TEST_F(TitleTest, ADamagedSaveComesBackFromTheServer) {
   Register();
   player().UserName = "Traveller";

@@ -1,5 +1,6 @@
 #include "game/flow/title/title_screen.h"
 
+#include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/updates.h"
 #include "engine/text/unicode.h"
@@ -48,17 +49,11 @@ void AskForEveryResource() {
 
 REGISTER_COMPONENT(TitleScreen);
 
-void TitleScreen::Decoration::Describe(ComponentFields<Decoration>& f) {
-  f("object", &Decoration::object);
-  f("speed", &Decoration::speed);
-}
-
 void TitleScreen::Describe(ComponentFields<TitleScreen>& f) {
   f("versionText", &TitleScreen::versionText);
   f("supportIDText", &TitleScreen::supportIDText);
   f("mTitleText", &TitleScreen::mTitleText);
   f("ARButton", &TitleScreen::ARButton);
-  f("mDecorations", &TitleScreen::mDecorations);
   f.Handler("OnClick_Play", &TitleScreen::OnClick_Play);
   f.Handler("OnClick_Help", &TitleScreen::OnClick_Help);
   f.Handler("OnClick_Option", &TitleScreen::OnClick_Option);
@@ -72,19 +67,24 @@ void TitleScreen::Start() {
   versionText->SetText(" ver " + QTXNative::getBundleVersion());
   if (!supportIDDisplay) supportIDText->SetText(ThePlayer().CountryCode());
   ARButton->SetActive(false);
-}
-
-void TitleScreen::Update() {
-  for (const auto& [object, speed] : mDecorations) {
-    object->SetLocalEulerAngles(object->localEulerAngles() + Vector3(0, 0, speed * GameMain::FrameDeltaMul()));
-  }
-  SetSupportID();
+  ShowSupportIDOnceKnown();
 }
 
 void TitleScreen::Localise(const std::string& titleWording, bool force) {
   mTitleText->SetWording(titleWording);
   if (force) supportIDDisplay = false;
+  ShowSupportIDOnceKnown();
+}
+
+// The login gives the id; the line waits for it without looking in each frame.
+void TitleScreen::ShowSupportIDOnceKnown() {
   SetSupportID();
+  if (supportIDDisplay) return;
+  mSupportIDWait.Stop();
+  mSupportIDWait = StartRoutine([this]() -> Task<> {
+    co_await WaitUntilTimeless([] { return !Data::UserData::IsDisposed() && !ThePlayer().SupportID.empty(); });
+    SetSupportID();
+  });
 }
 
 void TitleScreen::TakeTaps(bool takes) { GetComponent<CanvasGroup>()->SetBlocksRaycasts(takes); }
@@ -139,6 +139,7 @@ Task<> TitleScreen::ShowTransfer() {
                                                                     whileOpen += popup.OnMigrate().Subscribe(this, [&] {
                                                                       migrated = true;
                                                                       supportIDDisplay = false;
+                                                                      ShowSupportIDOnceKnown();
                                                                     });
                                                                   }));
   if (migrated) PopupManager::Instance().DeleteAll();

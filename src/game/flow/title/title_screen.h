@@ -18,17 +18,9 @@ class TitleScreen : public Component {
   static void Describe(ComponentFields<TitleScreen>& f);
 
  private:
-  // Something that turns about its Z axis, by so many degrees in each thirtieth of a second.
-  struct Decoration {
-    static void Describe(ComponentFields<Decoration>& f);
-
-    Ref<Transform> object;
-    float speed = 0;
-  };
-
   void Start() override;
-  void Update() override;
   void SetSupportID();
+  void ShowSupportIDOnceKnown();
 
   void OnClick_Play();
   void OnClick_Help();
@@ -45,7 +37,7 @@ class TitleScreen : public Component {
   Ref<Text> supportIDText;
   Ref<Text> mTitleText;
   Ref<SceneObject> ARButton;
-  std::vector<Decoration> mDecorations;
+  Routine mSupportIDWait;
   bool supportIDDisplay = false;
 };
 

@@ -12,6 +12,7 @@
 #include "game/story/demo/story_demo_manager.h"
 #include "game/story/demo/talk_area.h"
 #include "game/story/demo/talk_parameters.h"
+#include "game/ui/popups/screen_cover.h"
 #include "game/ui/text/type_text.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -40,6 +41,8 @@ void TakeOffStage(std::map<std::string, Ref<SceneObject>>& objects, const std::s
   if (!entry || !entry.mapped()) return;
   const Ref<SceneObject> object = entry.mapped();
   Tweens::Of(object).Kill(true);
+  // What it covered shows again as it fades.
+  if (const Ref<ScreenCover> cover = object->GetComponent<ScreenCover>()) cover->Uncover();
   seconds > 0 ? FadeAndDestroy(object, *GroupOf(*object), seconds) : object->Destroy();
 }
 
@@ -222,9 +225,14 @@ Task<> StoryDemoManager::CmdPrefabIn(TalkData data) {
   const auto object = co_await PutOnStage(&mPrefabDict, KeyOf(data), TextOf(data, 1));
   if (!object) co_return;
   object->transform().SetLocalPosition(VectorOf(data, 2));
+  // A backdrop that covers the whole screen stills what it hides once nothing of that shows through.
+  const Ref<ScreenCover> cover = object->GetComponent<ScreenCover>();
   if (const float seconds = FloatOf(data, 3); seconds > 0) {
     GroupOf(*object)->SetAlpha(0);
-    GroupOf(*object)->TweenFade(1, seconds);
+    const Tween fade = GroupOf(*object)->TweenFade(1, seconds);
+    if (cover) fade.OnComplete(Bind(cover, [cover] { cover->Cover(); }));
+  } else if (cover) {
+    cover->Cover();
   }
 }
 
