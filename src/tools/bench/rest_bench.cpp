@@ -1,11 +1,10 @@
 // What the game costs while nobody touches it, as a player runs it: the real `jorvel` in a window of 540 x 1080 on the
 // real clock. The opening story's first scene, a new player's title and first win popup, a known player's city, shop,
 // item records and board, an ordinary board and a board of dolls are each left alone for 20 s, and the city's map is
-// dragged to and fro. Each stretch gives the processor
-// time of the game's whole process, all threads (Mesa's software renderer paints on threads of its own), as /proc
-// counts it, and the frames that its window showed. The game is sent from screen to screen by an input script
-// (app/input_script.h), at points that the driver finds on the same screens beforehand. Run it from the project's
-// folder, on a display (`xvfb-run` gives one).
+// dragged to and fro. Each stretch gives the processor time of the game's whole process, all threads (Mesa's software
+// renderer paints on threads of its own), as /proc counts it, and the frames that its window showed. The game is sent
+// from screen to screen by an input script (app/input_script.h), at points that the driver finds on the same screens
+// beforehand. Run it from the project's folder, on a display (`xvfb-run` gives one).
 
 #include <fmt/format.h>
 
@@ -18,7 +17,6 @@
 #include "engine/base/files.h"
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
-#include "game/flow/title/game_state_title.h"
 #include "game/save/the_save.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
@@ -31,15 +29,13 @@ namespace jorvel {
 namespace {
 
 constexpr std::string_view kIntoCity = "tests/playthroughs/steps/into_city.drive";
-constexpr std::string_view kFirstTitle = "tests/playthroughs/steps/first_title.drive";
+constexpr std::string_view kFirstLaunch = "tests/playthroughs/steps/first_launch.drive";
 constexpr std::string_view kWindowSize = "540x1080";
 constexpr int kRestSeconds = 20;
 // After a screen has opened, for its own animations to end, as a player would look before leaving it alone.
 constexpr int kSettleSeconds = 3;
 // The story's first scene fades in, shows the opening's title for 2 s and types Tolby's first words.
 constexpr int kStorySettleSeconds = 8;
-// For the title to log in and take a tap.
-constexpr int kTitleStartSeconds = 8;
 constexpr double kDriversLeadSeconds = 2 * 86400;
 constexpr int kDrags = 10;
 // Across most of the map, in the middle of the screen, where no button lies.
@@ -83,29 +79,20 @@ std::string MakeStoryPlayer(const std::filesystem::path&) {
                      kRestSeconds, kDone);
 }
 
-// A player who has skipped the opening, agreed to the terms and downloaded what the first stage needs. The real game
-// taps the title, plays the first stage by its largest groups, and rests on its win popup, where the lesson's hand
-// points on.
+// A player who has skipped the opening, agreed to the terms, downloaded what the first stage needs and left it as it
+// began. The real game opens on that stage again, plays it by its largest groups, and rests on its win popup, where
+// the lesson's hand points on.
 std::string MakeFirstWinner(const std::filesystem::path& folder) {
   const ScopedSettings settings;
   settings->dataDir = folder;
   settings->mute = true;
   std::ostringstream answers;
   DrivenGame game(answers, SystemWallClock());
-  RunLines(game.driver(), "tap StorySkip\nuntil state Title\n", answers);
-  game.driver().Until(
-      [] {
-        const Ref<GameStateTitle> title = GameStateManager::Instance().GameState.As<GameStateTitle>();
-        return title && title->IsWaitingForTap();
-      },
-      "the title to take a tap");
-  const std::string play = TapPoint("DefaultCanvas/TitleScreen/BtnPlay");
-  RunLines(game.driver(), fmt::format("include {}\n", (std::filesystem::current_path() / kFirstTitle).string()),
+  RunLines(game.driver(), fmt::format("include {}\n", (std::filesystem::current_path() / kFirstLaunch).string()),
            answers);
   return fmt::format(
-      "until state Title\nwait {}\ntap {}\nuntil state Puzzle\nplay until popup PuzzleWinPopup\nwait {}\nmark "
-      "win_popup\nwait {}\nmark {}\nquit\n",
-      kTitleStartSeconds, play, kSettleSeconds, kRestSeconds, kDone);
+      "until state Puzzle\nplay until popup PuzzleWinPopup\nwait {}\nmark win_popup\nwait {}\nmark {}\nquit\n",
+      kSettleSeconds, kRestSeconds, kDone);
 }
 
 // A player who has seen the opening and won the stages that `wins` plays. The driver plays days ahead of the real
