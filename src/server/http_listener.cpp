@@ -12,11 +12,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include "engine/base/log.h"
+#include "server/connection_tally.h"
 
 namespace jorvel::server {
 namespace {
@@ -41,13 +40,6 @@ std::chrono::seconds TimeFor(size_t bytes) {
   return HttpListener::kTimeForBody + std::chrono::seconds(bytes / HttpListener::kSlowestUpload);
 }
 
-bool IsLoopback(const asio::ip::address& address) {
-  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).is_loopback();
-  }
-  return address.is_loopback();
-}
-
 // As many connections as the process may open files, less those that it needs for the rest.
 size_t MostConnections() {
   rlimit limit{};
@@ -55,68 +47,10 @@ size_t MostConnections() {
   return limit.rlim_cur > 2 * kFilesKept ? limit.rlim_cur - kFilesKept : limit.rlim_cur / 2;
 }
 
-// The connections open from each address, and in all.
-class Tally {
- public:
-  Tally(std::optional<int> perAddress, size_t most) : mPerAddress(perAddress), mMost(most) {}
-
-  // False when that address holds its share already, or the server as many as it can.
-  bool Take(const asio::ip::address& address) {
-    const int share = ShareOf(address);
-    std::string warning;
-    {
-      const std::scoped_lock lock(mMutex);
-      Open& open = mOpen[address];
-      if (mTotal >= mMost) {
-        if (!std::exchange(mToldOfMost, true)) warning = fmt::format("{} connections are open", mTotal);
-      } else if (share > 0 && open.count >= share) {
-        if (!std::exchange(open.told, true))
-          warning = fmt::format("{} holds {} connections", address.to_string(), share);
-      } else {
-        ++open.count;
-        ++mTotal;
-        return true;
-      }
-    }
-    if (!warning.empty()) Log::Warning("The server refuses new connections while {}", warning);
-    return false;
-  }
-
-  void Give(const asio::ip::address& address) {
-    const std::scoped_lock lock(mMutex);
-    --mTotal;
-    mToldOfMost = false;
-    const auto open = mOpen.find(address);
-    if (--open->second.count == 0)
-      mOpen.erase(open);
-    else
-      open->second.told = false;
-  }
-
- private:
-  struct Open {
-    int count = 0;
-    // Whether the log has said that it holds its share.
-    bool told = false;
-  };
-
-  int ShareOf(const asio::ip::address& address) const {
-    if (mPerAddress) return *mPerAddress;
-    return IsLoopback(address) ? 0 : HttpListener::kConnectionsPerAddress;
-  }
-
-  const std::optional<int> mPerAddress;
-  const size_t mMost;
-  std::mutex mMutex;
-  std::map<asio::ip::address, Open> mOpen;
-  size_t mTotal = 0;
-  bool mToldOfMost = false;
-};
-
 // One connection's place in the tally, given back with it.
 class Ticket {
  public:
-  Ticket(Tally& tally, asio::ip::address address) : mTally(&tally), mAddress(std::move(address)) {}
+  Ticket(ConnectionTally& tally, asio::ip::address address) : mTally(&tally), mAddress(std::move(address)) {}
   Ticket(Ticket&& other) noexcept : mTally(std::exchange(other.mTally, nullptr)), mAddress(std::move(other.mAddress)) {}
   Ticket(const Ticket&) = delete;
   Ticket& operator=(const Ticket&) = delete;
@@ -126,7 +60,7 @@ class Ticket {
   }
 
  private:
-  Tally* mTally;
+  ConnectionTally* mTally;
   asio::ip::address mAddress;
 };
 
@@ -135,7 +69,7 @@ struct Shared {
   size_t maxBodySize = 0;
   HttpListener::Answer answer;
   HttpListener::Refuse refuse;
-  Tally tally;
+  ConnectionTally tally;
   asio::thread_pool* workers = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // Clients that dawdle, and many connections from one address: a connection that waits holds no worker, and each
 // address holds its share.
+#include "server/connection_tally.h"
 #include "server/http_listener.h"
+#include "support/logged_errors.h"
 #include "support/stand_in_test.h"
 #include "tools/load/dawdlers.h"
 #include "tools/load/raw_connection.h"
@@ -58,6 +60,59 @@ TEST_F(ServerConnectionsTest, AnAddressHoldsItsShareOfConnections) {
     if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(status, 200);
+}
+
+boost::asio::ip::address Address(std::string_view text) { return boost::asio::ip::make_address(text); }
+
+// A different address beyond this machine for each number.
+boost::asio::ip::address Stranger(int number) {
+  return Address(fmt::format("2001:db8::{:x}:{:x}", number >> 16, number & 0xFFFF));
+}
+
+// While the server is full, every new address is refused, and none of them stays in the tally.
+TEST(ConnectionTallyTest, RefusedAddressesLeaveNothingBehind) {
+  for (const std::optional<int> share : {std::optional<int>(), std::optional(0), std::optional(1)}) {
+    ConnectionTally tally(share, 2);
+    ASSERT_TRUE(tally.Take(Address("203.0.113.1")));
+    ASSERT_TRUE(tally.Take(Address("::1")));
+    for (int number = 0; number < 10'000; ++number) EXPECT_FALSE(tally.Take(Stranger(number))) << number;
+    EXPECT_EQ(tally.Addresses(), 2u);
+    tally.Give(Address("203.0.113.1"));
+    tally.Give(Address("::1"));
+    EXPECT_EQ(tally.Addresses(), 0u);
+    EXPECT_TRUE(tally.Take(Stranger(1)));
+  }
+}
+
+// Connections that close and are replaced while the server stays at a limit are not told of each time; once the
+// count has fallen to three quarters of the limit, the next refusal is.
+TEST(ConnectionTallyTest, TellsOfALimitOnceWhileItIsReached) {
+  constexpr int kLimit = 8;
+  struct Case {
+    std::string_view name;
+    std::optional<int> share;
+    size_t most;
+    std::string_view told;
+  };
+  for (const Case& limit : {Case{"in all", std::nullopt, kLimit, "8 connections are open"},
+                            Case{"from one address", kLimit, 1000, "holds 8 connections"}}) {
+    const auto said = [&] { return CountLogged(Log::Level::Warning, limit.told); };
+    const int before = said();
+    ConnectionTally tally(limit.share, limit.most);
+    const boost::asio::ip::address from = Address("203.0.113.7");
+    for (int i = 0; i < kLimit; ++i) ASSERT_TRUE(tally.Take(from));
+    for (int churn = 0; churn < 20; ++churn) {
+      EXPECT_FALSE(tally.Take(from));
+      tally.Give(from);
+      EXPECT_TRUE(tally.Take(from));
+    }
+    EXPECT_EQ(said() - before, 1) << limit.name;
+
+    for (int i = 0; i < kLimit / 4; ++i) tally.Give(from);
+    for (int i = 0; i < kLimit / 4; ++i) ASSERT_TRUE(tally.Take(from));
+    EXPECT_FALSE(tally.Take(from));
+    EXPECT_EQ(said() - before, 2) << limit.name;
+  }
 }
 
 }  // namespace
