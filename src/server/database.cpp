@@ -36,6 +36,12 @@ Value ReadColumn(sqlite3_stmt* statement, int column) {
   }
 }
 
+// Finalizes the statements that the connection has kept, which would keep it open.
+void Close(sqlite3* connection) {
+  while (sqlite3_stmt* statement = sqlite3_next_stmt(connection, nullptr)) sqlite3_finalize(statement);
+  sqlite3_close(connection);
+}
+
 // Waits until what was written to the file, or a rename in the folder, is on the disk.
 void Flush(const fs::path& path, int flags) {
   const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -46,11 +52,16 @@ void Flush(const fs::path& path, int flags) {
 
 }  // namespace
 
-Database::Database(const fs::path& file) {
+Database::Database(const fs::path& file, Access access) : mAccess(access) {
+  if (access == Access::Reads) {
+    Open(file, SQLITE_OPEN_READWRITE);
+    RunScript("PRAGMA query_only = ON");
+    return;
+  }
   const bool exists = fs::exists(file);
   try {
     if (!exists) Create(file);
-    Open(file);
+    Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     Upgrade();
     Check();
   } catch (const DatabaseError& error) {
@@ -59,12 +70,16 @@ Database::Database(const fs::path& file) {
         fmt::format("the database {} is damaged or unreadable ({}); put back a copy, or move it away to start anew",
                     file.string(), error.what()));
   }
+  // After the check, which leaves a damaged file as it was. A commit then waits for the disk once, for its log, and
+  // readers go on beside the writer.
+  RunScript("PRAGMA journal_mode = WAL");
 }
 
-void Database::Open(const fs::path& file) {
+void Database::Open(const fs::path& file, int flags) {
   sqlite3* connection = nullptr;
-  const int result = sqlite3_open(file.c_str(), &connection);
-  mConnection.reset(connection, sqlite3_close);
+  const int result = sqlite3_open_v2(file.c_str(), &connection, flags, nullptr);
+  mStatements.clear();
+  mConnection.reset(connection, Close);
   if (result != SQLITE_OK) Fail();
   sqlite3_busy_timeout(connection, kBusyMilliseconds);
   RunScript("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
@@ -76,11 +91,16 @@ void Database::Open(const fs::path& file) {
 void Database::Create(const fs::path& file) {
   const std::string draft = file.string() + ".new";
   fs::create_directories(file.parent_path());
-  for (const std::string& leftover : {draft, draft + "-journal", file.string() + "-journal"}) fs::remove(leftover);
-  Open(draft);
+  // The logs of a file that is gone belong to no file now.
+  for (const std::string& leftover :
+       {draft, draft + "-journal", file.string() + "-journal", file.string() + "-wal", file.string() + "-shm"}) {
+    fs::remove(leftover);
+  }
+  Open(draft, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
   RunScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
   RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion).c_str());
+  mStatements.clear();
   mConnection.reset();
   Flush(draft, O_RDONLY);
   fs::rename(draft, file);
@@ -104,14 +124,24 @@ void Database::RunScript(const char* script) {
 
 void Database::Fail() const {
   const char* message = sqlite3_errmsg(mConnection.get());
-  if ((sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode) == SQLITE_FULL) throw DiskFullError(message);
+  const int code = sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode;
+  if (code == SQLITE_FULL) throw DiskFullError(message);
+  if (code == SQLITE_READONLY) throw ReadOnlyError(message);
   throw DatabaseError(message);
 }
 
 std::vector<Value> Database::Rows(Sql sql, Parameters parameters) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(mConnection.get(), sql.text, -1, &statement, nullptr) != SQLITE_OK) Fail();
-  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, sqlite3_finalize);
+  sqlite3_stmt*& statement = mStatements[sql.text];
+  if (!statement && sqlite3_prepare_v3(mConnection.get(), sql.text, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                       nullptr) != SQLITE_OK) {
+    Fail();
+  }
+  // Ready for the next time, and holding no parameter of this one.
+  const auto reset = [](sqlite3_stmt* used) {
+    sqlite3_reset(used);
+    sqlite3_clear_bindings(used);
+  };
+  const std::unique_ptr<sqlite3_stmt, decltype(reset)> owner(statement, reset);
   for (int index = 1; const Value& parameter : parameters) {
     if (Bind(statement, index++, parameter) != SQLITE_OK) Fail();
   }
@@ -150,7 +180,7 @@ Value Database::Scalar(Sql sql, Parameters parameters) {
 }
 
 void Database::Transact(const std::function<void()>& work) {
-  RunScript("BEGIN IMMEDIATE");
+  RunScript(mAccess == Access::Writes ? "BEGIN IMMEDIATE" : "BEGIN");
   try {
     const int64_t changesBefore = sqlite3_total_changes64(mConnection.get());
     work();
@@ -164,6 +194,20 @@ void Database::Transact(const std::function<void()>& work) {
     sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+void Database::Attempt(const std::function<void()>& work) {
+  Run("SAVEPOINT attempt");
+  try {
+    work();
+  } catch (...) {
+    sqlite3_exec(mConnection.get(), "ROLLBACK TO attempt", nullptr, nullptr, nullptr);
+    // SQLite may have undone the whole transaction by itself, and its statements would then run each alone.
+    if (sqlite3_get_autocommit(mConnection.get())) throw DatabaseError("the transaction was undone");
+    Run("RELEASE attempt");
+    throw;
+  }
+  Run("RELEASE attempt");
 }
 
 }  // namespace jorvel::server

@@ -1,10 +1,14 @@
-// The server's one SQLite file. Statements are literals and values are always bound. Not for several threads at once.
+// A connection to the server's one SQLite file. Statements are literals and values are always bound. One connection is
+// not for several threads at once; several connections to the file are, one writing and any number only reading, since
+// its log is written ahead: a reader sees what was committed when its transaction began, beside the writer.
 #pragma once
 
 #include <filesystem>
+#include <unordered_map>
 #include "engine/codec/record.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jorvel::server {
 
@@ -15,6 +19,12 @@ class DatabaseError : public std::runtime_error {
 
 // The disk has no room for what a transaction writes. The transaction is undone, and the file is as it was.
 class DiskFullError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// A statement that would change the database, run on a connection that only reads.
+class ReadOnlyError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
 };
@@ -32,8 +42,12 @@ class Database {
   // Integers, texts and nulls, for ?1, ?2 and so on.
   using Parameters = std::initializer_list<Value>;
 
-  // Makes the file when there is none. One that is there but damaged is never replaced.
-  explicit Database(const std::filesystem::path& file);
+  enum class Access { Writes, Reads };
+
+  // A writing connection makes the file when there is none; one that is there but damaged is never replaced. A reading
+  // connection needs the file that a writing one has opened, and any statement that would change it throws
+  // ReadOnlyError.
+  explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
 
   // Returns the number of rows changed.
   int Run(Sql sql, Parameters parameters = {});
@@ -54,11 +68,14 @@ class Database {
   }
 
   // What `work` changes is on the disk when this returns, and is undone if it throws. While the engine simulates a full
-  // disk (engine/base/files.h), a transaction that changes anything fails as on a full disk, with DiskFullError.
+  // disk (engine/base/files.h), a transaction that changes anything fails as on a full disk, with DiskFullError. On a
+  // reading connection, what `work` reads is all of one moment.
   void Transact(const std::function<void()>& work);
+  // Inside a transaction: what `work` changes is undone if it throws, and the transaction goes on.
+  void Attempt(const std::function<void()>& work);
 
  private:
-  void Open(const std::filesystem::path& file);
+  void Open(const std::filesystem::path& file, int flags);
   void Create(const std::filesystem::path& file);
   // Brings the tables of a file from an older version of the server up to date.
   void Upgrade();
@@ -66,7 +83,10 @@ class Database {
   void RunScript(const char* script);
   [[noreturn]] void Fail() const;
 
+  Access mAccess = Access::Writes;
   std::shared_ptr<sqlite3> mConnection;
+  // Prepared once, by the address of their text, and finalized with the connection.
+  std::unordered_map<const char*, sqlite3_stmt*> mStatements;
 };
 
 }  // namespace jorvel::server

@@ -43,7 +43,9 @@ class HttpListener {
   static constexpr size_t kMaxHeadSize = size_t{16} << 10;
   // Beyond loopback, unless the options say otherwise.
   static constexpr int kConnectionsPerAddress = 32;
-  static constexpr int kWorkers = 8;
+  // Many, since a request that writes mostly waits for the commit of its batch, and the more that wait, the more share
+  // one wait for the disk.
+  static constexpr int kWorkers = 32;
 
   // Runs on a worker, and may throw.
   using Answer = std::function<OutgoingReply(const IncomingRequest&)>;

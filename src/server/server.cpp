@@ -199,7 +199,7 @@ bool Server::PublishNotice(int32_t id, const std::string& url) {
 
 std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) const {
   std::optional<LoggedProfile> profile;
-  mState->service.Transact([&](Context& context) {
+  mState->service.Read([&](Context& context) {
     const AccountId account = AccountOfFriendId(context.db, friendId);
     if (account == 0) return;
     const UserInfoResponse seen = jorvel::server::ProfileOf(context, account);
@@ -212,7 +212,7 @@ std::set<wire::API> Server::Served() const { return mState->service.Served(); }
 
 std::vector<LoggedAction> Server::LoggedActions() const {
   std::vector<LoggedAction> actions;
-  mState->service.Transact([&](Context& context) {
+  mState->service.Read([&](Context& context) {
     for (const Value& row : context.db.Rows(
              "SELECT friend_id, name, body FROM action_logs l JOIN accounts a ON a.id = l.account ORDER BY l.id")) {
       actions.push_back({row["friend_id"].AsString(), row["name"].AsString(), row["body"].AsString()});

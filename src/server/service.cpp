@@ -15,6 +15,9 @@ using wire::API;
 constexpr size_t kMaxSmallBodySize = size_t{64} << 10;
 constexpr API kLargeBodies[] = {API::PUTGAMEDATABACKUP, API::PUTGAMEDATATRANSACTIONBACKUP, API::PUTMEPROFILE,
                                 API::POSTACTIONLOG};
+// Every other GET only reads, but for a computer player's acceptance that has come due.
+constexpr API kGetsThatWrite[] = {API::GETFRIENDREQUESTSFROMME, API::GETFRIENDREQUESTSTOME, API::GETLOGINBONUSES,
+                                  API::GETMAILS};
 constexpr char kMaintenanceMessage[] =
     "ただいまメンテナンス中です。\nしばらくしてからお試しください。|The server is resting.\nPlease come back soon.";
 
@@ -72,14 +75,32 @@ void Admit(const Route& route, const wire::Endpoint& endpoint, Call& call) {
   Require(call.Body<Value>().IsMap(), "the body is no JSON object");
 }
 
+bool OnlyReads(const wire::Endpoint& endpoint) {
+  return endpoint.method == wire::Method::Get && !std::ranges::count(kGetsThatWrite, endpoint.api);
+}
+
 }  // namespace
+
+struct Service::Found {
+  const Route& route;
+  const wire::Endpoint& endpoint;
+  std::vector<std::string> arguments;
+};
+
+struct Service::Job {
+  const std::function<void(Context&)>& work;
+  // What it threw.
+  std::exception_ptr failure;
+  bool done = false;
+};
 
 Service::Service(const Options& options)
     : mClock(options.clock ? options.clock : SystemClock),
       mSeed(options.seed ? *options.seed : std::random_device()()),
       mRoutes(AllRoutes()),
-      mContent(Content::Load(options.contentFolder)),
-      mDatabase(options.dataFolder / Server::kDatabaseFile) {
+      mFile(options.dataFolder / Server::kDatabaseFile),
+      mContent(std::make_shared<const Content>(Content::Load(options.contentFolder))),
+      mWriter(mFile) {
   try {
     Transact([&](Context& context) {
       // First, so that no computer player draws its ids.
@@ -96,8 +117,19 @@ Service::Service(const Options& options)
 Reply Service::Answer(const Request& request) {
   try {
     try {
+      const Found found = Find(request);
       Reply reply;
-      Transact([&](Context& context) { reply = Dispatch(request, context); });
+      const auto answer = [&](Context& context) { reply = Dispatch(found, request, context); };
+      bool answered = false;
+      if (OnlyReads(found.endpoint)) {
+        try {
+          Read(answer);
+          answered = true;
+        } catch (const ReadOnlyError&) {
+          // It would change something after all: the writer answers it from the start.
+        }
+      }
+      if (!answered) Transact(answer);
       const std::lock_guard lock(mMutex);
       if (reply.endpoint) mServed.insert(*reply.endpoint);
       return reply;
@@ -115,18 +147,20 @@ Reply Service::Answer(const Request& request) {
   }
 }
 
-Reply Service::Dispatch(const Request& request, Context& context) const {
+Service::Found Service::Find(const Request& request) const {
   for (const Route& route : mRoutes) {
     const wire::Endpoint& endpoint = wire::EndpointOf(route.api);
-    const auto arguments = Match(endpoint, request.path);
-    if (!arguments || endpoint.method != request.method) continue;
-
-    Call call{context, request, *arguments};
-    Admit(route, endpoint, call);
-    ComputerPlayer::AcceptRequestsOf(call, call.account);
-    return {endpoint.recordStatuses.front(), route.answer(call), route.api};
+    std::optional<std::vector<std::string>> arguments = Match(endpoint, request.path);
+    if (arguments && endpoint.method == request.method) return {route, endpoint, std::move(*arguments)};
   }
   throw Refusal{.message = "no such endpoint", .status = 404};
+}
+
+Reply Service::Dispatch(const Found& found, const Request& request, Context& context) const {
+  Call call{context, request, found.arguments};
+  Admit(found.route, found.endpoint, call);
+  ComputerPlayer::AcceptRequestsOf(call, call.account);
+  return {found.endpoint.recordStatuses.front(), found.route.answer(call), found.route.api};
 }
 
 Reply Service::Refuse(const Refusal& refusal) const {
@@ -137,17 +171,111 @@ Reply Service::Refuse(const Refusal& refusal) const {
   return {refusal.status, ToJson(response), std::nullopt};
 }
 
+// The first request that finds no batch running runs the batch of all that wait, its own among them, and then wakes
+// them; a request that comes meanwhile waits for the next batch.
 void Service::Transact(const std::function<void(Context&)>& work) {
+  Job job{.work = work};
+  std::unique_lock lock(mBatching);
+  mWaiting.push_back(&job);
+  while (!job.done) {
+    if (mBatchRunning) {
+      mBatchDone.wait(lock);
+      continue;
+    }
+    mBatchRunning = true;
+    const std::vector<Job*> batch = std::exchange(mWaiting, {});
+    lock.unlock();
+    RunBatch(batch);
+    lock.lock();
+    mBatchRunning = false;
+    for (Job* done : batch) done->done = true;
+    mBatchDone.notify_all();
+  }
+  if (job.failure) std::rethrow_exception(job.failure);
+}
+
+// Each request of a batch is undone alone when it throws, and the rest are committed. A failure of the database, such
+// as a full disk, undoes the whole batch, and its requests run again one at a time, so that each meets the failure or
+// not as it would alone.
+void Service::RunBatch(const std::vector<Job*>& batch) {
+  if (batch.size() > 1) {
+    try {
+      mWriter.Transact([&] {
+        for (Job* job : batch) {
+          try {
+            mWriter.Attempt([&] { RunOn(mWriter, &mBonusSessions, job->work); });
+          } catch (const DatabaseError&) {
+            throw;
+          } catch (...) {
+            job->failure = std::current_exception();
+          }
+        }
+      });
+      return;
+    } catch (const DatabaseError&) {
+      // Each goes again alone.
+    }
+  }
+  for (Job* job : batch) {
+    job->failure = nullptr;
+    try {
+      mWriter.Transact([&] { RunOn(mWriter, &mBonusSessions, job->work); });
+    } catch (...) {
+      job->failure = std::current_exception();
+    }
+  }
+}
+
+void Service::Read(const std::function<void(Context&)>& work) {
+  Database reader = TakeReader();
+  try {
+    // The grants of login bonuses that a fetch sent again hears of are the writer's.
+    reader.Transact([&] { RunOn(reader, nullptr, work); });
+  } catch (...) {
+    GiveBack(std::move(reader));
+    throw;
+  }
+  GiveBack(std::move(reader));
+}
+
+void Service::RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::function<void(Context&)>& work) const {
+  std::unique_lock lock(mMutex);
+  const std::shared_ptr<const Content> content = mContent;
+  Context context{db, *content, mSwitches, mSeed, mClock(), bonusSessions};
+  lock.unlock();
+  work(context);
+}
+
+Database Service::TakeReader() {
+  {
+    const std::lock_guard lock(mMutex);
+    if (!mIdleReaders.empty()) {
+      Database reader = std::move(mIdleReaders.back());
+      mIdleReaders.pop_back();
+      return reader;
+    }
+  }
+  // So there are as many as have read at once: one for each of the front's workers, and for each other caller.
+  return Database(mFile, Database::Access::Reads);
+}
+
+void Service::GiveBack(Database reader) {
   const std::lock_guard lock(mMutex);
-  Context context{mDatabase, mContent, mSwitches, mSeed, mClock(), &mBonusSessions};
-  mDatabase.Transact([&] { work(context); });
+  mIdleReaders.push_back(std::move(reader));
 }
 
 bool Service::AddSchedule(ScheduleSource schedule) {
   const std::lock_guard lock(mMutex);
-  if (std::ranges::count(mContent.schedules, schedule.id, &ScheduleSource::id)) return false;
-  mContent.schedules.push_back(std::move(schedule));
+  if (std::ranges::count(mContent->schedules, schedule.id, &ScheduleSource::id)) return false;
+  auto content = std::make_shared<Content>(*mContent);
+  content->schedules.push_back(std::move(schedule));
+  mContent = std::move(content);
   return true;
+}
+
+size_t Service::WritesWaiting() const {
+  const std::lock_guard lock(mBatching);
+  return mWaiting.size();
 }
 
 Switches Service::switches() const {

@@ -1,7 +1,10 @@
-// The game's API without HTTP: finds a request's endpoint, checks its session and runs its handler, one request at a
-// time and each in a transaction.
+// The game's API without HTTP: finds a request's endpoint, checks its session and runs its handler, each as a
+// transaction. Requests that change the database run one after another on its one writing connection, those that come
+// meanwhile together in the next commit; those that only read run beside them and beside each other, each on a reading
+// connection of its own (see docs/server.md).
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include "server/call.h"
@@ -25,29 +28,59 @@ class Service {
   Reply Answer(const Request& request);
   Reply Refuse(const Refusal& refusal) const;
 
-  // Runs `work` as a request would run.
+  // Runs `work` as a request that writes would run: what it changes is on the disk when this returns, and is undone if
+  // it throws.
   void Transact(const std::function<void(Context&)>& work);
+  // Runs `work` as a request that only reads would run, beside the writer; it throws ReadOnlyError if it would change
+  // anything.
+  void Read(const std::function<void(Context&)>& work);
   // Publishes one more schedule from now on, as if the content had held it. False when its id is taken.
   bool AddSchedule(ScheduleSource schedule);
   int64_t Now() const { return mClock(); }
+
+  // How many requests that write wait for the next batch.
+  size_t WritesWaiting() const;
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);
   std::set<wire::API> Served() const;
 
  private:
-  Reply Dispatch(const Request& request, Context& context) const;
+  struct Found;
+  struct Job;
+
+  Found Find(const Request& request) const;
+  Reply Dispatch(const Found& found, const Request& request, Context& context) const;
+  void RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::function<void(Context&)>& work) const;
+  void RunBatch(const std::vector<Job*>& batch);
+  Database TakeReader();
+  void GiveBack(Database reader);
 
   const std::function<int64_t()> mClock;
   const int64_t mSeed;
   const std::vector<Route> mRoutes;
+  const std::filesystem::path mFile;
 
+  // For what follows it, held for no longer than it takes to read or change that.
   mutable std::mutex mMutex;
-  Content mContent;
-  Database mDatabase;
+  // Replaced whole, so that a request goes on with the one that it began with.
+  std::shared_ptr<const Content> mContent;
   Switches mSwitches;
   std::set<wire::API> mServed;
+
+  // The requests that write wait here for a batch to take them. One batch runs at a time, as one transaction, so that
+  // its requests wait for the disk together.
+  mutable std::mutex mBatching;
+  std::condition_variable mBatchDone;
+  std::vector<Job*> mWaiting;
+  bool mBatchRunning = false;
+  // Only the running batch uses these.
+  Database mWriter;
   LoginBonusSessions mBonusSessions;
+
+  // The reading connections that no request holds, under mMutex. Last, so that they close before the writer, which
+  // then folds the log into the file.
+  std::vector<Database> mIdleReaders;
 };
 
 }  // namespace jorvel::server

@@ -175,7 +175,12 @@ TEST_F(ServerGuaranteesTest, KeepsNoSecretInTheClear) {
   EXPECT_EQ(Exchange(player.url, "POST", "/api/action-log/v1040", WriteJson(batch)).code(), 0);
   EXPECT_THAT(mServer->LoggedActions(), ElementsAre(FieldsAre(player.friendId, "restores", R"({"stage":7})")));
 
-  const std::string stored(AsText(*ReadFile(DatabaseFile())));
+  // The log that is written ahead of the file holds the latest changes.
+  std::string stored;
+  for (const auto& file : std::filesystem::directory_iterator(mOptions.dataFolder)) {
+    stored += AsText(*ReadFile(file.path()));
+  }
+  ASSERT_NE(stored.find(player.friendId), stored.npos);
   for (const std::string& secret : {player.installation, player.session, code})
     EXPECT_EQ(stored.find(secret), stored.npos);
 }
@@ -278,7 +283,7 @@ TEST(DatabaseTest, ADraftThatACrashCutShortIsMadeAnew) {
 
   Database database(file);
   EXPECT_EQ(database.Scalar("PRAGMA integrity_check(1)"), "ok");
-  EXPECT_EQ(database.Scalar("PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(database.Scalar("PRAGMA journal_mode"), "wal");
   EXPECT_FALSE(std::filesystem::exists(folder / "server.sqlite3.new"));
   EXPECT_FALSE(std::filesystem::exists(folder / "server.sqlite3.new-journal"));
 }

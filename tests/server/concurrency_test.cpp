@@ -1,0 +1,124 @@
+// Requests at once: what only reads goes on beside the writer, and the requests that write meanwhile share a commit,
+// each undone alone when it fails.
+#include <future>
+#include <latch>
+#include <thread>
+
+#include "engine/codec/json.h"
+#include "server/service.h"
+#include "support/stand_in_test.h"
+
+namespace jorvel::server {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+// Far longer than a request here takes.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+class ServerConcurrencyTest : public StandInTest {
+ protected:
+  ServerConcurrencyTest() {
+    const std::string login = R"({"Uuid":"ann"})";
+    const Reply reply = mService.Answer({.method = wire::Method::Post, .path = "/api/v1040/login", .body = login});
+    mSession = ParseJson(reply.body)["SessionID"].AsString();
+    mService.Read([&](Context& context) { mAccount = context.db.Scalar("SELECT id FROM accounts").AsInt64(); });
+  }
+
+  Reply Recover() { return mService.Answer({.path = "/api/v1040/gamedata/recover", .session = mSession}); }
+
+  void Log(Context& context, const std::string& name) {
+    context.db.Run("INSERT INTO action_logs(account, time, name, body) VALUES(?1, 0, ?2, '')", {mAccount, name});
+  }
+
+  std::vector<std::string> Logged() {
+    std::vector<std::string> names;
+    mService.Read([&](Context& context) {
+      for (const Value& name : context.db.Column("SELECT name FROM action_logs ORDER BY id")) {
+        names.push_back(name.AsString());
+      }
+    });
+    return names;
+  }
+
+  // Runs `work` on the writer, and the others meanwhile, so that they wait for the next batch together.
+  void WhileWriting(const std::function<void(Context&)>& work, const std::vector<std::function<void(Context&)>>& others,
+                    std::vector<std::exception_ptr>& thrown) {
+    thrown.assign(others.size(), nullptr);
+    std::vector<std::jthread> threads;
+    mService.Transact([&](Context& context) {
+      for (size_t i = 0; i < others.size(); ++i) {
+        threads.emplace_back([&, i] {
+          try {
+            mService.Transact(others[i]);
+          } catch (...) {
+            thrown[i] = std::current_exception();
+          }
+        });
+      }
+      const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+      while (mService.WritesWaiting() < others.size() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+      }
+      work(context);
+    });
+  }
+
+  Service mService{{.dataFolder = mFolder / "alone", .contentFolder = mOptions.contentFolder}};
+  std::string mSession;
+  AccountId mAccount = 0;
+};
+
+TEST_F(ServerConcurrencyTest, WhatOnlyReadsIsAnsweredWhileAWriteIsUnderWay) {
+  std::optional<Reply> read;
+  std::future<Reply> answer;
+  mService.Transact([&](Context& context) {
+    Log(context, "under way");
+    answer = std::async(std::launch::async, [&] { return Recover(); });
+    // One server at a time would answer it only after this transaction.
+    if (answer.wait_for(kPatience) == std::future_status::ready) read = answer.get();
+  });
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, 200);
+  EXPECT_THAT(Logged(), ElementsAre("under way"));
+}
+
+// Each request of a batch that throws is undone alone; the others are committed, once.
+TEST_F(ServerConcurrencyTest, ARequestThatFailsInABatchIsUndoneAlone) {
+  struct Case {
+    std::string_view name;
+    std::function<void(Context&)> fail;
+  };
+  const std::vector<Case> cases = {
+      {"refused", [](Context&) { throw Refusal{.message = "no"}; }},
+      {"faulty", [](Context&) { throw std::runtime_error("a fault"); }},
+      // The database's failure undoes the whole batch, and each request runs again alone.
+      {"database",
+       [](Context& context) {
+         context.db.Run("INSERT INTO action_logs(account, time, name, body) VALUES(999, 0, '', '')");
+       }},
+  };
+  for (const Case& failure : cases) {
+    const std::string before = std::string(failure.name) + " before";
+    const std::string after = std::string(failure.name) + " after";
+    std::vector<std::exception_ptr> thrown;
+    WhileWriting([&](Context& context) { Log(context, std::string(failure.name) + " first"); },
+                 {[&](Context& context) { Log(context, before); },
+                  [&](Context& context) {
+                    Log(context, std::string(failure.name));
+                    failure.fail(context);
+                  },
+                  [&](Context& context) { Log(context, after); }},
+                 thrown);
+    EXPECT_FALSE(thrown[0]) << failure.name;
+    EXPECT_TRUE(thrown[1]) << failure.name;
+    EXPECT_FALSE(thrown[2]) << failure.name;
+    std::vector<std::string> logged = Logged();
+    std::erase_if(logged, [&](const std::string& name) { return !name.starts_with(failure.name); });
+    EXPECT_THAT(logged, UnorderedElementsAre(std::string(failure.name) + " first", before, after)) << failure.name;
+  }
+}
+
+}  // namespace
+}  // namespace jorvel::server
