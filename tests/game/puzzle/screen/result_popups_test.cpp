@@ -1,12 +1,34 @@
+#include "engine/base/files.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/results/lose_popups.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
+#include "game/puzzle/screen/results/score_card.h"
 #include "game/save/user_data_manager.h"
+#include "game/ui/popups/common_popup.h"
+#include "platform/device/local_device.h"
+#include "support/gl_refusals.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
 namespace {
+
+// The score card's skies, by day and by night.
+constexpr Color32 kDay{0x8F, 0xD3, 0xFF, 0xFF};
+constexpr Color32 kNight{0x34, 0x46, 0x7E, 0xFF};
+
+// The lowest and the highest of the corners.
+std::pair<Vector3, Vector3> Extent(const std::array<Vector3, 4>& corners) {
+  Vector3 low = corners[0];
+  Vector3 high = corners[0];
+  for (const Vector3& corner : corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {low, high};
+}
 
 class ResultPopupsTest : public ScreenTest {
  protected:
@@ -47,6 +69,92 @@ TEST_F(ResultPopupsTest, AWinShowsItsStarsAndDeliversItsRewards) {
   Tap("Next/BtnNext");
   Tap("BtnClose");
   EXPECT_EQ(mCalls, "retry next close ");
+}
+
+// A new best is shared as a picture of the result alone, drawn whole for the purpose: square, the card's own sky at its
+// foot where a crop of the screen would hold the popup's buttons. A picture that cannot be read back shares nothing,
+// and the player is told so.
+TEST_F(ResultPopupsTest, ANewBestIsSharedAsAPictureOfTheResultAlone) {
+  mDialog.result.before_score = 20000;
+  Win();
+  StepSeconds(4);
+  Tap("BtnShare");
+  UntilPopup<CommonPopup>(Key::CommonPopup);
+  ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
+  EXPECT_EQ(LocalDevice::Current().Clipboard(), "I cleared stage 7 of Jorvel (Day mode) with 24860 points!");
+  const Bitmap picture = Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value();
+  ASSERT_EQ(picture.width(), ScoreCard::kPixels);
+  ASSERT_EQ(picture.height(), ScoreCard::kPixels);
+  EXPECT_EQ(picture.Pixel(0, picture.height() - 1), kDay);
+  EXPECT_EQ(picture.Pixel(picture.width() - 1, picture.height() - 1), kDay);
+  PressBack();
+  EXPECT_TRUE(IsShown("Score/BtnShare"));
+
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    ExpectLoggedWarning("The score's picture could not be read back");
+    Tap("BtnShare");
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+  }
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("The picture could not be drawn, so nothing was shared.")));
+  EXPECT_EQ(LocalDevice::Current().shares.size(), 1);
+  PressBack();
+  EXPECT_TRUE(IsShown("Score/BtnShare"));
+}
+
+// The card shows the result that it is given, each of its parts whole within the picture: only the rays behind Tolby
+// reach beyond its edges.
+TEST_F(ResultPopupsTest, TheScoreCardShowsItsResultWithEveryPartWhole) {
+  using Zone = Define::City::TimeZone;
+  const struct {
+    ScoreCard::Result result;
+    const char* title;
+    const char* mark;
+    Color32 sky;
+  } cases[] = {
+      {{.stageNumber = 7, .zone = Zone::Day, .stars = 3, .score = 24860, .newBest = true},
+       "Stage 7 clear!",
+       "Day",
+       kDay},
+      {{.stageNumber = 120, .zone = Zone::Night, .stars = 1, .score = 9999990}, "Stage 120 clear!", "Night", kNight},
+      {{.stageNumber = 3, .zone = Zone::Night, .specialMode = true, .stars = 0, .score = 0},
+       "Stage 3 clear!",
+       "Special",
+       kDay},
+  };
+  for (const auto& [result, title, mark, sky] : cases) {
+    SCOPED_TRACE(title);
+    const Ref<ScoreCard> card = Instantiate<ScoreCard>(Key::ScoreCard);
+    const auto picture = Finish(card->Draw(result));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), ScoreCard::kPixels);
+    EXPECT_EQ(picture->ReadPixels().Pixel(0, ScoreCard::kPixels - 1), sky);
+    Transform& root = card->transform();
+    EXPECT_EQ(root.Find("Canvas/Ribbon/Title")->sceneObject().GetComponent<Text>()->text(), title);
+    for (const char* zone : {"Day", "Night", "Special"}) {
+      EXPECT_EQ(root.Find(std::string("Canvas/Ribbon/Zone/") + zone)->sceneObject().activeSelf(), zone == mark);
+    }
+    const std::string sheet = result.specialMode ? "Canvas/Window/SpecialStars/" : "Canvas/Window/Stars/";
+    for (int place = 1; place <= 3; ++place) {
+      const Ref<Transform> star = root.Find(sheet + "Place" + std::to_string(place) + "/Star");
+      EXPECT_EQ(star->sceneObject().activeInHierarchy(), place <= result.stars) << place;
+    }
+    EXPECT_EQ(root.Find("Canvas/Window/Score/Value")->sceneObject().GetComponent<Text>()->text(),
+              std::to_string(result.score));
+    EXPECT_EQ(root.Find("Canvas/Window/Score/Best")->sceneObject().activeSelf(), result.newBest);
+
+    const Ref<Transform> canvas = root.Find("Canvas");
+    const auto [low, high] = Extent(canvas->WorldCorners());
+    for (const Ref<Graphic>& graphic : canvas->sceneObject().GetComponentsInChildren<Graphic>()) {
+      const SceneObject& part = graphic->sceneObject();
+      if (part.name() == "Rays") continue;
+      const auto [partLow, partHigh] = Extent(part.transform().WorldCorners());
+      EXPECT_TRUE(partLow.x >= low.x - 0.01f && partLow.y >= low.y - 0.01f && partHigh.x <= high.x + 0.01f &&
+                  partHigh.y <= high.y + 0.01f)
+          << part.name() << " reaches beyond the picture";
+    }
+    card->sceneObject().Destroy();
+  }
 }
 
 TEST_F(ResultPopupsTest, TheFirstWinOnlyCloses) {

@@ -73,6 +73,7 @@ class PuzzleWinPopup : public PopupBase {
   void GoOn(const Callback<>& callback);
   void LogDoubleUp(int watch, bool send) const;
   void LogUnwatchedOffer(bool send) const;
+  Task<> DrawScoreCard();
   void Share(const std::shared_ptr<Texture>& picture);
 
   // The present carnival, in puzzle_win_popup_carnival.cpp.

@@ -1,7 +1,10 @@
 // The five buttons, and the two videos behind them.
+#include "engine/prefab/prefab.h"
+#include "engine/render/gl/gl_surface.h"
 #include "engine/render/texture.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
+#include "game/assets/res_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/extensions.h"
 #include "game/core/time/date_time_util.h"
@@ -12,6 +15,7 @@
 #include "game/puzzle/screen/popups/score_ranking_list.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
+#include "game/puzzle/screen/results/score_card.h"
 #include "game/puzzle/screen/results/win_reward_slot.h"
 #include "game/save/commerce/act_record.h"
 #include "game/save/commerce/ad.h"
@@ -23,7 +27,6 @@
 #include "game/shop/shop_manager.h"
 #include "game/social/sharing/share_util.h"
 #include "game/story/tutorial/tutorial_ui_manager.h"
-#include "game/ui/screen/screen_util.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -40,8 +43,6 @@ constexpr int kPlaceAfterPlay = 3;
 constexpr int kAdTypeDoubleUp = 3;
 constexpr int kAdTypeForced = 5;
 constexpr int kLeftStage15Step = 1140;
-constexpr Vector2 kSharedArea{620, 610};
-constexpr int kSharedPixels = 512;
 
 void SkipFlights() {
   UserDataManager& gains = UserDataManager::Instance();
@@ -50,6 +51,14 @@ void SkipFlights() {
   gains.StarEffectSkip();
   gains.JorvelStarEffectSkip();
 }
+
+// Whichever way the scope is left, a popup closed meanwhile included.
+struct DestroyedAtTheEnd {
+  Ref<SceneObject> object;
+  ~DestroyedAtTheEnd() {
+    if (object) object->Destroy();
+  }
+};
 
 bool CanPlay(Use use) { return !GameMain::Instance().OfflineMode && VideoAdsManager::Instance().CanPlay(use); }
 
@@ -241,16 +250,34 @@ void PuzzleWinPopup::OnClick_Share() {
   mShareButton->SetActive(false);
   SkipFlights();
   mShareProcessing = true;
-  const Vector2 corner =
-      (ScreenUtil::GetLogicScreenSize() - kSharedArea) / 2.0f + Vector2(0, mWindow->localPosition().y + 50);
-  ScreenUtil::GetScreenShotTexture(Bind(this, [this](std::shared_ptr<Texture> picture) { Share(picture); }),
-                                   {corner.x, corner.y, kSharedArea.x, kSharedArea.y}, kSharedPixels);
+  StartTask(DrawScoreCard());
+}
+
+// The picture is the result alone, whole, drawn apart from the screen: no button of the popup, nor what lies behind it.
+Task<> PuzzleWinPopup::DrawScoreCard() {
+  std::shared_ptr<Texture> picture;
+  if (const auto prefab = co_await ResManager::Instance().Load<Prefab>(Key::ScoreCard)) {
+    const Ref<ScoreCard> card = prefab->Instantiate<ScoreCard>();
+    const DestroyedAtTheEnd drop{&card->sceneObject()};
+    try {
+      picture = co_await card->Draw({.stageNumber = mResult.stagenumber,
+                                     .zone = mResult.timezone,
+                                     .specialMode = GameMain::Instance().PuzzleJorvelMode(),
+                                     .stars = std::max(mResult.star, mResult.before_star),
+                                     .score = mResult.score,
+                                     .newBest = mResult.score > mResult.before_score});
+    } catch (const GraphicsError& failure) {
+      Log::Warning("The score's picture could not be read back: {}", failure.what());
+    }
+  }
+  Share(picture);
 }
 
 void PuzzleWinPopup::Share(const std::shared_ptr<Texture>& picture) {
   // First, because posting throws when the picture cannot be written.
   mShareProcessing = false;
   mShareButton->SetActive(true);
+  if (!picture) return ShareUtil::TellPictureNotDrawn();
   const char* mode = GameMain::Instance().PuzzleJorvelMode()           ? "COMMON_JORVELMODE"
                      : mResult.timezone == Define::City::TimeZone::Day ? "COMMON_DAYMODE"
                                                                        : "COMMON_NIGHTMODE";
