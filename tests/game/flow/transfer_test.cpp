@@ -117,16 +117,26 @@ TEST_F(TransferTest, ATransferredQueueAddsNoRecordTwiceOnTheServer) {
   Device::Current().DeleteId(Device::Id::Installation);
   RestartGameAndServer();
   LogIn();
-  OpenScreen();
-  Tap("BtnMigrate");
-  Tap("BtnSkip");
-  UntilPopup(Key::MigrateInputPopup);
-  Enter(supportId, code);
-  Dismiss(Key::CommonPopupSS, "has arrived");
-  ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+  {
+    // A record of this device's own account, still on its way when the other account arrives.
+    const ActionLogManager::PostHold held;
+    ActionLogManager::Send_step_6({.step = 4242}, false);
+    OpenScreen();
+    Tap("BtnMigrate");
+    Tap("BtnSkip");
+    UntilPopup(Key::MigrateInputPopup);
+    Enter(supportId, code);
+    Dismiss(Key::CommonPopupSS, "has arrived");
+    ASSERT_TRUE(StepUntil([] { return OpenPopups().empty(); }));
+  }
   // The transfer's own record posts the queue that came with it.
+  ActionLogManager::SendStack();
   ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::restores).empty(); }));
-  EXPECT_EQ(std::ranges::count(server().LoggedActions(), "sns_posts", &server::LoggedAction::name), 1);
+  const std::vector<server::LoggedAction> logged = server().LoggedActions();
+  EXPECT_EQ(std::ranges::count(logged, "sns_posts", &server::LoggedAction::name), 1);
+  // The account left behind keeps its records: none goes to the server as the arriving player's.
+  EXPECT_FALSE(std::ranges::any_of(
+      logged, [](const auto& action) { return action.body.find(R"("step":4242)") != std::string::npos; }));
 }
 
 TEST_F(TransferTest, NoCodeIsIssuedWhenTheUploadFails) {

@@ -38,6 +38,13 @@ bool IsComplete(const TransferSave& block) {
   return complete;
 }
 
+// Whether the records that `replaced` queued are the restored player's own. A transfer brings another account, whose
+// backup must not carry this one's records to the server as its own. A save that starts fresh after damage has no
+// account yet: only its own account's backup, from the title, replaces it.
+bool IsSameAccount(const Player& replaced, const Player& restored) {
+  return replaced.SupportID.empty() || replaced.SupportID == restored.SupportID;
+}
+
 }  // namespace
 
 std::string TransferSave::SerializeNowSaves() {
@@ -62,9 +69,12 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_v
   UserData& save = UserData::Instance();
   save.KeepCopy();
   const std::shared_ptr<ActiionLogSaves> replacedLogs = save.mActionLogSaves;
+  const std::shared_ptr<Player> replacedPlayer = save.mPlayer;
   ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
   // The backup's queue was taken while some of it was on its way to the server.
-  if (replacedLogs) save.mActionLogSaves->TakeUnpostedFrom(*replacedLogs);
+  if (replacedLogs && replacedPlayer && IsSameAccount(*replacedPlayer, *save.mPlayer)) {
+    save.mActionLogSaves->TakeUnpostedFrom(*replacedLogs);
+  }
   // Only the option file's own reader sets the mixer, and these switches come from the backup.
   save.mOption->ApplySoundSwitches();
   save.AnnounceRestoredRecords();
