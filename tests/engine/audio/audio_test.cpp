@@ -100,14 +100,17 @@ TEST(SoundDecoderTest, LoopsWithoutAGap) {
 }
 
 // Where the device cannot be opened, as on a machine without a sound card, the terminal has the game's one line and
-// none of the sound libraries' own. The device is asked of ALSA, which fails loudly there; each test runs in a process
-// of its own, so the libraries meet the device for the first time here.
+// none of the sound libraries' own. The device is asked of ALSA, which fails loudly when it knows of no device, as
+// it does here with a configuration that names none, whatever cards the machine has; each test runs in a process of
+// its own, so the libraries meet the device for the first time here.
 TEST(SoundDeviceTest, NoLibraryWritesToTheTerminal) {
   setenv("ALSOFT_DRIVERS", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
   testing::internal::CaptureStderr();
   // Closing it waits for its thread, which tried the device first.
   OpenSoundDevice().reset();
   const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(printed, testing::HasSubstr("No sound device was found; playing without sound"));
   std::istringstream lines(printed);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_THAT(line, testing::ContainsRegex("^[0-9:.]+ [a-z]+: ")) << "in all that was printed:\n" << printed;
