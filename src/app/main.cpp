@@ -17,6 +17,7 @@ namespace jorvel {
 namespace {
 
 int Play(const GameOptions& options) {
+  QuietSoundLibraries();
   const Settings& settings = Settings::Current() = options.ToSettings();
   const std::vector<InputScript::Line> script =
       settings.inputScript.empty() ? std::vector<InputScript::Line>() : InputScript::Read(settings.inputScript);

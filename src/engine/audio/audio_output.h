@@ -33,4 +33,8 @@ class AudioOutput {
 // stalls a frame. Without a device it logs one warning and stays silent.
 std::unique_ptr<AudioOutput> OpenSoundDevice();
 
+// Keeps the sound libraries' own messages off the terminal. It changes the environment, so it is called at the start of
+// the program, before any other thread runs, and before `OpenSoundDevice`.
+void QuietSoundLibraries();
+
 }  // namespace jorvel

@@ -96,13 +96,6 @@ void LogAlsa(const char* file, int line, const char* function, int error, const 
              error ? snd_strerror(error) : "");
 }
 
-// The sound libraries write to the terminal when there is no device; the game says so itself, once. OpenAL reads its
-// log level at its first call, and keeps quiet unless the player asked for its messages.
-void QuietTheLibraries() {
-  setenv("ALSOFT_LOGLEVEL", "0", 0);
-  snd_lib_error_set_handler(LogAlsa);
-}
-
 class SoundDevice final : public AudioOutput {
  public:
   ~SoundDevice() override {
@@ -180,8 +173,12 @@ class SoundDevice final : public AudioOutput {
 
 }  // namespace
 
+// OpenAL reads its log level at its first call, and keeps quiet unless the player asked for its messages.
+void QuietSoundLibraries() { setenv("ALSOFT_LOGLEVEL", "0", 0); }
+
 std::unique_ptr<AudioOutput> OpenSoundDevice() {
-  QuietTheLibraries();
+  // The sound libraries write to the terminal when there is no device; the game says so itself, once.
+  snd_lib_error_set_handler(LogAlsa);
   return std::make_unique<SoundDevice>();
 }
 

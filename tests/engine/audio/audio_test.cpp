@@ -106,6 +106,7 @@ TEST(SoundDecoderTest, LoopsWithoutAGap) {
 TEST(SoundDeviceTest, NoLibraryWritesToTheTerminal) {
   setenv("ALSOFT_DRIVERS", "alsa", 1);
   setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+  QuietSoundLibraries();
   testing::internal::CaptureStderr();
   // Closing it waits for its thread, which tried the device first.
   OpenSoundDevice().reset();
