@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "engine/render/gl/gpu.h"
 #include "engine/render/gl/projected_quads.h"
+#include "engine/render/quad_opacity.h"
+#include "engine/render/texture.h"
 
 namespace jorvel {
 namespace {
@@ -68,12 +69,11 @@ void PaintedList::Take(const BatchList& list) {
   }
   mLooks.clear();
   mQuadLooks.clear();
-  Gpu& gpu = Gpu::Get();
   for (const BatchList::Batch& batch : list.batches()) {
     Look look{.state = batch.state, .source = batch.state.texture};
-    if (batch.state.texture) look.texture = gpu.RevisionOf(*batch.state.texture);
+    if (batch.state.texture) look.texture = batch.state.texture->revision();
     if (const Material* material = batch.state.material) {
-      if (material->mask) look.mask = gpu.RevisionOf(*material->mask);
+      if (material->mask) look.mask = material->mask->revision();
       look.color = material->color;
       look.amount = material->amount;
     }
@@ -108,7 +108,7 @@ std::optional<Rect> PaintedList::ChangedPart(size_t quad, const PaintedList& bef
       !SameCorners(quad, before, beforeQuad)) {
     return std::nullopt;
   }
-  const std::optional<Rect> changed = Gpu::Get().ChangedSince(*look.source, was.texture);
+  const std::optional<Rect> changed = look.source->ChangedSince(was.texture);
   if (!changed) return std::nullopt;
   const std::span<const ProjectedVertex> corners = mVertices.subspan(quad * 4, 4);
   const std::optional<Layout> layout = LayoutOf(corners);
@@ -159,13 +159,12 @@ std::optional<Rect> PaintedList::MayHide(size_t quad) const {
 }
 
 bool PaintedList::Hides(size_t quad, const Rect& box, Vector2 toPixels) const {
-  return Gpu::Get().Hides(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), box, toPixels);
+  return jorvel::Hides(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), box, toPixels);
 }
 
 void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
-  Gpu& gpu = Gpu::Get();
   for (size_t quad = 0; quad < quadCount(); ++quad) {
-    const std::optional<Rect> box = gpu.OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4));
+    const std::optional<Rect> box = OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4));
     if (box && box->width * box->height >= leastArea) covers.push_back(*box);
   }
 }

@@ -77,6 +77,8 @@ class DrawList {
 
   // Sorts and batches what was added.
   const BatchList& Finish();
+  // What the last `Finish` made, wherever the list has been moved since.
+  const BatchList& batches() const { return mBatches; }
 
  private:
   struct Item {

@@ -32,8 +32,8 @@ DrawView OverlayView() {
 }
 
 // Clearing everything is far cheaper than clearing a part.
-void Clear(const PixelRect& part, const PixelRect& whole, Color color) {
-  part == whole ? Gpu::Get().ClearAll(color) : Gpu::Get().Clear(part, color);
+void Clear(const DrawPass& pass, const PixelRect& part, const PixelRect& whole, Color color) {
+  part == whole ? Gpu::Get().ClearAll(pass, color) : Gpu::Get().Clear(pass, part, color);
 }
 
 bool Clears(const Camera& camera) { return camera.clearMode() == ClearMode::SolidColor; }
@@ -44,7 +44,7 @@ void SetEffect(ScreenFrame::View& view, const Material* effect) {
   view.effectShader = changes ? effect->shader : Shader::Default;
   view.effectColor = changes ? effect->color : Color();
   view.effectAmount = changes ? effect->amount : 0;
-  view.effectMask = changes && effect->mask ? Gpu::Get().RevisionOf(*effect->mask) : 0;
+  view.effectMask = changes && effect->mask ? effect->mask->revision() : 0;
 }
 
 }  // namespace
@@ -128,7 +128,14 @@ void RenderSystem::Run(Phase phase) {
   std::erase_if(mTextureViews,
                 [&](const auto& entry) { return std::ranges::find(drawing, entry.first) == drawing.end(); });
   const ListsHeldStill still(*this);
-  for (const Camera* camera : drawing) DrawToTexture(*camera, true);
+  // A camera that cannot draw says so, and the others draw all the same.
+  for (const Camera* camera : drawing) {
+    try {
+      DrawToTexture(*camera, true);
+    } catch (...) {
+      ReportException(std::current_exception(), camera);
+    }
+  }
 }
 
 void RenderSystem::WatchVisibility(Renderer& renderer) { mWatched.emplace_back(renderer); }
@@ -173,7 +180,7 @@ Bitmap RenderSystem::ReadScreen(const Rect& area) {
 
 void RenderSystem::DrawScreen(const RenderTexture* target, Vector2Int size) {
   BuildScreen(size, mScreen);
-  PaintScreen(mScreen, target);
+  PaintScreen(mScreen, {target});
 }
 
 void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
@@ -192,7 +199,7 @@ void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
   frame.clearsToBlack = cameras.empty() || !Clears(*cameras[0]) || ViewportOf(*cameras[0], screen) != whole;
   frame.stats = {};
   frame.viewCount = 0;
-  // Made before any is built, since a view's batches stay where its list is.
+  // Made before any is built, since what a view's list has painted is read where its vertices lie.
   if (frame.views.size() < cameras.size() + 1) frame.views.resize(cameras.size() + 1);
   const auto addView = [&frame]() -> ScreenFrame::View& {
     ScreenFrame::View& view = frame.views[frame.viewCount++];
@@ -207,35 +214,30 @@ void RenderSystem::BuildScreen(Vector2Int size, ScreenFrame& frame) {
     view.viewport = viewport;
     if (Clears(*camera)) view.clear = camera->backgroundColor().WithAlpha(1);
     SetEffect(view, camera->imageEffect().get());
-    view.batches = &BuildView(ViewOf(*camera), view.list, frame.stats);
-    view.painted.Take(*view.batches);
+    view.painted.Take(BuildView(ViewOf(*camera), view.list, frame.stats));
   }
   ScreenFrame::View& overlay = addView();
   overlay.viewport = screen;
-  overlay.batches = &BuildView(OverlayView(), overlay.list, frame.stats);
-  overlay.painted.Take(*overlay.batches);
+  overlay.painted.Take(BuildView(OverlayView(), overlay.list, frame.stats));
 }
 
-void RenderSystem::PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept,
-                               PaintSpan span) {
+void RenderSystem::PaintScreen(const ScreenFrame& frame, const DrawPass& pass, EffectSources* kept, PaintSpan span) {
   const PixelRect whole{0, 0, frame.size.x, frame.size.y};
-  Gpu& gpu = Gpu::Get();
-  gpu.SetTarget(target);
-  if (frame.clearsToBlack && span.from == PaintPlace{}) gpu.ClearAll(Color::Black());
+  if (frame.clearsToBlack && span.from == PaintPlace{}) Gpu::Get().ClearAll(pass, Color::Black());
   if (kept && kept->size() < frame.viewCount) kept->resize(frame.viewCount);
   for (size_t i = span.from.view; i < frame.viewCount && PaintPlace{i, 0} < span.to; ++i) {
-    PaintView(frame.views[i], whole, kept ? (*kept)[i] : mEffectSource, i == span.from.view ? span.from.quad : 0,
+    PaintView(frame.views[i], pass, whole, kept ? (*kept)[i] : mEffectSource, i == span.from.view ? span.from.quad : 0,
               i == span.to.view ? span.to.quad : std::numeric_limits<size_t>::max(), i < span.to.view);
   }
   mStats = frame.stats;
 }
 
-void RenderSystem::PaintView(const ScreenFrame::View& view, const PixelRect& whole,
+void RenderSystem::PaintView(const ScreenFrame::View& view, const DrawPass& pass, const PixelRect& whole,
                              std::unique_ptr<RenderTexture>& effectSource, size_t firstQuad, size_t endQuad,
                              bool withEffect) {
-  if (view.clear && firstQuad == 0) Clear(view.viewport, whole, *view.clear);
-  Gpu::Get().Draw(*view.batches, view.viewport, {.first = firstQuad, .end = endQuad});
-  if (view.effect && withEffect) ApplyImageEffect(*view.effect, view.viewport, effectSource);
+  if (view.clear && firstQuad == 0) Clear(pass, view.viewport, whole, *view.clear);
+  Gpu::Get().Draw(pass, view.batches(), view.viewport, {.first = firstQuad, .end = endQuad});
+  if (view.effect && withEffect) ApplyImageEffect(pass, *view.effect, view.viewport, effectSource);
 }
 
 void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
@@ -248,13 +250,12 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   view.clear = Clears(camera) ? std::optional(camera.backgroundColor()) : std::nullopt;
   SetEffect(view, camera.imageEffect().get());
   RenderStats unused;
-  view.batches = &BuildView(ViewOf(camera), view.list, unused);
-  view.painted.Take(*view.batches);
+  view.painted.Take(BuildView(ViewOf(camera), view.list, unused));
   // What does not clear draws over what it drew before, and so changes the texture each time. Otherwise only what
   // changed since it last drew is drawn again, as on the screen.
   Gpu& gpu = Gpu::Get();
   DamageRects changed = DamageRects::ForRepaints({target.width(), target.height()});
-  if (onlyIfChanged && view.clear && !view.effect && gpu.RevisionOf(target) == memo.revision &&
+  if (onlyIfChanged && view.clear && !view.effect && gpu.Holds(target) && target.revision() == memo.revision &&
       memo.drawn.LaysOutLike(view)) {
     mChanges.Find(memo.drawn.painted, view.painted, view.viewport, [&](const PixelRect& part) { changed.Add(part); });
     if (changed.empty()) return;
@@ -262,18 +263,15 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   if (changed.area() > DamageRects::kWholeShare * whole.width * whole.height) changed.Clear();
   if (changed.empty()) changed.Add(whole);
 
-  gpu.SetTarget(&target);
   for (const PixelRect& part : changed.rects()) {
-    gpu.LimitTo(part == whole ? std::nullopt : std::optional(part));
-    PaintView(view, whole, mEffectSource);
+    PaintView(view, {&target, part == whole ? std::nullopt : std::optional(part)}, whole, mEffectSource);
   }
-  gpu.LimitTo(std::nullopt);
   gpu.UpdateMipmaps(target);
   // Otherwise what it draws would wait to be sent until the window is drawn or a picture read back, which the frames of
   // the driver do not do: a partner's figure drawn in every frame held a megabyte more each frame.
   gpu.Flush();
   std::swap(memo.drawn, memo.next);
-  memo.revision = gpu.RevisionOf(target);
+  memo.revision = target.revision();
 }
 
 RenderStats RenderSystem::MeasureScreen() {
@@ -321,20 +319,20 @@ const BatchList& RenderSystem::BuildView(const DrawView& view, DrawList& list, R
   return batches;
 }
 
-void RenderSystem::ApplyImageEffect(const Material& effect, const PixelRect& viewport,
+void RenderSystem::ApplyImageEffect(const DrawPass& pass, const Material& effect, const PixelRect& viewport,
                                     std::unique_ptr<RenderTexture>& source) {
   if (!source || source->size() != Vector2(viewport.width, viewport.height)) {
     source = std::make_unique<RenderTexture>(viewport.width, viewport.height, Sampling{.mipmaps = true});
   }
   Gpu& gpu = Gpu::Get();
-  gpu.CopyTarget(viewport, *source);
-  gpu.Clear(viewport, Color::Clear());
+  gpu.CopyTarget(pass, viewport, *source);
+  gpu.Clear(pass, viewport, Color::Clear());
   Mesh cover;
   cover.AddRect(kWholeView, {0, 0, 1, 1});
   mList.Reset({});
   mList.BeginItem(0, {});
   mList.Add(cover, Matrix4(1), {source.get(), &effect});
-  gpu.Draw(mList.Finish(), viewport);
+  gpu.Draw(pass, mList.Finish(), viewport);
 }
 
 }  // namespace jorvel

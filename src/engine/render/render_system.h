@@ -4,6 +4,7 @@
 
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_pass.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/ref.h"
 
@@ -41,10 +42,11 @@ struct ScreenFrame {
     float effectAmount = 0;
     uint64_t effectMask = 0;
     DrawList list;
-    // The list's batches, in the list, and what they read.
-    const BatchList* batches = nullptr;
+    // What the list's batches read.
     PaintedList painted;
 
+    // The list's batches, held by the list itself, so that a view moved or swapped draws its own.
+    const BatchList& batches() const { return list.batches(); }
     // In all but what it draws.
     bool LaysOutLike(const View& other) const;
     // How many pixels away its effect carries a change of what lies under it.
@@ -109,9 +111,9 @@ class RenderSystem : public System {
   // The two halves of that: builds what the screen shows at that size, then draws it. Only a frame built since the
   // last step may be drawn, since its lists point at textures and materials of that moment.
   void BuildScreen(Vector2Int size, ScreenFrame& frame);
-  // Of that painting, only what lies in `span`, all of it by default.
-  void PaintScreen(const ScreenFrame& frame, const RenderTexture* target, EffectSources* kept = nullptr,
-                   PaintSpan span = {});
+  // Of that painting, only what lies in `span`, all of it by default, as the pass says: into its target, or the
+  // window, and only inside its limit where it has one.
+  void PaintScreen(const ScreenFrame& frame, const DrawPass& pass, EffectSources* kept = nullptr, PaintSpan span = {});
   // Builds the screen's draw lists, and draws nothing.
   RenderStats MeasureScreen();
   // Of the screen, when it was last drawn.
@@ -141,9 +143,11 @@ class RenderSystem : public System {
   void DrawToTexture(const Camera& camera, bool onlyIfChanged = false);
   const BatchList& BuildView(const DrawView& view, DrawList& list, RenderStats& stats);
   // Of the view, its clear when the quads begin with its first, then those quads, then its effect when `withEffect`.
-  void PaintView(const ScreenFrame::View& view, const PixelRect& whole, std::unique_ptr<RenderTexture>& effectSource,
-                 size_t firstQuad = 0, size_t endQuad = std::numeric_limits<size_t>::max(), bool withEffect = true);
-  void ApplyImageEffect(const Material& effect, const PixelRect& viewport, std::unique_ptr<RenderTexture>& source);
+  void PaintView(const ScreenFrame::View& view, const DrawPass& pass, const PixelRect& whole,
+                 std::unique_ptr<RenderTexture>& effectSource, size_t firstQuad = 0,
+                 size_t endQuad = std::numeric_limits<size_t>::max(), bool withEffect = true);
+  void ApplyImageEffect(const DrawPass& pass, const Material& effect, const PixelRect& viewport,
+                        std::unique_ptr<RenderTexture>& source);
 
   struct Slot {
     Drawable* drawable = nullptr;

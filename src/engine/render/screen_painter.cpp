@@ -48,7 +48,6 @@ bool ScreenPainter::Paint(Vector2Int size) {
     // The picture holds part of a frame, which no list of those kept tells: compared with them, later paints would
     // repaint only what changes after it, and leave the rest as this one left it.
     mForgotten = true;
-    Gpu::Get().LimitTo(std::nullopt);
     throw;
   }
 }
@@ -106,22 +105,20 @@ bool ScreenPainter::PaintChanges(Vector2Int size) {
     return std::ranges::any_of(mUnderlaidRects,
                                [&](const PixelRect& other) { return &other != &rect && Meet(rect, other); });
   });
-  gpu.SetTarget(mPicture.get());
+  const DrawPass picture{mPicture.get()};
   if (apart) {
-    for (const PixelRect& rect : mUnderlaidRects) gpu.CopyPixels(*mUnderlay.picture, rect);
+    for (const PixelRect& rect : mUnderlaidRects) gpu.CopyPixels(picture, *mUnderlay.picture, rect);
   }
   for (const PixelRect& rect : mUnderlaidRects) {
-    if (!apart) gpu.CopyPixels(*mUnderlay.picture, rect);
-    gpu.LimitTo(rect);
-    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources, {.from = mUnderlay.top});
+    if (!apart) gpu.CopyPixels(picture, *mUnderlay.picture, rect);
+    RenderSystem::Get().PaintScreen(after, {mPicture.get(), rect}, &mEffectSources, {.from = mUnderlay.top});
   }
   mUnderlaid = static_cast<int>(mUnderlaidRects.size());
   for (const PixelRect& rect : rects) {
     if (std::ranges::find(mUnderlaidRects, rect) != mUnderlaidRects.end()) continue;
-    gpu.LimitTo(rect == whole ? std::nullopt : std::optional(rect));
-    RenderSystem::Get().PaintScreen(after, mPicture.get(), &mEffectSources);
+    RenderSystem::Get().PaintScreen(after, {mPicture.get(), rect == whole ? std::nullopt : std::optional(rect)},
+                                    &mEffectSources);
   }
-  gpu.LimitTo(std::nullopt);
   return true;
 }
 
@@ -148,7 +145,7 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   // An effect is painted over all of its view, and a view's masks last through it.
   const std::span<const ScreenFrame::View> views = frame.shown().first(std::min(top->view + 1, frame.viewCount));
   if (std::ranges::any_of(views, [](const ScreenFrame::View& view) { return view.effect != nullptr; })) return false;
-  if (top->quad > 0 && views.back().batches->usesStencil()) return false;
+  if (top->quad > 0 && views.back().batches().usesStencil()) return false;
 
   const PixelRect whole{0, 0, frame.size.x, frame.size.y};
   const PixelRect area = PixelRect{rect.x - kUnderlayMargin, rect.y - kUnderlayMargin, rect.width + 2 * kUnderlayMargin,
@@ -162,19 +159,14 @@ bool ScreenPainter::ReadyUnderlay(const ScreenFrame& frame, const PixelRect& rec
   mUnderlay.rect = area;
   mUnderlay.top = *top;
   mUnderlay.holds = true;
-  Gpu& gpu = Gpu::Get();
-  gpu.LimitTo(area);
-  RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = *top});
+  RenderSystem::Get().PaintScreen(frame, {mUnderlay.picture.get(), area}, nullptr, {.to = *top});
   return true;
 }
 
 void ScreenPainter::RepairUnderlay(const ScreenFrame& frame) {
-  Gpu& gpu = Gpu::Get();
   for (const PixelRect& part : mUnderlayRepairs.rects()) {
-    gpu.LimitTo(part);
-    RenderSystem::Get().PaintScreen(frame, mUnderlay.picture.get(), nullptr, {.to = mUnderlay.top});
+    RenderSystem::Get().PaintScreen(frame, {mUnderlay.picture.get(), part}, nullptr, {.to = mUnderlay.top});
   }
-  gpu.LimitTo(std::nullopt);
 }
 
 bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& after) {
@@ -216,7 +208,7 @@ bool ScreenPainter::FindDamage(const ScreenFrame& before, const ScreenFrame& aft
     }
     if (split) {
       // A mask under the quad would reach the quads painted over the underlay.
-      underlay.holds = mChanges.splitAfter() && !MasksBefore(*view.batches, *mChanges.splitAfter());
+      underlay.holds = mChanges.splitAfter() && !MasksBefore(view.batches(), *mChanges.splitAfter());
       if (underlay.holds) {
         underlay.top.quad = *mChanges.splitAfter();
         for (const PixelRect& pixels : mChanges.underSplit()) repair(pixels);
@@ -253,7 +245,7 @@ void ScreenPainter::CutCovered(const PixelRect& cover) {
   }
 }
 
-void ScreenPainter::TintRepainted() const {
+void ScreenPainter::TintRepainted(const Texture* target) const {
   if (!mPicture) return;
   const Vector2 size = mPicture->size();
   Mesh cover;
@@ -266,7 +258,7 @@ void ScreenPainter::TintRepainted() const {
   list.Reset({});
   list.BeginItem(0, {});
   list.Add(cover, Matrix4(1), {.tint = kTint});
-  Gpu::Get().Draw(list.Finish(), {0, 0, mPicture->width(), mPicture->height()});
+  Gpu::Get().Draw({target}, list.Finish(), {0, 0, mPicture->width(), mPicture->height()});
 }
 
 }  // namespace jorvel

@@ -37,8 +37,9 @@ class ScreenPainter {
   int underlaid() const { return mUnderlaid; }
   // Whether the last paint made an underlay anew, rather than keeping the last one up to date.
   bool madeUnderlay() const { return mMadeUnderlay; }
-  // Lays this translucent colour over those rectangles in the target that is set, which has the picture's size.
-  void TintRepainted() const;
+  // Lays this translucent colour over those rectangles in `target`, or the window where null, which has the picture's
+  // size.
+  void TintRepainted(const Texture* target) const;
   static constexpr Color kTint{1, 0, 1, 0.35f};
 
  private:

@@ -6,6 +6,7 @@
 
 #include "engine/prefab/asset.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/pixel_facts.h"
 
 namespace jorvel {
 
@@ -17,6 +18,8 @@ struct Sampling {
   bool repeat = false;
   // Keeps reduced copies, so that the picture stays smooth at less than half its size.
   bool mipmaps = false;
+  // The last of those copies: an atlas's padding keeps its sprites apart down to it.
+  static constexpr int kLastMipLevel = 2;
 
   bool operator==(const Sampling&) const = default;
 };
@@ -47,6 +50,16 @@ class Texture : public Asset {
   // Overwrites a part, whose top left is (x, y). Only that part is uploaded again.
   void Update(const Bitmap& part, int x, int y);
 
+  // What is known of its pixels, as `PixelFacts` says; none of these sends anything to the GPU. See
+  // `PixelFacts::revision`.
+  uint64_t revision() const { return mFacts.revision(); }
+  // Where a quad that samples the texture may show otherwise than it did when the texture had that revision, in texture
+  // coordinates; nothing when that is not known, as for a revision that it never had.
+  std::optional<Rect> ChangedSince(uint64_t revision) const;
+  // Whether whatever samples the texture within `uv` reads only opaque pixels; `magnified` where it samples no mipmap.
+  // False where that is not known. Looks at a picture's pixels, on the CPU, the first time that it is asked.
+  bool IsOpaque(const Rect& uv, bool magnified = false) const;
+
  protected:
   // Has no pixels outside the GPU.
   Texture(int width, int height, Sampling sampling);
@@ -54,14 +67,18 @@ class Texture : public Asset {
  private:
   friend class Gpu;
 
-  bool hasPixels() const { return !mPixels.empty() || !mPacked.empty(); }
+  bool hasPixels() const { return !mPixels.empty() || mPacked; }
+  // What `Bake` packed, as the picture that it was.
+  static Bitmap Unpacked(const Bytes& packed, int width, int height);
 
   int mWidth = 0;
   int mHeight = 0;
   Sampling mSampling;
-  // One or the other: baked pixels stay compressed, and are unpacked only on their way to the GPU.
+  // One or the other: baked pixels stay compressed, and are unpacked only on their way to the GPU. Shared with a worker
+  // that readies them, and never changed: a new picture replaces them.
   Bitmap mPixels;
-  Bytes mPacked;
+  std::shared_ptr<const Bytes> mPacked;
+  mutable PixelFacts mFacts;
   mutable std::unique_ptr<GpuTexture> mGpu;
   // What the GPU's copy lacks.
   mutable PixelRect mStale;

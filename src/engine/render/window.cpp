@@ -157,9 +157,10 @@ void Window::Swap(Vector2Int pixels, std::span<const PixelRect> repainted, bool 
   // A buffer that was tinted, or whose window was covered, keeps nothing of use.
   const bool tinted = std::exchange(mSwappedTinted, mTintRepaints);
   const int age = exposed || tinted || mTintRepaints ? 0 : gpu.surface().backBufferAge();
-  gpu.SetTarget(nullptr);
-  for (const PixelRect& part : mBackBuffers.Take(age, pixels, repainted)) gpu.CopyToTarget(*mPainter.picture(), part);
-  if (mTintRepaints) mPainter.TintRepainted();
+  for (const PixelRect& part : mBackBuffers.Take(age, pixels, repainted)) {
+    gpu.CopyToTarget({}, *mPainter.picture(), part);
+  }
+  if (mTintRepaints) mPainter.TintRepainted(nullptr);
   SDL_GL_SwapWindow(mWindow);
 }
 

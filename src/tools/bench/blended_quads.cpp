@@ -59,8 +59,8 @@ BlendedQuads::BlendedQuads(int count) : mCount(count) {
 
 void BlendedQuads::Draw(const RenderTexture& target) const {
   Gpu& gpu = Gpu::Get();
-  gpu.SetTarget(&target);
-  gpu.ClearAll(Color::Black());
+  // Cleared, and left bound for the calls below.
+  gpu.ClearAll({&target}, Color::Black());
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

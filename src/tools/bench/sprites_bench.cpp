@@ -125,12 +125,11 @@ void MeasureSprites(BenchReport& report) {
     engine.Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep);
     RenderSystem::Get().BuildScreen(kScreen, built);
     engineTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    RenderSystem::Get().PaintScreen(built, &target);
+    RenderSystem::Get().PaintScreen(built, {&target});
     gpu.Finish();
   };
   const auto floor = [&] {
-    gpu.SetTarget(&target);
-    gpu.ClearAll(Color::Black());
+    gpu.ClearAll({&target}, Color::Black());
     bare.Draw();
     gpu.Finish();
   };

@@ -65,9 +65,8 @@ Bitmap RepaintCheck::TintedPicture() const {
   if (!mPainter.picture()) return RenderSystem::Get().CaptureScreen(mSize);
   const RenderTexture tinted(mSize.x, mSize.y);
   Gpu& gpu = Gpu::Get();
-  gpu.SetTarget(&tinted);
-  gpu.CopyToTarget(*mPainter.picture());
-  mPainter.TintRepainted();
+  gpu.CopyToTarget({&tinted}, *mPainter.picture());
+  mPainter.TintRepainted(&tinted);
   return tinted.ReadPixels();
 }
 

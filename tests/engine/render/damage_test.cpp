@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gpu.h"
+#include "engine/render/texture.h"
+
 namespace jorvel {
 namespace {
 
@@ -123,6 +127,93 @@ TEST(PaintedList, HoldsTheQuadsInBatchOrderAndACopyKeepsThemThroughTheNextBuild)
       EXPECT_FALSE(painted.SameQuad(quad, kept, quad)) << each.list << ", quad " << quad;
     }
   }
+}
+
+// A view of 100 x 100 pixels, drawn from two lists a frame apart: a picture, and over it, in some cases, a cover across
+// most of the view. What differs is found from the lists and what their textures' pixel facts say, with no GL context.
+TEST(ChangeFinder, FindsWhatPaintsOtherwiseFromTheListsAloneBesideWhatACoverHides) {
+  constexpr Color32 kGreen{0, 255, 0, 255};
+  constexpr Color32 kRed{255, 0, 0, 255};
+  Gpu::Close();
+  const PixelRect viewport{0, 0, 100, 100};
+  struct Scene {
+    // In view coordinates: pixels 10 to 50 each way.
+    Rect picture{-0.8f, -0.8f, 0.8f, 0.8f};
+    std::optional<Color32> cover;
+  };
+  struct Built {
+    DrawList list;
+    PaintedList painted;
+  };
+  const auto build = [&](Built& built, const Scene& scene, const Texture& picture) {
+    built.list.Reset({});
+    built.list.BeginItem(0, {});
+    Mesh mesh;
+    mesh.AddRect(scene.picture, {0, 0, 1, 1});
+    built.list.Add(mesh, Matrix4(1), {.texture = &picture});
+    if (scene.cover) {
+      Mesh cover;
+      cover.AddRect({-0.9f, -0.9f, 1.8f, 1.8f}, {0, 0, 1, 1}, *scene.cover);
+      built.list.BeginItem(1, {});
+      built.list.Add(cover, Matrix4(1), {});
+    }
+    built.painted.Take(built.list.Finish());
+  };
+  const struct {
+    const char* change;
+    Scene before;
+    Scene after;
+    // Done to the picture's pixels between the two lists.
+    std::function<void(Texture&)> touch;
+    // Pixels, from the lower left, that must be found, and that must not.
+    std::vector<Vector2Int> found;
+    std::vector<Vector2Int> kept;
+  } cases[] = {
+      {"nothing", {}, {}, {}, {}, {{30, 30}, {5, 5}}},
+      {"the picture moved right", {}, {.picture = {-0.6f, -0.8f, 0.8f, 0.8f}}, {}, {{12, 30}, {55, 30}}, {{80, 80}}},
+      {"the picture's top left pixels changed",
+       {},
+       {},
+       [&](Texture& picture) { picture.Update(Bitmap(8, 8, kRed), 0, 0); },
+       {{11, 48}},
+       {{40, 20}, {20, 20}, {40, 45}}},
+      {"the picture replaced",
+       {},
+       {},
+       [&](Texture& picture) { picture.SetPixels(Bitmap(64, 64, kRed)); },
+       {{11, 48}, {40, 20}},
+       {{80, 80}}},
+      {"the picture moved under an opaque cover",
+       {.cover = kGreen},
+       {.picture = {-0.6f, -0.8f, 0.8f, 0.8f}, .cover = kGreen},
+       {},
+       {},
+       {{12, 30}, {55, 30}}},
+      {"the picture moved under a cover that lets it show",
+       {.cover = Color32{0, 255, 0, 128}},
+       {.picture = {-0.6f, -0.8f, 0.8f, 0.8f}, .cover = Color32{0, 255, 0, 128}},
+       {},
+       {{12, 30}, {55, 30}},
+       {}},
+  };
+  for (const auto& each : cases) {
+    Texture picture(Bitmap(64, 64, kGreen));
+    Built before;
+    Built after;
+    build(before, each.before, picture);
+    if (each.touch) each.touch(picture);
+    build(after, each.after, picture);
+    ChangeFinder finder;
+    std::vector<PixelRect> found;
+    finder.Find(before.painted, after.painted, viewport, [&](const PixelRect& pixels) { found.push_back(pixels); });
+    for (const Vector2Int& pixel : each.found) {
+      EXPECT_TRUE(Holds(found, pixel.x, pixel.y)) << each.change << ": " << pixel.x << ", " << pixel.y;
+    }
+    for (const Vector2Int& pixel : each.kept) {
+      EXPECT_FALSE(Holds(found, pixel.x, pixel.y)) << each.change << ": " << pixel.x << ", " << pixel.y;
+    }
+  }
+  EXPECT_FALSE(Gpu::IsOpen()) << "nothing of it asks the GPU";
 }
 
 }  // namespace

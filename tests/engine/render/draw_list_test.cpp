@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.h"
 
+#include "engine/render/render_system.h"
+
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,28 @@ TEST(DrawListTest, ProjectsEveryPointAsTheProductOfTheMatricesWould) {
           << expected.y << ", " << expected.z << ", " << expected.w << ")";
     }
   }
+}
+
+// A camera's views of this frame and the last are swapped after each draw: each then draws what its own list holds.
+TEST(DrawListTest, AViewMovedOrSwappedDrawsItsOwnListsBatches) {
+  const auto build = [](ScreenFrame::View& view, int quads) {
+    view.list.Reset({});
+    view.list.BeginItem(0, {});
+    Mesh mesh;
+    for (int quad = 0; quad < quads; ++quad) mesh.AddRect({quad * 0.1f, 0, 0.05f, 0.05f}, {0, 0, 1, 1});
+    view.list.Add(mesh, Matrix4(1), {});
+    view.painted.Take(view.list.Finish());
+  };
+  ScreenFrame::View drawn;
+  ScreenFrame::View next;
+  build(drawn, 1);
+  build(next, 2);
+  std::swap(drawn, next);
+  EXPECT_EQ(drawn.batches().batchedVertexCount(), 8u);
+  EXPECT_EQ(next.batches().batchedVertexCount(), 4u);
+  const ScreenFrame::View moved = std::move(drawn);
+  EXPECT_EQ(&moved.batches(), &moved.list.batches());
+  EXPECT_EQ(moved.painted.quadCount(), 2u);
 }
 
 }  // namespace

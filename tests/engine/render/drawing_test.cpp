@@ -8,6 +8,7 @@
 #include "engine/render/atlas_baking.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
+#include "engine/render/quad_opacity.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_painter.h"
 #include "engine/render/sprite_renderer.h"
@@ -468,7 +469,7 @@ TEST_F(Drawing, TheOpaqueBoxOfAQuadSquareToTheViewLiesBetweenItsCorners) {
       {"outside its clip", quadOf(low, high), Rect::FromCorners({0.5f, -1}, {1, 1}), std::nullopt},
   };
   for (const auto& each : cases) {
-    const std::optional<Rect> box = Gpu::Get().OpaqueBox({.clip = each.clip}, each.corners);
+    const std::optional<Rect> box = OpaqueBox({.clip = each.clip}, each.corners);
     ASSERT_EQ(box.has_value(), each.box.has_value()) << each.quad;
     if (!box) continue;
     for (const auto& [found, wanted] :
@@ -485,10 +486,9 @@ TEST_F(Drawing, WhatIsToldOpaqueOfAPictureFollowsEachChangeOfItsPixels) {
   const Rect whole{0, 0, 1, 1};
   const Rect leftHalf{0, 0, 0.5f, 1};
   const Rect corner{0, 0, 0.125f, 0.125f};
-  Gpu& gpu = Gpu::Get();
   const auto told = [&] {
     std::string answers;
-    for (const Rect& part : {whole, leftHalf, corner}) answers += gpu.IsOpaque(picture, part) ? '#' : '.';
+    for (const Rect& part : {whole, leftHalf, corner}) answers += picture.IsOpaque(part) ? '#' : '.';
     return answers;
   };
   const struct {
@@ -746,9 +746,9 @@ TEST_F(Drawing, AReadiedPictureGoesToTheGpuAheadAndLooksAsOneSentWhole) {
       EXPECT_TRUE(ready.Ready());
       // Its opaque parts are known as those of one sent whole.
       for (const Rect& uv : {Rect(0, 0, 1, 1), Rect(0.01f, 0.01f, 0.02f, 0.02f)}) {
-        EXPECT_EQ(Gpu::Get().IsOpaque(*readied, uv), Gpu::Get().IsOpaque(sentWhole, uv));
+        EXPECT_EQ(readied->IsOpaque(uv), sentWhole.IsOpaque(uv));
       }
-      EXPECT_TRUE(Gpu::Get().IsOpaque(*readied, {0.01f, 0.01f, 0.02f, 0.02f}));
+      EXPECT_TRUE(readied->IsOpaque({0.01f, 0.01f, 0.02f, 0.02f}));
       // A worker's texture that a draw overtook is let go with nothing left waiting for it.
       StepFrames();
       EXPECT_EQ(Agenda::Get().SecondsToWork(), Agenda::kNothing);
@@ -787,6 +787,45 @@ TEST_F(Drawing, AReadiedPictureGoesToTheGpuAheadAndLooksAsOneSentWhole) {
     EXPECT_TRUE(Gpu::Get().Ready(carried).Ready()) << "it is on the GPU of the context in use";
     EXPECT_EQ(seen(*carried), expected);
   }
+}
+
+// Pixels that replace a baked picture's while it is on its way, a part a frame, are what its next draw shows: nothing
+// of the old picture is sent in their place.
+TEST_F(Drawing, APictureChangedWhileItIsReadiedShowsItsNewPixels) {
+  // 4 MB: two frames of sending, after the frame that asks the worker.
+  const Value baked = Texture::Bake(Bitmap(1024, 1024, kRed), {});
+  const Texture* shown = nullptr;
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {shown}); });
+  const struct {
+    const char* change;
+    std::function<void(Texture&)> make;
+  } cases[] = {
+      {"replaced", [](Texture& texture) { texture.SetPixels(Bitmap(4, 4, kGreen)); }},
+      {"changed in part", [](Texture& texture) { texture.Update(Bitmap(1024, 512, kGreen), 0, 256); }},
+  };
+  Gpu::Get().SendFromWorkers(false);
+  for (const auto& each : cases) {
+    const auto readied = std::make_shared<Texture>(baked);
+    const Completion<> ready = Gpu::Get().Ready(readied);
+    StepFrames(2);
+    ASSERT_FALSE(ready.Ready()) << each.change << ": a part of it is sent";
+    each.make(*readied);
+    shown = readied.get();
+    EXPECT_EQ(PixelAt(0, 0), kGreen) << each.change;
+    ASSERT_TRUE(StepUntil([&] { return ready.Ready(); })) << each.change;
+    EXPECT_EQ(PixelAt(0, 0), kGreen) << each.change;
+  }
+}
+
+// What was on its way to a context that is closed waits for it no more: its draw sends it to the next.
+TEST_F(Drawing, ClosingTheContextLeavesNothingWaitingForThePicturesOnTheirWay) {
+  const auto readied = std::make_shared<Texture>(Texture::Bake(Bitmap(64, 64, kRed), {}));
+  const Completion<> ready = Gpu::Get().Ready(readied);
+  ASSERT_FALSE(ready.Ready());
+  Gpu::Close();
+  EXPECT_TRUE(ready.Ready());
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {readied.get()}); });
+  EXPECT_EQ(PixelAt(0, 0), kRed);
 }
 
 TEST_F(Drawing, RenderTexturesAreDrawnOnDemandOrEveryFrame) {
@@ -870,23 +909,23 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
     // Sent whole by its draw: that draw says so, and so does the next, rather than drawing what GL kept of it.
     const Texture drawn(red);
     for (int draw = 0; draw < 2; ++draw) {
-      EXPECT_THAT([&] { Gpu::Get().RevisionOf(drawn); }, testing::ThrowsMessage<GraphicsError>(refused)) << draw;
+      EXPECT_THAT([&] { Gpu::Get().Send(drawn); }, testing::ThrowsMessage<GraphicsError>(refused)) << draw;
     }
     // Readied a part a frame: nothing waits for it for ever, and its draw says so.
     Gpu::Get().SendFromWorkers(false);
     const auto readied = std::make_shared<Texture>(Texture::Bake(red, {}));
     const Completion<> ready = Gpu::Get().Ready(readied);
     ASSERT_TRUE(StepUntil([&] { return ready.Ready(); }));
-    EXPECT_THAT([&] { Gpu::Get().RevisionOf(*readied); }, testing::ThrowsMessage<GraphicsError>(refused));
+    EXPECT_THAT([&] { Gpu::Get().Send(*readied); }, testing::ThrowsMessage<GraphicsError>(refused));
   }
 
   // A change that GL refused is sent again at the next draw.
   Texture changed(red);
-  Gpu::Get().RevisionOf(changed);
+  Gpu::Get().Send(changed);
   changed.Update(Bitmap(2, 2, kBlue), 0, 0);
   {
     const GlRefusal refusal(GlRefusal::Of::Uploads);
-    EXPECT_THAT([&] { Gpu::Get().RevisionOf(changed); },
+    EXPECT_THAT([&] { Gpu::Get().Send(changed); },
                 testing::ThrowsMessage<GraphicsError>(
                     "cannot draw: a change of 2 x 2 pixels to a picture was refused (GL_INVALID_OPERATION)"));
   }
@@ -908,11 +947,38 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   ExpectLoggedError("GL recorded GL_INVALID_ENUM for a call that nobody asked about");
   for (int call = 0; call < 2; ++call) {
     GlRefusal::LeaveAnErrorUnasked();
-    Gpu::Get().RevisionOf(Texture(red));
+    Gpu::Get().Send(Texture(red));
     GlRefusal::LeaveAnErrorUnasked();
     Gpu::Get().ReadPixels(changed, {0, 0, 4, 4}, into);
   }
   EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
+}
+
+// A camera whose draw GL refuses part-way, in a part of its texture, leaves nothing of it behind: the cameras after it
+// draw in that frame, and the screen is then drawn whole.
+TEST_F(Drawing, ACameraWhoseDrawGlRefusesLeavesTheOtherCamerasAndTheScreenWhole) {
+  Show(R"(
+    Photo: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -2}}
+    Inset: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -1, cullingMask: [UI]}}
+    Sign: {layer: UI, SpriteRenderer: {sprite: a/White}}
+    Green: {at: [30, 30, 0], SpriteRenderer: {sprite: Other}})");
+  const auto photo = std::make_shared<RenderTexture>(100, 100);
+  const auto inset = std::make_shared<RenderTexture>(100, 100);
+  At<Camera>("Photo")->SetTargetTexture(photo);
+  At<Camera>("Inset")->SetTargetTexture(inset);
+  At<SpriteRenderer>("Green")->SetEnabled(false);
+  StepFrames();
+  {
+    const GlRefusal refusal(GlRefusal::Of::Uploads);
+    ExpectLoggedError("a picture of 20 x 20 was refused");
+    At<SpriteRenderer>("Green")->SetEnabled(true);
+    At("Sign")->SetLocalPosition({-20, 10, 0});
+    StepFrames();
+  }
+  EXPECT_EQ(inset->ReadPixels().Pixel(30, 40), kWhite) << "the inset's camera drew in that frame";
+  const Bitmap screen = RenderSystem::Get().CaptureScreen(Vector2Int(100, 100));
+  StepFrames();
+  EXPECT_TRUE(screen == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
 }
 
 // A paint that GL refuses part-way, here at the picture that a blur reads, leaves the picture holding part of a frame:
@@ -1700,12 +1766,10 @@ TEST_F(Drawing, ARenderTextureMadeWhilePaintingStartsClearAndLeavesThePaintingWh
   const RenderTexture target(8, 6);
   const RenderTexture fresh(8, 6);
   Gpu& gpu = Gpu::Get();
-  gpu.SetTarget(&target);
-  gpu.ClearAll(kGreen.ToColor());
+  gpu.ClearAll({&target}, kGreen.ToColor());
   const PixelRect part{2, 1, 3, 4};
-  gpu.CopyToTarget(fresh, part);
+  gpu.CopyToTarget({&target}, fresh, part);
   const Bitmap after = gpu.ReadPixels(target);
-  gpu.SetTarget(nullptr);
   EXPECT_TRUE(gpu.ReadPixels(fresh) == Bitmap(8, 6, Color32{}));
   for (int y = 0; y < after.height(); ++y) {
     for (int x = 0; x < after.width(); ++x) {
@@ -1729,14 +1793,10 @@ TEST_F(Drawing, ClearingAPartLeavesThePixelsThatClearingTheWholeWould) {
   // Cleared whole to `under`, perhaps a part cleared to `color`, then veiled.
   const auto paint = [&](Color under, std::optional<Color> color, const PixelRect& part) {
     const RenderTexture target(8, 6);
-    gpu.SetTarget(&target);
-    gpu.ClearAll(under);
-    if (color) gpu.Clear(part, *color);
-    gpu.LimitTo(std::nullopt);
-    gpu.Draw(veiled, {0, 0, 8, 6});
-    Bitmap pixels = gpu.ReadPixels(target);
-    gpu.SetTarget(nullptr);
-    return pixels;
+    gpu.ClearAll({&target}, under);
+    if (color) gpu.Clear({&target}, part, *color);
+    gpu.Draw({&target}, veiled, {0, 0, 8, 6});
+    return gpu.ReadPixels(target);
   };
   const std::vector<Color> colors{Color::Clear(),
                                   Color::Black(),
@@ -1757,16 +1817,12 @@ TEST_F(Drawing, ClearingAPartLeavesThePixelsThatClearingTheWholeWould) {
     const Bitmap whole = paint(color, std::nullopt, {});
     for (const Limit& limit : limits) {
       const RenderTexture target(8, 6);
-      gpu.SetTarget(&target);
-      gpu.ClearAll(kGreen.ToColor());
-      gpu.LimitTo(limit.area);
+      gpu.ClearAll({&target}, kGreen.ToColor());
       const size_t drawnBefore = gpu.lastDraw().drawnQuads;
-      gpu.Clear(part, color);
+      gpu.Clear({&target, limit.area}, part, color);
       EXPECT_EQ(gpu.lastDraw().drawnQuads, drawnBefore) << "a clear is no draw";
-      gpu.LimitTo(std::nullopt);
-      gpu.Draw(veiled, {0, 0, 8, 6});
+      gpu.Draw({&target}, veiled, {0, 0, 8, 6});
       const Bitmap after = gpu.ReadPixels(target);
-      gpu.SetTarget(nullptr);
       const PixelRect& cleared = limit.cleared;
       for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
@@ -1780,6 +1836,61 @@ TEST_F(Drawing, ClearingAPartLeavesThePixelsThatClearingTheWholeWould) {
       }
     }
   }
+}
+
+// A call that GL refuses part-way, after it turned blending off or chose a sampling of its own, leaves the next draw as
+// it would have found it: a translucent veil is blended over what lies beneath.
+TEST_F(Drawing, ACallThatGlRefusesPartWayLeavesTheNextDrawBlended) {
+  Gpu& gpu = Gpu::Get();
+  const RenderTexture target(8, 6);
+  const PixelRect viewport{0, 0, 8, 6};
+  DrawList veil;
+  veil.Reset({});
+  veil.BeginItem(0, {});
+  veil.Add(Box(kWholeView, Color32{0, 0, 120, 120}), Matrix4(1), {});
+  const BatchList& veiled = veil.Finish();
+  const auto paint = [&] {
+    gpu.ClearAll({&target}, kGreen.ToColor());
+    gpu.Draw({&target}, veiled, viewport);
+    return gpu.ReadPixels(target);
+  };
+  const Bitmap blended = paint();
+  // Drawn after an opaque batch, which is drawn unblended, by a shader that asks nothing of its picture beforehand.
+  const std::shared_ptr<Material> grey = Material::Load(ParseYaml("{shader: Greyscale, amount: 1}", "m.yaml"), mAssets);
+  DrawList list;
+  const struct {
+    const char* call;
+    std::function<void(const Texture&)> make;
+  } cases[] = {
+      {"a draw refused after a batch drawn unblended",
+       [&](const Texture& refused) {
+         list.Reset({});
+         list.BeginItem(0, {});
+         list.Add(Box(kWholeView), Matrix4(1), {});
+         list.BeginItem(1, {});
+         list.Add(Box(kWholeView), Matrix4(1), {.texture = &refused, .material = grey.get()});
+         gpu.Draw({&target}, list.Finish(), viewport);
+       }},
+      {"a copy of a picture refused", [&](const Texture& refused) { gpu.CopyToTarget({&target}, refused); }},
+  };
+  for (const auto& each : cases) {
+    const Texture refused(Bitmap(4, 4, kRed));
+    {
+      const GlRefusal refusal(GlRefusal::Of::Uploads);
+      EXPECT_THROW(each.make(refused), GraphicsError) << each.call;
+    }
+    EXPECT_TRUE(paint() == blended) << each.call;
+  }
+}
+
+// A part copied from a render texture that nothing was drawn into yet lands in the target, as from any other.
+TEST_F(Drawing, APartCopiedFromAPictureNeverDrawnIntoLandsInTheTarget) {
+  Gpu& gpu = Gpu::Get();
+  const RenderTexture target(8, 6);
+  const RenderTexture picture(8, 6);
+  gpu.ClearAll({&target}, kGreen.ToColor());
+  gpu.CopyPixels({&target}, picture, {0, 0, 8, 6});
+  EXPECT_TRUE(gpu.ReadPixels(target) == Bitmap(8, 6, Color32{}));
 }
 
 TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
@@ -1798,10 +1909,8 @@ TEST_F(Drawing, CopyingAPartOfAPictureTakesItsTexelsAsTheyAreAndNothingElse) {
   const Bitmap source = gpu.ReadPixels(picture);
   // From the lower left, as GL counts.
   const PixelRect part{2, 1, 3, 3};
-  gpu.SetTarget(&target);
-  gpu.CopyToTarget(picture, part);
+  gpu.CopyToTarget({&target}, picture, part);
   const Bitmap after = gpu.ReadPixels(target);
-  gpu.SetTarget(nullptr);
   for (int y = 0; y < after.height(); ++y) {
     for (int x = 0; x < after.width(); ++x) {
       const int fromBelow = after.height() - 1 - y;
@@ -1822,9 +1931,9 @@ TEST_F(Drawing, ARenderTextureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
   ScreenPainter painter;
   StepFrames();
   painter.Paint({100, 100});
-  const uint64_t drawn = Gpu::Get().RevisionOf(*photo);
+  const uint64_t drawn = photo->revision();
   StepFrames(3);
-  EXPECT_EQ(Gpu::Get().RevisionOf(*photo), drawn);
+  EXPECT_EQ(photo->revision(), drawn);
   EXPECT_FALSE(painter.Paint({100, 100}));
 
   // The sprite fills a fifth of the picture each way, and so of the quad that shows it: a change of it repaints that
@@ -1836,7 +1945,7 @@ TEST_F(Drawing, ARenderTextureIsDrawnAgainOnlyWhenWhatItShowsChanges) {
   };
   At<SpriteRenderer>("Sprite")->SetColor(kGreen.ToColor());
   StepFrames();
-  EXPECT_NE(Gpu::Get().RevisionOf(*photo), drawn);
+  EXPECT_NE(photo->revision(), drawn);
   EXPECT_TRUE(painter.Paint({100, 100}));
   EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
   EXPECT_EQ(photo->ReadPixels().Pixel(25, 25), kGreen);

@@ -210,13 +210,13 @@ TEST_F(WindowOpening, WhatDrawsMeanwhileWaitsAndTheWindowTakesUpTheSameContext) 
   const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
   EXPECT_TRUE(Gpu::IsOpening());
   const Texture picture(Bitmap(4, 4, Color32::White()));
-  const uint64_t drawn = Gpu::Get().RevisionOf(picture);
+  Gpu::Get().Send(picture);
   EXPECT_FALSE(Gpu::IsOpening());
   SDL_Window* const made = Gpu::Get().surface().window();
 
   Window window("Test", Vector2Int(400, 200));
   EXPECT_EQ(Gpu::Get().surface().window(), made);
-  EXPECT_EQ(Gpu::Get().RevisionOf(picture), drawn) << "the picture had to be sent to another context";
+  EXPECT_TRUE(Gpu::Get().Holds(picture)) << "the picture had to be sent to another context";
   window.Present();
   EXPECT_EQ(window.presentedFrames(), 1);
 }
@@ -227,7 +227,7 @@ TEST_F(WindowOpening, AnOpeningThatNoWindowTookUpIsClosedWhenDropped) {
   for (const bool drawnMeanwhile : {false, true}) {
     {
       const Window::Opening opening = Window::BeginOpening("Test", Vector2Int(400, 200));
-      if (drawnMeanwhile) Gpu::Get().RevisionOf(Texture(Bitmap(4, 4, Color32::White())));
+      if (drawnMeanwhile) Gpu::Get().Send(Texture(Bitmap(4, 4, Color32::White())));
     }
     EXPECT_FALSE(Gpu::IsOpen()) << drawnMeanwhile;
   }

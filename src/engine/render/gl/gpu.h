@@ -1,16 +1,18 @@
-// The process's one GL context, and every call into it. Only the render folder and the benchmarks use this.
+// The process's one GL context, and every call into it. Only the render folder and the benchmarks use this. Each call
+// that draws is given its pass, and asks nothing of the calls before it; what is known of a texture's pixels is the
+// texture's own (`PixelFacts`), and nothing here answers questions about them. gpu.cpp draws, clears, copies and reads;
+// gpu_opening.cpp opens and closes the context; gpu_uploads.cpp sends textures and readies them ahead.
 // Unlike a bitmap's, the pixel rectangles here count from the lower left, as GL does.
 #pragma once
 
-#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/async/completion.h"
 #include "engine/render/batch.h"
+#include "engine/render/draw_pass.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/gl/projected_quads.h"
 #include "engine/render/gl/shaders.h"
@@ -23,30 +25,16 @@ class RenderTexture;
 struct GpuTexture {
   ~GpuTexture();
 
-  int context = 0;
+  // Whether its objects belong to the current context: those of a context that has gone are made again.
+  bool InThisContext() const { return !context.expired(); }
+
+  // Held by the context that they belong to, which is current for as long as it lives.
+  std::weak_ptr<const void> context;
   unsigned texture = 0;
   unsigned framebuffer = 0;
   unsigned stencil = 0;
   // Sampled without its mipmaps, for quads that shrink it little.
   bool wholeOnly = false;
-  // See `Gpu::RevisionOf`.
-  uint64_t revision = 0;
-  // The last few changes of its pixels, the latest last: the revision that each followed, and where it drew, in the
-  // texture's pixels from its lower left.
-  struct Change {
-    uint64_t from = 0;
-    PixelRect area;
-  };
-  std::deque<Change> changes;
-  // For each square of `kOpaqueBlock` pixels, from the top left and row by row, whether all of them are opaque. Empty
-  // for a picture that lives only on the GPU. As fine as the cells that an atlas places its sprites on, so that a
-  // square holds no pixels of a neighbour, and so that the edge of a sliced window, whose rounded corner is clear a few
-  // pixels from what the edge shows, is told opaque. A bit for 16 pixels: 12 KB for a page of 1416 x 1060.
-  static constexpr int kOpaqueBlock = 4;
-  std::vector<bool> opaque;
-  // What `Gpu::IsOpaque` found of the larger parts that it was asked about, by their squares, while `opaque` stays as
-  // it is: each frame asks about the same quads, and a background's part is tens of thousands of squares.
-  mutable std::unordered_map<uint64_t, bool> opaqueParts;
 };
 
 // The quads of a list from `first` up to `end`, counted through all its batches.
@@ -71,44 +59,33 @@ class Gpu {
   // or it was closed. `DropOpened` closes it if nobody took it.
   static Gpu* TakeOpened();
   static void DropOpened();
+  // What was being readied for it is ready as far as it goes: its draw sends it to the next context.
   static void Close();
   ~Gpu();
 
   const GlSurface& surface() const { return mSurface; }
 
-  // Where the calls below draw: a texture, or the window when null.
-  void SetTarget(const Texture* target);
-  // Until it is called again, the calls below change only the target's pixels inside `area`; none is everywhere.
-  void LimitTo(std::optional<PixelRect> area) { mLimit = area; }
-  void ClearAll(Color color);
-  void Clear(const PixelRect& area, Color color);
+  // Each of these draws as its pass says. However it ends, it leaves GL as it found it: blending on, and no scissor,
+  // stencil, colour mask or sampler of its own.
+  void ClearAll(const DrawPass& pass, Color color);
+  void Clear(const DrawPass& pass, const PixelRect& area, Color color);
   // Draws those of the list's quads whose numbers, counted through all its batches, lie in `range`: all by default.
   // The others are left out as if hidden, and hide nothing.
-  void Draw(const BatchList& list, const PixelRect& viewport, QuadRange range = {});
+  void Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range = {});
   // Copies a part of the target over all of `copy`; under a limit, only what lies in it.
-  void CopyTarget(const PixelRect& area, const Texture& copy);
+  void CopyTarget(const DrawPass& pass, const PixelRect& area, const Texture& copy);
   // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
-  void CopyToTarget(const Texture& picture, std::optional<PixelRect> part = {});
+  void CopyToTarget(const DrawPass& pass, const Texture& picture, std::optional<PixelRect> part = {});
   // The same from a render texture, whose pixels and the target's count from the same lower left, and which both hold
   // `part`: by a blit of the same size, unscissored, which Mesa's software renderer copies as memory on the calling
   // thread rather than painting it on its own. It waits until all that was asked to be drawn into either has been
   // drawn, and so is best done before anything is drawn into the target.
-  void CopyPixels(const RenderTexture& picture, const PixelRect& part);
+  void CopyPixels(const DrawPass& pass, const RenderTexture& picture, const PixelRect& part);
 
-  // Changes whenever the texture's pixels do, on the CPU or by drawing into it, and is never the same for two textures:
-  // what is drawn with the same revision looks the same. Sends the GPU what it lacks of the texture.
-  uint64_t RevisionOf(const Texture& texture);
-  // Where a quad that samples the texture may show otherwise than it did when the texture had that revision, in texture
-  // coordinates; nothing when that is not known, as for a revision that it never had.
-  std::optional<Rect> ChangedSince(const Texture& texture, uint64_t revision);
-  // Whether whatever samples the texture within `uv` reads only opaque pixels. False where that is not known.
-  bool IsOpaque(const Texture& texture, const Rect& uv);
-  // The box, in view coordinates and within its clip, of a quad of a batch in that state that paints every pixel of it
-  // opaquely, hiding all that was drawn there before; none for any other quad.
-  std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners);
-  // Whether a quad of a batch in that state paints every pixel of `box`, in view coordinates, opaquely, a pixel away
-  // from its edges. `toPixels` takes view coordinates to pixels.
-  bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, const Rect& box, Vector2 toPixels);
+  // Sends the GPU what it lacks of the texture, as a draw of it would. Throws GraphicsError where GL refuses it.
+  void Send(const Texture& texture) { Bind(texture); }
+  // Whether the texture's objects are in this context, so that what was drawn into it is still there.
+  bool Holds(const Texture& texture) const;
 
   // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
   // later hides them, the batches that it drew without blending, since every quad of them is opaque, the quads whose
@@ -123,7 +100,7 @@ class Gpu {
     size_t draws = 0;
   };
   const DrawCounts& lastDraw() const { return mLastDraw; }
-  // How many times `CopyPixels` found something drawn into the target since it was set, read or sent: under Mesa's
+  // How many times `CopyPixels` found something drawn into the target since it was aimed at, read or sent: under Mesa's
   // software renderer each of those has its threads draw once more in the frame.
   int copiesAfterDrawing() const { return mCopiesAfterDrawing; }
 
@@ -169,14 +146,16 @@ class Gpu {
 
   // The second context, which the workers make current to send readied textures.
   class Sender;
+  // One call of a pass, as long as it runs.
+  class Call;
 
   // What a worker makes of a baked texture for the GPU.
   struct Prepared {
     // Premultiplied and turned over, one bitmap a level; none once the worker has sent them.
     std::vector<Bitmap> levels;
-    // As `GpuTexture::opaque`.
+    // As `PixelFacts::OpaqueSquares` finds them.
     std::vector<bool> opaque;
-    // The texture made and sent by the worker, in the context numbered as it says. Let go on the main thread, with the
+    // The texture made and sent by the worker, in the context that it names. Let go on the main thread, with the
     // rest of a worker's result, which deletes it if nobody took it.
     std::unique_ptr<GpuTexture> sent;
   };
@@ -184,6 +163,10 @@ class Gpu {
   // A texture on its way from `Ready` to the GPU.
   struct Readying {
     std::shared_ptr<const Texture> texture;
+    // The baked pixels that the texture had when it was asked for: a worker unpacks these, and never reads the
+    // texture, whose pixels the main thread may replace meanwhile. What is made of them goes to the texture only while
+    // they are still its own.
+    std::shared_ptr<const Bytes> packed;
     // Asked of a worker once the textures before it are sent, so that the pixels of only one are held on their way at
     // a time.
     std::optional<Completion<std::shared_ptr<Prepared>>> levels;
@@ -196,10 +179,14 @@ class Gpu {
     Completion<> ready;
   };
 
+  // The context that is open; null when none is.
+  static Gpu* Current();
   // Makes the context that `BeginOpening` made current on this thread.
   static void TakeOpening();
   // Makes the workers' context, the first time only.
   void OpenSender();
+  // Waits for a sending under way, and ends the workers' context for good.
+  void CloseSender();
   // Leaves the texture bound, with its pixels up to date.
   GpuTexture& Bind(const Texture& texture);
   void CreateTexture(const Texture& texture);
@@ -208,7 +195,14 @@ class Gpu {
   void SendPart(Readying& readying, size_t& budget);
   // For a texture that is drawn before it is ready: sends what is prepared, or leaves the texture to be made as usual.
   void FinishReadying(const Texture& texture);
+  // Makes the texture's framebuffer the first time, leaving the framebuffers bound as they were.
   unsigned FramebufferOf(const Texture& texture);
+  // Binds the target's framebuffer, for drawing and reading.
+  void Aim(const Texture* target);
+  // Of `Draw`, within a call: blending only what is not opaque where `blended`, else nothing.
+  void DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended);
+  // Of `Clear`, within a call.
+  void ClearPart(Call& call, const PixelRect& area, Color color);
   // Sends the GPU the vertices of the list's quads but those that quads drawn after them hide, and notes in `mDrawn`
   // which are left of each batch. Batches that do not reach the limit, a box in view coordinates, hide nothing.
   void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
@@ -226,15 +220,6 @@ class Gpu {
     bool wholeOnly;
   };
   SampledRun RunFrom(uint32_t batchFirst, uint32_t first, uint32_t end) const;
-  // `magnified` where no mipmap is sampled.
-  bool IsOpaque(const GpuTexture& gpu, const Texture& texture, const Rect& uv, bool magnified) const;
-  // Whether the quad paints every pixel between its corners opaquely. `gpu` holds the objects of the batch's texture,
-  // up to date; `toPixels` takes view coordinates to pixels, or is zero where the viewport is not known.
-  // `pictureAlone` where the quad is known to sample no mipmap, in a run drawn with or without them: one that stands
-  // square to the view and shrinks its picture less than half (`ShrinksLessThanHalf`), whose edges measure how far a
-  // step of a pixel goes through its picture.
-  bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, const GpuTexture* gpu,
-                      Vector2 toPixels = Vector2(0), bool pictureAlone = false) const;
   // Takes the errors that GL recorded for calls that nobody asked about, so that the calls that are asked about next
   // are not blamed for them, and logs the first.
   void TakeEarlierErrors();
@@ -247,6 +232,7 @@ class Gpu {
 
   GlSurface mSurface;
   Shaders mShaders;
+  // The target of the framebuffer bound, and the limit of the call under way; none between calls.
   const Texture* mTarget = nullptr;
   std::optional<PixelRect> mLimit;
   // Reads the texel nearest, from the picture itself.
@@ -276,7 +262,7 @@ class Gpu {
   std::vector<bool> mWholeOnly;
   std::vector<float> mQuadPixels;
   DrawCounts mLastDraw;
-  // Something was drawn into the target since it was set, read or sent.
+  // Something was drawn into the target since it was aimed at, read or sent.
   bool mDrawnIntoTarget = false;
   int mCopiesAfterDrawing = 0;
   // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first; and the quad
@@ -297,6 +283,8 @@ class Gpu {
   bool mSendFromWorkers = true;
   // Said once: a driver that recorded such an error in every frame would otherwise fill the log.
   bool mToldEarlierErrors = false;
+  // What the objects of this context hold on to, last, so that they let go of their objects only while it is whole.
+  std::shared_ptr<const void> mContext = std::make_shared<int>();
 };
 
 }  // namespace jorvel

@@ -1,0 +1,417 @@
+// Sending textures to the GPU: a picture's first upload and its changes, and the readying of baked pictures ahead of
+// their first draw, on a worker and from a context of its own.
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <mutex>
+
+#include "engine/async/workers.h"
+#include "engine/render/gl/gl_calls.h"
+#include "engine/render/gl/gpu.h"
+
+namespace jorvel {
+namespace {
+
+constexpr int kLastMipLevel = Sampling::kLastMipLevel;
+
+void SetSampling(const Sampling& sampling) {
+  const GLint filter = sampling.smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = sampling.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, sampling.mipmaps ? kLastMipLevel : 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+// Half the picture each way, each pixel the mean of the four that it covers (the last row or column counting twice
+// where the size is odd), as GL makes a mipmap.
+Bitmap Halved(const Bitmap& pixels) {
+  Bitmap half(std::max(pixels.width() / 2, 1), std::max(pixels.height() / 2, 1), pixels.format());
+  const int channels = pixels.channels();
+  for (int y = 0; y < half.height(); ++y) {
+    const uint8_t* top = pixels.Row(std::min(2 * y, pixels.height() - 1));
+    const uint8_t* bottom = pixels.Row(std::min(2 * y + 1, pixels.height() - 1));
+    uint8_t* out = half.Row(y);
+    for (int x = 0; x < half.width(); ++x) {
+      const int left = std::min(2 * x, pixels.width() - 1) * channels;
+      const int right = std::min(2 * x + 1, pixels.width() - 1) * channels;
+      for (int c = 0; c < channels; ++c) {
+        *out++ = static_cast<uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
+GLenum FormatOf(const Bitmap& pixels) { return pixels.format() == PixelFormat::Rgba ? GL_RGBA : GL_RED; }
+
+// What the GPU is given of a whole picture: premultiplied, turned over, and with its mipmaps, each pixel of a level the
+// mean of the four below it. Mesa's software renderer makes mipmaps by drawing, and waits for all that was drawn
+// before, 10 to 100 ms for a large atlas. Needs no GL, so that a worker can do it.
+std::vector<Bitmap> PreparedLevels(Bitmap pixels, bool mipmaps) {
+  pixels.Premultiply();
+  pixels.FlipVertically();
+  std::vector<Bitmap> levels;
+  levels.push_back(std::move(pixels));
+  for (int level = 1; mipmaps && level <= kLastMipLevel; ++level) levels.push_back(Halved(levels.back()));
+  return levels;
+}
+
+// Writes those rows of a prepared level into the bound texture, whose storage holds that level.
+void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
+  glTexSubImage2D(GL_TEXTURE_2D, index, 0, firstRow, level.width(), rows, FormatOf(level), GL_UNSIGNED_BYTE,
+                  level.Row(firstRow));
+}
+
+// Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here, as
+// `PreparedLevels` says; a part's by GL.
+void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
+  const bool whole = !pixels.empty() && pixels.width() == texture.width() && pixels.height() == texture.height();
+  if (whole) {
+    const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), texture.sampling().mipmaps);
+    for (size_t level = 0; level < levels.size(); ++level) {
+      SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
+    }
+    return;
+  }
+  pixels.Premultiply();
+  pixels.FlipVertically();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
+                  FormatOf(pixels), GL_UNSIGNED_BYTE, pixels.Row(0));
+  if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// A new texture in the current context, bound, with room for each of the picture's levels: cleared where `cleared`,
+// else undefined. Touches nothing but GL and the picture's size and sampling, so that a worker can call it in a context
+// of its own.
+unsigned NewTextureStorage(Vector2Int pictureSize, const Sampling& sampling, PixelFormat format, bool cleared = false) {
+  unsigned name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  SetSampling(sampling);
+  const bool oneChannel = format == PixelFormat::OneChannel;
+  if (oneChannel) {
+    // Read as premultiplied white.
+    for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+      glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+  }
+  Vector2Int size = glm::max(pictureSize, Vector2Int(1));
+  const int lastLevel = sampling.mipmaps ? kLastMipLevel : 0;
+  // A texture of one level is cleared through a framebuffer, which needs no picture of zeros as large as itself
+  // beside it; every level of a mipmapped one takes its zeros from the first's.
+  const bool zeroed = cleared && lastLevel > 0;
+  const std::vector<uint8_t> zeros(zeroed ? static_cast<size_t>(size.x) * size.y * (oneChannel ? 1 : 4) : 0);
+  for (int level = 0; level <= lastLevel; ++level, size = glm::max(size / 2, Vector2Int(1))) {
+    glTexImage2D(GL_TEXTURE_2D, level, oneChannel ? GL_R8 : GL_RGBA8, size.x, size.y, 0, oneChannel ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, zeroed ? zeros.data() : nullptr);
+  }
+  if (cleared && !zeroed) ClearWhole(name);
+  return name;
+}
+
+// The texture's objects, bound, with room for each of its levels, as `NewTextureStorage` makes them.
+std::unique_ptr<GpuTexture> NewGpuTexture(std::weak_ptr<const void> context, const Texture& texture, PixelFormat format,
+                                          bool cleared = false) {
+  auto gpu = std::make_unique<GpuTexture>();
+  gpu->context = std::move(context);
+  gpu->texture = NewTextureStorage({texture.width(), texture.height()}, texture.sampling(), format, cleared);
+  return gpu;
+}
+
+bool InThisContext(const std::unique_ptr<GpuTexture>& gpu) { return gpu && gpu->InThisContext(); }
+
+}  // namespace
+
+// Mesa's software renderer clears a new texture's storage as it is made, tens of milliseconds for a large atlas on
+// fresh memory, which no sending in parts spreads. So a worker makes and fills readied textures in this context, which
+// shares the window's textures, and hands them over once they are whole.
+class Gpu::Sender {
+ public:
+  // For a context in the share group of the current one, or null where there is none to share.
+  static std::shared_ptr<Sender> Open() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLContext shared = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || shared == EGL_NO_CONTEXT) return nullptr;
+    EGLint id = 0;
+    EGLint count = 0;
+    EGLConfig config = nullptr;
+    if (!eglQueryContext(display, shared, EGL_CONFIG_ID, &id)) return nullptr;
+    const std::array<EGLint, 3> wanted{EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(display, wanted.data(), &config, 1, &count) || count != 1) return nullptr;
+    return std::make_shared<Sender>(display, config, shared);
+  }
+
+  Sender(EGLDisplay display, EGLConfig config, EGLContext shared)
+      : mDisplay(display), mConfig(config), mShared(shared) {}
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+  ~Sender() { Close(); }
+
+  // Runs `send` on the calling thread with the context current, one thread at a time, and returns once what it sent
+  // is on the GPU. The context is made here, off the main thread, the first time after a rest. False, without running
+  // `send`, once closed or where the driver gives no such context.
+  bool Send(const std::function<void()>& send) {
+    const std::scoped_lock lock(mMutex);
+    if (!Make() || !eglBindAPI(EGL_OPENGL_ES_API) || !eglMakeCurrent(mDisplay, mSurface, mSurface, mContext)) {
+      return false;
+    }
+    const auto release = [&] { eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); };
+    try {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      send();
+      // The other context may use the texture only once all of it is done here.
+      glFinish();
+    } catch (...) {
+      release();
+      throw;
+    }
+    release();
+    return true;
+  }
+
+  // Ends the context until the next sending: Mesa's software renderer holds some megabytes for each, and its threads.
+  // What it sent stays, since the window's context shares it.
+  void Rest() {
+    const std::scoped_lock lock(mMutex);
+    End();
+  }
+
+  // Waits for a sending under way, and ends the context for good, before the window's context goes.
+  void Close() {
+    const std::scoped_lock lock(mMutex);
+    End();
+    mClosed = true;
+  }
+
+ private:
+  bool Make() {
+    if (mContext != EGL_NO_CONTEXT) return true;
+    if (mClosed) return false;
+    // It draws nothing, so it needs no surface where the driver allows that; else the smallest.
+    if (!epoxy_has_egl_extension(mDisplay, "EGL_KHR_surfaceless_context")) {
+      const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+      mSurface = eglCreatePbufferSurface(mDisplay, mConfig, size.data());
+    }
+    const std::array<EGLint, 3> version{EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    mContext = eglCreateContext(mDisplay, mConfig, mShared, version.data());
+    if (mContext == EGL_NO_CONTEXT) End();
+    // A driver that cannot is not asked again.
+    mClosed = mContext == EGL_NO_CONTEXT;
+    return !mClosed;
+  }
+
+  void End() {
+    if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, std::exchange(mContext, EGL_NO_CONTEXT));
+    if (mSurface != EGL_NO_SURFACE) eglDestroySurface(mDisplay, std::exchange(mSurface, EGL_NO_SURFACE));
+  }
+
+  std::mutex mMutex;
+  EGLDisplay mDisplay;
+  EGLConfig mConfig;
+  EGLContext mShared;
+  EGLContext mContext = EGL_NO_CONTEXT;
+  EGLSurface mSurface = EGL_NO_SURFACE;
+  bool mClosed = false;
+};
+
+GpuTexture::~GpuTexture() {
+  if (!InThisContext()) return;
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &stencil);
+  glDeleteTextures(1, &texture);
+}
+
+// A texture that only drawing fills, such as a render texture, starts transparent. Its zeros go to GL as they are: they
+// need no premultiplying, turning over or halving, which for the screen's picture held the first frame back by 7 to
+// 12 ms.
+void Gpu::CreateTexture(const Texture& texture) {
+  TakeEarlierErrors();
+  texture.mStale = {};
+  texture.mGpu = NewGpuTexture(mContext, texture, texture.mPixels.format(), !texture.hasPixels());
+  if (texture.hasPixels()) {
+    Bitmap pixels = texture.Texture::ReadPixels();
+    if (!texture.mFacts.knowsSquares()) texture.mFacts.FindOpaque(pixels, pixels.area());
+    Upload(texture, std::move(pixels), 0, 0);
+  } else {
+    // What was drawn into it in another context is gone.
+    texture.mFacts.Replaced();
+  }
+  // One that GL could not take is not kept as if it had: its next draw tries again.
+  if (const std::string errors = TakeErrors(); !errors.empty()) {
+    texture.mGpu.reset();
+    throw GraphicsError(
+        fmt::format("cannot draw: a picture of {} x {} was refused ({})", texture.width(), texture.height(), errors));
+  }
+}
+
+Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
+  const auto listed = std::ranges::find(mReadying, texture, &Readying::texture);
+  if (listed != mReadying.end()) return listed->ready;
+  Completion<> ready;
+  if (InThisContext(texture->mGpu) || !texture->mPacked) {
+    ready.Set();
+    return ready;
+  }
+  OpenSender();
+  std::shared_ptr<const Bytes> packed = texture->mPacked;
+  mReadying.push_back({.texture = std::move(texture), .packed = std::move(packed), .ready = ready});
+  return ready;
+}
+
+bool Gpu::IsReadying() { return Current() && !Current()->mReadying.empty(); }
+
+void Gpu::SendReadied() {
+  Gpu* const gpu = Current();
+  if (!gpu || gpu->mReadying.empty()) return;
+  std::vector<Readying>& readying = gpu->mReadying;
+  size_t budget = kReadiedBytesAFrame;
+  for (Readying& each : readying) {
+    const Texture& texture = *each.texture;
+    // A texture that nobody holds any longer, that a draw made meanwhile, or whose pixels were replaced since, needs
+    // nothing more.
+    each.done |= each.texture.use_count() == 1 || InThisContext(texture.mGpu) || texture.mPacked != each.packed;
+    if (each.done) continue;
+    if (!each.levels) {
+      std::shared_ptr<Sender> sender = gpu->mSendFromWorkers ? gpu->mSender : nullptr;
+      gpu->mSenderAwake |= sender != nullptr;
+      each.levels = RunOnWorker([packed = each.packed, size = Vector2Int(texture.width(), texture.height()),
+                                 sampling = texture.sampling(), sender = std::move(sender),
+                                 context = std::weak_ptr<const void>(gpu->mContext)] {
+        auto prepared = std::make_shared<Prepared>();
+        Bitmap pixels = Texture::Unpacked(*packed, size.x, size.y);
+        prepared->opaque = PixelFacts::OpaqueSquares(pixels);
+        prepared->levels = PreparedLevels(std::move(pixels), sampling.mipmaps);
+        if (!sender) return prepared;
+        unsigned name = 0;
+        sender->Send([&] {
+          name = NewTextureStorage(size, sampling, prepared->levels.front().format());
+          for (size_t level = 0; level < prepared->levels.size(); ++level) {
+            const Bitmap& pixels = prepared->levels[level];
+            SendRows(pixels, static_cast<int>(level), 0, pixels.height());
+          }
+          // What the worker's context could not take, the main thread sends in parts, and says so if it cannot either.
+          if (!TakeErrors().empty()) {
+            glDeleteTextures(1, &name);
+            name = 0;
+          }
+        });
+        if (name != 0) {
+          prepared->sent = std::make_unique<GpuTexture>();
+          prepared->sent->context = context;
+          prepared->sent->texture = name;
+          prepared->levels.clear();
+        }
+        return prepared;
+      });
+    }
+    if (!each.levels->Ready()) break;
+    gpu->SendPart(each, budget);
+    if (!each.done) break;
+  }
+  // Set after the list is done with, since the tasks that wait go on inside the call and may ready more.
+  std::vector<Completion<>> finished;
+  std::erase_if(readying, [&](const Readying& each) {
+    if (each.done) finished.push_back(each.ready);
+    return each.done;
+  });
+  if (readying.empty() && std::exchange(gpu->mSenderAwake, false)) {
+    RunOnWorker([sender = gpu->mSender] { sender->Rest(); });
+  }
+  for (const Completion<>& each : finished) each.Set();
+}
+
+void Gpu::SendPart(Readying& readying, size_t& budget) {
+  std::shared_ptr<Prepared> prepared;
+  try {
+    prepared = readying.levels->Result();
+  } catch (const std::exception&) {
+    // The draw that needs the texture reports what is wrong with it.
+    readying.done = true;
+    return;
+  }
+  const Texture& texture = *readying.texture;
+  if (texture.mPacked != readying.packed) {
+    // Made of pixels that the texture no longer has: its draw sends those it has.
+    readying.gpu.reset();
+    readying.done = true;
+    return;
+  }
+  if (prepared->sent && !prepared->sent->InThisContext()) {
+    // Sent to a context that has gone since: prepared again for this one.
+    readying.levels.reset();
+    return;
+  }
+  if (prepared->sent) {
+    // Sent whole by a worker, to this context's share group.
+    texture.mGpu = std::move(prepared->sent);
+    if (!texture.mFacts.knowsSquares()) texture.mFacts.TakeSquares(std::move(prepared->opaque), texture.width());
+    texture.mStale = {};
+    readying.done = true;
+    return;
+  }
+  const std::vector<Bitmap>& levels = prepared->levels;
+  TakeEarlierErrors();
+  if (!readying.gpu) readying.gpu = NewGpuTexture(mContext, texture, levels.front().format());
+  glBindTexture(GL_TEXTURE_2D, readying.gpu->texture);
+  for (; readying.level < levels.size() && budget > 0; ++readying.level, readying.row = 0) {
+    const Bitmap& level = levels[readying.level];
+    const size_t rowBytes = static_cast<size_t>(level.width()) * level.channels();
+    // Counted in bytes' width: a budget without limit, as a draw that needs the texture gives, is no row count.
+    const auto rows = static_cast<int>(
+        std::min(static_cast<size_t>(level.height() - readying.row), std::max<size_t>(budget / rowBytes, 1)));
+    SendRows(level, static_cast<int>(readying.level), readying.row, rows);
+    if (!TakeErrors().empty()) {
+      // Left to be made by the draw that needs it, which reports what is wrong.
+      readying.gpu.reset();
+      readying.done = true;
+      return;
+    }
+    budget -= std::min(budget, rowBytes * rows);
+    readying.row += rows;
+    if (readying.row < level.height()) return;
+  }
+  if (readying.level < levels.size()) return;
+  if (!texture.mFacts.knowsSquares()) texture.mFacts.TakeSquares(prepared->opaque, texture.width());
+  texture.mGpu = std::move(readying.gpu);
+  texture.mStale = {};
+  readying.done = true;
+}
+
+void Gpu::FinishReadying(const Texture& texture) {
+  const auto listed = std::ranges::find(mReadying, &texture, [](const Readying& each) { return each.texture.get(); });
+  if (listed == mReadying.end() || listed->done) return;
+  size_t unlimited = SIZE_MAX;
+  if (listed->levels && listed->levels->Ready()) SendPart(*listed, unlimited);
+  listed->done = true;
+}
+
+void Gpu::OpenSender() {
+  if (!std::exchange(mTriedSender, true)) mSender = Sender::Open();
+}
+
+void Gpu::CloseSender() {
+  if (mSender) mSender->Close();
+}
+
+GpuTexture& Gpu::Bind(const Texture& texture) {
+  if (!mReadying.empty() && !InThisContext(texture.mGpu)) FinishReadying(texture);
+  if (!InThisContext(texture.mGpu)) CreateTexture(texture);
+  glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
+  if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
+    TakeEarlierErrors();
+    Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
+    if (const std::string errors = TakeErrors(); !errors.empty()) {
+      texture.mStale = stale;
+      throw GraphicsError(fmt::format("cannot draw: a change of {} x {} pixels to a picture was refused ({})",
+                                      stale.width, stale.height, errors));
+    }
+  }
+  return *texture.mGpu;
+}
+
+}  // namespace jorvel
