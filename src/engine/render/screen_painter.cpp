@@ -59,7 +59,8 @@ bool ScreenPainter::PaintChanges(Vector2Int size) {
   mLast = 1 - mLast;
 
   const PixelRect whole{0, 0, size.x, size.y};
-  const bool fresh = !mPicture || mPicture->size() != Vector2(size);
+  // A picture made in a context that has gone since holds nothing of the last paint.
+  const bool fresh = !mPicture || mPicture->size() != Vector2(size) || !Gpu::Get().Holds(*mPicture);
   if (fresh) {
     mPicture = std::make_unique<RenderTexture>(size.x, size.y);
     // What a pass costs follows the picture's size.

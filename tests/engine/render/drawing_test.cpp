@@ -897,6 +897,19 @@ TEST_F(Drawing, TexturesOutliveTheirContext) {
   EXPECT_EQ(PixelAt(0, 0), kWhite);
 }
 
+// What a painter painted goes with its context; its pictures' textures do not. The next paint repaints it all, though
+// its lists are as they were.
+TEST_F(Drawing, APaintersPictureLostWithItsContextIsPaintedWholeAgain) {
+  Show(R"(
+    Sprite: {SpriteRenderer: {sprite: a/White}})");
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  Gpu::Close();
+  StepFrames();
+  EXPECT_TRUE(painter.Paint({100, 100}));
+  EXPECT_TRUE(painter.picture()->ReadPixels() == RenderSystem::Get().CaptureScreen(Vector2Int(100, 100)));
+}
+
 // GL says that a call failed only when asked, and otherwise goes on: a picture that it could not take would be drawn
 // black, and a read that it refused would leave what was in the memory read into. Each says so instead.
 TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
