@@ -24,6 +24,8 @@ bool IsMark(char32_t character) { return Unicode::CategoryOf(character) == Unico
 
 // A line that ends at a preferred break is kept unless it would be less than this share of the width.
 constexpr float kShortestPreferredLine = 0.5f;
+// Nor does a last line take a whole word from the line above where that leaves it less than a third full.
+constexpr float kShortestLineAbove = 1.0f / 3;
 
 bool IsLetter(char32_t character) {
   using enum Unicode::Category;
@@ -151,8 +153,9 @@ class ShapedText::Typesetter {
     return static_cast<int>(mCharacters.size());
   }
 
-  // A paragraph does not end on a line of one character and its stops, as "す。": the line before gives it its last
-  // character, or its last word, when the two then fit.
+  // A paragraph does not end on a line of one character and its stops, as "す。": the line before gives it what lies
+  // after its last break, when the two then fit. Rather a whole word, as "みんなの|プレゼントだ。", than the nearest
+  // character, as "みんなのプレゼン|トだ。", unless that leaves the line above less than a third full.
   int KeepCompany(int begin, int end, float width) const {
     const int count = static_cast<int>(mCharacters.size());
     if (end >= count || !IsWordCharacter(mCharacters[end])) return end;
@@ -162,10 +165,14 @@ class ShapedText::Typesetter {
     int after = last;
     while (after < count && Unicode::IsWhiteSpace(mCharacters[after]) && !IsLineBreak(mCharacters[after])) ++after;
     if (after < count && !IsLineBreak(mCharacters[after])) return end;
-    for (int pulled = end - 1; pulled > begin; --pulled) {
-      if (mShaped.mBreaks[pulled - 1] != BreakAfter::Never) return WidthOf(pulled, last) <= width ? pulled : end;
+    int nearest = end;
+    for (int pulled = end - 1; pulled > begin && WidthOf(pulled, last) <= width; --pulled) {
+      if (mShaped.mBreaks[pulled - 1] == BreakAfter::Never) continue;
+      if (nearest == end) nearest = pulled;
+      if (MayCutWord(mCharacters[pulled - 1], mCharacters[pulled])) continue;
+      return WidthOf(begin, pulled) >= width * kShortestLineAbove ? pulled : nearest;
     }
-    return end;
+    return nearest;
   }
 
   void AddLine(int begin, int end) {

@@ -53,6 +53,10 @@ TEST(TextLayoutTest, BreaksLines) {
       {"あいうえおかす！」\nきく", 70, {"あいうえお", "かす！」\n", "きく"}},
       {"あいうえおか、す。", 70, {"あいうえお", "か、す。"}},
       {"あいす。", 20, {"あい", "す。"}},
+      // Rather a whole word than the nearest character, unless the line above is left less than a third full.
+      {"みんなのプレゼントだ。", 100, {"みんなの", "プレゼントだ。"}},
+      {"みハートをもらえます。", 90, {"みハートを", "もらえます。"}},
+      {"みプレゼントだ。", 70, {"みプレゼン", "トだ。"}},
       {"あい", 0, {"あ", "い"}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);
