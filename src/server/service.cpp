@@ -120,16 +120,8 @@ Reply Service::Answer(const Request& request) {
       const Found found = Find(request);
       Reply reply;
       const auto answer = [&](Context& context) { reply = Dispatch(found, request, context); };
-      bool answered = false;
-      if (OnlyReads(found.endpoint)) {
-        try {
-          Read(answer);
-          answered = true;
-        } catch (const ReadOnlyError&) {
-          // It would change something after all: the writer answers it from the start.
-        }
-      }
-      if (!answered) Transact(answer);
+      // One that would change something after all is answered by the writer from the start.
+      if (!OnlyReads(found.endpoint) || !ReadIfItCan(answer)) Transact(answer);
       const std::lock_guard lock(mMutex);
       if (reply.endpoint) mServed.insert(*reply.endpoint);
       return reply;
@@ -198,24 +190,7 @@ void Service::Transact(const std::function<void(Context&)>& work) {
 // as a full disk, undoes the whole batch, and its requests run again one at a time, so that each meets the failure or
 // not as it would alone.
 void Service::RunBatch(const std::vector<Job*>& batch) {
-  if (batch.size() > 1) {
-    try {
-      mWriter.Transact([&] {
-        for (Job* job : batch) {
-          try {
-            mWriter.Attempt([&] { RunOn(mWriter, &mBonusSessions, job->work); });
-          } catch (const DatabaseError&) {
-            throw;
-          } catch (...) {
-            job->failure = std::current_exception();
-          }
-        }
-      });
-      return;
-    } catch (const DatabaseError&) {
-      // Each goes again alone.
-    }
-  }
+  if (batch.size() > 1 && CommitTogether(batch)) return;
   for (Job* job : batch) {
     job->failure = nullptr;
     try {
@@ -223,6 +198,34 @@ void Service::RunBatch(const std::vector<Job*>& batch) {
     } catch (...) {
       job->failure = std::current_exception();
     }
+  }
+}
+
+bool Service::CommitTogether(const std::vector<Job*>& batch) {
+  try {
+    mWriter.Transact([&] {
+      for (Job* job : batch) {
+        try {
+          mWriter.Attempt([&] { RunOn(mWriter, &mBonusSessions, job->work); });
+        } catch (const DatabaseError&) {
+          throw;
+        } catch (...) {
+          job->failure = std::current_exception();
+        }
+      }
+    });
+    return true;
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
+bool Service::ReadIfItCan(const std::function<void(Context&)>& work) {
+  try {
+    Read(work);
+    return true;
+  } catch (const ReadOnlyError&) {
+    return false;
   }
 }
 
