@@ -53,8 +53,10 @@ bool PuzzleGame::IsIdle() const {
     case STATE::RESULT: break;
     default: return false;
   }
+  // A win's bonus has been played out by its result, though the flag stays up for the counts.
+  const bool inBonus = mClearBonusDoing && mState != STATE::RESULT;
   return IsSettled() && mIsAllStayState && mPuzzleInvokers.empty() && !IsExistSPMixEffect() && mTravellingLights == 0 &&
-         !IsPraising() && !mFennickPowerDoing && !mShuffling && !mClearBonusDoing;
+         !IsPraising() && !mFennickPowerDoing && !mShuffling && !inBonus;
 }
 
 namespace {
