@@ -6,12 +6,27 @@
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/save/user_data_manager.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/screen_reader.h"
 
 namespace jorvel {
+namespace {
+
+// The lowest and the highest of the corners.
+std::pair<Vector3, Vector3> Extent(const std::array<Vector3, 4>& corners) {
+  Vector3 low = corners[0];
+  Vector3 high = corners[0];
+  for (const Vector3& corner : corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {low, high};
+}
+
+}  // namespace
 
 ScreenTest::ScreenTest() { OpenMainScene(); }
 
@@ -109,6 +124,19 @@ void ScreenTest::Shot(std::string_view name) {
   if (!folder) return;
   const std::filesystem::path file = std::filesystem::path(folder) / fmt::format("{}.png", name);
   EXPECT_FALSE(ReplaceFile(file, RenderSystem::Get().CaptureScreen().EncodePng()));
+}
+
+void ScreenTest::ExpectEveryPartWithin(Transform& rect, std::initializer_list<std::string_view> beyond) {
+  constexpr float kSlack = 0.01f;
+  const auto [low, high] = Extent(rect.WorldCorners());
+  for (const Ref<Graphic>& graphic : rect.sceneObject().GetComponentsInChildren<Graphic>()) {
+    const SceneObject& part = graphic->sceneObject();
+    if (std::ranges::find(beyond, part.name()) != beyond.end()) continue;
+    const auto [partLow, partHigh] = Extent(part.transform().WorldCorners());
+    EXPECT_TRUE(partLow.x >= low.x - kSlack && partLow.y >= low.y - kSlack && partHigh.x <= high.x + kSlack &&
+                partHigh.y <= high.y + kSlack)
+        << part.name() << " reaches beyond " << rect.sceneObject().name();
+  }
 }
 
 void ScreenTest::ExpectWrappedBetweenWords(Text& text) {

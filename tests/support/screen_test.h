@@ -62,6 +62,8 @@ class ScreenTest : public ContentTest {
 
   // Writes NAME.png into the folder that JORVEL_SHOTS names. Without that variable it does nothing.
   void Shot(std::string_view name);
+  // Fails for each graphic under the rect that reaches beyond it, but those of the objects named in `beyond`.
+  static void ExpectEveryPartWithin(Transform& rect, std::initializer_list<std::string_view> beyond);
   // Fails unless the text takes more than one line, and each line but the last ends in the space that it broke at.
   static void ExpectWrappedBetweenWords(Text& text);
 

@@ -19,9 +19,9 @@
 #include "game/save/user_data.h"
 #include "game/social/sharing/share_util.h"
 #include "game/story/partner/partner.h"
+#include "game/story/partner/partner_card.h"
 #include "game/story/partner/partner_viewer.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
-#include "game/ui/screen/screen_util.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
@@ -38,9 +38,6 @@ constexpr float kEffectFadeSeconds = 1;
 constexpr float kSkippedDecoration = 0.6f;
 // The squash on arrival: up, down, and back.
 constexpr std::array<std::pair<float, float>, 3> kSquash{{{1.2f, 0.048f}, {0.95f, 0.033f}, {1, 0.016f}}};
-constexpr Vector2 kSharedArea{400, 400};
-constexpr float kSharedLift = 50;
-constexpr int kSharedPixels = 512;
 constexpr Color kShareFilter{0, 0, 0, 0.75f};
 
 std::string PartnerName(int partnerId) {
@@ -239,14 +236,16 @@ Task<> GetPartnerPopup::ShareRoutine() {
   PopupManager& popups = PopupManager::Instance();
   popups.SetBlackFilterColor(kShareFilter);
   mState = State::SHARE;
-  const Vector2 size = ScreenUtil::GetLogicScreenSize();
-  const Vector2 corner = size / 2.0f - kSharedArea / 2.0f + Vector2(0, kSharedLift);
-  Completion<std::shared_ptr<Texture>> captured;
-  ScreenUtil::GetScreenShotTexture(captured, {corner.x, corner.y, kSharedArea.x, kSharedArea.y}, kSharedPixels);
-  std::shared_ptr<Texture> picture = co_await captured;
+  // The picture is the partner alone, whole, drawn apart from the screen: no button of the popup, nor its edges.
+  const std::string name = PartnerName(mPartnerId);
+  std::shared_ptr<Texture> picture = co_await ShareCard::DrawOnce<PartnerCard>(
+      AddressableKeyEnum::PartnerCard, "partner",
+      [name, partner = mPartnerViewer->GetRenderTexture()](PartnerCard& card) { card.Show(name, partner); });
   if (picture) {
-    ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_05", {PartnerName(mPartnerId)}), picture.get());
+    ShareUtil::Post(ShareUtil::ShareText("COMMON_SHARE_05", {name}), picture.get());
     ActionLogManager::Send_sns_posts({.type = 0, .place = ActionLog::SharePlace::NewPartner}, true);
+  } else {
+    ShareUtil::TellPictureNotDrawn();
   }
   picture.reset();
   QTXNative::NativeGC();

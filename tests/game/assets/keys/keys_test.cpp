@@ -19,18 +19,18 @@ using Key = AddressableKeyEnum;
 using State = AnimatorStateNameEnum;
 
 TEST(AddressableKeys, EveryKeyGoesToItsAddressAndBack) {
-  // The suspended account's popup and the shared score's card came later, and ship with the game: the title shows the
-  // one before any download, and the other is drawn on a board that needs none.
+  // The suspended account's popup and the cards of a shared score and partner came later, and ship with the game: the
+  // title shows the one before any download, and the others are drawn where none is needed.
   constexpr int kFirstLaterBuiltIn = 2578;
-  ASSERT_EQ(Entries().size(), 2579u);
-  for (int value = 1; value <= 2579; ++value) {
+  ASSERT_EQ(Entries().size(), 2580u);
+  for (int value = 1; value <= 2580; ++value) {
     EXPECT_EQ(ConvertFromAddress(GetAddress(Key{value})), Key{value});
     EXPECT_EQ(Find(Key{value})->IsBuiltIn(), value <= 466 || value >= kFirstLaterBuiltIn);
   }
   for (const char* unknown : {"", "picture00", "TalkUIAtlas", "FOTHummingStdE_SDF_Yellow"}) {
     EXPECT_EQ(ConvertFromAddress(unknown), kNoKey) << unknown;
   }
-  for (const int value : {0, -1, 2580, INT32_MIN}) {
+  for (const int value : {0, -1, 2581, INT32_MIN}) {
     EXPECT_EQ(GetAddress(Key{value}), "");
     EXPECT_EQ(GetAssetPath(Key{value}), "");
     EXPECT_THAT(GetSameGroup(Key{value}), ElementsAre(Key{value}));
@@ -64,7 +64,7 @@ TEST(AddressableKeys, EachKindOfAssetHasItsKeys) {
   std::map<std::string, int> counts;
   for (const AddressableEntry& entry : Entries()) ++counts[std::filesystem::path(entry.assetPath).extension()];
   const std::map<std::string, int> expected = {
-      {".bytes", 1309}, {".prefab", 580}, {".spriteatlas", 206}, {".wav", 151}, {"", 148},      {".asset", 89},
+      {".bytes", 1309}, {".prefab", 581}, {".spriteatlas", 206}, {".wav", 151}, {"", 148},      {".asset", 89},
       {".png", 46},     {".mat", 37},     {".controller", 4},    {".anim", 4},  {".shader", 2}, {".FBX", 2},
       {".otf", 1}};
   EXPECT_EQ(counts, expected);

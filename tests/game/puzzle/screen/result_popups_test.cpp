@@ -1,5 +1,4 @@
 #include "engine/base/files.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
@@ -18,17 +17,6 @@ namespace {
 // The score card's skies, by day and by night.
 constexpr Color32 kDay{0x8F, 0xD3, 0xFF, 0xFF};
 constexpr Color32 kNight{0x34, 0x46, 0x7E, 0xFF};
-
-// The lowest and the highest of the corners.
-std::pair<Vector3, Vector3> Extent(const std::array<Vector3, 4>& corners) {
-  Vector3 low = corners[0];
-  Vector3 high = corners[0];
-  for (const Vector3& corner : corners) {
-    low = glm::min(low, corner);
-    high = glm::max(high, corner);
-  }
-  return {low, high};
-}
 
 class ResultPopupsTest : public ScreenTest {
  protected:
@@ -125,7 +113,8 @@ TEST_F(ResultPopupsTest, TheScoreCardShowsItsResultWithEveryPartWhole) {
   for (const auto& [result, title, mark, sky] : cases) {
     SCOPED_TRACE(title);
     const Ref<ScoreCard> card = Instantiate<ScoreCard>(Key::ScoreCard);
-    const auto picture = Finish(card->Draw(result));
+    card->Show(result);
+    const auto picture = Finish(card->Render());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), ScoreCard::kPixels);
     EXPECT_EQ(picture->ReadPixels().Pixel(0, ScoreCard::kPixels - 1), sky);
@@ -143,16 +132,7 @@ TEST_F(ResultPopupsTest, TheScoreCardShowsItsResultWithEveryPartWhole) {
               std::to_string(result.score));
     EXPECT_EQ(root.Find("Canvas/Window/Score/Best")->sceneObject().activeSelf(), result.newBest);
 
-    const Ref<Transform> canvas = root.Find("Canvas");
-    const auto [low, high] = Extent(canvas->WorldCorners());
-    for (const Ref<Graphic>& graphic : canvas->sceneObject().GetComponentsInChildren<Graphic>()) {
-      const SceneObject& part = graphic->sceneObject();
-      if (part.name() == "Rays") continue;
-      const auto [partLow, partHigh] = Extent(part.transform().WorldCorners());
-      EXPECT_TRUE(partLow.x >= low.x - 0.01f && partLow.y >= low.y - 0.01f && partHigh.x <= high.x + 0.01f &&
-                  partHigh.y <= high.y + 0.01f)
-          << part.name() << " reaches beyond the picture";
-    }
+    ExpectEveryPartWithin(*root.Find("Canvas"), {"Rays"});
     card->sceneObject().Destroy();
   }
 }

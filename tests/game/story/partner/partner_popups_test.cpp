@@ -1,8 +1,15 @@
 #include "game/story/partner/partner_popups.h"
 
+#include "engine/base/files.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/save/commerce/act_record.h"
 #include "game/story/partner/partner.h"
+#include "game/story/partner/partner_card.h"
+#include "game/ui/popups/common_popup.h"
+#include "platform/device/local_device.h"
+#include "support/gl_refusals.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -13,6 +20,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr int kPartner = 20002;
+// The partner card's sky.
+constexpr Color32 kSky{0x8F, 0xD3, 0xFF, 0xFF};
 
 class PartnerPopupsTest : public ScreenTest {
  protected:
@@ -65,6 +74,58 @@ TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
   PressBack();
   EXPECT_THAT(mAnswers, ElementsAre(Selected::OK));
   EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+// The new partner is shared as a picture of it alone, drawn whole for the purpose: square, the card's own sky in its
+// corners where a crop of the screen would cut the popup's window, its share button and its texts. A picture that
+// cannot be read back shares nothing, and the player is told so.
+TEST_F(PartnerPopupsTest, TheNewPartnerIsSharedAsAPictureOfItAlone) {
+  Welcome();
+  Tap("BtnShare");
+  UntilPopup<CommonPopup>(Key::CommonPopup);
+  ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
+  EXPECT_EQ(LocalDevice::Current().Clipboard(), "Meet Zephlin, my new travel partner in Jorvel!");
+  const Bitmap picture = Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value();
+  ASSERT_EQ(picture.width(), ShareCard::kPixels);
+  ASSERT_EQ(picture.height(), ShareCard::kPixels);
+  for (const auto& [x, y] : {std::pair{0, 0},
+                             {ShareCard::kPixels - 1, 0},
+                             {0, ShareCard::kPixels - 1},
+                             {ShareCard::kPixels - 1, ShareCard::kPixels - 1}}) {
+    EXPECT_EQ(picture.Pixel(x, y), kSky) << x << ", " << y;
+  }
+  PressBack();
+  EXPECT_EQ(Find<GetPartnerPopup>("GetPartnerPopup")->CurrentState(), GetPartnerPopup::State::IDLE);
+
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    ExpectLoggedWarning("The partner's picture could not be read back");
+    Tap("BtnShare");
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+  }
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("The picture could not be drawn, so nothing was shared.")));
+  EXPECT_EQ(LocalDevice::Current().shares.size(), 1);
+  PressBack();
+  EXPECT_EQ(Find<GetPartnerPopup>("GetPartnerPopup")->CurrentState(), GetPartnerPopup::State::IDLE);
+  EXPECT_TRUE(IsShown("BtnShare"));
+}
+
+// The card shows the partner that its viewer draws, and its name, each part whole within the picture: only the rays
+// behind the partner reach beyond its edges.
+TEST_F(PartnerPopupsTest, ThePartnerCardShowsThePartnerWithEveryPartWhole) {
+  Welcome();
+  const auto partner = Find<RawImage>("Stage/Screen")->texture();
+  ASSERT_TRUE(partner);
+  const Ref<PartnerCard> card = Instantiate<PartnerCard>(Key::PartnerCard);
+  card->Show("Zephlin", partner);
+  const auto picture = Finish(card->Render());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), ShareCard::kPixels);
+  EXPECT_EQ(picture->ReadPixels().Pixel(0, 0), kSky);
+  Transform& root = card->transform();
+  EXPECT_EQ(root.Find("Canvas/Plate/Name")->sceneObject().GetComponent<Text>()->text(), "Zephlin");
+  EXPECT_EQ(root.Find("Canvas/Stage/Partner")->sceneObject().GetComponent<RawImage>()->texture(), partner);
+  ExpectEveryPartWithin(*root.Find("Canvas"), {"Rays"});
 }
 
 TEST_F(PartnerPopupsTest, DuringAPuzzleThePartnerCanOnlyBeGreeted) {

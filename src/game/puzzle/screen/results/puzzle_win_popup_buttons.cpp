@@ -1,10 +1,7 @@
 // The five buttons, and the two videos behind them.
-#include "engine/prefab/prefab.h"
-#include "engine/render/gl/gl_surface.h"
 #include "engine/render/texture.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
-#include "game/assets/res_manager.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/extensions.h"
 #include "game/core/time/date_time_util.h"
@@ -51,14 +48,6 @@ void SkipFlights() {
   gains.StarEffectSkip();
   gains.JorvelStarEffectSkip();
 }
-
-// Whichever way the scope is left, a popup closed meanwhile included.
-struct DestroyedAtTheEnd {
-  Ref<SceneObject> object;
-  ~DestroyedAtTheEnd() {
-    if (object) object->Destroy();
-  }
-};
 
 bool CanPlay(Use use) { return !GameMain::Instance().OfflineMode && VideoAdsManager::Instance().CanPlay(use); }
 
@@ -255,22 +244,14 @@ void PuzzleWinPopup::OnClick_Share() {
 
 // The picture is the result alone, whole, drawn apart from the screen: no button of the popup, nor what lies behind it.
 Task<> PuzzleWinPopup::DrawScoreCard() {
-  std::shared_ptr<Texture> picture;
-  if (const auto prefab = co_await ResManager::Instance().Load<Prefab>(Key::ScoreCard)) {
-    const Ref<ScoreCard> card = prefab->Instantiate<ScoreCard>();
-    const DestroyedAtTheEnd drop{&card->sceneObject()};
-    try {
-      picture = co_await card->Draw({.stageNumber = mResult.stagenumber,
-                                     .zone = mResult.timezone,
-                                     .specialMode = GameMain::Instance().PuzzleJorvelMode(),
-                                     .stars = std::max(mResult.star, mResult.before_star),
-                                     .score = mResult.score,
-                                     .newBest = mResult.score > mResult.before_score});
-    } catch (const GraphicsError& failure) {
-      Log::Warning("The score's picture could not be read back: {}", failure.what());
-    }
-  }
-  Share(picture);
+  const ScoreCard::Result result{.stageNumber = mResult.stagenumber,
+                                 .zone = mResult.timezone,
+                                 .specialMode = GameMain::Instance().PuzzleJorvelMode(),
+                                 .stars = std::max(mResult.star, mResult.before_star),
+                                 .score = mResult.score,
+                                 .newBest = mResult.score > mResult.before_score};
+  Share(co_await ShareCard::DrawOnce<ScoreCard>(Key::ScoreCard, "score",
+                                                [result](ScoreCard& card) { card.Show(result); }));
 }
 
 void PuzzleWinPopup::Share(const std::shared_ptr<Texture>& picture) {
