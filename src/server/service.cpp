@@ -188,13 +188,21 @@ void Service::Transact(const std::function<void(Context&)>& work) {
 
 // Each request of a batch is undone alone when it throws, and the rest are committed. A failure of the database, such
 // as a full disk, undoes the whole batch, and its requests run again one at a time, so that each meets the failure or
-// not as it would alone.
+// not as it would alone. What a refusal notes of its attempt is kept before the next request runs, so that attempts
+// sent at once meet what the earlier ones noted, as the count of wrong transfer codes needs.
 void Service::RunBatch(const std::vector<Job*>& batch) {
   if (batch.size() > 1 && CommitTogether(batch)) return;
   for (Job* job : batch) {
     job->failure = nullptr;
     try {
       mWriter.Transact([&] { RunOn(mWriter, &mBonusSessions, job->work); });
+    } catch (Refusal& refusal) {
+      try {
+        if (refusal.note) mWriter.Transact([&, note = std::exchange(refusal.note, {})] { note(mWriter); });
+        job->failure = std::current_exception();
+      } catch (...) {
+        job->failure = std::current_exception();
+      }
     } catch (...) {
       job->failure = std::current_exception();
     }
@@ -209,6 +217,10 @@ bool Service::CommitTogether(const std::vector<Job*>& batch) {
           mWriter.Attempt([&] { RunOn(mWriter, &mBonusSessions, job->work); });
         } catch (const DatabaseError&) {
           throw;
+        } catch (Refusal& refusal) {
+          // Kept here, before the next request runs, rather than once the batch is done.
+          if (refusal.note) std::exchange(refusal.note, {})(mWriter);
+          job->failure = std::current_exception();
         } catch (...) {
           job->failure = std::current_exception();
         }

@@ -120,5 +120,41 @@ TEST_F(ServerConcurrencyTest, ARequestThatFailsInABatchIsUndoneAlone) {
   }
 }
 
+// The attempt and its count are one step, so that guesses sent at once meet the limit one after another.
+TEST_F(ServerConcurrencyTest, WrongCodesSentAtOnceAreCountedBeforeTheNext) {
+  const std::string victim = R"({"Uuid":"bob"})";
+  const std::string supportId =
+      ParseJson(
+          mService.Answer({.method = wire::Method::Post, .path = "/api/v1040/login", .body = victim}).body)["SupportID"]
+          .AsString();
+  const std::string guess = fmt::format(R"({{"SupportID":"{}","BackupCode":"GUESS"}})", supportId);
+  constexpr size_t kGuesses = 8;
+  std::vector<Reply> replies(kGuesses);
+  {
+    std::vector<std::jthread> guessers;
+    mService.Transact([&](Context&) {
+      for (Reply& reply : replies) {
+        guessers.emplace_back([&] {
+          reply = mService.Answer({.method = wire::Method::Post,
+                                   .path = "/api/v1040/terminal/restore/start",
+                                   .session = mSession,
+                                   .body = guess});
+        });
+      }
+      const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+      while (mService.WritesWaiting() < kGuesses && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+      }
+    });
+  }
+  for (const Reply& reply : replies) EXPECT_EQ(ParseJson(reply.body)["Code"].AsInt(), ErrorCode::kWrongTransferCode);
+  int64_t counted = 0;
+  mService.Read([&](Context& context) {
+    counted = context.db.Scalar("SELECT count(*) FROM wrong_codes WHERE account = ?1", {mAccount}).AsInt64();
+  });
+  // Five wrong codes, and the rest refused without a look at the code.
+  EXPECT_EQ(counted, 5);
+}
+
 }  // namespace
 }  // namespace jorvel::server
