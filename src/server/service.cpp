@@ -227,7 +227,8 @@ bool Service::CommitTogether(const std::vector<Job*>& batch) {
       }
     });
     return true;
-  } catch (const DatabaseError&) {
+  } catch (...) {
+    // The database's failure, or a note's: the requests run again alone, each caught there.
     return false;
   }
 }

@@ -53,7 +53,7 @@ class Service {
   Reply Dispatch(const Found& found, const Request& request, Context& context) const;
   void RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::function<void(Context&)>& work) const;
   void RunBatch(const std::vector<Job*>& batch);
-  // False when the database failed, and the whole batch was undone.
+  // False when the database failed, or what a refusal noted, and the whole batch was undone.
   bool CommitTogether(const std::vector<Job*>& batch);
   // False when `work` would change something, and what it did was undone.
   bool ReadIfItCan(const std::function<void(Context&)>& work);

@@ -93,6 +93,11 @@ TEST_F(ServerConcurrencyTest, ARequestThatFailsInABatchIsUndoneAlone) {
   const std::vector<Case> cases = {
       {"refused", [](Context&) { throw Refusal{.message = "no"}; }},
       {"faulty", [](Context&) { throw std::runtime_error("a fault"); }},
+      // What it would note of itself fails too.
+      {"noted",
+       [](Context&) {
+         throw Refusal{.message = "no", .note = [](Database&) { throw std::runtime_error("a fault in the note"); }};
+       }},
       // The database's failure undoes the whole batch, and each request runs again alone.
       {"database",
        [](Context& context) {
