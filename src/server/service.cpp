@@ -15,7 +15,8 @@ using wire::API;
 constexpr size_t kMaxSmallBodySize = size_t{64} << 10;
 constexpr API kLargeBodies[] = {API::PUTGAMEDATABACKUP, API::PUTGAMEDATATRANSACTIONBACKUP, API::PUTMEPROFILE,
                                 API::POSTACTIONLOG};
-// Every other GET only reads, but for a computer player's acceptance that has come due.
+// Every other GET only reads, but for a computer player's acceptance that has come due. The login bonuses' fetch is
+// here also for the sessions of its grants, which only the writer keeps.
 constexpr API kGetsThatWrite[] = {API::GETFRIENDREQUESTSFROMME, API::GETFRIENDREQUESTSTOME, API::GETLOGINBONUSES,
                                   API::GETMAILS};
 constexpr char kMaintenanceMessage[] =
