@@ -108,15 +108,13 @@ TEST_F(FuzzSeeds, DISABLED_BackupBlocks) {
 }
 
 // Values that decode but are no record of the game's, which each reader must refuse as damage: blank maps and arrays,
-// keys of something else, a member alone with nil, a member of the wrong kind.
+// keys of something else, a version alone, a member alone with nil, a member of the wrong kind.
 TEST_F(FuzzSeeds, DISABLED_ValuesOfAnotherShape) {
   using enum Data::UserData::IMPORTANTSAVES;
   const Value nested = Value::Map{{"a", Value::Map{{"b", Value::Map{}}}}};
   const std::pair<std::string, Value> shapes[] = {
-      {"blank_map", Value::Map{}},
-      {"other_keys", Value::Map{{"a", 1}}},
-      {"nested_maps", nested},
-      {"blank_array", Value::Array{}},
+      {"blank_map", Value::Map{}},     {"other_keys", Value::Map{{"a", 1}}}, {"nested_maps", nested},
+      {"blank_array", Value::Array{}}, {"version_alone", Value::Array{1}},
   };
   for (const auto& [shape, value] : shapes) {
     const Bytes bytes = ValueToMessagePack(value);

@@ -60,10 +60,15 @@ class Fields {
   // For a small value such as a point: nil in its place fails the read, and its absence zeroes its members.
   void NeverNil() { mLayout.neverNil = true; }
 
-  // For a record that is a file or a block of its own: in MessagePack, a map or an array in which none of its members
-  // is there with a value fails the read. Older forms of a record lack only some of its members, so such a value is
-  // something else, and taking it for a fresh record would put that in place of the player's.
+  // For a record that is a file or a block of its own. In MessagePack it is read to its shape, and so is every record
+  // within it: a map or an array that lacks a member of the record's oldest form fails the read, and so does one in
+  // which none of its members is there with a value. Taking such a value for a record, its members zero or empty,
+  // would put that in place of the player's progress.
   void NeverBlank() { mLayout.neverBlank = true; }
+
+  // The members described after this were added since the record's first form. A file or block of an older version
+  // lacks them and still reads, with those members zero or empty. Without this call, every form has every member.
+  void OldestFormEnds() { mLayout.addingLater = true; }
 
  protected:
   RecordLayout& mLayout;
@@ -134,8 +139,9 @@ Bytes ToMessagePack(const T& record) {
   return detail::Pack(detail::ShapeOf<T>(), &record);
 }
 
-// Strict about types. Unknown keys are skipped; an absent member is zero or empty, whatever its default.
-// Nil in place of the whole record fails, unless T is an optional or a shared_ptr.
+// Strict about types. Unknown keys are skipped; an absent member is zero or empty, whatever its default, except in a
+// file or block of its own (see NeverBlank). Nil in place of the whole record fails, unless T is an optional or a
+// shared_ptr.
 template <class T>
 T FromMessagePack(ByteSpan bytes) {
   T record = T();

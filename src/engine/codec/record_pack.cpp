@@ -1,6 +1,8 @@
 // Records to and from MessagePack.
 #include <fmt/format.h>
 
+#include <bitset>
+
 #include "engine/codec/message_pack.h"
 #include "engine/codec/record.h"
 
@@ -103,6 +105,24 @@ bool AcceptsNil(const Shape& shape) {
   return shape.kind == Kind::FixedArray || (shape.clear && shape.kind != Kind::Time);
 }
 
+// The members of the oldest form that a map has given, each once however often its key comes.
+class MembersMet {
+ public:
+  void Add(const RecordLayout& layout, const Field& field) {
+    if (!field.later) mMet.set(&field - layout.fields.data());
+  }
+
+  const Field* FirstMissing(const RecordLayout& layout) const {
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+      if (!layout.fields[i].later && !mMet.test(i)) return &layout.fields[i];
+    }
+    return nullptr;
+  }
+
+ private:
+  std::bitset<RecordLayout::kMaxMembers> mMet;
+};
+
 class Unpacker {
  public:
   explicit Unpacker(ByteSpan bytes) : mIn(bytes) {}
@@ -150,6 +170,9 @@ class Unpacker {
   void ReadFixed(const Shape& shape, void* object) {
     const Shape& element = shape.element();
     const size_t count = mIn.ReadArrayHeader();
+    if (mToShape && count < shape.fixedCount()) {
+      mIn.Fail(fmt::format("an array of {} is shorter than its member, of {}", count, shape.fixedCount()));
+    }
     shape.Zero(object);
     for (size_t i = 0; i < count; ++i) {
       i < shape.fixedCount() ? Read(element, Offset(object, i * element.size)) : mIn.Skip();
@@ -216,13 +239,21 @@ class Unpacker {
     Read(kind->shape(), kind->make(pointer));
   }
 
+  // Within a file or block, a value that lacks a member of the record's oldest form is something else, whose members
+  // would be taken for zeroes: a file of its version alone would read as a record that has lost all the rest.
   void ReadRecord(const Shape& shape, void* record) {
     const RecordLayout& layout = shape.record();
     const bool isMap = shape.kind == Kind::MapRecord;
+    const bool toShape = mToShape || layout.neverBlank;
     const size_t count = isMap ? mIn.ReadMapHeader() : mIn.ReadArrayHeader();
+    if (toShape && !isMap && count < layout.oldestLength) {
+      mIn.Fail(fmt::format("an array of {} is shorter than any form of its record, of {}", count, layout.oldestLength));
+    }
     for (const Field& field : layout.fields) {
       if (field.shape) field.shape().Zero(Offset(record, field.offset));
     }
+    const bool outer = std::exchange(mToShape, toShape);
+    MembersMet met;
     size_t given = 0;
     for (size_t i = 0; i < count; ++i) {
       const Field* field = isMap ? ReadKey(layout, i) : i < layout.fields.size() ? &layout.fields[i] : nullptr;
@@ -230,8 +261,15 @@ class Unpacker {
         mIn.Skip();
         continue;
       }
+      if (isMap) met.Add(layout, *field);
       if (mIn.PeekType() != MessagePackType::Nil) ++given;
       Read(field->shape(), Offset(record, field->offset));
+    }
+    mToShape = outer;
+    if (toShape && isMap) {
+      if (const Field* missing = met.FirstMissing(layout)) {
+        mIn.Fail(fmt::format("the record has no '{}', which every form of it has", missing->name));
+      }
     }
     if (layout.neverBlank && given == 0) mIn.Fail("none of the record's members is there");
     layout.RunAfterRead(record);
@@ -243,6 +281,8 @@ class Unpacker {
 
   MessagePackReader mIn;
   int mDepth = 0;
+  // Within a file or block of its own, whose records are read to their shape.
+  bool mToShape = false;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace jorvel::detail {
 
@@ -10,18 +11,28 @@ static_assert(std::endian::native == std::endian::little, "Integers of every siz
 static_assert(offsetof(Quaternion, x) == 0, "A rotation is stored as x, y, z, w");
 
 void RecordLayout::Add(std::string_view name, std::ptrdiff_t offset, ShapeGetter shape) {
-  fields.push_back({.name = name, .offset = offset, .shape = shape});
+  fields.push_back({.name = name, .offset = offset, .shape = shape, .later = addingLater});
 }
 
-void RecordLayout::Reserve(Value placeholder) { fields.push_back({.placeholder = std::move(placeholder)}); }
+void RecordLayout::Reserve(Value placeholder) {
+  fields.push_back({.placeholder = std::move(placeholder), .later = addingLater});
+}
 
 void RecordLayout::Inherit(const RecordLayout& base, std::ptrdiff_t offset) {
   for (Field field : base.fields) {
     field.offset += offset;
+    field.later = field.later || addingLater;
     fields.push_back(std::move(field));
   }
   beforeWrite.emplace_back([&base, offset](void* record) { base.RunBeforeWrite(Offset(record, offset)); });
   afterRead.emplace_back([&base, offset](void* record) { base.RunAfterRead(Offset(record, offset)); });
+}
+
+void RecordLayout::Finish() {
+  if (fields.size() > kMaxMembers) throw std::logic_error("a record has too many members");
+  const auto last =
+      std::ranges::find_if(fields.rbegin(), fields.rend(), [](const Field& field) { return !field.later; });
+  oldestLength = static_cast<size_t>(fields.rend() - last);
 }
 
 const Field* RecordLayout::Find(std::string_view name, size_t hint) const {

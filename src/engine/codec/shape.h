@@ -39,18 +39,26 @@ struct Field {
   std::ptrdiff_t offset = 0;
   ShapeGetter shape = nullptr;  // Null for a reserved index.
   Value placeholder;            // What a reserved index is written as.
+  bool later = false;           // Added since the record's oldest form, whose values lack it.
 };
 
 struct RecordLayout {
+  static constexpr size_t kMaxMembers = 256;
+
   std::vector<Field> fields;
   std::vector<std::function<void(void*)>> beforeWrite;
   std::vector<std::function<void(void*)>> afterRead;
   bool neverNil = false;
   bool neverBlank = false;
+  bool addingLater = false;  // While described: the members that follow are later ones.
+  // The length of the oldest form in array form: up to the last member that is not a later one.
+  size_t oldestLength = 0;
 
   void Add(std::string_view name, std::ptrdiff_t offset, ShapeGetter shape);
   void Reserve(Value placeholder);
   void Inherit(const RecordLayout& base, std::ptrdiff_t offset);
+  // Called once the record is described. Throws std::logic_error for more than kMaxMembers.
+  void Finish();
   // Tries the field at `hint` first, since keys mostly come in order. Null when there is none.
   const Field* Find(std::string_view name, size_t hint) const;
   void RunBeforeWrite(const void* record) const;
@@ -140,6 +148,7 @@ const RecordLayout& LayoutOf() {
     RecordLayout described;
     std::conditional_t<MapRecord<T>, MapFields<T>, ArrayFields<T>> fields(described);
     T::Describe(fields);
+    described.Finish();
     return described;
   }();
   return layout;

@@ -38,6 +38,8 @@ namespace {
 constexpr std::string_view kUnreadable = "cut short";
 // An empty map, compressed: the LZ4 extension of one byte unpacked, a block of one literal.
 constexpr uint8_t kBlankRecord[] = {0xc9, 0, 0, 0, 7, 0x63, 0xd2, 0, 0, 0, 1, 0x10, 0x80};
+// An array that holds a version alone, as a record's first member: `[1]`.
+constexpr uint8_t kVersionAlone[] = {0x91, 0x01};
 // The failures of requests and downloads that a player can try again.
 constexpr std::string_view kRetriedPopups[] = {"NetworkErrorPopup", "NetworkErrorFirstPopup", "NetworkResErrorPopup"};
 
@@ -84,8 +86,9 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
 
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
 // disk would leave it. A file named after `blank` is left holding an empty map instead, in the save's cipher and
-// compression, as a value that decodes but is no record of the game's. Each folder named after `lose` loses the files
-// directly in it, as a player who cleans up by hand would leave it.
+// compression, as a value that decodes but is no record of the game's; one named after `version` holds `[1]`, an
+// array of a version alone. Each folder named after `lose` loses the files directly in it, as a player who cleans up
+// by hand would leave it.
 void Relaunch(Driver& driver, const std::string& names, Value& answer) {
   std::vector<std::pair<std::filesystem::path, Bytes>> damaged;
   std::vector<std::filesystem::path> emptied;
@@ -93,8 +96,10 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
   for (std::string name; words >> name;) {
     const bool lose = name == "lose";
     const bool blank = name == "blank";
-    if ((lose || blank) && !(words >> name)) {
-      throw DriveError(lose ? "say which folder of the data folder loses its files" : "say which file is to be blank");
+    const bool version = name == "version";
+    if ((lose || blank || version) && !(words >> name)) {
+      throw DriveError(lose ? "say which folder of the data folder loses its files"
+                            : fmt::format("say which file is to hold {}", blank ? "an empty map" : "a version alone"));
     }
     const std::filesystem::path path = Settings::Current().DataFolder() / name;
     if (!IsSafeRelativePath(name) ||
@@ -103,8 +108,10 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
     }
     if (lose) {
       emptied.push_back(path);
+    } else if (blank || version) {
+      damaged.emplace_back(path, CryptUtils::EncryptRJ128(blank ? ByteSpan(kBlankRecord) : ByteSpan(kVersionAlone)));
     } else {
-      damaged.emplace_back(path, blank ? CryptUtils::EncryptRJ128(kBlankRecord) : ToBytes(kUnreadable));
+      damaged.emplace_back(path, ToBytes(kUnreadable));
     }
   }
   int deleted = 0;
@@ -212,7 +219,7 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...] [blank FILE...] [lose FOLDER...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [blank FILE...] [version FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},

@@ -6,6 +6,7 @@
 #include <stack>
 
 #include "engine/codec/byte_text.h"
+#include "engine/codec/message_pack.h"
 #include "tools/bake/yaml.h"
 
 namespace jorvel {
@@ -185,6 +186,101 @@ TEST(RecordTest, AbsentMembersAreZeroAndUnknownOnesAreSkipped) {
 
   EXPECT_EQ(FromMessagePack<Counter>(Hex("91 a178")).count, 0);
   EXPECT_EQ(FromMessagePack<std::vector<Counter>>(Hex("92 94 00 04 9101 c0 92 00 05")).at(1).count, 5);
+}
+
+// A file of its own. Its oldest form had a version, a point and entries of a name and a number; the rest came later.
+struct Entry {
+  std::string name;
+  int number = 0;
+  std::vector<int> tags;
+
+  static void Describe(ArrayFields<Entry>& f) {
+    f("name", &Entry::name);
+    f("number", &Entry::number);
+    f.OldestFormEnds();
+    f("tags", &Entry::tags);
+  }
+};
+
+struct Shelf {
+  int version = 0;
+  Point point;
+  std::array<int, 2> pair{};
+  std::vector<Entry> list;
+  OrderedMap<std::string, Entry> table;
+  std::optional<Entry> single;
+  std::string label = "unread";
+  std::shared_ptr<Animal> pet;
+
+  static void Describe(MapFields<Shelf>& f) {
+    f.NeverBlank();
+    f("version", &Shelf::version);
+    f("point", &Shelf::point);
+    f("pair", &Shelf::pair);
+    f("list", &Shelf::list);
+    f("table", &Shelf::table);
+    f("single", &Shelf::single);
+    f.OldestFormEnds();
+    f("label", &Shelf::label);
+    f("pet", &Shelf::pet);
+  }
+};
+
+TEST(RecordTest, AFileLackingAMemberOfItsRecordsOldestFormsIsNoSuchFile) {
+  const std::string entry = "92 a161 01";
+  // The oldest form of a shelf, with the member `key` given the value `hex`, or left out.
+  const auto shelf = [&](std::string_view key, std::optional<std::string> hex) {
+    std::vector<std::pair<std::string_view, std::string>> members = {
+        {"version", "01"},      {"point", "92 01 02"},        {"pair", "92 03 04"},
+        {"list", "91" + entry}, {"table", "81 a174" + entry}, {"single", entry}};
+    const auto changed = std::ranges::find(members, key, &std::pair<std::string_view, std::string>::first);
+    if (changed != members.end()) members.erase(changed);
+    if (hex) members.emplace_back(key, *hex);
+    MessagePackWriter out;
+    out.WriteMapHeader(members.size());
+    for (const auto& [name, value] : members) {
+      out.WriteString(name);
+      out.WriteRaw(Hex(value));
+    }
+    return ToHex(out.Take());
+  };
+
+  const std::string version = "a776657273696f6e 01";
+  const std::string lacks = "which every form of it has";
+  const std::string short_ = "is shorter than";
+  const std::tuple<const char*, std::string, std::string> refused[] = {
+      {"its version alone", "81" + version, lacks},
+      {"its version again and again", "85" + version + version + version + version + version, lacks},
+      {"no point", shelf("point", std::nullopt), lacks},
+      {"no single entry", shelf("single", std::nullopt), lacks},
+      {"a point of one member", shelf("point", "91 01"), short_},
+      {"a pair of one number", shelf("pair", "91 03"), short_},
+      {"a list whose second entry lacks its number", shelf("list", "92" + entry + "91 a162"), short_},
+      {"a list whose entry has no members", shelf("list", "91 90"), short_},
+      {"a table whose entry is its name alone", shelf("table", "81 a174 91 a0"), short_},
+      {"the same with a 16-bit count", shelf("table", "81 a174 dc0001 a0"), short_},
+      {"the same with a 32-bit count", shelf("table", "81 a174 dd00000001 a0"), short_},
+      {"a single entry that has no members", shelf("single", "90"), short_},
+      {"a pet without what its kind inherits", shelf("pet", "92 01 91 09"), short_},
+  };
+  for (const auto& [what, hex, message] : refused) {
+    SCOPED_TRACE(what);
+    ExpectRefused<Shelf>(hex, message);
+  }
+
+  // The oldest form reads, its later members empty whatever their defaults, and so does a later form; nil stands where
+  // the record takes it.
+  const auto oldest = FromMessagePack<Shelf>(Hex(shelf("single", "c0")));
+  EXPECT_EQ(oldest.table.at("t").number, 1);
+  EXPECT_TRUE(oldest.table.at("t").tags.empty());
+  EXPECT_FALSE(oldest.single.has_value());
+  EXPECT_EQ(oldest.label, "");
+  EXPECT_EQ(oldest.pair[1], 4);
+  const auto later = FromMessagePack<Shelf>(Hex(shelf("pet", "92 01 93 09 00 04")));
+  EXPECT_EQ(dynamic_cast<const Cat&>(*later.pet).lives, 9);
+  // Outside a file, as in a stage's cells, a short record or array still reads with zeroes.
+  EXPECT_EQ(FromMessagePack<Entry>(Hex("91 a0")).number, 0);
+  EXPECT_EQ((FromMessagePack<std::array<int, 2>>(Hex("91 03"))[1]), 0);
 }
 
 TEST(RecordTest, UnionsKeepTheirKindAndRunInheritedHooks) {

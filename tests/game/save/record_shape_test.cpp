@@ -1,7 +1,7 @@
 // Values that decode but are not the record that a file or a backup block holds: blank maps and arrays, the keys of
-// something else, members of the wrong kind. Each is damage, as bytes that do not decode are, for a blank record in
-// place of the player's would be saved over the file. What the game writes, and the older forms that lack its newest
-// members, still read.
+// something else, a version alone, members of the wrong kind, fewer members than any form of the record. Each is
+// damage, as bytes that do not decode are, for a blank record in place of the player's would be saved over the file.
+// What the game writes, and the older forms that lack only its newest members, still read.
 #include "engine/base/files.h"
 #include "engine/codec/byte_text.h"
 #include "engine/codec/compression.h"
@@ -94,37 +94,69 @@ struct Shape {
   Bytes messagePack;
 };
 
+// A value of another kind than `member`'s, which no member of that kind takes: text for a number, a time, a list or a
+// record, a number for text or bytes, and a list for nil, which only an optional or a pointer holds.
+Bytes OfAnotherKind(ByteSpan member) {
+  switch (MessagePackReader(member).PeekType()) {
+    case MessagePackType::String:
+    case MessagePackType::Binary: return Pack(Value(1));
+    case MessagePackType::Nil: return Pack(Value::Array{1});
+    default: return Pack(Value("x"));
+  }
+}
+
+// An array of the version alone, 1, in each of the three forms of an array's count.
+std::vector<Shape> VersionsAlone() {
+  return {{"[1]", {0x91, 0x01}},
+          {"[1], its count in 16 bits", {0xdc, 0x00, 0x01, 0x01}},
+          {"[1], its count in 32 bits", {0xdd, 0x00, 0x00, 0x00, 0x01, 0x01}}};
+}
+
 // What no file or block of the game may be taken for. `real` is the record as the game writes it.
 std::vector<Shape> WrongShapes(const Bytes& real) {
   const Members members = Members::Of(real);
   Members firstNil = members;
   firstNil.keys.resize(members.isMap ? 1 : 0);
   firstNil.values = {Pack(Value())};
+  Members firstAlone = members;
+  firstAlone.keys.resize(members.isMap ? 1 : 0);
+  firstAlone.values.resize(1);
   Members allNil = members;
   std::ranges::fill(allNil.values, Pack(Value()));
-  // A string where something else belongs, or a bool in place of a string that may be nil, the rest left whole.
-  Members wrongKind = members;
-  const MessagePackType first = MessagePackReader(members.values[0]).PeekType();
-  const bool isText = first == MessagePackType::String || first == MessagePackType::Nil;
-  wrongKind.values[0] = Pack(isText ? Value(true) : Value("x"));
-  return {
+  std::vector<Shape> shapes = {
       {"{}", Pack(Value::Map{})},
       {"[]", Pack(Value::Array{})},
       {"{a: 1}", Pack(Value::Map{{"a", 1}})},
       {"[[{}]]", Pack(Value::Array{Value::Array{Value::Map{}}})},
       {"nested maps", Pack(Value::Map{{"a", Value::Map{{"b", Value::Map{{"c", Value::Map{}}}}}}})},
       {"its first member alone, nil", firstNil.Join()},
+      {"its first member alone, as written", firstAlone.Join()},
       {"every member nil", allNil.Join()},
-      {"its first member of the wrong kind", wrongKind.Join()},
   };
+  std::ranges::copy(VersionsAlone(), std::back_inserter(shapes));
+  // Each member of another kind in turn, the rest left whole.
+  for (size_t i = 0; i < members.values.size(); ++i) {
+    Members changed = members;
+    changed.values[i] = OfAnotherKind(members.values[i]);
+    const std::string name = members.isMap ? fmt::format("'{}' ", MessagePackReader(members.keys[i]).ReadString()) : "";
+    shapes.push_back({fmt::format("its member {} {}of another kind", i, name), changed.Join()});
+  }
+  return shapes;
 }
 
-// The record without its last member, as a version before that member wrote it.
-Bytes Older(const Bytes& real) {
+// The record without its last `count` members, as a version before they were added wrote it.
+Bytes Older(const Bytes& real, size_t count = 1) {
   Members members = Members::Of(real);
-  if (members.isMap) members.keys.pop_back();
-  members.values.pop_back();
+  if (members.isMap) members.keys.resize(members.keys.size() - count);
+  members.values.resize(members.values.size() - count);
   return members.Join();
+}
+
+// The members that a file's record has gained since the game first wrote it, last in its order: a file of an older
+// version lacks them and still reads. Every other file has had all its members from the first.
+size_t LaterMembers(const SaveFile& file) {
+  using enum Data::UserData::IMPORTANTSAVES;
+  return file.id == SHOP || file.id == CONNECTION || file.id == EVENT ? 1 : 0;
 }
 
 class RecordShapeTest : public GameTest {
@@ -150,36 +182,78 @@ TEST_F(RecordShapeTest, NoFileReadsFromAValueOfAnotherShape) {
         EXPECT_THROW(file.deserialize(save(), wrapped ? Wrapped(messagePack) : messagePack), ValueError);
       }
     }
-    // What the game writes, and what it wrote before its newest member, whichever way it is stored.
-    for (const Bytes& sound : {real, Older(real)}) {
+    // The oldest form that the game wrote reads, whichever way it is stored; without one more member, it does not.
+    const Bytes oldest = Older(real, LaterMembers(file));
+    for (const Bytes& sound : {real, oldest}) {
       SCOPED_TRACE(file.name);
       EXPECT_NO_THROW(file.deserialize(save(), sound));
       if (!IsPlain(file)) EXPECT_NO_THROW(file.deserialize(save(), Wrapped(sound)));
     }
+    SCOPED_TRACE(file.name);
+    EXPECT_THROW(file.deserialize(save(), Older(oldest)), ValueError);
+    // The file as written, and its MessagePack, cut short anywhere.
+    for (const Bytes& whole : {file.serialize(save()), real}) {
+      for (size_t length = 0; length < whole.size(); ++length) {
+        EXPECT_THROW(file.deserialize(save(), ByteSpan(whole).first(length)), ValueError) << length;
+      }
+    }
   }
 }
 
-// Through the launch: the file is damage, kept aside, and the title offers the backup; until then nothing is saved
-// over it. A file without progress starts afresh instead, and is kept aside as well.
+// A stage of the stage file with fewer members than any form of it, with its day's result alone, or with a result of
+// fewer members.
+TEST_F(RecordShapeTest, AStageFileWithAStageOfAnotherShapeDoesNotRead) {
+  SaveAPlayer();
+  const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::STAGE);
+  const Members real = Members::Of(RealBody(file));
+  const auto withStage = [&](const Bytes& stage) {
+    Members changed = real;
+    Members stages = Members::Of(changed.values.back());
+    stages.values.front() = stage;
+    changed.values.back() = stages.Join();
+    return changed.Join();
+  };
+  const Bytes stage = Members::Of(real.values.back()).values.front();
+  Members days = Members::Of(Members::Of(stage).values.front());
+  days.values.front() = Pack(Value::Array{1200});
+  Members stageWithAShortDay = Members::Of(stage);
+  stageWithAShortDay.values.front() = days.Join();
+  Members dayAlone = Members::Of(Members::Of(stage).values.front());
+  dayAlone.values.pop_back();
+  Members stageOfItsDayAlone = Members::Of(stage);
+  stageOfItsDayAlone.values.front() = dayAlone.Join();
+
+  EXPECT_NO_THROW(file.deserialize(save(), withStage(stage)));
+  for (const Bytes& wrong : {Pack(Value::Array{}), stageOfItsDayAlone.Join(), stageWithAShortDay.Join()}) {
+    EXPECT_THROW(file.deserialize(save(), withStage(wrong)), ValueError);
+  }
+}
+
+// Through the launch: the file is damage, kept aside as it was, and the title offers the backup; until then nothing is
+// saved over it. A file without progress starts afresh instead, and is kept aside as well.
 TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
   using enum Data::UserData::IMPORTANTSAVES;
+  std::vector<Shape> blanks = {{"{}", Wrapped(Pack(Value::Map{}))}};
+  std::ranges::copy(VersionsAlone(), std::back_inserter(blanks));
   for (const SaveFile& file : SaveFile::All()) {
-    SCOPED_TRACE(file.name);
-    SaveAPlayer();
-    const Bytes blank = CryptUtils::EncryptRJ128(Wrapped(Pack(Value::Map{})));
-    RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), blank)); });
+    for (const auto& [what, body] : blanks) {
+      SCOPED_TRACE(fmt::format("{}, {}", file.name, what));
+      SaveAPlayer();
+      const Bytes blank = CryptUtils::EncryptRJ128(body);
+      RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), blank)); });
 
-    EXPECT_EQ(ReadFile(fs::path(file.Path()) += ".damaged"), blank);
-    if (file.worth == SaveFile::Worth::Replaceable) {
-      EXPECT_THAT(save().GetCrushSaves(), IsEmpty());
-      EXPECT_EQ(player().UserName, "Mika");
-      continue;
+      EXPECT_EQ(ReadFile(fs::path(file.Path()) += ".damaged"), blank);
+      if (file.worth == SaveFile::Worth::Replaceable) {
+        EXPECT_THAT(save().GetCrushSaves(), IsEmpty());
+        EXPECT_EQ(player().UserName, "Mika");
+        continue;
+      }
+      EXPECT_THAT(save().GetCrushSaves(), ElementsAre(file.id));
+      EXPECT_TRUE(UserDataManager::Instance().IsCrush());
+      EXPECT_FALSE(save().SaveAll());
+      StepFrames(2);
+      EXPECT_EQ(ReadFile(file.Path()), blank);
     }
-    EXPECT_THAT(save().GetCrushSaves(), ElementsAre(file.id));
-    EXPECT_TRUE(UserDataManager::Instance().IsCrush());
-    EXPECT_FALSE(save().SaveAll());
-    StepFrames(2);
-    EXPECT_EQ(ReadFile(file.Path()), blank);
   }
 }
 
@@ -195,6 +269,26 @@ TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
   EXPECT_FALSE(fs::exists(fs::path(file.Path()) += ".damaged"));
   EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, 600);
   EXPECT_THAT(save().mConnectionSaves->mFriendsSeenProgress, IsEmpty());
+}
+
+// The missions' file of a version whose event mission groups did not keep the start of their run: the file is no
+// damage, and each group keeps the day that it counts next. Without its next day as well, a group is no group.
+TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
+  save().mMissions->SetEventMissionGroupSave(7, {.mLoginEventMissionExpireTime = 86400, .ValidAt = 3600});
+  SaveAPlayer();
+  const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::MISSION);
+  const Members real = Members::Of(RealBody(file));
+  const auto withGroup = [&](size_t members) {
+    Members changed = real;
+    Members groups = Members::Of(changed.values.back());
+    groups.values.front() = Older(groups.values.front(), 2 - members);
+    changed.values.back() = groups.Join();
+    return changed.Join();
+  };
+  file.deserialize(save(), withGroup(1));
+  EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.at(7).mLoginEventMissionExpireTime, 86400);
+  EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.at(7).ValidAt, 0);
+  EXPECT_THROW(file.deserialize(save(), withGroup(0)), ValueError);
 }
 
 TEST_F(RecordShapeTest, NoBackupBlockReadsFromAValueOfAnotherShape) {
@@ -220,34 +314,41 @@ TEST_F(RecordShapeTest, NoBackupBlockReadsFromAValueOfAnotherShape) {
   const auto photosRead = [](const Bytes& body) {
     return CityTransformDataSaveBlock::DeserializeFromString(ToUpperHex(body)).has_value();
   };
-  // A damaged snapshot beside a photo gives a fresh one, which is no photograph of the city.
+  // A damaged snapshot beside a photo gives a fresh one, which is no photograph of the city, and no bytes none.
   const auto photoReads = [](const Bytes& body) {
-    return !CityTransformData::Deserialize(body)->PartnerAddress.empty();
+    const std::shared_ptr<CityTransformData> snapshot = CityTransformData::Deserialize(body);
+    return snapshot && !snapshot->PartnerAddress.empty();
   };
 
+  // What the game wrote first: the stage and photo blocks have had all their members from the first.
   struct Block {
     std::string name;
     Bytes real;
-    Bytes older;
+    Bytes oldest;
     std::function<bool(const Bytes&)> reads;
   };
   const Block blocks[] = {
       {"MAIN", main, mainBeforeMembership.Join(), mainReads},
-      {"STAGES000", stages, Older(stages), stagesRead},
-      {"PHOTOS000", photosBlock, Older(photosBlock), photosRead},
-      {"a photo's snapshot", photoFile, Older(photoFile), photoReads},
+      {"STAGES000", stages, stages, stagesRead},
+      {"PHOTOS000", photosBlock, photosBlock, photosRead},
+      {"a photo's snapshot", photoFile, photoFile, photoReads},
   };
   ExpectLoggedWarning("A backup block cannot be read");
   ExpectLoggedWarning("A photo's snapshot is damaged");
-  for (const auto& [name, real, older, reads] : blocks) {
-    for (const auto& [what, messagePack] : WrongShapes(real)) {
+  for (const auto& [name, real, oldest, reads] : blocks) {
+    std::vector<Shape> shapes = WrongShapes(real);
+    shapes.push_back({"its oldest form without its last member", Older(oldest)});
+    for (size_t length = 0; length < real.size(); ++length) {
+      shapes.push_back({fmt::format("cut short to {} bytes", length), {real.begin(), real.begin() + length}});
+    }
+    for (const auto& [what, messagePack] : shapes) {
       for (const bool wrapped : {false, true}) {
         SCOPED_TRACE(fmt::format("{}, {}{}", name, what, wrapped ? ", wrapped" : ""));
         EXPECT_FALSE(reads(wrapped ? Wrapped(messagePack) : messagePack));
         EXPECT_EQ(player().UserName, "Mika");
       }
     }
-    for (const Bytes& sound : {real, older}) {
+    for (const Bytes& sound : {real, oldest}) {
       SCOPED_TRACE(name);
       EXPECT_TRUE(reads(sound));
       EXPECT_TRUE(reads(Wrapped(sound)));

@@ -2,6 +2,7 @@
 #include "engine/base/files.h"
 #include "engine/codec/byte_text.h"
 #include "engine/codec/json.h"
+#include "engine/codec/message_pack.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/all_records.h"
 #include "game/save/files/crypt_utils.h"
@@ -100,11 +101,35 @@ TEST_F(SaveFormatTest, PublicToolsReadEveryFileIntoItsDocumentedKeys) {
   EXPECT_EQ(night.AsArray().at(0).AsInt(), 24860);
 }
 
-TEST_F(SaveFormatTest, AbsentKeysAreZeroButFlagWordsAndListsStayUsable) {
-  const Value stored = Value::Map{{"MailReceiveHideData", Value::Array{Value()}}, {"Unknown", 1}};
-  const Player loaded = Player::Deserialize(ToMessagePack(stored));
-  EXPECT_EQ(loaded.FriendMaxNum, 0);
-  EXPECT_EQ(loaded.Country, 0);
+TEST_F(SaveFormatTest, AbsentKeysAreDamageButNilLeavesFlagWordsAndListsUsable) {
+  // A player of one known key is something else: every version wrote all of the player's keys.
+  const Value sparse = Value::Map{{"MailReceiveHideData", Value::Array{Value()}}, {"Unknown", 1}};
+  EXPECT_THROW(Player::Deserialize(ToMessagePack(sparse)), ValueError);
+
+  // The whole player, with nil where a flag word or a list of mails may hold it, and a key that this version does not
+  // know.
+  const Bytes whole = ToMessagePack(Player());
+  MessagePackReader in(whole);
+  MessagePackWriter out;
+  const size_t count = in.ReadMapHeader();
+  out.WriteMapHeader(count + 1);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string key(in.ReadString());
+    const ByteSpan value = in.rest();
+    in.Skip();
+    out.WriteString(key);
+    if (key == "RenounceFlag") {
+      out.WriteNil();
+    } else if (key == "MailReceiveHideData") {
+      out.WriteArrayHeader(1);
+      out.WriteNil();
+    } else {
+      out.WriteRaw(value.first(value.size() - in.rest().size()));
+    }
+  }
+  out.WriteString("Unknown");
+  out.WriteSigned(1);
+  const Player loaded = Player::Deserialize(out.Take());
   EXPECT_EQ(loaded.RenounceFlag, BitFlag(3));
   EXPECT_TRUE(loaded.MailReceiveHideData.empty());
 }

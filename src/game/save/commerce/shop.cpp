@@ -73,6 +73,7 @@ void Shop::Describe(MapFields<Shop>& f) {
   f("mDailyInfo", &Shop::mDailyInfo);
   f("mPartnerBadgeList", &Shop::mPartnerBadgeList);
   f("mCampaignDict", &Shop::mCampaignDict);
+  f.OldestFormEnds();
   f("mVipInfo", &Shop::mVipInfo);
   f.AfterRead(&Shop::InitWork);
 }

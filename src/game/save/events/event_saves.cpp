@@ -54,6 +54,7 @@ void EventSaves::Describe(ArrayFields<EventSaves>& f) {
   f("_mBoostRushSaveSaves", &EventSaves::_mBoostRushSaveSaves);
   f("_mPresentCarnivalSaves", &EventSaves::_mPresentCarnivalSaves);
   f("_mEventToDoSaves", &EventSaves::_mEventToDoSaves);
+  f.OldestFormEnds();
   f("mSettled", &EventSaves::mSettled);
   f.BeforeWrite(&EventSaves::SortByKind);
   f.AfterRead(&EventSaves::DeserializeInitWork);

@@ -19,6 +19,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f("mSaveTimeStamp", &CoonectionSaves::mSaveTimeStamp);
   f("mNeedScoreSaves", &CoonectionSaves::mNeedScoreSaves);
   f("mUploadBackupTimer", &CoonectionSaves::mUploadBackupTimer);
+  f.OldestFormEnds();
   f("mFriendsSeenProgress", &CoonectionSaves::mFriendsSeenProgress);
 }
 

@@ -65,6 +65,7 @@ void MissionSave::SetStatus(MISSIONSTATUS status) {
 
 void EventMissionGroupSave::Describe(ArrayFields<EventMissionGroupSave>& f) {
   f("mLoginEventMissionExpireTime", &EventMissionGroupSave::mLoginEventMissionExpireTime);
+  f.OldestFormEnds();
   f("ValidAt", &EventMissionGroupSave::ValidAt);
 }
 

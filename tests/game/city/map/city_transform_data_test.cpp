@@ -41,7 +41,7 @@ TEST_F(CitySnapshotTest, PosesKeepTheirKindsThroughABlock) {
 TEST_F(CitySnapshotTest, DamageGivesAFreshSnapshotOrNoBlock) {
   EXPECT_EQ(Snapshot::Deserialize({}), nullptr);
   EXPECT_EQ(Snapshot::Deserialize(Bytes{0xc1})->ScreenSize, Screen::size());
-  EXPECT_EQ(Snapshot::Deserialize(Bytes{0x91, 0x80})->CityID, 0) << "a short record is not damaged";
+  EXPECT_EQ(Snapshot::Deserialize(Bytes{0x91, 0x80})->ScreenSize, Screen::size()) << "a short record is damaged";
   for (const char* text : {"", "zz", "C0", "94"}) EXPECT_FALSE(CityTransformDataSaveBlock::DeserializeFromString(text));
 }
 
