@@ -291,6 +291,30 @@ TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
   EXPECT_THROW(file.deserialize(save(), withGroup(0)), ValueError);
 }
 
+// The action log's file of a version whose queued records did not carry their id: the file is no damage, and its
+// queue is kept, each record with an empty id. A record without its members as well is no record.
+TEST_F(RecordShapeTest, AnActionLogFileFromBeforeRecordsCarriedTheirIdReads) {
+  using Entry = Data::User::ActiionLogSaves::ActiionLogSave;
+  constexpr size_t kQueue = 2;
+  const Value members = Value::Map{{"price", 480}};
+  save().mActionLogSaves->mActionLogList = {std::make_shared<Entry>(Entry{Define::ActionLog::KIND{7}, members, "id"})};
+  SaveAPlayer();
+  const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::ACTIONLOG);
+  const Members real = Members::Of(RealBody(file));
+  const auto withEntry = [&](size_t count) {
+    Members changed = real;
+    Members queue = Members::Of(changed.values[kQueue]);
+    queue.values.front() = Older(queue.values.front(), 3 - count);
+    changed.values[kQueue] = queue.Join();
+    return changed.Join();
+  };
+  file.deserialize(save(), withEntry(2));
+  ASSERT_EQ(save().mActionLogSaves->mActionLogList.size(), 1);
+  EXPECT_EQ(save().mActionLogSaves->mActionLogList[0]->log, members);
+  EXPECT_EQ(save().mActionLogSaves->mActionLogList[0]->id, "");
+  EXPECT_THROW(file.deserialize(save(), withEntry(1)), ValueError);
+}
+
 TEST_F(RecordShapeTest, NoBackupBlockReadsFromAValueOfAnotherShape) {
   SaveAPlayer();
   const Bytes main = UnwrapLz4(*FromHex(TransferSave::SerializeNowSaves()));

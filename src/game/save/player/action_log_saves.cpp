@@ -55,7 +55,7 @@ void ActiionLogSaves::DropNullEntries() {
 void ActiionLogSaves::ActiionLogSave::Describe(ArrayFields<ActiionLogSave>& f) {
   f("kind", &ActiionLogSave::kind);
   f("log", &ActiionLogSave::log);
-  // Appended: the entries of older files have the first two alone.
+  f.OldestFormEnds();
   f("id", &ActiionLogSave::id);
 }
 
