@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "game/save/items/item.h"
+#include "game/story/demo/story_demo_manager.h"
 #include "support/awake.h"
 #include "support/engine_test.h"
 #include "support/launch_test.h"
@@ -210,6 +211,54 @@ TEST_F(ScreenCoverPlayTest, UnderTheWorldMapTheCityStandsStillUntilItHasClosed) 
   Play("tap CityListPopup/Window/BtnClose\nuntil gone CityListPopup\nwait 1");
   EXPECT_GT(busyWith(scenery), 0);
   EXPECT_GT(busyWith(header), 0);
+}
+
+// A story's backdrop hides the whole city, whichever command shows it: a picture of the city's own or the plain sky.
+// Under it the city's scenery and the header's pulse of infinite life stand still while the story waits for a tap;
+// they go on as it fades out, and after the story.
+TEST_F(ScreenCoverPlayTest, UnderAStorysBackdropTheCityStandsStillUntilItFadesOut) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
+  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  const std::string scenery = "CitySceneController/";
+  const std::string header = "DefaultCanvas/CockpitHeader/";
+  const auto busyWith = [this](std::string_view source, int frames) {
+    return FramesBusyWith(source, frames, [this] {
+      int looks = 0;
+      Until([&looks] { return ++looks > 1; });
+    });
+  };
+  using Script = std::vector<TalkDatas::TalkData>;
+  const struct {
+    const char* shownBy;
+    Script in;
+    TalkDatas::TalkData out;
+  } cases[] = {
+      {"PREFAB_IN", {{"PREFAB_IN", {"bg", "StoryBgSanFranciscoDay"}}}, {"PREFAB_OUT", {"bg", "1"}}},
+      {"BG_IN", {{"BG_IN", {"1", "0.5"}}}, {"BG_OUT", {"1"}}},
+  };
+  constexpr int kMadeUp = 900;
+  for (const auto& [shownBy, in, out] : cases) {
+    SCOPED_TRACE(shownBy);
+    Script script{{"UI_IN"}};
+    script.insert(script.end(), in.begin(), in.end());
+    script.insert(script.end(), {{"TAP_WAIT"}, out, {"TAP_WAIT"}, {"UI_OUT"}});
+    StoryDemoManager::Instance().SetScript(kMadeUp, {.datas = script});
+    bool over = false;
+    StoryDemoManager::Instance().Play(kMadeUp, [&over](bool) { over = true; });
+    Play("until node StoryNext\nwait 1");
+    EXPECT_EQ(busyWith(scenery, 120), 0);
+    EXPECT_EQ(busyWith(header, 120), 0);
+    // As it fades, what it covered shows, and moves.
+    Play("tap StoryNext\nwait 0.1");
+    EXPECT_GT(busyWith(scenery, 30), 0);
+    EXPECT_GT(busyWith(header, 30), 0);
+    Play("until node StoryNext\ntap StoryNext");
+    Until([&over] { return over; });
+    Play("wait 1");
+    EXPECT_GT(busyWith(scenery, 120), 0);
+    EXPECT_GT(busyWith(header, 120), 0);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ Task<> StoryDemoManager::CmdBgIn(TalkData data) {
   if (!co_await mArea->ChangeBg(IntOf(data, 0))) co_return;
   mArea->BgEnable(true);
   co_await mArea->BgFade(0, 1, FloatOf(data, 1));
+  mArea->BgCover();
 }
 
 Task<> StoryDemoManager::CmdBgOut(TalkData data) {

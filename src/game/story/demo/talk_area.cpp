@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/assets/res_manager.h"
+#include "game/ui/popups/screen_cover.h"
 #include "game/ui/text/type_text.h"
 
 namespace jorvel {
@@ -51,9 +52,12 @@ void TalkArea::BgEnable(bool shown) { mBg->sceneObject().SetActive(shown); }
 Tween TalkArea::BgFade(float from, float to, float seconds) {
   const Ref<CanvasGroup> group = mBg->GetComponent<CanvasGroup>();
   Tweens::Of(group).Kill();
+  mBg->GetComponent<ScreenCover>()->Uncover();
   group->SetAlpha(from);
   return group->TweenFade(to, seconds);
 }
+
+void TalkArea::BgCover() { mBg->GetComponent<ScreenCover>()->Cover(); }
 
 Task<Vector2> TalkArea::Measure(std::string line) {
   mDummyText->SetText(line);

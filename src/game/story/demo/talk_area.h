@@ -22,7 +22,10 @@ class TalkArea : public Component {
   // False when there is no such picture.
   Task<bool> ChangeBg(int id);
   void BgEnable(bool shown);
+  // The backdrop hides the whole screen: once it has faded in, `BgCover` stills what lies beneath it, and a fade lets
+  // that go on again as soon as it starts.
   Tween BgFade(float from, float to, float seconds);
+  void BgCover();
 
   // The size that a line will take in the balloon.
   Task<Vector2> Measure(std::string line);
