@@ -261,5 +261,32 @@ TEST_F(ScreenCoverPlayTest, UnderAStorysBackdropTheCityStandsStillUntilItFadesOu
   }
 }
 
+// The stand-in network's film fills the screen over the city and the present's offer beneath it: under it the city's
+// scenery, the header's pulse of infinite life and the offer's clips stand still while the film's own plays, and once
+// it is closed they go on.
+TEST_F(ScreenCoverPlayTest, UnderAnAdsFilmTheCityAndTheOfferStandStillUntilItCloses) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string() +
+       "\nprogress 1001017\ngoto City\nuntil state City\nsettle");
+  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  const auto busyWith = [this](std::string_view source) {
+    return FramesBusyWith(source, 120, [this] {
+      int looks = 0;
+      Until([&looks] { return ++looks > 1; });
+    });
+  };
+  const std::vector<std::string> hidden{"CitySceneController/", "DefaultCanvas/CockpitHeader/"};
+  Play("wait 2");
+  for (const std::string& source : hidden) EXPECT_GT(busyWith(source), 0) << source;
+  Play(
+      "tap City_Layout/Left/Video/Watching/Button\nuntil popup AdWatchPresentPopup\n"
+      "tap AdWatchPresentPopup/Window/Buttons/BtnWatch\nuntil node HouseAd\nwait 1");
+  for (const std::string& source : hidden) EXPECT_EQ(busyWith(source), 0) << source;
+  EXPECT_EQ(busyWith("AdWatchPresentPopup/"), 0);
+  EXPECT_GT(busyWith("HouseAd/Stage"), 0);
+  Play("tap HouseAd/BtnClose\nwait 1");
+  for (const std::string& source : hidden) EXPECT_GT(busyWith(source), 0) << source;
+}
+
 }  // namespace
 }  // namespace jorvel

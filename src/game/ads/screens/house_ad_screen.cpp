@@ -4,6 +4,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
+#include "game/ui/popups/screen_cover.h"
 
 namespace jorvel {
 
@@ -25,6 +26,8 @@ void HouseAdScreen::Show(NetworkAd::Kind kind, Callback<HouseAds::Ending> ended)
     screen->mKind = kind;
     screen->mOnEnded = ended;
     screen->Refresh();
+    // It shows at once, opaque; what it hides goes on once it is destroyed.
+    screen->GetComponent<ScreenCover>()->Cover();
   });
 }
 
