@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include "server/content.h"
 #include "server/database.h"
 #include "server/server.h"
@@ -36,11 +37,12 @@ struct Request {
   std::string origin;
 };
 
-// For each account and login bonus, the hash of the session whose fetch granted the latest day, and that game day. A
-// fetch that this session sends again the same day, its answer lost on the way, hears of the grant again, and so does
-// one from the session of a login sent from it; the next launch logs in afresh, and hears of it no more. Kept while
-// the server runs.
-using LoginBonusSessions = std::map<std::pair<int64_t, int32_t>, std::pair<std::string, int64_t>>;
+// For each account and login bonus, the hashes of the session whose fetch granted the latest day and of those of the
+// logins sent from it, and that game day. A fetch that one of them sends again the same day, its answer lost on the
+// way, hears of the grant again; the next launch logs in afresh, and hears of it no more. A login adds its session
+// and takes none away, so that one run again, its first run undone, finds what the first found. Kept while the server
+// runs.
+using LoginBonusSessions = std::map<std::pair<int64_t, int32_t>, std::pair<std::set<std::string>, int64_t>>;
 
 // What lies behind every request.
 struct Context {

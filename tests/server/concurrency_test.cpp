@@ -7,6 +7,7 @@
 #include "engine/codec/json.h"
 #include "server/service.h"
 #include "support/stand_in_test.h"
+#include "tools/bake/yaml.h"
 
 namespace jorvel::server {
 namespace {
@@ -159,6 +160,55 @@ TEST_F(ServerConcurrencyTest, WrongCodesSentAtOnceAreCountedBeforeTheNext) {
   });
   // Five wrong codes, and the rest refused without a look at the code.
   EXPECT_EQ(counted, 5);
+}
+
+// A login whose batch the database failed runs again alone; the fetch sent again after it still hears of the day that
+// the session before it was granted.
+TEST_F(ServerConcurrencyTest, ALoginRunAgainCarriesTheSessionsGrantOver) {
+  WriteFile(mFolder / "bonus.yaml", "loginBonuses: [{table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}]}}]");
+  Content content;
+  content.Add(ReadYamlFile(mFolder / "bonus.yaml"));
+  WriteFile(mFolder / "bonus" / Content::kFile, AsText(ToMessagePack(content)));
+  Service service(
+      {.dataFolder = mFolder / "bonus", .contentFolder = mFolder / "bonus", .clock = [] { return kStart; }});
+  const auto login = [&](const std::string& session) {
+    return ParseJson(service
+                         .Answer({.method = wire::Method::Post,
+                                  .path = "/api/v1040/login",
+                                  .session = session,
+                                  .body = R"({"Uuid":"ann"})"})
+                         .body)["SessionID"]
+        .AsString();
+  };
+  const auto granted = [&](const std::string& session) {
+    const Value answer = ParseJson(service.Answer({.path = "/api/v1040/login/bonuses", .session = session}).body);
+    return answer["LoginBonus"].AsArray().at(0)["NowGranted"].AsBool();
+  };
+  const std::string first = login("");
+  ASSERT_TRUE(granted(first));
+
+  std::string again;
+  {
+    std::vector<std::jthread> requests;
+    service.Transact([&](Context&) {
+      const auto waitFor = [&](size_t writes) {
+        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+        while (service.WritesWaiting() < writes && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::yield();
+        }
+      };
+      requests.emplace_back([&] { again = login(first); });
+      waitFor(1);
+      requests.emplace_back([&] {
+        EXPECT_ANY_THROW(service.Transact([](Context& context) {
+          context.db.Run("INSERT INTO action_logs(account, time, name, body) VALUES(999, 0, '', '')");
+        }));
+      });
+      waitFor(2);
+    });
+  }
+  ASSERT_FALSE(again.empty());
+  EXPECT_TRUE(granted(again));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, 
   call.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
               {call.account, table.GroupID, table.ValidAt, day, call.GameDay()});
   if (call.bonusSessions) {
-    (*call.bonusSessions)[{call.account, table.GroupID}] = {HashOf(call.request.session), call.GameDay()};
+    (*call.bonusSessions)[{call.account, table.GroupID}] = {{HashOf(call.request.session)}, call.GameDay()};
   }
   Mail mail{.Title = source.mailTitle, .MailType = Mail::kLoginBonus};
   for (const LoginBonusItems& item : table.Items) {
@@ -81,7 +81,7 @@ bool IsSentAgain(const Call& call, const LoginBonusTables& table) {
   if (!call.bonusSessions) return false;
   const auto granted = call.bonusSessions->find({call.account, table.GroupID});
   return granted != call.bonusSessions->end() && granted->second.second == call.GameDay() &&
-         granted->second.first == HashOf(call.request.session);
+         granted->second.first.contains(HashOf(call.request.session));
 }
 
 // Grants the next day unless today has had its own. False once the player has completed the campaign.

@@ -39,14 +39,14 @@ void WelcomeBack(Call& call, AccountId account) {
 }
 
 // A login that comes from a session still open is the same launch logging in again, as the game does when a request
-// is refused for its session: a login bonus that the session was granted today goes over to the new one, so that the
+// is refused for its session: a login bonus that the session was granted today is the new one's too, so that the
 // fetch sent again after the login still hears of it. A launch logs in without a session.
 void CarryOverBonusGrants(Call& call, AccountId account, const std::string& newSession) {
   if (!call.bonusSessions || call.request.session.empty()) return;
   const std::string previous = HashOf(call.request.session);
   for (auto& [grantee, grant] : *call.bonusSessions) {
-    if (grantee.first == account && grant.first == previous && grant.second == call.GameDay()) {
-      grant.first = HashOf(newSession);
+    if (grantee.first == account && grant.first.contains(previous) && grant.second == call.GameDay()) {
+      grant.first.insert(HashOf(newSession));
     }
   }
 }
