@@ -31,11 +31,6 @@ DrawView OverlayView() {
   return view;
 }
 
-// Clearing everything is far cheaper than clearing a part.
-void Clear(const DrawPass& pass, const PixelRect& part, const PixelRect& whole, Color color) {
-  part == whole ? Gpu::Get().ClearAll(pass, color) : Gpu::Get().Clear(pass, part, color);
-}
-
 bool Clears(const Camera& camera) { return camera.clearMode() == ClearMode::SolidColor; }
 
 void SetEffect(ScreenFrame::View& view, const Material* effect) {
@@ -225,18 +220,36 @@ void RenderSystem::PaintScreen(const ScreenFrame& frame, const DrawPass& pass, E
   const PixelRect whole{0, 0, frame.size.x, frame.size.y};
   if (frame.clearsToBlack && span.from == PaintPlace{}) Gpu::Get().ClearAll(pass, Color::Black());
   if (kept && kept->size() < frame.viewCount) kept->resize(frame.viewCount);
+  // Under a limit, a view that draws nothing, such as a camera that only clears behind a canvas, leaves its clear to
+  // the view after it over the same pixels, whose opaque quads may paint over all of it.
+  std::optional<Color> carried;
   for (size_t i = span.from.view; i < frame.viewCount && PaintPlace{i, 0} < span.to; ++i) {
-    PaintView(frame.views[i], pass, whole, kept ? (*kept)[i] : mEffectSource, i == span.from.view ? span.from.quad : 0,
+    const ScreenFrame::View& view = frame.views[i];
+    const size_t firstQuad = i == span.from.view ? span.from.quad : 0;
+    std::optional<Color> clear = firstQuad == 0 && view.clear ? view.clear : carried;
+    carried.reset();
+    const ScreenFrame::View* next =
+        i + 1 < frame.viewCount && PaintPlace{i + 1, 0} < span.to ? &frame.views[i + 1] : nullptr;
+    if (clear && pass.limit && view.batches().batches().empty() && !view.effect && next &&
+        next->viewport == view.viewport && !next->effect) {
+      carried = clear;
+      continue;
+    }
+    PaintView(view, pass, whole, kept ? (*kept)[i] : mEffectSource, clear, firstQuad,
               i == span.to.view ? span.to.quad : std::numeric_limits<size_t>::max(), i < span.to.view);
   }
   mStats = frame.stats;
 }
 
 void RenderSystem::PaintView(const ScreenFrame::View& view, const DrawPass& pass, const PixelRect& whole,
-                             std::unique_ptr<RenderTexture>& effectSource, size_t firstQuad, size_t endQuad,
-                             bool withEffect) {
-  if (view.clear && firstQuad == 0) Clear(pass, view.viewport, whole, *view.clear);
-  Gpu::Get().Draw(pass, view.batches(), view.viewport, {.first = firstQuad, .end = endQuad});
+                             std::unique_ptr<RenderTexture>& effectSource, std::optional<Color> clear, size_t firstQuad,
+                             size_t endQuad, bool withEffect) {
+  // The whole target clears at once, far more cheaply than a part, which clears by a quad, which the GPU leaves out
+  // where the view's own opaque quads paint over all of it.
+  const bool clearsAll = view.viewport == whole && !pass.limit;
+  if (clear && clearsAll) Gpu::Get().ClearAll(pass, *clear);
+  Gpu::Get().Draw(pass, view.batches(), view.viewport, {.first = firstQuad, .end = endQuad},
+                  clearsAll ? std::nullopt : clear);
   if (view.effect && withEffect) ApplyImageEffect(pass, *view.effect, view.viewport, effectSource);
 }
 
@@ -264,7 +277,7 @@ void RenderSystem::DrawToTexture(const Camera& camera, bool onlyIfChanged) {
   if (changed.empty()) changed.Add(whole);
 
   for (const PixelRect& part : changed.rects()) {
-    PaintView(view, {&target, part == whole ? std::nullopt : std::optional(part)}, whole, mEffectSource);
+    PaintView(view, {&target, part == whole ? std::nullopt : std::optional(part)}, whole, mEffectSource, view.clear);
   }
   gpu.UpdateMipmaps(target);
   // Otherwise what it draws would wait to be sent until the window is drawn or a picture read back, which the frames of

@@ -142,9 +142,9 @@ class RenderSystem : public System {
   // Draws what the camera sees into its target texture, unless `onlyIfChanged` and the texture holds that already.
   void DrawToTexture(const Camera& camera, bool onlyIfChanged = false);
   const BatchList& BuildView(const DrawView& view, DrawList& list, RenderStats& stats);
-  // Of the view, its clear when the quads begin with its first, then those quads, then its effect when `withEffect`.
+  // Of the view, `clear` where given, then its quads from `firstQuad`, then its effect when `withEffect`.
   void PaintView(const ScreenFrame::View& view, const DrawPass& pass, const PixelRect& whole,
-                 std::unique_ptr<RenderTexture>& effectSource, size_t firstQuad = 0,
+                 std::unique_ptr<RenderTexture>& effectSource, std::optional<Color> clear, size_t firstQuad = 0,
                  size_t endQuad = std::numeric_limits<size_t>::max(), bool withEffect = true);
   void ApplyImageEffect(const DrawPass& pass, const Material& effect, const PixelRect& viewport,
                         std::unique_ptr<RenderTexture>& source);

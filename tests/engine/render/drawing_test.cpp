@@ -1370,6 +1370,35 @@ TEST_F(Drawing, APartRepaintedClearsTheStencilOnlyWhereAMaskOrWhatItMasksReaches
   });
 }
 
+// A part repainted is cleared to the camera's colour first only where the quads drawn after, on whichever view, leave
+// some pixel of it unpainted or seen through: an opaque backdrop hides the clear up to the screen's edges.
+TEST_F(Drawing, APartRepaintedIsClearedOnlyWhereItsQuadsLeaveAPixelUnpaintedOrSeenThrough) {
+  Show("");
+  Vector2 over(40, 40);
+  Vector2 bare(80, 80);
+  Vector2 seenThrough(80, 20);
+  Sketch sketch([&](DrawList& list) {
+    list.Add(Box({0, 0, 60, 100}, kBlue), mFlat, {});
+    list.Add(Box({60, 0, 40, 50}, Color32{0, 0, 255, 128}), mFlat, {});
+    for (const Vector2& at : {over, bare, seenThrough}) {
+      list.Add(Box({0, 0, 10, 10}, kWhite), glm::translate(mFlat, {at, 0}), {});
+    }
+  });
+  const RepaintCase cases[] = {
+      {"a quad moves over the opaque backdrop", [&] { over.x = 42; }, false},
+      {"it moves to the screen's edge", [&] { over.x = 0; }, false},
+      {"it moves along the edge into the corner", [&] { over.y = 90; }, false},
+      {"a quad moves where nothing lies under it", [&] { bare.x = 82; }, true},
+      {"a quad moves over a backdrop seen through", [&] { seenThrough.x = 82; }, true},
+  };
+  ScreenPainter painter;
+  painter.Paint({100, 100});
+  PaintEachChange(painter, cases, [](const ScreenPainter&, bool repainted, const RepaintCase& each) {
+    EXPECT_TRUE(repainted) << each.change;
+    EXPECT_EQ(Gpu::Get().lastDraw().cleared, each.repaints) << each.change;
+  });
+}
+
 // A figure that moves again and again over layers that hold still is repainted from what lies under it, kept from the
 // frame before and painted anew where a layer under it changes there; the picture is always what a whole repaint shows.
 TEST_F(Drawing, APartThatChangesAgainIsRepaintedFromWhatLiesUnderIt) {

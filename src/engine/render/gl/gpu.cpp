@@ -410,6 +410,17 @@ bool Gpu::LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex>
     }
   }
   mLastDraw.hiddenQuads = hidden;
+  mLimitHidden = false;
+  if (limit && mLimit) {
+    // The limit's own pixels, without the one to spare each way that `limit` has, and their centres.
+    const BatchList::Box spared = ViewBoxOf(mLimit->Intersection(viewport), viewport);
+    const Vector2 pixel = 2.0f / Vector2(viewport.width, viewport.height);
+    const Rect box = Rect::FromCorners(spared.min + pixel, spared.max - pixel);
+    const Rect centres = Rect::FromCorners(box.min() + pixel / 2.0f, box.max() - pixel / 2.0f);
+    mLimitHidden = std::any_of(covers.begin(), covers.begin() + coverCount,
+                               [&](const Cover& cover) { return cover.PaintsCentres(centres); }) ||
+                   mCoverMask.Hides(box, toPixels);
+  }
   if (hidden + outside == 0) return false;
   // Each batch's quads that are left, in the same order, one batch after another. Where `vertices` are `mVertices`
   // themselves, each quad moves forwards, over one already moved.
@@ -465,18 +476,30 @@ void Gpu::UploadVertices(const BatchList& list, const PixelRect& viewport, const
   glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void Gpu::Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range) {
+void Gpu::Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range,
+               std::optional<Color> clear) {
   Call call(*this, pass);
-  DrawBatches(call, list, viewport, range, true);
+  DrawBatches(call, list, viewport, range, true, clear);
 }
 
-void Gpu::DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended) {
+void Gpu::DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended,
+                      std::optional<Color> clear) {
   mLastDraw = {};
-  if (list.batches().empty()) return;
+  if (list.batches().empty()) {
+    if (clear) ClearPart(call, viewport, *clear);
+    mLastDraw.cleared = clear.has_value();
+    return;
+  }
   // Under a limit, what lies wholly outside it is not given to the GPU at all, which would otherwise transform it
   // only to cut it away.
   const std::optional<BatchList::Box> limit = mLimit ? std::optional(ViewBoxOf(*mLimit, viewport)) : std::nullopt;
   UploadVertices(list, viewport, limit, range);
+  if (clear && !(limit && mLimitHidden)) {
+    // The clear is drawn as a quad of its own, in place of the list's vertices, which are then sent again.
+    ClearPart(call, viewport, *clear);
+    UploadVertices(list, viewport, limit, range);
+    mLastDraw.cleared = true;
+  }
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   Changed(mTarget, mLimit ? viewport.Intersection(*mLimit) : viewport);
   const auto isDrawn = [&](size_t index) {

@@ -70,8 +70,11 @@ class Gpu {
   void ClearAll(const DrawPass& pass, Color color);
   void Clear(const DrawPass& pass, const PixelRect& area, Color color);
   // Draws those of the list's quads whose numbers, counted through all its batches, lie in `range`: all by default.
-  // The others are left out as if hidden, and hide nothing.
-  void Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range = {});
+  // The others are left out as if hidden, and hide nothing. With `clear`, the viewport is cleared to it first, as
+  // `Clear` does, but under a limit that the quads drawn paint opaquely to its last pixel, where the clear would only
+  // be painted over.
+  void Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range = {},
+            std::optional<Color> clear = {});
   // Copies a part of the target over all of `copy`; under a limit, only what lies in it.
   void CopyTarget(const DrawPass& pass, const PixelRect& area, const Texture& copy);
   // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
@@ -96,6 +99,8 @@ class Gpu {
     size_t unblendedBatches = 0;
     size_t mipmappedQuads = 0;
     bool clearedStencil = false;
+    // Whether the view was cleared first, which is left out where the quads drawn paint over all the limit.
+    bool cleared = false;
     // The calls that drew quads.
     size_t draws = 0;
   };
@@ -200,7 +205,8 @@ class Gpu {
   // Binds the target's framebuffer, for drawing and reading.
   void Aim(const Texture* target);
   // Of `Draw`, within a call: blending only what is not opaque where `blended`, else nothing.
-  void DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended);
+  void DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended,
+                   std::optional<Color> clear = {});
   // Of `Clear`, within a call.
   void ClearPart(Call& call, const PixelRect& area, Color color);
   // Sends the GPU the vertices of the list's quads but those that quads drawn after them hide, and notes in `mDrawn`
@@ -208,6 +214,7 @@ class Gpu {
   void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
                       QuadRange range);
   // Of `vertices`, the list's in batch order; true when some are left out, and those left are then in `mVertices`.
+  // Notes in `mLimitHidden` whether the quads left paint every pixel of the limit opaquely.
   bool LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
                       const std::optional<BatchList::Box>& limit, QuadRange range);
   // Of a batch whose picture has mipmaps, drawn from `batchFirst` to `end`: the quads from `first` on that are drawn at
@@ -235,6 +242,8 @@ class Gpu {
   // The target of the framebuffer bound, and the limit of the call under way; none between calls.
   const Texture* mTarget = nullptr;
   std::optional<PixelRect> mLimit;
+  // Of the last `LeaveOutHidden`.
+  bool mLimitHidden = false;
   // Reads the texel nearest, from the picture itself.
   unsigned mNearest = 0;
   unsigned mVertexArray = 0;

@@ -141,7 +141,14 @@ Cover::Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const R
   mTurn = Cross(mCorners[1] - mCorners[0], mCorners[2] - mCorners[0]) > 0 ? 1 : -1;
 }
 
-bool Cover::Hides(const Rect& box) const {
+bool Cover::Hides(const Rect& box) const { return Inside(box, 1); }
+
+bool Cover::PaintsCentres(const Rect& centres) const {
+  constexpr float kBeyondTheGrid = 0.25f;
+  return Inside(centres, kBeyondTheGrid);
+}
+
+bool Cover::Inside(const Rect& box, float pixels) const {
   if (!(mClip.x <= box.x && mClip.y <= box.y && box.max().x <= mClip.max().x && box.max().y <= mClip.max().y)) {
     return false;
   }
@@ -150,7 +157,7 @@ bool Cover::Hides(const Rect& box) const {
     const Vector2 along = mCorners[(edge + 1) % 4] - from;
     const float length = glm::length(along);
     for (const Vector2& point : {box.min(), box.max(), Vector2(box.x, box.max().y), Vector2(box.max().x, box.y)}) {
-      if (mTurn * Cross(along, point * mToPixels - from) < length) return false;
+      if (mTurn * Cross(along, point * mToPixels - from) < pixels * length) return false;
     }
   }
   return true;

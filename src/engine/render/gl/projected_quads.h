@@ -75,11 +75,17 @@ class Cover {
 
   float area() const { return mArea; }
   bool Hides(const Rect& box) const;
+  // Whether it paints every pixel whose centre lies in `centres`, in view coordinates: each such centre lies inside its
+  // clip and a quarter of a pixel inside its edges, farther than the renderer's grid moves them.
+  bool PaintsCentres(const Rect& centres) const;
 
  private:
   std::array<Vector2, 4> mCorners{};
   Rect mClip;
   Vector2 mToPixels{1};
+  // Whether the box lies inside its clip and its corners that many pixels inside its edges.
+  bool Inside(const Rect& box, float pixels) const;
+
   float mArea = 0;
   float mTurn = 1;
 };
