@@ -9,6 +9,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/save/user_data_manager.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/screen/share_card.h"
+#include "platform/device/local_device.h"
+#include "support/gl_refusals.h"
+#include "support/logged_errors.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/screen_reader.h"
 
@@ -124,6 +129,31 @@ void ScreenTest::Shot(std::string_view name) {
   if (!folder) return;
   const std::filesystem::path file = std::filesystem::path(folder) / fmt::format("{}.png", name);
   EXPECT_FALSE(ReplaceFile(file, RenderSystem::Get().CaptureScreen().EncodePng()));
+}
+
+Bitmap ScreenTest::ShareACard(std::string_view button, std::string_view text) {
+  const size_t before = LocalDevice::Current().shares.size();
+  Tap(button);
+  UntilPopup<CommonPopup>(Key::CommonPopup);
+  EXPECT_EQ(LocalDevice::Current().shares.size(), before + 1);
+  if (LocalDevice::Current().shares.size() != before + 1) return {};
+  EXPECT_EQ(LocalDevice::Current().Clipboard(), text);
+  Bitmap picture = Bitmap::Decode(ReadFile(LocalDevice::Current().shares.back().picture).value()).value();
+  EXPECT_EQ(picture.width(), ShareCard::kPixels);
+  EXPECT_EQ(picture.height(), ShareCard::kPixels);
+  return picture;
+}
+
+void ScreenTest::ExpectACardThatCannotBeReadBackSharesNothing(std::string_view what, std::string_view button) {
+  const size_t before = LocalDevice::Current().shares.size();
+  {
+    const GlRefusal refusal(GlRefusal::Of::Reads);
+    ExpectLoggedWarning(fmt::format("The {}'s picture could not be read back", what));
+    Tap(button);
+    UntilPopup<CommonPopup>(Key::CommonPopup);
+  }
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("The picture could not be drawn, so nothing was shared.")));
+  EXPECT_EQ(LocalDevice::Current().shares.size(), before);
 }
 
 void ScreenTest::ExpectEveryPartWithin(Transform& rect, std::initializer_list<std::string_view> beyond) {

@@ -4,6 +4,7 @@
 // A path is any ending of an object's path. What does not come about within 30 virtual seconds throws.
 #pragma once
 
+#include "engine/render/bitmap.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/wording/localize_manager.h"
 #include "support/content_test.h"
@@ -64,6 +65,12 @@ class ScreenTest : public ContentTest {
   void Shot(std::string_view name);
   // Fails for each graphic under the rect that reaches beyond it, but those of the objects named in `beyond`.
   static void ExpectEveryPartWithin(Transform& rect, std::initializer_list<std::string_view> beyond);
+  // Taps `button` to share a card drawn for the purpose; expects `text` copied and the card's picture, square, shared.
+  // Returns that picture.
+  Bitmap ShareACard(std::string_view button, std::string_view text);
+  // With GL refusing reads, tapping `button` shares nothing: a warning says that `what`'s picture could not be read
+  // back, and the player is told so.
+  void ExpectACardThatCannotBeReadBackSharesNothing(std::string_view what, std::string_view button);
   // Fails unless the text takes more than one line, and each line but the last ends in the space that it broke at.
   static void ExpectWrappedBetweenWords(Text& text);
 

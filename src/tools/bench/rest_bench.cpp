@@ -57,19 +57,29 @@ void RunLines(Driver& driver, const std::string& lines, const std::ostringstream
   if (!driver.RunScript(script)) throw std::runtime_error("the driven play stopped: " + answers.str());
 }
 
-// A player who has seen the opening and waits at the title. Its script taps nothing. The opening is over once the title
-// has noted it, some frames after the skip; a player who left before that would see it again.
-std::string MakeNewPlayer(const std::filesystem::path& folder) {
+using RealScript = std::function<std::string(Driver&, const std::ostringstream&)>;
+
+// Plays `lines` in the driver, on a game of its own in `folder` whose clock runs `lead` seconds ahead of the real one,
+// then lets `script` look at the driven game and give the real game's script.
+std::string PrepareInTheDriver(const std::filesystem::path& folder, double lead, const std::string& lines,
+                               const RealScript& script) {
   const ScopedSettings settings;
   settings->dataDir = folder;
   settings->mute = true;
   std::ostringstream answers;
-  DrivenGame game(answers, SystemWallClock());
-  RunLines(game.driver(), "tap StorySkip\n", answers);
-  game.driver().Until([] { return ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::FirstStartUp); },
-                      "the opening to end");
-  return fmt::format("until state Title\nwait {}\nmark title\nwait {}\nmark {}\nquit\n", kSettleSeconds, kRestSeconds,
-                     kDone);
+  DrivenGame game(answers, SystemWallClock() + lead);
+  RunLines(game.driver(), lines, answers);
+  return script(game.driver(), answers);
+}
+
+// A player who has seen the opening and waits at the title. Its script taps nothing. The opening is over once the title
+// has noted it, some frames after the skip; a player who left before that would see it again.
+std::string MakeNewPlayer(const std::filesystem::path& folder) {
+  return PrepareInTheDriver(folder, 0, "tap StorySkip\n", [](Driver& driver, const std::ostringstream&) {
+    driver.Until([] { return ThePlayer().OtherFlag.IsOn(Define::OtherFlag::Id::FirstStartUp); }, "the opening to end");
+    return fmt::format("until state Title\nwait {}\nmark title\nwait {}\nmark {}\nquit\n", kSettleSeconds, kRestSeconds,
+                       kDone);
+  });
 }
 
 // A player who has never launched the game rests on the opening story's first scene, where Tolby's first thought waits
@@ -83,31 +93,21 @@ std::string MakeStoryPlayer(const std::filesystem::path&) {
 // began. The real game opens on that stage again, plays it by its largest groups, and rests on its win popup, where
 // the lesson's hand points on.
 std::string MakeFirstWinner(const std::filesystem::path& folder) {
-  const ScopedSettings settings;
-  settings->dataDir = folder;
-  settings->mute = true;
-  std::ostringstream answers;
-  DrivenGame game(answers, SystemWallClock());
-  RunLines(game.driver(), fmt::format("include {}\n", (std::filesystem::current_path() / kFirstLaunch).string()),
-           answers);
-  return fmt::format(
-      "until state Puzzle\nplay until popup PuzzleWinPopup\nwait {}\nmark win_popup\nwait {}\nmark {}\nquit\n",
-      kSettleSeconds, kRestSeconds, kDone);
+  const std::string lines = fmt::format("include {}\n", (std::filesystem::current_path() / kFirstLaunch).string());
+  return PrepareInTheDriver(folder, 0, lines, [](Driver&, const std::ostringstream&) {
+    return fmt::format(
+        "until state Puzzle\nplay until popup PuzzleWinPopup\nwait {}\nmark win_popup\nwait {}\nmark {}\nquit\n",
+        kSettleSeconds, kRestSeconds, kDone);
+  });
 }
 
 // A player who has seen the opening and won the stages that `wins` plays. The driver plays days ahead of the real
 // clock, so that the real launch, a day back to the game, brings no new day's login bonus. `script` finds the points to
 // tap in the driven game, and gives the real game's script.
-std::string MakeWinner(const std::filesystem::path& folder, std::string_view wins,
-                       const std::function<std::string(Driver&, const std::ostringstream&)>& script) {
-  const ScopedSettings settings;
-  settings->dataDir = folder;
-  settings->mute = true;
-  std::ostringstream answers;
-  DrivenGame game(answers, SystemWallClock() + kDriversLeadSeconds);
-  RunLines(game.driver(), fmt::format("include {}\n{}", (std::filesystem::current_path() / kIntoCity).string(), wins),
-           answers);
-  return script(game.driver(), answers);
+std::string MakeWinner(const std::filesystem::path& folder, std::string_view wins, const RealScript& script) {
+  return PrepareInTheDriver(folder, kDriversLeadSeconds,
+                            fmt::format("include {}\n{}", (std::filesystem::current_path() / kIntoCity).string(), wins),
+                            script);
 }
 
 // From the idle city: the stage's button and its popup's play button, found there, and the lines that open the stage

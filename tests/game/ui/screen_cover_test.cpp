@@ -132,7 +132,26 @@ TEST_F(NestedCoversTest, WhicheverGoesFirstWhatTheOtherHidesStaysStillAndTheGame
   }
 }
 
-class ScreenCoverPlayTest : public LaunchTest {};
+class ScreenCoverPlayTest : public LaunchTest {
+ protected:
+  static constexpr std::string_view kScenery = "CitySceneController/";
+  static constexpr std::string_view kHeader = "DefaultCanvas/CockpitHeader/";
+
+  // From a first launch to the idle city, with infinite life, so that the header's pulse moves; `then` is played after.
+  void IntoCityWithInfiniteLife(const std::string& then = "") {
+    Launch();
+    Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string() + then);
+    Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  }
+
+  // In how many of the next frames the work that `source` names was busy, each frame looked at once.
+  int BusyWith(std::string_view source, int frames = 120) {
+    return FramesBusyWith(source, frames, [this] {
+      int looks = 0;
+      Until([&looks] { return ++looks > 1; });
+    });
+  }
+};
 
 // The shop opened from a board, by the coin shortage of a booster: under it the partner, the backdrop, the board's
 // header and the booster's offer stand still in their poses, the pieces' idle hint, due every few seconds, waits, the
@@ -174,60 +193,37 @@ TEST_F(ScreenCoverPlayTest, UnderTheShopOpenedFromABoardWhatItHidesStandsStillAn
 // Under the shop the city header's pulse of infinite life stands still too, though its count turns every second, and
 // pulses on once the shop has closed.
 TEST_F(ScreenCoverPlayTest, UnderTheShopTheCityHeadersPulseOfInfiniteLifeStandsStill) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
-  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
+  IntoCityWithInfiniteLife();
   Play("wait 2");
-  const std::string header = "DefaultCanvas/CockpitHeader/";
-  EXPECT_THAT(AwakeWork(), HasSubstr(header));
+  EXPECT_THAT(AwakeWork(), HasSubstr(kHeader));
   Play("tap Contents/Shop/Button\nuntil popup ShopPopup\nwait 2");
-  EXPECT_THAT(AwakeWork(), Not(HasSubstr(header)));
+  EXPECT_THAT(AwakeWork(), Not(HasSubstr(kHeader)));
   Play("back\nuntil gone ShopPopup\nwait 1");
-  EXPECT_THAT(AwakeWork(), HasSubstr(header));
+  EXPECT_THAT(AwakeWork(), HasSubstr(kHeader));
 }
 
 // The world map hides the whole city. Under it the map's scenery and the header's pulse of infinite life stand still,
 // held by the city as well as by the cover, while the world map's own clouds and Tolby move; once it has closed, the
 // city moves again.
 TEST_F(ScreenCoverPlayTest, UnderTheWorldMapTheCityStandsStillUntilItHasClosed) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
-  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
-  const std::string scenery = "CitySceneController/";
-  const std::string header = "DefaultCanvas/CockpitHeader/";
-  const auto busyWith = [this](std::string_view source) {
-    return FramesBusyWith(source, 120, [this] {
-      int looks = 0;
-      Until([&looks] { return ++looks > 1; });
-    });
-  };
+  IntoCityWithInfiniteLife();
   Play("wait 2");
-  EXPECT_GT(busyWith(scenery), 0);
-  EXPECT_GT(busyWith(header), 0);
+  EXPECT_GT(BusyWith(kScenery), 0);
+  EXPECT_GT(BusyWith(kHeader), 0);
   Play("tap Map/Button\nuntil popup CityListPopup\nwait 2");
-  EXPECT_EQ(busyWith(scenery), 0);
-  EXPECT_EQ(busyWith(header), 0);
-  EXPECT_GT(busyWith("CityListPopup/Window/"), 0);
+  EXPECT_EQ(BusyWith(kScenery), 0);
+  EXPECT_EQ(BusyWith(kHeader), 0);
+  EXPECT_GT(BusyWith("CityListPopup/Window/"), 0);
   Play("tap CityListPopup/Window/BtnClose\nuntil gone CityListPopup\nwait 1");
-  EXPECT_GT(busyWith(scenery), 0);
-  EXPECT_GT(busyWith(header), 0);
+  EXPECT_GT(BusyWith(kScenery), 0);
+  EXPECT_GT(BusyWith(kHeader), 0);
 }
 
 // A story's backdrop hides the whole city, whichever command shows it: a picture of the city's own or the plain sky.
 // Under it the city's scenery and the header's pulse of infinite life stand still while the story waits for a tap;
 // they go on as it fades out, and after the story.
 TEST_F(ScreenCoverPlayTest, UnderAStorysBackdropTheCityStandsStillUntilItFadesOut) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string());
-  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
-  const std::string scenery = "CitySceneController/";
-  const std::string header = "DefaultCanvas/CockpitHeader/";
-  const auto busyWith = [this](std::string_view source, int frames) {
-    return FramesBusyWith(source, frames, [this] {
-      int looks = 0;
-      Until([&looks] { return ++looks > 1; });
-    });
-  };
+  IntoCityWithInfiniteLife();
   using Script = std::vector<TalkDatas::TalkData>;
   const struct {
     const char* shownBy;
@@ -247,17 +243,17 @@ TEST_F(ScreenCoverPlayTest, UnderAStorysBackdropTheCityStandsStillUntilItFadesOu
     bool over = false;
     StoryDemoManager::Instance().Play(kMadeUp, [&over](bool) { over = true; });
     Play("until node StoryNext\nwait 1");
-    EXPECT_EQ(busyWith(scenery, 120), 0);
-    EXPECT_EQ(busyWith(header, 120), 0);
+    EXPECT_EQ(BusyWith(kScenery), 0);
+    EXPECT_EQ(BusyWith(kHeader), 0);
     // As it fades, what it covered shows, and moves.
     Play("tap StoryNext\nwait 0.1");
-    EXPECT_GT(busyWith(scenery, 30), 0);
-    EXPECT_GT(busyWith(header, 30), 0);
+    EXPECT_GT(BusyWith(kScenery, 30), 0);
+    EXPECT_GT(BusyWith(kHeader, 30), 0);
     Play("until node StoryNext\ntap StoryNext");
     Until([&over] { return over; });
     Play("wait 1");
-    EXPECT_GT(busyWith(scenery, 120), 0);
-    EXPECT_GT(busyWith(header, 120), 0);
+    EXPECT_GT(BusyWith(kScenery), 0);
+    EXPECT_GT(BusyWith(kHeader), 0);
   }
 }
 
@@ -265,27 +261,18 @@ TEST_F(ScreenCoverPlayTest, UnderAStorysBackdropTheCityStandsStillUntilItFadesOu
 // scenery, the header's pulse of infinite life and the offer's clips stand still while the film's own plays, and once
 // it is closed they go on.
 TEST_F(ScreenCoverPlayTest, UnderAnAdsFilmTheCityAndTheOfferStandStillUntilItCloses) {
-  Launch();
-  Play("include " + (SourceDir() / "tests/playthroughs/steps/into_city.drive").string() +
-       "\nprogress 1001017\ngoto City\nuntil state City\nsettle");
-  Data::UserData::Instance().mItem->AddInfinityLifeTime(3600);
-  const auto busyWith = [this](std::string_view source) {
-    return FramesBusyWith(source, 120, [this] {
-      int looks = 0;
-      Until([&looks] { return ++looks > 1; });
-    });
-  };
-  const std::vector<std::string> hidden{"CitySceneController/", "DefaultCanvas/CockpitHeader/"};
+  IntoCityWithInfiniteLife("\nprogress 1001017\ngoto City\nuntil state City\nsettle");
+  const std::vector<std::string_view> hidden{kScenery, kHeader};
   Play("wait 2");
-  for (const std::string& source : hidden) EXPECT_GT(busyWith(source), 0) << source;
+  for (const std::string_view source : hidden) EXPECT_GT(BusyWith(source), 0) << source;
   Play(
       "tap City_Layout/Left/Video/Watching/Button\nuntil popup AdWatchPresentPopup\n"
       "tap AdWatchPresentPopup/Window/Buttons/BtnWatch\nuntil node HouseAd\nwait 1");
-  for (const std::string& source : hidden) EXPECT_EQ(busyWith(source), 0) << source;
-  EXPECT_EQ(busyWith("AdWatchPresentPopup/"), 0);
-  EXPECT_GT(busyWith("HouseAd/Stage"), 0);
+  for (const std::string_view source : hidden) EXPECT_EQ(BusyWith(source), 0) << source;
+  EXPECT_EQ(BusyWith("AdWatchPresentPopup/"), 0);
+  EXPECT_GT(BusyWith("HouseAd/Stage"), 0);
   Play("tap HouseAd/BtnClose\nwait 1");
-  for (const std::string& source : hidden) EXPECT_GT(busyWith(source), 0) << source;
+  for (const std::string_view source : hidden) EXPECT_GT(BusyWith(source), 0) << source;
 }
 
 }  // namespace

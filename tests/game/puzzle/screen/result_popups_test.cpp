@@ -1,4 +1,3 @@
-#include "engine/base/files.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
@@ -6,9 +5,6 @@
 #include "game/puzzle/screen/results/puzzle_win_popup.h"
 #include "game/puzzle/screen/results/score_card.h"
 #include "game/save/user_data_manager.h"
-#include "game/ui/popups/common_popup.h"
-#include "platform/device/local_device.h"
-#include "support/gl_refusals.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -66,26 +62,14 @@ TEST_F(ResultPopupsTest, ANewBestIsSharedAsAPictureOfTheResultAlone) {
   mDialog.result.before_score = 20000;
   Win();
   StepSeconds(4);
-  Tap("BtnShare");
-  UntilPopup<CommonPopup>(Key::CommonPopup);
-  ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
-  EXPECT_EQ(LocalDevice::Current().Clipboard(), "I cleared stage 7 of Jorvel (Day mode) with 24860 points!");
-  const Bitmap picture = Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value();
+  const Bitmap picture = ShareACard("BtnShare", "I cleared stage 7 of Jorvel (Day mode) with 24860 points!");
   ASSERT_EQ(picture.width(), ScoreCard::kPixels);
-  ASSERT_EQ(picture.height(), ScoreCard::kPixels);
   EXPECT_EQ(picture.Pixel(0, picture.height() - 1), kDay);
   EXPECT_EQ(picture.Pixel(picture.width() - 1, picture.height() - 1), kDay);
   PressBack();
   EXPECT_TRUE(IsShown("Score/BtnShare"));
 
-  {
-    const GlRefusal refusal(GlRefusal::Of::Reads);
-    ExpectLoggedWarning("The score's picture could not be read back");
-    Tap("BtnShare");
-    UntilPopup<CommonPopup>(Key::CommonPopup);
-  }
-  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("The picture could not be drawn, so nothing was shared.")));
-  EXPECT_EQ(LocalDevice::Current().shares.size(), 1);
+  ExpectACardThatCannotBeReadBackSharesNothing("score", "BtnShare");
   PressBack();
   EXPECT_TRUE(IsShown("Score/BtnShare"));
 }

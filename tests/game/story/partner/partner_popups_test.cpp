@@ -1,15 +1,11 @@
 #include "game/story/partner/partner_popups.h"
 
-#include "engine/base/files.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/save/commerce/act_record.h"
 #include "game/story/partner/partner.h"
 #include "game/story/partner/partner_card.h"
-#include "game/ui/popups/common_popup.h"
-#include "platform/device/local_device.h"
-#include "support/gl_refusals.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -81,13 +77,8 @@ TEST_F(PartnerPopupsTest, TheNewPartnerArrivesAndIsTakenAlong) {
 // cannot be read back shares nothing, and the player is told so.
 TEST_F(PartnerPopupsTest, TheNewPartnerIsSharedAsAPictureOfItAlone) {
   Welcome();
-  Tap("BtnShare");
-  UntilPopup<CommonPopup>(Key::CommonPopup);
-  ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
-  EXPECT_EQ(LocalDevice::Current().Clipboard(), "Meet Zephlin, my new travel partner in Jorvel!");
-  const Bitmap picture = Bitmap::Decode(ReadFile(LocalDevice::Current().shares[0].picture).value()).value();
+  const Bitmap picture = ShareACard("BtnShare", "Meet Zephlin, my new travel partner in Jorvel!");
   ASSERT_EQ(picture.width(), ShareCard::kPixels);
-  ASSERT_EQ(picture.height(), ShareCard::kPixels);
   for (const auto& [x, y] : {std::pair{0, 0},
                              {ShareCard::kPixels - 1, 0},
                              {0, ShareCard::kPixels - 1},
@@ -97,14 +88,7 @@ TEST_F(PartnerPopupsTest, TheNewPartnerIsSharedAsAPictureOfItAlone) {
   PressBack();
   EXPECT_EQ(Find<GetPartnerPopup>("GetPartnerPopup")->CurrentState(), GetPartnerPopup::State::IDLE);
 
-  {
-    const GlRefusal refusal(GlRefusal::Of::Reads);
-    ExpectLoggedWarning("The partner's picture could not be read back");
-    Tap("BtnShare");
-    UntilPopup<CommonPopup>(Key::CommonPopup);
-  }
-  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("The picture could not be drawn, so nothing was shared.")));
-  EXPECT_EQ(LocalDevice::Current().shares.size(), 1);
+  ExpectACardThatCannotBeReadBackSharesNothing("partner", "BtnShare");
   PressBack();
   EXPECT_EQ(Find<GetPartnerPopup>("GetPartnerPopup")->CurrentState(), GetPartnerPopup::State::IDLE);
   EXPECT_TRUE(IsShown("BtnShare"));
