@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include "game/actionlog/action_log_manager.h"
 #include "game/save/user_data.h"
@@ -23,7 +22,7 @@ void MeasureFrames(BenchReport& report) {
 
 void MeasureActionLog(BenchReport& report) {
   const ScopedSettings settings;
-  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}", getpid());
+  settings->dataDir = FreshBenchFolder("actionlog");
   MeasureFrames(report);
   std::filesystem::remove_all(settings->dataDir);
 }

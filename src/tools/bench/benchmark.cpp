@@ -9,6 +9,7 @@
 
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
+#include "tools/bench/child_process.h"
 
 namespace jorvel {
 
@@ -28,6 +29,19 @@ double TimeOnce(const std::function<void()>& job) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// In the benchmark's own process: measures, and prints the report as JSON.
+int RunHere(const std::vector<std::string>& arguments) {
+  const std::span<const Benchmark> all = Benchmark::All();
+  const auto found = std::ranges::find(all, arguments.at(0), &Benchmark::name);
+  if (found == all.end()) throw std::runtime_error(fmt::format("there is no benchmark \"{}\"", arguments.at(0)));
+  BenchReport report;
+  found->run(report);
+  fmt::print("{}", report.ToJson());
+  return 0;
+}
+
+const ChildRun kApart("benchmark", RunHere);
+
 }  // namespace
 
 std::string BenchReport::ToJson() const {
@@ -42,6 +56,19 @@ std::string BenchReport::ToJson() const {
     }
   }
   return fmt::format("{{{}}}\n", fmt::join(members, ", "));
+}
+
+void BenchReport::AddJson(std::string_view json) {
+  const Value read = ParseJson(json);
+  for (const Value::Entry& figure : read.AsMap()) {
+    if (figure.value.IsNumber()) {
+      Add(figure.key, figure.value.AsDouble());
+    } else {
+      std::vector<std::string> lines;
+      for (const Value& line : figure.value.AsArray()) lines.push_back(line.AsString());
+      AddLines(figure.key, std::move(lines));
+    }
+  }
 }
 
 std::string BenchReport::ToText() const {
@@ -64,8 +91,21 @@ Benchmark::Benchmark(std::string_view name, std::string_view summary, void (*run
 
 std::span<const Benchmark> Benchmark::All() { return Registered(); }
 
+void RunApart(const Benchmark& benchmark, BenchReport& report) {
+  std::string json;
+  RunAndListen(std::filesystem::canonical("/proc/self/exe"), {"--child", "benchmark", std::string(benchmark.name)},
+               [&](pid_t, const std::string& part) { json += part; });
+  report.AddJson(json);
+}
+
 std::filesystem::path BenchFolder(std::string_view name) {
   return std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}-{}", name, getpid());
+}
+
+std::filesystem::path FreshBenchFolder(std::string_view name) {
+  std::filesystem::path folder = BenchFolder(name);
+  std::filesystem::remove_all(folder);
+  return folder;
 }
 
 double ThreadCpuMilliseconds() {

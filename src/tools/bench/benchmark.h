@@ -26,6 +26,9 @@ class BenchReport {
 
   std::string ToJson() const;
   std::string ToText() const;
+  // Adds the figures and lines of a report that `ToJson` wrote, in its order: a benchmark's own process hands its
+  // report back this way.
+  void AddJson(std::string_view json);
 
  private:
   std::vector<std::pair<std::string, std::variant<double, std::vector<std::string>>>> mFigures;
@@ -37,7 +40,10 @@ extern std::atomic<uint64_t> gAllocations;
 // for the frames that should make none; `addr2line -Cfe build/release/bin/jorvel-bench` names the addresses).
 extern std::atomic<bool> gTraceAllocations;
 
-// Registers itself when it is constructed.
+// Registers itself when it is constructed. Each runs in a process of its own (`RunApart`), so that its figures are the
+// same whichever ran before it: a benchmark of the whole game leaves behind the process's one GL context, with what
+// its last frames bound and the programs that they compiled, the heap as it left it, and caches that live as long as
+// the process.
 struct Benchmark {
   Benchmark(std::string_view name, std::string_view summary, void (*run)(BenchReport&));
 
@@ -49,6 +55,9 @@ struct Benchmark {
   void (*run)(BenchReport&);
 };
 
+// Runs the benchmark in a new process of this program, and adds what it measured to `report`.
+void RunApart(const Benchmark& benchmark, BenchReport& report);
+
 // The median time of each job over `rounds` runs, after a few to warm up. The jobs take turns, so that whatever else
 // the machine is doing weighs on all of them alike and their ratios hold.
 std::vector<double> MedianMilliseconds(int rounds, const std::vector<std::function<void()>>& jobs);
@@ -59,6 +68,8 @@ inline double MedianMilliseconds(int rounds, std::function<void()> job) {
 
 // A folder of its own under the temporary one, named for the benchmark's part and this process; it is not made.
 std::filesystem::path BenchFolder(std::string_view name);
+// The same, emptied of whatever a run before left in it.
+std::filesystem::path FreshBenchFolder(std::string_view name);
 
 // The processor time of this thread alone, so that whatever else the machine is doing counts for little.
 double ThreadCpuMilliseconds();

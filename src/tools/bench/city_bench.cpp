@@ -1,9 +1,6 @@
 // What a frame of the city map costs while the player drags it to and fro: the real map of the first city by day,
 // its update and its draw lists before any pixel is painted, and the same frames painted.
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <sstream>
 
@@ -76,7 +73,7 @@ void DragTheMap(BenchReport& report) {
 
 void MeasureCity(BenchReport& report) {
   const ScopedSettings settings;
-  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-city-{}", getpid());
+  settings->dataDir = FreshBenchFolder("city");
   settings->mute = true;
   DragTheMap(report);
   std::filesystem::remove_all(settings->dataDir);

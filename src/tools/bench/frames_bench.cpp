@@ -111,9 +111,8 @@ void MeasureFrames(BenchReport& report) {
   const std::filesystem::path script = std::filesystem::current_path() / kScript;
   if (!std::filesystem::exists(script)) throw std::runtime_error("run the frames benchmark from the project's folder");
   const ScopedSettings settings;
-  settings->dataDir = BenchFolder("frames");
+  settings->dataDir = FreshBenchFolder("frames");
   settings->mute = true;
-  std::filesystem::remove_all(settings->dataDir);
   Report(Play(script), report);
   std::filesystem::remove_all(settings->dataDir);
 }

@@ -52,7 +52,7 @@ int Run(int argc, char** argv) {
     // A benchmark that fails is no fault of the input.
     try {
       BenchReport report;
-      for (const Benchmark& benchmark : chosen) benchmark.run(report);
+      for (const Benchmark& benchmark : chosen) RunApart(benchmark, report);
       fmt::print("{}", json ? report.ToJson() : report.ToText());
       return 0;
     } catch (const std::exception& error) {

@@ -1,9 +1,6 @@
 // What a frame of a busy stage costs: the real game's update and its draw lists before any pixel is painted, the same
 // frames painted, and the allocations of a frame while the board is at rest.
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <sstream>
 
@@ -88,7 +85,7 @@ void PlayStage(BenchReport& report) {
 
 void MeasurePuzzle(BenchReport& report) {
   const ScopedSettings settings;
-  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}", getpid());
+  settings->dataDir = FreshBenchFolder("puzzle");
   settings->mute = true;
   PlayStage(report);
   std::filesystem::remove_all(settings->dataDir);

@@ -1,6 +1,5 @@
 // What saving costs the frame, and what it leaves to the worker, for a player who has won every stage of three cities;
 // and how loading and saving grow with the save, from a quarter of the fullest save to four times it.
-#include <unistd.h>
 
 #include <array>
 
@@ -38,7 +37,7 @@ void PlayForLong(Data::UserData& save) {
 void MeasureSaving(BenchReport& report) {
   constexpr int kRounds = 50;
   const ScopedSettings settings;
-  settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-{}", getpid());
+  settings->dataDir = FreshBenchFolder("save");
   {
     const Engine engine;
     Data::UserData& save = Data::UserData::Instance();
@@ -130,8 +129,7 @@ void MeasureGrowth(BenchReport& report) {
   std::vector<SaveCost> costs;
   for (const double share : kShares) {
     const ScopedSettings settings;
-    settings->dataDir = std::filesystem::temp_directory_path() / fmt::format("jorvel-bench-saves-{}", getpid());
-    std::filesystem::remove_all(settings->dataDir);
+    settings->dataDir = FreshBenchFolder("saves");
     const SaveCost& cost = costs.emplace_back(MeasureSaveOf(share));
     std::filesystem::remove_all(settings->dataDir);
     const int percent = static_cast<int>(std::lround(share * 100));

@@ -1,4 +1,5 @@
-// The report that `jorvel-bench --json` prints is one JSON object, with figures and the lines that explain them.
+// The report that `jorvel-bench --json` prints is one JSON object, with figures and the lines that explain them; each
+// benchmark's own process hands its report to jorvel-bench in that form.
 #include "tools/bench/benchmark.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,23 @@ TEST(BenchReportTest, JsonIsOneObjectOfFiguresAndLines) {
   EXPECT_EQ(read.At("frames_over_8ms_doing").AsArray()[0].AsString(),
             "12.5 ms: `settle` in City, popups [\"LoginPopup\"]");
   EXPECT_THAT(report.ToText(), testing::HasSubstr("frames_over_8ms_doing:\n  12.5 ms"));
+}
+
+TEST(BenchReportTest, ReportsReadBackFollowOneAnotherWhole) {
+  BenchReport city;
+  city.Add("city_painted_share", 0.518);
+  city.Add("city_draw_calls", 16);
+  BenchReport frames;
+  frames.AddLines("frames_over_8ms_doing", {"9.8 ms: `settle` in City, popups [\"ContinuousLoginPopup\"]"});
+  frames.AddLines("frames_none_doing", {});
+  frames.Add("frames_worst_ms", 1.0 / 3);
+
+  BenchReport both;
+  both.AddJson(city.ToJson());
+  both.AddJson(frames.ToJson());
+  EXPECT_EQ(both.ToText(), city.ToText() + frames.ToText());
+  EXPECT_EQ(ParseJson(both.ToJson()).At("frames_worst_ms").AsDouble(),
+            ParseJson(frames.ToJson()).At("frames_worst_ms").AsDouble());
 }
 
 }  // namespace
