@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 #include "engine/base/value.h"
 #include "engine/codec/json.h"
@@ -36,7 +37,7 @@ int RunHere(const std::vector<std::string>& arguments) {
   if (found == all.end()) throw std::runtime_error(fmt::format("there is no benchmark \"{}\"", arguments.at(0)));
   BenchReport report;
   found->run(report);
-  fmt::print("{}", report.ToJson());
+  fmt::print("{}", report.ToJson(std::numeric_limits<double>::max_digits10));
   return 0;
 }
 
@@ -44,11 +45,11 @@ const ChildRun kApart("benchmark", RunHere);
 
 }  // namespace
 
-std::string BenchReport::ToJson() const {
+std::string BenchReport::ToJson(int digits) const {
   std::vector<std::string> members;
   for (const auto& [name, value] : mFigures) {
     if (const double* figure = std::get_if<double>(&value)) {
-      members.push_back(fmt::format("\"{}\": {:.6g}", name, *figure));
+      members.push_back(fmt::format("\"{}\": {:.{}g}", name, *figure, digits));
     } else {
       Value::Array lines;
       for (const std::string& line : std::get<std::vector<std::string>>(value)) lines.emplace_back(line);

@@ -24,10 +24,10 @@ class BenchReport {
     mFigures.emplace_back(std::move(name), std::move(lines));
   }
 
-  std::string ToJson() const;
+  // With each figure to so many significant digits; a benchmark's own process hands its report back with them all.
+  std::string ToJson(int digits = 6) const;
   std::string ToText() const;
-  // Adds the figures and lines of a report that `ToJson` wrote, in its order: a benchmark's own process hands its
-  // report back this way.
+  // Adds the figures and lines of a report that `ToJson` wrote, in its order.
   void AddJson(std::string_view json);
 
  private:

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/codec/json.h"
 
 namespace jorvel {
@@ -31,14 +33,14 @@ TEST(BenchReportTest, ReportsReadBackFollowOneAnotherWhole) {
   BenchReport frames;
   frames.AddLines("frames_over_8ms_doing", {"9.8 ms: `settle` in City, popups [\"ContinuousLoginPopup\"]"});
   frames.AddLines("frames_none_doing", {});
-  frames.Add("frames_worst_ms", 1.0 / 3);
+  // Six digits would print as 1234.570 in the table.
+  frames.Add("frames_worst_ms", 1234.5678);
 
   BenchReport both;
-  both.AddJson(city.ToJson());
-  both.AddJson(frames.ToJson());
+  both.AddJson(city.ToJson(std::numeric_limits<double>::max_digits10));
+  both.AddJson(frames.ToJson(std::numeric_limits<double>::max_digits10));
   EXPECT_EQ(both.ToText(), city.ToText() + frames.ToText());
-  EXPECT_EQ(ParseJson(both.ToJson()).At("frames_worst_ms").AsDouble(),
-            ParseJson(frames.ToJson()).At("frames_worst_ms").AsDouble());
+  EXPECT_EQ(both.ToJson(), city.ToJson().substr(0, city.ToJson().size() - 2) + ", " + frames.ToJson().substr(1));
 }
 
 }  // namespace
