@@ -1,4 +1,3 @@
-
 #include "game/actionlog/action_log_manager.h"
 #include "game/save/user_data.h"
 #include "platform/settings.h"
