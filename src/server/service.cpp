@@ -88,13 +88,6 @@ struct Service::Found {
   std::vector<std::string> arguments;
 };
 
-struct Service::Job {
-  const std::function<void(Context&)>& work;
-  // What it threw.
-  std::exception_ptr failure;
-  bool done = false;
-};
-
 Service::Service(const Options& options)
     : mClock(options.clock ? options.clock : SystemClock),
       mSeed(options.seed ? *options.seed : std::random_device()()),
@@ -164,35 +157,17 @@ Reply Service::Refuse(const Refusal& refusal) const {
   return {refusal.status, ToJson(response), std::nullopt};
 }
 
-// The first request that finds no batch running runs the batch of all that wait, its own among them, and then wakes
-// them; a request that comes meanwhile waits for the next batch.
-void Service::Transact(const std::function<void(Context&)>& work) {
-  Job job{.work = work};
-  std::unique_lock lock(mBatching);
-  mWaiting.push_back(&job);
-  while (!job.done) {
-    if (mBatchRunning) {
-      mBatchDone.wait(lock);
-      continue;
-    }
-    mBatchRunning = true;
-    const std::vector<Job*> batch = std::exchange(mWaiting, {});
-    lock.unlock();
-    RunBatch(batch);
-    lock.lock();
-    mBatchRunning = false;
-    for (Job* done : batch) done->done = true;
-    mBatchDone.notify_all();
-  }
-  if (job.failure) std::rethrow_exception(job.failure);
-}
+void Service::Transact(const std::function<void(Context&)>& work) { mWrites.Run(work); }
 
 // Each request of a batch is undone alone when it throws, and the rest are committed. A failure of the database, such
 // as a full disk, undoes the whole batch, and its requests run again one at a time, so that each meets the failure or
 // not as it would alone. What a refusal notes of its attempt is kept before the next request runs, so that attempts
 // sent at once meet what the earlier ones noted, as the count of wrong transfer codes needs.
 void Service::RunBatch(const std::vector<Job*>& batch) {
-  if (batch.size() > 1 && CommitTogether(batch)) return;
+  if (batch.size() > 1 && CommitTogether(batch)) {
+    for (Job* job : batch) job->settled = true;
+    return;
+  }
   for (Job* job : batch) {
     job->failure = nullptr;
     try {
@@ -207,6 +182,7 @@ void Service::RunBatch(const std::vector<Job*>& batch) {
     } catch (...) {
       job->failure = std::current_exception();
     }
+    job->settled = true;
   }
 }
 
@@ -290,10 +266,7 @@ bool Service::AddSchedule(ScheduleSource schedule) {
   return true;
 }
 
-size_t Service::WritesWaiting() const {
-  const std::lock_guard lock(mBatching);
-  return mWaiting.size();
-}
+size_t Service::WritesWaiting() const { return mWrites.Waiting(); }
 
 Switches Service::switches() const {
   const std::lock_guard lock(mMutex);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include "server/batches.h"
 #include "server/call.h"
 
 namespace jorvel::server {
@@ -47,7 +48,8 @@ class Service {
 
  private:
   struct Found;
-  struct Job;
+  using Writes = Batches<std::function<void(Context&)>>;
+  using Job = Writes::Job;
 
   Found Find(const Request& request) const;
   Reply Dispatch(const Found& found, const Request& request, Context& context) const;
@@ -72,15 +74,12 @@ class Service {
   Switches mSwitches;
   std::set<wire::API> mServed;
 
-  // The requests that write wait here for a batch to take them. One batch runs at a time, as one transaction, so that
-  // its requests wait for the disk together.
-  mutable std::mutex mBatching;
-  std::condition_variable mBatchDone;
-  std::vector<Job*> mWaiting;
-  bool mBatchRunning = false;
   // Only the running batch uses these.
   Database mWriter;
   LoginBonusSessions mBonusSessions;
+  // The requests that write wait here for a batch to take them. One batch runs at a time, as one transaction, so that
+  // its requests wait for the disk together.
+  Writes mWrites{[this](const std::vector<Job*>& batch) { RunBatch(batch); }};
 
   // The reading connections that no request holds, under mMutex. Last, so that they close before the writer, which
   // then folds the log into the file.
