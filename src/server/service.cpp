@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/log.h"
+#include "engine/base/on_exit.h"
 #include "server/accounts.h"
 #include "server/computer_players.h"
 
@@ -95,6 +96,8 @@ Service::Service(const Options& options)
       mFile(options.dataFolder / Server::kDatabaseFile),
       mContent(std::make_shared<const Content>(Content::Load(options.contentFolder))),
       mWriter(mFile) {
+  // So that giving one back, as a read ends however it ends, cannot fail.
+  mIdleReaders.reserve(kMostReaders);
   try {
     Transact([&](Context& context) {
       // First, so that no computer player draws its ids.
@@ -221,14 +224,9 @@ bool Service::ReadIfItCan(const std::function<void(Context&)>& work) {
 
 void Service::Read(const std::function<void(Context&)>& work) {
   Database reader = TakeReader();
-  try {
-    // The grants of login bonuses that a fetch sent again hears of are the writer's.
-    reader.Transact([&] { RunOn(reader, nullptr, work); });
-  } catch (...) {
-    GiveBack(std::move(reader));
-    throw;
-  }
-  GiveBack(std::move(reader));
+  const OnExit giveBack([&] { GiveBack(std::move(reader)); });
+  // The grants of login bonuses that a fetch sent again hears of are the writer's.
+  reader.Transact([&] { RunOn(reader, nullptr, work); });
 }
 
 void Service::RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::function<void(Context&)>& work) const {
@@ -240,21 +238,30 @@ void Service::RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::
 }
 
 Database Service::TakeReader() {
-  {
-    const std::lock_guard lock(mMutex);
-    if (!mIdleReaders.empty()) {
-      Database reader = std::move(mIdleReaders.back());
-      mIdleReaders.pop_back();
-      return reader;
-    }
+  std::unique_lock lock(mMutex);
+  mReaderGivenBack.wait(lock, [&] { return !mIdleReaders.empty() || mReaders < kMostReaders; });
+  if (!mIdleReaders.empty()) {
+    Database reader = std::move(mIdleReaders.back());
+    mIdleReaders.pop_back();
+    return reader;
   }
-  // So there are as many as have read at once: one for each of the front's workers, and for each other caller.
-  return Database(mFile, Database::Access::Reads);
+  // So there are as many as have read at once, up to the most.
+  ++mReaders;
+  lock.unlock();
+  try {
+    return Database(mFile, Database::Access::Reads);
+  } catch (...) {
+    lock.lock();
+    --mReaders;
+    mReaderGivenBack.notify_one();
+    throw;
+  }
 }
 
 void Service::GiveBack(Database reader) {
   const std::lock_guard lock(mMutex);
   mIdleReaders.push_back(std::move(reader));
+  mReaderGivenBack.notify_one();
 }
 
 bool Service::AddSchedule(ScheduleSource schedule) {
