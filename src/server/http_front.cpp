@@ -9,6 +9,8 @@
 namespace jorvel::server {
 namespace {
 
+static_assert(Service::kMostReaders > HttpListener::kWorkers, "every worker reads beside the server's other callers");
+
 bool IsLoopback(const std::string& address) {
   in_addr ip{};
   if (inet_pton(AF_INET, address.c_str(), &ip) == 1) return ntohl(ip.s_addr) >> IN_CLASSA_NSHIFT == IN_LOOPBACKNET;
@@ -63,7 +65,8 @@ HttpFront::HttpFront(const Options& options, Service& service)
       mServedFolder(options.contentFolder / "served"),
       mScheme(options.certificateFile.empty() ? "http" : "https"),
       mListener(
-          Checked(options), Service::kMaxBodySize, [this](const IncomingRequest& request) { return Answer(request); },
+          Checked(options), Service::kMaxBodySize, Service::kMostReaderFiles,
+          [this](const IncomingRequest& request) { return Answer(request); },
           [this](int status) { return Refusal(status); }) {
   const std::string& address = options.address;
   const bool isIpv6 = address.find(':') != address.npos;

@@ -32,7 +32,8 @@ constexpr int kLoopThreads = 2;
 // connection before the client has read the answer.
 constexpr auto kLinger = std::chrono::seconds(2);
 constexpr auto kAcceptAgain = std::chrono::milliseconds(100);
-// Files that the database, the content and the logs need, beside the connections.
+// Files that the database's writer, the content, the logs and the event loop need, beside the connections and the
+// answers' own.
 constexpr rlim_t kFilesKept = 64;
 constexpr unsigned kHttp11 = 11;
 
@@ -40,11 +41,13 @@ std::chrono::seconds TimeFor(size_t bytes) {
   return HttpListener::kTimeForBody + std::chrono::seconds(bytes / HttpListener::kSlowestUpload);
 }
 
-// As many connections as the process may open files, less those that it needs for the rest.
-size_t MostConnections() {
+// As many connections as the process may open files, less those that it needs for the rest: those kept, the answers',
+// and one for each worker that reads a served file.
+size_t MostConnections(size_t filesOfAnswers) {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-  return limit.rlim_cur > 2 * kFilesKept ? limit.rlim_cur - kFilesKept : limit.rlim_cur / 2;
+  const rlim_t kept = kFilesKept + HttpListener::kWorkers + filesOfAnswers;
+  return limit.rlim_cur > 2 * kept ? limit.rlim_cur - kept : limit.rlim_cur / 2;
 }
 
 // One connection's place in the tally, given back with it.
@@ -234,11 +237,11 @@ std::string IncomingRequest::Header(std::string_view name) const {
 }
 
 struct HttpListener::State {
-  State(const Options& options, size_t maxBodySize, Answer answer, Refuse refuse)
+  State(const Options& options, size_t maxBodySize, size_t filesOfAnswers, Answer answer, Refuse refuse)
       : shared{.maxBodySize = maxBodySize,
                .answer = std::move(answer),
                .refuse = std::move(refuse),
-               .tally = {options.connectionsPerAddress, MostConnections()}} {
+               .tally = {options.connectionsPerAddress, MostConnections(filesOfAnswers)}} {
     shared.workers = &workers;
   }
 
@@ -329,8 +332,9 @@ void HttpListener::State::Admit(tcp::socket socket) {
   }
 }
 
-HttpListener::HttpListener(const Options& options, size_t maxBodySize, Answer answer, Refuse refuse)
-    : mState(std::make_unique<State>(options, maxBodySize, std::move(answer), std::move(refuse))) {
+HttpListener::HttpListener(const Options& options, size_t maxBodySize, size_t filesOfAnswers, Answer answer,
+                           Refuse refuse)
+    : mState(std::make_unique<State>(options, maxBodySize, filesOfAnswers, std::move(answer), std::move(refuse))) {
   if (!options.certificateFile.empty()) mState->UseTls(options.certificateFile, options.keyFile);
   mState->Listen(options);
 }

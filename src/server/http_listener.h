@@ -52,8 +52,10 @@ class HttpListener {
   // A refusal of a request that could not be read, with that status; runs on a worker.
   using Refuse = std::function<OutgoingReply(int status)>;
 
-  // Listens when it returns. Throws std::runtime_error with one line.
-  HttpListener(const Options& options, size_t maxBodySize, Answer answer, Refuse refuse);
+  // Listens when it returns. `filesOfAnswers` is how many files the answers may hold open beside what the workers read,
+  // such as the connections to a database; they are left aside from the connections' share of the open files. Throws
+  // std::runtime_error with one line.
+  HttpListener(const Options& options, size_t maxBodySize, size_t filesOfAnswers, Answer answer, Refuse refuse);
   ~HttpListener();
   HttpListener(const HttpListener&) = delete;
   HttpListener& operator=(const HttpListener&) = delete;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/log.h"
+#include "engine/base/on_exit.h"
 #include "server/accounts.h"
 #include "server/computer_players.h"
 
@@ -88,13 +89,6 @@ struct Service::Found {
   std::vector<std::string> arguments;
 };
 
-struct Service::Job {
-  const std::function<void(Context&)>& work;
-  // What it threw.
-  std::exception_ptr failure;
-  bool done = false;
-};
-
 Service::Service(const Options& options)
     : mClock(options.clock ? options.clock : SystemClock),
       mSeed(options.seed ? *options.seed : std::random_device()()),
@@ -102,6 +96,8 @@ Service::Service(const Options& options)
       mFile(options.dataFolder / Server::kDatabaseFile),
       mContent(std::make_shared<const Content>(Content::Load(options.contentFolder))),
       mWriter(mFile) {
+  // So that giving one back, as a read ends however it ends, cannot fail.
+  mIdleReaders.reserve(kMostReaders);
   try {
     Transact([&](Context& context) {
       // First, so that no computer player draws its ids.
@@ -164,35 +160,17 @@ Reply Service::Refuse(const Refusal& refusal) const {
   return {refusal.status, ToJson(response), std::nullopt};
 }
 
-// The first request that finds no batch running runs the batch of all that wait, its own among them, and then wakes
-// them; a request that comes meanwhile waits for the next batch.
-void Service::Transact(const std::function<void(Context&)>& work) {
-  Job job{.work = work};
-  std::unique_lock lock(mBatching);
-  mWaiting.push_back(&job);
-  while (!job.done) {
-    if (mBatchRunning) {
-      mBatchDone.wait(lock);
-      continue;
-    }
-    mBatchRunning = true;
-    const std::vector<Job*> batch = std::exchange(mWaiting, {});
-    lock.unlock();
-    RunBatch(batch);
-    lock.lock();
-    mBatchRunning = false;
-    for (Job* done : batch) done->done = true;
-    mBatchDone.notify_all();
-  }
-  if (job.failure) std::rethrow_exception(job.failure);
-}
+void Service::Transact(const std::function<void(Context&)>& work) { mWrites.Run(work); }
 
 // Each request of a batch is undone alone when it throws, and the rest are committed. A failure of the database, such
 // as a full disk, undoes the whole batch, and its requests run again one at a time, so that each meets the failure or
 // not as it would alone. What a refusal notes of its attempt is kept before the next request runs, so that attempts
 // sent at once meet what the earlier ones noted, as the count of wrong transfer codes needs.
 void Service::RunBatch(const std::vector<Job*>& batch) {
-  if (batch.size() > 1 && CommitTogether(batch)) return;
+  if (batch.size() > 1 && CommitTogether(batch)) {
+    for (Job* job : batch) job->settled = true;
+    return;
+  }
   for (Job* job : batch) {
     job->failure = nullptr;
     try {
@@ -207,6 +185,7 @@ void Service::RunBatch(const std::vector<Job*>& batch) {
     } catch (...) {
       job->failure = std::current_exception();
     }
+    job->settled = true;
   }
 }
 
@@ -245,14 +224,9 @@ bool Service::ReadIfItCan(const std::function<void(Context&)>& work) {
 
 void Service::Read(const std::function<void(Context&)>& work) {
   Database reader = TakeReader();
-  try {
-    // The grants of login bonuses that a fetch sent again hears of are the writer's.
-    reader.Transact([&] { RunOn(reader, nullptr, work); });
-  } catch (...) {
-    GiveBack(std::move(reader));
-    throw;
-  }
-  GiveBack(std::move(reader));
+  const OnExit giveBack([&] { GiveBack(std::move(reader)); });
+  // The grants of login bonuses that a fetch sent again hears of are the writer's.
+  reader.Transact([&] { RunOn(reader, nullptr, work); });
 }
 
 void Service::RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::function<void(Context&)>& work) const {
@@ -264,21 +238,30 @@ void Service::RunOn(Database& db, LoginBonusSessions* bonusSessions, const std::
 }
 
 Database Service::TakeReader() {
-  {
-    const std::lock_guard lock(mMutex);
-    if (!mIdleReaders.empty()) {
-      Database reader = std::move(mIdleReaders.back());
-      mIdleReaders.pop_back();
-      return reader;
-    }
+  std::unique_lock lock(mMutex);
+  mReaderGivenBack.wait(lock, [&] { return !mIdleReaders.empty() || mReaders < kMostReaders; });
+  if (!mIdleReaders.empty()) {
+    Database reader = std::move(mIdleReaders.back());
+    mIdleReaders.pop_back();
+    return reader;
   }
-  // So there are as many as have read at once: one for each of the front's workers, and for each other caller.
-  return Database(mFile, Database::Access::Reads);
+  // So there are as many as have read at once, up to the most.
+  ++mReaders;
+  lock.unlock();
+  try {
+    return Database(mFile, Database::Access::Reads);
+  } catch (...) {
+    lock.lock();
+    --mReaders;
+    mReaderGivenBack.notify_one();
+    throw;
+  }
 }
 
 void Service::GiveBack(Database reader) {
   const std::lock_guard lock(mMutex);
   mIdleReaders.push_back(std::move(reader));
+  mReaderGivenBack.notify_one();
 }
 
 bool Service::AddSchedule(ScheduleSource schedule) {
@@ -290,10 +273,7 @@ bool Service::AddSchedule(ScheduleSource schedule) {
   return true;
 }
 
-size_t Service::WritesWaiting() const {
-  const std::lock_guard lock(mBatching);
-  return mWaiting.size();
-}
+size_t Service::WritesWaiting() const { return mWrites.Waiting(); }
 
 Switches Service::switches() const {
   const std::lock_guard lock(mMutex);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include "server/batches.h"
 #include "server/call.h"
 
 namespace jorvel::server {
@@ -22,6 +23,11 @@ struct Reply {
 class Service {
  public:
   static constexpr size_t kMaxBodySize = size_t{16} << 20;
+  // Reading connections open at once, at most: one for each worker of the front, and one for the callers beside them.
+  // A read that finds them all held waits for one.
+  static constexpr size_t kMostReaders = 33;
+  // What they hold open: each its own handle on the database and on its log. The log's index is one for the process.
+  static constexpr size_t kMostReaderFiles = kMostReaders * 2;
 
   explicit Service(const Options& options);
 
@@ -47,7 +53,8 @@ class Service {
 
  private:
   struct Found;
-  struct Job;
+  using Writes = Batches<std::function<void(Context&)>>;
+  using Job = Writes::Job;
 
   Found Find(const Request& request) const;
   Reply Dispatch(const Found& found, const Request& request, Context& context) const;
@@ -72,19 +79,18 @@ class Service {
   Switches mSwitches;
   std::set<wire::API> mServed;
 
-  // The requests that write wait here for a batch to take them. One batch runs at a time, as one transaction, so that
-  // its requests wait for the disk together.
-  mutable std::mutex mBatching;
-  std::condition_variable mBatchDone;
-  std::vector<Job*> mWaiting;
-  bool mBatchRunning = false;
   // Only the running batch uses these.
   Database mWriter;
   LoginBonusSessions mBonusSessions;
+  // The requests that write wait here for a batch to take them. One batch runs at a time, as one transaction, so that
+  // its requests wait for the disk together.
+  Writes mWrites{[this](const std::vector<Job*>& batch) { RunBatch(batch); }};
 
-  // The reading connections that no request holds, under mMutex. Last, so that they close before the writer, which
-  // then folds the log into the file.
+  // The reading connections that no request holds, and how many are open, under mMutex. Last, so that they close
+  // before the writer, which then folds the log into the file.
   std::vector<Database> mIdleReaders;
+  size_t mReaders = 0;
+  std::condition_variable mReaderGivenBack;
 };
 
 }  // namespace jorvel::server

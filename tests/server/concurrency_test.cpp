@@ -1,5 +1,9 @@
 // Requests at once: what only reads goes on beside the writer, and the requests that write meanwhile share a commit,
 // each undone alone when it fails.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <future>
 #include <latch>
 #include <thread>
@@ -83,6 +87,54 @@ TEST_F(ServerConcurrencyTest, WhatOnlyReadsIsAnsweredWhileAWriteIsUnderWay) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status, 200);
   EXPECT_THAT(Logged(), ElementsAre("under way"));
+}
+
+// A read beyond the most that may hold a reading connection at once waits for one to be given back, so that the files
+// which the server leaves aside for them are enough.
+TEST_F(ServerConcurrencyTest, AReadBeyondTheMostWaitsForAReadingConnection) {
+  std::latch holding(Service::kMostReaders);
+  std::latch release(1);
+  std::atomic<bool> lateRead = false;
+  {
+    std::vector<std::jthread> readers;
+    for (size_t i = 0; i < Service::kMostReaders; ++i) {
+      readers.emplace_back([&] {
+        mService.Read([&](Context&) {
+          holding.count_down();
+          release.wait();
+        });
+      });
+    }
+    holding.wait();
+    readers.emplace_back([&] { mService.Read([&](Context&) { lateRead = true; }); });
+    // Ample for a read that needs no wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(lateRead) << "it took a reading connection beyond the most";
+    release.count_down();
+  }
+  EXPECT_TRUE(lateRead);
+}
+
+// A reading connection that could not be opened, as when the process has no file left, is not counted among those
+// open: as many such failures as the most leave a later read free to open one.
+TEST_F(ServerConcurrencyTest, AReadingConnectionThatCouldNotBeOpenedIsNotCounted) {
+  Service service({.dataFolder = mFolder / "limited", .contentFolder = mOptions.contentFolder});
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  {
+    // The lowest free descriptor, so that the next file opened is past the limit.
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit none = before;
+    none.rlim_cur = lowest;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    for (size_t i = 0; i < Service::kMostReaders; ++i) EXPECT_THROW(service.Read([](Context&) {}), DatabaseError) << i;
+    setrlimit(RLIMIT_NOFILE, &before);
+  }
+  auto later = std::async(std::launch::async, [&] { service.Read([](Context&) {}); });
+  ASSERT_EQ(later.wait_for(kPatience), std::future_status::ready);
+  EXPECT_NO_THROW(later.get());
 }
 
 // Each request of a batch that throws is undone alone; the others are committed, once.

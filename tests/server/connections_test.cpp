@@ -3,7 +3,9 @@
 #include "server/connection_tally.h"
 #include "server/http_listener.h"
 #include "support/logged_errors.h"
+#include "support/program.h"
 #include "support/stand_in_test.h"
+#include "support/test_files.h"
 #include "tools/load/dawdlers.h"
 #include "tools/load/raw_connection.h"
 
@@ -60,6 +62,41 @@ TEST_F(ServerConnectionsTest, AnAddressHoldsItsShareOfConnections) {
     if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(status, 200);
+}
+
+// With the server's connections at their most, under a small limit of open files, reads that all take a reading
+// connection of their own at once are each answered: the files that those hold are left aside from the connections'.
+TEST_F(ServerConnectionsTest, AtTheLimitOfOpenFilesEveryReadIsAnswered) {
+  constexpr int kFiles = 400;
+  constexpr int kReaders = 40;
+  // Large, so that each read holds its connection long enough for the others to need one too.
+  const std::string large(size_t{4} << 20, 'x');
+  // The shell's limit is the most that the server may raise its own to.
+  Program server(fmt::format("sh -c 'ulimit -n {} && exec \"{}/bin/jorvel-server\" --data-dir \"{}\" --content \"{}\"'",
+                             kFiles, BuildDir().string(), (mFolder / "limited").string(),
+                             mOptions.contentFolder.string()));
+  const std::string url = server.Read(" listening on %199s");
+  ASSERT_FALSE(url.empty()) << "the server did not start";
+  Caller player{url, "ann"};
+  ASSERT_EQ(player.Login().code(), 0);
+  ASSERT_EQ(player.Acknowledge().code(), 0);
+  ASSERT_EQ(player.Backup({"MAIN"}, large).code(), 0);
+
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < kFiles; ++i) held.push_back(std::make_unique<RawConnection>(url));
+  // Those past the limit are closed as they come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::erase_if(held, [](const auto& connection) { return !connection->IsOpen(); });
+  ASSERT_LT(held.size(), size_t{kFiles}) << "the limit was never reached";
+  held.resize(held.size() - std::min(held.size(), size_t{kReaders}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  std::vector<int> statuses(kReaders);
+  {
+    std::vector<std::jthread> readers;
+    for (int& status : statuses) readers.emplace_back([&] { status = player.Get("/gamedata/recover").status; });
+  }
+  EXPECT_THAT(statuses, testing::Each(200));
 }
 
 boost::asio::ip::address Address(std::string_view text) { return boost::asio::ip::make_address(text); }

@@ -6,6 +6,7 @@
 #include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/on_exit.h"
 #include "engine/scene/engine.h"
 
 namespace jorvel {
@@ -45,17 +46,25 @@ Completion<std::error_code> QueuedFile::Replace(Bytes contents) {
 }
 
 Task<> QueuedFile::WriteWhileAnyWaits(std::filesystem::path path, std::shared_ptr<Writes> writes) {
+  // However this ends, the next replacement begins a write of its own.
+  const OnExit ended([writes] { writes->underWay = false; });
   while (writes->waiting) {
     const Completion<std::error_code> written = std::exchange(writes->written, {});
     const auto job = std::make_shared<std::packaged_task<std::error_code()>>(
         [path, contents = *std::exchange(writes->waiting, std::nullopt)] { return Write(path, contents); });
     writes->lastWrite = job->get_future().share();
     co_await RunOnWorker([job] { (*job)(); }, Lane::Serial);
-    const std::error_code error = writes->lastWrite.get();
-    LogRefusal(path, error);
+    std::error_code error;
+    try {
+      error = writes->lastWrite.get();
+      LogRefusal(path, error);
+    } catch (const std::exception& thrown) {
+      // Told as a write that the system refused, so that whoever waits for it hears.
+      Log::Error("Cannot write {}: {}", path.string(), thrown.what());
+      error = std::make_error_code(std::errc::io_error);
+    }
     written.Set(error);
   }
-  writes->underWay = false;
 }
 
 std::error_code QueuedFile::Write(const std::filesystem::path& path, const Bytes& contents) {

@@ -21,7 +21,8 @@ class QueuedFile {
   QueuedFile& operator=(const QueuedFile&) = delete;
 
   // Missing folders are made. The completion tells on a later frame how the write that holds these contents, or newer
-  // ones, ended: it tests false on success. A failure is logged.
+  // ones, ended: it tests false on success, and a write that threw is told as an I/O error. A failure is logged, and
+  // the next replacement is written all the same.
   Completion<std::error_code> Replace(Bytes contents);
 
   const std::filesystem::path& path() const { return mPath; }
