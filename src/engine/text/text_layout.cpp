@@ -24,8 +24,10 @@ bool IsMark(char32_t character) { return Unicode::CategoryOf(character) == Unico
 
 // A line that ends at a preferred break is kept unless it would be less than this share of the width.
 constexpr float kShortestPreferredLine = 0.5f;
-// Nor does a last line take a whole word from the line above where that leaves it less than a third full.
-constexpr float kShortestLineAbove = 1.0f / 3;
+// Nor does a short tail take a whole word from the line above that is longer than this share of a line.
+constexpr float kLongestWordTaken = 0.5f;
+// A line that begins inside a word holds at least so many letters before a stop.
+constexpr int kShortestTail = 3;
 
 bool IsLetter(char32_t character) {
   using enum Unicode::Category;
@@ -36,14 +38,43 @@ bool IsLetter(char32_t character) {
 
 bool IsHiragana(char32_t character) { return character >= U'\u3041' && character <= U'\u309F'; }
 
+bool IsKatakana(char32_t character) { return character >= U'\u30A0' && character <= U'\u30FF'; }
+
+bool IsKanji(char32_t character) {
+  return (character >= U'\u4E00' && character <= U'\u9FFF') || (character >= U'\u3400' && character <= U'\u4DBF') ||
+         character == U'々';
+}
+
 // A number belongs to the word that it counts, as in "1日1回" or "ステージ123".
 bool IsWordCharacter(char32_t character) { return IsLetter(character) || Unicode::IsDigit(character); }
 
-// Between two letters a break may cut a word, except where hiragana meets katakana, kanji or a number, or after "を",
-// which is only ever a particle: there a phrase has closed, as in "いっぱいの|コイン" or "ハートを|もらおう".
-bool MayCutWord(char32_t before, char32_t after) {
-  const bool closesPhrase = (IsHiragana(before) && !IsHiragana(after)) || before == U'を';
-  return IsWordCharacter(before) && IsWordCharacter(after) && !closesPhrase;
+// The particles that may stand alone between two kanji, as in "雲の上"; any other kana there belongs to a compound.
+bool IsParticle(char32_t character) {
+  return std::u32string_view(U"のはがにでともへや").find(character) != std::u32string_view::npos;
+}
+
+// "お" and "ご" before a kanji or katakana begin its word, as in "お金", "ご覧" or "おトク".
+bool IsPrefixAt(std::u32string_view text, size_t i) {
+  return i + 1 < text.size() && (text[i] == U'お' || text[i] == U'ご') &&
+         (IsKanji(text[i + 1]) || (IsLetter(text[i + 1]) && !IsHiragana(text[i + 1])));
+}
+
+// Whether a break after `text[i]` would cut a word in two. Between two letters it does, except where a phrase has
+// closed: after "を", which is only ever a particle ("ハートを|もらおう"), after a particle that follows katakana,
+// which takes no other kana ("ポイントが|もらえる"), before a prefixed word ("実際の|お金"), and where hiragana meets
+// katakana, kanji or a number ("いっぱいの|コイン"), unless that hiragana is a prefix ("お|金") or a lone kana inside a
+// compound ("引き|継ぎ", "取り|消し").
+bool CutsWord(std::u32string_view text, size_t i) {
+  const char32_t before = text[i];
+  const char32_t after = text[i + 1];
+  if (!IsWordCharacter(before) || !IsWordCharacter(after) || before == U'を') return false;
+  if (!IsHiragana(before)) return true;
+  if (IsHiragana(after)) {
+    const bool closesPhrase = i > 0 && IsKatakana(text[i - 1]) && IsParticle(before);
+    return !closesPhrase && !IsPrefixAt(text, i + 1);
+  }
+  const bool insideCompound = i > 0 && IsKanji(text[i - 1]) && IsKanji(after) && !IsParticle(before);
+  return IsPrefixAt(text, i) || insideCompound;
 }
 
 // What may close a sentence or a clause: "。", "、", "！", "」", ".".
@@ -153,24 +184,29 @@ class ShapedText::Typesetter {
     return static_cast<int>(mCharacters.size());
   }
 
-  // A paragraph does not end on a line of one character and its stops, as "す。": the line before gives it what lies
-  // after its last break, when the two then fit. Rather a whole word, as "みんなの|プレゼントだ。", than the nearest
-  // character, as "みんなのプレゼン|トだ。", unless that leaves the line above less than a third full.
+  // No line begins with a short tail before its stops: one letter, as "す。", or two that part a word, as
+  // "ありま|せん。". The line before gives it what lies after its last break, when the two then fit. Rather a whole
+  // word, as "みんなの|プレゼントだ。", than the nearest break that leaves no short tail, as "みんなのプレゼ|ントだ。",
+  // unless that takes more than half a line from the line above.
   int KeepCompany(int begin, int end, float width) const {
     const int count = static_cast<int>(mCharacters.size());
-    if (end >= count || !IsWordCharacter(mCharacters[end])) return end;
-    int last = end + 1;
+    int letters = end;
+    while (letters < count && IsWordCharacter(mCharacters[letters])) ++letters;
+    int last = letters;
     while (last < count && IsStop(mCharacters[last])) ++last;
-    if (last == end + 1) return end;
-    int after = last;
-    while (after < count && Unicode::IsWhiteSpace(mCharacters[after]) && !IsLineBreak(mCharacters[after])) ++after;
-    if (after < count && !IsLineBreak(mCharacters[after])) return end;
+    if (letters == end || last == letters) return end;
+    const auto isShort = [&](int from) {
+      const int length = letters - from;
+      return length < 2 || (length < kShortestTail && mShaped.mBreaks[from - 1] == BreakAfter::Allowed);
+    };
+    if (!isShort(end)) return end;
     int nearest = end;
     for (int pulled = end - 1; pulled > begin && WidthOf(pulled, last) <= width; --pulled) {
-      if (mShaped.mBreaks[pulled - 1] == BreakAfter::Never) continue;
-      if (nearest == end) nearest = pulled;
-      if (MayCutWord(mCharacters[pulled - 1], mCharacters[pulled])) continue;
-      return WidthOf(begin, pulled) >= width * kShortestLineAbove ? pulled : nearest;
+      const BreakAfter kind = mShaped.mBreaks[pulled - 1];
+      if (kind == BreakAfter::Never) continue;
+      if (nearest == end && !isShort(pulled)) nearest = pulled;
+      if (kind == BreakAfter::Allowed) continue;
+      return WidthOf(pulled, end) <= width * kLongestWordTaken ? pulled : nearest;
     }
     return nearest;
   }
@@ -274,7 +310,7 @@ void ShapedText::FindBreaks() {
   set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(characters.data()), characters.size(), "ja", kinds.data());
   for (size_t i = 0; i < characters.size(); ++i) {
     const bool allowed = kinds[i] == LINEBREAK_ALLOWBREAK && !MustNotStartLine(characters[i + 1]);
-    const bool insideWord = i + 1 < characters.size() && MayCutWord(characters[i], characters[i + 1]);
+    const bool insideWord = i + 1 < characters.size() && CutsWord(characters, i);
     mBreaks.push_back(IsLineBreak(characters[i]) ? BreakAfter::Required
                       : !allowed                 ? BreakAfter::Never
                       : insideWord               ? BreakAfter::Allowed

@@ -43,20 +43,30 @@ TEST(TextLayoutTest, BreaksLines) {
       // Rather at a bracket or a mark than between two kanji, unless that leaves less than half a line.
       {"ミサイルボム（期限つき）", 90, {"ミサイルボム", "（期限つき）"}},
       {"ハートとボム、それから星", 80, {"ハートとボム、", "それから星"}},
-      {"あ（いうえおかきくけ）", 50, {"あ（いうえ", "おかき", "くけ）"}},
+      {"あ（いうえおかきくけ）", 50, {"あ（いうえ", "おか", "きくけ）"}},
       {"ポケットのコイン", 70, {"ポケットの", "コイン"}},
       {"みてハートをもらおう", 80, {"みてハートを", "もらおう"}},
+      // Not after a prefix nor inside a compound: "お金" and "引き継ぎ" stay whole, "雲の上" may part after の.
+      {"実際のお金です", 50, {"実際の", "お金です"}},
+      {"データの引き継ぎ", 60, {"データの", "引き継ぎ"}},
+      {"雲の上の街", 30, {"雲の", "上の街"}},
       // A number stays with what it counts.
       {"くらべたり、1日1回ギフト", 100, {"くらべたり、", "1日1回ギフト"}},
-      // No paragraph ends on one character and its stops: the line before gives one up, if the two then fit.
-      {"あいうえおかす。", 70, {"あいうえお", "かす。"}},
-      {"あいうえおかす！」\nきく", 70, {"あいうえお", "かす！」\n", "きく"}},
+      // No line begins with one letter and its stops, nor two that part a word: the line before gives up what the
+      // tail needs, if they then fit. After a phrase, two may stand.
+      {"あいうえおかす。", 70, {"あいうえ", "おかす。"}},
+      {"あいうえおかす！」\nきく", 70, {"あいうえ", "おかす！」\n", "きく"}},
+      {"あいうえおきます。かきく", 80, {"あいうえお", "きます。かきく"}},
       {"あいうえおか、す。", 70, {"あいうえお", "か、す。"}},
       {"あいす。", 20, {"あい", "す。"}},
-      // Rather a whole word than the nearest character, unless the line above is left less than a third full.
+      {"あいうえおかきくけありません。", 120, {"あいうえおかきくけあり", "ません。"}},
+      {"あいうえおかきくけ、よね。", 100, {"あいうえおかきくけ、", "よね。"}},
+      // Rather a whole word than the nearest break, unless the line above is left less than a third full.
       {"みんなのプレゼントだ。", 100, {"みんなの", "プレゼントだ。"}},
       {"みハートをもらえます。", 90, {"みハートを", "もらえます。"}},
-      {"みプレゼントだ。", 70, {"みプレゼン", "トだ。"}},
+      {"みプレゼントだ。", 70, {"みプレゼ", "ントだ。"}},
+      {"コインをついてきます。", 80, {"コインを", "ついてきます。"}},
+      {"ポイントがもらえます。", 80, {"ポイントが", "もらえます。"}},
       {"あい", 0, {"あ", "い"}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);

@@ -55,10 +55,15 @@ TEST(WebPage, PutsTheReadersLanguageFirst) {
 
 class WebViewTest : public ScreenTest {
  protected:
-  void OpenPage(const std::string& url) {
-    WebViewDialog::Show(url, "Help");
+  void OpenPage(const std::string& url, const std::string& ribbon = "Help") {
+    WebViewDialog::Show(url, ribbon);
     UntilPopup(Key::FullScreenWebViewPopup);
     StepFrames(3);
+  }
+
+  std::string Ribbon() { return Find("Window/Ribbon/Title")->GetComponent<Text>()->text(); }
+  std::string FirstBlock() {
+    return Find("Page/Viewport/Content")->transform().GetChild(0)->GetComponentInChildren<Text>()->text();
   }
 
   // The page's blocks are each one link, at the left.
@@ -89,6 +94,26 @@ TEST_F(WebViewTest, FollowsOwnLinksInPlaceAndHandsOnlyWebAddressesToTheBrowser) 
   EXPECT_TRUE(OpenPopups().empty());
 }
 
+// A page is named once: in the ribbon where the dialog has one, which then follows the links, else by its heading.
+TEST_F(WebViewTest, APageIsNamedOnceByTheRibbonOrByItsHeading) {
+  const LoopbackServer server([](const ServerRequest& request) -> ServerReply {
+    if (request.target == "/Web/next.html") return {.body = "<h1>Second</h1><p>Body</p>"};
+    return {.body = R"(<h1>First</h1><p><a href="/Web/next.html">On</a>)"};
+  });
+  Settings::Current().webUrl = server.Url();
+  OpenPage(server.Url("/Web/first.html"));
+  EXPECT_THAT(Texts(), testing::UnorderedElementsAre("First", "On"));
+  EXPECT_EQ(Ribbon(), "First");
+  TapBlock(0);
+  EXPECT_THAT(Texts(), testing::UnorderedElementsAre("Second", "Body"));
+  EXPECT_EQ(Ribbon(), "Second");
+  PressBack();
+
+  OpenPage(server.Url("/Web/first.html"), "");
+  EXPECT_THAT(Texts(), testing::UnorderedElementsAre("First", "On"));
+  EXPECT_EQ(FirstBlock(), "First");
+}
+
 TEST_F(WebViewTest, ALinkIdThatThePageDoesNotHoldIsIgnored) {
   const LoopbackServer server(
       [](const ServerRequest&) -> ServerReply { return {.body = R"(<p><a href="https://example.org/">Away</a>)"}; });
@@ -106,7 +131,7 @@ TEST_F(WebViewTest, ALinkIdThatThePageDoesNotHoldIsIgnored) {
 TEST_F(WebViewTest, ShowsTheServersOwnPages) {
   Engine::Get<LocalServer>();
   OpenPage(Define::Jorvel::HELP_URL_JP());
-  EXPECT_THAT(Texts(), Contains("ヘルプ"));
+  EXPECT_EQ(std::ranges::count(Texts(), "ヘルプ"), 1);
   Shot("help");
 }
 
@@ -116,8 +141,8 @@ TEST_F(WebViewTest, TheLegalNoticeBeginsInThePlayersLanguage) {
   for (const auto& [language, heading] :
        {std::pair{LANGUAGE::ENGLISH, "Legal notice"}, std::pair{LANGUAGE::JAPANESE, "特定商取引法に基づく表記"}}) {
     UseLanguage(language);
-    OpenPage(Define::Jorvel::SCT_URL_JP());
-    EXPECT_EQ(Find("Page/Viewport/Content")->transform().GetChild(0)->GetComponentInChildren<Text>()->text(), heading);
+    OpenPage(Define::Jorvel::SCT_URL_JP(), "");
+    EXPECT_EQ(FirstBlock(), heading);
     EXPECT_EQ(LocalizeManager::GetWording("PURCHASE_TORIHIKI"), heading);
     PressBack();
   }

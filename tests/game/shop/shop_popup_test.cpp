@@ -222,20 +222,31 @@ TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {
   EXPECT_EQ(items().LifeCount(), 4);
 }
 
-// No cell sets its words smaller than the smallest caption elsewhere in the game, in either language.
-TEST_F(ShopPopupTest, NoCellShrinksItsWordsBelowTheSmallestCaption) {
+// No cell sets its words smaller than the smallest caption elsewhere in the game, nor than the smallest that the
+// shop's other cells use, in either language. A text is measured as it is drawn: its size after best fit, scaled.
+TEST_F(ShopPopupTest, NoCellSetsItsWordsSmallerThanTheSmallestCaptionElsewhere) {
   constexpr float kSmallestCaption = 20;
   for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
     UseLanguage(language);
     const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
+    // Each cell's smallest words, and what they read.
+    std::vector<std::pair<float, std::string>> smallest;
     for (const Mode mode : {Mode::PURCHASE, Mode::COIN}) {
       for (const Ref<ShopItem>& cell : shop->Cells(mode)) {
+        std::pair<float, std::string> least{INFINITY, ""};
         for (const Ref<Text>& text : cell->GetComponentsInChildren<Text>()) {
           if (text->text().empty()) continue;
-          EXPECT_GE(text->layout().fontSize, kSmallestCaption) << text->text();
+          const float drawn = text->layout().fontSize * text->transform().lossyScale().y;
+          EXPECT_GE(drawn, kSmallestCaption) << text->text();
+          least = std::min(least, std::pair{drawn, text->text()});
         }
+        smallest.push_back(least);
       }
     }
+    // The cell with the smallest words sets them no smaller than the next.
+    ASSERT_GE(smallest.size(), 2u);
+    std::ranges::sort(smallest);
+    EXPECT_GE(smallest[0].first, smallest[1].first) << smallest[0].second;
     PressBack();
     ASSERT_TRUE(StepUntil([&] { return mClosed.has_value(); }));
   }

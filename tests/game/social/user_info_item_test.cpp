@@ -64,7 +64,7 @@ TEST_F(UserInfoItemTest, AnotherPlayersCardIsReadOnlyWithTheirCityStageAndTotals
   EXPECT_TRUE(Find<Image>("Progress/Flag")->sprite());
   EXPECT_EQ(TextAt("Id/Label"), "Friend ID: 123456789012");
   EXPECT_EQ(TextAt("Icon/Count"), "Owned: 3");
-  EXPECT_THAT(Rows(*card), testing::ElementsAre("Partners met 3", "Stars earned 41", "Jorvel stages cleared 2"));
+  EXPECT_THAT(Rows(*card), testing::ElementsAre("Partners met 3", "Stars earned 41", "Sky mode stages cleared 2"));
   EXPECT_EQ(TextAt("Frame/Message"), "No best shot yet") << "an empty hash asks for no photograph";
   EXPECT_FALSE(card->FriendMarkShown()) << "not in the friend list";
 

@@ -59,6 +59,11 @@ Task<> WebView::Fetch() {
 
 void WebView::ShowPage(WebPageContent page) {
   mLinks = std::move(page.links);
+  const auto title = std::ranges::find(page.blocks, WebPageContent::Kind::Title, &WebPageContent::Block::kind);
+  if (mTitleTaker && title != page.blocks.end()) {
+    mTitleTaker(title->text);
+    page.blocks.erase(title);
+  }
   for (const WebPageContent::Block& block : page.blocks) {
     const Ref<SceneObject> shown = Clone(*mTemplates.at(block.kind), mBlocks);
     shown->GetComponentInChildren<Text>()->SetText(block.text);
@@ -103,6 +108,8 @@ void WebViewDialog::Open(std::string url, const std::string& title, Callback<> o
 void WebViewDialog::SetTitle(const std::string& title) {
   webViewTitle->SetText(title);
   mWebViewTitleBase->SetActive(!title.empty());
+  if (title.empty()) return mWebViewObject->TakeTitles({});
+  mWebViewObject->TakeTitles(Bind(this, [this](const std::string& pageTitle) { webViewTitle->SetText(pageTitle); }));
 }
 
 void WebViewDialog::Close() {

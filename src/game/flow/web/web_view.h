@@ -16,6 +16,8 @@ class WebView : public Component {
   // Drops the page, and one that is on its way.
   void Clear();
   const std::string& url() const { return mUrl; }
+  // Set, it is handed each page's title, which the page then does not repeat as its first block.
+  void TakeTitles(Callback<const std::string&> taker) { mTitleTaker = std::move(taker); }
 
   static void Describe(ComponentFields<WebView>& f);
 
@@ -34,6 +36,7 @@ class WebView : public Component {
 
   std::string mUrl;
   std::vector<std::string> mLinks;
+  Callback<const std::string&> mTitleTaker;
 };
 
 // The popup FullScreenWebViewPopup.
@@ -44,7 +47,7 @@ class WebViewDialog : public PopupBase {
 
   // For the loaded callback. The page is asked for when the entrance has ended, and then `opened` runs.
   void Open(std::string url, const std::string& title = {}, Callback<> opened = {});
-  // An empty title hides the ribbon.
+  // An empty title hides the ribbon. Shown, the ribbon names each page that is loaded in it, in place of its heading.
   void SetTitle(const std::string& title);
 
   void Open(bool) override { PopupBase::Open(true); }

@@ -1,14 +1,13 @@
 #include "game/shop/popups/offer_vip_popup.h"
 
 #include "engine/prefab/fields.h"
-#include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/commerce/shop.h"
 #include "game/save/user_data.h"
 #include "game/shop/shop_manager.h"
-#include "game/ui/wording/localize_manager.h"
+#include "game/shop/store/membership.h"
 
 namespace jorvel {
 
@@ -44,8 +43,7 @@ void OfferVipPopup::InitPopup(std::shared_ptr<SaleItem> aSaleItem, Callback<Sele
   Data::UserData::Instance().SaveShopData(false, true);
 
   const ShopManager::Offer membership = ShopManager::GetVipSaleItem();
-  mVipPrice->SetText(Format(LocalizeManager::GetWording("PURCHASE_MONTHLY_PRICE_FORMAT"),
-                            membership ? membership->GetFormattedPrice() : std::string()));
+  mVipPrice->SetText(Membership::PriceText(membership ? membership->GetFormattedPrice() : std::string()));
   const bool firstTime = shop.mVipInfo.Purchasecount() == 0;
   mBannerA->sceneObject().SetActive(firstTime);
   mBannerB->sceneObject().SetActive(!firstTime);

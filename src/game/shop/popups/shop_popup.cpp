@@ -241,7 +241,7 @@ Task<> ShopPopup::ShowVipPanel() {
     panel = kMember;
     FillMemberPanel();
   } else if (mVipSaleItem && mVipSaleItem->IsOnSale()) {
-    const std::string price = Format(GetWording("PURCHASE_MONTHLY_PRICE_FORMAT"), mVipSaleItem->GetFormattedPrice());
+    const std::string price = Membership::PriceText(mVipSaleItem->GetFormattedPrice());
     for (const Ref<Text>& text : mVipPrice) text->SetText(price);
     panel = SavedShop().mVipInfo.Purchasecount() == 0 ? kNeverBought : kBoughtBefore;
   }
@@ -278,7 +278,7 @@ void ShopPopup::ShowVipAttention() {
   PopupManager::Instance().Show<CommonPopup>(
       Key::CommonPopupS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::OkAndClose, GetWording("PURCHASE_ATTENSTION"),
-                        GetWording("PURCHASE_VIP_ATTENSTION_BODY"));
+                        Format(GetWording("PURCHASE_VIP_ATTENSTION_BODY"), Membership::kDays));
         popup.OnOK.Add(this, [this] { SelectShopItemSub(mVipSaleItem); });
         popup.OnCancel.Add(this, [this] { SetState(State::IDLE); });
       }));

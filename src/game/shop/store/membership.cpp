@@ -1,11 +1,13 @@
 #include "game/shop/store/membership.h"
 
+#include "engine/text/format.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/commerce/shop.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel::Membership {
 namespace {
@@ -49,6 +51,10 @@ std::vector<ItemHelper::Grant> RewardsOf(int purchaseNumber) {
   const ItemHelper::Grant boosters{AnyId(Id::PaidBoosterAllCrush), kAllCrushBoosters};
   if (purchaseNumber > 1) return {boosters};
   return {{kFirstPartner, 1}, {AnyId(Id::PaidCoin), kFirstCoins}, boosters};
+}
+
+std::string PriceText(const std::string& formattedPrice) {
+  return Format(LocalizeManager::GetWording("PURCHASE_MONTHLY_PRICE_FORMAT"), formattedPrice, kDays);
 }
 
 void Extend(float dollars) {

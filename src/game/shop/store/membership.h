@@ -14,6 +14,8 @@ inline constexpr int kAllCrushBoosters = 3;
 bool IsInForce();
 // What the purchase with that number brings; the first is 1.
 std::vector<ItemHelper::Grant> RewardsOf(int purchaseNumber);
+// The price of one purchase, with the days that it brings: the membership is bought once at a time, not by the month.
+std::string PriceText(const std::string& formattedPrice);
 // Adds a period that was bought for so many dollars, and grants its rewards. The caller saves.
 void Extend(float dollars);
 
