@@ -50,6 +50,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   int DisplayHeart() const;
   int DisplayStar() const;
   int DisplayJorvelStar() const;
+  // The hearts shown are full: a label beside them says "Full" only once the heart that fills them has landed.
+  bool DisplayHeartIsFull() const;
 
   void AddNeedEffectCoins(int count) { mGainCoinRemain += count; }
   void AddNeedEffectHearts(int count) { mGainHeartRemain += count; }

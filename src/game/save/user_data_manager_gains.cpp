@@ -27,6 +27,10 @@ int UserDataManager::DisplayHeart() const { return std::max(Items().LifeCount() 
 int UserDataManager::DisplayStar() const { return std::max(Items().Star() - mGainStarRemain, 0); }
 int UserDataManager::DisplayJorvelStar() const { return std::max(Items().JorvelStar() - mGainJorvelStarRemain, 0); }
 
+bool UserDataManager::DisplayHeartIsFull() const {
+  return Items().IsNormalLifeFull() && DisplayHeart() >= Items().MaxNormalLifeCount;
+}
+
 Ref<Transform> UserDataManager::EffectLayer() const { return mUI3DCanvas ? &mUI3DCanvas->transform() : nullptr; }
 
 Vector3 UserDataManager::ToEffectPosition(Transform& object) const {

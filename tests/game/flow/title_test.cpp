@@ -25,6 +25,28 @@ using KIND = Define::ActionLog::KIND;
 
 class TitleTest : public LaunchTest {
  protected:
+  static Ref<SceneObject> Spinner() { return SceneObject::Find("FrontCanvas/ConnectingPanel/Connecting"); }
+
+  // Steps a tenth of a second at a time, failing at each step where the spinner stands over one of `paths` that is
+  // still there, and counts the steps that showed the spinner.
+  int StepsShowingTheSpinnerClearOf(std::initializer_list<std::string_view> paths, int steps) {
+    const Ref<SceneObject> spinner = Spinner();
+    EXPECT_TRUE(spinner);
+    int shown = 0;
+    for (int step = 0; spinner && step < steps; ++step) {
+      Play("wait 0.1");
+      if (!spinner->activeInHierarchy()) continue;
+      ++shown;
+      const Rect place = RectUtility::ScreenRect(spinner->transform());
+      for (const std::string_view path : paths) {
+        const Ref<SceneObject> other = SceneObject::Find(path);
+        if (!other || !other->activeInHierarchy()) continue;
+        EXPECT_FALSE(place.Overlaps(RectUtility::ScreenRect(other->transform()))) << path << " at step " << step;
+      }
+    }
+    return shown;
+  }
+
   // Answers the wizard's page about ads, plays on to the first stage, and tells whether a request held the id.
   bool SendsAdvertisingId(const std::string& answer) {
     Launch();
@@ -118,23 +140,25 @@ TEST_F(TitleTest, ThePlayButtonTakesATapOnceTheTitleHasSettledItsStart) {
 TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherTheLogoNorTheTopLines) {
   Launch();
   Play("server delay 6\ntap StorySkip\nuntil node ConnectingPanel/Connecting/Label");
-  const Ref<SceneObject> spinner = SceneObject::Find("FrontCanvas/ConnectingPanel/Connecting");
-  ASSERT_TRUE(spinner);
-  for (int frame = 0; frame < 180; frame += 10) {
-    Play("wait 0.16");
-    ASSERT_TRUE(spinner->activeInHierarchy());
-    const Rect shown = RectUtility::ScreenRect(spinner->transform());
-    for (const char* path : {"TitleScreen/Logo", "TitleScreen/SupportID", "TitleScreen/Version"}) {
-      const Ref<SceneObject> other = SceneObject::Find(path);
-      ASSERT_TRUE(other);
-      EXPECT_FALSE(shown.Overlaps(RectUtility::ScreenRect(other->transform()))) << path << " at frame " << frame;
-    }
-  }
+  constexpr int kSteps = 18;
+  EXPECT_EQ(StepsShowingTheSpinnerClearOf({"TitleScreen/Logo", "TitleScreen/SupportID", "TitleScreen/Version"}, kSteps),
+            kSteps);
   // Where the title's spot is gone, the spinner stands at its own place again.
+  const Ref<SceneObject> spinner = Spinner();
   const Vector3 atTheSpot = spinner->transform().localPosition();
   SceneObject::Find("TitleScreen/ConnectingSpot")->SetActive(false);
   EXPECT_EQ(spinner->transform().localPosition().y, 490);
   EXPECT_NE(atTheSpot.y, 490);
+}
+
+// After the first win the city shows its name on a ribbon while its first requests are made: the spinner that says so
+// waits below the ribbon, clear of both names, for as long as the ribbon shows.
+TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherOfTheCitysNamesOnItsRibbon) {
+  Launch();
+  Play("include " + (SourceDir() / "tests/playthroughs/steps/first_launch.drive").string() +
+       "\nsolve\nuntil popup PuzzleWinPopup\nserver delay 2\ntap PuzzleWinPopup/Main/BtnClose"
+       "\nuntil node CityNameCurtain/Banner/City");
+  EXPECT_GT(StepsShowingTheSpinnerClearOf({"CityNameCurtain/Banner/City", "CityNameCurtain/Banner/Country"}, 40), 0);
 }
 
 // Waiting for a tap the title rests between the player's moves, and the back key still asks whether to quit.

@@ -247,6 +247,40 @@ TEST_F(StoryTest, ASkipLandsOnTheNextPointAndTheBackKeySkipsOnlyOnce) {
   EXPECT_EQ(mOutcome, "played");
 }
 
+// A story closes as its scripts do, after the point where a skip lands: its UI goes, a fade covers the screen and lifts
+// from the game. Whether the close is reached by Skip or by playing on, the Skip button goes under the covering fade
+// and never stands over the game as the fade lifts.
+TEST_F(StoryTest, TheSkipButtonGoesWithTheStorysUIUnderTheClosingFade) {
+  for (const char* reached : {"StorySkip", "StoryNext"}) {
+    SCOPED_TRACE(reached);
+    Play({{"UI_IN"},
+          {"TAP_WAIT"},
+          {"SKIPPOINT"},
+          {"UI_OUT"},
+          {"FADE_OUT", {"", "0.4", "FFF6E5"}},
+          {"CLEAN"},
+          {"FADE_IN", {"", "0.4"}},
+          {"END"}});
+    Tap(reached);
+    const auto alpha = [](std::string_view path) {
+      const Ref<SceneObject> shown = SceneObject::Find(path);
+      return shown ? shown->GetComponent<CanvasGroup>()->alpha() : 0.0f;
+    };
+    float cover = 0;
+    int lifting = 0;
+    for (int frame = 0; frame < 600 && mOutcome.empty(); ++frame) {
+      StepFrames(1);
+      const float now = alpha("Front/FadeFilter");
+      if (now < std::exchange(cover, now)) {
+        ++lifting;
+        EXPECT_EQ(alpha("Front/StorySkip"), 0) << "as the cover lifts to " << now;
+      }
+    }
+    EXPECT_GT(lifting, 10);
+    EXPECT_EQ(mOutcome, std::string(reached) == "StorySkip" ? "skipped" : "played");
+  }
+}
+
 TEST_F(StoryTest, SkippingTheOpeningAtAnyMomentClearsTheStageAndBringsTheMusicBack) {
   SoundManager& sound = SoundManager::Instance();
   sound.PlayBGM(Key::JV_BGM_018);

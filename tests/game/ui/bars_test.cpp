@@ -200,6 +200,33 @@ TEST_F(BarsTest, SkippedHeartsAreDeliveredAtOnce) {
   StepFrames(180);
 }
 
+// The heart that fills them flies in: until it lands the count is one short and the time to the next heart still
+// shows beside it, in the header as in the hearts' popups; "Full" comes in the frame of the full count.
+TEST_F(BarsTest, FullIsSaidOnlyBesideAFullCountOfHearts) {
+  Place("shop/HeartFrame");
+  items().SubLifeCount(1);
+  StepSeconds(2);
+  gains.AddNeedEffectHearts(1);
+  items().AddLifeCount(1);
+  bool landed = false;
+  gains.PlayHeartEffect(
+      middle, Over("Heart/ImageIcon"), Find("Heart/ImageIcon"), false, true, [&] { landed = true; }, 0.5f, 0.2f);
+  int shortFrames = 0;
+  for (int frame = 0; frame < 600 && !landed; ++frame) {
+    StepFrames(1);
+    for (const std::string_view counter : {"Contents/Heart", "HeartFrame"}) {
+      const std::string count = TextAt(fmt::format("{}/ImageIcon/Normal/Count", counter));
+      const std::string label = TextAt(fmt::format("{}/Text", counter));
+      EXPECT_EQ(count == "5", label == "Full") << counter << " reads " << count << " " << label << " at " << frame;
+      shortFrames += count == "4";
+    }
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_GT(shortFrames, 0);
+  EXPECT_EQ(TextAt("Contents/Heart/Text"), "Full");
+  EXPECT_EQ(TextAt("HeartFrame/Text"), "Full");
+}
+
 TEST_F(BarsTest, NewInfiniteLifeShowsOnceItsHeartHasLanded) {
   gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
   items().AddInfinityLifeTime(12 * 3600);

@@ -24,6 +24,8 @@ constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
 constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.25f;
+// What the frame remembers of its time while it says "Full".
+constexpr int64_t kShowsFull = -2;
 
 }  // namespace
 
@@ -71,8 +73,8 @@ void HeartFrame::OnEnable() {
 
 Task<> HeartFrame::TickWhileCounting() {
   const auto counting = [] {
-    const Data::User::Item& items = *Data::UserData::Instance().mItem;
-    return !items.IsInfinityLifeEnable() && !items.IsNormalLifeFull();
+    return !Data::UserData::Instance().mItem->IsInfinityLifeEnable() &&
+           !UserDataManager::Instance().DisplayHeartIsFull();
   };
   for (;;) {
     if (counting()) {
@@ -103,12 +105,12 @@ void HeartFrame::ShowNormal() {
   }
   if (m_HeartRecoverTime) {
     m_HeartRecoverTime->SetColor(kRecoverTimeColor);
-    const int64_t seconds = items.GetLifeRecoverSec();
+    // Until the heart that fills them lands, the time to the next one still shows beside the count.
+    const int64_t seconds = UserDataManager::Instance().DisplayHeartIsFull() ? kShowsFull : items.GetLifeRecoverSec();
     if (seconds != mOldSec) {
       mOldSec = seconds;
-      m_HeartRecoverTime->SetText(items.IsNormalLifeFull()
-                                      ? LocalizeManager::GetWording(std::string(FULL_HEART_STR_KEY))
-                                      : RecoverTimeText(seconds));
+      m_HeartRecoverTime->SetText(seconds == kShowsFull ? LocalizeManager::GetWording(std::string(FULL_HEART_STR_KEY))
+                                                        : RecoverTimeText(seconds));
     }
   }
   m_HeartIcon->SetActive(true);

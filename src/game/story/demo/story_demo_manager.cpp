@@ -236,7 +236,8 @@ void StoryDemoManager::PreLoadingStart() {
 }
 
 void StoryDemoManager::SetWindow() {
-  for (const auto& part : {Filter, AreaParent, SkipButton}) part->SetActive(true);
+  for (const auto& part : {Filter, AreaParent}) part->SetActive(true);
+  ShowSkipButton();
   SkipButtonText->SetText(LocalizeManager::GetWording("COMMON_SKIP"));
 }
 

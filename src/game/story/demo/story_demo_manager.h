@@ -92,8 +92,9 @@ class StoryDemoManager : public SingletonComponent<StoryDemoManager> {
   Task<> CmdFadeOut(TalkData data);
   Task<> Fade(TalkData data, float from, float to);
   void CmdUIIn(const TalkData&) { ShowBars(true); }
-  void CmdUIOut(const TalkData&) { ShowBars(false); }
+  void CmdUIOut(const TalkData&);
   void ShowBars(bool shown);
+  void ShowSkipButton();
   void CmdCityIn(const TalkData& data);
   void CmdCityOut(const TalkData& data);
   void CmdCityPlace(const TalkData& data);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr Vector3 kShakeStrength{20, 20, 0};
 constexpr float kMusicFadeOutSeconds = 0.5f;
+constexpr float kSkipButtonFadeSeconds = 0.2f;
 
 // "FFF6E5" or "0xFFF6E5".
 std::optional<Color> ParseColor(std::string_view text) {
@@ -58,6 +59,24 @@ Task<> StoryDemoManager::Fade(TalkData data, float from, float to) {
 void StoryDemoManager::ShowBars(bool shown) {
   mHeader->SetActive(shown);
   mFooter->SetActive(shown);
+}
+
+// The story's close begins: the Skip button has nothing left to skip, and goes with the bars, fading under the closing
+// fade rather than standing over the game as that fade lifts.
+void StoryDemoManager::CmdUIOut(const TalkData&) {
+  ShowBars(false);
+  const Ref<CanvasGroup> skip = SkipButton->GetComponent<CanvasGroup>();
+  Tweens::Of(skip).Kill();
+  skip->SetBlocksRaycasts(false);
+  skip->TweenFade(0, kSkipButtonFadeSeconds).OnComplete(Bind(this, [this] { SkipButton->SetActive(false); }));
+}
+
+void StoryDemoManager::ShowSkipButton() {
+  const Ref<CanvasGroup> skip = SkipButton->GetComponent<CanvasGroup>();
+  Tweens::Of(skip).Kill();
+  skip->SetAlpha(1);
+  skip->SetBlocksRaycasts(true);
+  SkipButton->SetActive(true);
 }
 
 void StoryDemoManager::CmdCityIn(const TalkData&) {

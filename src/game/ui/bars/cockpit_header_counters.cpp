@@ -57,7 +57,8 @@ struct CockpitHeader::HeartReading {
       const int64_t delivered = items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain;
       return {.infinite = true, .seconds = std::max<int64_t>(delivered, 0)};
     }
-    return {.full = items.IsNormalLifeFull(), .count = gains.DisplayHeart(), .seconds = items.GetLifeRecoverSec()};
+    // Until the heart that fills them lands, the time to the next one still shows beside the count.
+    return {.full = gains.DisplayHeartIsFull(), .count = gains.DisplayHeart(), .seconds = items.GetLifeRecoverSec()};
   }
 
   bool operator==(const HeartReading&) const = default;
