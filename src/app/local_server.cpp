@@ -4,6 +4,7 @@
 #include "engine/http/http.h"
 #include "engine/scene/time.h"
 #include "game/core/define/flags.h"
+#include "game/flow/title/server_data_notice.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/player/player.h"
@@ -40,7 +41,8 @@ server::Options MakeOptions(const SharedClock& now) {
           .clock = [now] { return now->load(); },
           .computerPlayers = true,
           .seed = Engine::Current().options().seed,
-          .formerAccount = AccountInSave()};
+          .formerAccount = AccountInSave(),
+          .setsDamagedDatabaseAside = true};
 }
 
 }  // namespace
@@ -59,6 +61,7 @@ LocalServer::LocalServer() {
     mServer = std::make_unique<server::Server>(MakeOptions(mNow));
   }
   Settings::Current().serverUrl = mServer->url();
+  if (!mServer->damagedCopy().empty()) ServerDataNotice::Mark();
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();
