@@ -7,6 +7,7 @@
 #include "game/flow/title/server_data_notice.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/player/installation_id.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
 #include "platform/settings.h"
@@ -26,6 +27,7 @@ std::optional<server::FormerAccount> AccountInSave() {
   try {
     const auto player = FromLz4MessagePack<Data::User::Player>(*body);
     if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined) || player.FriendCode.empty()) return std::nullopt;
+    Data::User::RecallInstallationId(player);
     // The id that the next login will send, which is the save's own unless the save was carried here by hand.
     return server::FormerAccount{QTXNative::getInstallationUUID(), player.FriendCode, player.SupportID,
                                  player.UserName};
