@@ -4,8 +4,10 @@
 #include "engine/http/http.h"
 #include "engine/scene/time.h"
 #include "game/core/define/flags.h"
+#include "game/flow/title/server_data_notice.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/player/installation_id.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
 #include "platform/settings.h"
@@ -25,6 +27,7 @@ std::optional<server::FormerAccount> AccountInSave() {
   try {
     const auto player = FromLz4MessagePack<Data::User::Player>(*body);
     if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined) || player.FriendCode.empty()) return std::nullopt;
+    Data::User::RecallInstallationId(player);
     // The id that the next login will send, which is the save's own unless the save was carried here by hand.
     return server::FormerAccount{QTXNative::getInstallationUUID(), player.FriendCode, player.SupportID,
                                  player.UserName};
@@ -40,7 +43,8 @@ server::Options MakeOptions(const SharedClock& now) {
           .clock = [now] { return now->load(); },
           .computerPlayers = true,
           .seed = Engine::Current().options().seed,
-          .formerAccount = AccountInSave()};
+          .formerAccount = AccountInSave(),
+          .setsDamagedDatabaseAside = true};
 }
 
 }  // namespace
@@ -59,6 +63,7 @@ LocalServer::LocalServer() {
     mServer = std::make_unique<server::Server>(MakeOptions(mNow));
   }
   Settings::Current().serverUrl = mServer->url();
+  if (!mServer->damagedCopy().empty()) ServerDataNotice::Mark();
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();

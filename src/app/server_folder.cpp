@@ -1,6 +1,7 @@
 #include "app/server_folder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -14,19 +15,34 @@ constexpr std::string_view kBuiltIn = "built-in";
 constexpr std::string_view kOwnerFile = "server.txt";
 constexpr size_t kMaxOwnerBytes = 256;
 
-// The folder's own server, once it has one.
+// What the file holds, when it is whole: one line, ended, that names a folder of a server.
+std::optional<std::string> OwnerNamed(std::string_view text) {
+  if (!text.ends_with('\n')) return std::nullopt;
+  std::string owner(text.substr(0, text.find_last_not_of(" \t\r\n") + 1));
+  const bool named = owner == kBuiltIn || owner == ServerFolderName(owner);
+  if (owner.empty() || !named) return std::nullopt;
+  return owner;
+}
+
+// The folder's own server, once it has one. A file that does not name one, cut short or scribbled over, is kept aside
+// and decided again as for a folder from before the file, so that the player at the top is not taken for another
+// server's and left behind.
 std::string OwnerOf(const fs::path& folder, std::string_view claimant) {
-  if (const std::optional<Bytes> named = ReadFile(folder / kOwnerFile, kMaxOwnerBytes)) {
-    std::string owner(AsText(*named));
-    while (!owner.empty() && std::isspace(static_cast<unsigned char>(owner.back()))) owner.pop_back();
-    if (!owner.empty()) return owner;
+  const fs::path file = folder / kOwnerFile;
+  if (const std::optional<Bytes> named = ReadFile(file, kMaxOwnerBytes)) {
+    if (const std::optional<std::string> owner = OwnerNamed(AsText(*named))) return *owner;
+    if (!named->empty()) {
+      Log::Warning("{} names no server, and is kept as {}.damaged", file.string(), file.string());
+      std::error_code unkept;
+      fs::rename(file, fs::path(file) += ".damaged", unkept);
+    }
   }
   // Written before folders named their server: only the built-in one keeps a database beside the save.
   std::error_code error;
   const bool inUse = fs::exists(folder / "Save", error);
   std::string owner(inUse && fs::exists(folder / "Server", error) ? kBuiltIn : claimant);
   fs::create_directories(folder, error);
-  if (const std::error_code unwritten = ReplaceFile(folder / kOwnerFile, AsBytes(owner + "\n"))) {
+  if (const std::error_code unwritten = ReplaceFile(file, AsBytes(owner + "\n"))) {
     // The game itself says why the folder cannot be used.
     Log::Warning("{} cannot name its server: {}", folder.string(), unwritten.message());
   }

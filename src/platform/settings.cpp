@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <regex>
 #include <utility>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/codec/json.h"
@@ -15,6 +17,14 @@ namespace jorvel {
 namespace {
 
 using Reader = std::function<void(const Value&)>;
+
+// A setting that is unknown or unfit, with the names that lead to it from the top.
+struct SettingError : ValueError {
+  SettingError(std::vector<std::string> path, const std::string& message)
+      : ValueError(message), path(std::move(path)) {}
+
+  std::vector<std::string> path;
+};
 
 Reader Into(std::string& target) {
   return [&target](const Value& value) { target = value.AsString(); };
@@ -64,11 +74,15 @@ Reader Section(std::map<std::string, Reader> members) {
   return [members = std::move(members)](const Value& section) {
     for (const auto& [name, value] : section.AsMap()) {
       const auto member = members.find(name);
-      if (member == members.end()) throw ValueError(fmt::format("unknown setting '{}'", name));
+      if (member == members.end()) throw SettingError({name}, fmt::format("unknown setting '{}'", name));
       try {
         member->second(value);
+      } catch (const SettingError& error) {
+        std::vector<std::string> path = error.path;
+        path.insert(path.begin(), name);
+        throw SettingError(std::move(path), fmt::format("{}: {}", name, error.what()));
       } catch (const ValueError& error) {
-        throw ValueError(fmt::format("{}: {}", name, error.what()));
+        throw SettingError({name}, fmt::format("{}: {}", name, error.what()));
       }
     }
   };
@@ -113,6 +127,21 @@ Reader Into(ServiceSettings& services) {
       {"adsAppId", Into(services.adsAppId)},
       {"attributionKey", Into(services.attributionKey)},
   });
+}
+
+// The line on which the text names the setting, each name of the path looked for after the one before it; 0 when the
+// text does not spell it plainly.
+size_t LineOf(std::string_view text, const std::vector<std::string>& path) {
+  size_t at = 0;
+  for (const std::string& name : path) {
+    const std::string quoted = fmt::format("\"{}\"", name);
+    for (at = text.find(quoted, at); at != std::string_view::npos; at = text.find(quoted, at + 1)) {
+      const size_t colon = text.find_first_not_of(" \t\r\n", at + quoted.size());
+      if (colon != std::string_view::npos && text[colon] == ':') break;
+    }
+    if (at == std::string_view::npos) return 0;
+  }
+  return std::ranges::count(text.substr(0, at), '\n') + 1;
 }
 
 std::string WithoutClosingSlash(std::string url) {
@@ -188,6 +217,10 @@ void Settings::Load(const std::filesystem::path& file) {
   if (!text) throw ValueError(fmt::format("{}: {}", file.string(), readError.message()));
   try {
     Apply(ParseJson(AsText(*text)));
+  } catch (const SettingError& error) {
+    const size_t line = LineOf(AsText(*text), error.path);
+    if (line == 0) throw ValueError(fmt::format("{}: {}", file.string(), error.what()));
+    throw ValueError(fmt::format("{}, line {}: {}", file.string(), line, error.what()));
   } catch (const ValueError& error) {
     throw ValueError(fmt::format("{}: {}", file.string(), error.what()));
   }

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/base/files.h"
@@ -36,6 +38,12 @@ Value ReadColumn(sqlite3_stmt* statement, int column) {
   }
 }
 
+// One line of SQLite's report, for a message of one line.
+std::string Unbroken(std::string text) {
+  std::ranges::replace(text, '\n', ' ');
+  return text;
+}
+
 // Finalizes the statements that the connection has kept, which would keep it open.
 void Close(sqlite3* connection) {
   while (sqlite3_stmt* statement = sqlite3_next_stmt(connection, nullptr)) sqlite3_finalize(statement);
@@ -62,17 +70,50 @@ Database::Database(const fs::path& file, Access access) : mAccess(access) {
   try {
     if (!exists) Create(file);
     Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Until the file has passed its checks, closing it leaves its log as it was: a log of another file's, or one that a
+    // damaged file was read with, is kept aside with it unmerged.
+    SetMergeOnClose(false);
+    CheckIntegrity();
     Upgrade();
-    Check();
+    CheckVersion();
+    SetMergeOnClose(true);
   } catch (const DatabaseError& error) {
     if (!exists) throw DatabaseError(fmt::format("cannot make the database {}: {}", file.string(), error.what()));
-    throw DatabaseError(
+    if (!dynamic_cast<const DamagedDatabaseError*>(&error)) {
+      throw DatabaseError(fmt::format("cannot open the database {}: {}", file.string(), error.what()));
+    }
+    throw DamagedDatabaseError(
         fmt::format("the database {} is damaged or unreadable ({}); put back a copy, or move it away to start anew",
                     file.string(), error.what()));
   }
   // After the check, which leaves a damaged file as it was. A commit then waits for the disk once, for its log, and
   // readers go on beside the writer.
   RunScript("PRAGMA journal_mode = WAL");
+}
+
+fs::path Database::SetAside(const fs::path& file) {
+  constexpr std::array<std::string_view, 3> kLogs = {"-wal", "-shm", "-journal"};
+  const auto withLog = [](const fs::path& path, std::string_view log) { return fs::path(path) += log; };
+  const auto taken = [&](const fs::path& name) {
+    return fs::exists(name) ||
+           std::ranges::any_of(kLogs, [&](std::string_view log) { return fs::exists(withLog(name, log)); });
+  };
+  fs::path kept;
+  for (int copy = 1; kept.empty() || taken(kept); ++copy) {
+    const std::string number = copy == 1 ? std::string() : fmt::format("-{}", copy);
+    kept = file.parent_path() / fmt::format("{}.damaged{}{}", file.stem().string(), number, file.extension().string());
+  }
+  try {
+    for (const std::string_view log : kLogs) {
+      if (fs::exists(withLog(file, log))) fs::rename(withLog(file, log), withLog(kept, log));
+    }
+    fs::rename(file, kept);
+  } catch (const fs::filesystem_error& error) {
+    throw DatabaseError(
+        fmt::format("cannot set the damaged database {} aside: {}", file.string(), error.code().message()));
+  }
+  Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
+  return kept;
 }
 
 void Database::Open(const fs::path& file, int flags) {
@@ -113,9 +154,20 @@ void Database::Upgrade() {
   }
 }
 
-void Database::Check() {
-  if (Scalar("PRAGMA user_version").AsInt64() != kSchemaVersion) throw DatabaseError("it lacks this server's tables");
-  if (Scalar("PRAGMA integrity_check(1)").AsString() != "ok") throw DatabaseError("its integrity check failed");
+void Database::CheckIntegrity() {
+  // Reads every page, as a first query might not: a file cut short opens, and may even answer for its first pages.
+  const std::string found = Scalar("PRAGMA integrity_check(1)").AsString();
+  if (found != "ok") throw DamagedDatabaseError(fmt::format("its integrity check failed: {}", Unbroken(found)));
+}
+
+void Database::CheckVersion() {
+  const int64_t version = Scalar("PRAGMA user_version").AsInt64();
+  if (version > kSchemaVersion) throw DamagedDatabaseError("it is from a newer server");
+  if (version != kSchemaVersion) throw DamagedDatabaseError("it lacks this server's tables");
+}
+
+void Database::SetMergeOnClose(bool merge) {
+  sqlite3_db_config(mConnection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, merge ? 0 : 1, nullptr);
 }
 
 void Database::RunScript(const char* script) {
@@ -127,6 +179,7 @@ void Database::Fail() const {
   const int code = sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode;
   if (code == SQLITE_FULL) throw DiskFullError(message);
   if (code == SQLITE_READONLY) throw ReadOnlyError(message);
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabaseError(message);
   throw DatabaseError(message);
 }
 

@@ -23,6 +23,13 @@ class DiskFullError : public DatabaseError {
   using DatabaseError::DatabaseError;
 };
 
+// The file is of no use to this server: it is no database, it is cut short or scribbled over, it fails its integrity
+// check, or it lacks this server's tables. It was left as it was.
+class DamagedDatabaseError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 // A statement that would change the database, run on a connection that only reads.
 class ReadOnlyError : public DatabaseError {
  public:
@@ -44,10 +51,15 @@ class Database {
 
   enum class Access { Writes, Reads };
 
-  // A writing connection makes the file when there is none; one that is there but damaged is never replaced. A reading
-  // connection needs the file that a writing one has opened, and any statement that would change it throws
-  // ReadOnlyError.
+  // A writing connection makes the file when there is none; one that is there but damaged is never replaced: it throws
+  // DamagedDatabaseError, and the file and its logs are as they were. A reading connection needs the file that a
+  // writing one has opened, and any statement that would change it throws ReadOnlyError.
   explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
+
+  // Moves a file that no connection holds aside, with its logs, to a name beside it that no earlier copy has taken
+  // (`server.damaged.sqlite3`, then `server.damaged-2.sqlite3`), and returns that name. The logs go first, so that a
+  // crash half-way leaves none of them behind to be dropped as a new file is made.
+  static std::filesystem::path SetAside(const std::filesystem::path& file);
 
   // Returns the number of rows changed.
   int Run(Sql sql, Parameters parameters = {});
@@ -79,7 +91,11 @@ class Database {
   void Create(const std::filesystem::path& file);
   // Brings the tables of a file from an older version of the server up to date.
   void Upgrade();
-  void Check();
+  // Both read only: the first looks at every page, the second that the tables are this server's.
+  void CheckIntegrity();
+  void CheckVersion();
+  // Whether the last connection to close folds the log into the file.
+  void SetMergeOnClose(bool merge);
   void RunScript(const char* script);
   [[noreturn]] void Fail() const;
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <random>
 
+#include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "server/accounts.h"
 #include "server/http_front.h"
@@ -17,6 +18,7 @@ struct Server::State {
 
   Service service;
   HttpFront front;
+  std::filesystem::path damagedCopy;
   std::mutex mutex;
   // Seeded again whenever the random failures change.
   std::mt19937 random{1};
@@ -78,11 +80,27 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-Server::Server(Options options) : mState(std::make_unique<State>(options)) {}
+Server::Server(Options options) : mState(Start(options)) {}
+
+std::unique_ptr<Server::State> Server::Start(const Options& options) {
+  try {
+    return std::make_unique<State>(options);
+  } catch (const DamagedDatabaseError& damage) {
+    if (!options.setsDamagedDatabaseAside) throw;
+    const std::filesystem::path kept = Database::SetAside(options.dataFolder / kDatabaseFile);
+    Log::Warning("The server's database was damaged and is kept as {}; a new one is made: {}", kept.string(),
+                 damage.what());
+    auto state = std::make_unique<State>(options);
+    state->damagedCopy = kept;
+    return state;
+  }
+}
 
 Server::~Server() = default;
 
 const std::string& Server::url() const { return mState->front.url(); }
+
+const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
 
 Switches Server::switches() const { return mState->service.switches(); }
 

@@ -42,6 +42,9 @@ struct Options {
   std::optional<uint32_t> seed;
   // Made at the start, acknowledged, so that its next login does not wipe the save; unless any of its ids is known.
   std::optional<FormerAccount> formerAccount;
+  // For a database that is the player's own, as the built-in server's is: one that is damaged is set aside with its
+  // logs and a new one made, into which `formerAccount` brings the player back. Otherwise the start refuses it.
+  bool setsDamagedDatabaseAside = false;
 
   // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
   std::string address = "127.0.0.1";
@@ -106,8 +109,8 @@ class Server {
  public:
   static constexpr std::string_view kDatabaseFile = "server.sqlite3";
 
-  // Throws std::runtime_error, with one clear line, when the database is damaged, the content is missing or the
-  // address cannot be served.
+  // Throws std::runtime_error, with one clear line, when the database is damaged (unless the options set it aside) or
+  // cannot be opened, the content is missing or the address cannot be served.
   explicit Server(Options options);
   ~Server();
   Server(const Server&) = delete;
@@ -115,6 +118,8 @@ class Server {
 
   // Scheme, host and port.
   const std::string& url() const;
+  // Where the start set a damaged database aside; empty when it found none.
+  const std::filesystem::path& damagedCopy() const;
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);
@@ -142,6 +147,8 @@ class Server {
 
  private:
   struct State;
+  static std::unique_ptr<State> Start(const Options& options);
+
   std::unique_ptr<State> mState;
 };
 

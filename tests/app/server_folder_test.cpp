@@ -77,6 +77,33 @@ TEST(ServerFolderTest, AFolderInUseAlreadyKeepsItsPlayerWhereItIs) {
   }
 }
 
+// A file that names no server, cut short or scribbled over, is kept aside, and the folder is decided again as one from
+// before the file: the player at the top stays the one found there.
+TEST(ServerFolderTest, ADamagedNameOfTheServerLeavesThePlayerWhereItIs) {
+  const TempDir scratch;
+  const struct {
+    const char* what;
+    std::string damaged;
+    std::initializer_list<std::string_view> folders;
+    std::string_view topsServer;
+  } cases[] = {
+      {"cut short, of the built-in server", "built-", {"Save", "Server"}, ""},
+      {"cut short, of another server", "127_0_0_1_84", {"Save"}, kOther},
+      {"scribbled over", "\x93\x01/../\xff\n", {"Save", "Server"}, ""},
+      {"of a path", "../elsewhere\n", {"Save", "Server"}, ""},
+  };
+  int number = 0;
+  for (const auto& [what, damaged, folders, topsServer] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path folder = scratch / fmt::format("{}", ++number);
+    MakeFolders(folder, folders);
+    ASSERT_FALSE(ReplaceFile(folder / "server.txt", AsBytes(damaged)));
+    EXPECT_EQ(FolderFor(folder, topsServer), folder);
+    EXPECT_EQ(AsText(ReadFile(folder / "server.txt.damaged").value_or(Bytes())), damaged);
+    EXPECT_EQ(FolderFor(folder, topsServer), folder);
+  }
+}
+
 TEST(ServerFolderTest, TheDefaultFolderIsTheBuiltInServersWhicheverComesFirst) {
   const TempDir scratch;
   const char* before = std::getenv("XDG_DATA_HOME");

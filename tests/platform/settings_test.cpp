@@ -37,13 +37,16 @@ TEST(Settings, KnowsAServerOnThisMachine) {
   EXPECT_FALSE(Settings{.serverUrl = "https://127.0.0.1.example.test"}.HasLocalServer());
 }
 
-TEST(Settings, AnErrorNamesTheFileAndTheSetting) {
+TEST(Settings, AnErrorNamesTheFileTheLineAndTheSetting) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"sever": 1})", "config.json: unknown setting 'sever'"},
-      {R"({"keys": {"saveKey": "short"}})", "config.json: keys: saveKey: must be 16 bytes long"},
+      {R"({"sever": 1})", "config.json, line 1: unknown setting 'sever'"},
+      {"{\n  \"mute\": true,\n  \"keys\": {\n    \"hashKey\": \"x\",\n    \"saveKey\": \"short\"}}",
+       "config.json, line 5: keys: saveKey: must be 16 bytes long"},
       {R"({"serverUrl": "ftp://x"})", "serverUrl: must start with http"},
-      {R"({"mute": "yes"})", "config.json: mute: "},
-      {"{", "config.json: "},
+      {R"({"mute": "yes"})", "config.json, line 1: mute: "},
+      {"{", "config.json: JSON, line 1, column "},
+      {"{\n  \"mute\": true,\n  \"language\" \"en\"\n}", "config.json: JSON, line 3, column "},
+      {"{\n  \"mute\": true,\n}\n", "config.json: JSON, line 3, column 1: not valid"},
   };
   for (const auto& [json, message] : cases) {
     EXPECT_THAT([&] { Loaded(json); }, testing::ThrowsMessage<ValueError>(testing::HasSubstr(message)));

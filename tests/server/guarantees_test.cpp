@@ -1,4 +1,8 @@
+#include <sqlite3.h>
+
 #include <csignal>
+#include <random>
+#include <set>
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "server/database.h"
@@ -15,6 +19,7 @@ namespace {
 using testing::AllOf;
 using testing::AnyOf;
 using testing::AnyOfArray;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
@@ -206,18 +211,106 @@ TEST_F(ServerGuaranteesTest, ARecordPostedAgainIsKeptOnce) {
   EXPECT_THAT(names, ElementsAre("sns_posts", "enter", "enter", "star_gets"));
 }
 
-TEST_F(ServerGuaranteesTest, ADamagedDatabaseStopsItAndIsLeftAlone) {
-  Join("player");
-  mServer.reset();
-  const std::string sound(AsText(*ReadFile(DatabaseFile())));
-  const std::string scribbled = std::string(sound).replace(4096, 8192, 8192, 'x');
-  for (const std::string& damaged :
-       {std::string(), std::string("not a database"), sound.substr(0, sound.size() / 2), scribbled}) {
-    WriteFile(DatabaseFile(), damaged);
-    EXPECT_THAT([&] { Start(); },
-                ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("is damaged"), Not(HasSubstr("\n")))));
-    EXPECT_TRUE(ReadFile(DatabaseFile()) == ToBytes(damaged));
+// The ways in which a database can be lost: each a main file, and a log beside it or none.
+struct Damage {
+  std::string name;
+  std::string file;
+  std::optional<std::string> log;
+};
+
+class DamagedDatabaseTest : public StandInTest {
+ protected:
+  // A player who has logged in, and the damage done to a sound file of theirs, with the server stopped.
+  std::vector<Damage> Damages() {
+    mPlayer = Join("player");
+    mServer.reset();
+    const std::string sound(AsText(*ReadFile(DatabaseFile())));
+    std::string random(5000, '\0');
+    std::mt19937 bytes(7);
+    for (char& byte : random) byte = static_cast<char>(bytes());
+    constexpr size_t kPage = 4096;
+    constexpr size_t kHeader = 100;
+    return {{"nothing", "", std::nullopt},
+            {"random bytes", random, std::nullopt},
+            {"cut at a page", sound.substr(0, 2 * kPage), std::nullopt},
+            {"cut half-way", sound.substr(0, sound.size() / 2), std::nullopt},
+            {"a header alone", sound.substr(0, kHeader), std::nullopt},
+            {"scribbled over", std::string(sound).replace(kPage, 2 * kPage, 2 * kPage, 'x'), std::nullopt},
+            {"a log of another file", sound, ForeignLog()}};
   }
+
+  void Inflict(const Damage& damage) {
+    WriteFile(DatabaseFile(), damage.file);
+    if (damage.log) WriteFile(LogOf(DatabaseFile()), *damage.log);
+  }
+
+  static std::filesystem::path LogOf(const std::filesystem::path& file) {
+    return std::filesystem::path(file) += "-wal";
+  }
+
+  Caller mPlayer;
+
+ private:
+  // The log that a crash left beside a database of something else, whose every change is still in it.
+  std::string ForeignLog() const {
+    const std::filesystem::path other = mFolder / "other.sqlite3";
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open(other.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN; CREATE TABLE notes(note);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                           "INSERT INTO notes SELECT printf('%.64c', 'n') FROM n; COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::string log(AsText(*ReadFile(LogOf(other))));
+    sqlite3_close(connection);
+    return log;
+  }
+};
+
+// An operator's server refuses to start on a damaged file, and touches neither it nor its log.
+TEST_F(DamagedDatabaseTest, StopsTheServerAndIsLeftAlone) {
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    Inflict(damage);
+    EXPECT_THAT([&] { Start(); },
+                ThrowsMessage<DamagedDatabaseError>(AllOf(HasSubstr("is damaged"), Not(HasSubstr("\n")))));
+    EXPECT_TRUE(ReadFile(DatabaseFile()) == ToBytes(damage.file));
+    if (damage.log) EXPECT_TRUE(ReadFile(LogOf(DatabaseFile())) == ToBytes(*damage.log));
+    std::filesystem::remove(LogOf(DatabaseFile()));
+  }
+}
+
+// The player's own server keeps each damaged file with its log, under a name of its own, makes a new one and brings the
+// player back from what the save remembers.
+TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
+  const std::vector<Damage> damages = Damages();
+  mOptions.setsDamagedDatabaseAside = true;
+  mOptions.formerAccount = FormerAccount{mPlayer.installation, mPlayer.friendId, mPlayer.supportId, "Ayu"};
+  std::set<std::filesystem::path> kept;
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    ExpectLoggedWarning("The server's database was damaged and is kept as");
+    Inflict(damage);
+    Start();
+    const std::filesystem::path copy = mServer->damagedCopy();
+    EXPECT_TRUE(kept.insert(copy).second) << copy;
+    EXPECT_TRUE(ReadFile(copy) == ToBytes(damage.file));
+    // A log that the check began is empty.
+    EXPECT_EQ(AsText(ReadFile(LogOf(copy)).value_or(Bytes())), damage.log.value_or(""));
+
+    Caller player{mServer->url(), mPlayer.installation};
+    const Answer login = player.Login();
+    EXPECT_EQ(login["IsNew"], false);
+    EXPECT_EQ(login["FriendID"], mPlayer.friendId);
+    EXPECT_EQ(login["SupportID"], mPlayer.supportId);
+    mServer.reset();
+  }
+  EXPECT_THAT(kept, Contains(mFolder / "data" / "server.damaged.sqlite3"));
+  EXPECT_THAT(kept, Contains(mFolder / "data" / "server.damaged-7.sqlite3"));
+
+  Start();
+  EXPECT_TRUE(mServer->damagedCopy().empty());
 }
 
 // A full disk refuses each request that would change the database, with a code of its own and as the world's doing: a

@@ -16,8 +16,9 @@ constexpr double kLaunchTime = 1'900'000'000;
 
 }  // namespace
 
-void LaunchTest::Launch() {
+void LaunchTest::Launch(const std::function<void()>& whileClosed) {
   mApplication.reset();
+  if (whileClosed) whileClosed();
   Settings::Current().serverUrl.clear();
   mApplication.emplace(EngineOptions{.deterministic = true, .wallClock = kLaunchTime});
   mApplication->StartGame();

@@ -18,8 +18,8 @@ class LaunchTest : public testing::Test {
  protected:
   using StateType = GameStateManager::GameStateType;
 
-  // Closes the game if it is running, and opens it. No frame has run yet.
-  void Launch();
+  // Closes the game if it is running, runs `whileClosed`, and opens it. No frame has run yet.
+  void Launch(const std::function<void()>& whileClosed = {});
   // Runs until start-up has made a state, and names it.
   StateType FirstState();
   // Launches into a state that shows nothing and asks for nothing.

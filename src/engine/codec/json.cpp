@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,18 @@ namespace {
 
 constexpr size_t kMaxValues = 2'000'000;
 
+// Where in the text the byte at `offset` lies, from line 1 and column 1, for a person to find it.
+std::string PlaceOf(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  return fmt::format("line {}, column {}", std::ranges::count(before, '\n') + 1, offset - lineStart + 1);
+}
+
 class ValueBuilder : public nlohmann::json::json_sax_t {
  public:
+  explicit ValueBuilder(std::string_view text) : mText(text) {}
+
   Value Take() { return std::move(mRoot); }
 
   bool null() override { return Add({}); }
@@ -35,8 +46,9 @@ class ValueBuilder : public nlohmann::json::json_sax_t {
     return true;
   }
   // The library's own message quotes the text, which may hold a secret.
+  // `position` counts the bytes read, the wrong one among them.
   bool parse_error(size_t position, const std::string&, const nlohmann::json::exception&) override {
-    throw ValueError(fmt::format("JSON, byte {}: not valid", position));
+    throw ValueError(fmt::format("JSON, {}: not valid", PlaceOf(mText, position == 0 ? 0 : position - 1)));
   }
 
  private:
@@ -64,6 +76,7 @@ class ValueBuilder : public nlohmann::json::json_sax_t {
     return Add(std::move(container));
   }
 
+  std::string_view mText;
   Value mRoot;
   std::vector<Value> mOpen;
   size_t mCount = 0;
@@ -131,9 +144,9 @@ Value ParseJson(std::string_view text) {
   // The library ends its input at a NUL byte, so that `{"a":1}`, a NUL and anything at all would read as the object.
   // No NUL is valid anywhere in JSON text: in a string it must be escaped.
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    throw ValueError(fmt::format("JSON, byte {}: not valid", nul));
+    throw ValueError(fmt::format("JSON, {}: not valid", PlaceOf(text, nul)));
   }
-  ValueBuilder builder;
+  ValueBuilder builder(text);
   nlohmann::json::sax_parse(text, &builder);
   return builder.Take();
 }

@@ -14,6 +14,7 @@
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/player/installation_id.h"
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
@@ -66,6 +67,7 @@ void UserData::Load(bool newUser) {
     StartFreshKeepingUnpostedLogs();
   }
   mLoaded = true;
+  User::RecallInstallationId(*mPlayer);
   // A fresh option record sets no mixer of its own, and the one it replaced may have silenced it.
   mOption->ApplySoundSwitches();
 

@@ -59,6 +59,8 @@ class Device {
   enum class Id { Installation, Machine, Advertising };
 
   static Device& Current();
+  // Whether the text has the form of an id: a UUID, in lower case.
+  static bool IsId(std::string_view text);
   // Returns the device that was in use. Call it only while no game is running.
   static std::shared_ptr<Device> Install(std::shared_ptr<Device> device);
 
@@ -73,9 +75,13 @@ class Device {
   virtual std::filesystem::path TempPath() = 0;
   virtual std::filesystem::path AlbumPath() = 0;
 
-  // A new id is kept at once and written behind the frame.
+  // A new id is kept at once and written behind the frame. A file of an id that holds none is kept aside, as damage.
   virtual std::string GetId(Id id) = 0;
   virtual void DeleteId(Id id) = 0;
+  // Whether the device holds that id, without making one.
+  virtual bool HasId(Id id) = 0;
+  // Takes back an id that the device has lost and something else remembers, such as the save. Kept as a new one is.
+  virtual void RestoreId(Id id, const std::string& value) = 0;
   // On a later frame, once every id made or deleted so far is on the disk, or the disk has refused it: for what must
   // not tell an id to anyone before a crash could no longer lose it.
   virtual Completion<> IdsStored() = 0;

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kUuidLength = 36;
-
 // A folder that cannot be made is reported by whoever then fails to write in it.
 fs::path MadeFolder(const fs::path& folder) {
   std::error_code ignored;
@@ -37,10 +35,6 @@ std::string NewUuid() {
     text += fmt::format("{:02x}", bytes[i]);
   }
   return text;
-}
-
-bool IsUuid(std::string_view text) {
-  return text.size() == kUuidLength && text.find_first_not_of("0123456789abcdef-") == text.npos;
 }
 
 void LogFailure(const std::string& what, std::error_code error) {
@@ -85,10 +79,25 @@ fs::path LocalDevice::AlbumPath() { return MadeFolder(DataPath() / "Pictures"); 
 LocalDevice::LocalDevice() { mIdsStored.Set(); }
 
 std::string LocalDevice::GetId(Id id) {
+  std::string& known = KnownId(id);
+  if (known.empty()) known = CreateId(IdFile(DataPath(), id));
+  return known;
+}
+
+bool LocalDevice::HasId(Id id) { return !KnownId(id).empty(); }
+
+void LocalDevice::RestoreId(Id id, const std::string& value) {
+  if (!IsId(value)) return Log::Warning("\"{}\" is no id of a device", value);
+  const fs::path file = IdFile(DataPath(), id);
+  KnownId(id) = value;
+  MadeFolder(file.parent_path());
+  StoreIdBehindTheFrame([file, value] { return ReplaceFile(file, AsBytes(value)); }, "write " + file.string());
+}
+
+std::string& LocalDevice::KnownId(Id id) {
   const fs::path file = IdFile(DataPath(), id);
   const auto [known, isNew] = mIds.try_emplace(file);
   if (isNew) known->second = LoadId(file);
-  if (known->second.empty()) known->second = CreateId(file);
   return known->second;
 }
 
@@ -106,8 +115,18 @@ void LocalDevice::DeleteId(Id id) {
 }
 
 std::string LocalDevice::LoadId(const fs::path& file) {
-  const Bytes stored = ReadFile(file, kUuidLength).value_or(Bytes());
-  return IsUuid(AsText(stored)) ? std::string(AsText(stored)) : std::string();
+  // Enough for an id that a person has saved with a line end.
+  constexpr size_t kReadLimit = 64;
+  const std::optional<Bytes> stored = ReadFile(file, kReadLimit);
+  std::error_code error;
+  if (!stored && !fs::is_regular_file(file, error)) return {};
+  std::string_view id = stored ? AsText(*stored) : std::string_view();
+  id = id.substr(0, id.find_last_not_of(" \t\r\n") + 1);
+  if (IsId(id)) return std::string(id);
+  const fs::path kept = fs::path(file) += ".damaged";
+  Log::Warning("{} holds no id, and is kept as {}", file.string(), kept.string());
+  fs::rename(file, kept, error);
+  return {};
 }
 
 std::string LocalDevice::CreateId(const fs::path& file) {

@@ -26,6 +26,8 @@ class LocalDevice : public Device {
 
   std::string GetId(Id id) override;
   void DeleteId(Id id) override;
+  bool HasId(Id id) override;
+  void RestoreId(Id id, const std::string& value) override;
   Completion<> IdsStored() override { return mIdsStored; }
   LocalDevice();
 
@@ -65,6 +67,8 @@ class LocalDevice : public Device {
   // Empty when there is none.
   static std::string LoadId(const std::filesystem::path& file);
   std::string CreateId(const std::filesystem::path& file);
+  // The id as known in this run: read from its file the first time, and empty when there is none.
+  std::string& KnownId(Id id);
   // Behind the writes and deletions of ids begun before it, in the serial worker lane; at once while no engine runs.
   void StoreIdBehindTheFrame(std::function<std::error_code()> change, std::string what);
 

@@ -4,19 +4,53 @@
 #include <sstream>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "platform/device/device.h"
 #include "platform/game_services/achievements.h"
 
 namespace jorvel {
 
-// The file is the player's id and then the unlocked achievements, one a line.
+namespace {
+
+constexpr std::string_view kPlayerIdPrefix = "local-";
+
+// Made from the installation's id.
+bool IsPlayerId(std::string_view id) {
+  return id.starts_with(kPlayerIdPrefix) && Device::IsId(id.substr(kPlayerIdPrefix.size()));
+}
+
+bool IsAchievement(std::string_view id) { return std::ranges::find(Achievement::kAll, id) != Achievement::kAll.end(); }
+
+}  // namespace
+
+// The file is the player's id and then the unlocked achievements, one a line. Of a file that is not whole, cut short or
+// scribbled over, a copy is kept aside and what can be told is taken: a player id that was made from the installation's
+// id is made the same again at the next sign-in.
 GameServices::GameServices(std::filesystem::path file) : mFile(std::move(file)) {
   constexpr size_t kMaxFileSize = 64 << 10;
-  const std::optional<Bytes> contents = ReadFile(mFile.path(), kMaxFileSize);
-  if (!contents) return;
-  std::istringstream lines{std::string(AsText(*contents))};
-  lines >> mPlayerId;
-  for (std::string id; lines >> id;) mUnlocked.insert(id);
+  std::error_code error;
+  const std::optional<Bytes> contents = ReadFile(mFile.path(), kMaxFileSize, &error);
+  if (!contents && !std::filesystem::is_regular_file(mFile.path(), error)) return;
+  const std::string_view text = contents ? AsText(*contents) : std::string_view();
+  std::istringstream lines{std::string(text)};
+  bool whole = text.ends_with('\n');
+  std::string line;
+  if (std::getline(lines, line) && IsPlayerId(line)) {
+    mPlayerId = line;
+  } else {
+    whole = false;
+  }
+  while (std::getline(lines, line)) {
+    if (IsAchievement(line)) {
+      mUnlocked.insert(line);
+    } else {
+      whole = false;
+    }
+  }
+  if (whole) return;
+  const std::filesystem::path kept = std::filesystem::path(mFile.path()) += ".damaged";
+  Log::Warning("The game services' file {} is damaged, and is kept as {}", mFile.path().string(), kept.string());
+  std::filesystem::copy_file(mFile.path(), kept, std::filesystem::copy_options::overwrite_existing, error);
 }
 
 Task<bool> GameServices::SignIn() {
@@ -28,7 +62,7 @@ Task<bool> GameServices::SignIn() {
   }
   mSignedIn = true;
   if (!mPlayerId.empty()) co_return true;
-  mPlayerId = "local-" + Device::Current().GetId(Device::Id::Installation);
+  mPlayerId = std::string(kPlayerIdPrefix) + Device::Current().GetId(Device::Id::Installation);
   const Completion<bool> answer;
   mFirstAnswer = answer;
   const bool stored = co_await StoreProfile();
@@ -74,9 +108,7 @@ bool GameServices::ResetAll() {
   return true;
 }
 
-bool GameServices::MayChange(const std::string& id) const {
-  return mSignedIn && std::ranges::find(Achievement::kAll, id) != Achievement::kAll.end();
-}
+bool GameServices::MayChange(const std::string& id) const { return mSignedIn && IsAchievement(id); }
 
 Completion<std::error_code> GameServices::Store() {
   ++mWritesAsked;

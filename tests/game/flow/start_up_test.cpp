@@ -86,10 +86,10 @@ TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
     ExpectTitle(/*offline=*/true);
   }
 
-  // The server has forgotten this device: the save is put aside, and start-up runs again as on a first launch.
+  // The server has forgotten this device, whose id is one that it has never seen: the save is put aside, and start-up
+  // runs again as on a first launch.
   const std::string oldCode = player().FriendCode;
-  Device::Current().DeleteId(Device::Id::Installation);
-  Launch();
+  Launch([] { Device::Current().RestoreId(Device::Id::Installation, "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90"); });
   ExpectTitle(/*offline=*/true);
   EXPECT_NE(player().FriendCode, oldCode);
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);

@@ -1,4 +1,5 @@
-// What the title settles before it takes a tap: the server's notices, a damaged save, and the login.
+// What the title settles before it takes a tap: what the built-in server lost, the server's notices, a damaged save,
+// and the login.
 
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
@@ -9,6 +10,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/start_up/shared_steps.h"
 #include "game/flow/title/game_state_title.h"
+#include "game/flow/title/server_data_notice.h"
 #include "game/flow/transfer/backup_select_popup.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
@@ -219,6 +221,7 @@ Task<bool> ShowServerNotices() {
 }  // namespace
 
 Task<bool> GameStateTitle::StartTitleCoroutine() {
+  co_await ServerDataNotice::TellIfMarked();
   if (!co_await ShowServerNotices()) co_return true;
   if (UserDataManager::Instance().IsCrush()) {
     if (!co_await RecoverDamagedSave()) co_return co_await TellSuspended();

@@ -1,0 +1,30 @@
+#include "game/flow/title/server_data_notice.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/preferences.h"
+#include "game/ui/popups/common_popup.h"
+
+namespace jorvel::ServerDataNotice {
+namespace {
+
+constexpr std::string_view kMarkKey = "SERVER_DATA_LOST";
+
+}  // namespace
+
+void Mark() {
+  Preferences::SetInt(kMarkKey, 1);
+  Preferences::Flush();
+}
+
+bool IsMarked() { return Preferences::GetInt(kMarkKey) > 0; }
+
+Task<> TellIfMarked() {
+  if (!IsMarked()) co_return;
+  co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_DATA_LOST_TITLE",
+                             "SYSTEM_SERVER_DATA_LOST_BODY");
+  Log::Info("The player was told that the built-in server's data was made anew");
+  Preferences::DeleteKey(kMarkKey);
+  Preferences::Flush();
+}
+
+}  // namespace jorvel::ServerDataNotice
