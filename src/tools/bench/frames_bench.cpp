@@ -2,15 +2,23 @@
 // new player through the title, stages with their popups, the city's menus, the shop, photo mode and a flight, and
 // every frame over the budget is listed with what the game was doing. A frame that replaces a screen is a scene change,
 // and is counted apart: one after which the game's state or the names of its open scenes differ from those before it.
-// Run it from the project's folder.
+// The driver paints no screen there; `stay` plays stay.drive, a known player's long stay in the city, with each frame
+// painted as the window paints it, and lists too each frame that gave a megabyte or more back to the system: the
+// software renderer lets a texture's pixels go as GL lets go of the texture, and a large block goes back at its free.
+// Run them from the project's folder.
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <sstream>
 
 #include "engine/codec/json.h"
+#include "engine/render/gl/gpu.h"
+#include "engine/render/screen_painter.h"
 #include "engine/scene/scene.h"
 #include "platform/settings.h"
 #include "tools/bench/benchmark.h"
@@ -21,12 +29,19 @@ namespace jorvel {
 namespace {
 
 constexpr std::string_view kScript = "src/tools/bench/frames.drive";
+constexpr std::string_view kStayScript = "src/tools/bench/stay.drive";
+// As `rest` runs the game's window.
+constexpr Vector2Int kWindowSize{540, 1080};
 constexpr double kBudgetMs = 8;
 // Enough for every slow frame of a healthy play; a play that has more lists the worst.
 constexpr size_t kListedFrames = 60;
+constexpr double kListedGivenBackMb = 1;
 
 struct Frame {
+  // The step and, where the frames are painted, the paint.
   double cpuMs = 0;
+  double paintMs = 0;
+  double givenBackMb = 0;
   bool sceneChange = false;
   std::string doing;
 };
@@ -47,37 +62,67 @@ std::string Doing(const Driver& driver) {
                      WriteJson(game.At("popups")));
 }
 
-double MonotonicSeconds() {
+double Seconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::vector<Frame> Play(const std::filesystem::path& script) {
+// What the allocator holds in blocks mapped apart, each of which goes back to the system as it is freed.
+double MappedApartMb() { return static_cast<double>(mallinfo2().hblkhd) / 1e6; }
+
+bool Listed(const Frame& frame) { return frame.cpuMs > kBudgetMs || frame.givenBackMb >= kListedGivenBackMb; }
+
+std::string Described(const Frame& frame) {
+  const std::string painted = frame.paintMs > 0 ? fmt::format(" ({:.1f} of them painting, {:.1f} MB given back)",
+                                                              frame.paintMs, frame.givenBackMb)
+                                                : "";
+  return fmt::format("{:.1f} ms{}{}: {}", frame.cpuMs, painted, frame.sceneChange ? ", a scene change" : "",
+                     frame.doing);
+}
+
+// Where `paintSize` is given, each frame is painted after its step as the window paints it, and waited for as the
+// window waits to read what it repainted.
+std::vector<Frame> Play(const std::filesystem::path& script, std::optional<Vector2Int> paintSize = {}) {
   std::ostringstream answers;
   DrivenGame game(answers);
   Driver& driver = game.driver();
+  std::optional<ScreenPainter> painter;
+  if (paintSize) painter.emplace();
   std::vector<Frame> frames;
-  // For `perf record --clockid monotonic`, whose samples can then be sorted into the slow frames.
+  // For `perf record --clockid monotonic`, whose samples can then be sorted into the slow frames, and for `strace
+  // -ttt`, which stamps its calls by the wall clock.
   const bool printSlow = std::getenv("JORVEL_BENCH_SLOW_FRAMES") != nullptr;
   driver.SetFrameWatch([&](const std::function<void()>& frame) {
     const std::string before = Situation();
+    const double mappedBefore = MappedApartMb();
     const double start = ThreadCpuMilliseconds();
-    const double startSeconds = MonotonicSeconds();
+    const double startSeconds = Seconds(CLOCK_MONOTONIC);
+    const double startWall = Seconds(CLOCK_REALTIME);
     frame();
-    const double cpuMs = ThreadCpuMilliseconds() - start;
-    const double endSeconds = MonotonicSeconds();
-    Frame& played = frames.emplace_back(cpuMs, Situation() != before, cpuMs > kBudgetMs ? Doing(driver) : "");
-    if (printSlow && cpuMs > kBudgetMs) {
-      fmt::print(stderr, "slow frame: {:.6f} to {:.6f} s, {:.1f} ms{}: {}\n", startSeconds, endSeconds, cpuMs,
-                 played.sceneChange ? ", a scene change" : "", played.doing);
+    const double painting = ThreadCpuMilliseconds();
+    if (painter) {
+      painter->Paint(*paintSize);
+      Gpu::Get().Finish();
+    }
+    const double end = ThreadCpuMilliseconds();
+    Frame& played = frames.emplace_back(Frame{.cpuMs = end - start,
+                                              .paintMs = painter ? end - painting : 0,
+                                              .givenBackMb = std::max(mappedBefore - MappedApartMb(), 0.0),
+                                              .sceneChange = Situation() != before});
+    if (!Listed(played)) return;
+    played.doing = Doing(driver);
+    if (printSlow) {
+      fmt::print(stderr, "listed frame: {:.6f} to {:.6f} s (wall {:.6f} to {:.6f}), {}\n", startSeconds,
+                 Seconds(CLOCK_MONOTONIC), startWall, Seconds(CLOCK_REALTIME), Described(played));
     }
   });
   if (!driver.RunFile(script)) throw std::runtime_error("the play stopped: " + answers.str());
   return frames;
 }
 
-void Report(const std::vector<Frame>& frames, BenchReport& report) {
+// Each figure's name begins with `prefix`.
+void Report(const std::vector<Frame>& frames, std::string_view prefix, BenchReport& report) {
   std::vector<const Frame*> inPlay;
   std::vector<double> sceneChanges;
   for (const Frame& frame : frames) {
@@ -91,34 +136,52 @@ void Report(const std::vector<Frame>& frames, BenchReport& report) {
   std::vector<double> times;
   for (const Frame* frame : inPlay) times.push_back(frame->cpuMs);
   std::ranges::sort(times);
-  report.Add("frames_played", static_cast<double>(frames.size()));
-  report.Add("frames_cpu_median_ms", times.at(times.size() / 2));
-  report.Add("frames_cpu_p99_ms", times.at(times.size() * 99 / 100));
-  report.Add("frames_worst_ms", times.back());
-  report.Add("frames_over_8ms",
+  const auto name = [&](std::string_view figure) { return fmt::format("{}_{}", prefix, figure); };
+  report.Add(name("played"), static_cast<double>(frames.size()));
+  report.Add(name("cpu_median_ms"), times.at(times.size() / 2));
+  report.Add(name("cpu_p99_ms"), times.at(times.size() * 99 / 100));
+  report.Add(name("worst_ms"), times.back());
+  report.Add(name("over_8ms"),
              static_cast<double>(std::ranges::count_if(times, [](double ms) { return ms > kBudgetMs; })));
-  report.Add("frames_scene_changes", static_cast<double>(sceneChanges.size()));
-  report.Add("frames_scene_change_worst_ms", sceneChanges.empty() ? 0 : std::ranges::max(sceneChanges));
+  report.Add(name("scene_changes"), static_cast<double>(sceneChanges.size()));
+  report.Add(name("scene_change_worst_ms"), sceneChanges.empty() ? 0 : std::ranges::max(sceneChanges));
   std::vector<std::string> listed;
   for (const Frame* frame : inPlay) {
     if (frame->cpuMs <= kBudgetMs || listed.size() == kListedFrames) break;
-    listed.push_back(fmt::format("{:.1f} ms: {}", frame->cpuMs, frame->doing));
+    listed.push_back(Described(*frame));
   }
-  report.AddLines("frames_over_8ms_doing", std::move(listed));
+  report.AddLines(name("over_8ms_doing"), std::move(listed));
+  if (frames.front().paintMs == 0) return;
+  // Scene changes too, in the order played: what a screen's textures cost as they go, wherever that falls.
+  std::vector<std::string> givingBack;
+  for (const Frame& frame : frames) {
+    if (frame.givenBackMb >= kListedGivenBackMb && givingBack.size() < kListedFrames) {
+      givingBack.push_back(Described(frame));
+    }
+  }
+  report.Add(name("given_back_worst_mb"), std::ranges::max(frames, {}, &Frame::givenBackMb).givenBackMb);
+  report.AddLines(name("giving_back_doing"), std::move(givingBack));
 }
 
-void MeasureFrames(BenchReport& report) {
-  const std::filesystem::path script = std::filesystem::current_path() / kScript;
-  if (!std::filesystem::exists(script)) throw std::runtime_error("run the frames benchmark from the project's folder");
+void Measure(std::string_view name, std::string_view script, std::optional<Vector2Int> paintSize, BenchReport& report) {
+  const std::filesystem::path path = std::filesystem::current_path() / script;
+  if (!std::filesystem::exists(path)) {
+    throw std::runtime_error(fmt::format("run the {} benchmark from the project's folder", name));
+  }
   const ScopedSettings settings;
-  settings->dataDir = FreshBenchFolder("frames");
+  settings->dataDir = FreshBenchFolder(name);
   settings->mute = true;
-  Report(Play(script), report);
+  Report(Play(path, paintSize), name, report);
   std::filesystem::remove_all(settings->dataDir);
 }
 
+void MeasureFrames(BenchReport& report) { Measure("frames", kScript, {}, report); }
+
+void MeasureStay(BenchReport& report) { Measure("stay", kStayScript, kWindowSize, report); }
+
 const Benchmark kFrames("frames", "each frame of a play through the game, and what the slow ones were doing",
                         MeasureFrames);
+const Benchmark kStay("stay", "each painted frame of a long stay in the city, and what gave memory back", MeasureStay);
 
 }  // namespace
 }  // namespace jorvel
