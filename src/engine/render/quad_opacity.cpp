@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/render/gl/projected_quads.h"
+#include "engine/render/projected_quads.h"
 #include "engine/render/texture.h"
 
 namespace jorvel {

@@ -15,7 +15,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/gl/gl_calls.h"
-#include "engine/render/gl/projected_quads.h"
+#include "engine/render/projected_quads.h"
 #include "engine/render/quad_opacity.h"
 #include "engine/render/render_texture.h"
 
@@ -217,7 +217,7 @@ void Gpu::WarmUp() {
   Flush();
 }
 
-bool Gpu::Holds(const Texture& texture) const { return texture.mGpu && texture.mGpu->InThisContext(); }
+bool Gpu::Holds(const Texture& texture) const { return texture.gpuObjects() && texture.gpuObjects()->InThisContext(); }
 
 unsigned Gpu::FramebufferOf(const Texture& texture) {
   GpuTexture& gpu = Bind(texture);
@@ -240,12 +240,6 @@ unsigned Gpu::FramebufferOf(const Texture& texture) {
   return gpu.framebuffer;
 }
 
-void Gpu::TakeEarlierErrors() {
-  if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
-    Log::Error("GL recorded {} for a call that nobody asked about", errors);
-  }
-}
-
 void Gpu::Aim(const Texture* target) {
   // A target aimed at in place of another sends what was drawn into that one.
   if (target != mTarget) mDrawnIntoTarget = false;
@@ -256,9 +250,9 @@ void Gpu::Aim(const Texture* target) {
 void Gpu::Changed(const Texture* target, std::optional<PixelRect> area) {
   if (target == mTarget) mDrawnIntoTarget = true;
   // A texture that is drawn into has its objects already.
-  if (!target || !target->mGpu) return;
+  if (!target || !target->gpuObjects()) return;
   const PixelRect whole{0, 0, target->width(), target->height()};
-  target->mFacts.Changed(area.value_or(mLimit.value_or(whole)).Intersection(whole));
+  target->Drawn(area.value_or(mLimit.value_or(whole)).Intersection(whole));
 }
 
 void Gpu::SetScissor(const PixelRect& area) {

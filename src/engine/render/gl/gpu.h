@@ -14,8 +14,8 @@
 #include "engine/render/batch.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/gl/gl_surface.h"
-#include "engine/render/gl/projected_quads.h"
 #include "engine/render/gl/shaders.h"
+#include "engine/render/projected_quads.h"
 
 namespace jorvel {
 
@@ -162,7 +162,7 @@ class Gpu {
     std::vector<bool> opaque;
     // The texture made and sent by the worker, in the context that it names. Let go on the main thread, with the
     // rest of a worker's result, which deletes it if nobody took it.
-    std::unique_ptr<GpuTexture> sent;
+    GpuTextureHandle sent;
   };
 
   // A texture on its way from `Ready` to the GPU.
@@ -176,7 +176,7 @@ class Gpu {
     // a time.
     std::optional<Completion<std::shared_ptr<Prepared>>> levels;
     // Made when the first part is sent, and handed to the texture with the last.
-    std::unique_ptr<GpuTexture> gpu;
+    GpuTextureHandle gpu;
     size_t level = 0;
     int row = 0;
     // The texture is on the GPU, or will be sent whole by its first draw.
