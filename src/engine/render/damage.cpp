@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/gl/projected_quads.h"
+#include "engine/render/projected_quads.h"
 #include "engine/render/quad_opacity.h"
 #include "engine/render/texture.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/render/gl/projected_quads.h"
+#include "engine/render/projected_quads.h"
 #include "engine/render/texture.h"
 
 namespace jorvel {
@@ -17,15 +17,18 @@ Rect PartSampled(std::span<const ProjectedVertex> corners) {
   return Rect::FromCorners(min, max);
 }
 
+bool SamplesNoMipmap(const Texture& picture, std::span<const ProjectedVertex> corners, Vector2 toPixels) {
+  // A picture without mipmaps is read a texel beyond however it is shown, and the steps need not be measured.
+  return !picture.sampling().mipmaps ||
+         (toPixels != Vector2(0) && SteepestStep(corners, picture.size(), toPixels) <= kSharpestStep);
+}
+
 bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, Vector2 toPixels,
                     bool pictureAlone) {
   if (!MayPaintOpaquely(state, corners)) return false;
   if (!state.texture) return true;
-  // A picture without mipmaps is read a texel beyond however it is shown, and the steps need not be measured.
-  const bool noMipmap =
-      pictureAlone || !state.texture->sampling().mipmaps ||
-      (toPixels != Vector2(0) && SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
-  return state.texture->IsOpaque(PartSampled(corners), noMipmap);
+  return state.texture->IsOpaque(PartSampled(corners),
+                                 pictureAlone || SamplesNoMipmap(*state.texture, corners, toPixels));
 }
 
 std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {
@@ -44,8 +47,7 @@ bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, con
   if (!quadBox || !Cover(corners, state.clip, *quadBox, toPixels).Hides(box)) return false;
   if (!state.texture) return true;
   const std::optional<Rect> shown = TexturePartUnder(corners, box);
-  return shown &&
-         state.texture->IsOpaque(*shown, SteepestStep(corners, state.texture->size(), toPixels) <= kSharpestStep);
+  return shown && state.texture->IsOpaque(*shown, SamplesNoMipmap(*state.texture, corners, toPixels));
 }
 
 }  // namespace jorvel

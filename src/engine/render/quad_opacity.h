@@ -12,6 +12,12 @@ namespace jorvel {
 // A quad shown at least this large samples no mipmap: the shaders sample half a level sharper than GL would.
 constexpr float kSharpestStep = 1.4f;
 
+// Whether a quad is sure to sample no mipmap of the picture, so that only a texel beyond what it shows must be opaque
+// for it to be opaque: a picture without mipmaps, or one shown at least as large as `kSharpestStep` allows. `toPixels`
+// takes view coordinates to pixels, or is zero where the viewport is not known, and then only the first holds. The
+// GPU's choice of sampling each quad from the picture alone is wider (`ShrinksLessThanHalf` in draw_plan.cpp).
+bool SamplesNoMipmap(const Texture& picture, std::span<const ProjectedVertex> corners, Vector2 toPixels);
+
 // Between its corners, a quad samples only what lies between their texture coordinates.
 Rect PartSampled(std::span<const ProjectedVertex> corners);
 

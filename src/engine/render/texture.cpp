@@ -3,7 +3,6 @@
 #include <lz4hc.h>
 
 #include "engine/base/log.h"
-#include "engine/render/gl/gpu.h"
 
 namespace jorvel {
 
@@ -38,6 +37,19 @@ Value Texture::Bake(const Bitmap& picture, Sampling sampling) {
                                 static_cast<int>(packed.size()), LZ4HC_CLEVEL_MIN));
   return Value::Map{{"width", picture.width()},  {"height", picture.height()},  {"smooth", sampling.smooth},
                     {"repeat", sampling.repeat}, {"mipmaps", sampling.mipmaps}, {"pixels", std::move(packed)}};
+}
+
+void Texture::TakeGpuObjects(GpuTextureHandle objects) const {
+  mGpu = std::move(objects);
+  mStale = {};
+}
+
+void Texture::LearnSquares(const Bitmap& pixels) const {
+  if (!mFacts.knowsSquares()) mFacts.FindOpaque(pixels, pixels.area());
+}
+
+void Texture::LearnSquares(std::vector<bool> opaque) const {
+  if (!mFacts.knowsSquares()) mFacts.TakeSquares(std::move(opaque), mWidth);
 }
 
 Rect Texture::UvRect(const PixelRect& pixels) const {

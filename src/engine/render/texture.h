@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/prefab/asset.h"
 #include "engine/render/bitmap.h"
@@ -11,6 +13,11 @@
 namespace jorvel {
 
 struct GpuTexture;
+// Lets go of a texture's objects, which the GPU made in its context.
+struct GpuTextureRelease {
+  void operator()(GpuTexture* gpu) const;
+};
+using GpuTextureHandle = std::unique_ptr<GpuTexture, GpuTextureRelease>;
 
 struct Sampling {
   // Off shows each pixel as a square.
@@ -60,17 +67,37 @@ class Texture : public Asset {
   // False where that is not known. Looks at a picture's pixels, on the CPU, the first time that it is asked.
   bool IsOpaque(const Rect& uv, bool magnified = false) const;
 
+  // What the GPU keeps of the texture and takes from it, and all that it reaches. Its objects in a context, none before
+  // its first draw or once its picture is replaced; the GPU's copy is then sent whole.
+  GpuTexture* gpuObjects() const { return mGpu.get(); }
+  // The objects that hold the whole picture as it is now.
+  void TakeGpuObjects(GpuTextureHandle objects) const;
+  void DropGpuObjects() const { mGpu.reset(); }
+  // What the GPU's copy lacks of the picture, which is then taken to be sent; `KeepStale` gives it back where it was
+  // not.
+  PixelRect TakeStale() const { return std::exchange(mStale, {}); }
+  void KeepStale(const PixelRect& stale) const { mStale = stale; }
+  // The pixels of `area` that the GPU's copy lacks.
+  Bitmap PixelsOf(const PixelRect& area) const { return mPixels.Cropped(area); }
+  PixelFormat format() const { return mPixels.format(); }
+  bool hasPixels() const { return !mPixels.empty() || mPacked; }
+  // The baked pixels, still packed; null for a picture that was given or changed.
+  const std::shared_ptr<const Bytes>& packed() const { return mPacked; }
+  // What `Bake` packed, as the picture that it was.
+  static Bitmap Unpacked(const Bytes& packed, int width, int height);
+  // What drawing tells the texture's facts: its pixels changed inside `area`, from the lower left; or they were lost
+  // with the context that held them.
+  void Drawn(const PixelRect& area) const { mFacts.Changed(area); }
+  void Lost() const { mFacts.Replaced(); }
+  // Which squares of the picture are opaque, found from the pixels on their way to the GPU, where none were looked at.
+  void LearnSquares(const Bitmap& pixels) const;
+  void LearnSquares(std::vector<bool> opaque) const;
+
  protected:
   // Has no pixels outside the GPU.
   Texture(int width, int height, Sampling sampling);
 
  private:
-  friend class Gpu;
-
-  bool hasPixels() const { return !mPixels.empty() || mPacked; }
-  // What `Bake` packed, as the picture that it was.
-  static Bitmap Unpacked(const Bytes& packed, int width, int height);
-
   int mWidth = 0;
   int mHeight = 0;
   Sampling mSampling;
@@ -79,7 +106,7 @@ class Texture : public Asset {
   Bitmap mPixels;
   std::shared_ptr<const Bytes> mPacked;
   mutable PixelFacts mFacts;
-  mutable std::unique_ptr<GpuTexture> mGpu;
+  mutable GpuTextureHandle mGpu;
   // What the GPU's copy lacks.
   mutable PixelRect mStale;
 };

@@ -1,4 +1,4 @@
-#include "engine/render/gl/projected_quads.h"
+#include "engine/render/projected_quads.h"
 
 #include <algorithm>
 #include <bit>

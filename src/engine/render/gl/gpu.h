@@ -1,7 +1,9 @@
 // The process's one GL context, and every call into it. Only the render folder and the benchmarks use this. Each call
 // that draws is given its pass, and asks nothing of the calls before it; what is known of a texture's pixels is the
-// texture's own (`PixelFacts`), and nothing here answers questions about them. gpu.cpp draws, clears, copies and reads;
-// gpu_opening.cpp opens and closes the context; gpu_uploads.cpp sends textures and readies them ahead.
+// texture's own (`PixelFacts`), and nothing here answers questions about them. What a draw leaves out, and how it
+// draws the rest, is its `DrawPlan`'s: the calls here only carry it out. gpu.cpp draws, clears, copies and reads, and
+// calls on gpu_uploads.cpp, which sends textures and readies them ahead, and both on gl_calls.h; gpu_opening.cpp opens
+// and closes the context.
 // Unlike a bitmap's, the pixel rectangles here count from the lower left, as GL does.
 #pragma once
 
@@ -13,8 +15,8 @@
 #include "engine/async/completion.h"
 #include "engine/render/batch.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/draw_plan.h"
 #include "engine/render/gl/gl_surface.h"
-#include "engine/render/gl/projected_quads.h"
 #include "engine/render/gl/shaders.h"
 
 namespace jorvel {
@@ -37,13 +39,7 @@ struct GpuTexture {
   bool wholeOnly = false;
 };
 
-// The quads of a list from `first` up to `end`, counted through all its batches.
-struct QuadRange {
-  size_t first = 0;
-  size_t end = std::numeric_limits<size_t>::max();
-};
-
-class Gpu {
+class Gpu final : PixelAsking {
  public:
   // Opens an offscreen context when none is open. Throws GraphicsError.
   static Gpu& Get();
@@ -75,6 +71,9 @@ class Gpu {
   // be painted over.
   void Draw(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, QuadRange range = {},
             std::optional<Color> clear = {});
+  // Draws the list as the plan made for it, and for that viewport and pass, says: clearing to `clear` where it clears.
+  void DrawAsPlanned(const DrawPass& pass, const BatchList& list, const PixelRect& viewport, const DrawPlan& plan,
+                     Color clear = Color::Clear());
   // Copies a part of the target over all of `copy`; under a limit, only what lies in it.
   void CopyTarget(const DrawPass& pass, const PixelRect& area, const Texture& copy);
   // Copies `part` of `picture`, all of it by default, to the same place in the target, whatever the limit.
@@ -90,20 +89,8 @@ class Gpu {
   // Whether the texture's objects are in this context, so that what was drawn into it is still there.
   bool Holds(const Texture& texture) const;
 
-  // What the last `Draw` gave the GPU: the quads of its list that it drew, those it left out because a quad drawn
-  // later hides them, the batches that it drew without blending, since every quad of them is opaque, the quads whose
-  // picture it sampled from its mipmaps, and whether it cleared the stencil for masks.
-  struct DrawCounts {
-    size_t drawnQuads = 0;
-    size_t hiddenQuads = 0;
-    size_t unblendedBatches = 0;
-    size_t mipmappedQuads = 0;
-    bool clearedStencil = false;
-    // Whether the view was cleared first, which is left out where the quads drawn paint over all the limit.
-    bool cleared = false;
-    // The calls that drew quads.
-    size_t draws = 0;
-  };
+  // What the last `Draw` gave the GPU, as its plan counted it.
+  using DrawCounts = jorvel::DrawCounts;
   const DrawCounts& lastDraw() const { return mLastDraw; }
   // How many times `CopyPixels` found something drawn into the target since it was aimed at, read or sent: under Mesa's
   // software renderer each of those has its threads draw once more in the frame.
@@ -162,7 +149,7 @@ class Gpu {
     std::vector<bool> opaque;
     // The texture made and sent by the worker, in the context that it names. Let go on the main thread, with the
     // rest of a worker's result, which deletes it if nobody took it.
-    std::unique_ptr<GpuTexture> sent;
+    GpuTextureHandle sent;
   };
 
   // A texture on its way from `Ready` to the GPU.
@@ -176,7 +163,7 @@ class Gpu {
     // a time.
     std::optional<Completion<std::shared_ptr<Prepared>>> levels;
     // Made when the first part is sent, and handed to the texture with the last.
-    std::unique_ptr<GpuTexture> gpu;
+    GpuTextureHandle gpu;
     size_t level = 0;
     int row = 0;
     // The texture is on the GPU, or will be sent whole by its first draw.
@@ -204,29 +191,17 @@ class Gpu {
   unsigned FramebufferOf(const Texture& texture);
   // Binds the target's framebuffer, for drawing and reading.
   void Aim(const Texture* target);
-  // Of `Draw`, within a call: blending only what is not opaque where `blended`, else nothing.
-  void DrawBatches(Call& call, const BatchList& list, const PixelRect& viewport, QuadRange range, bool blended,
-                   std::optional<Color> clear = {});
+  // Of `Draw`, within a call.
+  void CarryOut(Call& call, const BatchList& list, const PixelRect& viewport, const DrawPlan& plan, Color clear);
   // Of `Clear`, within a call.
   void ClearPart(Call& call, const PixelRect& area, Color color);
-  // Sends the GPU the vertices of the list's quads but those that quads drawn after them hide, and notes in `mDrawn`
-  // which are left of each batch. Batches that do not reach the limit, a box in view coordinates, hide nothing.
-  void UploadVertices(const BatchList& list, const PixelRect& viewport, const std::optional<BatchList::Box>& limit,
-                      QuadRange range);
-  // Of `vertices`, the list's in batch order; true when some are left out, and those left are then in `mVertices`.
-  // Notes in `mLimitHidden` whether the quads left paint every pixel of the limit opaquely.
-  bool LeaveOutHidden(const BatchList& list, std::span<const ProjectedVertex> vertices, const PixelRect& viewport,
-                      const std::optional<BatchList::Box>& limit, QuadRange range);
-  // Of a batch whose picture has mipmaps, drawn from `batchFirst` to `end`: the quads from `first` on that are drawn at
-  // once, and whether they are sampled from the picture itself. A quad that needs no mipmap is sampled from the
-  // picture, which spares the software renderer choosing a level for each pixel, but in a run of its own only where the
-  // run paints enough pixels to be worth a draw; fewer are sampled from the mipmaps with the quads beside them, which
-  // give the same pixels for a quad that shrinks its picture less than half.
-  struct SampledRun {
-    uint32_t end;
-    bool wholeOnly;
-  };
-  SampledRun RunFrom(uint32_t batchFirst, uint32_t first, uint32_t end) const;
+  // Paints the quad sent at `quad` over `area` with the picture, unblended and unmasked, within the limit.
+  void PaintQuad(Call& call, size_t quad, const Texture& picture, const PixelRect& area);
+  // Sends the GPU the vertices of the quads to draw, and those `after` them.
+  void SendVertices(std::span<const ProjectedVertex> vertices, std::span<const ProjectedVertex> after = {});
+  // Sends the texture before a plan asks about its pixels, as its draw would: what is found of them is then what the
+  // GPU samples.
+  void BeforeAsking(const Texture& texture) override;
   // Takes the errors that GL recorded for calls that nobody asked about, so that the calls that are asked about next
   // are not blamed for them, and logs the first.
   void TakeEarlierErrors();
@@ -239,11 +214,10 @@ class Gpu {
 
   GlSurface mSurface;
   Shaders mShaders;
-  // The target of the framebuffer bound, and the limit of the call under way; none between calls.
+  // The target of the framebuffer bound, which stays bound between calls, so that a read or a copy back to it finds it
+  // there; and the limit of the call under way, which `~Call` resets: none between calls.
   const Texture* mTarget = nullptr;
   std::optional<PixelRect> mLimit;
-  // Of the last `LeaveOutHidden`.
-  bool mLimitHidden = false;
   // Reads the texel nearest, from the picture itself.
   unsigned mNearest = 0;
   unsigned mVertexArray = 0;
@@ -251,38 +225,19 @@ class Gpu {
   size_t mQuadCapacity = 0;
   // The fence after what `Flush` sent last, a GLsync.
   void* mSent = nullptr;
-  // The vertices last sent to the GPU: the list's own, or those in `mVertices` where they had to be put in order or
-  // some were left out. Only while the list is drawn.
-  std::span<const ProjectedVertex> mSentVertices;
-  std::vector<ProjectedVertex> mVertices;
-  // Of each batch of the list last drawn, where its quads begin among those sent, how many there are, and whether they
-  // are all opaque.
-  struct DrawnBatch {
-    uint32_t firstQuad = 0;
-    uint32_t quads = 0;
-    bool opaque = false;
-  };
-  std::vector<DrawnBatch> mDrawn;
-  std::vector<bool> mHidden;
-  // What the opaque quads that are too small to be covers hide together, kept so that a draw asks for no memory.
-  CoverMask mCoverMask;
-  // Of each quad sent, whether a picture with mipmaps may be sampled from itself rather than from them, and the pixels
-  // that the quad's box covers.
-  std::vector<bool> mWholeOnly;
-  std::vector<float> mQuadPixels;
+  // Of the last `Draw` that made its own.
+  DrawPlan mPlan;
   DrawCounts mLastDraw;
   // Something was drawn into the target since it was aimed at, read or sent.
   bool mDrawnIntoTarget = false;
   int mCopiesAfterDrawing = 0;
-  // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first; and the quad
-  // with which `Clear` paints a part, kept so that clearing asks for no memory.
+  // A picture of one pixel, for each of the colours that parts were last cleared to, the oldest first.
   struct Swatch {
     Color color;
     std::unique_ptr<RenderTexture> picture;
   };
   static constexpr size_t kKeptSwatches = 4;
   std::vector<Swatch> mSwatches;
-  BatchList mClearing;
   std::vector<Readying> mReadying;
   // Made by `WarmUp`, or by the first `Ready`; null where there is no context to share.
   std::shared_ptr<Sender> mSender;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/async/workers.h"
+#include "engine/base/log.h"
 #include "engine/render/gl/gl_calls.h"
 #include "engine/render/gl/gpu.h"
 
@@ -115,15 +116,15 @@ unsigned NewTextureStorage(Vector2Int pictureSize, const Sampling& sampling, Pix
 }
 
 // The texture's objects, bound, with room for each of its levels, as `NewTextureStorage` makes them.
-std::unique_ptr<GpuTexture> NewGpuTexture(std::weak_ptr<const void> context, const Texture& texture, PixelFormat format,
-                                          bool cleared = false) {
-  auto gpu = std::make_unique<GpuTexture>();
+GpuTextureHandle NewGpuTexture(std::weak_ptr<const void> context, const Texture& texture, PixelFormat format,
+                               bool cleared = false) {
+  auto gpu = GpuTextureHandle(new GpuTexture);
   gpu->context = std::move(context);
   gpu->texture = NewTextureStorage({texture.width(), texture.height()}, texture.sampling(), format, cleared);
   return gpu;
 }
 
-bool InThisContext(const std::unique_ptr<GpuTexture>& gpu) { return gpu && gpu->InThisContext(); }
+bool InThisContext(const GpuTexture* gpu) { return gpu && gpu->InThisContext(); }
 
 }  // namespace
 
@@ -219,6 +220,8 @@ class Gpu::Sender {
   bool mClosed = false;
 };
 
+void GpuTextureRelease::operator()(GpuTexture* gpu) const { delete gpu; }
+
 GpuTexture::~GpuTexture() {
   if (!InThisContext()) return;
   glDeleteFramebuffers(1, &framebuffer);
@@ -231,19 +234,18 @@ GpuTexture::~GpuTexture() {
 // 12 ms.
 void Gpu::CreateTexture(const Texture& texture) {
   TakeEarlierErrors();
-  texture.mStale = {};
-  texture.mGpu = NewGpuTexture(mContext, texture, texture.mPixels.format(), !texture.hasPixels());
+  texture.TakeGpuObjects(NewGpuTexture(mContext, texture, texture.format(), !texture.hasPixels()));
   if (texture.hasPixels()) {
     Bitmap pixels = texture.Texture::ReadPixels();
-    if (!texture.mFacts.knowsSquares()) texture.mFacts.FindOpaque(pixels, pixels.area());
+    texture.LearnSquares(pixels);
     Upload(texture, std::move(pixels), 0, 0);
   } else {
     // What was drawn into it in another context is gone.
-    texture.mFacts.Replaced();
+    texture.Lost();
   }
   // One that GL could not take is not kept as if it had: its next draw tries again.
   if (const std::string errors = TakeErrors(); !errors.empty()) {
-    texture.mGpu.reset();
+    texture.DropGpuObjects();
     throw GraphicsError(
         fmt::format("cannot draw: a picture of {} x {} was refused ({})", texture.width(), texture.height(), errors));
   }
@@ -253,12 +255,12 @@ Completion<> Gpu::Ready(std::shared_ptr<const Texture> texture) {
   const auto listed = std::ranges::find(mReadying, texture, &Readying::texture);
   if (listed != mReadying.end()) return listed->ready;
   Completion<> ready;
-  if (InThisContext(texture->mGpu) || !texture->mPacked) {
+  if (InThisContext(texture->gpuObjects()) || !texture->packed()) {
     ready.Set();
     return ready;
   }
   OpenSender();
-  std::shared_ptr<const Bytes> packed = texture->mPacked;
+  std::shared_ptr<const Bytes> packed = texture->packed();
   mReadying.push_back({.texture = std::move(texture), .packed = std::move(packed), .ready = ready});
   return ready;
 }
@@ -274,7 +276,8 @@ void Gpu::SendReadied() {
     const Texture& texture = *each.texture;
     // A texture that nobody holds any longer, that a draw made meanwhile, or whose pixels were replaced since, needs
     // nothing more.
-    each.done |= each.texture.use_count() == 1 || InThisContext(texture.mGpu) || texture.mPacked != each.packed;
+    each.done |=
+        each.texture.use_count() == 1 || InThisContext(texture.gpuObjects()) || texture.packed() != each.packed;
     if (each.done) continue;
     if (!each.levels) {
       std::shared_ptr<Sender> sender = gpu->mSendFromWorkers ? gpu->mSender : nullptr;
@@ -301,7 +304,7 @@ void Gpu::SendReadied() {
           }
         });
         if (name != 0) {
-          prepared->sent = std::make_unique<GpuTexture>();
+          prepared->sent = GpuTextureHandle(new GpuTexture);
           prepared->sent->context = context;
           prepared->sent->texture = name;
           prepared->levels.clear();
@@ -335,7 +338,7 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     return;
   }
   const Texture& texture = *readying.texture;
-  if (texture.mPacked != readying.packed) {
+  if (texture.packed() != readying.packed) {
     // Made of pixels that the texture no longer has: its draw sends those it has.
     readying.gpu.reset();
     readying.done = true;
@@ -348,9 +351,8 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
   }
   if (prepared->sent) {
     // Sent whole by a worker, to this context's share group.
-    texture.mGpu = std::move(prepared->sent);
-    if (!texture.mFacts.knowsSquares()) texture.mFacts.TakeSquares(std::move(prepared->opaque), texture.width());
-    texture.mStale = {};
+    texture.TakeGpuObjects(std::move(prepared->sent));
+    texture.LearnSquares(std::move(prepared->opaque));
     readying.done = true;
     return;
   }
@@ -376,9 +378,8 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
     if (readying.row < level.height()) return;
   }
   if (readying.level < levels.size()) return;
-  if (!texture.mFacts.knowsSquares()) texture.mFacts.TakeSquares(prepared->opaque, texture.width());
-  texture.mGpu = std::move(readying.gpu);
-  texture.mStale = {};
+  texture.LearnSquares(prepared->opaque);
+  texture.TakeGpuObjects(std::move(readying.gpu));
   readying.done = true;
 }
 
@@ -390,6 +391,12 @@ void Gpu::FinishReadying(const Texture& texture) {
   listed->done = true;
 }
 
+void Gpu::TakeEarlierErrors() {
+  if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
+    Log::Error("GL recorded {} for a call that nobody asked about", errors);
+  }
+}
+
 void Gpu::OpenSender() {
   if (!std::exchange(mTriedSender, true)) mSender = Sender::Open();
 }
@@ -399,19 +406,19 @@ void Gpu::CloseSender() {
 }
 
 GpuTexture& Gpu::Bind(const Texture& texture) {
-  if (!mReadying.empty() && !InThisContext(texture.mGpu)) FinishReadying(texture);
-  if (!InThisContext(texture.mGpu)) CreateTexture(texture);
-  glBindTexture(GL_TEXTURE_2D, texture.mGpu->texture);
-  if (const PixelRect stale = std::exchange(texture.mStale, {}); !stale.empty()) {
+  if (!mReadying.empty() && !InThisContext(texture.gpuObjects())) FinishReadying(texture);
+  if (!InThisContext(texture.gpuObjects())) CreateTexture(texture);
+  glBindTexture(GL_TEXTURE_2D, texture.gpuObjects()->texture);
+  if (const PixelRect stale = texture.TakeStale(); !stale.empty()) {
     TakeEarlierErrors();
-    Upload(texture, texture.mPixels.Cropped(stale), stale.x, stale.y);
+    Upload(texture, texture.PixelsOf(stale), stale.x, stale.y);
     if (const std::string errors = TakeErrors(); !errors.empty()) {
-      texture.mStale = stale;
+      texture.KeepStale(stale);
       throw GraphicsError(fmt::format("cannot draw: a change of {} x {} pixels to a picture was refused ({})",
                                       stale.width, stale.height, errors));
     }
   }
-  return *texture.mGpu;
+  return *texture.gpuObjects();
 }
 
 }  // namespace jorvel

@@ -1,0 +1,400 @@
+#include "engine/render/draw_plan.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/render/gl/gpu.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "support/allocations.h"
+
+namespace jorvel {
+namespace {
+
+// A view of 100 x 100 pixels.
+constexpr PixelRect kView{0, 0, 100, 100};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// Notes the textures that a plan asks about, as the GPU would send them.
+struct Asking final : PixelAsking {
+  void BeforeAsking(const Texture& texture) override { asked.push_back(&texture); }
+  std::vector<const Texture*> asked;
+};
+
+// Adds a quad over those pixels of the view, showing `uv` of its texture.
+void AddQuad(BatchList& list, const DrawState& state, const Rect& pixels, Color32 color = kWhite,
+             const Rect& uv = {0, 0, 1, 1}) {
+  const Vector2 min = pixels.min() / 50.0f - 1.0f;
+  const Vector2 max = pixels.max() / 50.0f - 1.0f;
+  ProjectedVertex* vertices = list.AddVertices(4);
+  const std::array<Vector2, 4> at{min, Vector2(max.x, min.y), max, Vector2(min.x, max.y)};
+  const std::array<Vector2, 4> read{uv.min(), Vector2(uv.max().x, uv.min().y), uv.max(),
+                                    Vector2(uv.min().x, uv.max().y)};
+  for (size_t corner = 0; corner < 4; ++corner) {
+    vertices[corner] = {.position = Vector4(at[corner], 0, 1), .uv = read[corner], .color = color};
+  }
+  list.Append({.state = state,
+               .firstVertex = list.vertexCount() - 4,
+               .vertexCount = 4,
+               .min = min,
+               .max = max,
+               .tinted = color != kWhite});
+}
+
+// The quads that the plan draws, by where they start on the screen in pixels, each with whether it is sampled from
+// its picture's mipmaps.
+std::vector<std::pair<Vector2, bool>> QuadsDrawn(const DrawPlan& plan) {
+  std::vector<std::pair<Vector2, bool>> drawn;
+  for (const DrawPlan::Run& run : plan.runs()) {
+    for (uint32_t quad = run.firstQuad; quad < run.firstQuad + run.quads; ++quad) {
+      drawn.emplace_back(glm::round((Vector2(plan.vertices()[quad * 4].position) + 1.0f) * 50.0f), run.mipmaps);
+    }
+  }
+  return drawn;
+}
+
+// What each plan decides, counted as the GPU reports its draw, and whether the textures asked about are only those of
+// the batches drawn.
+TEST(DrawPlan, LeavesOutWhatIsHiddenOrOutsideAndClearsOnlyWhatShows) {
+  const Texture opaque(Bitmap(16, 16, Color32{0, 255, 0, 255}));
+  const Texture clear(Bitmap(16, 16, Color32{0, 0, 0, 0}));
+  const Texture target(Bitmap(100, 100));
+  Bitmap stripes(64, 64, Color32{0, 0, 0, 255});
+  for (int x = 0; x < 64; x += 2) stripes.Paste(Bitmap(1, 64, kWhite), x, 0);
+  const Texture mipmapped(stripes, {.mipmaps = true});
+  const DrawState masked{.maskDepth = 1};
+  const DrawState opening{.purpose = DrawState::Purpose::OpenMask};
+  const DrawState closing{.purpose = DrawState::Purpose::CloseMask, .maskDepth = 1};
+  const struct {
+    const char* name;
+    std::function<void(BatchList&)> add;
+    std::optional<PixelRect> limit;
+    QuadRange range;
+    bool clear;
+    DrawCounts want;
+    std::vector<const Texture*> asked;
+  } cases[] = {
+      {"a quad under an opaque one",
+       [&](BatchList& list) {
+         AddQuad(list, {}, {40, 40, 20, 20}, {255, 0, 0, 255});
+         AddQuad(list, {.texture = &opaque}, {30, 30, 40, 40});
+       },
+       {},
+       {},
+       false,
+       {.drawnQuads = 1, .hiddenQuads = 1, .unblendedBatches = 1, .draws = 1},
+       {&opaque}},
+      {"a quad under a clear one",
+       [&](BatchList& list) {
+         AddQuad(list, {}, {40, 40, 20, 20}, {255, 0, 0, 255});
+         AddQuad(list, {.texture = &clear}, {30, 30, 40, 40});
+       },
+       {},
+       {},
+       false,
+       {.drawnQuads = 2, .unblendedBatches = 1, .draws = 2},
+       {&clear}},
+      {"a quad half off the limit and one outside it, of one batch",
+       [&](BatchList& list) {
+         AddQuad(list, {}, {40, 40, 20, 20}, {255, 0, 0, 128});
+         AddQuad(list, {}, {80, 80, 10, 10}, {255, 0, 0, 128});
+       },
+       PixelRect{0, 0, 50, 50},
+       {},
+       false,
+       {.drawnQuads = 1, .draws = 1},
+       {}},
+      {"a batch that lies outside the limit, of a picture never asked about",
+       [&](BatchList& list) {
+         AddQuad(list, {}, {0, 0, 20, 20}, {255, 0, 0, 128});
+         AddQuad(list, {.texture = &opaque}, {70, 70, 20, 20});
+       },
+       PixelRect{0, 0, 30, 30},
+       {},
+       false,
+       {.drawnQuads = 1, .draws = 1},
+       {}},
+      {"a batch that samples the target",
+       [&](BatchList& list) {
+         AddQuad(list, {}, {40, 40, 20, 20}, {255, 0, 0, 255});
+         AddQuad(list, {.texture = &target}, {30, 30, 40, 40});
+       },
+       {},
+       {},
+       false,
+       {.drawnQuads = 1, .unblendedBatches = 1, .draws = 1},
+       {}},
+      {"a range that starts after an open mask",
+       [&](BatchList& list) {
+         AddQuad(list, opening, {0, 0, 100, 100});
+         AddQuad(list, masked, {40, 40, 20, 20}, {255, 0, 0, 255});
+         AddQuad(list, closing, {0, 0, 100, 100});
+       },
+       {},
+       {.first = 1, .end = 2},
+       false,
+       {.drawnQuads = 1, .clearedStencil = true, .draws = 1},
+       {}},
+      {"a limit that no mask reaches",
+       [&](BatchList& list) {
+         AddQuad(list, opening, {0, 0, 20, 20});
+         AddQuad(list, masked, {5, 5, 10, 10}, {255, 0, 0, 255});
+         AddQuad(list, closing, {0, 0, 20, 20});
+         AddQuad(list, {}, {60, 60, 20, 20}, {255, 0, 0, 128});
+       },
+       PixelRect{50, 50, 40, 40},
+       {},
+       false,
+       {.drawnQuads = 1, .draws = 1},
+       {}},
+      {"a clear that a backdrop hides",
+       [&](BatchList& list) { AddQuad(list, {.texture = &opaque}, {0, 0, 100, 100}); },
+       PixelRect{10, 10, 20, 20},
+       {},
+       true,
+       {.drawnQuads = 1, .unblendedBatches = 1, .draws = 1},
+       {&opaque}},
+      {"a clear that a translucent backdrop shows",
+       [&](BatchList& list) { AddQuad(list, {}, {0, 0, 100, 100}, {0, 0, 255, 254}); },
+       PixelRect{10, 10, 20, 20},
+       {},
+       true,
+       {.drawnQuads = 1, .cleared = true, .draws = 1},
+       {}},
+      {"a clear of the whole view, which is always made",
+       [&](BatchList& list) { AddQuad(list, {.texture = &opaque}, {0, 0, 100, 100}); },
+       {},
+       {},
+       true,
+       {.drawnQuads = 1, .unblendedBatches = 1, .cleared = true, .draws = 1},
+       {&opaque}},
+      {"a clear with nothing to draw", [](BatchList&) {}, PixelRect{10, 10, 20, 20}, {}, true, {.cleared = true}, {}},
+      {"a mipmapped quad minified, with one at its size too small for a draw of its own",
+       [&](BatchList& list) {
+         AddQuad(list, {.texture = &mipmapped}, {0, 0, 16, 16});
+         AddQuad(list, {.texture = &mipmapped}, {30, 30, 64, 64});
+       },
+       {},
+       {},
+       false,
+       {.drawnQuads = 2, .unblendedBatches = 1, .mipmappedQuads = 1, .draws = 1},
+       {&mipmapped}},
+  };
+  DrawPlan plan;
+  for (const auto& each : cases) {
+    BatchList list;
+    each.add(list);
+    Asking asking;
+    plan.Make({.list = list,
+               .viewport = kView,
+               .limit = each.limit,
+               .target = &target,
+               .range = each.range,
+               .clear = each.clear},
+              asking);
+    const DrawCounts& counts = plan.counts();
+    EXPECT_EQ(counts.drawnQuads, each.want.drawnQuads) << each.name;
+    EXPECT_EQ(counts.hiddenQuads, each.want.hiddenQuads) << each.name;
+    EXPECT_EQ(counts.unblendedBatches, each.want.unblendedBatches) << each.name;
+    EXPECT_EQ(counts.mipmappedQuads, each.want.mipmappedQuads) << each.name;
+    EXPECT_EQ(plan.clears(), each.want.cleared) << each.name;
+    EXPECT_EQ(plan.clearsStencil(), each.want.clearedStencil) << each.name;
+    EXPECT_EQ(counts.draws, each.want.draws) << each.name;
+    EXPECT_EQ(plan.runs().size(), counts.draws) << each.name;
+    EXPECT_EQ(asking.asked, each.asked) << each.name;
+    // The runs take the vertices sent in order, each batch blended or not as a whole, and what they draw is counted.
+    uint32_t next = 0;
+    size_t quads = 0;
+    std::set<uint32_t> unblended;
+    for (const DrawPlan::Run& run : plan.runs()) {
+      EXPECT_GE(run.firstQuad, next) << each.name;
+      next = run.firstQuad + run.quads;
+      quads += run.quads;
+      if (!run.blended) unblended.insert(run.batch);
+    }
+    EXPECT_LE(size_t{next} * 4, plan.vertices().size()) << each.name;
+    EXPECT_EQ(quads, counts.drawnQuads) << each.name;
+    EXPECT_EQ(unblended.size(), counts.unblendedBatches) << each.name;
+  }
+}
+
+// Where nothing is left out, the plan sends the list's own vertices; where some are, the rest keep their order.
+TEST(DrawPlan, SendsTheListsOwnVerticesUnlessSomeAreLeftOut) {
+  BatchList list;
+  AddQuad(list, {}, {10, 10, 20, 20}, {255, 0, 0, 128});
+  AddQuad(list, {}, {40, 40, 20, 20}, {0, 255, 0, 128});
+  AddQuad(list, {}, {70, 70, 20, 20}, {0, 0, 255, 128});
+  Asking asking;
+  DrawPlan plan;
+  plan.Make({.list = list, .viewport = kView}, asking);
+  EXPECT_EQ(plan.vertices().data(), list.batchedInPlace().data());
+  EXPECT_EQ(plan.vertices().size(), 12u);
+  plan.Make({.list = list, .viewport = kView, .range = {.first = 1}}, asking);
+  ASSERT_EQ(plan.vertices().size(), 8u);
+  EXPECT_NE(plan.vertices().data(), list.batchedInPlace().data());
+  EXPECT_TRUE(std::ranges::equal(std::as_bytes(plan.vertices()), std::as_bytes(list.batchedInPlace().subspan(4))));
+}
+
+// A quad is sampled from its picture alone, limited or not, only where it shrinks it less than half, so that a part
+// repainted shows what the whole shows: under any limit, each quad that the limit keeps is sampled from the mipmaps
+// where the whole view samples it from them, and a quad that needs them always is.
+TEST(DrawPlan, EachQuadIsSampledUnderALimitAsWithout) {
+  Bitmap stripes(64, 64, Color32{0, 0, 0, 255});
+  for (int x = 0; x < 64; x += 2) stripes.Paste(Bitmap(1, 64, kWhite), x, 0);
+  const Texture picture(stripes, {.mipmaps = true});
+  BatchList list;
+  // Shrunk by four, at its size, shrunk by 1.8, shrunk by four, and at its size again, all of one batch.
+  const struct {
+    Rect at;
+    bool needsMipmaps;
+  } quads[] = {{{0, 0, 16, 16}, true},
+               {{20, 0, 64, 64}, false},
+               {{0, 70, 35.5f, 35.5f}, false},
+               {{86, 0, 8, 8}, true},
+               {{40, 66, 60, 34}, false}};
+  for (const auto& quad : quads) AddQuad(list, {.texture = &picture}, quad.at, {255, 255, 255, 128});
+  const auto needsMipmaps = [&](Vector2 at) {
+    return std::ranges::find_if(quads, [&](const auto& quad) { return glm::round(quad.at.min()) == at; })->needsMipmaps;
+  };
+  Asking asking;
+  DrawPlan whole;
+  whole.Make({.list = list, .viewport = kView}, asking);
+  ASSERT_EQ(QuadsDrawn(whole).size(), std::size(quads));
+  EXPECT_EQ(whole.counts().mipmappedQuads, 2u);
+  DrawPlan limited;
+  for (const std::optional<PixelRect> limit :
+       {std::optional<PixelRect>(), std::optional(PixelRect{0, 0, 18, 18}), std::optional(PixelRect{10, 0, 80, 20}),
+        std::optional(PixelRect{0, 60, 50, 40}), std::optional(PixelRect{80, 0, 20, 100})}) {
+    limited.Make({.list = list, .viewport = kView, .limit = limit}, asking);
+    const PixelRect shown = limit.value_or(kView);
+    const std::string named = fmt::format("under {} {} {} {}", shown.x, shown.y, shown.width, shown.height);
+    for (const auto& [at, mipmaps] : QuadsDrawn(limited)) {
+      EXPECT_TRUE(mipmaps || !needsMipmaps(at)) << named << " at " << at.x << ", " << at.y;
+    }
+  }
+}
+
+// A list of tiles under a cover, a mask and a picture with mipmaps, drawn under a limit and cleared first.
+void AddBusyList(BatchList& list, const Texture& opaque, const Texture& mipmapped) {
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      AddQuad(list, {.texture = &opaque}, {column * 20.0f, row * 20.0f, 20, 20});
+    }
+  }
+  AddQuad(list, {.purpose = DrawState::Purpose::OpenMask}, {30, 30, 40, 40});
+  AddQuad(list, {.maskDepth = 1}, {45, 45, 10, 10}, {255, 0, 0, 200});
+  AddQuad(list, {.purpose = DrawState::Purpose::CloseMask, .maskDepth = 1}, {30, 30, 40, 40});
+  AddQuad(list, {.texture = &mipmapped}, {20, 60, 16, 16});
+  AddQuad(list, {.texture = &mipmapped}, {60, 60, 64, 64});
+  AddQuad(list, {.texture = &opaque}, {10, 10, 50, 40});
+}
+
+// Made again for the same list, a plan asks for no memory, and neither does the GPU's draw of it: a steady frame
+// allocates nothing to draw.
+TEST(DrawPlan, MadeAgainItAsksForNoMemory) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
+  const Texture opaque(Bitmap(16, 16, Color32{0, 255, 0, 255}));
+  const Texture mipmapped(Bitmap(64, 64, Color32{0, 0, 255, 255}), {.mipmaps = true});
+  BatchList list;
+  AddBusyList(list, opaque, mipmapped);
+  Asking asking;
+  DrawPlan plan;
+  const DrawPlan::Asked limited{.list = list, .viewport = kView, .limit = PixelRect{20, 20, 40, 40}, .clear = true};
+  const auto makeBoth = [&] {
+    asking.asked.clear();
+    plan.Make(limited, asking);
+    plan.Make({.list = list, .viewport = kView}, asking);
+  };
+  makeBoth();
+  ASSERT_GT(plan.counts().hiddenQuads, 0u);
+  const AllocationCount count;
+  makeBoth();
+  makeBoth();
+  EXPECT_EQ(count.made(), 0);
+}
+
+TEST(DrawPlanOnTheGpu, ASteadyDrawAsksForNoMemory) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "a sanitizer brings its own allocator";
+  Gpu& gpu = Gpu::Get();
+  const Texture opaque(Bitmap(16, 16, Color32{0, 255, 0, 255}));
+  const Texture mipmapped(Bitmap(64, 64, Color32{0, 0, 255, 255}), {.mipmaps = true});
+  const RenderTexture target(kView.width, kView.height);
+  BatchList list;
+  AddBusyList(list, opaque, mipmapped);
+  const Color backdrop{0.5f, 0.5f, 0.5f, 1};
+  const auto draw = [&] {
+    gpu.Draw({&target}, list, kView, {}, backdrop);
+    gpu.Draw({&target, PixelRect{20, 20, 40, 40}}, list, kView, {}, backdrop);
+    gpu.Draw({&target, PixelRect{60, 0, 40, 40}}, list, kView, {}, backdrop);
+  };
+  draw();
+  const AllocationCount count;
+  draw();
+  EXPECT_EQ(count.made(), 0);
+}
+
+// Drawn as its plan says and drawn whole, every quad blended in a draw a batch, a list shows the same pixels to the
+// bit: over the whole picture, and in parts under a limit, cleared first. Of a view of 400 x 400, so that the small
+// tiles hide together what lies under them.
+TEST(DrawPlanOnTheGpu, APlannedDrawShowsToTheBitWhatTheWholeListShows) {
+  Gpu& gpu = Gpu::Get();
+  constexpr PixelRect kPicture{0, 0, 400, 400};
+  const Texture green(Bitmap(16, 16, Color32{0, 200, 0, 255}));
+  Bitmap stripes(64, 64, Color32{0, 0, 0, 255});
+  for (int x = 0; x < 64; x += 2) stripes.Paste(Bitmap(1, 64, Color32{250, 240, 10, 255}), x, 0);
+  const Texture mipmapped(stripes, {.mipmaps = true});
+  Bitmap rimmed(32, 32);
+  rimmed.Paste(Bitmap(24, 24, Color32{20, 20, 220, 255}), 4, 4);
+  const Texture framed(rimmed);
+  BatchList list;
+  AddQuad(list, {}, {0, 0, 100, 100}, {120, 40, 40, 255});
+  AddQuad(list, {}, {10, 10, 30, 30}, {200, 0, 0, 180});
+  // Under the tiles, and under the cover.
+  AddQuad(list, {}, {55, 55, 15, 15}, {250, 100, 0, 255});
+  AddQuad(list, {}, {65, 10, 20, 20}, {250, 100, 0, 200});
+  // Tiles of 40 pixels that hide together what lies under them, and a picture of a clear rim over them.
+  for (int tile = 0; tile < 9; ++tile) {
+    AddQuad(list, {.texture = &green}, {50.0f + tile % 3 * 10, 50.0f + tile / 3 * 10, 10, 10});
+  }
+  AddQuad(list, {.texture = &framed}, {55, 55, 20, 20});
+  // A picture with mipmaps at its size, a little shrunk, and shrunk far.
+  AddQuad(list, {.texture = &mipmapped}, {2, 60, 16, 16});
+  AddQuad(list, {.texture = &mipmapped}, {20, 60, 9, 9});
+  AddQuad(list, {.texture = &mipmapped}, {30, 60, 3, 3}, {255, 255, 255, 200});
+  // What a mask opens, and an opaque cover over part of the picture.
+  AddQuad(list, {.purpose = DrawState::Purpose::OpenMask}, {5, 80, 30, 15});
+  AddQuad(list, {.maskDepth = 1}, {0, 75, 50, 25}, {0, 120, 200, 255});
+  AddQuad(list, {.purpose = DrawState::Purpose::CloseMask, .maskDepth = 1}, {5, 80, 30, 15});
+  AddQuad(list, {}, {60, 5, 35, 40}, {230, 230, 230, 255});
+  // The whole, then each part drawn again over it.
+  RenderTexture planned(kPicture.width, kPicture.height);
+  RenderTexture drawnWhole(kPicture.width, kPicture.height);
+  DrawPlan whole;
+  whole.MakeWhole(list);
+  const Color backdrop{0.2f, 0.3f, 0.4f, 1};
+  gpu.Draw({&planned}, list, kPicture, {}, backdrop);
+  gpu.ClearAll({&drawnWhole}, backdrop);
+  gpu.DrawAsPlanned({&drawnWhole}, list, kPicture, whole);
+  ASSERT_GT(gpu.lastDraw().drawnQuads, 0u);
+  EXPECT_TRUE(gpu.ReadPixels(planned) == gpu.ReadPixels(drawnWhole));
+  const Color cleared{0.9f, 0.1f, 0.5f, 1};
+  size_t hidden = 0;
+  for (const PixelRect part : {PixelRect{190, 190, 100, 100}, PixelRect{0, 230, 160, 60}, PixelRect{245, 25, 120, 140},
+                               PixelRect{30, 310, 100, 70}, PixelRect{215, 215, 70, 70}}) {
+    gpu.Draw({&planned, part}, list, kPicture, {}, cleared);
+    hidden += gpu.lastDraw().hiddenQuads;
+    gpu.ClearAll({&drawnWhole, part}, cleared);
+    gpu.DrawAsPlanned({&drawnWhole, part}, list, kPicture, whole);
+    EXPECT_TRUE(gpu.ReadPixels(planned) == gpu.ReadPixels(drawnWhole))
+        << "under " << part.x << ", " << part.y << ", " << part.width << " x " << part.height;
+  }
+  EXPECT_GT(hidden, 0u);
+}
+
+}  // namespace
+}  // namespace jorvel
