@@ -24,4 +24,11 @@ void GlRefusal::LeaveAnErrorUnasked() {
   glEnable(GL_NONE);
 }
 
+void GlRefusal::RefuseDrawingInto(const Texture& picture) {
+  Gpu::Get().Send(picture);
+  // Shared exponents, which GL samples but never draws into.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB9_E5, picture.width(), picture.height(), 0, GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV,
+               nullptr);
+}
+
 }  // namespace jorvel

@@ -3,6 +3,8 @@
 
 namespace jorvel {
 
+class Texture;
+
 // While it lives, GL refuses to read pixels into memory, or to send pixels from it: a buffer bound in place of memory,
 // too small for any picture, takes those calls, and GL records an error for each. Only in the context current as it is
 // made, which is current as it goes.
@@ -17,6 +19,9 @@ class GlRefusal {
 
   // Makes GL record an error for a call that nobody asks about.
   static void LeaveAnErrorUnasked();
+  // Has GL hold the picture in a form that it cannot draw into, as a driver that cannot draw into it would: every
+  // framebuffer made for it is incomplete. Its size stays as it was.
+  static void RefuseDrawingInto(const Texture& picture);
 
  private:
   unsigned mUse = 0;

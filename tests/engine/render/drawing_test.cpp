@@ -967,6 +967,54 @@ TEST_F(Drawing, WhatGlRefusesToTakeOrToReadIsSaidRatherThanShownAsAPicture) {
   EXPECT_EQ(CountLogged(Log::Level::Error, "for a call that nobody asked about"), 1);
 }
 
+// A picture that GL cannot draw into is refused by each call that draws into it, copies it or reads it, every time,
+// and keeps its revision: nothing takes it as drawn. A camera that draws into it says so at every frame.
+TEST_F(Drawing, APictureThatGlCannotDrawIntoIsRefusedEveryTimeAndNeverTakenAsDrawn) {
+  Gpu& gpu = Gpu::Get();
+  const RenderTexture refused(8, 6);
+  GlRefusal::RefuseDrawingInto(refused);
+  const RenderTexture target(8, 6);
+  const PixelRect whole{0, 0, 8, 6};
+  DrawList list;
+  list.Reset({});
+  list.BeginItem(0, {});
+  list.Add(Box(kWholeView), Matrix4(1), {});
+  const BatchList& quads = list.Finish();
+  std::vector<uint32_t> into(48);
+  const struct {
+    const char* call;
+    std::function<void()> make;
+  } cases[] = {
+      {"a clear", [&] { gpu.ClearAll({&refused}, kGreen.ToColor()); }},
+      {"a draw", [&] { gpu.Draw({&refused}, quads, whole); }},
+      {"a copy into it", [&] { gpu.CopyTarget({&target}, whole, refused); }},
+      {"a copy of it", [&] { gpu.CopyPixels({&target}, refused, whole); }},
+      {"a read", [&] { gpu.ReadPixels(refused, whole, into); }},
+  };
+  const uint64_t revision = refused.revision();
+  for (int time = 0; time < 2; ++time) {
+    for (const auto& each : cases) {
+      EXPECT_THAT(each.make, testing::ThrowsMessage<GraphicsError>(
+                                 testing::StartsWith("cannot draw: drawing into a picture of 8 x 6 was refused")))
+          << each.call << ", time " << time;
+    }
+  }
+  EXPECT_EQ(refused.revision(), revision);
+  gpu.ClearAll({&target}, kGreen.ToColor());
+  EXPECT_TRUE(gpu.ReadPixels(target) == Bitmap(8, 6, kGreen)) << "what is aimed at next is drawn";
+
+  Show(R"(
+    Photo: {at: [0, 0, -10], Camera: {orthographicSize: 50, depth: -1}}
+    Sprite: {SpriteRenderer: {sprite: a/White}})");
+  const auto photo = std::make_shared<RenderTexture>(50, 50);
+  GlRefusal::RefuseDrawingInto(*photo);
+  At<Camera>("Photo")->SetTargetTexture(photo);
+  const std::string said = "drawing into a picture of 50 x 50 was refused";
+  ExpectLoggedError(said);
+  StepFrames(3);
+  EXPECT_EQ(CountLogged(Log::Level::Error, said), 3);
+}
+
 // A camera whose draw GL refuses part-way, in a part of its texture, leaves nothing of it behind: the cameras after it
 // draw in that frame, and the screen is then drawn whole.
 TEST_F(Drawing, ACameraWhoseDrawGlRefusesLeavesTheOtherCamerasAndTheScreenWhole) {

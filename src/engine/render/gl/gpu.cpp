@@ -171,6 +171,7 @@ unsigned Gpu::FramebufferOf(const Texture& texture) {
   GLint read = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  TakeEarlierErrors();
   glGenRenderbuffers(1, &gpu.stencil);
   glBindRenderbuffer(GL_RENDERBUFFER, gpu.stencil);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, texture.width(), texture.height());
@@ -178,18 +179,28 @@ unsigned Gpu::FramebufferOf(const Texture& texture) {
   glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu.stencil);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
-  if (!complete) throw GraphicsError("cannot draw: a render texture was refused");
-  return gpu.framebuffer;
+  const std::string errors = TakeErrors();
+  if (status == GL_FRAMEBUFFER_COMPLETE && errors.empty()) return gpu.framebuffer;
+  // Not kept: a framebuffer that GL found incomplete draws nothing and says nothing of it, so each draw that needs
+  // one asks again, and is refused again.
+  glDeleteFramebuffers(1, &gpu.framebuffer);
+  glDeleteRenderbuffers(1, &gpu.stencil);
+  gpu.framebuffer = 0;
+  gpu.stencil = 0;
+  throw GraphicsError(fmt::format("cannot draw: drawing into a picture of {} x {} was refused ({})", texture.width(),
+                                  texture.height(), errors.empty() ? fmt::format("status {:#x}", status) : errors));
 }
 
 void Gpu::Aim(const Texture* target) {
+  // A target that GL refuses leaves the one aimed at before, and what was drawn into it, as they were.
+  const unsigned framebuffer = target ? FramebufferOf(*target) : 0;
   // A target aimed at in place of another sends what was drawn into that one.
   if (target != mTarget) mDrawnIntoTarget = false;
   mTarget = target;
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void Gpu::Changed(const Texture* target, std::optional<PixelRect> area) {
@@ -267,13 +278,21 @@ void Gpu::SendVertices(std::span<const ProjectedVertex> vertices, std::span<cons
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const size_t quads = (vertices.size() + after.size()) / 4;
   if (quads > mQuadCapacity) {
-    mQuadCapacity = quads * 2;
+    const size_t capacity = quads * 2;
     std::vector<GLuint> indices;
-    for (GLuint first = 0; first < mQuadCapacity * 4; first += 4) {
+    for (GLuint first = 0; first < capacity * 4; first += 4) {
       indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
+    TakeEarlierErrors();
+    // Room that GL did not give is not counted as given, where draws would read past what the buffers hold, and a
+    // buffer that it could not fill holds nothing.
+    mQuadCapacity = 0;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ARRAY_BUFFER, mQuadCapacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, capacity * 4 * sizeof(ProjectedVertex), nullptr, GL_STREAM_DRAW);
+    if (const std::string errors = TakeErrors(); !errors.empty()) {
+      throw GraphicsError(fmt::format("cannot draw: room for {} quads was refused ({})", capacity, errors));
+    }
+    mQuadCapacity = capacity;
   }
   if (quads == 0) return;
   // GL takes them as bytes, which any object may be read as. As vertices, they would be copied a field at a time:

@@ -96,6 +96,8 @@ class Gpu final : PixelAsking {
   // software renderer each of those has its threads draw once more in the frame.
   int copiesAfterDrawing() const { return mCopiesAfterDrawing; }
 
+  // Makes the mipmaps of a picture drawn into on the GPU again, where its pixels alone are; a picture from the CPU is
+  // sent with its mipmaps, made with its pixels.
   void UpdateMipmaps(const Texture& texture);
   Bitmap ReadPixels(const Texture& texture);
   // Reads `part` of the texture's pixels as they are, premultiplied, into `into`, which holds as many: each a red,
@@ -187,7 +189,8 @@ class Gpu final : PixelAsking {
   void SendPart(Readying& readying, size_t& budget);
   // For a texture that is drawn before it is ready: sends what is prepared, or leaves the texture to be made as usual.
   void FinishReadying(const Texture& texture);
-  // Makes the texture's framebuffer the first time, leaving the framebuffers bound as they were.
+  // Makes the texture's framebuffer the first time, leaving the framebuffers bound as they were. Throws GraphicsError
+  // where GL refuses it, and keeps nothing of it, so that the next call asks again.
   unsigned FramebufferOf(const Texture& texture);
   // Binds the target's framebuffer, for drawing and reading.
   void Aim(const Texture* target);

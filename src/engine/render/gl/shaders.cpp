@@ -118,12 +118,18 @@ void AttachShader(GLuint program, GLenum stage, std::string_view source) {
 
 unsigned CompileProgram(std::string_view vertexSource, std::string_view fragmentSource) {
   const GLuint program = glCreateProgram();
-  AttachShader(program, GL_VERTEX_SHADER, vertexSource);
-  AttachShader(program, GL_FRAGMENT_SHADER, fragmentSource);
-  glLinkProgram(program);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) throw GraphicsError("cannot draw: a shader program does not link");
+  try {
+    AttachShader(program, GL_VERTEX_SHADER, vertexSource);
+    AttachShader(program, GL_FRAGMENT_SHADER, fragmentSource);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) throw GraphicsError("cannot draw: a shader program does not link");
+  } catch (const GraphicsError&) {
+    // The next draw that needs it compiles it again: nothing of this one is kept.
+    glDeleteProgram(program);
+    throw;
+  }
   return program;
 }
 
