@@ -557,6 +557,72 @@ TEST_F(Drawing, APictureWithMipmapsIsSmoothWhenShrunkAndSharpAtItsSize) {
   }
 }
 
+// A part of a picture with mipmaps changed on the CPU, at its odd edges too, shows shrunk just what the same pixels
+// sent whole show, and differs from what it showed only where `ChangedSince` says: its mipmaps are made again around
+// the part, as the whole picture's are made.
+TEST_F(Drawing, APictureWithMipmapsChangedInPartShowsShrunkWhatItsPixelsSentWholeShow) {
+  std::mt19937 random(7);
+  const auto noise = [&](int width, int height) {
+    Bitmap pixels(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t bits = random();
+        pixels.SetPixel(x, y, std::bit_cast<Color32>(bits));
+      }
+    }
+    return pixels;
+  };
+  Gpu& gpu = Gpu::Get();
+  const auto shrunk = [&](const Texture& picture, float by) {
+    const RenderTexture target(static_cast<int>(std::ceil(static_cast<float>(picture.width()) / by)),
+                               static_cast<int>(std::ceil(static_cast<float>(picture.height()) / by)));
+    DrawList list;
+    list.Reset({});
+    list.BeginItem(0, {});
+    list.Add(Box(kWholeView), Matrix4(1), {.texture = &picture});
+    gpu.Draw({&target}, list.Finish(), {0, 0, target.width(), target.height()});
+    return gpu.ReadPixels(target);
+  };
+  // Sampled from the first mipmap, the last, and between.
+  constexpr std::array<float, 3> kShrinks{2.5f, 4, 7};
+  const Bitmap pixels = noise(37, 29);
+  const struct {
+    const char* part;
+    PixelRect rect;
+  } parts[] = {
+      {"inside", {13, 9, 5, 4}},
+      {"at the far corner", {33, 25, 4, 4}},
+      {"the last column", {36, 0, 1, 29}},
+      {"the lowest row", {0, 28, 37, 1}},
+  };
+  for (const auto& each : parts) {
+    Texture changed(pixels, {.mipmaps = true});
+    std::vector<Bitmap> before;
+    for (const float by : kShrinks) before.push_back(shrunk(changed, by));
+    const uint64_t revision = changed.revision();
+    const Bitmap patch = noise(each.rect.width, each.rect.height);
+    changed.Update(patch, each.rect.x, each.rect.y);
+    Bitmap after = pixels;
+    after.Paste(patch, each.rect.x, each.rect.y);
+    const Texture whole(after, {.mipmaps = true});
+    const Rect told = changed.ChangedSince(revision).value();
+    for (size_t shrink = 0; shrink < kShrinks.size(); ++shrink) {
+      const Bitmap shown = shrunk(changed, kShrinks[shrink]);
+      EXPECT_TRUE(shown == shrunk(whole, kShrinks[shrink])) << each.part << ", shrunk " << kShrinks[shrink];
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+          if (shown.Pixel(x, y) == before[shrink].Pixel(x, y)) continue;
+          // Where the pixel samples the picture, from its lower left.
+          const Vector2 uv((x + 0.5f) / static_cast<float>(shown.width()),
+                           1 - (y + 0.5f) / static_cast<float>(shown.height()));
+          EXPECT_TRUE(uv.x >= told.x && uv.x <= told.max().x && uv.y >= told.y && uv.y <= told.max().y)
+              << each.part << ", shrunk " << kShrinks[shrink] << ", at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // Each quad of a picture with mipmaps is sampled as it alone needs, whatever else its batch holds: from the picture
 // itself at its size, also beside a quad that shrinks it to a quarter, and from the mipmaps from just short of half
 // its size on, where the driver may take them already.

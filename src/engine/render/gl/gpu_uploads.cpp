@@ -68,22 +68,42 @@ void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
                   level.Row(firstRow));
 }
 
-// Writes `pixels`, whose top left is (x, y), into the bound texture. A whole picture's mipmaps are made here, as
-// `PreparedLevels` says; a part's by GL.
-void Upload(const Texture& texture, Bitmap pixels, int x, int y) {
-  const bool whole = !pixels.empty() && pixels.width() == texture.width() && pixels.height() == texture.height();
-  if (whole) {
-    const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), texture.sampling().mipmaps);
-    for (size_t level = 0; level < levels.size(); ++level) {
-      SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
-    }
-    return;
+// Writes a whole picture into the bound texture, with its mipmaps as `PreparedLevels` makes them.
+void SendWhole(Bitmap pixels, bool mipmaps) {
+  const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), mipmaps);
+  for (size_t level = 0; level < levels.size(); ++level) {
+    SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
   }
-  pixels.Premultiply();
-  pixels.FlipVertically();
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height() - y - pixels.height(), pixels.width(), pixels.height(),
-                  FormatOf(pixels), GL_UNSIGNED_BYTE, pixels.Row(0));
-  if (texture.sampling().mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// Writes `part` of the picture, from its top left, into the bound texture, which holds the rest of it, and makes again
+// what its mipmaps take from that part, as `PreparedLevels` makes them: from a block around the part of whole texels
+// of the last level, which is halved to the same texels as the whole picture is. GL's own maker would filter otherwise
+// and change texels all over the picture, far from the part that `PixelFacts` is told of.
+void SendChange(const Texture& picture, const PixelRect& part) {
+  const Sampling& sampling = picture.sampling();
+  const int step = sampling.mipmaps ? 1 << kLastMipLevel : 1;
+  const auto down = [&](int at) { return at / step * step; };
+  const auto up = [&](int at, int side) { return std::min((at + step - 1) / step * step, side); };
+  // In GL's rows, from the lower left.
+  const int fromBelow = picture.height() - part.y - part.height;
+  const Vector2Int min(down(part.x), down(fromBelow));
+  const Vector2Int max(up(part.x + part.width, picture.width()), up(fromBelow + part.height, picture.height()));
+  const std::vector<Bitmap> levels = PreparedLevels(
+      picture.PixelsOf({min.x, picture.height() - max.y, max.x - min.x, max.y - min.y}), sampling.mipmaps);
+  Vector2Int levelSize(picture.width(), picture.height());
+  for (size_t index = 0; index < levels.size(); ++index, levelSize = glm::max(levelSize / 2, Vector2Int(1))) {
+    const Bitmap& level = levels[index];
+    const Vector2Int at = min >> static_cast<int>(index);
+    // A block that ends at an odd edge halves to a texel beyond its level, which holds none of the picture's.
+    const Vector2Int size = glm::min(Vector2Int(level.width(), level.height()), levelSize - at);
+    if (size.x <= 0 || size.y <= 0) continue;
+    // The rows are turned over already: the first are the lowest.
+    const Bitmap sent = size.x < level.width() ? level.Cropped({0, 0, size.x, size.y}) : Bitmap();
+    const Bitmap& rows = sent.empty() ? level : sent;
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<int>(index), at.x, at.y, size.x, size.y, FormatOf(rows),
+                    GL_UNSIGNED_BYTE, rows.Row(0));
+  }
 }
 
 // A new texture in the current context, bound, with room for each of the picture's levels: cleared where `cleared`,
@@ -238,7 +258,7 @@ void Gpu::CreateTexture(const Texture& texture) {
   if (texture.hasPixels()) {
     Bitmap pixels = texture.Texture::ReadPixels();
     texture.LearnSquares(pixels);
-    Upload(texture, std::move(pixels), 0, 0);
+    SendWhole(std::move(pixels), texture.sampling().mipmaps);
   } else {
     // What was drawn into it in another context is gone.
     texture.Lost();
@@ -411,7 +431,7 @@ GpuTexture& Gpu::Bind(const Texture& texture) {
   glBindTexture(GL_TEXTURE_2D, texture.gpuObjects()->texture);
   if (const PixelRect stale = texture.TakeStale(); !stale.empty()) {
     TakeEarlierErrors();
-    Upload(texture, texture.PixelsOf(stale), stale.x, stale.y);
+    SendChange(texture, stale);
     if (const std::string errors = TakeErrors(); !errors.empty()) {
       texture.KeepStale(stale);
       throw GraphicsError(fmt::format("cannot draw: a change of {} x {} pixels to a picture was refused ({})",
