@@ -126,24 +126,27 @@ bool WindowSurface::Fail(std::string reason) {
 std::string WindowSurface::Read(const Texture& picture, const PixelRect& rect, SDL_Surface& surface) {
   if (rect.empty()) return {};
   const size_t width = static_cast<size_t>(rect.width);
-  mPixels.resize(width * static_cast<size_t>(rect.height));
+  const size_t count = width * static_cast<size_t>(rect.height);
+  // Kept as large as the largest part read: grown again for each frame's largest part, it would be cleared first.
+  if (mPixels.size() < count) mPixels.resize(count);
+  const std::span<uint32_t> read = std::span(mPixels).first(count);
   try {
-    Gpu::Get().ReadPixels(picture, rect, mPixels);
+    Gpu::Get().ReadPixels(picture, rect, read);
   } catch (const GraphicsError& failure) {
     // What the buffer holds is some earlier frame's.
     return fmt::format("its picture cannot be read ({})", failure.what());
   }
   const Order order = *OrderOf(surface);
-  const auto rowRead = [&](int row) { return mPixels.data() + static_cast<size_t>(row) * width; };
+  const auto rowRead = [&](int row) { return read.data() + static_cast<size_t>(row) * width; };
   if (order == Order::Converted) {
     // Turned over in place, then converted at once.
     for (int top = 0, bottom = rect.height - 1; top < bottom; ++top, --bottom) {
       std::swap_ranges(rowRead(top), rowRead(top) + width, rowRead(bottom));
     }
     const bool converted =
-        SDL_ConvertPixels(rect.width, rect.height, kReadFormat, mPixels.data(),
-                          static_cast<int>(width * sizeof(uint32_t)), surface.format->format,
-                          PixelOf(surface, rect.x, surface.h - rect.y - rect.height), surface.pitch) == 0;
+        SDL_ConvertPixels(rect.width, rect.height, kReadFormat, read.data(), static_cast<int>(width * sizeof(uint32_t)),
+                          surface.format->format, PixelOf(surface, rect.x, surface.h - rect.y - rect.height),
+                          surface.pitch) == 0;
     return converted ? std::string() : fmt::format("its surface cannot take the picture ({})", SDL_GetError());
   }
   for (int row = 0; row < rect.height; ++row) {

@@ -69,6 +69,14 @@ void SetStencil(const DrawState& state) {
 
 Color Premultiplied(Color color) { return {color.r * color.a, color.g * color.a, color.b * color.a, color.a}; }
 
+// Draws `count` quads of the vertices sent, from `first`, naming the vertices that they use: told nothing, the software
+// renderer fetches and transforms every vertex that the buffer holds, in each draw.
+void DrawQuads(size_t first, size_t count) {
+  glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(first * 4), static_cast<GLuint>((first + count) * 4 - 1),
+                      static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                      reinterpret_cast<void*>(first * 6 * sizeof(GLuint)));
+}
+
 }  // namespace
 
 // Aims at the pass's target, and holds its limit, for one call. Between calls, blending is on and nothing is
@@ -260,7 +268,7 @@ void Gpu::PaintQuad(Call& call, size_t quad, const Texture& picture, const Pixel
   SetScissor(area);
   SetStencil({});
   call.Blend(false);
-  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(quad * 6 * sizeof(GLuint)));
+  DrawQuads(quad, 1);
 }
 
 const Texture& Gpu::SwatchOf(Color color) {
@@ -364,8 +372,7 @@ void Gpu::CarryOut(Call& call, const BatchList& list, const PixelRect& viewport,
       gpu->wholeOnly = !run.mipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, run.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(size_t{run.quads} * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(size_t{run.firstQuad} * 6 * sizeof(GLuint)));
+    DrawQuads(run.firstQuad, run.quads);
   }
 }
 
