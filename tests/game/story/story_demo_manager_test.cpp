@@ -269,6 +269,8 @@ TEST_F(StoryTest, TheSkipButtonGoesWithTheStorysUIUnderTheClosingFade) {
     float cover = 0;
     int lifting = 0;
     for (int frame = 0; frame < 600 && mOutcome.empty(); ++frame) {
+      // Unseen, but in the story's screen until the story ends: what waits for it to go waits for that.
+      EXPECT_TRUE(SceneObject::Find("Front/StorySkip")) << "at frame " << frame;
       StepFrames(1);
       const float now = alpha("Front/FadeFilter");
       if (now < std::exchange(cover, now)) {

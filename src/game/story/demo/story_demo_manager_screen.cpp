@@ -62,13 +62,14 @@ void StoryDemoManager::ShowBars(bool shown) {
 }
 
 // The story's close begins: the Skip button has nothing left to skip, and goes with the bars, fading under the closing
-// fade rather than standing over the game as that fade lifts.
+// fade rather than standing over the game as that fade lifts. It stays in the story's screen, unseen and taking no
+// taps, until the story ends and puts its screen away, so that whatever waits for it to go waits for the story's end.
 void StoryDemoManager::CmdUIOut(const TalkData&) {
   ShowBars(false);
   const Ref<CanvasGroup> skip = SkipButton->GetComponent<CanvasGroup>();
   Tweens::Of(skip).Kill();
   skip->SetBlocksRaycasts(false);
-  skip->TweenFade(0, kSkipButtonFadeSeconds).OnComplete(Bind(this, [this] { SkipButton->SetActive(false); }));
+  skip->TweenFade(0, kSkipButtonFadeSeconds);
 }
 
 void StoryDemoManager::ShowSkipButton() {
