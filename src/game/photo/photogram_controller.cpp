@@ -153,7 +153,7 @@ void PhotogramController::WireViews() {
   Rect area{0, 0, 0, 0};
   if (m_Scroll) {
     area = m_Scroll->GetContainerRect();
-    m_Scroll->StartScrollSystem(std::max(0, EffectiveStageCount), static_cast<int>(m_BootScrollIndex.value_or(0)));
+    m_Scroll->StartScrollSystem(std::max(0, EffectiveStageCount), m_BootScrollIndex.value_or(0));
     RxDisposable() += m_Scroll->OnUpdateScroll().Subscribe(
         this, [this](std::pair<float, float> update) { m_OnUpdateScroll.OnNext(update); });
     RxDisposable() += m_Scroll->OnUpdatePinchValue().Subscribe(this, [this](float pinch) {
@@ -255,8 +255,9 @@ Task<> PhotogramController::WaitModeChangeFinishAsync() {
 }
 
 Task<> PhotogramController::SetStateEnterEnableAsync(StateMode child_state) {
-  // The first mode after set-up is the coordinator's alone.
-  if (IsStability()) {
+  // The views settle in Sleep by themselves, so a first Sleep is the coordinator's alone; any other first mode (photo
+  // mode opened before the map ever showed the city) is theirs too, or they would sleep on under it.
+  if (IsStability() || child_state != StateMode::Sleep) {
     ChangeModeChild(child_state);
     co_await WaitModeChangeFinishAsync();
   }
@@ -382,11 +383,22 @@ void PhotogramController::SetPhotographingCameraSetting(Ref<Camera> camera) {
 }
 
 void PhotogramController::ScrollJump(float index) {
-  if (!IsStability()) {
+  if (!m_Scroll || !m_Scroll->IsStartedScroll()) {
     m_BootScrollIndex = index;
     return;
   }
-  if (m_Scroll) m_Scroll->Scroll(index, 0, Ease::InOutCubic);
+  m_Scroll->Scroll(index, 0, Ease::InOutCubic);
+}
+
+std::optional<float> PhotogramController::ScrollPosition() const {
+  if (!m_Scroll || !m_Scroll->IsStartedScroll()) return std::nullopt;
+  return m_Scroll->CurrentScrollPosition();
+}
+
+float PhotogramController::CurrentPinchValue() const { return m_Scroll ? m_Scroll->CurrentPinchValue() : 0; }
+
+void PhotogramController::SetPinchValue(float value01) {
+  if (m_Scroll) m_Scroll->ForceSetPinchValue(1 - value01);
 }
 
 void PhotogramController::SetControl(bool enable_scroll) {

@@ -93,8 +93,10 @@ class PhotogramController : public PhotogramObject {
   // ---- Commands
   void SetPhotographingCameraSetting(Ref<Camera> camera);
   void SetDefaultUiCamera(Ref<Camera> camera) { m_DefaultUiCamera = camera; }
-  // Before the coordinator has settled, only kept for its set-up.
+  // Before the scroll strip has started, only kept for its start; while it sleeps, the stage that photo mode opens at.
   void ScrollJump(float index);
+  // The scroll strip's stage in view; none before the strip has started.
+  std::optional<float> ScrollPosition() const;
   void SetControl(bool enable_scroll);
   void SetDecidedPhotographMode(bool flag);
   void CanStepHappeningPhotographing();
@@ -112,6 +114,10 @@ class PhotogramController : public PhotogramObject {
   Vector2 PhotographArea() const;
   void SetPhotographArea(Vector2 area);
   bool HasScroll() const { return static_cast<bool>(m_Scroll); }
+  // The scroll strip's pinch value, 0 without the strip; setting it zooms the view as a pinch would, or, before photo
+  // mode opens, sets the zoom that it opens at.
+  float CurrentPinchValue() const;
+  void SetPinchValue(float value01);
   // The scroll strip's touch: none 0, move 1, pinch 2.
   int CurrentTouchMode() const;
 

@@ -83,6 +83,19 @@ class CityController final : public CityObject {
   bool IsInit() const { return m_IsInit; }
   // 0 while there is no photo-mode controller.
   int32_t PhotogramMode() const;
+  // Photo mode as the player frames it: the stage in view, the zoom, the camera's height, where the partner stands,
+  // and the stage where photo mode began, to which leaving it returns.
+  struct PhotogramFraming {
+    float scrollPage = 0;
+    float zoom = 0;
+    float cameraHeight = 0;
+    float partnerStage = 0;
+    float startStage = 0;
+  };
+  // None outside photo mode.
+  std::optional<PhotogramFraming> CurrentPhotogramFraming() const;
+  // The next photo mode opens framed so, once.
+  void ResumePhotogramAt(PhotogramFraming framing) { m_ResumedPhotogram = framing; }
   Ref<PhotogramController> PhotogramCtrl() const { return m_PhotogramCtrl; }
   bool CanStepGotoPuzzle() const;
   // The children in a fixed order: camera, stage points, avatar, scroll strip, background. Missing ones are null.
@@ -358,6 +371,7 @@ class CityController final : public CityObject {
   std::optional<std::array<Ref<CityObject>, 5>> m_Children;
   bool m_DecideStage = false;
   float m_SelectStagePrePhotographMode = -1;
+  std::optional<PhotogramFraming> m_ResumedPhotogram;
   bool m_PartnerClickMoving = false;
   float m_CacheScrollValueBeforeStoryDemo = 0;
   std::array<bool, 5> m_ControlFlags{};

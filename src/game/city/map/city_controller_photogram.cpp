@@ -118,7 +118,16 @@ void CityController::AttachPhotogramController(Ref<SceneObject> made) {
 
 Task<> CityController::OnPhotogram_Enter() {
   m_PartnerClickMoving = false;
-  m_SelectStagePrePhotographMode = m_Avatar ? m_Avatar->StayStage() : ScrollPage;
+  const std::optional<PhotogramFraming> resumed = std::exchange(m_ResumedPhotogram, std::nullopt);
+  m_SelectStagePrePhotographMode = resumed ? resumed->startStage : m_Avatar ? m_Avatar->StayStage() : ScrollPage;
+  if (resumed) {
+    // Taken as the start of the entry itself: the strip starts at this stage and zoom, and the camera eases to this
+    // height. The ring is turned here, as the strip's start is not heard until photo mode has opened.
+    ScrollPage = resumed->scrollPage;
+    StageWarpTo(ScrollPage);
+    if (m_PhotogramCtrl) m_PhotogramCtrl->SetPinchValue(resumed->zoom);
+    if (m_LookAt) m_LookAt->ResumePhotogramAt(resumed->cameraHeight);
+  }
   if (m_PhotogramCtrl) {
     StateDisposable() += m_PhotogramCtrl->OnUpdatePinchValue()
                              .Where([this] { return static_cast<bool>(m_LookAt); })
@@ -145,7 +154,8 @@ Task<> CityController::OnPhotogram_Enter() {
               .Subscribe(this, [this] { m_Avatar->BeginPhotographPoseAnimation(); });
       // The partner walks to the stage in view, and ends there in its pose.
       m_Avatar->StopMove();
-      m_Avatar->Move(ScrollPage, Anime::S_PAUSE2, 0, true, false, true, true, true, true);
+      m_Avatar->Move(resumed ? resumed->partnerStage : ScrollPage, Anime::S_PAUSE2, 0, true, false, true, true, true,
+                     true);
     }
     ChangeModeChild();
     const auto [key, token] = GetCancellationToken();
@@ -188,6 +198,17 @@ void CityController::SubscribePhotogramTutorial() {
         if (m_Avatar) m_Avatar->HideTutorialArrow();
         if (m_LookAt) m_LookAt->CanRaycastNotify = true;
       }));
+}
+
+std::optional<CityController::PhotogramFraming> CityController::CurrentPhotogramFraming() const {
+  if (Mode() != StateMode::Photogram) return std::nullopt;
+  // The strip's own position is the view; the city's page follows it only as it moves.
+  const std::optional<float> inView = m_PhotogramCtrl ? m_PhotogramCtrl->ScrollPosition() : std::nullopt;
+  return PhotogramFraming{.scrollPage = inView.value_or(ScrollPage),
+                          .zoom = m_PhotogramCtrl ? m_PhotogramCtrl->CurrentPinchValue() : 0,
+                          .cameraHeight = m_LookAt ? m_LookAt->transform().localPosition().y : 0,
+                          .partnerStage = m_Avatar ? m_Avatar->StayStage() : ScrollPage,
+                          .startStage = m_SelectStagePrePhotographMode};
 }
 
 void CityController::FollowPhotographCamera() {

@@ -240,6 +240,7 @@ bool CitySceneController::TransitionOtherGameState(GameStateManager::GameStateTy
                                                    GameStateManager::FadeType fade,
                                                    GameStateManager::TipsDisplay tips) {
   if (state == GameStateManager::GameStateType::City) return false;
+  if (state == GameStateManager::GameStateType::Collection) KeepPhotoModeForTheRoom();
   Data::UserData::Instance().mPlayer->HasShowNoticePopup = true;
   GameStateManager& states = GameStateManager::Instance();
   states.SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, GameStateManager::kFadeSeconds, GameStateManager::Mask::NONE,

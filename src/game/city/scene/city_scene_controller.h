@@ -522,6 +522,10 @@ class CitySceneController : public Types::ComponentEx {
   // The album is full: the offer to extend it, or to make room in it (city_scene_album.cpp).
   void ShowFullAlbumPopup();
   void OpenManualAlbum();
+  // My room entered from photo mode, by the album button or by the way of a popup, leads back into photo mode as the
+  // player framed it. Kept as the city leaves for the room; taken up as the next city's map is wired.
+  void KeepPhotoModeForTheRoom();
+  void TakeUpPhotoModeFromTheRoom();
   // "Clear stage N and this will open", for a button that the stage opens.
   void ShowCantPlayDialog(int stageId, PopupManager::CloseType closeType);
   // The way on from the signs at the ends of the stages, and the offer of another city (city_scene_near_cities.cpp).

@@ -348,6 +348,7 @@ Task<> CitySceneController::LoadCityMapAsync(int cityId, TimeZone timezone, bool
   if (!m_CityCtrl) throw CityMapLoadError("the map was destroyed while it started");
 
   WireMap();
+  TakeUpPhotoModeFromTheRoom();
   UpdateEventIconDictData(cityId, zone);
   if (m_Header) m_Header->RestartUpdateContents(CockpitHeader::Contents::StarTrunk);
   report();

@@ -85,7 +85,7 @@ Observable<std::pair<float, float>> PhotogramHorizontalScroll::OnUpdateScroll() 
 
 // ---- Starting, moving, pausing
 
-void PhotogramHorizontalScroll::StartScrollSystem(int create_count, int start_index) {
+void PhotogramHorizontalScroll::StartScrollSystem(int create_count, float start_index) {
   if (std::exchange(m_IsStartedScroll, true)) return;
   if (m_CellController) {
     m_CellController->SetEnabled(true);
@@ -97,7 +97,7 @@ void PhotogramHorizontalScroll::StartScrollSystem(int create_count, int start_in
   m_ScrollPosition->SetEnabled(true);
   m_ScrollPosition->SetDataCount(create_count);
   m_ScrollPosition->OnUpdatePosition().Subscribe(this, [this](float position) { m_CurrentScrollPosition = position; });
-  Scroll(static_cast<float>(start_index), 0, Ease::InOutCubic);
+  Scroll(start_index, 0, Ease::InOutCubic);
   const auto touchCount = [this] { return static_cast<int>(m_Touches.size()); };
   const auto countChanged = [this, touchCount] { return touchCount() != m_PrevTouchCount; };
   EveryFrameOfWhere(this, countChanged).Subscribe(this, [this, touchCount] { ChangeTouchMode(touchCount()); });
@@ -225,8 +225,13 @@ void PhotogramHorizontalScroll::TrackMove() {
 }
 
 void PhotogramHorizontalScroll::ForceSetPinchValue(float value01) {
+  const float pinch = 1 - std::clamp(value01, 0.0f, 1.0f);
+  if (Mode() == StateMode::Sleep || Mode() == StateMode{}) {
+    m_BootPinchValue = pinch;
+    return;
+  }
   m_ModeUpdateDisposable.Dispose();
-  SetPinchValue(1 - std::clamp(value01, 0.0f, 1.0f));
+  SetPinchValue(pinch);
 }
 
 void PhotogramHorizontalScroll::SetPinchValue(float value) {
@@ -248,7 +253,7 @@ Task<> PhotogramHorizontalScroll::OnFocus_Enter() {
   if (PrevMode() == StateMode::Sleep || PrevMode() == StateMode{}) {
     Scroll(m_BootScrollPos.value_or(1), 0, Ease::InOutCubic);
     m_BootScrollPos.reset();
-    SetPinchValue(m_DefaultZoom);
+    SetPinchValue(std::exchange(m_BootPinchValue, std::nullopt).value_or(m_DefaultZoom));
   }
   co_await SetStateEnterEnableAsync(true);
 }

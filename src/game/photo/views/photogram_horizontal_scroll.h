@@ -44,12 +44,16 @@ class PhotogramHorizontalScroll : public PhotogramObject,
   Observable<Vector2> OnUpdateGesture() const { return m_OnUpdateGesture; }
   TouchMode CurrentTouchMode() const { return m_TouchMode; }
   float CurrentPinchValue() const { return m_CurrentPinchValue; }
+  // The stage in view, fractional between two.
+  float CurrentScrollPosition() const { return m_CurrentScrollPosition; }
+  bool IsStartedScroll() const { return m_IsStartedScroll; }
 
   // Once; later calls do nothing.
-  void StartScrollSystem(int create_count, int start_index);
+  void StartScrollSystem(int create_count, float start_index);
   // A duration of 0 jumps.
   void Scroll(float index, float duration, Ease ease);
-  // The zoom slider's value: the pinch value becomes 1 - value01.
+  // The zoom slider's value: the pinch value becomes 1 - value01. Before the strip is in view, it is the zoom that the
+  // next photo mode starts at, in place of the default.
   void ForceSetPinchValue(float value01);
   void PauseScrollSystem();
   void ResumeScrollSystem();
@@ -111,6 +115,7 @@ class PhotogramHorizontalScroll : public PhotogramObject,
   Subscription m_ModeUpdateDisposable;
   Vector2 m_CurrentScrollSensitivity{1, 1};
   std::optional<float> m_BootScrollPos;
+  std::optional<float> m_BootPinchValue;
 };
 
 }  // namespace jorvel

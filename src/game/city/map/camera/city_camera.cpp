@@ -161,7 +161,8 @@ Task<> CityCamera::OnPhotogram_Enter() {
   m_Setting.ApplyPhotogramCamera(m_Eye);
   m_Setting.ApplyPhotogramCollider(m_Collider, m_AspectRatio, kViewVolumeDistance);
   co_await m_Setting.ApplyPhotogramTransform(&transform(), m_AspectRatio, Clamp01(m_PinchValueInState01),
-                                             destroyToken());
+                                             destroyToken(), std::exchange(m_ResumedPhotogramHeight, std::nullopt));
+  AdjustPhotogramPositionPhotograph();
   StartPicking({.slop = kPhotogramTapSlop, .isPhotogram = true});
   SetCanChangeMode(true);
   SetStability();

@@ -41,6 +41,8 @@ class CityCamera : public CityObject {
   void OnUpdate(Vector2 velocity);
   void OnUpdatePhotogramPinch(float value01);
   void AdjustPhotogramPositionPhotograph();
+  // The next photo mode eases the camera to this height in place of the setting's, once.
+  void ResumePhotogramAt(float height) { m_ResumedPhotogramHeight = height; }
   void SetCullingFlag(LayerNameEnum layer, bool flag);
   OrderedMap<std::string, std::shared_ptr<CityTransformData::DataBase>> GetTransformData(std::string_view root) const;
   void TransformMode(StateMode mode) override;
@@ -84,6 +86,7 @@ class CityCamera : public CityObject {
   float m_AspectRatio = 1;
   float m_AspectValue = 1;
   float m_PinchValueInState01 = PINCH_ERROR;
+  std::optional<float> m_ResumedPhotogramHeight;
   bool m_IsHittingRaycast = false;
   Subject<Ref<Collider>> m_OnFinishHitRaycast;
 };

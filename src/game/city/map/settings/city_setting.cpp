@@ -179,10 +179,11 @@ float CitySetting::LookAtSetting::StandardPositionY(float ratio) const {
 }
 
 Task<> CitySetting::LookAtSetting::ApplyPhotogramTransform(Ref<Transform> transform, float ratio, float pinch01,
-                                                           CancellationToken token) const {
+                                                           CancellationToken token, std::optional<float> height) const {
   if (!transform) co_return;
-  const float height =
-      EaseUtil::OutQuad(m_PhotogramFovDefaultPositionWide.y, m_PhotogramFovDefaultPositionStandard.y, ratio);
+  if (!height) {
+    height = EaseUtil::OutQuad(m_PhotogramFovDefaultPositionWide.y, m_PhotogramFovDefaultPositionStandard.y, ratio);
+  }
   const Vector2 area = ActivePositionArea(ratio);
   const float depth = area.x + (area.y - area.x) * pinch01;
   constexpr float kMoveTime = 1;
@@ -194,7 +195,7 @@ Task<> CitySetting::LookAtSetting::ApplyPhotogramTransform(Ref<Transform> transf
     transform->SetLocalPosition(position);
   };
   const Sequence move = Sequence(transform.get())
-                            .Append(transform->TweenLocalMoveY(height, kMoveTime))
+                            .Append(transform->TweenLocalMoveY(*height, kMoveTime))
                             .Join(TweenValue(transform.get(), startZ, depth, kMoveTime, setDepth));
   co_await WithCancellation(token, [move]() -> Task<> { co_await move; });
 }

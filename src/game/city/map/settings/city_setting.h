@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,10 @@ class CitySetting : public Asset {
     void ApplyPhotogramCollider(Ref<PyramidCollider> collider, float ratio, float distance) const;
     // Eases the camera to its city height and depth over about a second, or sets them at once.
     Task<> ApplyCityTransform(Ref<Transform> transform, bool immediate, CancellationToken token = {}) const;
-    Task<> ApplyPhotogramTransform(Ref<Transform> transform, float ratio, float pinch01,
-                                   CancellationToken token = {}) const;
+    // Eases the camera over about a second to its photo-mode depth for `pinch01`, and to `height`, by default the
+    // setting's own.
+    Task<> ApplyPhotogramTransform(Ref<Transform> transform, float ratio, float pinch01, CancellationToken token = {},
+                                   std::optional<float> height = std::nullopt) const;
     void ApplyPhotogramPinch(Ref<Transform> transform, float value01, float ratio) const;
     // Keeps the camera's height within what its zoom allows.
     void AdjustPhotogramVerticalScrollArea(Ref<Transform> transform, float ratio) const;
