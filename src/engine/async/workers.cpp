@@ -101,4 +101,6 @@ void detail::QueueJob(Lane lane, std::function<void()> work, std::function<void(
   Engine::Get<Workers>().Queue(lane, std::move(work), std::move(done));
 }
 
+bool WorkersRunning() { return Engine::Exists() && Engine::Find<Workers>() != nullptr; }
+
 }  // namespace jorvel

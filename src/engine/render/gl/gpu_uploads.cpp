@@ -17,6 +17,17 @@ namespace jorvel {
 namespace {
 
 constexpr int kLastMipLevel = Sampling::kLastMipLevel;
+// The bytes of a texture's storage, all its levels counted.
+size_t StorageBytes(Vector2Int pictureSize, const Sampling& sampling, PixelFormat format) {
+  const size_t pixelBytes = format == PixelFormat::OneChannel ? 1 : 4;
+  size_t bytes = 0;
+  Vector2Int size = glm::max(pictureSize, Vector2Int(1));
+  for (int level = 0; level <= (sampling.mipmaps ? kLastMipLevel : 0);
+       ++level, size = glm::max(size / 2, Vector2Int(1))) {
+    bytes += static_cast<size_t>(size.x) * size.y * pixelBytes;
+  }
+  return bytes;
+}
 
 void SetSampling(const Sampling& sampling) {
   const GLint filter = sampling.smooth ? GL_LINEAR : GL_NEAREST;
@@ -70,10 +81,11 @@ void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
 
 // Writes a whole picture into the bound texture, with its mipmaps as `PreparedLevels` makes them.
 void SendWhole(Bitmap pixels, bool mipmaps) {
-  const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), mipmaps);
+  std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), mipmaps);
   for (size_t level = 0; level < levels.size(); ++level) {
     SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
   }
+  if (levels.front().bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(levels));
 }
 
 // Writes `part` of the picture, from its top left, into the bound texture, which holds the rest of it, and makes again
@@ -141,6 +153,7 @@ GpuTextureHandle NewGpuTexture(std::weak_ptr<const void> context, const Texture&
   auto gpu = GpuTextureHandle(new GpuTexture);
   gpu->context = std::move(context);
   gpu->texture = NewTextureStorage({texture.width(), texture.height()}, texture.sampling(), format, cleared);
+  gpu->bytes = StorageBytes({texture.width(), texture.height()}, texture.sampling(), format);
   return gpu;
 }
 
@@ -195,6 +208,22 @@ class Gpu::Sender {
     return true;
   }
 
+  // Deletes a texture and a renderbuffer of the share group in the workers' context, and lets it rest. Once the
+  // context is closed, the share group's objects go with the window's.
+  void Delete(unsigned texture, unsigned renderbuffer) {
+    Send([&] {
+      glDeleteTextures(1, &texture);
+      glDeleteRenderbuffers(1, &renderbuffer);
+    });
+    Rest();
+  }
+
+  // False once closed, or where the driver refused the context.
+  bool CanSend() {
+    const std::scoped_lock lock(mMutex);
+    return !mClosed;
+  }
+
   // Ends the context until the next sending: Mesa's software renderer holds some megabytes for each, and its threads.
   // What it sent stays, since the window's context shares it.
   void Rest() {
@@ -242,9 +271,13 @@ class Gpu::Sender {
 
 void GpuTextureRelease::operator()(GpuTexture* gpu) const { delete gpu; }
 
+// A large picture's texture is deleted by a worker, as `Gpu::DeleteOnWorker` says. A framebuffer belongs to this context
+// alone, and `DeleteOnWorker` unbinds the texture here, so that nothing of this context holds the storage after.
 GpuTexture::~GpuTexture() {
   if (!InThisContext()) return;
   glDeleteFramebuffers(1, &framebuffer);
+  Gpu* const gpu = bytes >= kLargeBlockBytes && WorkersRunning() ? Gpu::Current() : nullptr;
+  if (gpu && gpu->DeleteOnWorker(texture, stencil)) return;
   glDeleteRenderbuffers(1, &stencil);
   glDeleteTextures(1, &texture);
 }
@@ -327,6 +360,7 @@ void Gpu::SendReadied() {
           prepared->sent = GpuTextureHandle(new GpuTexture);
           prepared->sent->context = context;
           prepared->sent->texture = name;
+          prepared->sent->bytes = StorageBytes(size, sampling, prepared->levels.front().format());
           prepared->levels.clear();
         }
         return prepared;
@@ -399,6 +433,7 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
   }
   if (readying.level < levels.size()) return;
   texture.LearnSquares(prepared->opaque);
+  if (levels.front().bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(prepared->levels));
   texture.TakeGpuObjects(std::move(readying.gpu));
   readying.done = true;
 }
@@ -415,6 +450,16 @@ void Gpu::TakeEarlierErrors() {
   if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
     Log::Error("GL recorded {} for a call that nobody asked about", errors);
   }
+}
+
+bool Gpu::DeleteOnWorker(unsigned texture, unsigned stencil) {
+  OpenSender();
+  if (!mSender || !mSender->CanSend()) return false;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  if (static_cast<unsigned>(bound) == texture) glBindTexture(GL_TEXTURE_2D, 0);
+  RunOnWorker([sender = mSender, texture, stencil] { sender->Delete(texture, stencil); }, Lane::Serial);
+  return true;
 }
 
 void Gpu::OpenSender() {
