@@ -935,18 +935,17 @@ TEST_F(Drawing, ARenderTextureDrawnFrameAfterFrameHoldsNoMoreMemory) {
   EXPECT_LT(heapInUse() - before, 2.0) << "megabytes";
 }
 
-// A large picture, let go once drawn, gives none of its memory back to the system on the main thread: neither its own
-// pixels, nor those sent to the GPU, nor the GPU's copy. The blocks that the heap maps are counted while the workers'
-// one-at-a-time lane is held.
+// A large picture, let go once drawn, gives its own pixels and those sent to the GPU back to the system on a worker,
+// not on the main thread, and the GPU's copy as the renderer's next drawings let go of it. The blocks that the heap
+// maps are counted while the workers' one-at-a-time lane is held.
 TEST_F(Drawing, ALargePictureIsGivenBackToTheSystemByAWorker) {
   const auto mapped = [] { return mallinfo2().hblkhd; };
   // Each copy of 64 MB, larger than any block that the heap keeps for itself once freed.
   constexpr int kSide = 4096;
   constexpr size_t kCopyBytes = size_t{kSide} * kSide * 4;
   auto large = std::make_shared<Texture>(Bitmap(kSide, kSide, kGreen));
-  Sketch sketch([&](DrawList& list) {
-    if (large) list.Add(Box(Screen::rect()), mFlat, {large.get()});
-  });
+  const auto small = std::make_shared<Texture>(Bitmap(4, 4, kRed));
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {large ? large.get() : small.get()}); });
   std::promise<void> release;
   RunOnWorker([held = release.get_future().share()] { held.wait(); }, Lane::Serial);
   const size_t before = mapped();
@@ -956,8 +955,14 @@ TEST_F(Drawing, ALargePictureIsGivenBackToTheSystemByAWorker) {
   const size_t letGo = mapped();
   release.set_value();
   StepFrames();
-  EXPECT_GE(letGo, before + kCopyBytes) << "the picture's pixels, those sent and the GPU's copy are all still there";
+  EXPECT_GE(letGo, before + kCopyBytes) << "the picture's pixels and those sent are still there";
   EXPECT_LE(mapped() + 2 * kCopyBytes, letGo) << "a worker gave back at least the picture's pixels and those sent";
+  for (int frame = 0; frame < 3; ++frame) {
+    StepFrames();
+    RenderSystem::Get().CaptureScreen();
+  }
+  // Less than the picture's pixels alone held, give or take the smaller blocks that the draws map.
+  EXPECT_LT(mapped() + kCopyBytes / 2, before) << "the GPU's copy is given back too, not kept";
 }
 
 TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {

@@ -35,8 +35,6 @@ struct GpuTexture {
   unsigned texture = 0;
   unsigned framebuffer = 0;
   unsigned stencil = 0;
-  // Of the texture's storage.
-  size_t bytes = 0;
   // Sampled without its mipmaps, for quads that shrink it little.
   bool wholeOnly = false;
 };
@@ -136,10 +134,6 @@ class Gpu final : PixelAsking {
   // milliseconds, and the GL loader looks each function up among the system's libraries the first time it is called.
   // The rarer programs are left to their first use, since each holds its compiled code for good.
   void WarmUp();
-  // Deletes a texture and its stencil of the share group on a worker, in the workers' context: Mesa's software renderer
-  // gives a texture's storage back to the system as it is deleted, 0.2 to 0.6 ms a megabyte on the thread that deletes
-  // it. False where there is no such context; the caller then deletes them here.
-  bool DeleteOnWorker(unsigned texture, unsigned stencil);
 
  private:
   Gpu(const std::string& title, Vector2Int size, bool onDisplay);

@@ -17,17 +17,6 @@ namespace jorvel {
 namespace {
 
 constexpr int kLastMipLevel = Sampling::kLastMipLevel;
-// The bytes of a texture's storage, all its levels counted.
-size_t StorageBytes(Vector2Int pictureSize, const Sampling& sampling, PixelFormat format) {
-  const size_t pixelBytes = format == PixelFormat::OneChannel ? 1 : 4;
-  size_t bytes = 0;
-  Vector2Int size = glm::max(pictureSize, Vector2Int(1));
-  for (int level = 0; level <= (sampling.mipmaps ? kLastMipLevel : 0);
-       ++level, size = glm::max(size / 2, Vector2Int(1))) {
-    bytes += static_cast<size_t>(size.x) * size.y * pixelBytes;
-  }
-  return bytes;
-}
 
 void SetSampling(const Sampling& sampling) {
   const GLint filter = sampling.smooth ? GL_LINEAR : GL_NEAREST;
@@ -153,7 +142,6 @@ GpuTextureHandle NewGpuTexture(std::weak_ptr<const void> context, const Texture&
   auto gpu = GpuTextureHandle(new GpuTexture);
   gpu->context = std::move(context);
   gpu->texture = NewTextureStorage({texture.width(), texture.height()}, texture.sampling(), format, cleared);
-  gpu->bytes = StorageBytes({texture.width(), texture.height()}, texture.sampling(), format);
   return gpu;
 }
 
@@ -208,22 +196,6 @@ class Gpu::Sender {
     return true;
   }
 
-  // Deletes a texture and a renderbuffer of the share group in the workers' context, and lets it rest. Once the
-  // context is closed, the share group's objects go with the window's.
-  void Delete(unsigned texture, unsigned renderbuffer) {
-    Send([&] {
-      glDeleteTextures(1, &texture);
-      glDeleteRenderbuffers(1, &renderbuffer);
-    });
-    Rest();
-  }
-
-  // False once closed, or where the driver refused the context.
-  bool CanSend() {
-    const std::scoped_lock lock(mMutex);
-    return !mClosed;
-  }
-
   // Ends the context until the next sending: Mesa's software renderer holds some megabytes for each, and its threads.
   // What it sent stays, since the window's context shares it.
   void Rest() {
@@ -271,13 +243,9 @@ class Gpu::Sender {
 
 void GpuTextureRelease::operator()(GpuTexture* gpu) const { delete gpu; }
 
-// A large picture's texture is deleted by a worker, as `Gpu::DeleteOnWorker` says. A framebuffer belongs to this context
-// alone, and `DeleteOnWorker` unbinds the texture here, so that nothing of this context holds the storage after.
 GpuTexture::~GpuTexture() {
   if (!InThisContext()) return;
   glDeleteFramebuffers(1, &framebuffer);
-  Gpu* const gpu = bytes >= kLargeBlockBytes && WorkersRunning() ? Gpu::Current() : nullptr;
-  if (gpu && gpu->DeleteOnWorker(texture, stencil)) return;
   glDeleteRenderbuffers(1, &stencil);
   glDeleteTextures(1, &texture);
 }
@@ -360,7 +328,6 @@ void Gpu::SendReadied() {
           prepared->sent = GpuTextureHandle(new GpuTexture);
           prepared->sent->context = context;
           prepared->sent->texture = name;
-          prepared->sent->bytes = StorageBytes(size, sampling, prepared->levels.front().format());
           prepared->levels.clear();
         }
         return prepared;
@@ -450,16 +417,6 @@ void Gpu::TakeEarlierErrors() {
   if (const std::string errors = TakeErrors(); !errors.empty() && !std::exchange(mToldEarlierErrors, true)) {
     Log::Error("GL recorded {} for a call that nobody asked about", errors);
   }
-}
-
-bool Gpu::DeleteOnWorker(unsigned texture, unsigned stencil) {
-  OpenSender();
-  if (!mSender || !mSender->CanSend()) return false;
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  if (static_cast<unsigned>(bound) == texture) glBindTexture(GL_TEXTURE_2D, 0);
-  RunOnWorker([sender = mSender, texture, stencil] { sender->Delete(texture, stencil); }, Lane::Serial);
-  return true;
 }
 
 void Gpu::OpenSender() {
