@@ -52,8 +52,9 @@ auto RunOnWorker(Job job, Lane lane = Lane::Any) {
   return completion;
 }
 
-// A block freed of this size or more goes back to the system at once, 0.2 to 0.6 ms a megabyte, which a frame of the
-// main thread should not pay: such blocks are let go on a worker.
+// A block of this size or more is mapped for itself (the application tells the allocator so) and goes back to the
+// system as it is freed, 0.2 to 0.6 ms a megabyte, which a frame of the main thread should not pay: such blocks are let
+// go on a worker.
 constexpr size_t kLargeBlockBytes = size_t{1} << 20;
 
 // Lets go of `held` on a worker, one job at a time, so that such jobs do not crowd out others. Where the workers are
