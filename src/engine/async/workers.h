@@ -18,9 +18,10 @@ namespace detail {
 void QueueJob(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done);
 }
 
-// Whether the workers are there to take a job: not before the first, nor once the engine is going. For destructors,
-// which should not start them.
-bool WorkersRunning();
+// Whether the workers are there to take a job from this thread: not before the first, nor once the engine is going,
+// nor on any thread but the one whose frames finish the jobs. For destructors, which should not start them, and may
+// run on a worker that held the last of something.
+bool WorkersTakeJobsHere();
 
 // Awaiting the completion gives what `job` returns, or throws what it throws. The job runs whether or not it is
 // awaited.
@@ -57,11 +58,11 @@ auto RunOnWorker(Job job, Lane lane = Lane::Any) {
 // go on a worker.
 constexpr size_t kLargeBlockBytes = size_t{1} << 20;
 
-// Lets go of `held` on a worker, one job at a time, so that such jobs do not crowd out others. Where the workers are
-// not running, it is let go here.
+// Lets go of `held` on a worker, one job at a time, so that such jobs do not crowd out others. Where the workers take
+// no job from this thread, it is let go here.
 template <typename Held>
 void LetGoOnWorker(Held held) {
-  if (!WorkersRunning()) return;
+  if (!WorkersTakeJobsHere()) return;
   // Moved out inside the job: what the job itself holds is let go on the main loop.
   RunOnWorker([held = std::move(held)]() mutable { [[maybe_unused]] const Held gone = std::move(held); }, Lane::Serial);
 }
