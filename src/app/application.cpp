@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include "app/local_server.h"
+#include "engine/async/workers.h"
 #include "engine/base/files.h"
 #include "engine/http/http.h"
 #include "engine/text/glyph_pages.h"
@@ -28,9 +29,6 @@ void PrepareDataFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-// Where a block is large enough to be mapped for itself.
-constexpr int kLargeBlock = 1 << 20;
-
 Application::Application(EngineOptions options) {
   // The engine's workers, the downloads and the software renderer's threads would each get an allocator arena of their
   // own, which keep what they once held; two are plenty for a game whose allocations are nearly all on the main thread.
@@ -38,7 +36,7 @@ Application::Application(EngineOptions options) {
   // A large block is mapped for itself and given back when it is freed. Otherwise, once such a block has been freed,
   // the allocator serves blocks of up to its size from the arenas, where a texture's storage made on a worker keeps
   // megabytes that the arena cannot give back; pictures and bitmaps that large are made once per screen, not per frame.
-  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
   const std::filesystem::path folder = Settings::Current().DataFolder();
   PrepareDataFolder(folder);
   mLock.emplace(folder);

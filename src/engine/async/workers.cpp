@@ -10,6 +10,9 @@
 namespace jorvel {
 namespace {
 
+// The thread whose frames queue and finish the jobs, while the workers are there: no other may queue one.
+std::atomic<std::thread::id> gJobsThread;
+
 class ThreadPool {
  public:
   explicit ThreadPool(size_t threadLimit) : mThreadLimit(threadLimit) {}
@@ -47,7 +50,11 @@ class Workers : public System {
   // A job's end is seen only as the frames look for it.
   Workers() {
     Agenda::Get().Add("worker jobs", [this] { return mOpen.empty() ? Agenda::kNothing : 0; });
+    gJobsThread = std::this_thread::get_id();
   }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  ~Workers() override { gJobsThread = std::thread::id(); }
 
   void Queue(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done) {
     mOpen.push_back({(lane == Lane::Serial ? mSerial : mAny).Run(std::move(work)), std::move(done)});
@@ -100,5 +107,7 @@ class Workers : public System {
 void detail::QueueJob(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done) {
   Engine::Get<Workers>().Queue(lane, std::move(work), std::move(done));
 }
+
+bool WorkersTakeJobsHere() { return gJobsThread.load() == std::this_thread::get_id(); }
 
 }  // namespace jorvel

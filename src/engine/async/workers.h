@@ -18,6 +18,11 @@ namespace detail {
 void QueueJob(Lane lane, std::function<void()> work, std::function<void(std::exception_ptr)> done);
 }
 
+// Whether the workers are there to take a job from this thread: not before the first, nor once the engine is going,
+// nor on any thread but the one whose frames finish the jobs. For destructors, which should not start them, and may
+// run on a worker that held the last of something.
+bool WorkersTakeJobsHere();
+
 // Awaiting the completion gives what `job` returns, or throws what it throws. The job runs whether or not it is
 // awaited.
 template <std::invocable Job>
@@ -46,6 +51,20 @@ auto RunOnWorker(Job job, Lane lane = Lane::Any) {
         error ? completion.Fail(error) : completion.Set(std::move(*held->result));
       });
   return completion;
+}
+
+// A block of this size or more is mapped for itself (the application tells the allocator so) and goes back to the
+// system as it is freed, 0.2 to 0.6 ms a megabyte, which a frame of the main thread should not pay: such blocks are let
+// go on a worker.
+constexpr size_t kLargeBlockBytes = size_t{1} << 20;
+
+// Lets go of `held` on a worker, one job at a time, so that such jobs do not crowd out others. Where the workers take
+// no job from this thread, it is let go here.
+template <typename Held>
+void LetGoOnWorker(Held held) {
+  if (!WorkersTakeJobsHere()) return;
+  // Moved out inside the job: what the job itself holds is let go on the main loop.
+  RunOnWorker([held = std::move(held)]() mutable { [[maybe_unused]] const Held gone = std::move(held); }, Lane::Serial);
 }
 
 }  // namespace jorvel

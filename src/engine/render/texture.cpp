@@ -2,6 +2,7 @@
 
 #include <lz4hc.h>
 
+#include "engine/async/workers.h"
 #include "engine/base/log.h"
 
 namespace jorvel {
@@ -25,7 +26,14 @@ Texture::Texture(const Value& baked)
   }
 }
 
-Texture::~Texture() = default;
+Texture::~Texture() { LetGoOfPixels(); }
+
+void Texture::LetGoOfPixels() {
+  if (mPixels.bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::exchange(mPixels, {}));
+  if (mPacked && mPacked->size() >= kLargeBlockBytes) LetGoOnWorker(std::exchange(mPacked, {}));
+  mPixels = {};
+  mPacked.reset();
+}
 
 Value Texture::Bake(const Bitmap& picture, Sampling sampling) {
   if (picture.empty() || picture.format() != PixelFormat::Rgba) {
@@ -72,8 +80,8 @@ Bitmap Texture::Unpacked(const Bytes& packed, int width, int height) {
 }
 
 void Texture::SetPixels(Bitmap pixels) {
+  LetGoOfPixels();
   mPixels = std::move(pixels);
-  mPacked.reset();
   mWidth = mPixels.width();
   mHeight = mPixels.height();
   mGpu.reset();
@@ -110,7 +118,9 @@ bool Texture::IsOpaque(const Rect& uv, bool magnified) const {
     if (!mPixels.empty()) {
       mFacts.FindOpaque(mPixels, mPixels.area());
     } else if (mPacked) {
-      mFacts.FindOpaque(Texture::ReadPixels(), {0, 0, mWidth, mHeight});
+      Bitmap pixels = Texture::ReadPixels();
+      mFacts.FindOpaque(pixels, pixels.area());
+      if (pixels.bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(pixels));
     } else {
       mFacts.NoneOpaque();
     }

@@ -98,6 +98,9 @@ class Texture : public Asset {
   Texture(int width, int height, Sampling sampling);
 
  private:
+  // Drops the picture's pixels, a large one on a worker.
+  void LetGoOfPixels();
+
   int mWidth = 0;
   int mHeight = 0;
   Sampling mSampling;

@@ -16,6 +16,7 @@ namespace jorvel {
 
 constinit std::atomic<uint64_t> gAllocations = 0;
 constinit std::atomic<bool> gTraceAllocations = false;
+constinit thread_local size_t gGivenBackHere = 0;
 
 namespace {
 

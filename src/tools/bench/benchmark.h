@@ -39,6 +39,10 @@ extern std::atomic<uint64_t> gAllocations;
 // While true, jorvel-bench writes the call stack of each allocation to stderr (set by JORVEL_BENCH_TRACE_ALLOCATIONS
 // for the frames that should make none; `addr2line -Cfe build/release/bin/jorvel-bench` names the addresses).
 extern std::atomic<bool> gTraceAllocations;
+// The bytes that this thread has given back to the system by freeing blocks that the heap mapped apart, each of which
+// goes back at its free: jorvel-bench's own `free` counts them, so that a frame's figure is the main thread's alone
+// however much the workers free meanwhile. Elsewhere it stays 0.
+extern constinit thread_local size_t gGivenBackHere;
 
 // Registers itself when it is constructed. Each runs in a process of its own (`RunApart`), so that its figures are the
 // same whichever ran before it: a benchmark of the whole game leaves behind the process's one GL context, with what

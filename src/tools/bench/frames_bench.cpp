@@ -3,13 +3,12 @@
 // every frame over the budget is listed with what the game was doing. A frame that replaces a screen is a scene change,
 // and is counted apart: one after which the game's state or the names of its open scenes differ from those before it.
 // The driver paints no screen there; `stay` plays stay.drive, a known player's long stay in the city, with each frame
-// painted as the window paints it, and lists too each frame that gave a megabyte or more back to the system: the
-// software renderer lets a texture's pixels go as GL lets go of the texture, and a large block goes back at its free.
+// painted as the window paints it, and lists too each frame in which the main thread gave a megabyte or more back to
+// the system (what the workers give back costs no frame): the software renderer lets a texture's pixels go as GL lets
+// go of the texture, and a large block goes back at its free.
 // Run them from the project's folder.
 
 #include <fmt/format.h>
-
-#include <malloc.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -68,9 +67,6 @@ double Seconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// What the allocator holds in blocks mapped apart, each of which goes back to the system as it is freed.
-double MappedApartMb() { return static_cast<double>(mallinfo2().hblkhd) / 1e6; }
-
 bool Listed(const Frame& frame) { return frame.cpuMs > kBudgetMs || frame.givenBackMb >= kListedGivenBackMb; }
 
 std::string Described(const Frame& frame) {
@@ -95,7 +91,7 @@ std::vector<Frame> Play(const std::filesystem::path& script, std::optional<Vecto
   const bool printSlow = std::getenv("JORVEL_BENCH_SLOW_FRAMES") != nullptr;
   driver.SetFrameWatch([&](const std::function<void()>& frame) {
     const std::string before = Situation();
-    const double mappedBefore = MappedApartMb();
+    const size_t givenBackBefore = gGivenBackHere;
     const double start = ThreadCpuMilliseconds();
     const double startSeconds = Seconds(CLOCK_MONOTONIC);
     const double startWall = Seconds(CLOCK_REALTIME);
@@ -106,10 +102,11 @@ std::vector<Frame> Play(const std::filesystem::path& script, std::optional<Vecto
       Gpu::Get().Finish();
     }
     const double end = ThreadCpuMilliseconds();
-    Frame& played = frames.emplace_back(Frame{.cpuMs = end - start,
-                                              .paintMs = painter ? end - painting : 0,
-                                              .givenBackMb = std::max(mappedBefore - MappedApartMb(), 0.0),
-                                              .sceneChange = Situation() != before});
+    Frame& played =
+        frames.emplace_back(Frame{.cpuMs = end - start,
+                                  .paintMs = painter ? end - painting : 0,
+                                  .givenBackMb = static_cast<double>(gGivenBackHere - givenBackBefore) / 1e6,
+                                  .sceneChange = Situation() != before});
     if (!Listed(played)) return;
     played.doing = Doing(driver);
     if (printSlow) {
@@ -181,7 +178,8 @@ void MeasureStay(BenchReport& report) { Measure("stay", kStayScript, kWindowSize
 
 const Benchmark kFrames("frames", "each frame of a play through the game, and what the slow ones were doing",
                         MeasureFrames);
-const Benchmark kStay("stay", "each painted frame of a long stay in the city, and what gave memory back", MeasureStay);
+const Benchmark kStay("stay", "each painted frame of a long stay in the city, and what the main thread gave back",
+                      MeasureStay);
 
 }  // namespace
 }  // namespace jorvel

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <execinfo.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -85,6 +87,32 @@ void OnAllocation(size_t size) {
 }
 
 }  // namespace jorvel
+
+// Ahead of the C library's own for every library of the process, the software renderer's too, these count what each
+// thread gives back to the system (`gGivenBackHere`): the blocks that the heap mapped apart, freed, and what the
+// libraries unmap themselves. As glibc lays out its blocks, one that it mapped apart has that mark in the size word
+// before it, and in the word before that how far its mapping begins before the block's header. Sanitizers bring their
+// own.
+#if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
+extern "C" int munmap(void* start, size_t length) noexcept {
+  jorvel::gGivenBackHere += length;
+  return static_cast<int>(syscall(SYS_munmap, start, length));
+}
+
+extern "C" void __libc_free(void* memory);
+
+extern "C" void free(void* memory) noexcept {
+  constexpr size_t kMappedApart = 0x2;
+  constexpr size_t kSizeFlags = 0x7;
+  if (memory) {
+    const auto* header = static_cast<const size_t*>(memory);
+    if (const size_t size = header[-1]; size & kMappedApart) {
+      jorvel::gGivenBackHere += (size & ~kSizeFlags) + header[-2];
+    }
+  }
+  __libc_free(memory);
+}
+#endif
 
 int main(int argc, char** argv) {
   // Benchmarks start parts of themselves in processes of their own this way.

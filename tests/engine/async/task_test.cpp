@@ -162,6 +162,44 @@ TEST_F(TaskTest, WorkerJobsCompleteOnTheNextFrameInOrder) {
   EXPECT_THROW(Finish(RunOnWorker([] { throw std::range_error("no"); })), std::range_error);
 }
 
+// What is let go on a worker is let go there when it comes from the thread whose frames finish the jobs, and where it
+// is let go from elsewhere, a worker holding the last of a texture say, it goes at once: no other thread may queue a
+// job.
+TEST_F(TaskTest, WhatIsLetGoOnAWorkerGoesThereOnlyFromTheThreadThatFinishesTheJobs) {
+  struct Held {
+    std::shared_ptr<std::thread::id> goneOn = std::make_shared<std::thread::id>();
+    Held() = default;
+    Held(Held&& other) noexcept = default;
+    Held& operator=(Held&&) = delete;
+    ~Held() {
+      if (goneOn && goneOn.use_count() == 2) *goneOn = std::this_thread::get_id();
+    }
+  };
+  // Before the workers' first job they are not there, and nothing is let go on them.
+  Held beforeTheWorkers;
+  const std::shared_ptr<std::thread::id> before = beforeTheWorkers.goneOn;
+  LetGoOnWorker(std::move(beforeTheWorkers));
+  EXPECT_EQ(*before, std::this_thread::get_id());
+  Finish(RunOnWorker([] {}));
+
+  Held fromHere;
+  const std::shared_ptr<std::thread::id> here = fromHere.goneOn;
+  LetGoOnWorker(std::move(fromHere));
+  StepFrames();
+  EXPECT_NE(*here, std::thread::id());
+  EXPECT_NE(*here, std::this_thread::get_id());
+
+  std::shared_ptr<std::thread::id> there;
+  std::thread::id other;
+  std::thread([&] {
+    Held fromElsewhere;
+    there = fromElsewhere.goneOn;
+    other = std::this_thread::get_id();
+    LetGoOnWorker(std::move(fromElsewhere));
+  }).join();
+  EXPECT_EQ(*there, other);
+}
+
 // On the real clock a frame takes a job's answer as soon as it is there. What the job owns may by then be the last hold
 // on it, a texture's say; it must go on the main loop, where its holders live, and not on the worker as that lets the
 // finished job go. Many short jobs, each answered at once, give the worker every chance to be last.

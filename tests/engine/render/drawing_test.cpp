@@ -2,9 +2,11 @@
 
 #include <malloc.h>
 
+#include <future>
 #include <numeric>
 #include <random>
 
+#include "engine/async/workers.h"
 #include "engine/render/atlas_baking.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
@@ -931,6 +933,36 @@ TEST_F(Drawing, ARenderTextureDrawnFrameAfterFrameHoldsNoMoreMemory) {
   const double before = heapInUse();
   StepFrames(200);
   EXPECT_LT(heapInUse() - before, 2.0) << "megabytes";
+}
+
+// A large picture, let go once drawn, gives its own pixels and those sent to the GPU back to the system on a worker,
+// not on the main thread, and the GPU's copy as the renderer's next drawings let go of it. The blocks that the heap
+// maps are counted while the workers' one-at-a-time lane is held.
+TEST_F(Drawing, ALargePictureIsGivenBackToTheSystemByAWorker) {
+  const auto mapped = [] { return mallinfo2().hblkhd; };
+  // Each copy of 64 MB, larger than any block that the heap keeps for itself once freed.
+  constexpr int kSide = 4096;
+  constexpr size_t kCopyBytes = size_t{kSide} * kSide * 4;
+  auto large = std::make_shared<Texture>(Bitmap(kSide, kSide, kGreen));
+  const auto small = std::make_shared<Texture>(Bitmap(4, 4, kRed));
+  Sketch sketch([&](DrawList& list) { list.Add(Box(Screen::rect()), mFlat, {large ? large.get() : small.get()}); });
+  std::promise<void> release;
+  RunOnWorker([held = release.get_future().share()] { held.wait(); }, Lane::Serial);
+  const size_t before = mapped();
+  EXPECT_EQ(PixelAt(0, 0), kGreen);
+  large.reset();
+  RenderSystem::Get().CaptureScreen();
+  const size_t letGo = mapped();
+  release.set_value();
+  StepFrames();
+  EXPECT_GE(letGo, before + kCopyBytes) << "the picture's pixels and those sent are still there";
+  EXPECT_LE(mapped() + 2 * kCopyBytes, letGo) << "a worker gave back at least the picture's pixels and those sent";
+  for (int frame = 0; frame < 3; ++frame) {
+    StepFrames();
+    RenderSystem::Get().CaptureScreen();
+  }
+  // Less than the picture's pixels alone held, give or take the smaller blocks that the draws map.
+  EXPECT_LT(mapped() + kCopyBytes / 2, before) << "the GPU's copy is given back too, not kept";
 }
 
 TEST_F(Drawing, AnImageEffectBlursTheCamerasPicture) {

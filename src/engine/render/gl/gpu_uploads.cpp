@@ -70,10 +70,11 @@ void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
 
 // Writes a whole picture into the bound texture, with its mipmaps as `PreparedLevels` makes them.
 void SendWhole(Bitmap pixels, bool mipmaps) {
-  const std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), mipmaps);
+  std::vector<Bitmap> levels = PreparedLevels(std::move(pixels), mipmaps);
   for (size_t level = 0; level < levels.size(); ++level) {
     SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
   }
+  if (levels.front().bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(levels));
 }
 
 // Writes `part` of the picture, from its top left, into the bound texture, which holds the rest of it, and makes again
@@ -399,6 +400,7 @@ void Gpu::SendPart(Readying& readying, size_t& budget) {
   }
   if (readying.level < levels.size()) return;
   texture.LearnSquares(prepared->opaque);
+  if (levels.front().bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(prepared->levels));
   texture.TakeGpuObjects(std::move(readying.gpu));
   readying.done = true;
 }
