@@ -162,13 +162,13 @@ bool PaintedList::Hides(size_t quad, const Rect& box, Vector2 toPixels) const {
   return jorvel::Hides(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), box, toPixels);
 }
 
-void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
+void PaintedList::AddCovers(float leastArea, Vector2 toPixels, std::vector<Rect>& covers) const {
   for (size_t quad = 0; quad < quadCount(); ++quad) {
     // Its box holds whatever it paints opaquely: a quad too small to be a cover is not asked about its pixels, which
     // every frame would ask again of most quads on the screen.
     const Rect reach = BoxOf(quad);
     if (reach.width * reach.height < leastArea) continue;
-    const std::optional<Rect> box = OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4));
+    const std::optional<Rect> box = OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), toPixels);
     if (box && box->width * box->height >= leastArea) covers.push_back(*box);
   }
 }

@@ -35,8 +35,9 @@ class PaintedList {
   // otherwise, or where the change cannot be told apart. Only in the frame in which this list was taken.
   std::optional<Rect> ChangedPart(size_t quad, const PaintedList& before, size_t beforeQuad) const;
   // Adds the boxes, in view coordinates, of the quads that are at least `leastArea` large and paint each of their
-  // pixels opaquely, hiding all beneath. Only in the frame in which this list was taken.
-  void AddCovers(float leastArea, std::vector<Rect>& covers) const;
+  // pixels opaquely, hiding all beneath. `toPixels` takes view coordinates to pixels. Only in the frame in which this
+  // list was taken.
+  void AddCovers(float leastArea, Vector2 toPixels, std::vector<Rect>& covers) const;
   // The quad's box in view coordinates, within its clip; all of the clip for one that reaches behind the eye.
   Rect BoxOf(size_t quad) const;
   // Whether the quad writes masks, and so changes what quads drawn after it show.

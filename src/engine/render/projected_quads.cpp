@@ -128,8 +128,9 @@ float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize
       const Vector2 texel = Vector2(corner) / corner.z;
       const Vector2 u = (uRates - texel.x * depthRates) * corner.z;
       const Vector2 v = (vRates - texel.y * depthRates) * corner.z;
-      const float sum = std::abs(u.x) + std::abs(u.y) + std::abs(v.x) + std::abs(v.y);
-      steepest = std::max(steepest, sum * farthest * farthest);
+      // Along a row, then along a column.
+      const float longer = std::max(u.x * u.x + v.x * v.x, u.y * u.y + v.y * v.y);
+      steepest = std::max(steepest, std::sqrt(longer) * farthest * farthest);
     }
   }
   return steepest;

@@ -43,11 +43,12 @@ inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners,
 // its two triangles fill it without overlapping.
 bool IsConvex(std::span<const ProjectedVertex> corners);
 
-// At most how many texels a step of one pixel crosses anywhere on the quad, as GL may reckon it to choose between the
-// picture and its mipmaps: by its rules, no more than the sum of the rates at which the two texture coordinates change
-// along the screen's two axes. Across a triangle, the coordinates over depth and one over depth change evenly on the
-// screen, so those rates are a part that changes evenly, largest at a corner, over one over depth squared, largest at
-// the farthest corner. Infinite for a quad that reaches behind the eye. `toPixels` takes view coordinates to pixels.
+// At most how many texels a step of one pixel along a row or a column crosses anywhere on the quad, as GL reckons it to
+// choose between the picture and its mipmaps: by its rules, the longer of the two steps, each as long as the change of
+// both texture coordinates along it; Mesa's renderers take at most that. Across a triangle, the coordinates over depth
+// and one over depth change evenly on the screen, so the rates at which the coordinates change are a part that changes
+// evenly, longest at a corner, over one over depth squared, largest at the farthest corner. Exact for a flat quad, and
+// infinite for one that reaches behind the eye. `toPixels` takes view coordinates to pixels.
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
 
 // The box on screen of a quad that lies before the eye and stands square to the view, every corner on its box's edges

@@ -48,8 +48,7 @@ Vector2 TexelAt(Vector2 pixel, const std::array<const ProjectedVertex*, 3>& tria
 }
 
 TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlatQuad) {
-  // A picture of 10 x 10 over 20 x 20 pixels steps half a texel each way; turned an eighth, each rate is half of that
-  // times the root of a half, and there are four.
+  // A picture of 10 x 10 over 20 x 20 pixels steps half a texel each way, and as far turned an eighth.
   std::array<ProjectedVertex, 4> flat{};
   const std::array<Vector2, 4> corners{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
   for (const float angle : {0.0f, glm::quarter_pi<float>()}) {
@@ -59,7 +58,7 @@ TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlat
                           side.x * std::sin(angle) + side.y * std::cos(angle));
       flat[corner] = {.position = Vector4(place, 0, 1), .uv = corners[corner]};
     }
-    EXPECT_NEAR(SteepestStep(flat, {10, 10}, kToPixels), angle == 0 ? 1.0f : 4 * 0.5f * std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(SteepestStep(flat, {10, 10}, kToPixels), 0.5f, 1e-4f);
   }
 
   std::mt19937 random(7);
@@ -89,8 +88,7 @@ TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlat
             (TexelAt(pixel + Vector2(kStep, 0), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
         const Vector2 alongY =
             (TexelAt(pixel + Vector2(0, kStep), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
-        steepest =
-            std::max(steepest, std::abs(alongX.x) + std::abs(alongX.y) + std::abs(alongY.x) + std::abs(alongY.y));
+        steepest = std::max({steepest, glm::length(alongX), glm::length(alongY)});
       }
     }
     EXPECT_GE(bound * 1.01f, steepest) << each;
