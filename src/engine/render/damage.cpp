@@ -13,9 +13,7 @@ namespace {
 // thousands is found at once; beyond this, the quads are taken as changed in pairs.
 constexpr size_t kLookAhead = 16;
 
-// The pixels of a box reach a little past it where its edges fall between pixels.
-constexpr int kSparePixels = 1;
-// A quad hides only what lies a pixel inside its edges; one more is left for their rounding.
+// A quad hides only what lies a pixel inside its edges (`Cover::Hides`); one more is left for their rounding.
 constexpr int kCoverMargin = 2;
 
 int64_t Area(const PixelRect& rect) { return int64_t{rect.width} * rect.height; }
@@ -360,15 +358,10 @@ PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {
 
 PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin) {
   const Vector2 half = Vector2(viewport.width, viewport.height) * 0.5f;
-  Vector2Int low = Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + margin;
-  Vector2Int high = Vector2Int(glm::floor((box.max() + 1.0f) * half)) - margin;
-  // Nothing is left beyond the view's own edges.
-  const Vector2 min = box.min();
-  const Vector2 max = box.max();
-  if (min.x <= kWholeView.x) low.x = 0;
-  if (min.y <= kWholeView.y) low.y = 0;
-  if (max.x >= kWholeView.max().x) high.x = viewport.width;
-  if (max.y >= kWholeView.max().y) high.y = viewport.height;
+  const ViewEdges edges = AtTheViewsEdges(box);
+  const Vector2Int low = glm::mix(Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + margin, Vector2Int(0), edges.low);
+  const Vector2Int high = glm::mix(Vector2Int(glm::floor((box.max() + 1.0f) * half)) - margin,
+                                   Vector2Int(viewport.width, viewport.height), edges.high);
   const PixelRect inside{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
   return inside.empty() ? PixelRect{} : inside.Intersection(viewport);
 }

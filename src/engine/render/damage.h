@@ -86,9 +86,12 @@ bool PaintAlike(const PaintedList& a, const PaintedList& b);
 
 // The pixels of `viewport` that a box in view coordinates may reach, with a pixel to spare each way.
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport);
-// The pixels of `viewport` that lie wholly inside a box in view coordinates, less `margin` each way for the rounding of
-// its edges; but for the view's own edges, which leave nothing beyond.
-PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin = 1);
+// Of an opaque quad's box, which lies between its corners, the pixels that it surely paints lie this many inside its
+// edges, for their rounding to the renderer's grid.
+constexpr int kRoundingMargin = 1;
+// The pixels of `viewport` that lie wholly inside a box in view coordinates, less `margin` each way; but for the view's
+// own edges, which leave nothing beyond (`AtTheViewsEdges`).
+PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin = kRoundingMargin);
 
 // Where a view's list paints otherwise than its list of the frame before: the pixels of the boxes of the quads that one
 // list has and the other lacks, in either. The lists are walked side by side, and a mismatch looks a little ahead in

@@ -21,12 +21,12 @@ constexpr float kLeastMaskedPixels = 1024;
 // many pixels costs its drawing threads.
 constexpr float kPixelsADrawCosts = 16384;
 
-// The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
+// The pixels of `area`, with those to spare each way, in view coordinates of `viewport`.
 BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
   const Vector2 origin(viewport.x, viewport.y);
   const Vector2 toView = 2.0f / Vector2(viewport.width, viewport.height);
-  return {(Vector2(area.x - 1, area.y - 1) - origin) * toView - 1.0f,
-          (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
+  return {(Vector2(area.x - kSparePixels, area.y - kSparePixels) - origin) * toView - 1.0f,
+          (Vector2(area.x + area.width + kSparePixels, area.y + area.height + kSparePixels) - origin) * toView - 1.0f};
 }
 
 bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
@@ -233,10 +233,11 @@ bool DrawPlan::LeaveOutHidden(const Asked& asked, PixelAsking& asking, std::span
   mCounts.hiddenQuads = hidden;
   mLimitHidden = false;
   if (limit) {
-    // The limit's own pixels, without the one to spare each way that `limit` has, and their centres.
+    // The limit's own pixels, without those to spare each way that `limit` has, and their centres.
     const BatchList::Box spared = ViewBoxOf(asked.limit->Intersection(viewport), viewport);
     const Vector2 pixel = 2.0f / Vector2(viewport.width, viewport.height);
-    const Rect box = Rect::FromCorners(spared.min + pixel, spared.max - pixel);
+    const Vector2 spare = static_cast<float>(kSparePixels) * pixel;
+    const Rect box = Rect::FromCorners(spared.min + spare, spared.max - spare);
     const Rect centres = Rect::FromCorners(box.min() + pixel / 2.0f, box.max() - pixel / 2.0f);
     mLimitHidden = std::any_of(covers.begin(), covers.begin() + coverCount,
                                [&](const Cover& cover) { return cover.PaintsCentres(centres); }) ||

@@ -66,6 +66,26 @@ bool MayPaintOpaquely(const DrawState& state, std::span<const ProjectedVertex> c
 // would carry them behind the eye.
 std::optional<Rect> TexturePartUnder(std::span<const ProjectedVertex> corners, const Rect& box);
 
+// Which sides of a box, in view coordinates, lie at the view's own edges or beyond them: a scissor or a triangle's edge
+// may leave the pixels along an edge to what is under them, but beyond the view's own edges nothing is left, so what is
+// surely painted inside a box or a clip needs no margin there.
+struct ViewEdges {
+  glm::bvec2 low;
+  glm::bvec2 high;
+};
+ViewEdges AtTheViewsEdges(const Rect& box);
+
+// The part of a box, in view coordinates, `margin` inside each of its sides but those at the view's own edges.
+Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin);
+
+// A pixel is surely painted inside a clip this many pixels from its edges but at the view's own, for the pixels along
+// them that a scissor may leave to what is under them.
+constexpr float kClipMargin = 2;
+
+// The other way round, what a box may reach is taken this many pixels wider each way, where its edges fall between
+// pixels: the pixels that a change may repaint, or that a quad may paint, and a limit as quads are held against it.
+constexpr int kSparePixels = 1;
+
 // A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
 // scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.
 class Cover {
