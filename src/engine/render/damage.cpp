@@ -13,9 +13,7 @@ namespace {
 // thousands is found at once; beyond this, the quads are taken as changed in pairs.
 constexpr size_t kLookAhead = 16;
 
-// The pixels of a box reach a little past it where its edges fall between pixels.
-constexpr int kSparePixels = 1;
-// A quad hides only what lies a pixel inside its edges; one more is left for their rounding.
+// A quad hides only what lies a pixel inside its edges (`Cover::Hides`); one more is left for their rounding.
 constexpr int kCoverMargin = 2;
 
 int64_t Area(const PixelRect& rect) { return int64_t{rect.width} * rect.height; }
@@ -162,13 +160,13 @@ bool PaintedList::Hides(size_t quad, const Rect& box, Vector2 toPixels) const {
   return jorvel::Hides(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), box, toPixels);
 }
 
-void PaintedList::AddCovers(float leastArea, std::vector<Rect>& covers) const {
+void PaintedList::AddCovers(float leastArea, Vector2 toPixels, std::vector<Rect>& covers) const {
   for (size_t quad = 0; quad < quadCount(); ++quad) {
     // Its box holds whatever it paints opaquely: a quad too small to be a cover is not asked about its pixels, which
     // every frame would ask again of most quads on the screen.
     const Rect reach = BoxOf(quad);
     if (reach.width * reach.height < leastArea) continue;
-    const std::optional<Rect> box = OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4));
+    const std::optional<Rect> box = OpaqueBox(mLooks[mQuadLooks[quad]].state, mVertices.subspan(quad * 4, 4), toPixels);
     if (box && box->width * box->height >= leastArea) covers.push_back(*box);
   }
 }
@@ -360,15 +358,10 @@ PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport) {
 
 PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin) {
   const Vector2 half = Vector2(viewport.width, viewport.height) * 0.5f;
-  Vector2Int low = Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + margin;
-  Vector2Int high = Vector2Int(glm::floor((box.max() + 1.0f) * half)) - margin;
-  // Nothing is left beyond the view's own edges.
-  const Vector2 min = box.min();
-  const Vector2 max = box.max();
-  if (min.x <= kWholeView.x) low.x = 0;
-  if (min.y <= kWholeView.y) low.y = 0;
-  if (max.x >= kWholeView.max().x) high.x = viewport.width;
-  if (max.y >= kWholeView.max().y) high.y = viewport.height;
+  const ViewEdges edges = AtTheViewsEdges(box);
+  const Vector2Int low = glm::mix(Vector2Int(glm::ceil((box.min() + 1.0f) * half)) + margin, Vector2Int(0), edges.low);
+  const Vector2Int high = glm::mix(Vector2Int(glm::floor((box.max() + 1.0f) * half)) - margin,
+                                   Vector2Int(viewport.width, viewport.height), edges.high);
   const PixelRect inside{viewport.x + low.x, viewport.y + low.y, high.x - low.x, high.y - low.y};
   return inside.empty() ? PixelRect{} : inside.Intersection(viewport);
 }

@@ -35,8 +35,9 @@ class PaintedList {
   // otherwise, or where the change cannot be told apart. Only in the frame in which this list was taken.
   std::optional<Rect> ChangedPart(size_t quad, const PaintedList& before, size_t beforeQuad) const;
   // Adds the boxes, in view coordinates, of the quads that are at least `leastArea` large and paint each of their
-  // pixels opaquely, hiding all beneath. Only in the frame in which this list was taken.
-  void AddCovers(float leastArea, std::vector<Rect>& covers) const;
+  // pixels opaquely, hiding all beneath. `toPixels` takes view coordinates to pixels. Only in the frame in which this
+  // list was taken.
+  void AddCovers(float leastArea, Vector2 toPixels, std::vector<Rect>& covers) const;
   // The quad's box in view coordinates, within its clip; all of the clip for one that reaches behind the eye.
   Rect BoxOf(size_t quad) const;
   // Whether the quad writes masks, and so changes what quads drawn after it show.
@@ -85,9 +86,12 @@ bool PaintAlike(const PaintedList& a, const PaintedList& b);
 
 // The pixels of `viewport` that a box in view coordinates may reach, with a pixel to spare each way.
 PixelRect PixelsOf(Vector2 min, Vector2 max, const PixelRect& viewport);
-// The pixels of `viewport` that lie wholly inside a box in view coordinates, less `margin` each way for the rounding of
-// its edges; but for the view's own edges, which leave nothing beyond.
-PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin = 1);
+// Of an opaque quad's box, which lies between its corners, the pixels that it surely paints lie this many inside its
+// edges, for their rounding to the renderer's grid.
+constexpr int kRoundingMargin = 1;
+// The pixels of `viewport` that lie wholly inside a box in view coordinates, less `margin` each way; but for the view's
+// own edges, which leave nothing beyond (`AtTheViewsEdges`).
+PixelRect PixelsInside(const Rect& box, const PixelRect& viewport, int margin = kRoundingMargin);
 
 // Where a view's list paints otherwise than its list of the frame before: the pixels of the boxes of the quads that one
 // list has and the other lacks, in either. The lists are walked side by side, and a mismatch looks a little ahead in

@@ -21,38 +21,12 @@ constexpr float kLeastMaskedPixels = 1024;
 // many pixels costs its drawing threads.
 constexpr float kPixelsADrawCosts = 16384;
 
-// Whether no quad shows its picture at half its size or less. Such a quad is sampled from the picture itself: Mesa's
-// software renderer reads the same pixels there as from the nearest mipmap, and is spared choosing a mipmap for every
-// pixel, which costs a busy board a sixth of its frame, and a repaint of the city a third of each layer's pixel.
-bool ShrinksLessThanHalf(std::span<const ProjectedVertex> quads, Vector2 textureSize, const PixelRect& viewport) {
-  // Short of two: the driver takes the mipmap for a quad shrunk by half to within the rounding of its corners, such as
-  // a badge's cap of 26 texels shown 13 pixels wide; in perspective, also for the pixels at a triangle's edge, whose
-  // rates GL may take from beyond it, where depth goes on.
-  constexpr float kHalvingStep = 1.9f;
-  const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
-  for (size_t quad = 0; quad + 3 < quads.size(); quad += 4) {
-    const std::span<const ProjectedVertex> corners = quads.subspan(quad, 4);
-    if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return corner.position.w != 1; })) {
-      if (!(SteepestStep(corners, textureSize, toPixels) < kHalvingStep)) return false;
-      continue;
-    }
-    for (size_t corner = quad; corner < quad + 2; ++corner) {
-      const ProjectedVertex& from = quads[corner];
-      const ProjectedVertex& to = quads[corner + 1];
-      const Vector2 pixels = (Vector2(to.position) - Vector2(from.position)) * toPixels;
-      const Vector2 texels = (to.uv - from.uv) * textureSize;
-      if (glm::dot(texels, texels) >= kHalvingStep * kHalvingStep * glm::dot(pixels, pixels)) return false;
-    }
-  }
-  return true;
-}
-
-// The pixels of `area`, with one to spare each way, in view coordinates of `viewport`.
+// The pixels of `area`, with those to spare each way, in view coordinates of `viewport`.
 BatchList::Box ViewBoxOf(const PixelRect& area, const PixelRect& viewport) {
   const Vector2 origin(viewport.x, viewport.y);
   const Vector2 toView = 2.0f / Vector2(viewport.width, viewport.height);
-  return {(Vector2(area.x - 1, area.y - 1) - origin) * toView - 1.0f,
-          (Vector2(area.x + area.width + 1, area.y + area.height + 1) - origin) * toView - 1.0f};
+  return {(Vector2(area.x - kSparePixels, area.y - kSparePixels) - origin) * toView - 1.0f,
+          (Vector2(area.x + area.width + kSparePixels, area.y + area.height + kSparePixels) - origin) * toView - 1.0f};
 }
 
 bool Overlap(const BatchList::Box& a, const BatchList::Box& b) {
@@ -198,16 +172,16 @@ bool DrawPlan::LeaveOutHidden(const Asked& asked, PixelAsking& asking, std::span
     // A field of sprites shows one part of its picture again and again: a part that is not opaque even read from the
     // picture alone is not opaque from its mipmaps either, and is asked about once a batch.
     std::optional<Rect> clearPart;
-    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners, bool pictureAlone) {
+    const auto paintsOpaquely = [&](std::span<const ProjectedVertex> corners, bool noMipmap) {
       if (!sent && state.texture && state.shader == Shader::Default) {
         asking.BeforeAsking(*state.texture);
         sent = true;
       }
-      if (!sent) return state.texture == nullptr && PaintsOpaquely(state, corners, toPixels, pictureAlone);
+      if (!sent) return state.texture == nullptr && PaintsOpaquely(state, corners, noMipmap);
       if (!MayPaintOpaquely(state, corners)) return false;
       const Rect part = PartSampled(corners);
       if (part == clearPart) return false;
-      if (PaintsOpaquely(state, corners, toPixels, pictureAlone)) return true;
+      if (PaintsOpaquely(state, corners, noMipmap)) return true;
       if (!state.texture->IsOpaque(part, true)) clearPart = part;
       return false;
     };
@@ -233,17 +207,17 @@ bool DrawPlan::LeaveOutHidden(const Asked& asked, PixelAsking& asking, std::span
         ++hidden;
         continue;
       }
-      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it. The
-      // blur reads the mipmaps that its amount needs however large it shows its picture, and from the picture alone GL
-      // would give it only the picture.
+      // From the quad alone, whatever else is left out, so that a part is sampled as a whole repaint samples it. Drawn
+      // from the picture itself, such a quad spares Mesa's software renderer choosing a mipmap for every pixel, which
+      // costs a busy board a sixth of its frame, and a repaint of the city a third of each layer's pixel.
       if (mipmaps) {
-        mWholeOnly[quad] = state.shader != Shader::Blur && ShrinksLessThanHalf(corners, sampled->size(), viewport);
+        mWholeOnly[quad] = SamplesNoMipmap(state, corners, toPixels);
         mQuadPixels[quad] = box ? box->width * box->height * toPixels.x * toPixels.y : kPixelsADrawCosts;
       }
       const bool mayCover = box && box->width > 0 && box->height > 0 && box->width * box->height >= leastCover;
       const bool mayMask = !mayCover && box && box->width * box->height >= leastMasked;
-      const bool opaque = drawnAtAll && (drawn.opaque || mayCover || mayMask) &&
-                          paintsOpaquely(corners, mWholeOnly[quad] && SquareBoxOf(corners));
+      const bool opaque =
+          drawnAtAll && (drawn.opaque || mayCover || mayMask) && paintsOpaquely(corners, !mipmaps || mWholeOnly[quad]);
       drawn.opaque &= opaque;
       if (opaque && mayMask) mCoverMask.Add(corners, state.clip, toPixels);
       if (!opaque || !mayCover) continue;
@@ -259,10 +233,11 @@ bool DrawPlan::LeaveOutHidden(const Asked& asked, PixelAsking& asking, std::span
   mCounts.hiddenQuads = hidden;
   mLimitHidden = false;
   if (limit) {
-    // The limit's own pixels, without the one to spare each way that `limit` has, and their centres.
+    // The limit's own pixels, without those to spare each way that `limit` has, and their centres.
     const BatchList::Box spared = ViewBoxOf(asked.limit->Intersection(viewport), viewport);
     const Vector2 pixel = 2.0f / Vector2(viewport.width, viewport.height);
-    const Rect box = Rect::FromCorners(spared.min + pixel, spared.max - pixel);
+    const Vector2 spare = static_cast<float>(kSparePixels) * pixel;
+    const Rect box = Rect::FromCorners(spared.min + spare, spared.max - spare);
     const Rect centres = Rect::FromCorners(box.min() + pixel / 2.0f, box.max() - pixel / 2.0f);
     mLimitHidden = std::any_of(covers.begin(), covers.begin() + coverCount,
                                [&](const Cover& cover) { return cover.PaintsCentres(centres); }) ||

@@ -9,14 +9,8 @@ namespace {
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
-// The clip in view coordinates, away from its edges but at the view's own, for the pixels along them that a scissor may
-// leave to what is under them.
-Rect InnerClip(const Rect& clip, Vector2 toPixels) {
-  const Vector2 pixel = 2.0f / toPixels;
-  const Vector2 low = glm::mix(clip.min() + pixel, clip.min(), glm::equal(clip.min(), kWholeView.min()));
-  const Vector2 high = glm::mix(clip.max() - pixel, clip.max(), glm::equal(clip.max(), kWholeView.max()));
-  return Rect::FromCorners(low, high);
-}
+// The part of a clip in view coordinates where a pixel is surely painted.
+Rect InnerClip(const Rect& clip, Vector2 toPixels) { return InsideButAtTheViewsEdges(clip, kClipMargin / toPixels); }
 
 // The bits of a row of 64-bit words from `first` to `end`, a word at a time.
 template <typename Each>
@@ -31,6 +25,16 @@ void ForWordsOf(int first, int end, Each each) {
 }
 
 }  // namespace
+
+ViewEdges AtTheViewsEdges(const Rect& box) {
+  return {glm::lessThanEqual(box.min(), kWholeView.min()), glm::greaterThanEqual(box.max(), kWholeView.max())};
+}
+
+Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin) {
+  const ViewEdges edges = AtTheViewsEdges(box);
+  return Rect::FromCorners(glm::mix(box.min() + margin, box.min(), edges.low),
+                           glm::mix(box.max() - margin, box.max(), edges.high));
+}
 
 bool IsConvex(std::span<const ProjectedVertex> corners) {
   if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return !(corner.position.w > 0); })) {
@@ -128,8 +132,9 @@ float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize
       const Vector2 texel = Vector2(corner) / corner.z;
       const Vector2 u = (uRates - texel.x * depthRates) * corner.z;
       const Vector2 v = (vRates - texel.y * depthRates) * corner.z;
-      const float sum = std::abs(u.x) + std::abs(u.y) + std::abs(v.x) + std::abs(v.y);
-      steepest = std::max(steepest, sum * farthest * farthest);
+      // Along a row, then along a column.
+      const float longer = std::max(u.x * u.x + v.x * v.x, u.y * u.y + v.y * v.y);
+      steepest = std::max(steepest, std::sqrt(longer) * farthest * farthest);
     }
   }
   return steepest;
@@ -141,7 +146,11 @@ Cover::Cover(std::span<const ProjectedVertex> corners, const Rect& clip, const R
   mTurn = Cross(mCorners[1] - mCorners[0], mCorners[2] - mCorners[0]) > 0 ? 1 : -1;
 }
 
-bool Cover::Hides(const Rect& box) const { return Inside(box, 1); }
+bool Cover::Hides(const Rect& box) const {
+  // A triangle's edge may leave the pixels along it to what is under them.
+  constexpr float kEdgeMargin = 1;
+  return Inside(box, kEdgeMargin);
+}
 
 bool Cover::PaintsCentres(const Rect& centres) const {
   constexpr float kBeyondTheGrid = 0.25f;
@@ -204,9 +213,9 @@ void CoverMask::Add(std::span<const ProjectedVertex> corners, const Rect& clip, 
 
 bool CoverMask::Hides(const Rect& box, Vector2 toPixels) const {
   if (mTakenRows.first >= mTakenRows.end) return false;
-  // Every pixel that the box reaches, and one more each way.
-  const Vector2 low = glm::floor((box.min() + 1.0f) * toPixels) - 1.0f;
-  const Vector2 high = glm::ceil((box.max() + 1.0f) * toPixels) + 1.0f;
+  // Every pixel that the box reaches, and those to spare each way.
+  const Vector2 low = glm::floor((box.min() + 1.0f) * toPixels) - static_cast<float>(kSparePixels);
+  const Vector2 high = glm::ceil((box.max() + 1.0f) * toPixels) + static_cast<float>(kSparePixels);
   const int firstColumn = std::max(static_cast<int>(low.x), 0);
   const int endColumn = std::min(static_cast<int>(high.x), mSize.x);
   const int firstRow = std::max(static_cast<int>(low.y), 0);

@@ -43,11 +43,12 @@ inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners,
 // its two triangles fill it without overlapping.
 bool IsConvex(std::span<const ProjectedVertex> corners);
 
-// At most how many texels a step of one pixel crosses anywhere on the quad, as GL may reckon it to choose between the
-// picture and its mipmaps: by its rules, no more than the sum of the rates at which the two texture coordinates change
-// along the screen's two axes. Across a triangle, the coordinates over depth and one over depth change evenly on the
-// screen, so those rates are a part that changes evenly, largest at a corner, over one over depth squared, largest at
-// the farthest corner. Infinite for a quad that reaches behind the eye. `toPixels` takes view coordinates to pixels.
+// At most how many texels a step of one pixel along a row or a column crosses anywhere on the quad, as GL reckons it to
+// choose between the picture and its mipmaps: by its rules, the longer of the two steps, each as long as the change of
+// both texture coordinates along it; Mesa's renderers take at most that. Across a triangle, the coordinates over depth
+// and one over depth change evenly on the screen, so the rates at which the coordinates change are a part that changes
+// evenly, longest at a corner, over one over depth squared, largest at the farthest corner. Exact for a flat quad, and
+// infinite for one that reaches behind the eye. `toPixels` takes view coordinates to pixels.
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
 
 // The box on screen of a quad that lies before the eye and stands square to the view, every corner on its box's edges
@@ -64,6 +65,26 @@ bool MayPaintOpaquely(const DrawState& state, std::span<const ProjectedVertex> c
 // each corner of the box, as each of the quad's two triangles carries them there. None where one of the triangles
 // would carry them behind the eye.
 std::optional<Rect> TexturePartUnder(std::span<const ProjectedVertex> corners, const Rect& box);
+
+// Which sides of a box, in view coordinates, lie at the view's own edges or beyond them: a scissor or a triangle's edge
+// may leave the pixels along an edge to what is under them, but beyond the view's own edges nothing is left, so what is
+// surely painted inside a box or a clip needs no margin there.
+struct ViewEdges {
+  glm::bvec2 low;
+  glm::bvec2 high;
+};
+ViewEdges AtTheViewsEdges(const Rect& box);
+
+// The part of a box, in view coordinates, `margin` inside each of its sides but those at the view's own edges.
+Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin);
+
+// A pixel is surely painted inside a clip this many pixels from its edges but at the view's own, for the pixels along
+// them that a scissor may leave to what is under them.
+constexpr float kClipMargin = 2;
+
+// The other way round, what a box may reach is taken this many pixels wider each way, where its edges fall between
+// pixels: the pixels that a change may repaint, or that a quad may paint, and a limit as quads are held against it.
+constexpr int kSparePixels = 1;
 
 // A box hides under it when it lies inside both, a pixel away from their edges, for the pixels along them that a
 // scissor or a triangle's edge may leave to what is under them; but the view's own edges leave nothing beyond.

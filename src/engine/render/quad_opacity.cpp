@@ -17,22 +17,21 @@ Rect PartSampled(std::span<const ProjectedVertex> corners) {
   return Rect::FromCorners(min, max);
 }
 
-bool SamplesNoMipmap(const Texture& picture, std::span<const ProjectedVertex> corners, Vector2 toPixels) {
+bool SamplesNoMipmap(const DrawState& state, std::span<const ProjectedVertex> corners, Vector2 toPixels) {
   // A picture without mipmaps is read a texel beyond however it is shown, and the steps need not be measured.
-  return !picture.sampling().mipmaps ||
-         (toPixels != Vector2(0) && SteepestStep(corners, picture.size(), toPixels) <= kSharpestStep);
+  const Texture* picture = state.sampled();
+  if (!picture || !picture->sampling().mipmaps) return true;
+  return state.shader != Shader::Blur && SteepestStep(corners, picture->size(), toPixels) < kLongestPictureStep;
 }
 
-bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, Vector2 toPixels,
-                    bool pictureAlone) {
+bool PaintsOpaquely(const DrawState& state, std::span<const ProjectedVertex> corners, bool noMipmap) {
   if (!MayPaintOpaquely(state, corners)) return false;
   if (!state.texture) return true;
-  return state.texture->IsOpaque(PartSampled(corners),
-                                 pictureAlone || SamplesNoMipmap(*state.texture, corners, toPixels));
+  return state.texture->IsOpaque(PartSampled(corners), noMipmap);
 }
 
-std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners) {
-  if (!PaintsOpaquely(state, corners)) return std::nullopt;
+std::optional<Rect> OpaqueBox(const DrawState& state, std::span<const ProjectedVertex> corners, Vector2 toPixels) {
+  if (!PaintsOpaquely(state, corners, SamplesNoMipmap(state, corners, toPixels))) return std::nullopt;
   // Only a quad that stands square to the view fills its box; of one that reaches beyond the view, the part inside.
   const std::optional<Rect> box = SquareBoxOf(corners);
   if (!box) return std::nullopt;
@@ -47,7 +46,7 @@ bool Hides(const DrawState& state, std::span<const ProjectedVertex> corners, con
   if (!quadBox || !Cover(corners, state.clip, *quadBox, toPixels).Hides(box)) return false;
   if (!state.texture) return true;
   const std::optional<Rect> shown = TexturePartUnder(corners, box);
-  return shown && state.texture->IsOpaque(*shown, SamplesNoMipmap(*state.texture, corners, toPixels));
+  return shown && state.texture->IsOpaque(*shown, SamplesNoMipmap(state, corners, toPixels));
 }
 
 }  // namespace jorvel

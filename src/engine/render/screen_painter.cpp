@@ -224,7 +224,8 @@ void ScreenPainter::AddCovers(const ScreenFrame::View& view) {
   // Small covers hide little, and are not worth their look-up.
   constexpr float kLeastShareOfView = 0.01f;
   mViewCovers.clear();
-  view.painted.AddCovers(kLeastShareOfView * kWholeView.width * kWholeView.height, mViewCovers);
+  const Vector2 toPixels = Vector2(view.viewport.width, view.viewport.height) * 0.5f;
+  view.painted.AddCovers(kLeastShareOfView * kWholeView.width * kWholeView.height, toPixels, mViewCovers);
   for (const Rect& box : mViewCovers) {
     if (const PixelRect inside = PixelsInside(box, view.viewport); !inside.empty()) mCovers.push_back(inside);
   }

@@ -112,7 +112,7 @@ std::optional<Rect> Texture::ChangedSince(uint64_t revision) const {
   return Rect(read.x / size().x, read.y / size().y, read.width / size().x, read.height / size().y);
 }
 
-bool Texture::IsOpaque(const Rect& uv, bool magnified) const {
+bool Texture::IsOpaque(const Rect& uv, bool noMipmap) const {
   if (mSampling.repeat) return false;
   if (!mFacts.knowsSquares()) {
     if (!mPixels.empty()) {
@@ -126,7 +126,7 @@ bool Texture::IsOpaque(const Rect& uv, bool magnified) const {
     }
   }
   // Filtering reads a pixel beyond, and a mipmap's pixel holds several of the picture's.
-  const int spread = mSampling.mipmaps && !magnified ? (1 << Sampling::kLastMipLevel) + 1 : 1;
+  const int spread = mSampling.mipmaps && !noMipmap ? (1 << Sampling::kLastMipLevel) + 1 : 1;
   constexpr int kBlock = PixelFacts::kOpaqueBlock;
   // From the top left, as the squares are. Beyond its edges, sampling reads the edges.
   const int left = std::max(static_cast<int>(std::floor(uv.x * mWidth)) - spread, 0);

@@ -63,9 +63,10 @@ class Texture : public Asset {
   // Where a quad that samples the texture may show otherwise than it did when the texture had that revision, in texture
   // coordinates; nothing when that is not known, as for a revision that it never had.
   std::optional<Rect> ChangedSince(uint64_t revision) const;
-  // Whether whatever samples the texture within `uv` reads only opaque pixels; `magnified` where it samples no mipmap.
-  // False where that is not known. Looks at a picture's pixels, on the CPU, the first time that it is asked.
-  bool IsOpaque(const Rect& uv, bool magnified = false) const;
+  // Whether whatever samples the texture within `uv` reads only opaque pixels; `noMipmap` where it samples no mipmap
+  // (`SamplesNoMipmap`). False where that is not known. Looks at a picture's pixels, on the CPU, the first time that it
+  // is asked.
+  bool IsOpaque(const Rect& uv, bool noMipmap = false) const;
 
   // What the GPU keeps of the texture and takes from it, and all that it reaches. Its objects in a context, none before
   // its first draw or once its picture is replaced; the GPU's copy is then sent whole.

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 
 #include "engine/render/gl/gpu.h"
+#include "engine/render/quad_opacity.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "support/allocations.h"
@@ -394,6 +397,91 @@ TEST(DrawPlanOnTheGpu, APlannedDrawShowsToTheBitWhatTheWholeListShows) {
         << "under " << part.x << ", " << part.y << ", " << part.width << " x " << part.height;
   }
   EXPECT_GT(hidden, 0u);
+}
+
+// A quad that `SamplesNoMipmap` says samples no mipmap of its picture shows, drawn with the mipmaps, what the picture
+// alone shows, square, turned, slanted or in perspective, and is opaque where the picture is opaque a texel beyond what
+// it shows: the plan leaves out what it hides. A little past half its size, the driver takes the mipmaps, and their
+// texels take in the picture's clear rim. A slanted quad's edges shrink its picture less than its columns do.
+TEST(DrawPlanOnTheGpu, AQuadThatSamplesNoMipmapShowsWhatThePictureAloneShows) {
+  Gpu& gpu = Gpu::Get();
+  // Noise, opaque from the 8th texel to the 56th, clear around it, as squares of 4 x 4 are told opaque; quads show it
+  // from the 9th to the 55th.
+  std::mt19937 random(3);
+  Bitmap pixels(64, 64);
+  for (int y = 8; y < 56; ++y) {
+    for (int x = 8; x < 56; ++x)
+      pixels.SetPixel(x, y, std::bit_cast<Color32>(static_cast<uint32_t>(random()) | 0xff000000u));
+  }
+  const Texture mipmapped(pixels, {.mipmaps = true});
+  const Texture alone(pixels);
+  const Rect shown = Rect::FromCorners(Vector2(9 / 64.0f), Vector2(55 / 64.0f));
+  constexpr float kShown = 46;
+  const auto turned = [](Vector2 side, float degrees) {
+    const float angle = glm::radians(degrees);
+    return Vector2(side.x * std::cos(angle) - side.y * std::sin(angle),
+                   side.x * std::sin(angle) + side.y * std::cos(angle));
+  };
+  const struct {
+    const char* quad;
+    // In pixels: along the picture's rows, along its columns, and the depth of the corners at the end of its rows.
+    Vector2 along;
+    Vector2 up;
+    float farDepth;
+    bool noMipmap;
+  } cases[] = {
+      {"square, shrunk by 1.88", {kShown / 1.88f, 0}, {0, kShown / 1.88f}, 1, true},
+      {"square, shrunk by 2.1", {kShown / 2.1f, 0}, {0, kShown / 2.1f}, 1, false},
+      {"turned, shrunk by 1.88", turned({kShown / 1.88f, 0}, 30), turned({0, kShown / 1.88f}, 30), 1, true},
+      {"turned, shrunk by 2.1", turned({kShown / 2.1f, 0}, 30), turned({0, kShown / 2.1f}, 30), 1, false},
+      // Its edges shrink it by 1.5 and 1.6, its columns by 2.5.
+      {"slanted", {kShown / 1.5f, 0}, {22.09f, kShown / 2.5f}, 1, false},
+      {"in perspective, its near side shrunk by 1.6", {30, 0}, {0, 30}, 1.06f, true},
+  };
+  constexpr PixelRect kView{0, 0, 100, 100};
+  const Vector2 toPixels(50);
+  const RenderTexture target(kView.width, kView.height);
+  const Color backdrop{0.2f, 0.3f, 0.4f, 1};
+  for (const auto& each : cases) {
+    const Vector2 origin(20, 20);
+    const std::array<Vector2, 4> places{origin, origin + each.along, origin + each.along + each.up, origin + each.up};
+    const std::array<Vector2, 4> uvs{shown.min(), Vector2(shown.max().x, shown.y), shown.max(),
+                                     Vector2(shown.x, shown.max().y)};
+    std::array<ProjectedVertex, 4> corners{};
+    for (size_t corner = 0; corner < 4; ++corner) {
+      const float depth = corner == 1 || corner == 2 ? each.farDepth : 1;
+      corners[corner] = {.position = Vector4((places[corner] / toPixels - 1.0f) * depth, 0, depth),
+                         .uv = uvs[corner],
+                         .color = kWhite};
+    }
+    // A red patch under its middle, then the quad.
+    const Vector2 middle = origin + (each.along + each.up) / 2.0f;
+    const auto listOf = [&](const Texture& picture) {
+      BatchList list;
+      AddQuad(list, {}, {middle.x - 2, middle.y - 2, 4, 4}, {255, 0, 0, 255});
+      std::ranges::copy(corners, list.AddVertices(4));
+      list.Append(
+          {.state = {.texture = &picture}, .firstVertex = 4, .vertexCount = 4, .min = Vector2(-1), .max = Vector2(1)});
+      return list;
+    };
+    const BatchList withMipmaps = listOf(mipmapped);
+    const BatchList fromAlone = listOf(alone);
+    const auto drawnWhole = [&](const BatchList& list) {
+      DrawPlan whole;
+      whole.MakeWhole(list);
+      gpu.ClearAll({&target}, backdrop);
+      gpu.DrawAsPlanned({&target}, list, kView, whole);
+      return gpu.ReadPixels(target);
+    };
+    const Bitmap sampled = drawnWhole(withMipmaps);
+    EXPECT_EQ(SamplesNoMipmap({.texture = &mipmapped}, corners, toPixels), each.noMipmap) << each.quad;
+    EXPECT_EQ(sampled == drawnWhole(fromAlone), each.noMipmap) << each.quad;
+    EXPECT_EQ(mipmapped.IsOpaque(shown, each.noMipmap), each.noMipmap) << each.quad;
+    gpu.Draw({&target}, withMipmaps, kView, {}, backdrop);
+    EXPECT_EQ(gpu.lastDraw().hiddenQuads, each.noMipmap ? 1u : 0u) << each.quad;
+    EXPECT_EQ(gpu.lastDraw().mipmappedQuads, each.noMipmap ? 0u : 1u) << each.quad;
+    EXPECT_TRUE(gpu.ReadPixels(target) == sampled) << each.quad;
+  }
 }
 
 }  // namespace

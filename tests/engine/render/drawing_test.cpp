@@ -471,7 +471,7 @@ TEST_F(Drawing, TheOpaqueBoxOfAQuadSquareToTheViewLiesBetweenItsCorners) {
       {"outside its clip", quadOf(low, high), Rect::FromCorners({0.5f, -1}, {1, 1}), std::nullopt},
   };
   for (const auto& each : cases) {
-    const std::optional<Rect> box = OpaqueBox({.clip = each.clip}, each.corners);
+    const std::optional<Rect> box = OpaqueBox({.clip = each.clip}, each.corners, Vector2(50));
     ASSERT_EQ(box.has_value(), each.box.has_value()) << each.quad;
     if (!box) continue;
     for (const auto& [found, wanted] :

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/damage.h"
+
 namespace jorvel {
 namespace {
 
@@ -48,8 +50,7 @@ Vector2 TexelAt(Vector2 pixel, const std::array<const ProjectedVertex*, 3>& tria
 }
 
 TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlatQuad) {
-  // A picture of 10 x 10 over 20 x 20 pixels steps half a texel each way; turned an eighth, each rate is half of that
-  // times the root of a half, and there are four.
+  // A picture of 10 x 10 over 20 x 20 pixels steps half a texel each way, and as far turned an eighth.
   std::array<ProjectedVertex, 4> flat{};
   const std::array<Vector2, 4> corners{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
   for (const float angle : {0.0f, glm::quarter_pi<float>()}) {
@@ -59,7 +60,7 @@ TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlat
                           side.x * std::sin(angle) + side.y * std::cos(angle));
       flat[corner] = {.position = Vector4(place, 0, 1), .uv = corners[corner]};
     }
-    EXPECT_NEAR(SteepestStep(flat, {10, 10}, kToPixels), angle == 0 ? 1.0f : 4 * 0.5f * std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(SteepestStep(flat, {10, 10}, kToPixels), 0.5f, 1e-4f);
   }
 
   std::mt19937 random(7);
@@ -89,8 +90,7 @@ TEST(ProjectedQuads, TheSteepestStepBoundsTheStepsOfEveryPixelAndIsExactForAFlat
             (TexelAt(pixel + Vector2(kStep, 0), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
         const Vector2 alongY =
             (TexelAt(pixel + Vector2(0, kStep), triangle, textureSize) - TexelAt(pixel, triangle, textureSize)) / kStep;
-        steepest =
-            std::max(steepest, std::abs(alongX.x) + std::abs(alongX.y) + std::abs(alongY.x) + std::abs(alongY.y));
+        steepest = std::max({steepest, glm::length(alongX), glm::length(alongY)});
       }
     }
     EXPECT_GE(bound * 1.01f, steepest) << each;
@@ -217,6 +217,46 @@ TEST(ProjectedQuads, ThePartOfTheTextureUnderABoxHoldsEveryTexelShownInIt) {
     }
   }
   EXPECT_GT(checked, 500);
+}
+
+// What is surely painted inside a box lies a margin inside each of its sides but those at the view's own edges or
+// beyond them, in view coordinates as a clip is taken and in whole pixels as the painter takes a quad's box; a box
+// narrower than twice the margin has nothing inside. In a view of 100 x 100 pixels, with a margin of 2 pixels.
+TEST(ProjectedQuads, WhatIsPaintedInsideABoxLiesAMarginInsideButAtTheViewsOwnEdges) {
+  constexpr PixelRect kView{0, 0, 100, 100};
+  const auto inView = [](Vector2 min, Vector2 max) {
+    return Rect::FromCorners(min / 50.0f - 1.0f, max / 50.0f - 1.0f);
+  };
+  const struct {
+    const char* box;
+    Vector2 min;
+    Vector2 max;
+    // In pixels: inside the box in view coordinates, and its whole pixels inside.
+    std::optional<Rect> inside;
+    PixelRect pixels;
+  } cases[] = {
+      {"the whole view", {0, 0}, {100, 100}, Rect{0, 0, 100, 100}, {0, 0, 100, 100}},
+      {"a pixel in from each edge", {1, 1}, {99, 99}, Rect{3, 3, 94, 94}, {3, 3, 94, 94}},
+      {"at the left and lower edges", {0, 0}, {75, 50}, Rect{0, 0, 73, 48}, {0, 0, 73, 48}},
+      {"at the right and upper edges", {25, 12.5f}, {100, 100}, Rect{27, 14.5f, 73, 85.5f}, {27, 15, 73, 85}},
+      {"beyond the view's edges across", {-10, 25}, {110, 75}, Rect{-10, 27, 120, 46}, {0, 27, 100, 46}},
+      {"between pixels", {12.5f, 37.5f}, {87.5f, 62.5f}, Rect{14.5f, 39.5f, 71, 21}, {15, 40, 70, 20}},
+      {"narrower than twice the margin", {25, 25}, {28, 75}, std::nullopt, {}},
+  };
+  for (const auto& each : cases) {
+    const Rect box = inView(each.min, each.max);
+    const Rect inside = InsideButAtTheViewsEdges(box, Vector2(kClipMargin) / 50.0f);
+    if (each.inside) {
+      const Rect wanted = inView(each.inside->min(), each.inside->max());
+      EXPECT_NEAR(inside.x, wanted.x, 1e-5f) << each.box;
+      EXPECT_NEAR(inside.y, wanted.y, 1e-5f) << each.box;
+      EXPECT_NEAR(inside.max().x, wanted.max().x, 1e-5f) << each.box;
+      EXPECT_NEAR(inside.max().y, wanted.max().y, 1e-5f) << each.box;
+    } else {
+      EXPECT_FALSE(inside.width > 0 && inside.height > 0) << each.box;
+    }
+    EXPECT_EQ(PixelsInside(box, kView, static_cast<int>(kClipMargin)), each.pixels) << each.box;
+  }
 }
 
 // Of tiles square to a view of 200 x 120 pixels, at random places and sizes and in random clips, a box that the mask
