@@ -16,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
 #include "engine/scene/agenda.h"
+#include "support/allocations.h"
 #include "support/gl_refusals.h"
 #include "support/logged_errors.h"
 #include "support/prefab_test.h"
@@ -939,6 +940,8 @@ TEST_F(Drawing, ARenderTextureDrawnFrameAfterFrameHoldsNoMoreMemory) {
 // not on the main thread, and the GPU's copy as the renderer's next drawings let go of it. The blocks that the heap
 // maps are counted while the workers' one-at-a-time lane is held.
 TEST_F(Drawing, ALargePictureIsGivenBackToTheSystemByAWorker) {
+  // A sanitizer's allocator maps blocks of its own, which the heap's figures do not count.
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "the heap is a sanitizer's";
   const auto mapped = [] { return mallinfo2().hblkhd; };
   // Each copy of 64 MB, larger than any block that the heap keeps for itself once freed.
   constexpr int kSide = 4096;
