@@ -200,11 +200,13 @@ bool Server::PublishNotice(int32_t id, const std::string& url) {
   constexpr int kDeepLink = 2;
   constexpr int kWebView = 0;
   constexpr int kHeaderRed = 1;
+  // Japanese, then English; the address is for the tap, not for reading.
+  constexpr const char kBody[] = "タップして見てみてね！|Tap to take a look!";
   Value manifest{Value::Map{}};
   manifest.Set("title", "お知らせ|News");
   manifest.Set("color", kHeaderRed);
   manifest.Set("term", 1);
-  manifest.Set("body", url);
+  manifest.Set("body", kBody);
   manifest.Set("url", url);
   manifest.Set("external", url.starts_with("deeplink://") ? kDeepLink : kWebView);
   constexpr double kDays = 7;

@@ -135,8 +135,9 @@ class Server {
   // computer player asks to become one. False when either player is missing or has no room for a friend.
   bool BefriendComputerPlayer(const std::string& friendId, int number);
   bool AskFriendshipOfComputerPlayer(const std::string& friendId, int number);
-  // From now on, for a week, a notice in words that leads to `url` (a deep link or a web page) and shows it. Its
-  // schedule id is `id` followed by four zeros. False when the id is outside 1 to 8999 or taken.
+  // From now on, for a week, a notice in words that leads to `url` (a deep link or a web page) when tapped; its words
+  // ask for the tap, in both languages, and never show the address. Its schedule id is `id` followed by four zeros.
+  // False when the id is outside 1 to 8999 or taken.
   bool PublishNotice(int32_t id, const std::string& url);
   // The stored action-log records, oldest first.
   std::vector<LoggedAction> LoggedActions() const;

@@ -38,6 +38,7 @@ TEST_F(ServerCalendarTest, APublishedNoticeRunsForAWeekFromNowAndKeepsItsId) {
   EXPECT_EQ(answer.Each("Schedules", "InvalidAt").at(1), mNow + 7 * kSecondsPerDay);
   const Value manifest = ParseJson(answer.Each("Schedules", "Manifest").at(1).AsString());
   EXPECT_EQ(manifest["url"], "deeplink://mail/send");
+  EXPECT_EQ(manifest["body"], "タップして見てみてね！|Tap to take a look!");
   EXPECT_EQ(manifest["external"], 2);
   mNow += 7 * kSecondsPerDay;
   EXPECT_EQ(player.Get("/schedules").Each("Schedules", "ScheduleID"), std::vector<Value>{"50000"});

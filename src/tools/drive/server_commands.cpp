@@ -70,8 +70,8 @@ void BefriendComputer(server::Server& server, const std::string& name, const std
   if (!done) throw DriveError(fmt::format("no computer player {}, or no room for a friend", number));
 }
 
-// `server notice ID URL`: a notice in words from now on, which leads to URL and reads it. The game sees it when it
-// next fetches the schedules, every five minutes in the idle city.
+// `server notice ID URL`: a notice in words from now on, which leads to URL when tapped. The game sees it when it next
+// fetches the schedules, every five minutes in the idle city.
 void PublishNotice(server::Server& server, const std::string& argument) {
   std::istringstream words(argument);
   std::string name, number, url, rest;

@@ -13,6 +13,7 @@
 #include "game/shop/popups/deadline_item_detail_popup.h"
 #include "game/shop/shop_test.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
+#include "game/ui/widgets/button.h"
 #include "platform/services/house_ads.h"
 #include "support/awake.h"
 
@@ -157,24 +158,33 @@ TEST_F(ShopPopupTest, CoinsExactlyEnoughBuyAndOneShortOffersTheCoinPage) {
   EXPECT_EQ(items().Coin(), 99);
 }
 
-TEST_F(ShopPopupTest, TodaysSaleTellsOnItsRibbonHowManyPurchasesAreLeft) {
+TEST_F(ShopPopupTest, TodaysSaleTellsOnItsRibbonHowManyPurchasesAreLeftAndThenThatItIsSoldOut) {
   Setting daily = Sale(2600, 2600, OfferType::DAILY);
   daily.limit = 1;
   Serve({daily});
   ShopManager::UpdateServerDailySetting({{{2600, 1}}});
   player().TutorialFlag.On(Define::TutorialFlag::Id::DailySale);
+  // In Japanese, where the count takes the most room.
+  UseLanguage(LANGUAGE::JAPANESE);
   const Ref<ShopPopup> shop = OpenShop(StartMode::COIN);
   const Ref<ShopItem> cell = CellOf(*shop, Mode::COIN, 2600);
   ASSERT_TRUE(cell);
   const Ref<Text> ribbon = cell->transform().Find("Ribbon/Text")->GetComponent<Text>();
+  const auto holdsItsWords = [&] {
+    return ribbon->transform().rect().width >= ribbon->preferredWidth() &&
+           ribbon->transform().parent()->rect().width >= ribbon->transform().rect().width;
+  };
   EXPECT_TRUE(ribbon->sceneObject().activeInHierarchy());
   EXPECT_EQ(ribbon->text(), Format(LocalizeManager::GetWording("PURCHASE_BUYLIMIT_FORMAT"), 1));
+  EXPECT_TRUE(holdsItsWords());
 
   items().AddFreeCoin(130);
   Buy(*shop, 2600);
   ASSERT_TRUE(StepUntil([&] { return items().Coin() == 0; }));
   StepFrames(2);
-  EXPECT_EQ(ribbon->text(), Format(LocalizeManager::GetWording("PURCHASE_BUYLIMIT_FORMAT"), 0));
+  EXPECT_EQ(ribbon->text(), LocalizeManager::GetWording("PURCHASE_SOLDOUT"));
+  EXPECT_TRUE(holdsItsWords());
+  EXPECT_FALSE(cell->transform().Find("BtnCoin")->GetComponent<JORVEL::Button>()->interactable());
 }
 
 TEST_F(ShopPopupTest, TheFreeHeartComesWithAVideoAndOtherwiseTheShopCloses) {

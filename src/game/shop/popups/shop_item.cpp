@@ -170,7 +170,7 @@ void ShopItem::SetDailyData(IShopItemParent& parent, Offer offer) {
       SetShown(mRibbonText, false);
       SetShown(mRibbon, false);
     } else {
-      mRibbonText->SetText(Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), RemainingPurchases()));
+      mRibbonText->SetText(mSaleItem->RemainingPurchasesText());
       mUpdate = true;
     }
   }
@@ -202,8 +202,6 @@ void ShopItem::Begin(IShopItemParent& parent, Offer offer) {
   }
   WakeUpdates(*this);
 }
-
-int ShopItem::RemainingPurchases() const { return Setting().limit - mSaleItem->mPlayerSaleInfo->buycount; }
 
 // ---- What the fillers share
 
@@ -258,7 +256,7 @@ void ShopItem::SetLimit() {
   }
   SetShown(mLimitText, true);
   SetShown(mLimitFrame, true);
-  mLimitText->SetText(Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), RemainingPurchases()));
+  mLimitText->SetText(mSaleItem->RemainingPurchasesText());
   mUpdate = true;
 }
 
@@ -471,9 +469,8 @@ void ShopItem::Refresh() {
   if (!mUpdate || !mSaleItem) return;
   if (mSaleItem->EndTime() > 0 && !UpdateRemainTime()) mUpdate = false;
   if (mSaleItem->HaveLimit()) {
-    const int remaining = RemainingPurchases();
-    SetTextOf(mLimitText, Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), remaining));
-    if (remaining < 1) mUpdate = false;
+    SetTextOf(mLimitText, mSaleItem->RemainingPurchasesText());
+    if (mSaleItem->RemainingPurchases() < 1) mUpdate = false;
   }
   if (!mUpdate) Disable();
 }

@@ -86,7 +86,6 @@ class ShopItem : public Component {
   IShopItemParent* Parent() const { return !mParentIsObject || mParentObject ? mParent : nullptr; }
   const SaleItem::Setting& Setting() const { return mSaleItem->mSaleSetting; }
   const ShopItemDatas::ShopItemData& Row() const { return mSaleItem->mShopData; }
-  int RemainingPurchases() const;
 
   void SetBanner();
   void SetRemainTime();

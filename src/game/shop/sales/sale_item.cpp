@@ -1,8 +1,10 @@
 #include "game/shop/sales/sale_item.h"
 
+#include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/shop/item_helper.h"
 #include "game/shop/shop_manager.h"
+#include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
 
@@ -18,6 +20,12 @@ bool SaleItem::IsInSaleTime(const Setting& setting, const SaleInfo& info) {
 bool SaleItem::IsOnSale() const {
   const bool priced = mShopData.productid.empty() || (mPItem && mPItem->storeInfo);
   return priced && !IsSoldOut() && IsInSaleTime();
+}
+
+std::string SaleItem::RemainingPurchasesText() const {
+  const int remaining = RemainingPurchases();
+  if (remaining < 1) return LocalizeManager::GetWording("PURCHASE_SOLDOUT");
+  return Format(LocalizeManager::GetWording("PURCHASE_BUYLIMIT_FORMAT"), remaining);
 }
 
 bool SaleItem::NeedSaveSaleInfo() const {

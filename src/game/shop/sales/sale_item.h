@@ -25,6 +25,9 @@ struct SaleItem {
   int64_t EndTime() const { return mPlayerSaleInfo->endtime; }
   bool HaveEndTime() const { return EndTime() > 0; }
   bool HaveLimit() const { return mSaleSetting.limit != kUnlimited; }
+  int RemainingPurchases() const { return mSaleSetting.limit - mPlayerSaleInfo->buycount; }
+  // What a limited offer has left to buy, in words: how many more, or that it is sold out.
+  std::string RemainingPurchasesText() const;
   // Whether the record holds anything that must outlast this run.
   bool NeedSaveSaleInfo() const;
 

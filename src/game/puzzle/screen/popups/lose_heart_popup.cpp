@@ -134,8 +134,7 @@ void LoseHeartPopup::ShowBargain() {
   mOfferHeartSaleTextBase->SetActive(!offer.GetRecommend().empty());
   mOfferHeartSaleText->SetText(offer.GetRecommend());
   SafeSetActive(mLimitText, offer.HaveLimit());
-  mLimitText->SetText(
-      Format(GetWording("PURCHASE_BUYLIMIT_FORMAT"), offer.mSaleSetting.limit - offer.mPlayerSaleInfo->buycount));
+  mLimitText->SetText(offer.RemainingPurchasesText());
 
   SafeSetActive(mOfferHeartImage, false);
   if (const std::string url = offer.mSaleSetting.LocalizeBannerUrl(); !url.empty()) StartRoutine(ShowBanner(url));

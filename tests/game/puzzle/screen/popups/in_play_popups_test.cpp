@@ -5,6 +5,7 @@
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/lose_heart_popup.h"
 #include "game/puzzle/screen/popups/pause_popup.h"
+#include "game/save/user_data_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "stage_popups_test.h"
@@ -201,6 +202,19 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   EXPECT_THAT(mAnswers, ElementsAre(true));
   EXPECT_EQ(items().Coin(), 400);
   EXPECT_EQ(items().LifeCount(), 5);
+}
+
+TEST_F(HeartPopupTest, ItsCountersStandOverTheHeadersOwn) {
+  Place(Key::CockpitHeader);
+  OpenHearts(Key::LoseHeartPopup, nullptr);
+  StepSeconds(1);
+  const UserDataManager& effects = UserDataManager::Instance();
+  for (const auto& [own, header] :
+       {std::pair{"Counters/Hearts", "Contents/Heart"}, std::pair{"Counters/Coins", "Contents/Coin"}}) {
+    const Vector3 apart =
+        effects.ToEffectPosition(Find(own)->transform()) - effects.ToEffectPosition(Find(header)->transform());
+    EXPECT_LT(glm::length(apart), 0.5f) << own;
+  }
 }
 
 TEST_F(HeartPopupTest, InfiniteHeartsWithoutAnEndAreSoldAndAnnounced) {
