@@ -36,10 +36,15 @@ Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin) {
                            glm::mix(box.max() - margin, box.max(), edges.high));
 }
 
+PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport) {
+  const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
+  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
+  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
+  return {viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y};
+}
+
 bool IsConvex(std::span<const ProjectedVertex> corners) {
-  if (std::ranges::any_of(corners, [](const ProjectedVertex& corner) { return !(corner.position.w > 0); })) {
-    return false;
-  }
+  if (!std::ranges::all_of(corners, LiesWhereDrawn)) return false;
   float turns[4];
   for (size_t corner = 0; corner < 4; ++corner) {
     const Vector2 at = OnScreen(corners[corner]);
@@ -54,7 +59,7 @@ std::optional<Rect> SquareBoxOf(std::span<const ProjectedVertex> corners) {
   Vector2 min(std::numeric_limits<float>::max());
   Vector2 max(std::numeric_limits<float>::lowest());
   for (const ProjectedVertex& corner : corners) {
-    if (!(corner.position.w > 0)) return std::nullopt;
+    if (!LiesWhereDrawn(corner)) return std::nullopt;
     min = glm::min(min, OnScreen(corner));
     max = glm::max(max, OnScreen(corner));
   }

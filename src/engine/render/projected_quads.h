@@ -16,8 +16,19 @@ namespace jorvel {
 // Where a corner that lies before the eye falls in view coordinates.
 inline Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
 
-// The box on screen of a quad that lies wholly before the eye, within its clip. Inline: the GPU asks it of every quad
-// that it is given, and the call cost more than the box.
+// Whether GL draws what lies at the corner where it falls on the screen: before the eye and within the depth range, as
+// `-w <= z <= w`. GL cuts a triangle at the near and the far planes, so that a quad with a corner before the one or
+// beyond the other paints only part of what lies between its corners, or nothing, and may be no cover; one with a
+// corner behind the eye likewise. Beyond the view's sides it cuts at the view's own edges, which the covers take the
+// part inside of, so that x and y ask nothing here. gl/ draws each corner as projected, with no clamping of depth.
+inline bool LiesWhereDrawn(const ProjectedVertex& corner) {
+  const Vector4& at = corner.position;
+  return at.w > 0 && -at.w <= at.z && at.z <= at.w;
+}
+
+// The box on screen of a quad that lies wholly before the eye, within its clip: all that it paints lies in it, though a
+// corner beyond the near or the far plane leaves less. Inline: the GPU asks it of every quad that it is given, and the
+// call cost more than the box.
 inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
   Vector2 min(std::numeric_limits<float>::max());
   Vector2 max(std::numeric_limits<float>::lowest());
@@ -39,8 +50,8 @@ inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners,
   return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
 }
 
-// Whether the quad lies wholly before the eye and its corners go round it one way, each turning the same way, so that
-// its two triangles fill it without overlapping.
+// Whether GL draws the quad between its corners (`LiesWhereDrawn`) and its corners go round it one way, each turning
+// the same way, so that its two triangles fill it without overlapping.
 bool IsConvex(std::span<const ProjectedVertex> corners);
 
 // At most how many texels a step of one pixel along a row or a column crosses anywhere on the quad, as GL reckons it to
@@ -51,9 +62,9 @@ bool IsConvex(std::span<const ProjectedVertex> corners);
 // infinite for one that reaches behind the eye. `toPixels` takes view coordinates to pixels.
 float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize, Vector2 toPixels);
 
-// The box on screen of a quad that lies before the eye and stands square to the view, every corner on its box's edges
-// both ways, so that it fills its box and a step along a row or a column of pixels runs along one of its sides; none
-// for any other quad.
+// The box on screen of a quad that GL draws between its corners (`LiesWhereDrawn`) and that stands square to the view,
+// every corner on its box's edges both ways, so that it fills its box and a step along a row or a column of pixels
+// runs along one of its sides; none for any other quad.
 std::optional<Rect> SquareBoxOf(std::span<const ProjectedVertex> corners);
 
 // What a quad drawn later paints opaquely: a convex quad on the screen, in pixels, within a clip in view coordinates.
@@ -78,8 +89,12 @@ ViewEdges AtTheViewsEdges(const Rect& box);
 // The part of a box, in view coordinates, `margin` inside each of its sides but those at the view's own edges.
 Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin);
 
+// The pixels of a viewport that a clip, in its view coordinates, lets through: GL draws a clip as a scissor, each edge
+// rounded to the nearest pixel's edge. The GPU sets its scissors so.
+PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport);
+
 // A pixel is surely painted inside a clip this many pixels from its edges but at the view's own, for the pixels along
-// them that a scissor may leave to what is under them.
+// them that its scissor (`ScissorOf`) may leave to what is under them.
 constexpr float kClipMargin = 2;
 
 // The other way round, what a box may reach is taken this many pixels wider each way, where its edges fall between

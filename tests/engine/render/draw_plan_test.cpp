@@ -399,6 +399,237 @@ TEST(DrawPlanOnTheGpu, APlannedDrawShowsToTheBitWhatTheWholeListShows) {
   EXPECT_GT(hidden, 0u);
 }
 
+// Adds a quad of those corners, in clip coordinates, as a batch of its own, showing the whole of its texture.
+void AddCorners(BatchList& list, const DrawState& state, const std::array<Vector4, 4>& corners,
+                Color32 color = kWhite) {
+  const std::array<Vector2, 4> uvs{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
+  ProjectedVertex* vertices = list.AddVertices(4);
+  for (size_t corner = 0; corner < 4; ++corner) {
+    vertices[corner] = {.position = corners[corner], .uv = uvs[corner], .color = color};
+  }
+  // A quad that reaches behind the eye may paint anywhere in its clip.
+  const std::optional<Rect> box = ScreenBoxOf(std::span(vertices, 4), state.clip);
+  const Rect shown = box.value_or(state.clip);
+  list.Append({.state = state,
+               .firstVertex = list.vertexCount() - 4,
+               .vertexCount = 4,
+               .min = shown.min(),
+               .max = shown.max(),
+               .tinted = color != kWhite});
+}
+
+// Drawn as planned and drawn whole, in a viewport of the picture and under each limit in turn, cleared to another
+// colour each time, the list shows the same pixels to the bit, up to the first draw that differs. Gives the quads
+// that the plans left out, and the limits whose clear they left out.
+std::pair<size_t, size_t> ExpectDrawnAsWhole(const BatchList& list, const PixelRect& viewport,
+                                             std::span<const PixelRect> limits, const RenderTexture& planned,
+                                             const RenderTexture& drawnWhole, const std::string& named) {
+  Gpu& gpu = Gpu::Get();
+  DrawPlan whole;
+  whole.MakeWhole(list);
+  size_t hidden = 0;
+  size_t clearsLeftOut = 0;
+  const auto drawnAlike = [&](std::optional<PixelRect> limit, Color cleared) {
+    gpu.Draw({&planned, limit}, list, viewport, {}, cleared);
+    hidden += gpu.lastDraw().hiddenQuads;
+    clearsLeftOut += limit && !gpu.lastDraw().cleared;
+    gpu.Clear({&drawnWhole, limit}, viewport, cleared);
+    gpu.DrawAsPlanned({&drawnWhole, limit}, list, viewport, whole);
+    const PixelRect shown = limit.value_or(viewport);
+    const bool alike = gpu.ReadPixels(planned) == gpu.ReadPixels(drawnWhole);
+    EXPECT_TRUE(alike) << named << ", under " << shown.x << ", " << shown.y << ", " << shown.width << " x "
+                       << shown.height;
+    return alike;
+  };
+  if (!drawnAlike(std::nullopt, {0.2f, 0.3f, 0.4f, 1})) return {hidden, clearsLeftOut};
+  for (size_t each = 0; each < limits.size(); ++each) {
+    if (!drawnAlike(limits[each], {0.9f, 0.1f * static_cast<float>(each % 8), 0.5f, 1})) break;
+  }
+  return {hidden, clearsLeftOut};
+}
+
+// GL cuts away what lies before the near plane or beyond the far one: an opaque quad over the whole view with a corner
+// there hides nothing of the translucent red quad under it and leaves no clear out, whole or under a limit, as one
+// that reaches behind the eye; within the depth range it hides the red quad and the clears.
+TEST(DrawPlanOnTheGpu, AQuadThatGlCutsAtTheNearOrTheFarPlaneHidesNothing) {
+  const RenderTexture planned(kView.width, kView.height);
+  const RenderTexture drawnWhole(kView.width, kView.height);
+  // Of each corner, z and w.
+  const struct {
+    const char* cover;
+    std::array<Vector2, 4> depths;
+    size_t hidden;
+  } cases[] = {
+      {"beyond the far plane", {{{1.5f, 1}, {1.5f, 1}, {1.5f, 1}, {1.5f, 1}}}, 0},
+      {"before the near plane", {{{-1.5f, 1}, {-1.5f, 1}, {-1.5f, 1}, {-1.5f, 1}}}, 0},
+      {"with a corner beyond the far plane", {{{0, 1}, {0, 1}, {3, 1}, {0, 1}}}, 0},
+      {"with a corner behind the eye", {{{0, 1}, {0, 1}, {0, 1}, {0, -1}}}, 0},
+      {"within the depth range", {{{0.99f, 1}, {-0.99f, 1}, {0, 1}, {0.5f, 1}}}, 1},
+  };
+  const std::array<Vector2, 4> places{Vector2(-1), Vector2(1, -1), Vector2(1), Vector2(-1, 1)};
+  const std::array<PixelRect, 2> limits{PixelRect{20, 20, 30, 30}, PixelRect{0, 0, 100, 100}};
+  for (const auto& each : cases) {
+    BatchList list;
+    AddQuad(list, {}, {10, 10, 80, 80}, {200, 0, 0, 200});
+    std::array<Vector4, 4> corners;
+    for (size_t corner = 0; corner < 4; ++corner) {
+      corners[corner] = Vector4(places[corner] * each.depths[corner].y, each.depths[corner]);
+    }
+    AddCorners(list, {}, corners);
+    const auto [hidden, clearsLeftOut] = ExpectDrawnAsWhole(list, kView, limits, planned, drawnWhole, each.cover);
+    EXPECT_EQ(hidden, each.hidden * 3) << each.cover;
+    EXPECT_EQ(clearsLeftOut, each.hidden * 2) << each.cover;
+  }
+}
+
+// Random lists, drawn as planned and drawn whole, show the same pixels to the bit: in viewports set anywhere in the
+// picture, whole and under many limits, some over the viewport's edges or outside it. Over translucent quads lie
+// opaque covers, square, turned and in perspective, bands that run over the view's edges, and tiles that hide together
+// what lies under them, some in clips, some with corners before the near plane or beyond the far one.
+TEST(DrawPlanOnTheGpu, RandomListsDrawnAsPlannedShowWhatTheyShowDrawnWhole) {
+  constexpr PixelRect kPicture{0, 0, 320, 320};
+  constexpr int kLists = 40;
+  constexpr int kLimits = 12;
+  const Texture green(Bitmap(16, 16, Color32{0, 200, 0, 255}));
+  Bitmap rimmed(32, 32);
+  rimmed.Paste(Bitmap(24, 24, Color32{20, 20, 220, 255}), 4, 4);
+  const Texture framed(rimmed);
+  const RenderTexture planned(kPicture.width, kPicture.height);
+  const RenderTexture drawnWhole(kPicture.width, kPicture.height);
+  std::mt19937 random(29);
+  const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  const auto whole = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto chance = [&](float share) { return uniform(0, 1) < share; };
+  // Most quads lie within the depth range; some wholly before the near plane or beyond the far one, some with a corner
+  // there, as z over w of each corner.
+  const auto depths = [&] {
+    std::array<float, 4> depth{};
+    for (float& each : depth) each = uniform(-0.99f, 0.99f);
+    const int kind = whole(0, 5);
+    if (kind == 0) depth.fill(chance(0.5f) ? 1.5f : -1.5f);
+    if (kind == 1) depth[static_cast<size_t>(whole(0, 3))] = chance(0.5f) ? uniform(1.01f, 4) : uniform(-4, -1.01f);
+    return depth;
+  };
+  const auto flat = [&](const std::array<Vector2, 4>& places) {
+    const std::array<float, 4> depth = depths();
+    std::array<Vector4, 4> corners;
+    for (size_t corner = 0; corner < 4; ++corner) corners[corner] = Vector4(places[corner], depth[corner], 1);
+    return corners;
+  };
+  const auto rectangle = [&](const Rect& box) {
+    return flat({box.min(), Vector2(box.max().x, box.y), box.max(), Vector2(box.x, box.max().y)});
+  };
+  const auto turned = [&](Vector2 centre, Vector2 half, float angle) {
+    const Vector2 along(std::cos(angle), std::sin(angle));
+    const Vector2 up(-along.y, along.x);
+    return flat({centre - along * half.x - up * half.y, centre + along * half.x - up * half.y,
+                 centre + along * half.x + up * half.y, centre - along * half.x + up * half.y});
+  };
+  // A rectangle of the world turned about the upright, as a camera with a field of view of 90 degrees, its near plane
+  // at 1 and its far one at 10, sees it from `distance` away: the nearest or farthest corners may lie beyond either.
+  const auto inPerspective = [&](Vector2 centre, Vector2 half, float angle, float distance) {
+    const Matrix4 projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 1.0f, 10.0f);
+    std::array<Vector4, 4> corners;
+    const std::array<Vector2, 4> sides{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)};
+    for (size_t corner = 0; corner < 4; ++corner) {
+      const Vector2 side = sides[corner] * half * distance;
+      const Vector3 world(centre.x * distance + side.x * std::cos(angle), centre.y * distance + side.y,
+                          distance + side.x * std::sin(angle));
+      corners[corner] = projection * Vector4(world, 1);
+    }
+    return corners;
+  };
+  // Each draw from `random` in its own statement, or in braces, which take them in order, so that a seed gives the same
+  // lists whatever order a compiler gives a call's arguments.
+  const auto place = [&] { return Vector2{uniform(-1.1f, 1.1f), uniform(-1.1f, 1.1f)}; };
+  const auto clipOf = [&] {
+    if (!chance(0.3f)) return kWholeView;
+    const Vector2 a{uniform(-1, 1), uniform(-1, 1)};
+    const Vector2 b{uniform(-1, 1), uniform(-1, 1)};
+    // Now and then at the view's own edges.
+    const Vector2 min = chance(0.3f) ? Vector2(-1) : glm::min(a, b);
+    const Vector2 max = chance(0.3f) ? Vector2(1) : glm::max(a, b);
+    return Rect::FromCorners(min, max);
+  };
+  const auto boxOf = [&](Vector2 least, Vector2 most) {
+    const Vector2 at = place();
+    return Rect::FromCorners(at, at + Vector2{uniform(least.x, most.x), uniform(least.y, most.y)});
+  };
+  const auto opaqueState = [&] {
+    const int kind = whole(0, 3);
+    const Texture* texture = kind == 1 ? &green : kind == 2 ? &framed : nullptr;
+    return DrawState{.texture = texture, .clip = clipOf()};
+  };
+  const auto translucent = [&](BatchList& list) {
+    const Color32 colour{static_cast<uint8_t>(whole(100, 255)), static_cast<uint8_t>(whole(0, 100)),
+                         static_cast<uint8_t>(whole(0, 100)), static_cast<uint8_t>(whole(60, 250))};
+    const DrawState state{.clip = clipOf()};
+    AddCorners(list, state, rectangle(boxOf(Vector2(0.05f), Vector2(1.2f))), colour);
+  };
+  size_t hidden = 0;
+  size_t clearsLeftOut = 0;
+  for (int round = 0; round < kLists; ++round) {
+    const PixelRect viewport{whole(0, 80), whole(0, 80), whole(120, 240), whole(120, 240)};
+    const Vector2 toPixels = Vector2(viewport.width, viewport.height) * 0.5f;
+    BatchList list;
+    for (int quad = whole(6, 14); quad-- > 0;) {
+      enum Kind { kTranslucent, kSquare, kTurned, kInPerspective, kBand, kTiles };
+      const auto kind = static_cast<Kind>(whole(kTranslucent, kTiles));
+      // Tiles lie over a translucent quad.
+      if (kind == kTranslucent || kind == kTiles) translucent(list);
+      if (kind == kTranslucent) continue;
+      const DrawState state = opaqueState();
+      const Color32 colour{static_cast<uint8_t>(whole(0, 255)), static_cast<uint8_t>(whole(0, 255)),
+                           static_cast<uint8_t>(whole(0, 255)), 255};
+      if (kind == kSquare) AddCorners(list, state, rectangle(boxOf(Vector2(0.3f), Vector2(2.2f))), colour);
+      if (kind == kTurned) {
+        const Vector2 centre = place() * 0.6f;
+        const Vector2 half{uniform(0.3f, 1.2f), uniform(0.3f, 1.2f)};
+        AddCorners(list, state, turned(centre, half, uniform(-1.5f, 1.5f)), colour);
+      }
+      if (kind == kInPerspective) {
+        const Vector2 centre = place() * 0.5f;
+        const Vector2 half{uniform(0.2f, 0.9f), uniform(0.2f, 0.9f)};
+        const float angle = uniform(-1.2f, 1.2f);
+        AddCorners(list, state, inPerspective(centre, half, angle, uniform(1.2f, 9.5f)), colour);
+      }
+      if (kind == kBand) {
+        // Across the view or up it, over its edges at both ends.
+        const float from = uniform(-1.2f, 0.8f);
+        const float to = from + uniform(0.2f, 0.8f);
+        const Rect band =
+            chance(0.5f) ? Rect::FromCorners({-1.3f, from}, {1.3f, to}) : Rect::FromCorners({from, -1.3f}, {to, 1.3f});
+        AddCorners(list, state, rectangle(band), colour);
+      }
+      if (kind == kTiles) {
+        // Of at least 1,024 pixels, side by side, each perhaps cut in depth.
+        const Vector2 side = glm::ceil(Vector2(33 + uniform(0, 8))) / toPixels;
+        const Vector2 from = place() - side;
+        const int count = whole(2, 4);
+        for (int tile = 0; tile < count * count; ++tile) {
+          const Vector2 at = from + side * Vector2(tile % count, tile / count);
+          AddCorners(list, state, rectangle(Rect::FromCorners(at, at + side)), colour);
+        }
+      }
+    }
+    std::vector<PixelRect> limits;
+    for (int limit = 0; limit < kLimits; ++limit) {
+      const int x = whole(-20, kPicture.width);
+      const int y = whole(-20, kPicture.height);
+      limits.push_back({x, y, whole(1, 160), whole(1, 160)});
+    }
+    // Each round starts from the same pixels in both, whatever the last left outside its viewport.
+    Gpu::Get().ClearAll({&planned}, Color::Clear());
+    Gpu::Get().ClearAll({&drawnWhole}, Color::Clear());
+    const auto [roundHidden, roundClears] =
+        ExpectDrawnAsWhole(list, viewport, limits, planned, drawnWhole, fmt::format("list {}", round));
+    hidden += roundHidden;
+    clearsLeftOut += roundClears;
+  }
+  EXPECT_GT(hidden, 0u);
+  EXPECT_GT(clearsLeftOut, 0u);
+}
+
 // A quad that `SamplesNoMipmap` says samples no mipmap of its picture shows, drawn with the mipmaps, what the picture
 // alone shows, square, turned, slanted or in perspective, and is opaque where the picture is opaque a texel beyond what
 // it shows: the plan leaves out what it hides. A little past half its size, the driver takes the mipmaps, and their

@@ -8,11 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/damage.h"
+#include "engine/render/draw_plan.h"
+#include "engine/render/quad_opacity.h"
 
 namespace jorvel {
 namespace {
 
 constexpr Vector2 kToPixels{50, 50};
+
+// A plan's questions about pixels, of lists without textures.
+struct NoAsking final : PixelAsking {
+  void BeforeAsking(const Texture&) override {}
+};
 
 // A picture's rectangle in the world, turned and moved at random, as a camera of a wide field of view sees it.
 std::array<ProjectedVertex, 4> SeenInPerspective(std::mt19937& random) {
@@ -138,6 +145,86 @@ TEST(ProjectedQuads, AQuadWhoseCornersHaveAWOfOneHasTheBoxOfItsCornersAsDivided)
       using Bits = std::array<uint32_t, 4>;
       EXPECT_EQ(std::bit_cast<Bits>(*box), std::bit_cast<Bits>(*divided)) << each.quad << ", round " << round;
     }
+  }
+}
+
+// GL cuts a quad at the near and the far planes, so one with a corner before the one or beyond the other paints only
+// part of what lies between its corners: like one that reaches behind the eye, it is opaque to nothing that asks, the
+// plan and its mask of small quads, the painter's covers and what they hide, within a view or from one above. Within
+// the depth range, to its very planes, it hides the quad under it from each of them.
+TEST(ProjectedQuads, AQuadThatGlCutsInDepthHidesNothingFromAnyone) {
+  constexpr PixelRect kViewport{0, 0, 100, 100};
+  // Of each corner, z and w.
+  const struct {
+    const char* quad;
+    std::array<Vector2, 4> depths;
+    bool hides;
+  } cases[] = {
+      {"within the depth range", {{{0, 1}, {0.99f, 1}, {-0.99f, 1}, {0.5f, 1}}}, true},
+      {"on the near and the far planes", {{{-1, 1}, {1, 1}, {1, 1}, {-1, 1}}}, true},
+      {"in perspective, within it", {{{1.9f, 2}, {-2, 2}, {0, 0.5f}, {0.5f, 1}}}, true},
+      {"beyond the far plane", {{{1.5f, 1}, {1.5f, 1}, {1.5f, 1}, {1.5f, 1}}}, false},
+      {"before the near plane", {{{-1.5f, 1}, {-1.5f, 1}, {-1.5f, 1}, {-1.5f, 1}}}, false},
+      {"with a corner beyond the far plane", {{{0, 1}, {0, 1}, {1.01f, 1}, {0, 1}}}, false},
+      {"in perspective, a corner before the near plane", {{{0, 2}, {-2.1f, 2}, {0, 0.5f}, {0, 1}}}, false},
+      {"with a corner behind the eye", {{{0, 1}, {0, 1}, {0, -1}, {0, 1}}}, false},
+  };
+  // A picture under most of the view, moved, and the quad over it.
+  const Rect cover = Rect::FromCorners(Vector2(-0.9f), Vector2(0.9f));
+  const Rect inside = Rect::FromCorners(Vector2(-0.5f), Vector2(0.5f));
+  const auto listOf = [&](const std::array<ProjectedVertex, 4>& quad, float pictureAt) {
+    BatchList list;
+    const std::array<Vector2, 4> places{Vector2(pictureAt, -0.6f), Vector2(pictureAt + 1, -0.6f),
+                                        Vector2(pictureAt + 1, 0.4f), Vector2(pictureAt, 0.4f)};
+    ProjectedVertex* picture = list.AddVertices(4);
+    for (size_t corner = 0; corner < 4; ++corner) {
+      picture[corner] = {.position = Vector4(places[corner], 0, 1), .color = {255, 0, 0, 200}};
+    }
+    list.Append({.firstVertex = 0, .vertexCount = 4, .min = places[0], .max = places[2], .tinted = true});
+    std::ranges::copy(quad, list.AddVertices(4));
+    list.Append({.firstVertex = 4, .vertexCount = 4, .min = cover.min(), .max = cover.max()});
+    return list;
+  };
+  for (const auto& each : cases) {
+    const std::array<Vector2, 4> places{cover.min(), Vector2(cover.max().x, cover.y), cover.max(),
+                                        Vector2(cover.x, cover.max().y)};
+    std::array<ProjectedVertex, 4> quad{};
+    for (size_t corner = 0; corner < 4; ++corner) {
+      const Vector2 depth = each.depths[corner];
+      quad[corner] = {.position = Vector4(places[corner] * depth.y, depth), .color = {255, 255, 255, 255}};
+    }
+    EXPECT_EQ(IsConvex(quad), each.hides) << each.quad;
+    EXPECT_EQ(SquareBoxOf(quad).has_value(), each.hides) << each.quad;
+    EXPECT_EQ(OpaqueBox({}, quad, kToPixels).has_value(), each.hides) << each.quad;
+    EXPECT_EQ(Hides({}, quad, inside, kToPixels), each.hides) << each.quad;
+    CoverMask mask;
+    mask.Reset({kViewport.width, kViewport.height});
+    mask.Add(quad, kWholeView, kToPixels);
+    EXPECT_EQ(mask.Hides(inside, kToPixels), each.hides) << each.quad;
+    // The plan leaves the picture out, and the clear of a limit inside the quad.
+    const BatchList before = listOf(quad, -0.7f);
+    const BatchList after = listOf(quad, -0.5f);
+    NoAsking asking;
+    DrawPlan plan;
+    plan.Make({.list = after, .viewport = kViewport, .limit = PixelRect{30, 30, 40, 40}, .clear = true}, asking);
+    EXPECT_EQ(plan.counts().hiddenQuads, each.hides ? 1u : 0u) << each.quad;
+    EXPECT_EQ(plan.clears(), !each.hides) << each.quad;
+    // The painter takes the picture moved as hidden, and the quad as a cover to a view under it.
+    PaintedList was;
+    PaintedList now;
+    was.Take(before);
+    now.Take(after);
+    EXPECT_EQ(now.MayHide(1).has_value(), each.hides) << each.quad;
+    std::vector<Rect> covers;
+    now.AddCovers(0.5f, kToPixels, covers);
+    EXPECT_EQ(covers.size(), each.hides ? 1u : 0u) << each.quad;
+    ChangeFinder finder;
+    std::vector<PixelRect> found;
+    finder.Find(was, now, kViewport, [&](const PixelRect& pixels) { found.push_back(pixels); });
+    const bool repaintsMiddle = std::ranges::any_of(found, [](const PixelRect& rect) {
+      return rect.x <= 50 && 50 < rect.x + rect.width && rect.y <= 45 && 45 < rect.y + rect.height;
+    });
+    EXPECT_EQ(repaintsMiddle, !each.hides) << each.quad;
   }
 }
 

@@ -2,23 +2,17 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/base/math.h"
+#include "engine/render/graphics_error.h"
 
 struct SDL_Window;
 
 namespace jorvel {
 
 class RendererThreads;
-
-// This machine cannot draw. The message is one line for the player.
-class GraphicsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class GlSurface {
  public:

@@ -227,10 +227,7 @@ void Gpu::SetScissor(const PixelRect& area) {
 
 void Gpu::SetClip(const Rect& clip, const PixelRect& viewport) {
   if (clip == kWholeView) return mLimit ? SetScissor(*mLimit) : glDisable(GL_SCISSOR_TEST);
-  const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
-  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
-  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
-  SetScissor({viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y});
+  SetScissor(ScissorOf(clip, viewport));
 }
 
 void Gpu::ClearColor(Color color, std::optional<PixelRect> area) {

@@ -1,5 +1,7 @@
-// The process's one GL context, and every call into it. Only the render folder and the benchmarks use this. Each call
-// that draws is given its pass, and asks nothing of the calls before it; what is known of a texture's pixels is the
+// The process's one GL context, and every call into it. Only the render folder, the tools (the driver's check of
+// repaints, the benchmarks) and the tests use this folder: the game draws through the render folder's own calls, and
+// catches what GL refuses as `GraphicsError` (graphics_error.h). Each call that draws is given its pass, and asks
+// nothing of the calls before it; what is known of a texture's pixels is the
 // texture's own (`PixelFacts`), and nothing here answers questions about them. What a draw leaves out, and how it
 // draws the rest, is its `DrawPlan`'s: the calls here only carry it out. gpu.cpp draws, clears, copies and reads, and
 // calls on gpu_uploads.cpp, which sends textures and readies them ahead, and both on gl_calls.h; gpu_opening.cpp opens

@@ -10,6 +10,8 @@
 namespace jorvel {
 namespace {
 
+// Each corner as projected: GL cuts what lies before the near plane or beyond the far one, as `LiesWhereDrawn`
+// (projected_quads.h) says, and nothing clamps depth.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec2 aUv;

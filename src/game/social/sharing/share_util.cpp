@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/gl/gl_surface.h"
+#include "engine/render/graphics_error.h"
 #include "engine/render/texture.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/native/qtx_binary_streams.h"

@@ -4,7 +4,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_surface.h"
+#include "engine/render/graphics_error.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "game/assets/res_manager.h"
