@@ -1,10 +1,12 @@
 #include "app/local_server.h"
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "engine/scene/time.h"
 #include "game/core/define/flags.h"
 #include "game/flow/title/server_data_notice.h"
+#include "game/flow/title/server_database_notices.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/player/installation_id.h"
@@ -16,6 +18,10 @@ namespace jorvel {
 namespace {
 
 using SharedClock = std::shared_ptr<std::atomic<int64_t>>;
+
+// Where the game sends its requests while the built-in server cannot start: a port of this machine's own that no
+// request reaches.
+constexpr std::string_view kNowhere = "http://127.0.0.1:9";
 
 int64_t WallClockSeconds() { return static_cast<int64_t>(Time::wallClock()); }
 
@@ -55,18 +61,30 @@ LocalServer::Early::Early() : mNow(std::make_shared<std::atomic<int64_t>>(WallCl
 }
 
 LocalServer::LocalServer() {
-  if (Early* early = Engine::Find<Early>(); early && early->mStarting.valid()) {
-    mNow = early->mNow;
-    mServer = early->mStarting.get();
-  } else {
-    mNow = std::make_shared<std::atomic<int64_t>>(WallClockSeconds());
-    mServer = std::make_unique<server::Server>(MakeOptions(mNow));
+  ServerDatabaseNotices::ClearUnusable();
+  try {
+    if (Early* early = Engine::Find<Early>(); early && early->mStarting.valid()) {
+      mNow = early->mNow;
+      mServer = early->mStarting.get();
+    } else {
+      mNow = std::make_shared<std::atomic<int64_t>>(WallClockSeconds());
+      mServer = std::make_unique<server::Server>(MakeOptions(mNow));
+    }
+  } catch (const server::UnusableDatabaseError& error) {
+    // The game plays offline, and the title says where and why.
+    Log::Warning("The built-in server cannot start, and the game plays offline: {}", error.what());
+    ServerDatabaseNotices::MarkUnusable(error.place(), error.reason());
   }
-  Settings::Current().serverUrl = mServer->url();
-  if (!mServer->damagedCopy().empty()) ServerDataNotice::Mark();
+  Settings::Current().serverUrl = mServer ? mServer->url() : std::string(kNowhere);
+  if (mServer && !mServer->damagedCopy().empty()) ServerDataNotice::Mark();
+  if (mServer && mServer->madeBesideNewer()) ServerDatabaseNotices::MarkNewer();
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();
+    // As a server that is not there: nothing answers, and nothing is sent.
+    if (!self->mServer) {
+      return request.url.starts_with(kNowhere) ? HttpFault{.outcome = HttpOutcome::Error} : HttpFault();
+    }
     // A request may leave between frames, as it does when the window is restored.
     self->ShareClock();
     return self->mServer->FaultFor(request);

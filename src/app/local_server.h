@@ -27,10 +27,13 @@ class LocalServer : public System {
   };
 
   // `Engine::Get` takes the server that `Early` began, waiting until it is ready, or starts one; either way it is the
-  // settings' server from then on. That throws, with one line, when it cannot start.
+  // settings' server from then on. That throws, with one line, when it cannot start; but when nothing can be written
+  // where its database lies, the game plays offline, and the title tells the player.
   LocalServer();
   ~LocalServer() override;
 
+  // Whether the server started. Only then is there a `server`.
+  bool serves() const { return mServer != nullptr; }
   server::Server& server() { return *mServer; }
 
   void Run(Phase phase) override;

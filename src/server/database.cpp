@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "engine/base/files.h"
 #include "server/schema.h"
@@ -20,6 +19,7 @@ namespace fs = std::filesystem;
 constexpr int kBusyMilliseconds = 2000;
 // Of an extended result code.
 constexpr int kPrimaryCode = 0xFF;
+constexpr std::array<std::string_view, 3> kLogs = {"-wal", "-shm", "-journal"};
 
 int Bind(sqlite3_stmt* statement, int index, const Value& value) {
   if (value.IsNull()) return sqlite3_bind_null(statement, index);
@@ -55,7 +55,46 @@ void Flush(const fs::path& path, int flags) {
   const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
   const bool flushed = descriptor >= 0 && ::fsync(descriptor) == 0;
   if (descriptor >= 0) ::close(descriptor);
-  if (!flushed) throw DatabaseError(fmt::format("cannot flush {}: {}", path.string(), std::strerror(errno)));
+  if (!flushed) {
+    const std::error_code cause(errno, std::generic_category());
+    throw DatabaseError(fmt::format("cannot flush {}: {}", path.string(), cause.message()), cause);
+  }
+}
+
+// The logs that lie beside the file.
+std::vector<fs::path> LogsBeside(const fs::path& file) {
+  std::vector<fs::path> logs;
+  for (const std::string_view log : kLogs) {
+    std::error_code error;
+    if (fs::exists(fs::path(file) += log, error)) logs.push_back(fs::path(file) += log);
+  }
+  return logs;
+}
+
+// A log that the checks began belongs to no file that was there before.
+void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& logsBefore) {
+  for (const fs::path& log : LogsBeside(file)) {
+    std::error_code unremoved;
+    if (!std::ranges::count(logsBefore, log)) fs::remove(log, unremoved);
+  }
+}
+
+// The same failure, of the same kind, in words that name the file.
+[[noreturn]] void ThrowNamingFile(const DatabaseError& error, const fs::path& file, bool existed) {
+  const std::string name = file.string();
+  const std::string what = error.what();
+  if (!existed) throw DatabaseError(fmt::format("cannot make the database {}: {}", name, what), error.cause());
+  if (dynamic_cast<const DamagedDatabaseError*>(&error)) {
+    throw DamagedDatabaseError(fmt::format("the database {} is damaged or unreadable ({})", name, what));
+  }
+  if (dynamic_cast<const NewerDatabaseError*>(&error)) {
+    throw NewerDatabaseError(fmt::format("the database {} is from a newer version of the server: {}", name, what));
+  }
+  if (dynamic_cast<const BlockedDatabaseError*>(&error)) {
+    throw BlockedDatabaseError(fmt::format("the database {} cannot be opened for writing: {}", name, what),
+                               error.cause());
+  }
+  throw DatabaseError(fmt::format("cannot open the database {}: {}", name, what), error.cause());
 }
 
 }  // namespace
@@ -67,32 +106,33 @@ Database::Database(const fs::path& file, Access access) : mAccess(access) {
     return;
   }
   const bool exists = fs::exists(file);
+  const std::vector<fs::path> logsBefore = LogsBeside(file);
   try {
+    if (exists && !fs::is_regular_file(file)) {
+      throw BlockedDatabaseError(fs::is_directory(file) ? "a folder stands in its place" : "it is not a file",
+                                 std::make_error_code(std::errc::is_a_directory));
+    }
     if (!exists) Create(file);
     Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Until the file has passed its checks, closing it leaves its log as it was: a log of another file's, or one that a
     // damaged file was read with, is kept aside with it unmerged.
     SetMergeOnClose(false);
     CheckIntegrity();
-    Upgrade();
     CheckVersion();
+    CheckWritable(file);
+    Upgrade();
     SetMergeOnClose(true);
   } catch (const DatabaseError& error) {
-    if (!exists) throw DatabaseError(fmt::format("cannot make the database {}: {}", file.string(), error.what()));
-    if (!dynamic_cast<const DamagedDatabaseError*>(&error)) {
-      throw DatabaseError(fmt::format("cannot open the database {}: {}", file.string(), error.what()));
-    }
-    throw DamagedDatabaseError(
-        fmt::format("the database {} is damaged or unreadable ({}); put back a copy, or move it away to start anew",
-                    file.string(), error.what()));
+    Abandon();
+    RemoveLogsBegunSince(file, logsBefore);
+    ThrowNamingFile(error, file, exists);
   }
-  // After the check, which leaves a damaged file as it was. A commit then waits for the disk once, for its log, and
-  // readers go on beside the writer.
+  // After the checks, which leave the file as it was. A commit then waits for the disk once, for its log, and readers
+  // go on beside the writer.
   RunScript("PRAGMA journal_mode = WAL");
 }
 
 fs::path Database::SetAside(const fs::path& file) {
-  constexpr std::array<std::string_view, 3> kLogs = {"-wal", "-shm", "-journal"};
   const auto withLog = [](const fs::path& path, std::string_view log) { return fs::path(path) += log; };
   const auto taken = [&](const fs::path& name) {
     return fs::exists(name) ||
@@ -109,8 +149,8 @@ fs::path Database::SetAside(const fs::path& file) {
     }
     fs::rename(file, kept);
   } catch (const fs::filesystem_error& error) {
-    throw DatabaseError(
-        fmt::format("cannot set the damaged database {} aside: {}", file.string(), error.code().message()));
+    throw DatabaseError(fmt::format("cannot set the database {} aside: {}", file.string(), error.code().message()),
+                        error.code());
   }
   Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
   return kept;
@@ -131,20 +171,23 @@ void Database::Open(const fs::path& file, int flags) {
 // the disk once, before its rename, and once more for the rename.
 void Database::Create(const fs::path& file) {
   const std::string draft = file.string() + ".new";
-  fs::create_directories(file.parent_path());
-  // The logs of a file that is gone belong to no file now.
-  for (const std::string& leftover :
-       {draft, draft + "-journal", file.string() + "-journal", file.string() + "-wal", file.string() + "-shm"}) {
-    fs::remove(leftover);
+  try {
+    fs::create_directories(file.parent_path());
+    // The logs of a file that is gone belong to no file now.
+    for (const std::string& leftover :
+         {draft, draft + "-journal", file.string() + "-journal", file.string() + "-wal", file.string() + "-shm"}) {
+      fs::remove(leftover);
+    }
+    Open(draft, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
+    RunScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+    RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion).c_str());
+    Abandon();
+    Flush(draft, O_RDONLY);
+    fs::rename(draft, file);
+  } catch (const fs::filesystem_error& error) {
+    throw DatabaseError(error.code().message(), error.code());
   }
-  Open(draft, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
-  RunScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
-  RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion).c_str());
-  mStatements.clear();
-  mConnection.reset();
-  Flush(draft, O_RDONLY);
-  fs::rename(draft, file);
   Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
 }
 
@@ -160,10 +203,24 @@ void Database::CheckIntegrity() {
   if (found != "ok") throw DamagedDatabaseError(fmt::format("its integrity check failed: {}", Unbroken(found)));
 }
 
+// Before the upgrade, which would take an older file's tables as its own.
 void Database::CheckVersion() {
   const int64_t version = Scalar("PRAGMA user_version").AsInt64();
-  if (version > kSchemaVersion) throw DamagedDatabaseError("it is from a newer server");
-  if (version != kSchemaVersion) throw DamagedDatabaseError("it lacks this server's tables");
+  if (version > kSchemaVersion) {
+    throw NewerDatabaseError(
+        fmt::format("its tables are of version {}, and this server knows those up to {}", version, kSchemaVersion));
+  }
+  if (version < 1) throw DamagedDatabaseError("it lacks this server's tables");
+}
+
+// SQLite opens a file that it may not write for reading alone, and says so only at the first change; the system says
+// why.
+void Database::CheckWritable(const fs::path& file) {
+  if (sqlite3_db_readonly(mConnection.get(), "main") != 1) return;
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  const std::error_code cause(descriptor < 0 ? errno : EACCES, std::generic_category());
+  if (descriptor >= 0) ::close(descriptor);
+  throw BlockedDatabaseError(cause.message(), cause);
 }
 
 void Database::SetMergeOnClose(bool merge) {
@@ -175,12 +232,22 @@ void Database::RunScript(const char* script) {
 }
 
 void Database::Fail() const {
-  const char* message = sqlite3_errmsg(mConnection.get());
+  const std::string message = sqlite3_errmsg(mConnection.get());
   const int code = sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode;
-  if (code == SQLITE_FULL) throw DiskFullError(message);
-  if (code == SQLITE_READONLY) throw ReadOnlyError(message);
-  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabaseError(message);
-  throw DatabaseError(message);
+  const int systemError = sqlite3_system_errno(mConnection.get());
+  const std::error_code cause = systemError != 0      ? std::error_code(systemError, std::generic_category())
+                                : code == SQLITE_FULL ? std::make_error_code(std::errc::no_space_on_device)
+                                                      : std::error_code();
+  if (code == SQLITE_FULL) throw DiskFullError(message, cause);
+  if (code == SQLITE_READONLY) throw ReadOnlyError(message, cause);
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabaseError(message, cause);
+  if (code == SQLITE_CANTOPEN || code == SQLITE_PERM) throw BlockedDatabaseError(message, cause);
+  throw DatabaseError(message, cause);
+}
+
+void Database::Abandon() {
+  mStatements.clear();
+  mConnection.reset();
 }
 
 std::vector<Value> Database::Rows(Sql sql, Parameters parameters) {

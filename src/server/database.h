@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include "engine/codec/record.h"
 
@@ -14,7 +15,15 @@ namespace jorvel::server {
 
 class DatabaseError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DatabaseError(const std::string& message, std::error_code cause = {})
+      : std::runtime_error(message), mCause(cause) {}
+
+  // What the system said when one of its calls failed, as a folder that may not be written or a full disk does; empty
+  // when none did.
+  std::error_code cause() const { return mCause; }
+
+ private:
+  std::error_code mCause;
 };
 
 // The disk has no room for what a transaction writes. The transaction is undone, and the file is as it was.
@@ -26,6 +35,20 @@ class DiskFullError : public DatabaseError {
 // The file is of no use to this server: it is no database, it is cut short or scribbled over, it fails its integrity
 // check, or it lacks this server's tables. It was left as it was.
 class DamagedDatabaseError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// The file is a sound database of a newer version of the server, whose tables this one does not know. It was left as
+// it was, for that version to use again.
+class NewerDatabaseError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// The file cannot be opened for writing, though it may be sound: something else stands in its place, as a folder does,
+// or the system refuses to write it. It was left as it was.
+class BlockedDatabaseError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
 };
@@ -51,9 +74,10 @@ class Database {
 
   enum class Access { Writes, Reads };
 
-  // A writing connection makes the file when there is none; one that is there but damaged is never replaced: it throws
-  // DamagedDatabaseError, and the file and its logs are as they were. A reading connection needs the file that a
-  // writing one has opened, and any statement that would change it throws ReadOnlyError.
+  // A writing connection makes the file when there is none; one that is there but damaged, newer or blocked is never
+  // replaced: it throws DamagedDatabaseError, NewerDatabaseError or BlockedDatabaseError, and the file and its logs are
+  // as they were, with no log beside it that it did not have. A reading connection needs the file that a writing one
+  // has opened, and any statement that would change it throws ReadOnlyError.
   explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
 
   // Moves a file that no connection holds aside, with its logs, to a name beside it that no earlier copy has taken
@@ -91,13 +115,17 @@ class Database {
   void Create(const std::filesystem::path& file);
   // Brings the tables of a file from an older version of the server up to date.
   void Upgrade();
-  // Both read only: the first looks at every page, the second that the tables are this server's.
+  // All read only: the first looks at every page, the others that the tables are this server's and that the file can
+  // be written.
   void CheckIntegrity();
   void CheckVersion();
+  void CheckWritable(const std::filesystem::path& file);
   // Whether the last connection to close folds the log into the file.
   void SetMergeOnClose(bool merge);
   void RunScript(const char* script);
   [[noreturn]] void Fail() const;
+  // Closes the connection, so that the file is left as the constructor found it.
+  void Abandon();
 
   Access mAccess = Access::Writes;
   std::shared_ptr<sqlite3> mConnection;

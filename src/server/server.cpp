@@ -6,19 +6,24 @@
 #include <mutex>
 #include <random>
 
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "server/accounts.h"
 #include "server/http_front.h"
+#include "server/schema.h"
 
 namespace jorvel::server {
 
 struct Server::State {
-  explicit State(const Options& options) : service(options), front(options, service) {}
+  State(const Options& options, std::filesystem::path file)
+      : service(options, std::move(file)), front(options, service) {}
 
   Service service;
   HttpFront front;
   std::filesystem::path damagedCopy;
+  std::filesystem::path newerDatabase;
+  bool madeBesideNewer = false;
   std::mutex mutex;
   // Seeded again whenever the random failures change.
   std::mt19937 random{1};
@@ -80,19 +85,130 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+UnusableDatabaseError::UnusableDatabaseError(std::filesystem::path place, std::error_code reason)
+    : std::runtime_error(fmt::format("nothing can be written where the server's database lies, at {}: {}",
+                                     place.string(), reason.message())),
+      mPlace(std::move(place)),
+      mReason(reason) {}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the server keeps a database of its own beside one of a newer version's, which is left for that version.
+fs::path BesideNewer(const fs::path& folder) { return folder / fmt::format("server.v{}.sqlite3", kSchemaVersion); }
+
+// Why no file can be made and written in the folder, if none can. A full disk can take one: the server serves on it,
+// refusing what needs room until there is some.
+std::error_code WriteRefusal(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return error;
+  const fs::path probe = folder / ".writable";
+  fs::remove(probe, error);
+  error = AppendFile(probe, AsBytes("1"));
+  std::error_code unremoved;
+  fs::remove(probe, unremoved);
+  const std::error_condition cause = error.default_error_condition();
+  if (cause == std::errc::no_space_on_device || cause == std::error_condition(EDQUOT, std::generic_category())) {
+    return {};
+  }
+  return error;
+}
+
+// The folder of an operator's database, which is the operator's to put right.
+void CheckFolder(const fs::path& folder) {
+  std::error_code error;
+  if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+    throw std::runtime_error(fmt::format("{} is not a folder", folder.string()));
+  }
+  if (const std::error_code refusal = WriteRefusal(folder)) {
+    throw std::runtime_error(fmt::format("cannot write to {}: {}", folder.string(), refusal.message()));
+  }
+}
+
+// What the system said, or an input or output error when it said nothing.
+std::error_code CauseOf(const DatabaseError& error) {
+  return error.cause() ? error.cause() : std::make_error_code(std::errc::io_error);
+}
+
+// Sets aside what stands in the way of the player's own database, or says that nothing there can be written.
+fs::path SetAsideOrGiveUp(const fs::path& file) {
+  try {
+    return Database::SetAside(file);
+  } catch (const DatabaseError& error) {
+    throw UnusableDatabaseError(file, CauseOf(error));
+  }
+}
+
+// The folder of the player's own database, with a file that stood in its place set aside: its copy, if it had one.
+fs::path ClearFolder(const fs::path& folder) {
+  fs::path kept;
+  std::error_code error;
+  if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+    kept = SetAsideOrGiveUp(folder);
+    Log::Warning("A file stood where the server's database should be, and is kept as {}; a new one is made",
+                 kept.string());
+  }
+  if (const std::error_code refusal = WriteRefusal(folder)) throw UnusableDatabaseError(folder, refusal);
+  return kept;
+}
+
+}  // namespace
+
 Server::Server(Options options) : mState(Start(options)) {}
 
 std::unique_ptr<Server::State> Server::Start(const Options& options) {
+  return options.setsDamagedDatabaseAside ? StartOnThePlayersOwn(options) : StartOnTheOperatorsOwn(options);
+}
+
+std::unique_ptr<Server::State> Server::StartOnTheOperatorsOwn(const Options& options) {
+  CheckFolder(options.dataFolder);
   try {
-    return std::make_unique<State>(options);
+    return std::make_unique<State>(options, options.dataFolder / kDatabaseFile);
   } catch (const DamagedDatabaseError& damage) {
-    if (!options.setsDamagedDatabaseAside) throw;
-    const std::filesystem::path kept = Database::SetAside(options.dataFolder / kDatabaseFile);
-    Log::Warning("The server's database was damaged and is kept as {}; a new one is made: {}", kept.string(),
-                 damage.what());
-    auto state = std::make_unique<State>(options);
-    state->damagedCopy = kept;
-    return state;
+    throw DamagedDatabaseError(fmt::format("{}; put back a copy, or move it away to start anew", damage.what()));
+  } catch (const NewerDatabaseError& newer) {
+    throw NewerDatabaseError(fmt::format("{}; serve it with that version", newer.what()));
+  }
+}
+
+std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& options) {
+  const fs::path folder = options.dataFolder;
+  fs::path damagedCopy = ClearFolder(folder);
+  fs::path file = folder / kDatabaseFile;
+  fs::path newer;
+  bool madeBesideNewer = false;
+  // A file made anew is neither damaged nor blocked; should one be all the same, the start gives up.
+  for (int setAside = 0;; ++setAside) {
+    try {
+      auto state = std::make_unique<State>(options, file);
+      state->damagedCopy = damagedCopy;
+      state->newerDatabase = newer;
+      state->madeBesideNewer = madeBesideNewer;
+      return state;
+    } catch (const NewerDatabaseError& found) {
+      if (!newer.empty()) throw UnusableDatabaseError(file, std::make_error_code(std::errc::file_exists));
+      newer = std::exchange(file, BesideNewer(folder));
+      std::error_code unknown;
+      madeBesideNewer = !fs::exists(file, unknown);
+      Log::Warning(
+          "The server's database is left as it is for the newer version that wrote it, and this one keeps "
+          "its own as {}: {}",
+          file.string(), found.what());
+    } catch (const DamagedDatabaseError& damage) {
+      if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(damage));
+      damagedCopy = SetAsideOrGiveUp(file);
+      Log::Warning("The server's database was damaged and is kept as {}, and a new one is made: {}",
+                   damagedCopy.string(), damage.what());
+    } catch (const BlockedDatabaseError& blocked) {
+      if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(blocked));
+      damagedCopy = SetAsideOrGiveUp(file);
+      Log::Warning("The server's database could not be opened for writing, and is kept as {}; a new one is made: {}",
+                   damagedCopy.string(), blocked.what());
+    } catch (const DatabaseError& failure) {
+      throw UnusableDatabaseError(file, CauseOf(failure));
+    }
   }
 }
 
@@ -101,6 +217,10 @@ Server::~Server() = default;
 const std::string& Server::url() const { return mState->front.url(); }
 
 const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
+
+const std::filesystem::path& Server::newerDatabase() const { return mState->newerDatabase; }
+
+bool Server::madeBesideNewer() const { return mState->madeBesideNewer; }
 
 Switches Server::switches() const { return mState->service.switches(); }
 

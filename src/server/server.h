@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace jorvel {
@@ -42,8 +44,10 @@ struct Options {
   std::optional<uint32_t> seed;
   // Made at the start, acknowledged, so that its next login does not wipe the save; unless any of its ids is known.
   std::optional<FormerAccount> formerAccount;
-  // For a database that is the player's own, as the built-in server's is: one that is damaged is set aside with its
-  // logs and a new one made, into which `formerAccount` brings the player back. Otherwise the start refuses it.
+  // For a database that is the player's own, as the built-in server's is: one that is damaged, or that cannot be
+  // opened for writing, and a file in the place of the folder, are set aside and a new one made, into which
+  // `formerAccount` brings the player back; one of a newer version is left as it is for that version, and the server
+  // keeps one of its own beside it. Otherwise the start refuses each of them.
   bool setsDamagedDatabaseAside = false;
 
   // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
@@ -102,6 +106,20 @@ struct LoggedAction {
   std::string body;
 };
 
+// The player's own database, or its folder, can be neither used nor set aside: nothing can be written where it lies.
+class UnusableDatabaseError : public std::runtime_error {
+ public:
+  UnusableDatabaseError(std::filesystem::path place, std::error_code reason);
+
+  // The file or folder that the system refused, and what it said.
+  const std::filesystem::path& place() const { return mPlace; }
+  std::error_code reason() const { return mReason; }
+
+ private:
+  std::filesystem::path mPlace;
+  std::error_code mReason;
+};
+
 // Raises this process's limit of open files to the most that the system allows it: each connection is one.
 void RaiseOpenFileLimit();
 
@@ -109,8 +127,9 @@ class Server {
  public:
   static constexpr std::string_view kDatabaseFile = "server.sqlite3";
 
-  // Throws std::runtime_error, with one clear line, when the database is damaged (unless the options set it aside) or
-  // cannot be opened, the content is missing or the address cannot be served.
+  // Throws std::runtime_error, with one clear line, when the database or its folder cannot be used (unless the options
+  // set it aside, when it throws UnusableDatabaseError only if it can set nothing aside), the content is missing or the
+  // address cannot be served.
   explicit Server(Options options);
   ~Server();
   Server(const Server&) = delete;
@@ -120,6 +139,10 @@ class Server {
   const std::string& url() const;
   // Where the start set a damaged database aside; empty when it found none.
   const std::filesystem::path& damagedCopy() const;
+  // The database of a newer version that the start left as it is; empty when it found none. The server then keeps its
+  // own beside it, which this start made when `madeBesideNewer`.
+  const std::filesystem::path& newerDatabase() const;
+  bool madeBesideNewer() const;
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);
@@ -149,6 +172,8 @@ class Server {
  private:
   struct State;
   static std::unique_ptr<State> Start(const Options& options);
+  static std::unique_ptr<State> StartOnTheOperatorsOwn(const Options& options);
+  static std::unique_ptr<State> StartOnThePlayersOwn(const Options& options);
 
   std::unique_ptr<State> mState;
 };

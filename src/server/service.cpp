@@ -89,11 +89,11 @@ struct Service::Found {
   std::vector<std::string> arguments;
 };
 
-Service::Service(const Options& options)
+Service::Service(const Options& options, std::filesystem::path file)
     : mClock(options.clock ? options.clock : SystemClock),
       mSeed(options.seed ? *options.seed : std::random_device()()),
       mRoutes(AllRoutes()),
-      mFile(options.dataFolder / Server::kDatabaseFile),
+      mFile(file.empty() ? options.dataFolder / Server::kDatabaseFile : std::move(file)),
       mContent(std::make_shared<const Content>(Content::Load(options.contentFolder))),
       mWriter(mFile) {
   // So that giving one back, as a read ends however it ends, cannot fail.

@@ -29,7 +29,8 @@ class Service {
   // What they hold open: each its own handle on the database and on its log. The log's index is one for the process.
   static constexpr size_t kMostReaderFiles = kMostReaders * 2;
 
-  explicit Service(const Options& options);
+  // Serves from `file`, a database in the options' folder: by default, the one of the server's own name.
+  explicit Service(const Options& options, std::filesystem::path file = {});
 
   Reply Answer(const Request& request);
   Reply Refuse(const Refusal& refusal) const;

@@ -27,6 +27,9 @@ std::string RandomBytes(size_t count) {
   return bytes;
 }
 
+// A well-formed installation id, such as a file copied from another installation holds.
+constexpr std::string_view kForeignId = "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90";
+
 std::string TextOf(const fs::path& file) { return std::string(AsText(ReadFile(file).value_or(Bytes()))); }
 
 class KeptFilesTest : public LaunchTest {
@@ -47,7 +50,8 @@ class KeptFilesTest : public LaunchTest {
     ASSERT_FALSE(ReplaceFile(InData(kServicesFile), AsBytes(profile)));
   }
 
-  void ExpectSamePlayer() {
+  // The achievements too, unless the damage left none of them to be told; they are then in the copy alone.
+  void ExpectSamePlayer(bool withAchievements = true) {
     EXPECT_EQ(player().FriendCode, mFriendCode);
     EXPECT_EQ(player().SupportID, mSupportId);
     EXPECT_EQ(player().UserName, "Ayu");
@@ -55,7 +59,7 @@ class KeptFilesTest : public LaunchTest {
     EXPECT_EQ(Device::Current().GetId(Device::Id::Installation), mInstallation);
     const GameServices services(InData(kServicesFile));
     EXPECT_EQ(services.PlayerId(), "local-" + mInstallation);
-    EXPECT_TRUE(services.IsUnlocked("stage_won"));
+    EXPECT_EQ(services.IsUnlocked("stage_won"), withAchievements);
   }
 
   static constexpr const char* kServicesFile = "Device/game_services.txt";
@@ -73,12 +77,16 @@ TEST_F(KeptFilesTest, NoDamagedFileStopsTheGameOrLosesThePlayer) {
     // Where its bytes are kept, when it held something of the player's.
     std::string_view keptAs;
     std::string_view warning;
+    // What it holds in place of its own bytes damaged, when that is something else's.
+    std::string_view instead = "";
   } cases[] = {
       {"preferences.json", std::nullopt, "preferences.json.damaged", "The preferences cannot be read"},
       {"preferences.json", 5, "preferences.json.damaged", "The preferences cannot be read"},
       {"Device/Installation", std::nullopt, "Device/Installation.damaged", "holds no id"},
       {"Device/Installation", 20, "Device/Installation.damaged", "holds no id"},
+      {"Device/Installation", std::nullopt, "Device/Installation.replaced", "held another id", kForeignId},
       {kServicesFile, 60, "Device/game_services.txt.damaged", "The game services' file"},
+      {kServicesFile, std::nullopt, "Device/game_services.txt.damaged", "The game services' file"},
       {"aa/catalog.bytes", std::nullopt, "", "is missing or damaged"},
       {"aa/catalog.bytes", 100, "", "is missing or damaged"},
       {"aa/downloaded.scsv", std::nullopt, "", ""},
@@ -88,11 +96,16 @@ TEST_F(KeptFilesTest, NoDamagedFileStopsTheGameOrLosesThePlayer) {
       {"Server/server.sqlite3", 4096, "Server/server.damaged-2.sqlite3", "The server's database was damaged"},
   };
   MakePlayer();
-  for (const auto& [file, cutTo, keptAs, warning] : cases) {
-    SCOPED_TRACE(fmt::format("{} {}", file, cutTo ? fmt::format("cut to {} bytes", *cutTo) : "of random bytes"));
+  for (const auto& [file, cutTo, keptAs, warning, instead] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", file,
+                             !instead.empty() ? fmt::format("holding {}", instead)
+                             : cutTo          ? fmt::format("cut to {} bytes", *cutTo)
+                                              : "of random bytes"));
     const std::string sound = TextOf(InData(file));
     ASSERT_FALSE(sound.empty());
-    const std::string damaged = cutTo ? sound.substr(0, *cutTo) : RandomBytes(sound.size());
+    const std::string damaged = !instead.empty() ? std::string(instead)
+                                : cutTo          ? sound.substr(0, *cutTo)
+                                                 : RandomBytes(sound.size());
     if (!warning.empty()) ExpectLoggedWarning(std::string(warning));
     Launch([&] {
       ASSERT_FALSE(ReplaceFile(InData(file), AsBytes(damaged)));
@@ -105,9 +118,37 @@ TEST_F(KeptFilesTest, NoDamagedFileStopsTheGameOrLosesThePlayer) {
       Play("until text Server data made anew\ntap BtnOK");
       Until([] { return states().CurrentState == StateType::Title && !GameMain::Instance().OfflineMode; });
     }
-    ExpectSamePlayer();
-    if (!keptAs.empty()) EXPECT_EQ(TextOf(InData(keptAs)), damaged);
+    const bool achievementsTold = file != kServicesFile || cutTo;
+    ExpectSamePlayer(achievementsTold);
+    if (!keptAs.empty()) {
+      EXPECT_EQ(TextOf(InData(keptAs)), damaged);
+      // Nor is it left in its place, to be found damaged again at every launch.
+      EXPECT_NE(TextOf(InData(file)), damaged);
+    }
+    // The next cases start from the whole profile again.
+    if (!achievementsTold) ASSERT_FALSE(ReplaceFile(InData(kServicesFile), AsBytes(sound)));
   }
+}
+
+// A database that the built-in server can neither use nor set aside, nothing being writable where it lies, does not
+// stop the game either: the title says where and why, the player plays on offline, and the next launch that can write
+// there is online again.
+TEST_F(KeptFilesTest, AServerDatabaseThatNothingCanWriteIsToldAndTheGamePlaysOffline) {
+  MakePlayer();
+  ExpectLoggedWarning("The built-in server cannot start");
+  Launch([] { SimulateDiskFailure(std::make_error_code(std::errc::read_only_file_system)); });
+  SimulateDiskFailure({});
+  EXPECT_EQ(FirstState(), StateType::Title);
+  Play(fmt::format("until text Can't use the server data\nuntil text {}\nuntil text its disk is read-only\ntap BtnOK",
+                   InData("Server").string()));
+  Play("until popup OfflineWarningPopup");
+  EXPECT_TRUE(GameMain::Instance().OfflineMode);
+  ExpectSamePlayer();
+
+  Launch();
+  EXPECT_EQ(FirstState(), StateType::City);
+  EXPECT_FALSE(GameMain::Instance().OfflineMode);
+  ExpectSamePlayer();
 }
 
 }  // namespace

@@ -296,8 +296,10 @@ TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
     const std::filesystem::path copy = mServer->damagedCopy();
     EXPECT_TRUE(kept.insert(copy).second) << copy;
     EXPECT_TRUE(ReadFile(copy) == ToBytes(damage.file));
-    // A log that the check began is empty.
-    EXPECT_EQ(AsText(ReadFile(LogOf(copy)).value_or(Bytes())), damage.log.value_or(""));
+    // With its own log, and none that the check began.
+    EXPECT_EQ(std::filesystem::exists(LogOf(copy)), damage.log.has_value());
+    if (damage.log) EXPECT_TRUE(ReadFile(LogOf(copy)) == ToBytes(*damage.log));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy) += "-shm"));
 
     Caller player{mServer->url(), mPlayer.installation};
     const Answer login = player.Login();
@@ -308,6 +310,8 @@ TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
   }
   EXPECT_THAT(kept, Contains(mFolder / "data" / "server.damaged.sqlite3"));
   EXPECT_THAT(kept, Contains(mFolder / "data" / "server.damaged-7.sqlite3"));
+  // The log says what was done, and asks nothing more of the player.
+  EXPECT_EQ(CountLogged(Log::Level::Warning, "move it away"), 0);
 
   Start();
   EXPECT_TRUE(mServer->damagedCopy().empty());

@@ -2,6 +2,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/text/format.h"
+#include "game/flow/disk_refusal.h"
 #include "game/flow/game_state_manager.h"
 #include "game/save/files/save_writer.h"
 #include "game/ui/popups/common_popup.h"
@@ -16,18 +17,13 @@ constexpr double kPatienceSeconds = SaveWriter::kRetrySeconds + 1;
 // The player is told what the disk said, as far as the player can do something about it: the save's folder stands
 // on the disk that is full, or on one that may not be written, or a file has taken its place.
 std::string BodyFor(std::error_code failure, const std::filesystem::path& refusedFile) {
-  const std::error_condition cause = failure.default_error_condition();
   const std::string folder = refusedFile.parent_path().string();
-  const auto is = [&](std::errc reason) { return cause == std::make_error_condition(reason); };
-  if (is(std::errc::no_space_on_device) || cause == std::error_condition(EDQUOT, std::generic_category())) {
-    return LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY");
-  }
-  if (is(std::errc::permission_denied) || is(std::errc::operation_not_permitted) ||
-      is(std::errc::read_only_file_system)) {
-    return Format(LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY_LOCKED"), folder);
-  }
-  if (is(std::errc::not_a_directory) || is(std::errc::is_a_directory)) {
-    return Format(LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY_NOT_FOLDER"), folder);
+  switch (RefusalOf(failure)) {
+    case DiskRefusal::NoRoom: return LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY");
+    case DiskRefusal::Locked: return Format(LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY_LOCKED"), folder);
+    case DiskRefusal::NotFolder:
+      return Format(LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY_NOT_FOLDER"), folder);
+    case DiskRefusal::Other: break;
   }
   return Format(LocalizeManager::GetWording("SYSTEM_SAVE_FAILING_BODY_OTHER"), folder);
 }

@@ -80,7 +80,8 @@ class Device {
   virtual void DeleteId(Id id) = 0;
   // Whether the device holds that id, without making one.
   virtual bool HasId(Id id) = 0;
-  // Takes back an id that the device has lost and something else remembers, such as the save. Kept as a new one is.
+  // Takes back an id that the device has lost or holds wrongly, and something else remembers, such as the save. Kept
+  // as a new one is; another id that its file held is kept beside it as NAME.replaced.
   virtual void RestoreId(Id id, const std::string& value) = 0;
   // On a later frame, once every id made or deleted so far is on the disk, or the disk has refused it: for what must
   // not tell an id to anyone before a crash could no longer lose it.

@@ -89,9 +89,19 @@ bool LocalDevice::HasId(Id id) { return !KnownId(id).empty(); }
 void LocalDevice::RestoreId(Id id, const std::string& value) {
   if (!IsId(value)) return Log::Warning("\"{}\" is no id of a device", value);
   const fs::path file = IdFile(DataPath(), id);
-  KnownId(id) = value;
+  const std::string replaced = std::exchange(KnownId(id), value);
   MadeFolder(file.parent_path());
-  StoreIdBehindTheFrame([file, value] { return ReplaceFile(file, AsBytes(value)); }, "write " + file.string());
+  const bool keepsReplaced = !replaced.empty() && replaced != value;
+  if (keepsReplaced) Log::Warning("{} held another id, which is kept as {}.replaced", file.string(), file.string());
+  StoreIdBehindTheFrame(
+      [file, value, keepsReplaced] {
+        // It may be another installation's, copied here, and its player's way back.
+        std::error_code uncopied;
+        if (keepsReplaced)
+          fs::copy_file(file, fs::path(file) += ".replaced", fs::copy_options::overwrite_existing, uncopied);
+        return ReplaceFile(file, AsBytes(value));
+      },
+      "write " + file.string());
 }
 
 std::string& LocalDevice::KnownId(Id id) {

@@ -23,9 +23,9 @@ bool IsAchievement(std::string_view id) { return std::ranges::find(Achievement::
 
 }  // namespace
 
-// The file is the player's id and then the unlocked achievements, one a line. Of a file that is not whole, cut short or
-// scribbled over, a copy is kept aside and what can be told is taken: a player id that was made from the installation's
-// id is made the same again at the next sign-in.
+// The file is the player's id and then the unlocked achievements, one a line. A file that is not whole, cut short or
+// scribbled over, is kept aside, and what can be told is taken and written again: a player id that was made from the
+// installation's id, even one that cannot be told, is made the same again at the next sign-in.
 GameServices::GameServices(std::filesystem::path file) : mFile(std::move(file)) {
   constexpr size_t kMaxFileSize = 64 << 10;
   std::error_code error;
@@ -50,7 +50,9 @@ GameServices::GameServices(std::filesystem::path file) : mFile(std::move(file)) 
   if (whole) return;
   const std::filesystem::path kept = std::filesystem::path(mFile.path()) += ".damaged";
   Log::Warning("The game services' file {} is damaged, and is kept as {}", mFile.path().string(), kept.string());
-  std::filesystem::copy_file(mFile.path(), kept, std::filesystem::copy_options::overwrite_existing, error);
+  std::filesystem::rename(mFile.path(), kept, error);
+  // Without the player's id no file would be whole: the next sign-in writes what was told, with the id made again.
+  if (!mPlayerId.empty()) Store();
 }
 
 Task<bool> GameServices::SignIn() {

@@ -1,6 +1,7 @@
 // The commands that know the game.
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -21,6 +22,7 @@
 #include "platform/services/house_ads.h"
 #include "platform/services/test_store.h"
 #include "platform/settings.h"
+#include "server/schema.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
 #include "tools/drive/pair_commands.h"
@@ -84,23 +86,39 @@ void GoToState(Driver& driver, const std::string& name, Value&) {
   driver.Until([&] { return !old; }, "the state to be left");
 }
 
+// A well-formed device id that no installation of these runs makes.
+constexpr std::string_view kForeignId = "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90";
+
+// Marks the SQLite file as written by a newer version of the server, whose tables this one does not know.
+void MakeNewer(const std::filesystem::path& file) {
+  sqlite3* connection = nullptr;
+  const std::string script = fmt::format("PRAGMA user_version = {}", server::kSchemaVersion + 1);
+  const bool done = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  const std::string error = sqlite3_errmsg(connection);
+  sqlite3_close(connection);
+  if (!done) throw DriveError(fmt::format("{} cannot be made newer: {}", file.string(), error));
+}
+
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
 // disk would leave it. A file named after `blank` is left holding an empty map instead, in the save's cipher and
 // compression, as a value that decodes but is no record of the game's; one named after `version` holds `[1]`, an
-// array of a version alone. Each folder named after `lose` loses the files directly in it, as a player who cleans up
-// by hand would leave it.
+// array of a version alone; one named after `foreign` holds a well-formed device id of another installation's; a
+// database named after `newer` is marked as a newer version's. Each folder named after `lose` loses the files
+// directly in it, as a player who cleans up by hand would leave it.
 void Relaunch(Driver& driver, const std::string& names, Value& answer) {
+  static constexpr std::string_view kForms[] = {"lose", "blank", "version", "foreign", "newer"};
   std::vector<std::pair<std::filesystem::path, Bytes>> damaged;
   std::vector<std::filesystem::path> emptied;
+  std::vector<std::filesystem::path> newer;
   std::istringstream words(names);
   for (std::string name; words >> name;) {
-    const bool lose = name == "lose";
-    const bool blank = name == "blank";
-    const bool version = name == "version";
-    if ((lose || blank || version) && !(words >> name)) {
-      throw DriveError(lose ? "say which folder of the data folder loses its files"
-                            : fmt::format("say which file is to hold {}", blank ? "an empty map" : "a version alone"));
+    const std::string form = std::ranges::count(kForms, name) ? name : "";
+    if (!form.empty() && !(words >> name)) {
+      throw DriveError(form == "lose" ? "say which folder of the data folder loses its files"
+                                      : fmt::format("say which file is to be made {}", form));
     }
+    const bool lose = form == "lose";
     const std::filesystem::path path = Settings::Current().DataFolder() / name;
     if (!IsSafeRelativePath(name) ||
         !(lose ? std::filesystem::is_directory(path) : std::filesystem::is_regular_file(path))) {
@@ -108,8 +126,13 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
     }
     if (lose) {
       emptied.push_back(path);
-    } else if (blank || version) {
-      damaged.emplace_back(path, CryptUtils::EncryptRJ128(blank ? ByteSpan(kBlankRecord) : ByteSpan(kVersionAlone)));
+    } else if (form == "newer") {
+      newer.push_back(path);
+    } else if (form == "foreign") {
+      damaged.emplace_back(path, ToBytes(kForeignId));
+    } else if (form == "blank" || form == "version") {
+      damaged.emplace_back(
+          path, CryptUtils::EncryptRJ128(form == "blank" ? ByteSpan(kBlankRecord) : ByteSpan(kVersionAlone)));
     } else {
       damaged.emplace_back(path, ToBytes(kUnreadable));
     }
@@ -121,6 +144,7 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
         throw DriveError(fmt::format("{} cannot be damaged: {}", file.string(), error.message()));
       }
     }
+    std::ranges::for_each(newer, MakeNewer);
     for (const std::filesystem::path& folder : emptied) {
       for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && std::filesystem::remove(entry.path())) ++deleted;
@@ -219,7 +243,7 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...] [blank FILE...] [version FILE...] [lose FOLDER...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [blank|version|foreign|newer FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},

@@ -142,6 +142,7 @@ void SpoilFile(const std::string& argument, server::Switches& switches) {
 void SwitchServer(Driver&, const std::string& argument, Value& answer) {
   LocalServer* local = Engine::Find<LocalServer>();
   if (!local) throw DriveError("only the built-in server has switches");
+  if (!local->serves()) throw DriveError("the built-in server could not start");
   server::Server& server = local->server();
   const std::string name = argument.substr(0, argument.find(' '));
   const std::string value = argument.substr(argument.rfind(' ') + 1);

@@ -86,10 +86,19 @@ TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
     ExpectTitle(/*offline=*/true);
   }
 
-  // The server has forgotten this device, whose id is one that it has never seen: the save is put aside, and start-up
-  // runs again as on a first launch.
+  // A device whose file holds another installation's id logs in with the save's own, as the same player.
   const std::string oldCode = player().FriendCode;
-  Launch([] { Device::Current().RestoreId(Device::Id::Installation, "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90"); });
+  constexpr std::string_view kOtherId = "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90";
+  Launch([&] { Device::Current().RestoreId(Device::Id::Installation, std::string(kOtherId)); });
+  EXPECT_EQ(FirstState(), StateType::City);
+  EXPECT_EQ(player().FriendCode, oldCode);
+  EXPECT_NE(Device::Current().GetId(Device::Id::Installation), kOtherId);
+
+  // The server has forgotten this device and its save, whose id is one that it has never seen: the save is put aside,
+  // and start-up runs again as on a first launch.
+  player().Uuid = kOtherId;
+  UserDataManager::Instance().Save();
+  Launch([&] { Device::Current().RestoreId(Device::Id::Installation, std::string(kOtherId)); });
   ExpectTitle(/*offline=*/true);
   EXPECT_NE(player().FriendCode, oldCode);
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);

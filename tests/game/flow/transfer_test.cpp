@@ -167,6 +167,16 @@ TEST_F(TransferTest, ABackupWithABadOrMissingBlockChangesNothing) {
   }
 }
 
+// The backup's player logged in from the device that sent it, and the account has moved to this one: the save keeps
+// this device's id, so that a launch before the next login, which takes the save's id, is still this account's.
+TEST_F(TransferTest, AnInstalledBackupKeepsThisDevicesId) {
+  player().Uuid = "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90";
+  const std::string main = Data::User::TransferSave::SerializeNowSaves();
+  player().Uuid = Device::Current().GetId(Device::Id::Installation);
+  ASSERT_NE(InstallBackup({{"MAIN", main}}), BackupInstall::Unusable);
+  EXPECT_EQ(player().Uuid, Device::Current().GetId(Device::Id::Installation));
+}
+
 TEST_F(TransferTest, TheBackupIsSummarisedAndCanOnlyBeTaken) {
   bool taken = false;
   Open<BackupSelectPopup>(Key::BackupSelectPopup, [&](BackupSelectPopup& popup) {

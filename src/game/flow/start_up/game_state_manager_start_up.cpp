@@ -15,6 +15,7 @@
 #include "game/flow/game_state_manager.h"
 #include "game/flow/start_up/shared_steps.h"
 #include "game/flow/title/server_data_notice.h"
+#include "game/flow/title/server_database_notices.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
@@ -116,8 +117,8 @@ Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
   // The check leaves its notice in `GameMain`, for the title to show.
   const bool hasNotice = co_await ApiRequest::VersionCheck() != ApiRequest::VERSIONCHECKRESULT::NONE;
   GameMain::Instance().LastVersionCheckTime = DateTimeUtil::Now();
-  const bool needsTitle =
-      firstRun || hasNotice || SaveNeedsTitle() || ServerDataNotice::IsMarked() || co_await DownloadNeedsTitle();
+  const bool needsTitle = firstRun || hasNotice || SaveNeedsTitle() || ServerDataNotice::IsMarked() ||
+                          ServerDatabaseNotices::AnyMarked() || co_await DownloadNeedsTitle();
   Login login = Login::Failed;
   if (!needsTitle) login = co_await LogIn();
   // The save has been replaced by a fresh one.

@@ -11,6 +11,7 @@
 #include "game/flow/start_up/shared_steps.h"
 #include "game/flow/title/game_state_title.h"
 #include "game/flow/title/server_data_notice.h"
+#include "game/flow/title/server_database_notices.h"
 #include "game/flow/transfer/backup_select_popup.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
@@ -222,6 +223,7 @@ Task<bool> ShowServerNotices() {
 
 Task<bool> GameStateTitle::StartTitleCoroutine() {
   co_await ServerDataNotice::TellIfMarked();
+  co_await ServerDatabaseNotices::TellMarked();
   if (!co_await ShowServerNotices()) co_return true;
   if (UserDataManager::Instance().IsCrush()) {
     if (!co_await RecoverDamagedSave()) co_return co_await TellSuspended();

@@ -71,6 +71,9 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_v
   const std::shared_ptr<ActiionLogSaves> replacedLogs = save.mActionLogSaves;
   const std::shared_ptr<Player> replacedPlayer = save.mPlayer;
   ForEachRecord([&](std::string_view, auto inBlock, auto live) { save.*live = (*block).*inBlock; });
+  // The backup's player logged in from the device that sent it, and a transfer moves the account to this one: the save
+  // keeps this device's id, which start-up takes back should the device lose or mistake it.
+  if (replacedPlayer && !replacedPlayer->Uuid.empty()) save.mPlayer->Uuid = replacedPlayer->Uuid;
   // The backup's queue was taken while some of it was on its way to the server.
   if (replacedLogs && replacedPlayer && IsSameAccount(*replacedPlayer, *save.mPlayer)) {
     save.mActionLogSaves->TakeUnpostedFrom(*replacedLogs);

@@ -78,8 +78,10 @@ void GPGSAndroid::Tell(const std::string& method, const std::string& text) {
   SendMessage(sceneObject(), method, text);
 }
 
-// The local profile belongs to no project, so the ids have no use.
+// The local profile belongs to no project, so the ids have no use. It is read here, as the game starts, also when
+// nobody signs in, so that damage to it is found as every other file's is.
 void GPGSAndroid::setup(const std::string&, bool autoConnect, const std::string&, const std::string&) {
+  Services();
   if (autoConnect) authenticate();
 }
 

@@ -1,0 +1,73 @@
+#include "game/flow/title/server_database_notices.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/preferences.h"
+#include "engine/text/format.h"
+#include "game/flow/disk_refusal.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/wording/localize_manager.h"
+
+namespace jorvel::ServerDatabaseNotices {
+namespace {
+
+constexpr std::string_view kNewerKey = "SERVER_DATA_NEWER";
+
+struct Unusable {
+  std::filesystem::path place;
+  std::error_code reason;
+};
+
+std::optional<Unusable>& MarkedUnusable() {
+  static std::optional<Unusable> marked;
+  return marked;
+}
+
+std::string_view BodyKey(DiskRefusal refusal) {
+  switch (refusal) {
+    case DiskRefusal::NoRoom: return "SYSTEM_SERVER_DATA_UNUSABLE_BODY";
+    case DiskRefusal::Locked: return "SYSTEM_SERVER_DATA_UNUSABLE_BODY_LOCKED";
+    case DiskRefusal::NotFolder: return "SYSTEM_SERVER_DATA_UNUSABLE_BODY_NOT_FOLDER";
+    case DiskRefusal::Other: break;
+  }
+  return "SYSTEM_SERVER_DATA_UNUSABLE_BODY_OTHER";
+}
+
+Task<> TellUnusable(Unusable unusable) {
+  const std::string title = LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_TITLE");
+  const std::string body =
+      Format(LocalizeManager::GetWording(BodyKey(RefusalOf(unusable.reason))), unusable.place.string());
+  co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
+      AddressableKeyEnum::CommonPopup, PopupManager::CloseType::Close,
+      [title, body](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, title, body); });
+  Log::Info("The player was told that nothing can be written where the built-in server's data lies");
+}
+
+}  // namespace
+
+void MarkUnusable(std::filesystem::path place, std::error_code reason) {
+  MarkedUnusable() = Unusable{std::move(place), reason};
+}
+
+void ClearUnusable() { MarkedUnusable().reset(); }
+
+void MarkNewer() {
+  Preferences::SetInt(kNewerKey, 1);
+  Preferences::Flush();
+}
+
+bool AnyMarked() { return MarkedUnusable() || Preferences::GetInt(kNewerKey) > 0; }
+
+Task<> TellMarked() {
+  if (const std::optional<Unusable> unusable = std::exchange(MarkedUnusable(), std::nullopt)) {
+    co_await TellUnusable(*unusable);
+  }
+  if (Preferences::GetInt(kNewerKey) > 0) {
+    co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_DATA_NEWER_TITLE",
+                               "SYSTEM_SERVER_DATA_NEWER_BODY");
+    Log::Info("The player was told that the built-in server keeps a newer version's data apart");
+    Preferences::DeleteKey(kNewerKey);
+    Preferences::Flush();
+  }
+}
+
+}  // namespace jorvel::ServerDatabaseNotices

@@ -1,0 +1,234 @@
+// What stands where the database should be, as a server starts: a folder in the file's place, a file in the folder's,
+// a file or a folder that nothing can write, and a database of a newer version. An operator's server refuses each with
+// one line and touches nothing; the player's own sets aside what it can, and says where nothing can be written.
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "engine/base/files.h"
+#include "engine/base/on_exit.h"
+#include "server/database.h"
+#include "server/schema.h"
+#include "support/logged_errors.h"
+#include "support/stand_in_test.h"
+
+namespace jorvel::server {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+// Sets or clears the flag that keeps even root from changing, renaming or removing a file or a folder, which file
+// modes do not. False where the file system or the process's rights do not allow it.
+bool SetImmutable(const fs::path& path, bool on) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return done;
+}
+
+void SetVersion(const fs::path& file, int version) {
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK);
+  const std::string script = fmt::format("PRAGMA user_version = {}", version);
+  EXPECT_EQ(sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(connection);
+}
+
+// Every file under the folder, with its bytes.
+std::map<fs::path, std::string> Contents(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path()] = AsText(*ReadFile(entry.path()));
+  }
+  return files;
+}
+
+class DatabasePlaceTest : public StandInTest {
+ protected:
+  // A player who has logged in and has a friend, with the server stopped.
+  void MakePlayers() {
+    mPlayer = Join("player");
+    mFriend = Join("friend");
+    Befriend(mPlayer, mFriend);
+    mServer.reset();
+  }
+
+  // On the content of the last `Start`, which a disk that refuses writes could not write again.
+  void StartAgain(bool playersOwn) {
+    mOptions.setsDamagedDatabaseAside = playersOwn;
+    mOptions.formerAccount.reset();
+    if (playersOwn)
+      mOptions.formerAccount = FormerAccount{mPlayer.installation, mPlayer.friendId, mPlayer.supportId, "Ayu"};
+    mServer.reset();
+    mServer.emplace(mOptions);
+  }
+
+  // The save's player logs in as before.
+  void ExpectThePlayerBack() {
+    Caller player{mServer->url(), mPlayer.installation};
+    const Answer login = player.Login();
+    EXPECT_EQ(login["IsNew"], false);
+    EXPECT_EQ(login["FriendID"], mPlayer.friendId);
+    EXPECT_EQ(login["SupportID"], mPlayer.supportId);
+  }
+
+  fs::path Folder() const { return mOptions.dataFolder; }
+
+  Caller mPlayer;
+  Caller mFriend;
+};
+
+TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSaysWhere) {
+  const fs::path file = DatabaseFile();
+  const struct {
+    std::string name;
+    std::function<bool()> block;
+    // What the operator's server says, in one line.
+    std::string refusal;
+    // What the player's own keeps aside; empty when it can keep nothing aside, and says what refused.
+    fs::path keptAs;
+    fs::path refused = {};
+    std::errc reason = {};
+  } cases[] = {
+      {"a folder in the file's place",
+       [&] {
+         fs::remove(file);
+         WriteFile(file / "note", "mine");
+         return true;
+       },
+       "cannot be opened for writing: a folder stands in its place", Folder() / "server.damaged.sqlite3"},
+      {"a file in the folder's place",
+       [&] {
+         fs::remove_all(Folder());
+         WriteFile(Folder(), "a file");
+         return true;
+       },
+       "is not a folder", mFolder / "data.damaged"},
+      {"a file that can be neither written nor moved", [&] { return SetImmutable(file, true); },
+       "cannot be opened for writing: Operation not permitted", "", file, std::errc::operation_not_permitted},
+      {"a folder that nothing can be written in", [&] { return SetImmutable(Folder(), true); }, "cannot write to", "",
+       Folder(), std::errc::operation_not_permitted},
+      {"a disk that may not be written",
+       [] {
+         SimulateDiskFailure(std::make_error_code(std::errc::read_only_file_system));
+         return true;
+       },
+       "cannot write to", "", Folder(), std::errc::read_only_file_system},
+  };
+  MakePlayers();
+  for (const bool playersOwn : {false, true}) {
+    for (const auto& form : cases) {
+      SCOPED_TRACE(fmt::format("{}, {}", form.name, playersOwn ? "the player's own" : "an operator's"));
+      fs::remove_all(Folder());
+      StartAgain(false);
+      Join("player");
+      mServer.reset();
+      const auto unblock = OnExit([&] {
+        SimulateDiskFailure({});
+        SetImmutable(file, false);
+        SetImmutable(Folder(), false);
+      });
+      if (!form.block()) {
+        std::cout << "[  SKIPPED ] " << form.name << ": this file system does not keep root out\n";
+        continue;
+      }
+      const std::map<fs::path, std::string> before = Contents(mFolder.path());
+      if (!playersOwn) {
+        EXPECT_THAT([&] { StartAgain(false); },
+                    testing::ThrowsMessage<std::runtime_error>(AllOf(HasSubstr(form.refusal), Not(HasSubstr("\n")))));
+        EXPECT_EQ(Contents(mFolder.path()), before);
+        continue;
+      }
+      if (form.keptAs.empty()) {
+        try {
+          StartAgain(true);
+          ADD_FAILURE() << "the server started";
+        } catch (const UnusableDatabaseError& error) {
+          EXPECT_EQ(error.place(), form.refused);
+          EXPECT_EQ(error.reason(), std::make_error_code(form.reason));
+          EXPECT_THAT(error.what(), AllOf(HasSubstr(form.refused.string()), Not(HasSubstr("\n"))));
+        }
+        EXPECT_EQ(Contents(mFolder.path()), before);
+        continue;
+      }
+      ExpectLoggedWarning("is kept as");
+      StartAgain(true);
+      EXPECT_EQ(mServer->damagedCopy(), form.keptAs);
+      EXPECT_TRUE(fs::exists(form.keptAs));
+      ExpectThePlayerBack();
+      mServer.reset();
+      fs::remove_all(form.keptAs);
+    }
+  }
+}
+
+// The file and its logs as the checks found them: a log that they began, of a file that had none, is gone.
+TEST_F(DatabasePlaceTest, TheChecksLeaveNoLogBesideAFileThatHadNone) {
+  MakePlayers();
+  const fs::path file = DatabaseFile();
+  const std::string sound(AsText(*ReadFile(file)));
+  ASSERT_FALSE(fs::exists(fs::path(file) += "-wal"));
+  const struct {
+    std::string name;
+    std::string bytes;
+    int version;
+  } cases[] = {{"cut at a page", sound.substr(0, 8192), kSchemaVersion},
+               {"of a newer version", sound, kSchemaVersion + 1}};
+  for (const auto& [name, bytes, version] : cases) {
+    SCOPED_TRACE(name);
+    WriteFile(file, bytes);
+    if (version != kSchemaVersion) SetVersion(file, version);
+    const std::map<fs::path, std::string> before = Contents(Folder());
+    EXPECT_THROW(Database{file}, DatabaseError);
+    EXPECT_EQ(Contents(Folder()), before);
+  }
+}
+
+// A newer version's database holds what that version can use again: this one leaves it as it is, plays with one of
+// its own beside it, made once, and the player is the same player in both.
+TEST_F(DatabasePlaceTest, ANewerVersionsDatabaseIsLeftForItAndAnotherKeptBeside) {
+  MakePlayers();
+  const fs::path file = DatabaseFile();
+  SetVersion(file, kSchemaVersion + 1);
+  const std::map<fs::path, std::string> newer = Contents(Folder());
+
+  EXPECT_THAT([&] { StartAgain(false); }, testing::ThrowsMessage<NewerDatabaseError>(
+                                              AllOf(HasSubstr("from a newer version"), HasSubstr(file.string()),
+                                                    HasSubstr("serve it with that version"), Not(HasSubstr("\n")))));
+  EXPECT_EQ(Contents(Folder()), newer);
+
+  ExpectLoggedWarning("is left as it is for the newer version");
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the first start" : "the next");
+    StartAgain(true);
+    EXPECT_EQ(mServer->newerDatabase(), file);
+    EXPECT_EQ(mServer->madeBesideNewer(), first);
+    EXPECT_TRUE(mServer->damagedCopy().empty());
+    ExpectThePlayerBack();
+    mServer.reset();
+    for (const auto& [path, bytes] : newer) EXPECT_EQ(AsText(*ReadFile(path)), bytes) << path;
+    EXPECT_TRUE(fs::exists(Folder() / fmt::format("server.v{}.sqlite3", kSchemaVersion)));
+  }
+
+  // The newer version, which reads its own file, finds the player and the friend there.
+  SetVersion(file, kSchemaVersion);
+  StartAgain(false);
+  Caller player{mServer->url(), mPlayer.installation};
+  EXPECT_EQ(player.Login()["IsNew"], false);
+  EXPECT_THAT(player.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
+}
+
+}  // namespace
+}  // namespace jorvel::server
