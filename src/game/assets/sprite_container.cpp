@@ -91,6 +91,8 @@ void SpriteContainer::AtlasTargetInfo::Apply(SpriteContainer& container, Ref<Com
       const AddressableKeyEnum key = AddressableKeyHelper::ConvertFromAddress(target.m_Key);
       const std::shared_ptr<Sprite> sprite = co_await container.Get(key, target.m_SpriteName, holder);
       if (target.m_Data) target.m_Data->SetSprite(sprite);
+    } catch (const Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       Log::Debug("The sprite {}/{} was not applied: {}", target.m_Key, target.m_SpriteName, error.what());
     }

@@ -60,6 +60,8 @@ void PhotogramController::LoadFrame(int frameId) {
     StartTask([this, key, frameId]() -> Task<> {
       try {
         co_await m_SpriteContainer->Get(key, std::string(FRAME_SPRITE_NAME), this);
+      } catch (const Cancelled&) {
+        throw;
       } catch (const std::exception& error) {
         Log::Warning("The sprite of photo frame {} cannot be loaded: {}", frameId, error.what());
       }
@@ -102,6 +104,8 @@ void PhotogramController::SelectFrameSprite(int frameId) {
     try {
       // A reference of the choice's own, apart from the one that the coordinator holds for its lifetime.
       sprite = co_await m_SpriteContainer->Get(key, std::string(FRAME_SPRITE_NAME));
+    } catch (const Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       Log::Warning("A chosen photo frame's sprite cannot be loaded; the frame shown stays: {}", error.what());
       co_return;

@@ -223,6 +223,9 @@ Task<std::shared_ptr<Texture>> PhotographData::LoadTextureAsync(std::filesystem:
     } else {
       Log::Warning("The picture of photograph {} cannot be decoded", FileName);
     }
+  } catch (const Cancelled&) {
+    m_LoadingTexture = false;
+    throw;
   } catch (const std::exception& error) {
     Log::Warning("The picture of photograph {} cannot be read: {}", FileName, error.what());
   }

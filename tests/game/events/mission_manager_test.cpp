@@ -23,6 +23,9 @@ constexpr int kDayPhoto = 1001009, kNightPhoto = 1001017, kBeginnerPhoto = 30000
 constexpr int kDailyPlays = 2000001, kAllDaily = 2000006;
 constexpr int kEventLogin = 5001001, kEventLogins = 5001002, kEventStars = 5001005;
 constexpr char kEvent[] = "EventMissionData_001";
+constexpr int kEventId = 1;
+// The schedule's ids of the event's runs, which the server numbers in turn.
+constexpr int kFirstRunId = 2000000;
 
 class MissionTest : public ScreenTest {
  protected:
@@ -38,11 +41,11 @@ class MissionTest : public ScreenTest {
 
   void LoadEvent(int64_t secondsLeft) {
     const int64_t now = DateTimeUtil::NowSeconds();
-    LoadRun(now - kDay, now + secondsLeft);
+    LoadRun(0, now - kDay, now + secondsLeft);
   }
-  void LoadRun(int64_t start, int64_t end) {
+  void LoadRun(int number, int64_t start, int64_t end) {
     const Completion<MissionManager::SetPtr> loaded;
-    missions().LoadEventMission(kEvent, loaded, {}, start, end);
+    missions().LoadEventMission(kEvent, loaded, {}, {std::to_string(kFirstRunId + number), start, end});
     Finish(loaded);
   }
   void LogIn() {
@@ -165,7 +168,7 @@ TEST_F(MissionTest, AnEndedEventPaysAGoalThatWasReachedButNeverChecked) {
 TEST_F(MissionTest, ARunStartsItsToDosFromNothingWhateverTheRunBeforeLeft) {
   constexpr int64_t kPeriod = 14 * kDay;
   const int64_t start = DateTimeUtil::NowSeconds() - kDay;
-  const auto run = [&](int number) { LoadRun(start + number * kPeriod, start + number * kPeriod + 7 * kDay); };
+  const auto run = [&](int number) { LoadRun(number, start + number * kPeriod, start + number * kPeriod + 7 * kDay); };
   run(0);
   LogIn();
   ASSERT_TRUE(progress(kEventLogin).IsNeedClosed());
@@ -187,6 +190,43 @@ TEST_F(MissionTest, ARunStartsItsToDosFromNothingWhateverTheRunBeforeLeft) {
     EXPECT_TRUE(progress(kEventLogin).IsNeedClosed()) << restarted;
     EXPECT_EQ(progress(kEventLogins).Value0(), 1) << restarted;
     Claim(kEventLogin);
+  }
+}
+
+// A run is told by the schedule's name for it, not by its start: published again to start at another time, it keeps
+// what the player earned and claimed. Another run forgets that only when it starts later; an earlier one, as the clock
+// set back finds it, leaves the later run's to-dos alone. A save from before runs were named knows its run by the
+// start.
+TEST_F(MissionTest, ARunPublishedAgainWithAnotherStartKeepsItsToDos) {
+  const int64_t start = DateTimeUtil::NowSeconds() - 2 * kDay;
+  const int64_t end = start + 7 * kDay;
+  struct Case {
+    const char* name;
+    int run;
+    int64_t start;
+    bool named;
+    bool kept;
+  };
+  for (const Case c : {Case{"the same run, to start later", 0, start + kDay, true, true},
+                       Case{"the same run, to start earlier", 0, start - kDay, true, true},
+                       Case{"another run that starts later", 1, start + kDay, true, false},
+                       Case{"another run that started earlier", 1, start - kDay, true, true},
+                       Case{"a save from before runs were named, the same start", 1, start, false, true},
+                       Case{"a save from before runs were named, a later start", 1, start + kDay, false, false}}) {
+    SCOPED_TRACE(c.name);
+    save().mMissions->RemoveEventMissionSaveAll(kEventId);
+    save().mMissions->mEventMissionGroupSaves.erase(kEventId);
+    LoadRun(0, start, end);
+    LogIn();
+    Claim(kEventLogin);
+    if (!c.named) save().mMissions->mEventMissionGroupSaves.at(kEventId).ScheduleID.clear();
+
+    LoadRun(c.run, c.start, end);
+    EXPECT_EQ(progress(kEventLogin).Status(), c.kept ? Status::CLOSE : Status::NOTCLEAR);
+    EXPECT_EQ(progress(kEventLogins).Value0(), c.kept ? 1 : 0);
+    RestartGame();
+    ASSERT_TRUE(StepUntil([] { return missions().IsCheckingMission(); }));
+    EXPECT_EQ(progress(kEventLogin).Status(), c.kept ? Status::CLOSE : Status::NOTCLEAR) << "as saved";
   }
 }
 
@@ -220,7 +260,8 @@ TEST_F(MissionTest, EveryTableIsFiledUnderItsIdsAndWorded) {
   std::vector<MissionManager::SetPtr> sets{missions().StartdashMissionData()};
   const auto keep = [&](const MissionManager::SetPtr& set) { sets.push_back(set); };
   missions().LoadDailyMission(keep);
-  for (const char* event : {kEvent, "EventMissionData_002"}) missions().LoadEventMission(event, keep, {}, 0, 1);
+  for (const char* event : {kEvent, "EventMissionData_002"})
+    missions().LoadEventMission(event, keep, {}, {.start = 0, .end = 1});
   for (int city = 1; city <= 9; ++city) {
     missions().LoadCityMission(city, keep);
     ASSERT_TRUE(StepUntil([] { return !missions().IsLoading(); }));

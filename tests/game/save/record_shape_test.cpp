@@ -271,23 +271,31 @@ TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
   EXPECT_THAT(save().mConnectionSaves->mFriendsSeenProgress, IsEmpty());
 }
 
-// The missions' file of a version whose event mission groups did not keep the start of their run: the file is no
-// damage, and each group keeps the day that it counts next. Without its next day as well, a group is no group.
+// The missions' file of a version whose event mission groups did not keep the schedule's id of their run, or its start
+// either: the file is no damage, and each group keeps what it held, the day that it counts next at least. Without its
+// next day as well, a group is no group.
 TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
-  save().mMissions->SetEventMissionGroupSave(7, {.mLoginEventMissionExpireTime = 86400, .ValidAt = 3600});
+  constexpr size_t kMembers = 3;
+  save().mMissions->SetEventMissionGroupSave(
+      7, {.mLoginEventMissionExpireTime = 86400, .ValidAt = 3600, .ScheduleID = "2000003"});
   SaveAPlayer();
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::MISSION);
   const Members real = Members::Of(RealBody(file));
   const auto withGroup = [&](size_t members) {
     Members changed = real;
     Members groups = Members::Of(changed.values.back());
-    groups.values.front() = Older(groups.values.front(), 2 - members);
+    groups.values.front() = Older(groups.values.front(), kMembers - members);
     changed.values.back() = groups.Join();
     return changed.Join();
   };
-  file.deserialize(save(), withGroup(1));
-  EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.at(7).mLoginEventMissionExpireTime, 86400);
-  EXPECT_EQ(save().mMissions->mEventMissionGroupSaves.at(7).ValidAt, 0);
+  for (const auto& [members, start] : {std::pair<size_t, int64_t>{2, 3600}, {1, 0}}) {
+    SCOPED_TRACE(members);
+    file.deserialize(save(), withGroup(members));
+    const Data::User::EventMissionGroupSave& group = save().mMissions->mEventMissionGroupSaves.at(7);
+    EXPECT_EQ(group.mLoginEventMissionExpireTime, 86400);
+    EXPECT_EQ(group.ValidAt, start);
+    EXPECT_EQ(group.ScheduleID, "");
+  }
   EXPECT_THROW(file.deserialize(save(), withGroup(0)), ValueError);
 }
 

@@ -122,6 +122,8 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
     bool failed = false;
     try {
       co_await PlayTakeOff(show, token);
+    } catch (const Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       Log::Warning("The take-off could not play: {}", error.what());
       failed = true;
@@ -282,6 +284,8 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
     bool failed = false;
     try {
       co_await PlayLanding(co_await character, tolby, token);
+    } catch (const Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       Log::Warning("The landing could not play: {}", error.what());
       failed = true;

@@ -388,7 +388,6 @@ class CitySceneController : public Types::ComponentEx {
   int m_EventMissionNoticeID = -1;
   int m_DailySaleButtonBannerID = -1;
   bool m_DailySaleCheck = true;
-  bool m_WatchesDailySaleEnd = false;
   // Already granted; still to be shown. Whoever grants rows records whether unlimited hearts ran before the first.
   std::vector<ItemData> m_RemainRewards;
   bool m_RemainRewardsHeartsRanBefore = false;
@@ -454,7 +453,6 @@ class CitySceneController : public Types::ComponentEx {
   // Shows one of the guide's two words on it, and waits for a tap.
   Task<> TalkOfDailySale(int step, CancellationToken token);
   void OnClickDailySaleBanner(const SaleItem& saleItem);
-  void WatchDailySaleEnd();
   // The first state that is due, or none when the hub is to idle. The rows are tried in a fixed order: the city's own
   // steps, then what the game needs of the player, then the news. Each state clears its row's condition, or the hub
   // would come back to it for ever.

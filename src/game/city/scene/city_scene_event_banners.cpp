@@ -164,10 +164,8 @@ void CitySceneController::OnChangeValidSchedules() {
 
 void CitySceneController::OnFinishedUpdateSchedules() {
   if (const auto& bonus = GameMain::Statics().mGetLoginBonusResponse) LoginBonuses::AppendNotices(*bonus);
-  if (!ShopManager::GetDailySaleItem(true) && m_DailySaleButtonBannerID != CityLayout::BANNER_ID_NONE) {
-    if (m_CityLayout) m_CityLayout->RemoveBanner(m_DailySaleButtonBannerID);
-    m_DailySaleButtonBannerID = CityLayout::BANNER_ID_NONE;
-  }
+  // A sale that the schedules no longer hold takes its banner with it.
+  if (!ShopManager::GetDailySaleItem(true)) DeleteDailySaleButtonBanner();
 }
 
 void CitySceneController::OnLoadFinishedEvent(EVENTTYPE type, const std::string& id) {

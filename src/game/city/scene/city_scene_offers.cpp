@@ -9,7 +9,6 @@
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
 #include "game/core/values/stage_id_helper.h"
-#include "game/events/schedules/schedule_manager.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
@@ -167,7 +166,6 @@ void CitySceneController::CreateDailySaleButtonBanner(std::shared_ptr<SaleItem> 
                RxDisposable() += m_CityLayout->OnClickBanner(m_DailySaleButtonBannerID)
                                      .Where([this] { return !m_CityCtrl || !m_CityCtrl->IsBusy(); })
                                      .Subscribe(this, [this, aSaleItem] { OnClickDailySaleBanner(*aSaleItem); });
-               WatchDailySaleEnd();
              }
              if (_finishcb) _finishcb(m_CityLayout->GetBanner(m_DailySaleButtonBannerID));
            }),
@@ -180,15 +178,6 @@ void CitySceneController::OnClickDailySaleBanner(const SaleItem& saleItem) {
   const int entries = ++TheSave().mActionLogSaves->mShopEntryNum;
   ActionLogManager::Send_enter(
       {.type = ActionLog::ShopEntrance::DailySale, .place = kPlaceCity, .total_count = entries}, true);
-}
-
-// A sale that the schedules no longer hold takes its banner with it.
-void CitySceneController::WatchDailySaleEnd() {
-  if (m_WatchesDailySaleEnd) return;
-  m_WatchesDailySaleEnd = true;
-  ScheduleManager::Instance().OnFinishedUpdateSchedules.Add(this, [this] {
-    if (!ShopManager::GetDailySaleItem(true)) DeleteDailySaleButtonBanner();
-  });
 }
 
 void CitySceneController::DeleteDailySaleButtonBanner() {

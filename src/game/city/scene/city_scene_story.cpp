@@ -124,6 +124,8 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
   if (m_CityCtrl) {
     try {
       co_await WithCancellation(token, m_CityCtrl->StoryPhotographingAsync(storyId, false, "", -1, true, {}));
+    } catch (const Cancelled&) {
+      throw;
     } catch (const std::exception& error) {
       Log::Warning("Story {}'s photograph could not be taken: {}", storyId, error.what());
     }
@@ -145,9 +147,12 @@ Task<> CitySceneController::OnStoryDemo_Enter() {
   if (states.IsFadeout) states.FadeIn();
   // The story starts while the shutter plays out.
   if (m_FadingEffect) StartTask(token, FinishLeftShutter(token));
-  // A story that is under way always reaches the decision below.
+  // A story that is under way always reaches the decision below, unless the game closes meanwhile: a close is no
+  // failure, and the story, still playing in the save, is resumed at the next launch with what follows it.
   try {
     co_await played;
+  } catch (const Cancelled&) {
+    throw;
   } catch (const std::exception& error) {
     // Marked read, so that it is neither resumed on every return to the hub nor at the next launch.
     Log::Warning("Story {} could not be played: {}", playing, error.what());

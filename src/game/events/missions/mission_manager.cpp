@@ -99,12 +99,11 @@ void MissionManager::LoadSet(const std::string& address, bool& busy, SetPtr& cac
 }
 
 void MissionManager::LoadEventMission(const std::string& address, SetCallback finished, Callback<> failed,
-                                      int64_t start, int64_t end) {
-  StartRoutine(LoadEventSet(address, finished, failed, start, end));
+                                      EventRun run) {
+  StartRoutine(LoadEventSet(address, finished, failed, std::move(run)));
 }
 
-Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, Callback<> failed, int64_t start,
-                                    int64_t end) {
+Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, Callback<> failed, EventRun run) {
   bool isNew = false;
   if (loadingEventMissionList.contains(address)) {
     co_await WaitWhile([&] { return loadingEventMissionList.contains(address); });
@@ -123,9 +122,9 @@ Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, C
   const SetPtr set = ValueOrDefault(eventMissionsDict, address);
   if (!set) co_return failed();
   // The period comes first, or an event that has ended would gain progress.
-  set->validtime_start = ToDateTime(start);
-  set->validtime_end = ToDateTime(end);
-  const bool forgotten = TakeEventSavesForRun(*set, start, end);
+  set->validtime_start = ToDateTime(run.start);
+  set->validtime_end = ToDateTime(run.end);
+  const bool forgotten = TakeEventSavesForRun(*set, run);
   if (isNew) {
     UpdateActiveEventMission(address, DateTimeUtil::Now());
   } else if (forgotten) {
@@ -136,25 +135,34 @@ Task<> MissionManager::LoadEventSet(std::string address, SetCallback finished, C
 }
 
 // Every run of a recurring event brings the same set, so its mission saves would carry one run's progress and claims
-// into the next. A running window later than the run that holds the saves forgets them: that run is past its grace
-// period, or the finished-event pass would have settled them, so nothing of it is owed any more.
-bool MissionManager::TakeEventSavesForRun(const MissionDatas& set, int64_t start, int64_t end) {
+// into the next. The schedule names each run, and the group save keeps the name of the run that its saves belong to: a
+// run of another name that starts later forgets them, since the run before is past its grace period, or the
+// finished-event pass would have settled them, so nothing of it is owed any more. The start only orders two runs: one
+// published again with another start keeps its name, and with it the player's progress.
+bool MissionManager::TakeEventSavesForRun(const MissionDatas& set, const EventRun& run) {
   const int64_t now = DateTimeUtil::NowSeconds();
-  if (now < start || now >= end) return false;
+  if (now < run.start || now >= run.end) return false;
   Data::User::MissionSaves& saves = *Data::UserData::Instance().mMissions;
   Data::User::EventMissionGroupSave& group = saves.mEventMissionGroupSaves[set.cityid];
-  // This run's own, or a later run's that shares the set.
-  if (group.ValidAt >= start) return false;
-  // 0: a save written before runs were told apart, whose progress may well be this run's.
-  const bool isFormerRun = group.ValidAt != 0;
-  if (isFormerRun) {
-    Log::Info("Event {} starts a new run: the to-dos of the run of {} are forgotten", set.cityid, group.ValidAt);
-    saves.RemoveEventMissionSaveAll(set.cityid);
-    group = {};
+  // A save written before runs were named knows its run by the start alone; one of 0 was written before runs were told
+  // apart at all, and its progress may well be this run's.
+  const bool ours =
+      group.ScheduleID.empty() ? group.ValidAt == run.start || group.ValidAt == 0 : group.ScheduleID == run.scheduleId;
+  if (ours) {
+    if (group.ScheduleID == run.scheduleId && group.ValidAt == run.start) return false;
+    group.ScheduleID = run.scheduleId;
+    group.ValidAt = run.start;
+    Data::UserData::Instance().SaveMissionData();
+    return false;
   }
-  group.ValidAt = start;
+  // A later run's, which an earlier one that runs again, as when the clock is set back, leaves alone.
+  if (group.ValidAt >= run.start) return false;
+  Log::Info("Event {} starts its run {}: the to-dos of the run that began at {} are forgotten", set.cityid,
+            run.scheduleId, group.ValidAt);
+  saves.RemoveEventMissionSaveAll(set.cityid);
+  group = {.ValidAt = run.start, .ScheduleID = run.scheduleId};
   Data::UserData::Instance().SaveMissionData();
-  return isFormerRun;
+  return true;
 }
 
 MissionManager::SetPtr MissionManager::CitySet(int cityId) const { return ValueOrDefault(loadedCityMissions, cityId); }

@@ -27,6 +27,12 @@ class MissionManager : public SingletonComponent<MissionManager> {
   using MissionPtr = std::shared_ptr<MissionData>;
   using SetPtr = std::shared_ptr<MissionDatas>;
   using SetCallback = Callback<const SetPtr&>;
+  // One run of an event: the schedule that names it, and when it counts, in Unix seconds.
+  struct EventRun {
+    std::string scheduleId;
+    int64_t start = 0;
+    int64_t end = 0;
+  };
 
   static constexpr std::string_view CITYMISSION_ADDRESS_FORMAT = "MissionData{0:D3}";
 
@@ -38,9 +44,8 @@ class MissionManager : public SingletonComponent<MissionManager> {
   void LoadCityMission(int cityId, SetCallback finished = {}, Callback<> failed = {});
   void LoadStartDashMission(SetCallback finished = {}, Callback<> failed = {});
   void LoadDailyMission(SetCallback finished = {}, Callback<> failed = {});
-  // The set counts from `start` to `end`, in Unix seconds.
-  void LoadEventMission(const std::string& address, SetCallback finished, Callback<> failed, int64_t start,
-                        int64_t end);
+  // The set counts for the run's time.
+  void LoadEventMission(const std::string& address, SetCallback finished, Callback<> failed, EventRun run);
   // Event sets do not count.
   bool IsLoading() const { return loading_citymission || loading_startdashmission || loading_dailymission; }
   // Null until it has loaded.
@@ -189,9 +194,9 @@ class MissionManager : public SingletonComponent<MissionManager> {
   Task<> MakeNoticeViews();
   void ListenToSave();
   void LoadSet(const std::string& address, bool& busy, SetPtr& cache, SetCallback finished, Callback<> failed);
-  Task<> LoadEventSet(std::string address, SetCallback finished, Callback<> failed, int64_t start, int64_t end);
+  Task<> LoadEventSet(std::string address, SetCallback finished, Callback<> failed, EventRun run);
   // Whether the saves held an earlier run's progress, which is now forgotten.
-  bool TakeEventSavesForRun(const MissionDatas& set, int64_t start, int64_t end);
+  bool TakeEventSavesForRun(const MissionDatas& set, const EventRun& run);
   SetPtr CitySet(int cityId) const;
 
   bool CanActivate() const { return IsInitilized && !IsLoading(); }

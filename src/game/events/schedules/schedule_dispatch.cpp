@@ -198,8 +198,8 @@ void ScheduleManager::DispatchEventMission(const SchedulePtr& schedule) {
     --mLoadingCount;
   };
   MissionManager::Instance().LoadEventMission(manifest->address, Bind(this, loaded),
-                                              Bind(this, [this] { --mLoadingCount; }), schedule->ValidAt,
-                                              schedule->InvalidAt);
+                                              Bind(this, [this] { --mLoadingCount; }),
+                                              {schedule->ScheduleID, schedule->ValidAt, schedule->InvalidAt});
 }
 
 }  // namespace jorvel

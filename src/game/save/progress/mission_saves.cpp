@@ -67,6 +67,7 @@ void EventMissionGroupSave::Describe(ArrayFields<EventMissionGroupSave>& f) {
   f("mLoginEventMissionExpireTime", &EventMissionGroupSave::mLoginEventMissionExpireTime);
   f.OldestFormEnds();
   f("ValidAt", &EventMissionGroupSave::ValidAt);
+  f("ScheduleID", &EventMissionGroupSave::ScheduleID);
 }
 
 Bytes MissionSaves::Serialize(MissionSaves& missions) {

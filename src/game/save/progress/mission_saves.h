@@ -72,6 +72,8 @@ struct EventMissionGroupSave {
   // The start of the run that the event's saves belong to, in Unix seconds: the runs of a recurring event share their
   // missions. 0 until a run claims them, and in a save written before runs were told apart.
   int64_t ValidAt = 0;
+  // The schedule's id of that run, which names it whatever its start; empty in a save written before runs were named.
+  std::string ScheduleID;
 
   static void Describe(ArrayFields<EventMissionGroupSave>& f);
 };

@@ -14,6 +14,7 @@
 #include "game/save/commerce/shop.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
+#include "game/save/progress/stage_saves.h"
 #include "game/save/progress/story_demo_saves.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/shop_manager.h"
@@ -140,6 +141,57 @@ TEST_F(CitySceneStatesTest, AStoryThatCannotBePlayedIsNotResumedAgain) {
   ASSERT_TRUE(StepUntil([&] { return mScene->Mode() == StateMode::GotoPuzzle; }));
   EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::STORY_ID_NONE);
   EXPECT_FALSE(stories.HasReserve());
+}
+
+// The game closed while a story plays: its shutdown cancels the story's state at its wait, which is no failure. The
+// story stays unread and playing in the save, and the next visit plays it again and goes on to what follows it: the
+// next stage after a friend's story, the city's clear after its farewell.
+TEST_F(CitySceneStatesTest, AStoryCutOffByACloseIsPlayedAgainAtTheNextVisitWithWhatFollows) {
+  using Data::User::StoryPosition;
+  struct Case {
+    const char* name;
+    int order;
+  };
+  for (const Case c : {Case{"a friend's", 40}, Case{"the farewell", kStagesPerCity}}) {
+    SCOPED_TRACE(c.name);
+    const StoryPosition story{
+        .cityId = 1, .stageOrderId = c.order, .timeZone = Zone::Day, .timing = Define::Jorvel::Direction2::Next};
+    // What the stage's win left, made again after the restart: only the story's save is left as the close left it.
+    const auto arrange = [&] {
+      Finish(LoadTable(Key::StoryDemoData, &MasterTables::mStoryDemoDatas));
+      StoryDemoManager::Instance().SetScript(Data::User::StoryDemoSaves::GetStoryID(story),
+                                             {.datas = {{"UI_IN"}, {"WAIT", {"2"}}, {"UI_OUT"}}});
+      player().SetCurrentStageOrderID(c.order);
+      save().mStages->SetPuzzleStageClear(StageIDHelper::OrderIDToStageID(1, c.order), Zone::Day, 1, 1);
+    };
+    arrange();
+    save().mStoryDemos->ReserveStory(story);
+    mScene->ChangeMode(StateMode::StoryDemo);
+    ASSERT_TRUE(StepUntil([] { return StoryDemoManager::Instance().IsPlaying(); }));
+    StepSeconds(1);
+
+    Engine::Current().NotifyQuit();
+    RestartGame();
+    OpenMainScene();
+    Prepare();
+    arrange();
+    Data::User::StoryDemoSaves& stories = *save().mStoryDemos;
+    EXPECT_FALSE(stories.IsAlreadyRead(story));
+    EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::GetStoryID(story));
+    OpenScene();
+    ASSERT_TRUE(StepUntil([] { return StoryDemoManager::Instance().IsPlaying(); })) << "the story plays again";
+    ASSERT_TRUE(StepUntil([&] { return stories.IsAlreadyRead(story) && mScene->Mode() != StateMode::StoryDemo; }));
+    EXPECT_EQ(stories.PlayingStoryID, Data::User::StoryDemoSaves::STORY_ID_NONE);
+    if (c.order < kStagesPerCity) {
+      ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+      EXPECT_EQ(player().CurrentStageOrderID(), c.order + 1);
+    } else {
+      // The clear, and the take-off still to come, which the hub starts from the map.
+      ASSERT_TRUE(StepUntil([] { return firstCity()->IsGivedSouvenirBox(Zone::Day); }));
+      EXPECT_TRUE(Visited(StateMode::GiveSouvenirBox));
+      EXPECT_FALSE(firstCity()->IsWatchTakeOffEffect);
+    }
+  }
 }
 
 TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {

@@ -15,6 +15,13 @@ class CitySceneTest : public ScreenTest {
   using Zone = Define::City::TimeZone;
 
   CitySceneTest() {
+    Prepare();
+    OpenScene();
+    EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+  }
+
+  // The save as the scene's states expect it; again after a restart, which reads back only what was saved.
+  void Prepare() {
     player().mCurrentCityID = 1;
     player().mCurrentTimeZone = Zone::Day;
     player().mMaxCityID = 3;
@@ -30,13 +37,16 @@ class CitySceneTest : public ScreenTest {
     }
     // The night's tutorial has been seen, so that the hub queues none of its own.
     player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_NIGHTMODE2);
+  }
+
+  // A new scene, whose hub begins to run.
+  void OpenScene() {
     mScene = Make<CitySceneController>("CityScene");
     // Its own start-up needs the whole game, and takes the scene's first token: the states here begin from a hub
     // that start-up has handed over to.
     mScene->CancelAsync("0");
     mScene->m_CanChangeMode = true;
     mScene->ChangeMode(StateMode::City);
-    EXPECT_TRUE(StepUntil([&] { return Idle(); }));
   }
 
   bool Idle() const { return mScene->Mode() == StateMode::City && !mScene->IsBusy(); }
