@@ -76,10 +76,15 @@ bool LeansOnNextWord(std::u32string_view text, size_t i) {
   return !afterNumber && std::ranges::any_of(kDeterminers, [&](auto word) { return EndsWith(text, i + 1, word); });
 }
 
-// Words that close the phrase before them, as "2つ|以上" does.
+// Words that close the phrase before them, as "2つ|以上" does, and so end it: "2つ以上|つながる".
+constexpr std::u32string_view kClosingWords[] = {U"以上", U"以下", U"以内", U"以外", U"未満"};
+
 bool ClosesPhraseBefore(std::u32string_view text, size_t i) {
-  static constexpr std::u32string_view kWords[] = {U"以上", U"以下", U"以内", U"以外", U"未満"};
-  return std::ranges::any_of(kWords, [&](auto word) { return StartsWith(text, i + 1, word); });
+  return std::ranges::any_of(kClosingWords, [&](auto word) { return StartsWith(text, i + 1, word); });
+}
+
+bool EndsWithClosingWord(std::u32string_view text, size_t i) {
+  return std::ranges::any_of(kClosingWords, [&](auto word) { return EndsWith(text, i + 1, word); });
 }
 
 // Words of kana alone that begin a phrase and are never cut, so that "ことは|ありません" parts before its last word and
@@ -108,7 +113,7 @@ bool CutsWord(std::u32string_view text, size_t i) {
   if (CutsWholeWord(text, i)) return true;
   if (std::ranges::any_of(kWholeWords, [&](auto word) { return StartsWith(text, i + 1, word); })) return false;
   if (LeansOnNextWord(text, i) || ClosesPhraseBefore(text, i)) return true;
-  if (before == U'を') return false;
+  if (before == U'を' || EndsWithClosingWord(text, i)) return false;
   if (!IsHiragana(before)) return true;
   if (IsHiragana(after)) {
     const bool closesPhrase = i > 0 && IsKatakana(text[i - 1]) && IsParticle(before);

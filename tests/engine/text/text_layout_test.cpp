@@ -72,6 +72,7 @@ TEST(TextLayoutTest, BreaksLines) {
       {"ボムをこの人に", 58, {"ボムを", "この人に"}},
       {"ハートをもう一度", 70, {"ハートを", "もう一度"}},
       {"ピースが2つ以上", 70, {"ピースが", "2つ以上"}},
+      {"同じピースが2つ以上つながる", 130, {"同じピースが2つ以上", "つながる"}},
       // Where the rest fits on the last line, the line before ends after its clause rather than at a later phrase.
       {"おくりあって、旅を続けよう。", 90, {"おくりあって、", "旅を続けよう。"}},
   };
