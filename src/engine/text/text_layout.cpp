@@ -59,6 +59,48 @@ bool IsPrefixAt(std::u32string_view text, size_t i) {
          (IsKanji(text[i + 1]) || (IsLetter(text[i + 1]) && !IsHiragana(text[i + 1])));
 }
 
+bool EndsWith(std::u32string_view text, size_t end, std::u32string_view word) {
+  return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
+}
+
+bool StartsWith(std::u32string_view text, size_t begin, std::u32string_view word) {
+  return text.substr(begin).starts_with(word);
+}
+
+// Words that lean on the word after them, "この|パートナー" and "もう|一度" being one phrase each. A "こ" after a
+// number counts ("3こ"), and its "の" is the particle.
+bool LeansOnNextWord(std::u32string_view text, size_t i) {
+  static constexpr std::u32string_view kDeterminers[] = {U"この", U"その", U"あの", U"どの"};
+  if (EndsWith(text, i + 1, U"もう")) return true;
+  const bool afterNumber = i >= 2 && Unicode::IsDigit(text[i - 2]);
+  return !afterNumber && std::ranges::any_of(kDeterminers, [&](auto word) { return EndsWith(text, i + 1, word); });
+}
+
+// Words that close the phrase before them, as "2つ|以上" does, and so end it: "2つ以上|つながる".
+constexpr std::u32string_view kClosingWords[] = {U"以上", U"以下", U"以内", U"以外", U"未満"};
+
+bool ClosesPhraseBefore(std::u32string_view text, size_t i) {
+  return std::ranges::any_of(kClosingWords, [&](auto word) { return StartsWith(text, i + 1, word); });
+}
+
+bool EndsWithClosingWord(std::u32string_view text, size_t i) {
+  return std::ranges::any_of(kClosingWords, [&](auto word) { return EndsWith(text, i + 1, word); });
+}
+
+// Words of kana alone that begin a phrase and are never cut, so that "ことは|ありません" parts before its last word and
+// not inside it.
+constexpr std::u32string_view kWholeWords[] = {U"ありません", U"ください"};
+
+// Whether a break after `text[i]` would fall inside one of `kWholeWords`.
+bool CutsWholeWord(std::u32string_view text, size_t i) {
+  return std::ranges::any_of(kWholeWords, [&](std::u32string_view word) {
+    for (size_t start = i + 2 > word.size() ? i + 2 - word.size() : 0; start <= i; ++start) {
+      if (StartsWith(text, start, word)) return true;
+    }
+    return false;
+  });
+}
+
 // Whether a break after `text[i]` would cut a word in two. Between two letters it does, except where a phrase has
 // closed: after "を", which is only ever a particle ("ハートを|もらおう"), after a particle that follows katakana,
 // which takes no other kana ("ポイントが|もらえる"), before a prefixed word ("実際の|お金"), and where hiragana meets
@@ -67,7 +109,11 @@ bool IsPrefixAt(std::u32string_view text, size_t i) {
 bool CutsWord(std::u32string_view text, size_t i) {
   const char32_t before = text[i];
   const char32_t after = text[i + 1];
-  if (!IsWordCharacter(before) || !IsWordCharacter(after) || before == U'を') return false;
+  if (!IsWordCharacter(before) || !IsWordCharacter(after)) return false;
+  if (CutsWholeWord(text, i)) return true;
+  if (std::ranges::any_of(kWholeWords, [&](auto word) { return StartsWith(text, i + 1, word); })) return false;
+  if (LeansOnNextWord(text, i) || ClosesPhraseBefore(text, i)) return true;
+  if (before == U'を' || EndsWithClosingWord(text, i)) return false;
   if (!IsHiragana(before)) return true;
   if (IsHiragana(after)) {
     const bool closesPhrase = i > 0 && IsKatakana(text[i - 1]) && IsParticle(before);
@@ -84,6 +130,13 @@ bool IsStop(char32_t character) {
   return category == ClosePunctuation || category == FinalQuotePunctuation || category == OtherPunctuation;
 }
 
+bool IsClauseEnd(char32_t character) {
+  using enum Unicode::Category;
+  const Unicode::Category category = Unicode::CategoryOf(character);
+  return category == ClosePunctuation || category == FinalQuotePunctuation ||
+         std::u32string_view(U".,:;!?…。、！？：；").find(character) != std::u32string_view::npos;
+}
+
 // Small kana and the long-vowel sign, which older and newer line-breaking tables treat differently.
 bool MustNotStartLine(char32_t character) {
   return std::u32string_view(U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー～〜").find(character) !=
@@ -98,8 +151,9 @@ class ShapedText::Typesetter {
   Typesetter(const ShapedText& shaped, const TextLayoutOptions& options, float fontSize, float width)
       : mShaped(shaped), mCharacters(shaped.mText.characters), mOptions(options), mFontSize(fontSize) {
     const int count = static_cast<int>(mCharacters.size());
+    const float limit = options.wrap ? width + kTolerance : INFINITY;
     for (int begin = 0; begin < count; begin = mLines.back().end) {
-      AddLine(begin, FindLineEnd(begin, options.wrap ? width + kTolerance : INFINITY));
+      AddLine(begin, KeepLastLineCompany(begin, FindLineEnd(begin, limit), limit));
     }
     if (count == 0 || IsLineBreak(mCharacters.back())) AddLine(count, count);
   }
@@ -209,6 +263,44 @@ class ShapedText::Typesetter {
       return WidthOf(pulled, end) <= width * kLongestWordTaken ? pulled : nearest;
     }
     return nearest;
+  }
+
+  // The last line of a paragraph reads badly alone when it is a single English word ("think." under a full line), or
+  // when the line above it ends at a phrase while a clause has closed earlier ("おくりあって、旅を|続けよう。"). Where
+  // the whole rest of the paragraph fits on the next line, this line ends instead after its last stop, or else before
+  // its last word, as long as it keeps half its width.
+  int KeepLastLineCompany(int begin, int end, float width) const {
+    const int count = static_cast<int>(mCharacters.size());
+    if (end <= begin || end >= count || mShaped.mBreaks[end - 1] == BreakAfter::Required) return end;
+    int last = end;
+    bool oneWord = true;
+    for (; last < count && !IsLineBreak(mCharacters[last]); ++last) {
+      const bool breaksInside = last + 1 < count && !IsLineBreak(mCharacters[last + 1]);
+      oneWord = oneWord && (mShaped.mBreaks[last] == BreakAfter::Never || !breaksInside);
+    }
+    if (WidthOf(end, last) > width) return end;
+    const auto keepsHalf = [&](int at) {
+      return at > begin && WidthOf(begin, at) >= width * kShortestPreferredLine && WidthOf(at, last) <= width;
+    };
+    if (!EndsClause(begin, end)) {
+      for (int at = end - 1; keepsHalf(at); --at) {
+        if (mShaped.mBreaks[at - 1] != BreakAfter::Never && EndsClause(begin, at)) return at;
+      }
+    }
+    if (!oneWord || !Unicode::IsWhiteSpace(mCharacters[end - 1])) return end;
+    int at = end - 1;
+    while (at > begin &&
+           !(Unicode::IsWhiteSpace(mCharacters[at - 1]) && mShaped.mBreaks[at - 1] != BreakAfter::Never)) {
+      --at;
+    }
+    return keepsHalf(at) ? at : end;
+  }
+
+  // Whether the characters before `end`, spaces aside, close a clause: a full stop, a comma, a colon and the like, or a
+  // closing bracket or quote.
+  bool EndsClause(int begin, int end) const {
+    while (end > begin && Unicode::IsWhiteSpace(mCharacters[end - 1])) --end;
+    return end > begin && IsClauseEnd(mCharacters[end - 1]);
   }
 
   void AddLine(int begin, int end) {

@@ -59,7 +59,7 @@ TEST(TextLayoutTest, BreaksLines) {
       {"あいうえおきます。かきく", 80, {"あいうえお", "きます。かきく"}},
       {"あいうえおか、す。", 70, {"あいうえお", "か、す。"}},
       {"あいす。", 20, {"あい", "す。"}},
-      {"あいうえおかきくけありません。", 120, {"あいうえおかきくけあり", "ません。"}},
+      {"あいうえおかきくけありません。", 120, {"あいうえおかきくけ", "ありません。"}},
       {"あいうえおかきくけ、よね。", 100, {"あいうえおかきくけ、", "よね。"}},
       // Rather a whole word than the nearest break, unless the line above is left less than a third full.
       {"みんなのプレゼントだ。", 100, {"みんなの", "プレゼントだ。"}},
@@ -68,8 +68,40 @@ TEST(TextLayoutTest, BreaksLines) {
       {"コインをついてきます。", 80, {"コインを", "ついてきます。"}},
       {"ポイントがもらえます。", 80, {"ポイントが", "もらえます。"}},
       {"あい", 0, {"あ", "い"}},
+      // A word that leans on the next, or one that closes the phrase before it, is not parted from it.
+      {"ボムをこの人に", 58, {"ボムを", "この人に"}},
+      {"ハートをもう一度", 70, {"ハートを", "もう一度"}},
+      {"ピースが2つ以上", 70, {"ピースが", "2つ以上"}},
+      {"同じピースが2つ以上つながる", 130, {"同じピースが2つ以上", "つながる"}},
+      // Where the rest fits on the last line, the line before ends after its clause rather than at a later phrase.
+      {"おくりあって、旅を続けよう。", 90, {"おくりあって、", "旅を続けよう。"}},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, c.width, 100})), c.lines);
+}
+
+// Each box is as wide as the first line that plain filling would give, so that its last word would stand alone.
+TEST(TextLayoutTest, NoParagraphEndsInOneWordAlone) {
+  const struct {
+    const char* text;
+    const char* filled;
+    Lines lines;
+  } cases[] = {
+      // The line before gives up its last word.
+      {"Tell us what you think.", "Tell us what you", {"Tell us what ", "you think."}},
+      {"Fennick has marked some pieces.\nCrush one!",
+       "Fennick has marked some",
+       {"Fennick has marked ", "some pieces.\n", "Crush one!"}},
+      // Or what follows its clause, when that closes in its second half and the rest fits on one line.
+      {"Thanks for playing, and tell us more.",
+       "Thanks for playing, and tell us",
+       {"Thanks for playing, ", "and tell us more."}},
+      // Not when that would leave it nearly empty.
+      {"Go everywhere today.", "Go everywhere", {"Go everywhere ", "today."}},
+  };
+  for (const auto& c : cases) {
+    const float width = Shape(c.filled).Measure({.fontSize = 10}, INFINITY).x;
+    EXPECT_EQ(LinesOf(Shape(c.text).LayOut({.fontSize = 10}, {0, 0, width, 100})), c.lines) << c.text;
+  }
 }
 
 TEST(TextLayoutTest, AlignsInTheBoxAndFitsItsOwnMeasure) {

@@ -132,18 +132,21 @@ TEST_F(CollectionScreenTest, TheBestShotButtonIsLockedUntilTheFortyFifthStage) {
   }
 }
 
-TEST_F(CollectionScreenTest, TheCardShowsTheStageThatTheCitysButtonOffers) {
+// The player's card shows the stage that a friend's card of the same player shows, and says that it is the last won.
+TEST_F(CollectionScreenTest, TheCardShowsTheLastStageWonAsAFriendSeesIt) {
   OpenRoom();
   const auto page = Find<CollectionWindowMyData>("Pages/MyData");
   player().mMaxCityID = 2;
   // Nothing won, three won, a city finished with the next one open, and the last open city finished.
   for (const auto& [cleared, shown] :
-       {std::pair{0, "Stage 1"}, {1001003, "Stage 4"}, {1001060, "Stage 61"}, {1002060, "Stage 120"}}) {
+       {std::pair{0, "Stage 1"}, {1001003, "Stage 3"}, {1001060, "Stage 60"}, {1002060, "Stage 120"}}) {
     player().mLatestClearStageID = cleared;
     page->UpdatePlayerInfo();
     StepFrames(3);
     EXPECT_EQ(Find<Text>("User/Progress/Stage")->text(), shown) << cleared;
+    EXPECT_EQ(IsShown("User/Progress/Cleared"), cleared != 0) << cleared;
   }
+  EXPECT_EQ(TextAt("User/Progress/Cleared"), "Last cleared");
 }
 
 TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {

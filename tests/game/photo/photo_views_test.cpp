@@ -118,7 +118,7 @@ TEST_F(PhotogramFocusTest, WithoutFilmTheShutterSleepsUntilFilmIsBoughtThroughIt
   mFocus->CanExec = true;
   Enter(mFocus, Mode::Sleep);
   Enter(mFocus, Mode::Focus);
-  EXPECT_EQ(TextAt("Film/Count"), "×0");
+  EXPECT_EQ(TextAt("Film/Count"), "x0");
   EXPECT_TRUE(IsShown("Film/Buy"));
   Tap("Footer/Buttons/Shutter");
   EXPECT_EQ(shots, 0);
@@ -129,14 +129,14 @@ TEST_F(PhotogramFocusTest, WithoutFilmTheShutterSleepsUntilFilmIsBoughtThroughIt
   Tap("FilmPurchasePopup/Window/Buttons/BtnOK");
   Tap("CommonPopupSS/Window/Buttons/Single/BtnOK");
   EXPECT_TRUE(StepUntil([] { return !IsShown("Film/Buy"); }));
-  EXPECT_EQ(TextAt("Film/Count"), "×5");
+  EXPECT_EQ(TextAt("Film/Count"), "x5");
   Tap("Footer/Buttons/Shutter");
   EXPECT_EQ(shots, 1);
 
   // Past 999 the count says so.
   items().AddItem(Define::Item::Id::Film, 1500, 0);
   StepFrames(2);
-  EXPECT_EQ(TextAt("Film/Count"), "×999+");
+  EXPECT_EQ(TextAt("Film/Count"), "x999+");
 }
 
 TEST_F(PhotogramFocusTest, OnlyTheFirstZoomChangeOfAFrameIsReportedAndASetValueIsNot) {

@@ -83,6 +83,22 @@ TEST_F(UserInfoItemTest, AnotherPlayersCardIsReadOnlyWithTheirCityStageAndTotals
   EXPECT_EQ(TextAt("Progress/City"), Masters().mCityDatas->datas.Find(1)->LocalizedName());
 }
 
+// A player who has not chosen a name keeps "PL" and the friend ID, which reads as a code: the card names them
+// neutrally.
+TEST_F(UserInfoItemTest, APlayerWithoutANameIsCalledATraveller) {
+  const Ref<UserInfoItem> card = MakeCard(Mode::Other);
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {{"PL123456789012", "Traveller"}, {"", "Traveller"}, {"PL", "PL"}, {"PL12a", "PL12a"}, {"Pia", "Pia"}};
+  for (const auto& c : cases) {
+    UserInfoPlayer info = Other(1001003);
+    info.UserName = c.name;
+    Finish(card->InitContent(info, {}));
+    EXPECT_EQ(TextAt("Name/Label"), c.shown) << c.name;
+  }
+}
+
 TEST_F(UserInfoItemTest, ThePlayersOwnCardHasItsButtonsAndTellsWhyThereIsNoBestShot) {
   player().mLatestClearStageID = 1001044;
   const Ref<UserInfoItem> card = MakeCard(Mode::Player);

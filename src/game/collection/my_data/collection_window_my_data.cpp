@@ -49,9 +49,8 @@ Data::User::UserInfoPlayer CollectionWindowMyData::MakePlayerInfo() {
   info.FriendID = player.FriendCode;
   info.IconID = player.mUsePlayerIconID;
   info.PartnerID = player.mUsePartnerID;
-  // The stage that the city's button offers next, not the last one won, so that the two agree.
-  const int next = player.GetLatestNextChallengeStageID(Define::City::TimeZone::Day);
-  info.LatestStageID = next == Data::User::Player::kNoStageToChallenge ? player.mLatestClearStageID : next;
+  // The last stage won, as a friend's card shows it; the card says so.
+  info.LatestStageID = player.mLatestClearStageID;
   info.JorvelStageClearCount = save.mJorvelModeSaves->mClearCount;
   info.PossessStarCount = player.GetTotalGetStar();
   info.PossessPartnerCount = ItemHelper::PartnerCount();

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
 #include "game/events/carnival/carnival_popups.h"
@@ -50,7 +51,7 @@ Task<> PresentCarnivalInfoPopup::BigGiftEffect() {
   const auto need = static_cast<float>(std::max(mData->BigRewardNeedPoint, 1));
   for (;;) {
     mBRPointGaugeInner->SetFillAmount(std::min(static_cast<float>(mSave->mLastFriendPoint) / need, 1.0f));
-    mBRPointText->SetText(std::to_string(mSave->mLastFriendPoint));
+    mBRPointText->SetText(ToDigitSeparator(mSave->mLastFriendPoint));
     if (mSave->mLastFriendPoint == mSave->mFriendPoint) break;
     w += Time::deltaTime();
     mSave->mLastFriendPoint = static_cast<int>(startp + (destp - startp) * std::min(w / waittime, 1.0f));

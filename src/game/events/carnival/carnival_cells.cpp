@@ -9,9 +9,11 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/shop/item_helper.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/sound/sound_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -113,9 +115,9 @@ void PCRewardItem::UpdateDisplay() {
   } else {
     SafeSetActive(mInfiniteTime, false);
     SafeSetActive(mNum, shown.count > 1);
-    mNum->SetText(std::to_string(shown.count));
+    mNum->SetText(ToDigitSeparator(shown.count));
   }
-  mPointVal->SetText(std::to_string(mRwData.NeedPoint));
+  mPointVal->SetText(ToDigitSeparator(mRwData.NeedPoint));
   SafeSetActive(mClearStamp, false);
 }
 
@@ -167,8 +169,8 @@ void PCRankingListItem::SetData(std::shared_ptr<const PresentCarnivalData> data,
   mEventAtlas = nullptr;
   mPCData = std::move(data);
   mImageSprite = nullptr;
-  mUserName->SetText(name);
-  mPoint->SetText(std::to_string(score));
+  mUserName->SetText(ShownPlayerName(name));
+  mPoint->SetText(ToDigitSeparator(score));
   ItemHelper::GetIconSprite(iconId, Bind(this, [this](std::shared_ptr<Sprite> sprite) { ShowSprite(mIcon, sprite); }));
 
   for (size_t i = 0; i < mRankImages.size(); ++i) SafeSetActive(mRankImages[i], rank == static_cast<int>(i) + 1);
@@ -211,8 +213,8 @@ void PCFRPlusPoint::Describe(ComponentFields<PCFRPlusPoint>& f) {
 }
 
 void PCFRPlusPoint::SetData(const std::string& name, int points, int iconId, std::shared_ptr<Sprite> sprite) {
-  mUserName->SetText(name);
-  mPoint->SetText("+ " + std::to_string(points));
+  mUserName->SetText(ShownPlayerName(name));
+  mPoint->SetText("+ " + ToDigitSeparator(points));
   ShowSprite(mPointIcon, std::move(sprite));
   ItemHelper::GetIconSprite(iconId, Bind(this, [this](std::shared_ptr<Sprite> icon) { ShowSprite(mIcon, icon); }));
 

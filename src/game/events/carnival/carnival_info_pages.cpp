@@ -10,6 +10,7 @@
 #include "game/assets/res_manager.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/util/util.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
@@ -119,7 +120,7 @@ Task<> PresentCarnivalInfoPopup::BuildMyInfo(Ref<Transform> content) {
   mMRPointIcon->sceneObject().SetActive(mPointIconSprite != nullptr);
   const float into = static_cast<float>(mSave->mLastPoint) - segment.start;
   ShowMissingPoints(segment.length - into);
-  mMRPointTextMax->SetText(std::to_string(mSave->mLastPoint));
+  mMRPointTextMax->SetText(ToDigitSeparator(mSave->mLastPoint));
   if (mData->RewardNeedPointMax() >= 1 && segment.length > 0) {
     mMRPointGaugeInner->SetFillAmount(std::min(into / segment.length, 1.0f));
   }
@@ -165,8 +166,8 @@ std::vector<PresentCarnivalInfoPopup::FriendRankingItemData> PresentCarnivalInfo
 Task<> PresentCarnivalInfoPopup::BuildBigGift(Ref<Transform> content) {
   mBRPointIcon->SetSprite(mPointIconSprite);
   mBRPointIcon->sceneObject().SetActive(mPointIconSprite != nullptr);
-  mBRPointText->SetText(std::to_string(mSave->mLastFriendPoint));
-  mBRPointTextMax->SetText(std::to_string(mData->BigRewardNeedPoint));
+  mBRPointText->SetText(ToDigitSeparator(mSave->mLastFriendPoint));
+  mBRPointTextMax->SetText(ToDigitSeparator(mData->BigRewardNeedPoint));
   if (mData->BigRewardNeedPoint >= 1) {
     mBRPointGaugeInner->SetFillAmount(
         std::min(static_cast<float>(mSave->mLastFriendPoint) / static_cast<float>(mData->BigRewardNeedPoint), 1.0f));
@@ -210,7 +211,7 @@ Task<> PresentCarnivalInfoPopup::AfterProcess(Mode mode) {
       mMyRewardEffect.Stop();
       mMyRewardEffect = StartRoutine(MyRewardEffect());
     } else {
-      mMRPointTextMax->SetText(std::to_string(mSave->mPoint));
+      mMRPointTextMax->SetText(ToDigitSeparator(mSave->mPoint));
     }
   }
 }

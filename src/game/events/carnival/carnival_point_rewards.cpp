@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
@@ -199,7 +200,7 @@ void PresentCarnivalInfoPopup::ShowLadderGauge(const LadderClimb& climb, int sho
   const float into = static_cast<float>(shown) - climb.segmentStart;
   mMRPointGaugeInner->SetFillAmount(climb.segmentLength > 0 ? std::min(into / climb.segmentLength, 1.0f) : 1);
   ShowMissingPoints(climb.segmentLength - into);
-  mMRPointTextMax->SetText(std::to_string(total));
+  mMRPointTextMax->SetText(ToDigitSeparator(total));
 }
 
 void PresentCarnivalInfoPopup::ShowSkippedClimbEnd(LadderClimb& climb) {

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
 #include "game/save/items/item.h"
@@ -61,9 +62,9 @@ void PCPointUpChance::InitPopup(int before_point, int after_point) {
   if (carnival && shop && shop->datas.contains(carnival->PointUpBonusShopID)) {
     m_ShopData = shop->datas.at(carnival->PointUpBonusShopID);
   }
-  if (m_BeforePointText) m_BeforePointText->SetText(std::to_string(before_point));
-  if (m_AfterPointText) m_AfterPointText->SetText(std::to_string(after_point));
-  if (m_NeedCoinText) m_NeedCoinText->SetText(m_ShopData ? std::to_string(m_ShopData->cost) : "");
+  if (m_BeforePointText) m_BeforePointText->SetText(ToDigitSeparator(before_point));
+  if (m_AfterPointText) m_AfterPointText->SetText(ToDigitSeparator(after_point));
+  if (m_NeedCoinText) m_NeedCoinText->SetText(m_ShopData ? ToDigitSeparator(m_ShopData->cost) : "");
   if (m_DescText && carnival) {
     m_DescText->SetText(Format(LocalizeManager::GetWording("EVENT_PRESENTCARNIVAL_POINTUP_01"),
                                FloatText(carnival->PointUpBonusAddRate)));

@@ -21,6 +21,7 @@
 #include "game/story/partner/partner_viewer.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -75,7 +76,7 @@ void FillTopSlot(Component& owner, const Row& row, Ref<Image> icon, Ref<Text> na
                               icon->SetSprite(std::move(sprite));
                               if (me) owner.StartRoutine(PlaceIconEffect(icon, effects));
                             }));
-  name->SetText(row.username);
+  name->SetText(ShownPlayerName(row.username));
   stars->SetText(std::to_string(row.starnum));
 }
 
@@ -183,7 +184,7 @@ void JRRankRow::Describe(ComponentFields<JRRankRow>& f) {
 }
 
 void JRRankRow::SetPlayer(const std::string& username, int star, int iconid, bool me, Callback<> markMe) {
-  mUserName->SetText(username);
+  mUserName->SetText(ShownPlayerName(username));
   mStarNum->SetText(StarText(star));
   mIcon->SetEnabled(false);
   ItemHelper::GetIconSprite(iconid, Bind(this, [this, me, markMe](std::shared_ptr<Sprite> sprite) {

@@ -6,6 +6,7 @@
 #include "game/core/define/jorvel_settings.h"
 #include "game/flow/consent/agreement_popups.h"
 #include "game/flow/game_main.h"
+#include "game/flow/game_state_manager.h"
 #include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/flow/states/game_state_transition.h"
 #include "game/flow/web/web_view.h"
@@ -137,10 +138,12 @@ Task<> MenuOptionPopup::OnClick_DataDL() {
   ResManager::Instance().GetDownloadSizeAsync(AddressablePseudo::Instance().GetAllLabels(), size);
   if (co_await size <= 0) co_return co_await CommonPopup::Tell(Key::CommonPopupSS, "", "RESOURCEDL_OPTION_01");
 
+  // Over the title the download starts where the player already is, so the question is only whether to get it.
+  const bool overTitle = GameStateManager::Instance().CurrentState == GameStateManager::GameStateType::Title;
+  const std::string question = LocalizeManager::GetWording(overTitle ? "RESOURCEDL_ALL_CONFIRM" : "RESOURCEDL_RETURNE");
   const PopupResult answer = co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
-      Key::GotoTitleConfirmPopup, PopupManager::CloseType::Back, [](CommonPopup& popup) {
-        popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "", LocalizeManager::GetWording("RESOURCEDL_RETURNE"));
-      });
+      Key::GotoTitleConfirmPopup, PopupManager::CloseType::Back,
+      [&question](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "", question); });
   if (answer == PopupResult::OK) CloseWith(SelectedItem::ALL_RESOURCE_DL);
 }
 

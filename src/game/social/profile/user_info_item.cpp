@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/scrollbar.h"
 #include "game/assets/res_manager.h"
 #include "game/core/define/flags.h"
+#include "game/core/scene/scene_extensions.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/core/variables/variables.h"
 #include "game/master/stages/city_datas.h"
@@ -23,6 +24,7 @@
 #include "game/story/partner/partner_viewer.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -105,6 +107,7 @@ void UserInfoItem::Describe(ComponentFields<UserInfoItem>& f) {
   f("m_ImageProgressFlag", &UserInfoItem::m_ImageProgressFlag).Optional();
   f("m_TextCityName", &UserInfoItem::m_TextCityName).Optional();
   f("m_TextStageProgress", &UserInfoItem::m_TextStageProgress).Optional();
+  f("m_GoStageCleared", &UserInfoItem::m_GoStageCleared).Optional();
   f("m_TextUserId", &UserInfoItem::m_TextUserId).Optional();
   f("m_ButtonCopyUserId", &UserInfoItem::m_ButtonCopyUserId).Optional();
   f("m_ImagePartnerIcon", &UserInfoItem::m_ImagePartnerIcon).Optional();
@@ -254,12 +257,13 @@ Task<> UserInfoItem::InitContent(Data::User::UserInfoPlayer info, CancellationTo
   if (m_TextUserName) {
     // Another player's name is shown as it was typed, never read as markup.
     m_TextUserName->SetRichText(false);
-    m_TextUserName->SetText(info.UserName);
+    m_TextUserName->SetText(ShownPlayerName(info.UserName));
   }
   if (city) ShowFlag(city->countryid, loading);
   SetText(m_TextCityName, city ? city->LocalizedName() : "");
   const int stageNumber = info.LatestStageID == 0 ? 1 : StageIDHelper::StageIDToDisplayID(info.LatestStageID);
   SetText(m_TextStageProgress, fmt::format("{} {}", LocalizeManager::GetWording("COMMON_TARGET_STAGE"), stageNumber));
+  SafeSetActive(m_GoStageCleared, info.LatestStageID != 0);
   SetText(m_TextUserId, LocalizeManager::GetWording("COMMON_ID_3") + info.FriendID);
   const auto& friends = FriendManager::Instance().Friend();
   ShowFriendMark(std::ranges::any_of(friends, [&info](const auto& user) { return user->FriendID == info.FriendID; }));

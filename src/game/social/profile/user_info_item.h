@@ -131,6 +131,8 @@ class UserInfoItem : public Types::ComponentEx {
   Ref<Image> m_ImageProgressFlag;
   Ref<Text> m_TextCityName;
   Ref<Text> m_TextStageProgress;
+  // Says that the stage is the last one cleared; hidden while none is.
+  Ref<SceneObject> m_GoStageCleared;
   Ref<Text> m_TextUserId;
   Ref<JORVEL::Button> m_ButtonCopyUserId;
   // Shows the partner viewer's picture.

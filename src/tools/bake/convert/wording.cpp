@@ -1,6 +1,7 @@
 // Wording is written with both languages side by side, and baked into one table for each group and language.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/text/format.h"
@@ -50,6 +51,27 @@ Value ReadText(const Value& text) {
   return text;
 }
 
+// A line break in English that does not follow the end of a sentence, a line or a placeholder was written for a box of
+// one width; the box wraps the text, in any width.
+bool BreaksInsideSentence(std::string_view text) {
+  constexpr std::string_view kEnds[] = {".", "!", "?", ":", "…", "”", "’", "\"", "'", ")", "}", "\n"};
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    const std::string_view before = text.substr(0, at);
+    const std::string_view after = text.substr(at + 1);
+    if (before.empty() || after.empty() || after.starts_with('\n') || after.starts_with('{')) continue;
+    if (std::ranges::none_of(kEnds, [&](std::string_view end) { return before.ends_with(end); })) return true;
+  }
+  return false;
+}
+
+// An ASCII "!" or "?" right after a Japanese character, where Japanese writes "！" and "？".
+bool HasHalfWidthStop(std::string_view text) {
+  for (size_t at = text.find_first_of("!?", 1); at != std::string_view::npos; at = text.find_first_of("!?", at + 1)) {
+    if (static_cast<unsigned char>(text[at - 1]) >= 0x80) return true;
+  }
+  return false;
+}
+
 // From "ShopEnAtlas/Sale".
 Value ReadSprite(const Value& name) {
   const std::string& text = name.AsString();
@@ -81,6 +103,13 @@ class GroupTables {
     }
     if (Placeholders(entry["en"].AsString()) != Placeholders(entry["ja"].AsString())) {
       entry.Fail(fmt::format("the two texts of '{}' have different placeholders", key));
+    }
+    if (!isSprite && BreaksInsideSentence(entry["en"].AsString())) {
+      entry["en"].Fail(
+          fmt::format("the English text of '{}' breaks a line inside a sentence, which its box wraps", key));
+    }
+    if (!isSprite && HasHalfWidthStop(entry["ja"].AsString())) {
+      entry["ja"].Fail(fmt::format("the Japanese text of '{}' has a half-width ! or ?: write ！ or ？", key));
     }
   }
 

@@ -1,4 +1,5 @@
 #include "engine/ui/text.h"
+#include "game/core/text/text_extensions.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/results/lose_popups.h"
@@ -62,7 +63,7 @@ TEST_F(ResultPopupsTest, ANewBestIsSharedAsAPictureOfTheResultAlone) {
   mDialog.result.before_score = 20000;
   Win();
   StepSeconds(4);
-  const Bitmap picture = ShareACard("BtnShare", "I cleared stage 7 of Jorvel (Day mode) with 24860 points!");
+  const Bitmap picture = ShareACard("BtnShare", "I cleared stage 7 of Jorvel (Day mode) with 24,860 points!");
   ASSERT_EQ(picture.width(), ScoreCard::kPixels);
   EXPECT_EQ(picture.Pixel(0, picture.height() - 1), kDay);
   EXPECT_EQ(picture.Pixel(picture.width() - 1, picture.height() - 1), kDay);
@@ -113,7 +114,7 @@ TEST_F(ResultPopupsTest, TheScoreCardShowsItsResultWithEveryPartWhole) {
       EXPECT_EQ(star->sceneObject().activeInHierarchy(), place <= result.stars) << place;
     }
     EXPECT_EQ(root.Find("Canvas/Window/Score/Value")->sceneObject().GetComponent<Text>()->text(),
-              std::to_string(result.score));
+              ToDigitSeparator(result.score));
     EXPECT_EQ(root.Find("Canvas/Window/Score/Best")->sceneObject().activeSelf(), result.newBest);
 
     ExpectEveryPartWithin(*root.Find("Canvas"), {"Rays"});

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/holders/custom_curves.h"
+#include "game/core/text/text_extensions.h"
 #include "game/flow/game_main.h"
 #include "game/master/stages/puzzle_stage_data.h"
 #include "game/ui/sound/sound_manager.h"
@@ -69,7 +70,7 @@ void ScoreGauge::PointAtFirstStar() {
 }
 
 void ScoreGauge::UpdateScore(int score) {
-  if (std::exchange(mOldScore, score) != score) mScore->SetText(std::to_string(score));
+  if (std::exchange(mOldScore, score) != score) mScore->SetText(ToDigitSeparator(score));
   const float gap = static_cast<float>(score) - mDispScoreGauge;
   if (gap == 0) return;
   mDispScoreGauge = std::abs(gap) > kSnapPoints ? mDispScoreGauge + gap * kCatchUp : static_cast<float>(score);

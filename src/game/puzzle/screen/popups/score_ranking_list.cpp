@@ -7,12 +7,14 @@
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/util/util.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/item_cells.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 #include "wire/ranking_records.h"
 
 namespace jorvel {
@@ -58,7 +60,7 @@ void ScoreRankingList::Init(int stageId, Define::City::TimeZone timeZone,
 
   const Data::UserData& save = Data::UserData::Instance();
   const auto own = save.mStages->GetPuzzleStageSave(stageId, timeZone);
-  mMyScoreNum->SetText(std::to_string(own->Score()));
+  mMyScoreNum->SetText(ToDigitSeparator(own->Score()));
   mDatas.clear();
   if (own->IsClear()) {
     mDatas.push_back({LocalizeManager::GetWording("COMMON_YOU"), own->Score(), save.mPlayer->mUsePlayerIconID, true});
@@ -129,8 +131,8 @@ std::string ScoreRankingListItem::Ordinal(int rank) {
 }
 
 void ScoreRankingListItem::SetData(const std::string& userName, int score, int iconId, int rank, bool me, bool anime) {
-  mUserName->SetText(userName);
-  mScore->SetText(std::to_string(score));
+  mUserName->SetText(ShownPlayerName(userName));
+  mScore->SetText(ToDigitSeparator(score));
   ShowItemIcon(mIcon, iconId);
   for (int i = 0; i < std::ssize(mRankImages); ++i) {
     const bool earned = rank == i + 1;

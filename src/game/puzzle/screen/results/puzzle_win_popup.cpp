@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
@@ -156,7 +157,7 @@ void PuzzleWinPopup::ShowResult(const PuzzlePresenter::WinDialog& dialog) {
   const bool special = GameMain::Instance().PuzzleJorvelMode();
   mStageText->SetText(Format(LocalizeManager::GetWording("COMMON_WIN_TITLE"), mResult.stagenumber));
   ShowTimeZoneMark(mTZIconDay, mTZIconNight, mTZIconJorvel, mResult.timezone, special);
-  mScoreText->SetText(std::to_string(mResult.score));
+  mScoreText->SetText(ToDigitSeparator(mResult.score));
   mNextStageNumberText->SetText(Format(LocalizeManager::GetWording("COMMON_WIN_NEXT_STAGE"), dialog.nextStageNumber));
   ShowFirst(mNextStageStar, mNextStageStars);
 }

@@ -7,6 +7,7 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/text_extensions.h"
 #include "game/core/util/util.h"
 #include "game/events/carnival/carnival_popups.h"
 #include "game/events/present_carnival_data.h"
@@ -138,7 +139,7 @@ Task<> PuzzleWinPopup::EventPointGainAnimation(float delay) {
                           if (icon == 1) StartTask(playEventBonusEffect());
                           SoundManager::Instance().Play(Key::JV_SE_024);
                           SafeSetActive(mEventBannerAddPointText, true);
-                          mEventBannerAddPointText->SetText(fmt::format("+{}", mGainEventPoint * icon / icons));
+                          mEventBannerAddPointText->SetText("+" + ToDigitSeparator(mGainEventPoint * icon / icons));
                         }));
     co_await WaitSeconds(icon < icons ? kLaunchSeconds / static_cast<float>(icons) : 0.3f);
   }

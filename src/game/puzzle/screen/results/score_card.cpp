@@ -3,6 +3,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
+#include "game/core/text/text_extensions.h"
 #include "game/puzzle/screen/time_zone_mark.h"
 #include "game/ui/wording/localize_manager.h"
 
@@ -37,7 +38,7 @@ void ScoreCard::Show(const Result& result) {
     mStars[place]->SetActive(place < result.stars);
     mSpecialStars[place]->SetActive(place < result.stars);
   }
-  mScore->SetText(std::to_string(result.score));
+  mScore->SetText(ToDigitSeparator(result.score));
   mBest->SetActive(result.newBest);
 }
 

@@ -14,6 +14,7 @@
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -95,7 +96,7 @@ void UserInfoPopup::InitPopup(User other, bool isFriend, bool requested, bool is
   if (m_UserName) {
     // Another player's name is shown as it was typed, never read as markup.
     m_UserName->SetRichText(false);
-    m_UserName->SetText(m_Other->UserName);
+    m_UserName->SetText(ShownPlayerName(m_Other->UserName));
   }
   if (m_FriendIcon) m_FriendIcon->SetEnabled(isFriend);
   m_Filling.Stop();

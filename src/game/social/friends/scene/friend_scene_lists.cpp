@@ -24,6 +24,7 @@
 #include "game/social/profile/user_city.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -133,7 +134,7 @@ void FriendSceneController::FillUserRow(Mode mode, const User& user, const Ref<V
   // Another player's name is shown as it was typed, never read as markup.
   if (const Ref<Text> name = Part<Text>(row, "UserName")) {
     name->SetRichText(false);
-    name->SetText(user->UserName);
+    name->SetText(ShownPlayerName(user->UserName));
   }
   if (const Ref<Image> icon = Part<Image>(row, "Icon")) {
     ItemHelper::GetIconSprite(user->IconID, Bind(icon, [icon](std::shared_ptr<Sprite> sprite) {

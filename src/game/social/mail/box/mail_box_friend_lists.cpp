@@ -13,6 +13,7 @@
 #include "game/net/popups/server_state_popups.h"
 #include "game/shop/item_helper.h"
 #include "game/social/friends/friend_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -222,7 +223,7 @@ void MailBoxPopupFriendItem::OnUpdateItem(const std::shared_ptr<MailBoxCell>& da
   }
   // Another player's name is shown as it was typed.
   m_TextUserName->SetRichText(false);
-  m_TextUserName->SetText(name);
+  m_TextUserName->SetText(ShownPlayerName(name));
   if (m_ImageIcon) {
     const int request = ++mIconRequest;
     ItemHelper::GetIconSprite(data->User ? data->User->IconID : kNoUserIconId,

@@ -77,6 +77,14 @@ void PlainText(const Ref<Text>& text, const std::string& value) {
   text->SetText(value);
 }
 
+// A grant as its mail's line reads: what it opens and the stages or time of day, "Day mode 1–5". A country needs no
+// more than its name.
+std::string GrantLine(Id id, int num) {
+  const std::string what = MailDataManager::GenerateGrantItemDescription(id, num);
+  const std::string where = id == Id::GrantCountry ? "" : MailDataManager::GenerateGrantItemSubDescription(id, num);
+  return where.empty() ? what : what + " " + where;
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(MailBoxPopupReceiveScroll);
@@ -226,8 +234,7 @@ void MailBoxPopupReceiveScroll::ShowReceivedItems(const MailDataManager::ItemCou
   for (const auto& [id, count] : received) {
     const int itemId = static_cast<int>(id);
     if (MailDataManager::IsGrantItem(id)) {
-      rows.emplace_back(
-          GetItemListPopup::ItemLineData{itemId, MailDataManager::GenerateGrantItemDescription(id, count)});
+      rows.emplace_back(GetItemListPopup::ItemLineData{itemId, GrantLine(id, count)});
     } else {
       rows.emplace_back(GetItemListPopup::ItemData{itemId, count});
     }

@@ -263,7 +263,7 @@ TEST_F(StagePlayPopupTest, AClearedStageShowsItsStarsAndRankingInPlaceOfRewards)
   EXPECT_FALSE(IsShown("Rewards"));
   EXPECT_TRUE(IsShown("Place2/Star"));
   EXPECT_FALSE(IsShown("Place3/Star"));
-  EXPECT_EQ(TextAt("Ranking/Best"), "4200");
+  EXPECT_EQ(TextAt("Ranking/Best"), "4,200");
 
   Jorvel_App_API::RankingResponse friends;
   for (int i = 0; i < 4; ++i) friends.UserScores.push_back({.Name = "Anna", .IconID = 30001 + i, .Score = 5000 + i});
