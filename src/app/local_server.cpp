@@ -7,6 +7,7 @@
 #include "game/flow/title/server_data_notice.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/installation_id.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
@@ -19,6 +20,23 @@ using SharedClock = std::shared_ptr<std::atomic<int64_t>>;
 
 int64_t WallClockSeconds() { return static_cast<int64_t>(Time::wallClock()); }
 
+// What the server paid of each login bonus, as the connection's file remembers it. Without that file the account comes
+// back all the same, its campaigns from their start.
+std::vector<server::FormerLoginBonus> LoginBonusesInSave() {
+  const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION).Path());
+  const std::optional<Bytes> body = cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+  if (!body) return {};
+  std::vector<server::FormerLoginBonus> bonuses;
+  try {
+    for (const auto& heard : FromLz4MessagePack<Data::User::CoonectionSaves>(*body).mHeardLoginBonuses) {
+      bonuses.push_back({heard.GroupID, heard.ValidAt, heard.GrantedIdx, heard.HeardAt});
+    }
+  } catch (const ValueError&) {
+    return {};
+  }
+  return bonuses;
+}
+
 // Reads the player's file by itself: the save is not loaded yet, and a damaged one is start-up's to deal with.
 std::optional<server::FormerAccount> AccountInSave() {
   const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path());
@@ -29,8 +47,9 @@ std::optional<server::FormerAccount> AccountInSave() {
     if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined) || player.FriendCode.empty()) return std::nullopt;
     Data::User::RecallInstallationId(player);
     // The id that the next login will send, which is the save's own unless the save was carried here by hand.
-    return server::FormerAccount{QTXNative::getInstallationUUID(), player.FriendCode, player.SupportID,
-                                 player.UserName};
+    return server::FormerAccount{
+        QTXNative::getInstallationUUID(), player.FriendCode,   player.SupportID, player.UserName,
+        player.LatestLoginTime,           LoginBonusesInSave()};
   } catch (const ValueError&) {
     return std::nullopt;
   }
@@ -63,7 +82,11 @@ LocalServer::LocalServer() {
     mServer = std::make_unique<server::Server>(MakeOptions(mNow));
   }
   Settings::Current().serverUrl = mServer->url();
-  if (!mServer->damagedCopy().empty()) ServerDataNotice::Mark();
+  if (!mServer->damagedCopy().empty()) {
+    ServerDataNotice::Mark(ServerDataNotice::Cause::Damaged);
+  } else if (mServer->recreatedFormerAccount()) {
+    ServerDataNotice::Mark(ServerDataNotice::Cause::AccountMissing);
+  }
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();

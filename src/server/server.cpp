@@ -102,6 +102,8 @@ const std::string& Server::url() const { return mState->front.url(); }
 
 const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
 
+bool Server::recreatedFormerAccount() const { return mState->service.recreatedFormerAccount(); }
+
 Switches Server::switches() const { return mState->service.switches(); }
 
 void Server::SetSwitches(const Switches& switches) {
