@@ -9,6 +9,7 @@
 #include "game/flow/title/server_database_notices.h"
 #include "game/native/qtx_native.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/installation_id.h"
 #include "game/save/player/player.h"
 #include "game/save/save_files.h"
@@ -25,6 +26,23 @@ constexpr std::string_view kNowhere = "http://127.0.0.1:9";
 
 int64_t WallClockSeconds() { return static_cast<int64_t>(Time::wallClock()); }
 
+// What the server paid of each login bonus, as the connection's file remembers it. Without that file the account comes
+// back all the same, its campaigns from their start.
+std::vector<server::FormerLoginBonus> LoginBonusesInSave() {
+  const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION).Path());
+  const std::optional<Bytes> body = cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+  if (!body) return {};
+  std::vector<server::FormerLoginBonus> bonuses;
+  try {
+    for (const auto& heard : FromLz4MessagePack<Data::User::CoonectionSaves>(*body).mHeardLoginBonuses) {
+      bonuses.push_back({heard.GroupID, heard.ValidAt, heard.GrantedIdx, heard.HeardAt});
+    }
+  } catch (const ValueError&) {
+    return {};
+  }
+  return bonuses;
+}
+
 // Reads the player's file by itself: the save is not loaded yet, and a damaged one is start-up's to deal with.
 std::optional<server::FormerAccount> AccountInSave() {
   const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path());
@@ -35,8 +53,9 @@ std::optional<server::FormerAccount> AccountInSave() {
     if (!player.OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined) || player.FriendCode.empty()) return std::nullopt;
     Data::User::RecallInstallationId(player);
     // The id that the next login will send, which is the save's own unless the save was carried here by hand.
-    return server::FormerAccount{QTXNative::getInstallationUUID(), player.FriendCode, player.SupportID,
-                                 player.UserName};
+    return server::FormerAccount{
+        QTXNative::getInstallationUUID(), player.FriendCode,   player.SupportID, player.UserName,
+        player.LatestLoginTime,           LoginBonusesInSave()};
   } catch (const ValueError&) {
     return std::nullopt;
   }
@@ -51,6 +70,18 @@ server::Options MakeOptions(const SharedClock& now) {
           .seed = Engine::Current().options().seed,
           .formerAccount = AccountInSave(),
           .setsDamagedDatabaseAside = true};
+}
+
+// A newer version's database kept aside is told of on its own: the account made anew beside it lost nothing that
+// the newer version cannot give back.
+void TellWhatTheStartMadeAnew(const server::Server& server) {
+  if (!server.damagedCopy().empty()) {
+    ServerDataNotice::Mark(ServerDataNotice::Cause::Damaged);
+  } else if (server.madeBesideNewer()) {
+    ServerDatabaseNotices::MarkNewer();
+  } else if (server.recreatedFormerAccount()) {
+    ServerDataNotice::Mark(ServerDataNotice::Cause::AccountMissing);
+  }
 }
 
 }  // namespace
@@ -76,8 +107,7 @@ LocalServer::LocalServer() {
     ServerDatabaseNotices::MarkUnusable(error.place(), error.reason());
   }
   Settings::Current().serverUrl = mServer ? mServer->url() : std::string(kNowhere);
-  if (mServer && !mServer->damagedCopy().empty()) ServerDataNotice::Mark();
-  if (mServer && mServer->madeBesideNewer()) ServerDatabaseNotices::MarkNewer();
+  if (mServer) TellWhatTheStartMadeAnew(*mServer);
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();

@@ -39,12 +39,23 @@ AccountId CreateAccount(Context& context, FormerAccount known) {
   return account.AsInt64();
 }
 
-void RecreateAccount(Context& context, const FormerAccount& former) {
+bool RecreateAccount(Context& context, const FormerAccount& former) {
   if (context.db.Exists("SELECT 1 FROM accounts WHERE installation_hash = ?1 OR friend_id = ?2 OR support_id = ?3",
                         {HashOf(former.installationId), former.friendId, former.supportId})) {
-    return;
+    return false;
   }
-  context.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {CreateAccount(context, former)});
+  const AccountId account = CreateAccount(context, former);
+  context.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {account});
+  // A welcome back is due as it was before, and friends to come see when the player last played.
+  if (former.lastLogin > 0) {
+    context.db.Run("UPDATE profiles SET LastLogin = min(?2, LastLogin) WHERE account = ?1",
+                   {account, former.lastLogin});
+  }
+  for (const FormerLoginBonus& bonus : former.loginBonuses) {
+    context.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
+                   {account, bonus.groupId, bonus.validAt, bonus.granted, GameDayOf(bonus.heardAt)});
+  }
+  return true;
 }
 
 AccountId AccountOfInstallation(Database& db, std::string_view installationId) {

@@ -7,8 +7,9 @@ namespace jorvel::server {
 
 // The ids that `known` leaves empty are drawn.
 AccountId CreateAccount(Context& context, FormerAccount known = {});
-// Makes the account, acknowledged, unless any of its ids is known.
-void RecreateAccount(Context& context, const FormerAccount& former);
+// Makes the account, acknowledged, unless any of its ids is known, with what the save remembers of its last login and
+// its login bonuses. True when it did.
+bool RecreateAccount(Context& context, const FormerAccount& former);
 
 // Each is 0 when there is none.
 AccountId AccountOfInstallation(Database& db, std::string_view installationId);

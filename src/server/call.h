@@ -44,6 +44,9 @@ struct Request {
 // runs.
 using LoginBonusSessions = std::map<std::pair<int64_t, int32_t>, std::pair<std::set<std::string>, int64_t>>;
 
+// The game's day changes at 15:00 UTC.
+inline int64_t GameDayOf(int64_t seconds) { return (seconds + 9 * kSecondsPerHour) / kSecondsPerDay; }
+
 // What lies behind every request.
 struct Context {
   Database& db;
@@ -53,8 +56,7 @@ struct Context {
   int64_t now = 0;
   LoginBonusSessions* bonusSessions = nullptr;
 
-  // The game's day changes at 15:00 UTC.
-  int64_t GameDay() const { return (now + 9 * kSecondsPerHour) / kSecondsPerDay; }
+  int64_t GameDay() const { return GameDayOf(now); }
 };
 
 struct Call : Context {

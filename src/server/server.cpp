@@ -222,6 +222,8 @@ const std::filesystem::path& Server::newerDatabase() const { return mState->newe
 
 bool Server::madeBesideNewer() const { return mState->madeBesideNewer; }
 
+bool Server::recreatedFormerAccount() const { return mState->service.recreatedFormerAccount(); }
+
 Switches Server::switches() const { return mState->service.switches(); }
 
 void Server::SetSwitches(const Switches& switches) {

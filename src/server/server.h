@@ -24,12 +24,25 @@ enum class API : int32_t;
 
 namespace jorvel::server {
 
+// A login bonus as a save last heard of it. The server speaks of a bonus only on the game day of its latest grant, so
+// `heardAt` (Unix seconds) falls on the day on which `granted` was.
+struct FormerLoginBonus {
+  int32_t groupId = 0;
+  int64_t validAt = 0;
+  int32_t granted = 0;
+  int64_t heardAt = 0;
+};
+
 // A player whom the database may have lost, as their save remembers them.
 struct FormerAccount {
   std::string installationId;
   std::string friendId;
   std::string supportId;
   std::string name;
+  // Unix seconds; 0 when the save does not know.
+  int64_t lastLogin = 0;
+  // So that an account made anew pays no day twice and starts no campaign over.
+  std::vector<FormerLoginBonus> loginBonuses;
 };
 
 struct Options {
@@ -143,6 +156,8 @@ class Server {
   // own beside it, which this start made when `madeBesideNewer`.
   const std::filesystem::path& newerDatabase() const;
   bool madeBesideNewer() const;
+  // Whether the start made `Options::formerAccount` anew, the database having lost it (or being new).
+  bool recreatedFormerAccount() const;
 
   Switches switches() const;
   void SetSwitches(const Switches& switches);

@@ -99,11 +99,13 @@ Service::Service(const Options& options, std::filesystem::path file)
   // So that giving one back, as a read ends however it ends, cannot fail.
   mIdleReaders.reserve(kMostReaders);
   try {
+    bool recreated = false;
     Transact([&](Context& context) {
       // First, so that no computer player draws its ids.
-      if (options.formerAccount) RecreateAccount(context, *options.formerAccount);
+      recreated = options.formerAccount && RecreateAccount(context, *options.formerAccount);
       if (options.computerPlayers) ComputerPlayer::EnrolAll(context);
     });
+    mRecreatedFormerAccount = recreated;
   } catch (const DiskFullError& error) {
     // It serves all the same, refusing what needs room until there is some; the next start does this again. A former
     // account that it could not make cannot be taken for a new one meanwhile, since a login needs room too.

@@ -44,6 +44,8 @@ class Service {
   // Publishes one more schedule from now on, as if the content had held it. False when its id is taken.
   bool AddSchedule(ScheduleSource schedule);
   int64_t Now() const { return mClock(); }
+  // Whether the start made the options' former account anew.
+  bool recreatedFormerAccount() const { return mRecreatedFormerAccount; }
 
   // How many requests that write wait for the next batch.
   size_t WritesWaiting() const;
@@ -72,6 +74,7 @@ class Service {
   const int64_t mSeed;
   const std::vector<Route> mRoutes;
   const std::filesystem::path mFile;
+  bool mRecreatedFormerAccount = false;
 
   // For what follows it, held for no longer than it takes to read or change that.
   mutable std::mutex mMutex;

@@ -5,11 +5,14 @@
 #include "engine/http/http.h"
 #include "engine/scene/time.h"
 #include "game/core/define/flags.h"
+#include "game/flow/title/server_data_notice.h"
 #include "game/native/qtx_native.h"
+#include "game/save/player/connection_saves.h"
 #include "platform/settings.h"
 #include "support/game_test.h"
 #include "support/stand_in_test.h"
 #include "tools/drive/driver.h"
+#include "wire/schedule_records.h"
 
 namespace jorvel {
 namespace {
@@ -56,6 +59,30 @@ TEST_F(LocalServerTest, ALostDatabaseDoesNotWipeASaveThatHasLoggedIn) {
   EXPECT_EQ(second["IsNew"], false);
   EXPECT_EQ(second["FriendID"], first["FriendID"]);
   EXPECT_EQ(second["SupportID"], first["SupportID"]);
+}
+
+// The account made anew from the save takes back the login bonuses that the save heard of, so that today's day is not
+// paid again; and the title is to tell the player.
+TEST_F(LocalServerTest, AnAccountMadeAnewTakesBackItsLoginBonusesAndIsToldOf) {
+  server::Caller caller{Engine::Get<LocalServer>().server().url(), QTXNative::getInstallationUUID()};
+  caller.Login();
+  caller.Acknowledge();
+  const server::Answer paid = caller.Get("/login/bonuses");
+  save().mConnectionSaves->HearLoginBonuses(FromJson<Jorvel_App_API::GetLoginBonusResponse>(paid.text));
+  player().FriendCode = caller.friendId;
+  player().SupportID = caller.supportId;
+  player().OtherFlag.On(Define::OtherFlag::Id::FirstLogined);
+  ASSERT_TRUE(save().SaveAll(true));
+  ASSERT_THAT(paid.Each("LoginBonus", "NowGranted"), testing::Each(true));
+  ASSERT_FALSE(ServerDataNotice::IsMarked());
+
+  LoseDatabase();
+  caller.url = Engine::Get<LocalServer>().server().url();
+  EXPECT_TRUE(ServerDataNotice::IsMarked());
+  EXPECT_EQ(caller.LogInAfresh()["IsNew"], false);
+  const server::Answer again = caller.Get("/login/bonuses");
+  EXPECT_EQ(again.Each("LoginBonus", "GrantedIdx"), paid.Each("LoginBonus", "GrantedIdx"));
+  EXPECT_THAT(again.Each("LoginBonus", "NowGranted"), testing::Each(false));
 }
 
 TEST_F(LocalServerTest, TheDriverRulesItsClockAndItsSwitches) {

@@ -98,6 +98,65 @@ TEST_F(ServerCalendarTest, APlayerIsWelcomedBackOnceAfterTwoWeeks) {
   EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(4));
 }
 
+// An account that the server makes anew from the save takes back what the save heard of its login bonuses and when it
+// last logged in: the day paid today is not paid again, the campaign goes on from the day it had reached, one that was
+// complete does not start over, and two weeks away still earn the welcome back.
+TEST_F(ServerCalendarTest, AnAccountMadeAnewPaysNoDayTwice) {
+  const std::string content = R"(
+welcomeBackItems: [{ItemID: 2, Num: 9}]
+loginBonuses:
+  - table:
+      GroupID: 1
+      Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}, {Idx: 3, ItemID: 3, ItemNum: 2}]
+  - {table: {GroupID: 2, Items: [{Idx: 1, ItemID: 10, ItemNum: 1}]}})";
+  Start(content);
+  Caller player = Join("player");
+  FormerAccount former{
+      .installationId = player.installation, .friendId = player.friendId, .supportId = player.supportId, .name = "Ayu"};
+  // As the game keeps them: what each fetch says of a campaign replaces what the one before said.
+  const auto fetch = [&] {
+    const Answer answer = player.Get("/login/bonuses");
+    const Value tables = answer["LoginBonus"];
+    for (const Value& table : tables.AsArray()) {
+      std::erase_if(former.loginBonuses,
+                    [&](const FormerLoginBonus& heard) { return heard.groupId == table["GroupID"].AsInt(); });
+      former.loginBonuses.push_back({table["GroupID"].AsInt(), table["ValidAt"].AsInt64(), table["GrantedIdx"].AsInt(),
+                                     answer["ServerTime"].AsInt64()});
+    }
+    return answer;
+  };
+  const auto remake = [&](int64_t lastLogin) {
+    mServer.reset();
+    std::filesystem::remove_all(mOptions.dataFolder);
+    former.lastLogin = lastLogin;
+    mOptions.formerAccount = former;
+    Start(content);
+    EXPECT_TRUE(mServer->recreatedFormerAccount());
+    player.url = mServer->url();
+    return player.LogInAfresh();
+  };
+  fetch();
+  mNow += kSecondsPerDay;
+  player.LogInAfresh();
+  EXPECT_EQ(fetch().Each("LoginBonus", "GrantedIdx"), std::vector<Value>{2});
+  player.Post("/mails/ack");
+
+  EXPECT_EQ(remake(mNow)["IsComeback"], false);
+  const Answer today = fetch();
+  EXPECT_EQ(today.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{2});
+  EXPECT_EQ(today.Each("LoginBonus", "NowGranted"), std::vector<Value>{false});
+  EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), testing::IsEmpty());
+  mNow += kSecondsPerDay;
+  EXPECT_EQ(fetch().Each("LoginBonus", "GrantedIdx"), std::vector<Value>{3});
+  EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{5});
+
+  mNow += 14 * kSecondsPerDay;
+  EXPECT_EQ(remake(mNow - 14 * kSecondsPerDay)["IsComeback"], true);
+  EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{4});
+  Start(content);
+  EXPECT_FALSE(mServer->recreatedFormerAccount());
+}
+
 TEST_F(ServerCalendarTest, ContentThatTheGameCouldNotUseIsRefusedWithItsLine) {
   for (const char* content : {
            "schedules: [{id: 1, category: Event, type: Boostrush, manifest: {a: 1}}]",

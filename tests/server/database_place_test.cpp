@@ -69,8 +69,12 @@ class DatabasePlaceTest : public StandInTest {
   void StartAgain(bool playersOwn) {
     mOptions.setsDamagedDatabaseAside = playersOwn;
     mOptions.formerAccount.reset();
-    if (playersOwn)
-      mOptions.formerAccount = FormerAccount{mPlayer.installation, mPlayer.friendId, mPlayer.supportId, "Ayu"};
+    if (playersOwn) {
+      mOptions.formerAccount = FormerAccount{.installationId = mPlayer.installation,
+                                             .friendId = mPlayer.friendId,
+                                             .supportId = mPlayer.supportId,
+                                             .name = "Ayu"};
+    }
     mServer.reset();
     mServer.emplace(mOptions);
   }

@@ -286,7 +286,10 @@ TEST_F(DamagedDatabaseTest, StopsTheServerAndIsLeftAlone) {
 TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
   const std::vector<Damage> damages = Damages();
   mOptions.setsDamagedDatabaseAside = true;
-  mOptions.formerAccount = FormerAccount{mPlayer.installation, mPlayer.friendId, mPlayer.supportId, "Ayu"};
+  mOptions.formerAccount = FormerAccount{.installationId = mPlayer.installation,
+                                         .friendId = mPlayer.friendId,
+                                         .supportId = mPlayer.supportId,
+                                         .name = "Ayu"};
   std::set<std::filesystem::path> kept;
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -301,6 +304,7 @@ TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
     if (damage.log) EXPECT_TRUE(ReadFile(LogOf(copy)) == ToBytes(*damage.log));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy) += "-shm"));
 
+    EXPECT_TRUE(mServer->recreatedFormerAccount());
     Caller player{mServer->url(), mPlayer.installation};
     const Answer login = player.Login();
     EXPECT_EQ(login["IsNew"], false);
@@ -315,6 +319,7 @@ TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
 
   Start();
   EXPECT_TRUE(mServer->damagedCopy().empty());
+  EXPECT_FALSE(mServer->recreatedFormerAccount());
 }
 
 // A full disk refuses each request that would change the database, with a code of its own and as the world's doing: a

@@ -3,6 +3,7 @@
 #include "engine/http/http.h"
 #include "engine/ui/rect_utility.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/collection/collection_screen.h"
 #include "game/flow/title/game_state_title.h"
 #include "game/master/manifests.h"
 #include "game/net/api_request.h"
@@ -12,6 +13,7 @@
 #include "game/save/user_data_manager.h"
 #include "game/social/profile/profile_popups.h"
 #include "platform/device/local_device.h"
+#include "platform/settings.h"
 #include "support/awake.h"
 #include "support/launch_test.h"
 #include "support/queued_logs.h"
@@ -280,6 +282,41 @@ TEST_F(TitleTest, ATakenBackupPostsNoRecordTwice) {
   const auto logged = Engine::Find<LocalServer>()->server().LoggedActions();
   EXPECT_EQ(std::ranges::count(logged, "sns_posts", &server::LoggedAction::name), 1);
   EXPECT_EQ(std::ranges::count(logged, "backup_select", &server::LoggedAction::name), 1);
+}
+
+// A built-in server that has lost its database makes the account anew from the save, and the title, having told the
+// player, sends it before play the backup and the profile that the save took for sent: others see the player as they
+// are, and a save damaged later is offered that backup. The old database's transfer code is forgotten.
+TEST_F(TitleTest, AnAccountMadeAnewGetsItsBackupAndProfileBeforePlay) {
+  Register();
+  // As the next launch does; the new player's save has no installation id until then.
+  Finish(ApiRequest::PostLogin());
+  player().UserName = "Traveller";
+  player().mUsePlayerIconID = 30004;
+  player().MigratePassCode = "Q7K2M9";
+  const Completion<bool> uploaded;
+  UserDataManager::Instance().UploadSave([uploaded] { uploaded.Set(true); }, [uploaded] { uploaded.Set(false); }, true,
+                                         false, true);
+  ASSERT_TRUE(Finish(uploaded));
+  // What the last login sent, as far as the save knows.
+  player().OtherFlag.Off(CollectionScreen::kChangeAll);
+  UserDataManager::Instance().Save();
+  Launch([] { std::filesystem::remove_all(Settings::Current().DataFolder() / "Server"); });
+
+  Play("tap StorySkip\nuntil popup CommonPopup\nuntil text Server data made anew\ntap BtnOK\nuntil state Title");
+  Until([] {
+    const Ref<GameStateTitle> title = states().GameState.As<GameStateTitle>();
+    return title && title->IsWaitingForTap();
+  });
+  const auto profile = Engine::Find<LocalServer>()->server().ProfileOf(player().FriendCode);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->name, "Traveller");
+  EXPECT_EQ(profile->iconId, 30004);
+  EXPECT_EQ(player().MigratePassCode, "") << "the new account never issued it";
+  Launch();
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::PLAYER).Path(), Bytes(64, 7)));
+  Play("until popup BackupSelectPopup\nuntil text Traveller\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
+  EXPECT_EQ(player().UserName, "Traveller");
 }
 
 TEST_F(TitleTest, ADamagedSaveWithoutABackupIsKeptAsideAndTheGameStartsAfresh) {

@@ -156,7 +156,8 @@ Bytes Older(const Bytes& real, size_t count = 1) {
 // version lacks them and still reads. Every other file has had all its members from the first.
 size_t LaterMembers(const SaveFile& file) {
   using enum Data::UserData::IMPORTANTSAVES;
-  return file.id == SHOP || file.id == CONNECTION || file.id == EVENT ? 1 : 0;
+  if (file.id == CONNECTION) return 2;
+  return file.id == SHOP || file.id == EVENT ? 1 : 0;
 }
 
 class RecordShapeTest : public GameTest {
@@ -165,6 +166,7 @@ class RecordShapeTest : public GameTest {
     player().UserName = "Mika";
     player().mTotalPlayNum = 1;
     save().mStages->SetPuzzleStageClear(1001001, Define::City::TimeZone::Day, 1200, 2);
+    save().mConnectionSaves->mHeardLoginBonuses = {{.GroupID = 1, .ValidAt = 60, .GrantedIdx = 2, .HeardAt = 90}};
     ASSERT_TRUE(save().SaveAll(true));
   }
 
@@ -257,18 +259,24 @@ TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
   }
 }
 
-// A launch on the connection file of a version that did not keep what the last backup showed friends: the file is no
-// damage, and the span of that backup runs on.
+// A launch on the connection file of a version that did not keep the login bonuses heard of, or what the last backup
+// showed friends either: the file is no damage, and the span of that backup runs on.
 TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION);
-  save().mConnectionSaves->mUploadBackupTimer = 600;
-  save().mConnectionSaves->mFriendsSeenProgress = {1001001, 0, 0, 3, 1, 0};
-  SaveAPlayer();
-  const Bytes older = CryptUtils::EncryptRJ128(Wrapped(Older(RealBody(file))));
-  RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), older)); });
-  EXPECT_FALSE(fs::exists(fs::path(file.Path()) += ".damaged"));
-  EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, 600);
-  EXPECT_THAT(save().mConnectionSaves->mFriendsSeenProgress, IsEmpty());
+  const std::vector<int32_t> seen = {1001001, 0, 0, 3, 1, 0};
+  const std::pair<size_t, std::vector<int32_t>> versions[] = {{1, seen}, {2, {}}};
+  for (const auto& [lacking, seenKept] : versions) {
+    SCOPED_TRACE(lacking);
+    save().mConnectionSaves->mUploadBackupTimer = 600;
+    save().mConnectionSaves->mFriendsSeenProgress = seen;
+    SaveAPlayer();
+    const Bytes older = CryptUtils::EncryptRJ128(Wrapped(Older(RealBody(file), lacking)));
+    RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), older)); });
+    EXPECT_FALSE(fs::exists(fs::path(file.Path()) += ".damaged"));
+    EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, 600);
+    EXPECT_EQ(save().mConnectionSaves->mFriendsSeenProgress, seenKept);
+    EXPECT_THAT(save().mConnectionSaves->mHeardLoginBonuses, IsEmpty());
+  }
 }
 
 // The missions' file of a version whose event mission groups did not keep the schedule's id of their run, or its start

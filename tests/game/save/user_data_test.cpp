@@ -15,6 +15,7 @@
 #include "game/save/save_files.h"
 #include "game/ui/sound/sound_manager.h"
 #include "support/game_test.h"
+#include "wire/schedule_records.h"
 
 namespace jorvel {
 namespace {
@@ -354,6 +355,24 @@ TEST_F(UserDataTest, ASignInIsSavedWithoutEmoji) {
   RestartGame();
   EXPECT_EQ(save().mOption->Gpgsid, "g1");
   EXPECT_EQ(save().mOption->GpgsName(), "Mika*");
+}
+
+// What a fetch says of a campaign replaces what an earlier one said of it; one that it no longer lists, being
+// complete, is kept as it was, so that a server that has lost the account does not start it over.
+TEST(ConnectionSavesTest, AFetchReplacesWhatItSaysOfACampaignAndKeepsTheOthers) {
+  Data::User::CoonectionSaves saves;
+  Jorvel_App_API::GetLoginBonusResponse answer;
+  answer.ServerTime = 100;
+  answer.LoginBonus = {{.GroupID = 1, .ValidAt = 10, .GrantedIdx = 1}, {.GroupID = 2, .ValidAt = 20, .GrantedIdx = 1}};
+  saves.HearLoginBonuses(answer);
+  answer.ServerTime = 200;
+  answer.LoginBonus = {{.GroupID = 1, .ValidAt = 10, .GrantedIdx = 2}};
+  saves.HearLoginBonuses(answer);
+  std::vector<std::tuple<int32_t, int64_t, int32_t, int64_t>> heard;
+  for (const auto& bonus : saves.mHeardLoginBonuses) {
+    heard.emplace_back(bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, bonus.HeardAt);
+  }
+  EXPECT_THAT(heard, ElementsAre(std::tuple(2, 20, 1, 100), std::tuple(1, 10, 2, 200)));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/photo/photograph_manager.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/option.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/city_saves.h"
@@ -216,6 +217,8 @@ Task<> CitySceneController::RequestLoginBonus(CancellationToken ct) {
   statics.mGetLoginBonusResponse = bonus.record;
   LoginBonuses::AppendDisplayRequests(*bonus.record);
   statics.mLastLoginBonusConnectionTime = now;
+  Data::UserData::Instance().mConnectionSaves->HearLoginBonuses(*bonus.record);
+  Data::UserData::Instance().SaveConnection();
   LoginBonuses::LoginBonusActionLog(*bonus.record);
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
@@ -43,6 +44,7 @@ Task<> FetchLoginBonuses() {
   GameMain::Statics().mGetLoginBonusResponse = bonuses.record;
   GameMain::Statics().mLastLoginBonusConnectionTime = DateTimeUtil::Now();
   LoginBonuses::AppendDisplayRequests(*bonuses.record);
+  Data::UserData::Instance().mConnectionSaves->HearLoginBonuses(*bonuses.record);
   UserDataManager::Instance().Save();
   LoginBonuses::LoginBonusActionLog(*bonuses.record);
 }

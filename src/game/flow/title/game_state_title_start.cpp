@@ -1,6 +1,8 @@
 // What the title settles before it takes a tap: what the built-in server lost, the server's notices, a damaged save,
 // and the login.
 
+#include "engine/async/completion.h"
+#include "engine/base/log.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/collection/collection_screen.h"
@@ -22,6 +24,7 @@
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
@@ -123,10 +126,33 @@ Task<> SendPendingProfile() {
   }
 }
 
-Task<> CatchUpOnline() {
+// The built-in server has made the account anew from the save, and holds none of what the save took for sent: the
+// backup, which a damaged save would be offered and which shows friends the player's progress, and the profile. The
+// save owes both again until they have gone. A transfer code that the old database issued opens nothing now.
+void OweTheServerWhatItLost() {
+  Data::User::CoonectionSaves& connection = *TheSave().mConnectionSaves;
+  connection.mUploadBackupTimer = 0;
+  connection.mFriendsSeenProgress.clear();
+  TheSave().SaveConnection();
+  ThePlayer().OtherFlag.On(CollectionScreen::kChangeAll);
+  ThePlayer().MigratePassCode.clear();
+  TheSave().SavePlayerData();
+}
+
+// Once: a backup that fails is still due, and goes with the city's.
+Task<> SendBackup() {
+  const Completion<bool> uploaded;
+  UserDataManager::Instance().UploadSave([uploaded] { uploaded.Set(true); }, [uploaded] { uploaded.Set(false); },
+                                         /*mute=*/true, /*showConnect=*/true, /*force=*/false);
+  if (!co_await uploaded) Log::Info("The backup that the server lacks failed at the title, and goes with the city's");
+}
+
+// What the server lost goes before play.
+Task<> CatchUpOnline(bool serverLostBackup) {
   GameMain::Instance().OfflineMode = false;
   co_await FetchLoginBonuses();
   co_await SendPendingProfile();
+  if (serverLostBackup) co_await SendBackup();
   if (co_await ScheduleManager::Instance().Refresh()) co_await RefreshCatalog();
 }
 
@@ -222,6 +248,9 @@ Task<bool> ShowServerNotices() {
 }  // namespace
 
 Task<bool> GameStateTitle::StartTitleCoroutine() {
+  // Before the mark is cleared, so that a game closed meanwhile still owes them.
+  const bool serverMadeAnew = ServerDataNotice::IsMarked() || ServerDatabaseNotices::IsNewerMarked();
+  if (serverMadeAnew) OweTheServerWhatItLost();
   co_await ServerDataNotice::TellIfMarked();
   co_await ServerDatabaseNotices::TellMarked();
   if (!co_await ShowServerNotices()) co_return true;
@@ -235,7 +264,7 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
   switch (co_await LogInAgain()) {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
     case Login::Suspended: co_return co_await TellSuspended();
-    case Login::Online: co_await CatchUpOnline(); break;
+    case Login::Online: co_await CatchUpOnline(serverMadeAnew); break;
     case Login::Offline:
       co_await ShowNotice<OfflineWarningPopup>(
           Key::OfflineWarningPopup, [](auto& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::TITLE); });

@@ -11,8 +11,9 @@ constexpr std::string_view kMarkKey = "SERVER_DATA_LOST";
 
 }  // namespace
 
-void Mark() {
-  Preferences::SetInt(kMarkKey, 1);
+void Mark(Cause cause) {
+  if (IsMarked()) return;
+  Preferences::SetInt(kMarkKey, static_cast<int>(cause));
   Preferences::Flush();
 }
 
@@ -20,8 +21,9 @@ bool IsMarked() { return Preferences::GetInt(kMarkKey) > 0; }
 
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
+  const bool damaged = Preferences::GetInt(kMarkKey) != static_cast<int>(Cause::AccountMissing);
   co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_DATA_LOST_TITLE",
-                             "SYSTEM_SERVER_DATA_LOST_BODY");
+                             damaged ? "SYSTEM_SERVER_DATA_LOST_BODY" : "SYSTEM_SERVER_ACCOUNT_MISSING_BODY");
   Log::Info("The player was told that the built-in server's data was made anew");
   Preferences::DeleteKey(kMarkKey);
   Preferences::Flush();

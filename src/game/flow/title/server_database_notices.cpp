@@ -55,13 +55,15 @@ void MarkNewer() {
   Preferences::Flush();
 }
 
-bool AnyMarked() { return MarkedUnusable() || Preferences::GetInt(kNewerKey) > 0; }
+bool AnyMarked() { return MarkedUnusable() || IsNewerMarked(); }
+
+bool IsNewerMarked() { return Preferences::GetInt(kNewerKey) > 0; }
 
 Task<> TellMarked() {
   if (const std::optional<Unusable> unusable = std::exchange(MarkedUnusable(), std::nullopt)) {
     co_await TellUnusable(*unusable);
   }
-  if (Preferences::GetInt(kNewerKey) > 0) {
+  if (IsNewerMarked()) {
     co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_DATA_NEWER_TITLE",
                                "SYSTEM_SERVER_DATA_NEWER_BODY");
     Log::Info("The player was told that the built-in server keeps a newer version's data apart");

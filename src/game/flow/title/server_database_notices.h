@@ -18,6 +18,8 @@ void MarkNewer();
 void ClearUnusable();
 // Start-up goes to the title while either is marked.
 bool AnyMarked();
+// Whether the title has yet to tell of a newer version's database, beside which the account was made anew.
+bool IsNewerMarked();
 // Shows what is marked, and clears each mark once the player has closed its popup.
 Task<> TellMarked();
 

@@ -1,6 +1,7 @@
 #include "game/save/player/connection_saves.h"
 
 #include "game/core/time/date_time_util.h"
+#include "wire/schedule_records.h"
 
 namespace jorvel::Data::User {
 
@@ -13,6 +14,20 @@ void CoonectionSaves::AddNeedScoreSave(int stageId, Define::City::TimeZone timeZ
   mNeedScoreSaves[stageId].at(static_cast<size_t>(timeZone) - 1) = true;
 }
 
+void HeardLoginBonus::Describe(ArrayFields<HeardLoginBonus>& f) {
+  f("GroupID", &HeardLoginBonus::GroupID);
+  f("ValidAt", &HeardLoginBonus::ValidAt);
+  f("GrantedIdx", &HeardLoginBonus::GrantedIdx);
+  f("HeardAt", &HeardLoginBonus::HeardAt);
+}
+
+void CoonectionSaves::HearLoginBonuses(const Jorvel_App_API::GetLoginBonusResponse& answer) {
+  for (const Jorvel_App_API::LoginBonusTables& table : answer.LoginBonus) {
+    std::erase_if(mHeardLoginBonuses, [&](const HeardLoginBonus& heard) { return heard.GroupID == table.GroupID; });
+    mHeardLoginBonuses.push_back({table.GroupID, table.ValidAt, table.GrantedIdx, answer.ServerTime});
+  }
+}
+
 void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f.NeverBlank();
   f("version", &CoonectionSaves::version);
@@ -21,6 +36,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f("mUploadBackupTimer", &CoonectionSaves::mUploadBackupTimer);
   f.OldestFormEnds();
   f("mFriendsSeenProgress", &CoonectionSaves::mFriendsSeenProgress);
+  f("mHeardLoginBonuses", &CoonectionSaves::mHeardLoginBonuses);
 }
 
 }  // namespace jorvel::Data::User

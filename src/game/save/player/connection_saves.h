@@ -1,4 +1,5 @@
-// What the game still owes the server: best scores that wait to be sent, and the next backup.
+// What the game still owes the server (best scores that wait to be sent, and the next backup), and what the server last
+// said of the login bonuses.
 #pragma once
 
 #include "engine/async/callback.h"
@@ -6,10 +7,24 @@
 #include "game/city/time_zone.h"
 
 namespace jorvel::Jorvel_App_API {
+struct GetLoginBonusResponse;
 struct PutStageScoreRequest;
-}
+}  // namespace jorvel::Jorvel_App_API
 
 namespace jorvel::Data::User {
+
+// A login bonus as the server last spoke of it. It speaks of one only on the game day of its latest grant, so the time
+// of the answer falls on the day on which `GrantedIdx` was granted.
+struct HeardLoginBonus {
+  int32_t GroupID = 0;
+  // The start of the campaign's run, in Unix seconds.
+  int64_t ValidAt = 0;
+  int32_t GrantedIdx = 0;
+  // The answer's server time, in Unix seconds.
+  int64_t HeardAt = 0;
+
+  static void Describe(ArrayFields<HeardLoginBonus>& f);
+};
 
 class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
  public:
@@ -21,6 +36,8 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   static void Describe(ArrayFields<CoonectionSaves>& f);
 
   void AddNeedScoreSave(int stageId, Define::City::TimeZone timeZone);
+  // Keeps what the answer says of each campaign, in place of what was heard of it before.
+  void HearLoginBonuses(const Jorvel_App_API::GetLoginBonusResponse& answer);
   // Sends as many of the marked scores as one request holds. It fails while another upload is under way, and
   // finishes at once when offline.
   void ScoreUpload(Callback<> finished = {}, Callback<> failed = {});
@@ -34,6 +51,9 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   // What the last backup showed friends of the player's progress; empty before the first. Kept, so that a launch
   // with nothing new does not send the backup again before its span has run out.
   std::vector<int32_t> mFriendsSeenProgress;
+  // By campaign, as the login bonuses' fetch last told of it: a server that has lost the account takes it back from
+  // here, so that it pays no day twice. Empty in a file from before it.
+  std::vector<HeardLoginBonus> mHeardLoginBonuses;
   // Not saved.
   bool scoreuploading = false;
 
