@@ -142,8 +142,9 @@ def popup_sheets(options):
         folder = pathlib.Path(scratch)
         for lang in ('en', 'ja'):
             script = folder / f'{lang}.drive'
-            script.write_text(''.join(f'show {key}\nshot {shots}/{key.replace("/", "_")}.{lang}.png\nsmall texts\n'
-                                      for key in keys))
+            # Its texts are read once the one shown before has spun away into its banner, as some do.
+            script.write_text(''.join(
+                f'show {key}\nshot {shots}/{key.replace("/", "_")}.{lang}.png\nwait 1\nsmall texts\n' for key in keys))
             shown = subprocess.run(drive + ['--data-dir', f'data_{lang}', '--lang', lang, script.name], cwd=folder,
                                    check=True, stdout=subprocess.PIPE, text=True)
             small |= small_texts(shown.stdout, '', lang)
