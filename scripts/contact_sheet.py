@@ -7,10 +7,12 @@ With --popups, OUT is a folder: every prefab whose root is a popup is opened by 
 Japanese, and shot at the size of a small phone; then tests/by_hand/popups.drive reaches by taps those whose texts the
 game fills in. OUT/shots/ keeps each shot at full size (KEY.en.png, KEY.ja.png, played_NAME.en.png...), and
 OUT/popups_NN.png puts them in sheets, each popup's English beside its Japanese, in the order that the script prints.
+It also lists every text of each shot that is drawn smaller than a player reads, and every button's label that best fit
+shrank to its button (jorvel-drive's `small texts`), and keeps the list in OUT/small_texts.txt.
 
     python3 scripts/contact_sheet.py --popups build/popups [--bin build/release/bin] [--only KEY...]
 """
-import argparse, pathlib, re, struct, subprocess, sys, tempfile, zlib
+import argparse, json, pathlib, re, struct, subprocess, sys, tempfile, zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CELL_W, CELL_H, GAP = 270, 480, 6
@@ -101,32 +103,71 @@ def write_png(path, width, height, rows):
                      chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def small_texts(answers, prefix, lang):
+    """What `small texts` answered after each shot of a run, under the shot's name."""
+    found, shot = {}, None
+    for line in answers.splitlines():
+        answer = json.loads(line) if line.startswith('{') else {}
+        command = answer.get('command', '')
+        if command.startswith('shot '):
+            shot = f'{prefix}{pathlib.Path(command.split()[1]).stem.removesuffix("." + lang)}.{lang}'
+        elif command == 'small texts':
+            texts = answer.get('texts', []) + [dict(text, size=f'{text["size"]}, made at {text["made"]}')
+                                                 for text in answer.get('shrunk_labels', [])]
+            if texts:
+                found[shot] = texts
+    return found
+
+
+def with_small_texts(script):
+    """The script with `small texts` after each shot, and its includes found from wherever it is played."""
+    lines = []
+    for line in script.read_text().splitlines():
+        if line.startswith('include '):
+            line = f'include {(script.parent / line.split(maxsplit=1)[1]).resolve()}'
+        lines.append(line)
+        if line.startswith('shot '):
+            lines.append('small texts')
+    return '\n'.join(lines) + '\n'
+
+
 def popup_sheets(options):
     """Shows each popup, and plays the script that reaches those whose texts take values, in each language."""
     keys = options.only or popups()
     shots = (options.out / 'shots').resolve()
     shots.mkdir(parents=True, exist_ok=True)
     drive = [str(options.bin.resolve() / 'jorvel-drive'), '--mute', '--size', f'{POPUP_W}x{POPUP_H}']
-    played = []
+    played, small = [], {}
     with tempfile.TemporaryDirectory() as scratch:
         folder = pathlib.Path(scratch)
         for lang in ('en', 'ja'):
             script = folder / f'{lang}.drive'
-            script.write_text(''.join(f'show {key}\nshot {shots}/{key.replace("/", "_")}.{lang}.png\n' for key in keys))
-            subprocess.run(drive + ['--data-dir', f'data_{lang}', '--lang', lang, script.name], cwd=folder, check=True,
-                           stdout=subprocess.DEVNULL)
+            # Its texts are read once the one shown before has spun away into its banner, as some do.
+            script.write_text(''.join(
+                f'show {key}\nshot {shots}/{key.replace("/", "_")}.{lang}.png\nwait 1\nsmall texts\n' for key in keys))
+            shown = subprocess.run(drive + ['--data-dir', f'data_{lang}', '--lang', lang, script.name], cwd=folder,
+                                   check=True, stdout=subprocess.PIPE, text=True)
+            small |= small_texts(shown.stdout, '', lang)
             if options.only:
                 continue
             # The script's shots are named after their popups; one that stops early keeps those it took.
             lane = folder / f'played_{lang}'
             lane.mkdir()
-            ended = subprocess.run(drive + ['--data-dir', 'data', '--lang', lang, str(PLAYED)], cwd=lane,
+            (lane / PLAYED.name).write_text(with_small_texts(PLAYED))
+            ended = subprocess.run(drive + ['--data-dir', 'data', '--lang', lang, PLAYED.name], cwd=lane,
                                    stdout=subprocess.PIPE, text=True)
             if ended.returncode:
                 print(f'{PLAYED.name} stopped in {lang}: {ended.stdout.strip().splitlines()[-1:]}', file=sys.stderr)
+            small |= small_texts(ended.stdout, 'played_', lang)
             for shot in lane.glob('*.png'):
                 shot.replace(shots / f'played_{shot.stem}.{lang}.png')
                 played.append(f'played_{shot.stem}')
+
+    report = ''.join(f'{shot}: "{text["text"]}" {text["size"]} ({text["path"]})\n'
+                     for shot, texts in small.items() for text in texts)
+    (options.out / 'small_texts.txt').write_text(report)
+    print(report or 'No text is drawn smaller than a player reads, and no label is shrunk to its button.',
+          end='' if report else '\n')
 
     # Each popup's English beside its Japanese; what was played after what was shown, in the script's order.
     order = PLAYED.read_text()

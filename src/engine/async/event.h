@@ -2,6 +2,8 @@
 // A handler may add, dispose, clear, emit again or destroy the event. One that throws is logged and the rest still run.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/async/callback.h"
 #include "engine/async/subscription.h"
 

@@ -119,6 +119,28 @@ void Look(Driver&, const std::string&, Value& answer) {
   answer.Set("buttons", std::move(buttons));
 }
 
+Value::Array DescribeTexts(std::span<const ScreenReader::SmallText> texts) {
+  Value::Array described;
+  for (const ScreenReader::SmallText& small : texts) {
+    Value text;
+    text.Set("path", small.text->sceneObject().Path());
+    text.Set("text", small.text->plainText());
+    text.Set("size", std::round(small.size * 10) / 10);
+    text.Set("made", small.text->fontSize());
+    described.push_back(std::move(text));
+  }
+  return described;
+}
+
+// Each visible text whose letters are drawn smaller than UNITS, by default the least that a player is given to read;
+// and the labels of buttons that best fit has shrunk, as a button too small for its words does.
+void ListSmallTexts(Driver&, const std::string& units, Value& answer) {
+  const float least =
+      units.empty() ? ScreenReader::kLeastReadableSize : static_cast<float>(Driver::Numbers(units, 1)[0]);
+  answer.Set("texts", DescribeTexts(ScreenReader::SmallTexts(least)));
+  answer.Set("shrunk_labels", DescribeTexts(ScreenReader::ShrunkLabels()));
+}
+
 Vector2Int ShotSize() {
   const Vector2Int size(Settings::Current().windowWidth, Settings::Current().windowHeight);
   return size.x > 0 ? size : Screen::size();
@@ -260,6 +282,7 @@ constexpr DriveCommand kCommands[] = {
     {"back", "", Back},
     {"type", "TEXT", Type},
     {"look", "", Look},
+    {"small texts", "[UNITS]", ListSmallTexts},
     {"shot", "FILE", Shot},
     {"repaints", "on [WxH] | off", CheckRepaints},
     {"monkey", "N", RunMonkey},

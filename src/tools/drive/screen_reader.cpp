@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_utility.h"
@@ -102,6 +103,40 @@ std::vector<std::string> Texts() {
     if (!text->text().empty() && CanvasSystem::IsVisible(*text)) texts.push_back(text->plainText());
   }
   return texts;
+}
+
+namespace {
+
+bool IsRead(Text& text) { return !text.text().empty() && text.canvas() && CanvasSystem::IsVisible(text); }
+
+// In units of the text's root canvas.
+float SmallestLetter(Text& text) {
+  const float scale = text.transform().lossyScale().y / text.canvas()->rootCanvas().transform().lossyScale().y;
+  float smallest = INFINITY;
+  for (const CharacterInfo& character : text.layout().characters) {
+    if (character.isVisible()) smallest = std::min(smallest, character.size * scale);
+  }
+  return smallest;
+}
+
+}  // namespace
+
+std::vector<SmallText> SmallTexts(float leastSize) {
+  std::vector<SmallText> small;
+  for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
+    if (!IsRead(*text)) continue;
+    if (const float size = SmallestLetter(*text); size < leastSize) small.push_back({text, size});
+  }
+  return small;
+}
+
+std::vector<SmallText> ShrunkLabels(float slack) {
+  std::vector<SmallText> shrunk;
+  for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
+    if (!text->bestFit() || !IsRead(*text) || !text->sceneObject().GetComponentInParent<Selectable>()) continue;
+    if (text->layout().fontSize < text->fontSize() - slack) shrunk.push_back({text, SmallestLetter(*text)});
+  }
+  return shrunk;
 }
 
 }  // namespace jorvel::ScreenReader

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
 
 namespace jorvel::ScreenReader {
 
@@ -23,5 +24,22 @@ std::optional<Vector2> FindTapPoint(SceneObject& object);
 std::vector<TapTarget> Buttons(std::span<const std::string_view> names = {});
 // Without their tags.
 std::vector<std::string> Texts();
+
+// The least that a player is given to read: the size of a text's letters, in units of its canvas, after best fit and
+// after every scale above it.
+constexpr float kLeastReadableSize = 22;
+// How far best fit may take a button's label below the size that it was made at before the button is too small for
+// its words: about a letter's width in a long Japanese label.
+constexpr float kLabelShrinkSlack = 2;
+
+struct SmallText {
+  Ref<Text> text;
+  float size;  // Of its smallest visible letter.
+};
+// The visible texts whose smallest letter is drawn smaller than `leastSize`.
+std::vector<SmallText> SmallTexts(float leastSize = kLeastReadableSize);
+// The visible labels of buttons that best fit has drawn smaller than they were made, by more than `slack` units: each
+// one a button too small for its words.
+std::vector<SmallText> ShrunkLabels(float slack = kLabelShrinkSlack);
 
 }  // namespace jorvel::ScreenReader
