@@ -83,7 +83,6 @@ class ValueBuilder : public nlohmann::json::json_sax_t {
 };
 
 struct JsonWriter {
-  bool escapesEveryControl = true;
   std::string text;
 
   void Write(const Value& value) {
@@ -108,7 +107,7 @@ struct JsonWriter {
     for (const char c : value) {
       if (const size_t index = kEscaped.find(c); index != std::string_view::npos) {
         text += {'\\', kEscapes[index]};
-      } else if (escapesEveryControl && static_cast<unsigned char>(c) < ' ') {
+      } else if (static_cast<unsigned char>(c) < ' ') {
         text += fmt::format("\\u{:04x}", static_cast<int>(c));
       } else {
         text += c;
@@ -160,7 +159,7 @@ std::string WriteJson(const Value& value) {
 Bytes JsonToMessagePack(std::string_view text) { return ValueToMessagePack(ParseJson(text)); }
 
 std::string MessagePackToJson(ByteSpan bytes) {
-  JsonWriter writer{.escapesEveryControl = false};
+  JsonWriter writer;
   if (!bytes.empty()) writer.Write(MessagePackToValue(bytes));
   return std::move(writer.text);
 }

@@ -192,5 +192,17 @@ TEST_F(EndpointsTest, RecordsLoggedOfflineReachTheServerAfterARestart) {
                                                                 Field(&server::LoggedAction::body, Not(IsEmpty())))));
 }
 
+// No member takes typed text yet; when one does, what it holds reaches the server as it was typed.
+TEST_F(EndpointsTest, ARecordsTextReachesTheServerWhateverItHolds) {
+  constexpr char kTyped[] = "tab\t nul\0 bell\a unit\x1f quote\" backslash\\ \u00e9";
+  const std::string typed(kTyped, sizeof kTyped - 1);
+  ActionLogManager::Send_friend_req({._friend_id = typed}, true);
+  ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
+  const std::vector<server::LoggedAction> logged = server().LoggedActions();
+  const auto record = std::ranges::find(logged, "friend_req", &server::LoggedAction::name);
+  ASSERT_NE(record, logged.end());
+  EXPECT_EQ(ParseJson(record->body)["_friend_id"].AsString(), typed);
+}
+
 }  // namespace
 }  // namespace jorvel
