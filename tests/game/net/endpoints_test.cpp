@@ -1,6 +1,7 @@
 // Every endpoint, through the real client to the real server.
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
+#include "engine/codec/json.h"
 #include "engine/http/http.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/native/qtx_native.h"
