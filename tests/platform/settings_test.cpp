@@ -44,14 +44,35 @@ TEST(Settings, AnErrorNamesTheFileTheLineAndTheSetting) {
        "config.json, line 5: keys: saveKey: must be 16 bytes long"},
       {R"({"serverUrl": "ftp://x"})", "serverUrl: must start with http"},
       {R"({"mute": "yes"})", "config.json, line 1: mute: "},
-      {"{", "config.json: JSON, line 1, column "},
-      {"{\n  \"mute\": true,\n  \"language\" \"en\"\n}", "config.json: JSON, line 3, column "},
-      {"{\n  \"mute\": true,\n}\n", "config.json: JSON, line 3, column 1: not valid"},
   };
   for (const auto& [json, message] : cases) {
     EXPECT_THAT([&] { Loaded(json); }, testing::ThrowsMessage<ValueError>(testing::HasSubstr(message)));
   }
   EXPECT_THROW(Settings().Load("/no/such/config.json"), ValueError);
+}
+
+// A mark that is missing shows where it belongs, just after the text before it; a word that cannot be read, where it
+// goes wrong.
+TEST(Settings, AMalformedFileIsShownWhereItGoesWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\n  \"mute\": true\n  \"language\": \"en\"\n}", "line 2, column 15: something is missing here"},
+      {"{\n  \"mute\": true,\n  \"language\" \"en\"\n}", "line 3, column 13: something is missing here"},
+      {"{\n  \"mute\": true,\n}\n", "line 2, column 16: something is missing here"},
+      {"{\"mute\": true \"la\\\"ng\": 1}", "line 1, column 14: something is missing here"},
+      {"{\"mute\": [true, false}", "line 1, column 22: something is missing here"},
+      {"{\n  \"mute\": true\n", "line 2, column 15: something is missing here"},
+      {"", "line 1, column 1: something is missing here"},
+      {"{", "line 1, column 2: something is missing here"},
+      {"{\"mute\": true}\n}", "line 2, column 1: not valid"},
+      {"{\"mute\": tru}", "line 1, column 13: not valid"},
+      {"{\"language\": \"e\tn\"}", "line 1, column 16: not valid"},
+      {"{\"language\": \"en}\n", "line 1, column 18: not valid"},
+  };
+  for (const auto& [json, place] : cases) {
+    EXPECT_THAT([&] { Loaded(json); },
+                testing::ThrowsMessage<ValueError>(testing::EndsWith(fmt::format("config.json: JSON, {}", place))))
+        << json;
+  }
 }
 
 }  // namespace

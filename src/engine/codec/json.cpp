@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,43 @@ std::string PlaceOf(std::string_view text, size_t offset) {
   const std::string_view before = text.substr(0, offset);
   const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
   return fmt::format("line {}, column {}", std::ranges::count(before, '\n') + 1, offset - lineStart + 1);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the token that ends at `end` begins: a string, a number or word, or one mark.
+size_t TokenStart(std::string_view text, size_t end) {
+  if (end == 0) return 0;
+  if (text[end - 1] == '"') {
+    for (size_t at = end - 1; at-- > 0;) {
+      size_t backslashes = 0;
+      while (backslashes < at && text[at - backslashes - 1] == '\\') ++backslashes;
+      if (text[at] == '"' && backslashes % 2 == 0) return at;
+    }
+    return 0;
+  }
+  size_t start = end;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '+' ||
+                       text[start - 1] == '-' || text[start - 1] == '.')) {
+    --start;
+  }
+  return start == end ? end - 1 : start;
+}
+
+// Where a reader would look for a fault that the parser met at `position`, the count of bytes that it had read, and
+// what to tell them. A token that cannot be read is spoilt at its last byte read. One that can be read but stands out
+// of place shows that something is missing just after the text before it: a comma at the end of the line before,
+// say. Text after the value is out of place where it starts. Only the parser's words that name no text are read.
+std::string Fault(std::string_view text, size_t position, std::string_view message) {
+  const size_t kind = message.find(" - ", message.find("syntax error while parsing "));
+  const bool misplaced = kind != std::string_view::npos && message.substr(kind + 3).starts_with("unexpected ");
+  if (!misplaced) return fmt::format("JSON, {}: not valid", PlaceOf(text, position == 0 ? 0 : position - 1));
+  // At the end of the text the parser counts one byte more than there is.
+  const size_t start = position > text.size() ? text.size() : TokenStart(text, position);
+  if (message.ends_with("expected end of input")) return fmt::format("JSON, {}: not valid", PlaceOf(text, start));
+  size_t after = start;
+  while (after > 0 && IsBlank(text[after - 1])) --after;
+  return fmt::format("JSON, {}: something is missing here", PlaceOf(text, after));
 }
 
 class ValueBuilder : public nlohmann::json::json_sax_t {
@@ -46,9 +84,8 @@ class ValueBuilder : public nlohmann::json::json_sax_t {
     return true;
   }
   // The library's own message quotes the text, which may hold a secret.
-  // `position` counts the bytes read, the wrong one among them.
-  bool parse_error(size_t position, const std::string&, const nlohmann::json::exception&) override {
-    throw ValueError(fmt::format("JSON, {}: not valid", PlaceOf(mText, position == 0 ? 0 : position - 1)));
+  bool parse_error(size_t position, const std::string&, const nlohmann::json::exception& error) override {
+    throw ValueError(Fault(mText, position, error.what()));
   }
 
  private:
@@ -83,7 +120,6 @@ class ValueBuilder : public nlohmann::json::json_sax_t {
 };
 
 struct JsonWriter {
-  bool escapesEveryControl = true;
   std::string text;
 
   void Write(const Value& value) {
@@ -108,7 +144,7 @@ struct JsonWriter {
     for (const char c : value) {
       if (const size_t index = kEscaped.find(c); index != std::string_view::npos) {
         text += {'\\', kEscapes[index]};
-      } else if (escapesEveryControl && static_cast<unsigned char>(c) < ' ') {
+      } else if (static_cast<unsigned char>(c) < ' ') {
         text += fmt::format("\\u{:04x}", static_cast<int>(c));
       } else {
         text += c;
@@ -160,7 +196,7 @@ std::string WriteJson(const Value& value) {
 Bytes JsonToMessagePack(std::string_view text) { return ValueToMessagePack(ParseJson(text)); }
 
 std::string MessagePackToJson(ByteSpan bytes) {
-  JsonWriter writer{.escapesEveryControl = false};
+  JsonWriter writer;
   if (!bytes.empty()) writer.Write(MessagePackToValue(bytes));
   return std::move(writer.text);
 }

@@ -12,11 +12,12 @@ namespace jorvel {
 // anything but white space after the value.
 Value ParseJson(std::string_view text);
 
-// Without white space. Reals keep 15 significant digits ("1200", "0.5", "1E+15"); bytes become Base64.
+// Without white space. Reals keep 15 significant digits ("1200", "0.5", "1E+15"); bytes become Base64. Control
+// characters that have no short escape are written as \u escapes, since no reader takes them raw.
 std::string WriteJson(const Value& value);
 
 Bytes JsonToMessagePack(std::string_view text);
-// No bytes give no text. Control characters that have no short escape are written as they are.
+// As `WriteJson` writes the value; no bytes give no text.
 std::string MessagePackToJson(ByteSpan bytes);
 
 }  // namespace jorvel

@@ -1,6 +1,7 @@
 // The small JSON texts inside records. Those who analyse the log rely on their exact bytes.
 #include <fmt/ranges.h>
 
+#include "engine/codec/json.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
@@ -159,9 +160,9 @@ std::string ActionLogManager::CreateParamterBuckupResults(std::span<const bool> 
 }
 
 std::string ActionLogManager::DictionaryStrStrToString(const OrderedMap<std::string, std::string>& pairs) {
-  std::vector<std::string> members;
-  for (const auto& [key, value] : pairs) members.push_back(fmt::format(R"("{}":"{}")", key, value));
-  return fmt::format("{{{}}}", fmt::join(members, ","));
+  Value::Map members;
+  for (const auto& [key, value] : pairs) members.push_back({key, value});
+  return WriteJson(members);
 }
 
 }  // namespace jorvel

@@ -73,7 +73,7 @@ class ApiRequest {
   static void RemoveAllConnection();
   // That of the persistent scene; empty without one.
   static Ref<jorvel::ConnectingPanel> ConnectingPanel();
-  // Keys and values by turns. Nothing is escaped.
+  // Keys and values by turns, as one JSON object of strings.
   static std::string makeJsonString(std::span<const std::string> pairs);
 
   // Signing in.

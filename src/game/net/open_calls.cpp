@@ -1,5 +1,6 @@
 #include "game/net/open_calls.h"
 
+#include "engine/codec/json.h"
 #include "game/core/lifetime/game_static.h"
 #include "game/net/connecting_panel.h"
 #include "game/net/failure_flow.h"
@@ -129,11 +130,9 @@ Ref<jorvel::ConnectingPanel> ApiRequest::ConnectingPanel() {
 }
 
 std::string ApiRequest::makeJsonString(std::span<const std::string> pairs) {
-  std::string members;
-  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    members += (i == 0 ? "\"" : ",\"") + pairs[i] + "\":\"" + pairs[i + 1] + "\"";
-  }
-  return "{" + members + "}";
+  Value::Map members;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) members.push_back({pairs[i], pairs[i + 1]});
+  return WriteJson(members);
 }
 
 }  // namespace jorvel::Jorvel_App_API

@@ -66,10 +66,11 @@ struct Shared {
 
 class Player {
  public:
-  Player(Shared& shared, int number, uint32_t seed)
+  // A refused player logs in without an installation id.
+  Player(Shared& shared, int number, uint32_t seed, bool refused)
       : mShared(shared),
         mNumber(number),
-        mInstallation(fmt::format("load-{}-{}", seed, number)),
+        mInstallation(refused ? "" : fmt::format("load-{}-{}", seed, number)),
         mRandom(seed * 7919u + static_cast<uint32_t>(number)) {}
 
   void Join() {
@@ -81,8 +82,11 @@ class Player {
     }
   }
 
+  // A player that could not log in plays no part, and has no data for others to reach.
+  bool joined() const { return !mSession.empty(); }
+
   void Play(int rounds) {
-    if (mSession.empty()) return;
+    if (!joined()) return;
     for (int round = 1; round <= rounds && Steady::now() < mShared.deadline; ++round) {
       Save(round);
       ReadBack("during the run");
@@ -96,7 +100,6 @@ class Player {
 
   // After everyone has stopped.
   void Finish() {
-    if (mSession.empty()) return;
     ReadBack("at the end");
     CollectMail();
   }
@@ -220,21 +223,23 @@ class Player {
     }
     if (!transaction.empty()) {
       Refused("PUT", "/gamedata/transaction/backup",
-              WriteJson(Value::Map{{"TransactionID", transaction}, {"Data", Blocks(Mark(0))}}), "",
+              WriteJson(Value::Map{{"TransactionID", transaction}, {"Data", Blocks(Mark(0))}}), mSession,
               "staged a block in another player's transaction");
       Refused("POST", "/gamedata/transaction/finish",
-              WriteJson(Value::Map{{"TransactionID", transaction}, {"DataTags", "MAIN"}}), "",
+              WriteJson(Value::Map{{"TransactionID", transaction}, {"DataTags", "MAIN"}}), mSession,
               "finished another player's transaction");
     }
-    // Another's friend code is not their session.
-    Refused("GET", "/gamedata/recover", "", mShared.friendIds[other], "read a backup with a friend code as session");
+    // Another's friend code is not their session. One that never logged in has none.
+    if (const std::string& friendCode = mShared.friendIds[other]; !friendCode.empty()) {
+      Refused("GET", "/gamedata/recover", "", friendCode, "read a backup with a friend code as session");
+    }
     // Without a restore under way, this is the player's own backup or nothing.
     Expect("GET", "/gamedata/backup?DataTags=MAIN", "", {200, 400});
   }
 
   void Refused(const std::string& method, const std::string& path, const std::string& body, const std::string& session,
                std::string_view what) {
-    const Reply reply = Send(method, path, body, session.empty() ? mSession : session);
+    const Reply reply = Send(method, path, body, session);
     if (reply.status == 0 || reply.status >= 500) {
       mShared.Fault(mShared.errors, fmt::format("{} {}: {} {}", method, path, reply.status, reply.text));
     } else if (reply.status / 100 == 2) {
@@ -331,7 +336,8 @@ LoadReport RunLoad(const LoadOptions& options) {
 
   std::vector<std::unique_ptr<Player>> players;
   for (int number = 0; number < options.clients; ++number) {
-    players.push_back(std::make_unique<Player>(shared, number, options.seed));
+    const bool refused = number >= options.clients - options.refusedLogins;
+    players.push_back(std::make_unique<Player>(shared, number, options.seed, refused));
   }
   const Steady::time_point start = Steady::now();
   // The minute starts before the players join; joining is part of it.
@@ -352,6 +358,7 @@ LoadReport RunLoad(const LoadOptions& options) {
   size_t giftsReceived = 0;
   std::map<std::string, std::set<std::string>> friends;
   for (const auto& player : players) {
+    if (!player->joined()) continue;
     player->Finish();
     giftsReceived += player->giftsReceived();
     friends[player->friendId()] = player->Friends();

@@ -24,6 +24,9 @@ struct LoadOptions {
   // send a request's head a byte a second (see dawdlers.h).
   int idle = 0;
   int slow = 0;
+  // So many of the players, the last ones, send a login that the server refuses, as a player's whose connection
+  // failed would be lost: each is an error of the run, and takes no further part.
+  int refusedLogins = 0;
 };
 
 struct LoadReport {

@@ -347,7 +347,7 @@ TEST(RecordTest, ContentKeepsDefaultsAndNamesItsMistakes) {
 
 TEST(JsonTest, ConvertsToAndFromMessagePack) {
   const Bytes bytes = JsonToMessagePack(R"({"b": [1200.0, 0.5, 1e15, 1e-5, -3], "a": "\t\"é\u0001", "c": null})");
-  EXPECT_EQ(MessagePackToJson(bytes), "{\"b\":[1200,0.5,1E+15,1E-05,-3],\"a\":\"\\t\\\"é\x01\",\"c\":null}");
+  EXPECT_EQ(MessagePackToJson(bytes), R"({"b":[1200,0.5,1E+15,1E-05,-3],"a":"\t\"é\u0001","c":null})");
   EXPECT_EQ(WriteJson("\x01"), R"("\u0001")");
   EXPECT_EQ(JsonToMessagePack("[1, 1.0]"), Hex("92 01 cb3ff0000000000000"));
   EXPECT_EQ(MessagePackToJson(Hex("81 05 c3")), R"({"5":true})");

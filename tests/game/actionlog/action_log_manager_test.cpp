@@ -3,6 +3,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
 #include "game/native/qtx_native.h"
+#include "game/net/api_request.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/items/item.h"
 #include "support/game_test.h"
@@ -237,6 +238,17 @@ TEST_F(ActionLogTest, TheDamageReportNamesEachFileAndIsKept) {
   EXPECT_THAT(text, testing::StartsWith(R"([{"player":0},{"item":1},{"mission":0},)"));
   EXPECT_THAT(text, testing::EndsWith(R"({"ad":0},{"orvoengine":0}])"));
   EXPECT_EQ(saves().mBuckupFlagsJson, text);
+}
+
+// The texts of pairs that callers give are read back whatever they hold.
+TEST_F(ActionLogTest, TextsOfPairsAreJsonWhateverTheyHold) {
+  const std::string odd = "quote\" backslash\\ bell\a line\n";
+  const std::array<std::string, 2> pairs{odd, odd};
+  for (const std::string& text :
+       {Manager::DictionaryStrStrToString({{odd, odd}}), Jorvel_App_API::ApiRequest::makeJsonString(pairs)}) {
+    EXPECT_EQ(WriteJson(ParseJson(text)), WriteJson(Value::Map{{odd, odd}})) << text;
+  }
+  EXPECT_EQ(Manager::DictionaryStrStrToString({{"a", "1"}, {"b", "2"}}), R"({"a":"1","b":"2"})");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every endpoint, through the real client to the real server.
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
+#include "engine/codec/json.h"
 #include "engine/http/http.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/native/qtx_native.h"
@@ -190,6 +191,18 @@ TEST_F(EndpointsTest, RecordsLoggedOfflineReachTheServerAfterARestart) {
   EXPECT_FALSE(ActionLogManager::Instance().NeedLoginRequest);
   EXPECT_THAT(server().LoggedActions(), Contains(testing::AllOf(Field(&server::LoggedAction::name, "sns_posts"),
                                                                 Field(&server::LoggedAction::body, Not(IsEmpty())))));
+}
+
+// No member takes typed text yet; when one does, what it holds reaches the server as it was typed.
+TEST_F(EndpointsTest, ARecordsTextReachesTheServerWhateverItHolds) {
+  constexpr char kTyped[] = "tab\t nul\0 bell\a unit\x1f quote\" backslash\\ \u00e9";
+  const std::string typed(kTyped, sizeof kTyped - 1);
+  ActionLogManager::Send_friend_req({._friend_id = typed}, true);
+  ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
+  const std::vector<server::LoggedAction> logged = server().LoggedActions();
+  const auto record = std::ranges::find(logged, "friend_req", &server::LoggedAction::name);
+  ASSERT_NE(record, logged.end());
+  EXPECT_EQ(ParseJson(record->body)["_friend_id"].AsString(), typed);
 }
 
 }  // namespace

@@ -187,13 +187,20 @@ TEST_F(FallTest, RandomTilesTakeOneOfTheStagesColours) {
   EXPECT_EQ(Picture(), Rows({"Wr1 Wr2 Wr3 Jr1 r r ."}));
 }
 
+// Marks that all pull down are a line too: the lowest is met first, and each is a chain of its own until the chains
+// that follow one another are joined.
 TEST_F(FallTest, GravityLinesRunFromBeforeTheFirstMarkToAfterTheLast) {
   using enum GRAVITY_DIR;
-  Draw({"# ./v #", "# ./v #", "# ./> ./>"});
-  const GravityLine expected{{{1, 3}, D}, {{1, 2}, D}, {{1, 1}, D}, {{1, 0}, R}, {{2, 0}, R}, {{3, 0}, R}};
-  EXPECT_THAT(CreateGravityLine(mGame->Board()), ElementsAre(expected));
-  Draw({"./v", "./v"});
-  EXPECT_THAT(CreateGravityLine(mGame->Board()), ElementsAre());
+  const std::pair<Drawing, std::vector<GravityLine>> cases[] = {
+      {{"# ./v #", "# ./v #", "# ./> ./>"},
+       {{{{1, 3}, D}, {{1, 2}, D}, {{1, 1}, D}, {{1, 0}, R}, {{2, 0}, R}, {{3, 0}, R}}}},
+      {{"./v", "./v", "./v"}, {{{{0, 3}, D}, {{0, 2}, D}, {{0, 1}, D}, {{0, 0}, D}, {{0, -1}, D}}}},
+      {{".", "."}, {}},
+  };
+  for (const auto& [drawing, lines] : cases) {
+    Draw(drawing);
+    EXPECT_EQ(CreateGravityLine(mGame->Board()), lines) << testing::PrintToString(drawing);
+  }
 }
 
 TEST_F(FallTest, ABoardIsCentredAndScaledToItsRoom) {

@@ -162,6 +162,14 @@ TEST_F(FriendsTest, RequestsAreSentWithdrawnAcceptedAndRefused) {
   EXPECT_THAT(Answer(ApiRequest::GetFriends()).Users, IsEmpty());
 }
 
+// As when it was made on another device, or its answer was lost.
+TEST_F(FriendsTest, ARequestThatTheServerHoldsAlreadyIsListedAsSent) {
+  const OtherPlayer anna = AddPlayer("Anna");
+  Answer(ApiRequest::PostFriendRequestsFromMeSend(anna.friendId));
+  EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(Search(anna))));
+  EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Anna"));
+}
+
 TEST_F(FriendsTest, ARefusedRequestIsExplained) {
   const FriendManager::User anna = Search(AddPlayer("Anna"));
   const FriendManager::User ben = Search(AddAsker("Ben"));

@@ -26,5 +26,20 @@ TEST(LoadTest, OnePlayerAloneFindsNoLeak) {
   EXPECT_TRUE(report.Passed()) << report.ToText();
 }
 
+// One that could not log in has no friend code and no session: probing with its friend code would send the prober's
+// own session, and read the prober's own backup.
+TEST(LoadTest, APlayerThatCouldNotLogInIsAnErrorAndNoLeak) {
+  const TempDir folder;
+  const LoadReport report = RunLoad({.dataFolder = folder / "server",
+                                     .contentFolder = BuildDir() / "content",
+                                     .clients = 6,
+                                     .rounds = 3,
+                                     .refusedLogins = 3});
+  EXPECT_EQ(report.leaks, 0) << report.ToText();
+  EXPECT_EQ(report.lostWrites, 0) << report.ToText();
+  EXPECT_EQ(report.errors, 3) << report.ToText();
+  EXPECT_THAT(report.faults, testing::Each(testing::HasSubstr("POST /login: 400")));
+}
+
 }  // namespace
 }  // namespace jorvel

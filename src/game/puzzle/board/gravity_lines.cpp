@@ -45,11 +45,6 @@ bool JoinTwo(std::vector<GravityLine>& chains) {
 }  // namespace
 
 std::vector<GravityLine> CreateGravityLine(const PuzzleBoard& board) {
-  const auto isUnusual = [](const PuzzleBgObject& bg) {
-    return bg.mIsGravityEffect && bg.mGravityDir != GRAVITY_DIR::D;
-  };
-  if (std::ranges::none_of(board.Background(), isUnusual)) return {};
-
   std::vector<GravityLine> lines = FindChains(board);
   while (JoinTwo(lines)) {
   }

@@ -195,10 +195,13 @@ void PuzzleGame::PlayProcess() {
   mHooks.OnMissionChangePlay.Emit();
   Data::User::Player& player = *TheSave().mPlayer;
   TheSave().mStages->SetPuzzleStagePlay(player.mCurrentStageID, player.mCurrentTimeZone);
-  if (InSpecialMode()) return;
-  if (GameMain::Statics().mPuzzleTimeZone == TimeZone::Night) player.mLastPlayNightStageID = player.mCurrentStageID;
-  player.mLastPlayCityID = player.mCurrentCityID;
-  player.mLastPlayTimeZone = player.mCurrentTimeZone;
+  if (!InSpecialMode()) {
+    if (GameMain::Statics().mPuzzleTimeZone == TimeZone::Night) player.mLastPlayNightStageID = player.mCurrentStageID;
+    player.mLastPlayCityID = player.mCurrentCityID;
+    player.mLastPlayTimeZone = player.mCurrentTimeZone;
+  }
+  // Counted on the disk at once, as the heart that the play took is: the player may quit in the middle.
+  UserDataManager::Instance().Save();
 }
 
 void PuzzleGame::WinProcess() {
@@ -268,6 +271,9 @@ void PuzzleGame::LoseProcess(RESULT result) {
     LogStageFinish(*this, Outcome(result));
   }
   WriteLog_GameEnd_Lose();
+  // The player may quit at the offer that follows: the counts of losses, the assist's among them, and the ended streak
+  // are on the disk by then.
+  UserDataManager::Instance().Save();
 }
 
 // What the records of both modes have in common.

@@ -15,6 +15,7 @@
 #include "game/save/progress/stage_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/orvo_engine_manager.h"
 
 namespace jorvel {
@@ -86,6 +87,8 @@ void PuzzleGame::StartAssist() {
   if (assist.mNo1Executing) {
     memory.mNo1LastExecuteTime = DateTimeUtil::Now();
     memory.mNo1ConsecutiveLoseCount = 0;
+    // The player may quit while the stage is offered, and it has been built with the assist's help.
+    UserDataManager::Instance().Save();
   }
   puzzleLog().engine = assist.mNo1Executing;
   puzzleLog().engine_id = assist.mNo1Executing ? 1 : 0;

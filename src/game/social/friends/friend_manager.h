@@ -140,6 +140,8 @@ class FriendManager : public SingletonComponent<FriendManager> {
   void AddStayers(const std::vector<Jorvel_App_API::UserInfoResponse>& entries, Define::City::TimeZone timeZone);
 
   Task<bool> SendRequest(User user);
+  // Lists a request that the server holds as sent.
+  void NoteSent(const User& user);
   Task<bool> WithdrawRequest(User user);
   Task<bool> AcceptRequest(User user);
   Task<bool> RefuseRequest(User user);

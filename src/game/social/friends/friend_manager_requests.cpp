@@ -52,20 +52,27 @@ Task<bool> FriendManager::SendRequest(User user) {
   if (!reply) {
     if (Is(reply.error, Code::AlreadyPendingFriend_0, Code::AlreadyPendingFriend_1))
       co_await Explain("COMMON_FRIEND_ALREADY_PENDING");
-    if (Is(reply.error, Code::AlreadyReqesting)) co_await Explain("COMMON_FRIEND_ALREADY_REQUESTING");
     if (IsUnavailable(reply.error)) co_await Explain("COMMON_FRIEND_FULL_2");
-    co_return Is(reply.error, Code::AlreadyReqesting);
+    if (!Is(reply.error, Code::AlreadyReqesting)) co_return false;
+    // Made earlier, perhaps by another device: it is listed as sent, and was counted when it was made.
+    if (!Find(Requesting(), user->FriendID)) NoteSent(user);
+    co_await Explain("COMMON_FRIEND_ALREADY_REQUESTING");
+    co_return true;
   }
 
-  m_Requesting.Add(user, DateTimeUtil::Now());
-  m_Requesting.OptimizeUser();
-  Remove(m_Recommend, user->FriendID);
-  AddCacheIfNeed(user);
+  NoteSent(user);
   ActionLogManager::Send_friend_req({.type = kSent, .friends = std::ssize(m_Friend), ._friend_id = user->FriendID},
                                     true);
   MissionManager::Instance().FriendRequest();
   Data::UserData::Instance().SaveMissionData();
   co_return true;
+}
+
+void FriendManager::NoteSent(const User& user) {
+  m_Requesting.Add(user, DateTimeUtil::Now());
+  m_Requesting.OptimizeUser();
+  Remove(m_Recommend, user->FriendID);
+  AddCacheIfNeed(user);
 }
 
 Task<> FriendManager::ConnectCancelFriendAsync(User user) {

@@ -3,6 +3,7 @@
 #include "game/events/schedules/schedule_manager.h"
 #include "game/net/api_request.h"
 #include "game/puzzle/flow/preloads.h"
+#include "game/shop/orvo_engine_manager.h"
 #include "support/puzzle_flow_test.h"
 
 namespace jorvel {
@@ -145,6 +146,33 @@ TEST_F(OutcomeTest, LosingAndGivingUpAreLoggedApart) {
   EXPECT_EQ(finishes.at(1)["result"], 3);
   EXPECT_EQ(finishes.at(1)["stats_lose_cnt"], 2);
   EXPECT_EQ(finishes.at(1)["play_time"], 40);
+}
+
+// The player may quit in the middle of a play, or while the stage is offered again after a loss: by then the play and
+// the loss are counted on the disk, and so is the assist's taking up of the losses for the stage that was built.
+TEST_F(OutcomeTest, PlaysLossesAndTheAssistsTurnAreSavedAtOnce) {
+  OrvoEngineManager& assist = OrvoEngineManager::Instance();
+  assist.mNo1Enable = true;
+  assist.mNo1LoseCountThr = 2;
+  assist.mNo1Interval = 0;
+  Enter(kBoard);
+  for (int loss = 1; loss <= 2; ++loss) {
+    mGame->ClickPuzzleObject({2, 0});
+    ASSERT_TRUE(StepUntil([&] { return bool(mShown->offer.decline); }));
+    mShown->offer.decline();
+    mShown->offer = {};
+    AwaitTurn();
+  }
+  ASSERT_TRUE(assist.mNo1Executing);
+  const DateTime acted = save().mOrvoEngineSaves->mNo1LastExecuteTime;
+  ASSERT_NE(acted, DateTime());
+
+  RestartGame();
+  EXPECT_EQ(save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount, 0);
+  EXPECT_EQ(save().mOrvoEngineSaves->mNo1LastExecuteTime, acted);
+  EXPECT_EQ(player().mLosePlayCnt, 2);
+  EXPECT_EQ(player().mStatsPlayCnt, 2);
+  EXPECT_EQ(save().mStages->GetPuzzleStageSave(player().mCurrentStageID, TimeZone::Day)->PlayNum(), 3);
 }
 
 TEST_F(OutcomeTest, PraiseNeedsALargeChainFromAStrongCombination) {

@@ -1,4 +1,7 @@
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/master/stages/puzzle_object_exchange_datas.h"
+#include "game/puzzle/board/board_sketch.h"
 #include "game/puzzle/screen/board/puzzle_board_view.h"
 #include "game/puzzle/screen/board/puzzle_gravity_effect.h"
 #include "game/puzzle/screen/board/score_numbers.h"
@@ -132,6 +135,65 @@ TEST_F(BoardEffectTest, AGravityLightTurnsWithTheLineReportsItsEndAndCanBeSentAg
   light->sceneObject().Destroy();
   StepSeconds(2);
   EXPECT_EQ(ended, 3);
+}
+
+// A warp's mask, in the cell beyond its entrance or before its exit, reaches beyond that cell along the warp's way, but
+// not into a neighbour that can hold a piece: those that are on their way through the warp would be hidden there.
+TEST_F(BoardEffectTest, AWarpsMaskReachesBeyondItsCellButNotIntoOneThatCanHoldAPiece) {
+  OpenScene("PuzzleScene");
+  Load<PuzzleObjectExchangeDatas>(Key::PuzzleObjectExchangeData)->Initialize();
+  for (const Key key : {Key::WarpMask, Key::WarpInObjectGO, Key::WarpOutObjectGO}) Load<Prefab>(key);
+  PuzzleBoard board;
+  board.Reset(PuzzleBoardUtil::CreateBgObjs(BoardSketch::Read({
+      "?/wi0 # #     # #       # #       # #",
+      "#     # ?/wo1 # #       # #       # #",
+      "?/wo0 # ?     # #       # #       # #",
+      "#     # ?     # ?/>/wi2 # ?/>/wo2 # #",
+      "#     # ?     # #       # #       # #",
+      "#     # #     # ?/>/wo3 # #       # ?/>/wi3",
+      "#     # ?/wi1 # #       # #       # #",
+  })));
+  const Ref<PuzzleBoardView> view = SceneObject::FindOfType<PuzzleBoardView>();
+  view->Draw(board);
+
+  // Where each mask begins and ends along the warp's way, from the middle of its cell. Masks are 90 across and 144
+  // along an upright way.
+  struct Span {
+    Vector2Int cell;
+    int axis;
+    float from, to;
+  };
+  using Define::Puzzle::kCellSize;
+  const float half = kCellSize / 2, upright = 144 - kCellSize, sideways = 90 - kCellSize;
+  const Span expected[] = {
+      // Those of both ends of a warp that runs through one cell between two that hold pieces: cut to the cell.
+      {{0, 5}, 1, -half, half},
+      {{0, 5}, 1, -half, half},
+      {{5, 3}, 0, -half, half},
+      {{5, 3}, 0, -half, half},
+      // Beside one such cell: moved off it.
+      {{2, 6}, 1, -half, half + upright},
+      {{2, -1}, 1, -half - upright, half},
+      {{9, 1}, 0, -half, half + sideways},
+      {{3, 1}, 0, -half - sideways, half},
+  };
+  const std::vector<Ref<SpriteMask>> masks = view->Pieces().GetComponentsInChildren<SpriteMask>();
+  EXPECT_EQ(masks.size(), std::size(expected));
+  for (const Span& span : expected) {
+    const Vector3 middle = PuzzleBoard::GetDefaultCoords(span.cell);
+    const int across = 1 - span.axis;
+    const auto found = std::ranges::find_if(masks, [&](const Ref<SpriteMask>& mask) {
+      const Vector3 at = mask->transform().localPosition();
+      return std::abs(at[across] - middle[across]) < 0.01f && at[span.axis] > middle[span.axis] + span.from &&
+             at[span.axis] < middle[span.axis] + span.to;
+    });
+    ASSERT_NE(found, masks.end()) << span.cell.x << ", " << span.cell.y;
+    const Transform& mask = (*found)->transform();
+    const float reach = (*found)->size()[span.axis] * mask.localScale()[span.axis] / 2;
+    EXPECT_NEAR(mask.localPosition()[span.axis] - reach - middle[span.axis], span.from, 0.01f);
+    EXPECT_NEAR(mask.localPosition()[span.axis] + reach - middle[span.axis], span.to, 0.01f);
+    EXPECT_EQ(mask.localScale()[across], 1);
+  }
 }
 
 }  // namespace

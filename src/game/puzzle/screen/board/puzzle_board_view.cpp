@@ -3,6 +3,7 @@
 #include "engine/prefab/fields.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/tilemap.h"
 #include "engine/tween/tween.h"
 #include "game/assets/res_manager.h"
@@ -103,7 +104,7 @@ void PuzzleBoardView::Draw(const PuzzleBoard& board) {
   DrawTiles(board);
   for (const PuzzleBgObject& cell : board.Background()) {
     if (cell.IsCollectable()) Mark(Key::FallPoint, cell, -kFallPointInset);
-    if (cell.mWarpKind != WARP_KIND::NONE) MarkWarp(cell);
+    if (cell.mWarpKind != WARP_KIND::NONE) MarkWarp(board, cell);
   }
 }
 
@@ -119,11 +120,33 @@ void PuzzleBoardView::DrawTiles(const PuzzleBoard& board) {
   }
 }
 
-// The mask hides a piece in the cell beyond an entrance, and in the cell before an exit.
-void PuzzleBoardView::MarkWarp(const PuzzleBgObject& end) {
+void PuzzleBoardView::MarkWarp(const PuzzleBoard& board, const PuzzleBgObject& end) {
   const Ref<SceneObject> marker = Mark(end.IsWarpIn() ? Key::WarpInObjectGO : Key::WarpOutObjectGO, end, 0);
   if (marker) mWarpGOArray.emplace(end.mWarpIndex, marker->transform().Find("Base"));
-  Mark(Key::WarpMask, end, end.IsWarpIn() ? kCellSize : -kCellSize);
+  const Vector2Int downhill = GravityTbl[end.mGravityDir];
+  SetWarpMask(board, end.IsWarpIn() ? end.mBoardPos + downhill : end.mBoardPos - downhill, end.mGravityDir);
+}
+
+// The mask hides a piece on its way through a warp, in the cell beyond the entrance or before the exit. Along the way
+// it reaches beyond that cell, to hide what of the piece's picture overhangs it, but not into a neighbour that can hold
+// a piece: there it would hide the pieces that pass through the warp before they reach it.
+void PuzzleBoardView::SetWarpMask(const PuzzleBoard& board, Vector2Int cell, GRAVITY_DIR dir) {
+  const Ref<SceneObject> mask = Make(Key::WarpMask, *mPuzzleObjectParent, PuzzleBoard::GetDefaultCoords(cell));
+  if (!mask) return;
+  const int axis = dir == GRAVITY_DIR::L || dir == GRAVITY_DIR::R ? 0 : 1;
+  const Vector2Int along = axis == 0 ? Vector2Int(1, 0) : Vector2Int(0, 1);
+  const bool before = board.IsPlacableBG(cell - along), after = board.IsPlacableBG(cell + along);
+  const float length = mask->GetComponent<SpriteMask>()->size()[axis];
+  Transform& place = mask->transform();
+  if (before && after) {
+    Vector3 scale(1);
+    scale[axis] = kCellSize / length;
+    place.SetLocalScale(scale);
+  } else if (before || after) {
+    Vector3 position = place.localPosition();
+    position[axis] += (before ? 1 : -1) * (length - kCellSize) / 2;
+    place.SetLocalPosition(position);
+  }
 }
 
 // On the cell, turned with its gravity and moved that far downhill.

@@ -69,7 +69,8 @@ class PuzzleBoardView : public Component {
  private:
   void Awake() override;
   void DrawTiles(const PuzzleBoard& board);
-  void MarkWarp(const PuzzleBgObject& end);
+  void MarkWarp(const PuzzleBoard& board, const PuzzleBgObject& end);
+  void SetWarpMask(const PuzzleBoard& board, Vector2Int cell, Define::Puzzle::GRAVITY_DIR dir);
   Ref<SceneObject> Mark(AddressableKeyEnum key, const PuzzleBgObject& cell, float along);
 
   Ref<Camera> mCamera;
