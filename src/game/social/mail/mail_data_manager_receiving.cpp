@@ -194,6 +194,12 @@ void MailDataManager::TakeMail(const std::shared_ptr<ReceiveShow>& mail, ItemCou
   if (std::erase(player().MailReceiveShowData, mail) == 0) return;
   for (const ItemData& item : mail->Items()) {
     if (!IsCommand(item) && item.ID != Id::None && item.Count > 0) GrantGoods(*mail, item);
+    // A grant's count names where it reaches, which two grants of one kind do not add up to: the one that reaches
+    // further is what the player was given.
+    if (IsGrantItem(item.ID)) {
+      received[item.ID] = std::max(received[item.ID], item.Count);
+      continue;
+    }
     const int64_t sum = int64_t{received[item.ID]} + item.Count;
     received[item.ID] = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
   }

@@ -153,6 +153,19 @@ TEST_F(CitySceneStageGrantsTest, AGrantWhoseStagesCannotBeLoadedFailsAndLeavesIt
   EXPECT_FALSE(*reload);
 }
 
+// What the box lists as received: a grant's count names the stage it reaches, so two of one kind give the further one,
+// as coins beside them still add up.
+TEST_F(CitySceneStageGrantsTest, TwoGrantsOfOneKindReceivedTogetherReadAsTheOneThatReachesFurther) {
+  ListMail("first", {{Id::FreeCoin, 5}, {Id::GrantStageDay, 1010}});
+  ListMail("second", {{Id::FreeCoin, 5}, {Id::GrantStageDay, 1005}});
+  auto reload = std::make_shared<std::optional<CitySceneController::GrantedStage>>();
+  const Subscription listening = mScene->ListenForStageGrants(reload);
+  const MailDataManager::ItemCounts received = Finish(box().ReceiveMailDataAsync({"first", "second"}));
+  EXPECT_EQ(received.at(Id::GrantStageDay), 1010);
+  EXPECT_EQ(received.at(Id::FreeCoin), 10);
+  EXPECT_EQ(ClearedWithThreeStars(1, 10, Zone::Day), 10);
+}
+
 TEST_F(CitySceneStageGrantsTest, TheCityCarriesOutGrantsThatComeWithUnlimitedHearts) {
   // The player is in city 2, so the grant of city 1 changes nothing on screen.
   player().mCurrentCityID = 2;
