@@ -82,8 +82,10 @@ TEST(StringUtils, JoinsCollections) {
 
 using RankText = EngineTest;
 
+// Every list of players writes its ranks so: the score ranking, the carnival's and the special city's.
 TEST_F(RankText, FollowsTheLanguage) {
   EXPECT_EQ(StringUtils::GetRankText(2), "2位");
+  EXPECT_EQ(StringUtils::GetRankText(21), "21位");
   SetCurrentLanguage(LANGUAGE::ENGLISH);
   for (const char* rank : {"1st", "2nd", "3rd", "4th", "11th", "13th", "21st", "102nd", "112th"}) {
     EXPECT_EQ(StringUtils::GetRankText(std::stoi(rank)), rank);

@@ -64,7 +64,6 @@ TEST(CarnivalPagesTest, TheRankingPutsTheMostPointsFirst) {
   EXPECT_EQ(rows[0].point, 80);
   EXPECT_EQ(rows[1].point, 80);
   EXPECT_EQ(rows[2].friendid, "A");
-  EXPECT_EQ(PCRankingListItem::RankText(21), "21th");
 }
 
 class CarnivalPopupsTest : public ScreenTest {

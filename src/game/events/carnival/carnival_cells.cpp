@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/string_utils.h"
 #include "game/core/text/text_extensions.h"
 #include "game/shop/item_helper.h"
 #include "game/ui/animation/animation_events.h"
@@ -162,8 +163,6 @@ void PCRankingListItem::Describe(ComponentFields<PCRankingListItem>& f) {
   f("mPointIcon", &PCRankingListItem::mPointIcon);
 }
 
-std::string PCRankingListItem::RankText(int rank) { return std::to_string(rank) + "th"; }
-
 void PCRankingListItem::SetData(std::shared_ptr<const PresentCarnivalData> data, const std::string& name, int score,
                                 int iconId, int rank, bool me) {
   mEventAtlas = nullptr;
@@ -178,7 +177,7 @@ void PCRankingListItem::SetData(std::shared_ptr<const PresentCarnivalData> data,
   const bool marked = rank - 1 < static_cast<int>(mRankImages.size());
   SafeSetActive(mRankOutImage, !marked);
   SafeSetActive(mRankNum, !marked);
-  if (!marked) mRankNum->SetText(RankText(rank));
+  if (!marked) mRankNum->SetText(StringUtils::GetRankText(rank));
 
   if (me) {
     Transform& icon = mIcon->transform();

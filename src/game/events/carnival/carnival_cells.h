@@ -60,9 +60,6 @@ class PCRankingListItem : public Component {
   // `rank` counts from 1; the player's own row wobbles its icon.
   void SetData(std::shared_ptr<const PresentCarnivalData> data, const std::string& name, int score, int iconId,
                int rank, bool me);
-  // "21th": the number of a rank that has no mark of its own.
-  static std::string RankText(int rank);
-
   static void Describe(ComponentFields<PCRankingListItem>& f);
 
  private:

@@ -242,7 +242,7 @@ void JRListItem::SetData(const std::string& username, int star, int iconid, int 
   });
   for (int i = 0; i < std::ssize(mRankGOs); ++i) SafeSetActive(mRankGOs[i], ranknum == i + 1);
   SafeSetActive(mRankNum, ranknum > std::ssize(mRankGOs));
-  mRankNum->SetText(std::to_string(ranknum) + "th");
+  mRankNum->SetText(StringUtils::GetRankText(ranknum));
   // A rank beyond the table has no rewards to show.
   if (const auto* row = SpecialRanking::RewardRowOf(ranknum)) {
     mRewards->SetData(*row);

@@ -7,6 +7,7 @@
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/assets/res_manager.h"
 #include "game/core/extensions.h"
+#include "game/core/text/string_utils.h"
 #include "game/core/text/text_extensions.h"
 #include "game/core/util/util.h"
 #include "game/save/player/player.h"
@@ -123,13 +124,6 @@ void ScoreRankingListItem::Describe(ComponentFields<ScoreRankingListItem>& f) {
   f("mRankNum", &ScoreRankingListItem::mRankNum);
 }
 
-std::string ScoreRankingListItem::Ordinal(int rank) {
-  constexpr std::array kSuffixes{"th", "st", "nd", "rd"};
-  const int last = rank % 10;
-  const bool isTeen = rank % 100 / 10 == 1;
-  return std::to_string(rank) + kSuffixes.at(isTeen || last > 3 ? 0 : last);
-}
-
 void ScoreRankingListItem::SetData(const std::string& userName, int score, int iconId, int rank, bool me, bool anime) {
   mUserName->SetText(ShownPlayerName(userName));
   mScore->SetText(ToDigitSeparator(score));
@@ -140,7 +134,7 @@ void ScoreRankingListItem::SetData(const std::string& userName, int score, int i
     if (earned && anime) StartTask(PlaceOver(crownanimes[i], mRankImages[i]->transform(), CachePriority::None));
   }
   SafeSetActive(mRankNum, rank > std::ssize(mRankImages));
-  mRankNum->SetText(Ordinal(rank));
+  mRankNum->SetText(StringUtils::GetRankText(rank));
   if (me) StartTask(PlaceOver(Key::IconRippleAnim, mIcon->transform(), CachePriority::Scene));
 }
 

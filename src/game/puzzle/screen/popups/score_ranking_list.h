@@ -49,8 +49,6 @@ class ScoreRankingList : public Component {
 
 class ScoreRankingListItem : public Component {
  public:
-  // "4th", "21st".
-  static std::string Ordinal(int rank);
 
   void SetData(const std::string& userName, int score, int iconId, int rank, bool me, bool anime);
 

@@ -274,10 +274,6 @@ TEST_F(StagePlayPopupTest, AClearedStageShowsItsStarsAndRankingInPlaceOfRewards)
   EXPECT_NEAR(Find<ScrollRect>("Ranking/View")->horizontalNormalizedPosition(), 1, 0.01);
   EXPECT_TRUE(IsShown("CursorL"));
   EXPECT_FALSE(IsShown("CursorR"));
-
-  for (const std::string rank : {"4th", "11th", "13th", "20th", "21st", "22nd", "23rd", "112th"}) {
-    EXPECT_EQ(ScoreRankingListItem::Ordinal(std::stoi(rank)), rank);
-  }
 }
 
 }  // namespace
