@@ -49,7 +49,6 @@ class ScoreRankingList : public Component {
 
 class ScoreRankingListItem : public Component {
  public:
-
   void SetData(const std::string& userName, int score, int iconId, int rank, bool me, bool anime);
 
   static void Describe(ComponentFields<ScoreRankingListItem>& f);
