@@ -23,6 +23,10 @@ class TestPresenter : public PuzzlePresenter {
     offer = {tutorial, std::move(bought), std::move(cancel)};
   }
   void LeaveFor(Destination place) override { leftFor = place; }
+  void PlayProgressEffect(const Progress& shown, Done done) override {
+    progress.push_back(shown);
+    done();
+  }
   void FillPools(int pieceViews, std::span<const AddressableKeyEnum> effects) override {
     pools.push_back({Time::frameCount(), pieceViews, effects.size()});
   }
@@ -48,6 +52,7 @@ class TestPresenter : public PuzzlePresenter {
   std::optional<WinDialog> win;
   ContinueOffer offer;
   std::optional<Destination> leftFor;
+  std::vector<Progress> progress;
 };
 
 class PuzzleTest : public GameTest {

@@ -516,6 +516,7 @@ class PuzzleGame : public Types::ComponentEx {
   void ClearComplimentPar();
   void CheckOrvoEngineNo1();
   void PlayProcess();
+  void BookClinchedWin();
   void WinProcess();
   void NoteEventPoints();
   // Acts once a win, however often it is called.
@@ -615,6 +616,8 @@ class PuzzleGame : public Types::ComponentEx {
 
   // The result.
   bool mAfterWinExitRequest = false;
+  // An unread story follows the stage won, and was reserved for the city.
+  bool mStoryFollowsWin = false;
   bool mScoreShortNoticed = false;
   int mEventPoint_Normal = 0;
   bool mIsBoughtBonus = false;

@@ -20,6 +20,7 @@
 #include "game/save/player/orvo_engine_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -119,6 +120,17 @@ void LogCarnivalPoints(const PuzzleGame& game, const StageEvents::Carnival& carn
       false);
 }
 
+// True when an unread story follows the stage, which the city must then play.
+bool ReserveFollowingStory() {
+  const GameMain::StaticData& current = GameMain::Statics();
+  if (current.StageEditorTestPlay || InSpecialMode()) return false;
+  const Data::User::StoryPosition after{TheSave().mPlayer->mCurrentCityID, current.mStage->orderid,
+                                        current.mPuzzleTimeZone, Define::Jorvel::Direction2::Next};
+  if (TheSave().mStoryDemos->IsAlreadyRead(after)) return false;
+  TheSave().mStoryDemos->ReserveStory(after);
+  return true;
+}
+
 void PostCarnivalPoints(const std::string& scheduleId, const WinParamter& win, int points) {
   using Request = Jorvel_App_API::PostPresentCarnivalPointsRequest;
   if (GameMain::Instance().OfflineMode) return;
@@ -204,22 +216,35 @@ void PuzzleGame::PlayProcess() {
   UserDataManager::Instance().Save();
 }
 
+// What the board has decided is on the disk before the bonus begins: a close or a crash in it keeps the clear, its
+// stars at the score so far, what a first clear grants and the story that follows. `WinProcess` raises it and grants
+// nothing of it again.
+void PuzzleGame::BookClinchedWin() {
+  GameMain::GPGSUnlockAchievement(Achievement::kStageWon);
+  TheSave().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
+  mWinParameter = {.score = mScore, .star = CalStarNum(mScore)};
+  if (InSpecialMode()) {
+    BookSpecialModeWin(mWinParameter, mHooks, mJorvelNextStageID);
+  } else {
+    BookStageWin(mWinParameter, mHooks);
+  }
+  mStoryFollowsWin = ReserveFollowingStory();
+  UserDataManager::Instance().Save();
+}
+
 void PuzzleGame::WinProcess() {
   mHooks.OnClear.Emit(mScore, mRemineMoveClinchedWin);
   isChanceStage = GameMain::Instance().mPuzzlePresentCarnivalValidStage && StageEvents::IsChanceStage();
   if (isChanceStage) mHooks.OnChanceClear.Emit(mScore, mRemineMoveClinchedWin);
-  GameMain::GPGSUnlockAchievement(Achievement::kStageWon);
-  TheSave().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
 
-  mWinParameter = {.score = mScore, .star = CalStarNum(mScore)};
   NoteEventPoints();
   if (InSpecialMode()) {
-    BookSpecialModeWin(mWinParameter, mHooks, mJorvelNextStageID);
+    RaiseSpecialModeWin(mWinParameter, mScore, CalStarNum(mScore));
     LogSpecialModeFinish(*this, Outcome(RESULT::WIN), mWinParameter.stagenumber);
     TheSave().mJorvelModeSaves->mStatsPlayCnt_R = 0;
     AppsFlyerManager::SendEvent_LEVEL_ACHIEVED_R(mWinParameter.stagenumber, mScore);
   } else {
-    BookStageWin(mWinParameter, mHooks);
+    RaiseStageWin(mWinParameter, mScore, CalStarNum(mScore));
     ++TheSave().mPlayer->mStatsPlayCnt;
     LogStageFinish(*this, Outcome(RESULT::WIN));
     AppsFlyerManager::SendEvent_LEVEL_ACHIEVED(static_cast<int>(mWinParameter.timezone), 0,

@@ -135,6 +135,15 @@ void BookFirstClear(WinParamter& result, const MissionHooks& hooks) {
   if (!TheSave().mPlayer->GetNextStageData()) CompleteCity(current.mCurrentCityStageDatas->cityid, result.timezone);
 }
 
+// This clear's stars, for the ranking that the special mode runs.
+void PostRankingPoints(const WinParamter& result) {
+  const Data::User::JorvelModeSaves& mode = *TheSave().mJorvelModeSaves;
+  if (!mode.mRankingStarted || GameMain::Instance().OfflineMode) return;
+  Jorvel_App_API::ApiRequest::PostJorvelRankingPoints(mode.mJorvelModeRankingVersion, mode.mRankingCount,
+                                                      {.Point = result.star, .StageCount = result.stagenumber}, {}, {},
+                                                      true, false);
+}
+
 }  // namespace
 
 void GrantStageItem(Define::Item::AnyId item, int count, ActionLog::GainSource source) {
@@ -167,7 +176,22 @@ void BookStageWin(WinParamter& result, const MissionHooks& hooks) {
   const bool newBest =
       TheSave().mStages->SetPuzzleStageClear(result.stageid, result.timezone, result.score, result.star);
   HoldWhereTheWinLeads(result.stageid);
+  // Should the bonus never end, the next win's upload takes this score along.
   if (newBest && !current.StageEditorTestPlay) {
+    TheSave().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
+  }
+  MissionManager::Instance().UpdateMissionValuesDirect(
+      {Define::Mission::KIND::CITY_STAR, Define::Mission::KIND::TOTAL_STAR});
+}
+
+void RaiseStageWin(WinParamter& result, int score, int stars) {
+  const auto best = TheSave().mStages->GetPuzzleStageSave(result.stageid, result.timezone);
+  // Those that the booking granted are held already.
+  if (stars > best->Star()) GrantStars(StarType::Normal, stars - best->Star());
+  result.score = score;
+  result.star = stars;
+  TheSave().mStages->SetPuzzleStageClear(result.stageid, result.timezone, score, stars);
+  if (score > result.before_score && !GameMain::Statics().StageEditorTestPlay) {
     TheSave().mConnectionSaves->AddNeedScoreSave(result.stageid, result.timezone);
     TheSave().mConnectionSaves->ScoreUpload();
   }
@@ -194,12 +218,18 @@ void BookSpecialModeWin(WinParamter& result, const MissionHooks& hooks, int next
   }
   ++mode.mClearCount;
   CountBoostRushWin();
+  PostRankingPoints(result);
+}
 
-  if (mode.mRankingStarted && !GameMain::Instance().OfflineMode) {
-    Jorvel_App_API::ApiRequest::PostJorvelRankingPoints(mode.mJorvelModeRankingVersion, mode.mRankingCount,
-                                                        {.Point = result.star, .StageCount = mode.mClearCount}, {}, {},
-                                                        true, false);
-  }
+void RaiseSpecialModeWin(WinParamter& result, int score, int stars) {
+  const int added = stars - result.star;
+  result.score = score;
+  result.star = stars;
+  if (added <= 0) return;
+  TheSave().mJorvelModeSaves->mTotalGetStarCount += added;
+  GrantStars(StarType::SpecialMode, added);
+  // The server keeps the most that it is told for a clear.
+  PostRankingPoints(result);
 }
 
 }  // namespace jorvel

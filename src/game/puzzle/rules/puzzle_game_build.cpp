@@ -152,7 +152,7 @@ void PuzzleGame::ResetPlay() {
   mContinueNum = mShuffleCount_Organic = mRemineMoveClinchedWin = mRemindMoveNumBonusCounter = 0;
   mScoreUpBoosterValue = mPuzzleFennickChargeBoosterValue = 1;
   mClinchedWin = mClearBonusDoing = mLastPuzzleSkip = mShuffleLose = false;
-  IsPause = mAfterWinExitRequest = mIsBoughtBonus = mScoreShortNoticed = false;
+  IsPause = mAfterWinExitRequest = mStoryFollowsWin = mIsBoughtBonus = mScoreShortNoticed = false;
 }
 
 // Whatever the last play may have been in the middle of.

@@ -3,10 +3,8 @@
 #include "game/flow/game_main.h"
 #include "game/master/stages/stage_datas.h"
 #include "game/puzzle/puzzle_game.h"
-#include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
-#include "game/save/progress/story_demo_saves.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -39,26 +37,15 @@ bool TakeContinueTutorial() {
   return true;
 }
 
-// What a win that is not yet booked shows on the way to the next stage. A stage cleared before shows nothing.
-std::optional<PuzzlePresenter::Progress> ProgressOfWin() {
+// What a win shows on the way to the next stage. A stage cleared before shows nothing.
+std::optional<PuzzlePresenter::Progress> ProgressOfWin(const WinParamter& win) {
   const GameMain::StaticData& current = GameMain::Statics();
   if (GameMain::Instance().PuzzleJorvelMode()) {
-    return {{.timeZone = current.mPuzzleTimeZone,
-             .jorvelMode = true,
-             .jorvelClearCount = TheSave().mJorvelModeSaves->mClearCount}};
+    // The clear count before this win, which is booked already.
+    return {{.timeZone = current.mPuzzleTimeZone, .jorvelMode = true, .jorvelClearCount = win.stagenumber - 1}};
   }
-  if (IsCleared(current.mStage->stageid, current.mPuzzleTimeZone)) return std::nullopt;
-  return {{.stageId = current.mStage->stageid, .timeZone = current.mPuzzleTimeZone}};
-}
-
-// True when an unread story follows the stage, which the city must then play.
-bool ReserveFollowingStory() {
-  const GameMain::StaticData& current = GameMain::Statics();
-  const Data::User::StoryPosition after{TheSave().mPlayer->mCurrentCityID, current.mStage->orderid,
-                                        current.mPuzzleTimeZone, Define::Jorvel::Direction2::Next};
-  if (TheSave().mStoryDemos->IsAlreadyRead(after)) return false;
-  TheSave().mStoryDemos->ReserveStory(after);
-  return true;
+  if (!win.firstclear) return std::nullopt;
+  return {{.stageId = win.stageid, .timeZone = current.mPuzzleTimeZone}};
 }
 
 }  // namespace
@@ -111,8 +98,8 @@ void PuzzleGame::StateWinBonus(float deltaTime) {
 void PuzzleGame::EnterResult() {
   mPresenter->SpringDisplay(false);
   mPresenter->EventPointSpringDisplay(false);
-  const auto progress = ProgressOfWin();
   WinProcess();
+  const auto progress = ProgressOfWin(mWinParameter);
 
   PuzzlePresenter::WinDialog dialog{.result = mWinParameter,
                                     .skipOpening = mLastPuzzleSkip,
@@ -141,9 +128,8 @@ void PuzzleGame::EnterResult() {
 
 void PuzzleGame::DescribeNextStage(PuzzlePresenter::WinDialog& dialog) {
   if (GameMain::Statics().StageEditorTestPlay || GameMain::Instance().PuzzleJorvelMode()) return;
-  const bool storyFollows = ReserveFollowingStory();
   const std::shared_ptr<Stage> next = TheSave().mPlayer->GetNextStageData();
-  dialog.gotoMap = storyFollows || mWinParameter.gotomap || mAfterWinExitRequest || !next;
+  dialog.gotoMap = mStoryFollowsWin || mWinParameter.gotomap || mAfterWinExitRequest || !next;
   if (dialog.gotoMap) return;
   dialog.nextStageNumber = next->displayid;
   dialog.nextStageStar =

@@ -318,6 +318,7 @@ void PuzzleGame::PlayTurn(float deltaTime) {
 void PuzzleGame::ClinchWin() {
   mClinchedWin = true;
   mRemineMoveClinchedWin = mMoveNum;
+  BookClinchedWin();
   LeavePlay(STATE::WIN);
 }
 

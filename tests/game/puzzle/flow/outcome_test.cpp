@@ -70,6 +70,110 @@ TEST_F(OutcomeTest, TheFirstWinIsWholeInTheSaveBeforeTheStageIsLeft) {
   EXPECT_TRUE(player().OtherFlag.IsOn(PlayedFirstPuzzle));
 }
 
+// A first clear whose winning tap scores one star, and whose bonus, with the two moves left, reaches a second.
+class WinBonusTest : public OutcomeTest {
+ protected:
+  WinBonusTest() {
+    ChooseStage(1001045);
+    GameMain::Statics().mPuzzleStage->rewarddatas = {{2, 30}};
+    stage().MoveLimit = 3;
+    stage().mScoreThrStar2 = 100;
+  }
+
+  // Taps the win, and steps into its bonus.
+  void WinUntilTheBonus() {
+    mShown->win.reset();
+    mGame->ClickPuzzleObject({0, 0});
+    ASSERT_TRUE(StepUntil([&] { return mGame->State() == STATE::WIN_BONUS; }));
+    ASSERT_FALSE(mShown->win);
+  }
+
+  static std::vector<int> StarsGiven() {
+    std::vector<int> given;
+    for (const Value& record : QueuedLogs(KIND::star_gets)) given.push_back(record["item_num"].AsInt());
+    return given;
+  }
+
+  const int coins = items().Coin();
+};
+
+// The game may end in the bonus: the clear is on the disk from the winning tap on, at the score so far.
+TEST_F(WinBonusTest, AWinIsOnTheDiskBeforeItsBonusEnds) {
+  Enter(kBoard);
+  WinUntilTheBonus();
+  RestartGame();
+  const auto cleared = save().mStages->GetPuzzleStageSave(1001045, TimeZone::Day);
+  EXPECT_TRUE(cleared->IsClear());
+  EXPECT_EQ(cleared->Star(), 1);
+  EXPECT_EQ(items().Star(), 1);
+  EXPECT_EQ(items().Coin(), coins + 30);
+  EXPECT_EQ(player().mLatestClearStageID, 1001045);
+  EXPECT_TRUE(player().OtherFlag.IsOn(Define::OtherFlag::Id::OpenEvent));
+  EXPECT_TRUE(save().mConnectionSaves->mNeedScoreSaves.contains(1001045)) << "for the next win's upload";
+  EXPECT_TRUE(QueuedLogs(KIND::puzzle_finishes).empty()) << "The play did not end";
+}
+
+TEST_F(WinBonusTest, TheBonusRaisesTheWinAndGrantsNothingTwice) {
+  Enter(kBoard);
+  WinUntilTheBonus();
+  ASSERT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
+  const WinParamter first = mShown->win->result;
+  EXPECT_TRUE(first.firstclear);
+  EXPECT_EQ(first.before_star, 0);
+  EXPECT_EQ(first.star, 2);
+  EXPECT_EQ(first.reward_itemids, std::vector{2});
+  EXPECT_EQ(items().Coin(), coins + 30);
+  EXPECT_EQ(items().Star(), 2);
+  EXPECT_EQ(StarsGiven(), (std::vector{1, 1}));
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).at(0)["stars"], 2);
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).at(0)["score"], first.score);
+
+  // Left in the bonus once, then played out: the second play is no first clear, and adds only its stars.
+  // Reached by the bonus's first two moves, which score 200 and 350.
+  stage().mScoreThrStar3 = 300;
+  Enter(kBoard);
+  WinUntilTheBonus();
+  Enter(kBoard);
+  const WinParamter last = Win();
+  EXPECT_FALSE(last.firstclear);
+  EXPECT_TRUE(last.reward_itemids.empty());
+  EXPECT_EQ(last.before_score, first.score);
+  EXPECT_EQ(last.before_star, 2);
+  EXPECT_EQ(last.star, 3);
+  EXPECT_EQ(StarsGiven(), (std::vector{1, 1, 1}));
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).size(), 2u);
+
+  RestartGame();
+  EXPECT_EQ(items().Coin(), coins + 30);
+  EXPECT_EQ(items().Star(), 3);
+  EXPECT_EQ(save().mStages->GetPuzzleStageSave(1001045, TimeZone::Day)->Score(), last.score);
+}
+
+TEST_F(WinBonusTest, TheSpecialModeBooksItsClearAndRaisesItsStarsOnce) {
+  Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
+  mode.mChallengeStage = 1002007;
+  mode.mClearCount = 4;
+  player().mCurrentCityID = 999;
+  GameMain::Statics().mPuzzleStage = nullptr;
+  Enter(kBoard);
+  WinUntilTheBonus();
+  EXPECT_EQ(mode.mClearCount, 5);
+  EXPECT_EQ(items().JorvelStar(), 1);
+  EXPECT_EQ(items().Coin(), coins + 25);
+
+  ASSERT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
+  EXPECT_EQ(mShown->win->result.stagenumber, 5);
+  EXPECT_EQ(mShown->win->result.star, 2);
+  EXPECT_EQ(items().JorvelStar(), 2);
+  EXPECT_EQ(mode.mTotalGetStarCount, 2);
+  EXPECT_EQ(mode.mClearCount, 5);
+  EXPECT_EQ(items().Coin(), coins + 25);
+  EXPECT_EQ(StarsGiven(), (std::vector{1, 1}));
+  mShown->win->next();
+  ASSERT_TRUE(StepUntil([&] { return !mShown->progress.empty(); }));
+  EXPECT_EQ(mShown->progress[0].jorvelClearCount, 4) << "the count before the win";
+}
+
 TEST_F(OutcomeTest, TheNextStageIsLookedUpAndTheLastOneGivesASouvenir) {
   ChooseStage(1001059);
   Enter(kBoard);
@@ -77,6 +181,8 @@ TEST_F(OutcomeTest, TheNextStageIsLookedUpAndTheLastOneGivesASouvenir) {
   EXPECT_EQ(items().GetSouvenirBoxCount(), 0);
   mShown->win->next();
   AwaitTurn();
+  ASSERT_EQ(mShown->progress.size(), 1u) << "A first clear shows the way on";
+  EXPECT_EQ(mShown->progress[0].stageId, 1001059);
   EXPECT_EQ(Win().stagenumber, 60);
   EXPECT_EQ(items().GetSouvenirBoxCount(), 1);
   EXPECT_EQ(QueuedLogs(KIND::puzzle_finishes).at(1)["count_next"], 1);
