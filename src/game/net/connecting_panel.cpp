@@ -40,6 +40,11 @@ void ConnectingPanel::EnableShow() {
   if (IsConnecting()) connectingObject->SetActive(!Jorvel_App_API::IsFailureDialogShowing());
 }
 
+void ConnectingPanel::EndLinger() {
+  // The blocker keeps its short linger, which holds taps off between one request and the next that follows it.
+  if (!IsConnecting()) connectingObject->SetActive(false);
+}
+
 bool ConnectingPanel::HasFinished(ConnectType type) const {
   if (type == ConnectType::ApiRequest) return ApiRequest::ConnectionCount() == 0;
   return type == ConnectType::ABDownload || !manualFlag;

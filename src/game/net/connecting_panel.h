@@ -18,6 +18,9 @@ class ConnectingPanel : public Component {
   void ShowManual(bool show);
   // Until this is called it only blocks input, for start-up has a gauge of its own.
   void EnableShow();
+  // A run of requests is over once the game shows its outcome: a spinner lingering for the next one goes at once.
+  // A request still open keeps it.
+  void EndLinger();
   bool IsConnecting() const { return !busyList.empty(); }
   // While a screen shows a spot for the spinner, the spinner stands there in place of its own: on the title, say, whose
   // logo is where the spinner would be.

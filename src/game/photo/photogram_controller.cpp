@@ -266,21 +266,25 @@ Task<> PhotogramController::SetStateEnterEnableAsync(StateMode child_state) {
   SetStability();
 }
 
+// Off, the way back keeps its body and looks as every button that can't be pressed does.
 void PhotogramController::UpdateCancelButton(StateMode mode) {
   if (!m_FooterCancelButton) return;
+  const Ref<JORVEL::Button> button = m_FooterCancelButton->GetComponent<JORVEL::Button>();
+  const auto turn = [&](bool on) {
+    if (button) {
+      button->SetInteractable(on);
+    } else {
+      m_FooterCancelButton->SetEnabled(on);
+    }
+    m_FooterCancelButton->SetRaycastTarget(on);
+  };
   switch (mode) {
-    case StateMode::Focus:
-      m_FooterCancelButton->SetEnabled(true);
-      m_FooterCancelButton->SetRaycastTarget(true);
-      break;
+    case StateMode::Focus: turn(true); break;
     case StateMode::Photographing: m_FooterCancelButton->SetRaycastTarget(false); break;
     case StateMode::Sleep: break;
     case StateMode::SelectFrame:
     case StateMode::StoreAlbum:
-    case StateMode::DirectPhotographing:
-      m_FooterCancelButton->SetEnabled(false);
-      m_FooterCancelButton->SetRaycastTarget(false);
-      break;
+    case StateMode::DirectPhotographing: turn(false); break;
   }
 }
 

@@ -21,6 +21,10 @@ TEST_F(MenusTest, AYoungAgeIsStoredOnlyOnceConfirmedAndCannotBeLowered) {
   };
   ask();
   Tap("BtnUnder19");
+  // The rule as the shop's refusal words it: the month's total stays under the limit.
+  EXPECT_EQ(TextAt("CommonPopupS/Window/Content/Body/Viewport/Text"),
+            "You chose “16 to 19”.\nPurchases in one month must stay under ¥20,000.\nIs that right?");
+  Shot("age_question");
   PressBack();
   EXPECT_EQ(save().mShop->GetAge(), AGE::AGE_UNDER15);
   Tap("BtnUnder19");

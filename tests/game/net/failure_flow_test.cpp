@@ -4,6 +4,7 @@
 #include "game/net/app_server.h"
 #include "game/net/connecting_panel.h"
 #include "game/net/popups/server_state_popups.h"
+#include "game/ui/popups/common_popup.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
 #include "support/logged_errors.h"
@@ -355,6 +356,24 @@ TEST_F(FailureFlowTest, ThePanelBlocksTapsAtOnceAndItsSpinnerLingers) {
   ApiRequest::ConnectingPanel()->ShowManual(false);
   StepSeconds(0.2);
   EXPECT_EQ(shown(), std::pair(false, false));
+}
+
+// A popup that tells what the requests came to ends their run: the spinner does not linger over it and past it. A
+// request still open keeps it.
+TEST_F(FailureFlowTest, APopupOpeningAfterTheRequestsTakesTheLingeringSpinnerAway) {
+  ApiRequest::ConnectingPanel()->EnableShow();
+  ApiRequest::ConnectingPanel()->ShowManual(true);
+  Open(Key::CommonPopupS, [](PopupBase&) {});
+  EXPECT_TRUE(IsShown("ConnectingPanel/Connecting")) << "the screen still waits";
+  PressBack();
+  ApiRequest::ConnectingPanel()->ShowManual(false);
+  StepSeconds(0.2);
+
+  Answer(ApiRequest::GetMails());
+  StepSeconds(0.2);
+  ASSERT_TRUE(IsShown("ConnectingPanel/Connecting")) << "lingering for a next request";
+  Open(Key::CommonPopupS, [](PopupBase&) {});
+  EXPECT_FALSE(IsShown("ConnectingPanel/Connecting"));
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ TEST_F(StoreTest, AMinorInJapanIsHeldToTheMonthsLimit) {
   ASSERT_TRUE(Buy(4003));
   ASSERT_TRUE(Begin(4003));
   UntilPopup(Key::CommonPopupS);
+  // In the words of the age question, with the amount written as prices are.
+  EXPECT_EQ(TextAt("CommonPopupS/Window/Content/Body/Viewport/Text"),
+            "年齢による上限をこえてしまいます。\n1か月に購入できる金額は\n5,000円未満です。");
+  Shot("monthly_limit");
   EXPECT_FALSE(Answer("Single/BtnOK"));
   EXPECT_EQ(items().PaidCoin(), 6200);
 }

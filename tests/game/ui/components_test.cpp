@@ -79,7 +79,7 @@ TEST_F(GameButtonTest, GreysWhileItIsOffAndSurvivesBeingHiddenInAPause) {
   StepSeconds(0.3);
   Tap(PlaceOf("A"));
   EXPECT_EQ(mClicks, "");
-  EXPECT_NEAR(Find<Image>("A/GrayFilter")->alpha(), 0.667, 0.01);
+  EXPECT_NEAR(Find<Image>("A/GrayFilter")->alpha(), JORVEL::Button::kOffCover.a, 0.01);
   EXPECT_EQ(Find("A/GrayFilter")->transform().rect(), button->transform().rect());
   // The face's shape in one flat colour, under the label, which stays legible whatever the filter's colour.
   const std::shared_ptr<Material> flat = Find<Image>("A/GrayFilter")->material();

@@ -53,7 +53,8 @@ void PlayPopupSound(Key key, int priority = 10) {
   SoundManager::Instance().Play(key, {.port = Port::SE3, .priority = priority});
 }
 
-std::string StarText(int stars) { return "x" + std::to_string(stars); }
+// A total of stars, on the podium and in the rows alike: a score, written as scores are, not a count of pieces.
+std::string StarText(int stars) { return StringUtils::ToDigitSeparator(stars); }
 
 // Puts the glow of the player's icon behind it, and keeps it among `effects` for the next build to remove.
 Task<> PlaceIconEffect(Ref<Image> icon, std::shared_ptr<std::vector<Ref<SceneObject>>> effects) {
@@ -77,7 +78,7 @@ void FillTopSlot(Component& owner, const Row& row, Ref<Image> icon, Ref<Text> na
                               if (me) owner.StartRoutine(PlaceIconEffect(icon, effects));
                             }));
   name->SetText(ShownPlayerName(row.username));
-  stars->SetText(std::to_string(row.starnum));
+  stars->SetText(StarText(row.starnum));
 }
 
 void ClearEffects(std::vector<Ref<SceneObject>>& effects) {

@@ -2,6 +2,7 @@
 
 #include "engine/prefab/fields.h"
 #include "engine/text/format.h"
+#include "game/core/text/string_utils.h"
 #include "game/save/user_data.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/wording/localize_manager.h"
@@ -63,12 +64,18 @@ void AgeVerificationPopup::Choose(AGE age) {
   if (!closing) StartRoutine(SelectAge(age));
 }
 
+std::string AgeVerificationPopup::MonthlyLimitRule(AGE bracket) {
+  const std::string amount =
+      Format(GetWording("PURCHASE_AMOUNT"), StringUtils::ToDigitSeparator(Data::User::Shop::LimitOf(bracket)));
+  return Format(GetWording("PURCHASE_MONTHLY_LIMIT_RULE"), amount);
+}
+
 Task<> AgeVerificationPopup::SelectAge(AGE age) {
   if (age != AGE::AGE_OVER20) {
     const bool youngest = age == AGE::AGE_UNDER15;
     const std::string question =
         Format(GetWording("PURCHASE_AGECHECK04"), GetWording(youngest ? "PURCHASE_AGETYPE1" : "PURCHASE_AGETYPE2"),
-               GetWording(youngest ? "PURCHASE_AMOUNTTYPE1" : "PURCHASE_AMOUNTTYPE2"));
+               MonthlyLimitRule(age));
     if (co_await Tell(CommonPopup::ButtonType::OkAndCancel, question) != PopupResult::OK) co_return;
   }
   closing = true;

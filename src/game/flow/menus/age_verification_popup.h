@@ -12,6 +12,9 @@ class AgeVerificationPopup : public PopupBase {
   static void Show(Callback<bool> closed);
   void InitPopup(Callback<bool> closed);
 
+  // The rule for a limited bracket, in the words that both the question here and the shop's refusal use.
+  static std::string MonthlyLimitRule(Data::User::Shop::AGE bracket);
+
   static void Describe(ComponentFields<AgeVerificationPopup>& f);
 
  private:

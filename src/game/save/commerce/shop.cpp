@@ -100,9 +100,9 @@ int Shop::GetMonthPurchase() {
   return monthpurchase;
 }
 
-int Shop::GetPurchaseLimit() const {
-  if (age == AGE::AGE_OVER20) return kNoLimit;
-  return age == AGE::AGE_UNDER19 ? kMonthlyLimitUnder19 : kMonthlyLimitUnder15;
+int Shop::LimitOf(AGE bracket) {
+  if (bracket == AGE::AGE_OVER20) return kNoLimit;
+  return bracket == AGE::AGE_UNDER19 ? kMonthlyLimitUnder19 : kMonthlyLimitUnder15;
 }
 
 int Shop::CheckPurchaseLimit(int price) {

@@ -90,8 +90,9 @@ class Shop {
   void CheckNewMonth();
   void AddPurchase(int price);
   int GetMonthPurchase();
-  // Or kNoLimit.
-  int GetPurchaseLimit() const;
+  // Or kNoLimit. The month's total must stay under it.
+  int GetPurchaseLimit() const { return LimitOf(age); }
+  static int LimitOf(AGE bracket);
   // kAllowed while the month's total would stay below the limit; otherwise that total.
   int CheckPurchaseLimit(int price);
 

@@ -50,7 +50,8 @@ Task<bool> PassesSpendingLimit(ShopManager::Offer offer) {
   co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
       AddressableKeyEnum::CommonPopupS, PopupManager::CloseType::Back, [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, GetWording("PURCHASE_MONTHLY_LIMIT_TITLE"),
-                        Format(GetWording("PURCHASE_MONTHLY_LIMIT_BODY"), SavedShop().GetPurchaseLimit()));
+                        Format(GetWording("PURCHASE_MONTHLY_LIMIT_BODY"),
+                               AgeVerificationPopup::MonthlyLimitRule(SavedShop().GetAge())));
       });
   co_return false;
 }

@@ -13,6 +13,8 @@
 #include "game/assets/bundles/addressable_pseudo.h"
 #include "game/assets/res_manager.h"
 #include "game/flow/game_main.h"
+#include "game/net/api_request.h"
+#include "game/net/connecting_panel.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {
@@ -184,6 +186,8 @@ void PopupManager::OpenPopup(PopupBase& popup, const std::string& id, const Load
 
   popup.Initialize(id);
   popup.ForceShow();
+  // The popup tells what came of the requests before it, so their spinner has nothing left to stand for.
+  if (const Ref<ConnectingPanel> panel = ApiRequest::ConnectingPanel()) panel->EndLinger();
   // A caller's mistake must not leave the player behind the filter with a popup that never opens.
   Guarded(&popup, [&] { loaded(popup); });
   if (!std::exchange(popup.mManagerHearsClose, true)) {

@@ -60,7 +60,6 @@ void Button::Describe(ComponentFields<Button>& f) {
   f("closeType", &Button::closeType);
   f("clickSe", &Button::clickSe);
   f("useDisabledColor", &Button::useDisabledColor);
-  f("grayFilterColor", &Button::grayFilterColor);
   f("usePunchAction", &Button::usePunchAction);
   f("worksDuringStateChange", &Button::worksDuringStateChange);
   f("isCircle", &Button::isCircle);
@@ -193,7 +192,7 @@ void Button::SetInteractable(bool flag) {
     // Over the face and under the label, which stays legible.
     mGrayFilter->transform().SetAsFirstSibling();
   }
-  mGrayFilter->TweenColor(flag ? kNoGray : grayFilterColor, block.fadeDuration).Unscaled();
+  mGrayFilter->TweenColor(flag ? kNoGray : kOffCover, block.fadeDuration).Unscaled();
 }
 
 void Button::MakeGrayFilter(const Image& face) {
@@ -207,7 +206,7 @@ void Button::MakeGrayFilter(const Image& face) {
   // The face's shape in the filter's one colour. A tint of the face's own sprite would keep the face's colours, so
   // that a pale filter would leave it as it was.
   std::shared_ptr<Material> flat = Material::Standard(Shader::SolidColor)->Clone();
-  flat->color = {grayFilterColor.r, grayFilterColor.g, grayFilterColor.b, 1};
+  flat->color = {kOffCover.r, kOffCover.g, kOffCover.b, 1};
   mGrayFilter->SetMaterial(std::move(flat));
   mGrayFilter->SetColor(kNoGray);
 }

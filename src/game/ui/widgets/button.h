@@ -29,8 +29,12 @@ class Button : public jorvel::Button, public IRaycastFilter {
   // Whether a press now would be let through by the locks, the cool time and the game's state.
   bool IsReadyForPress() const;
 
-  // Greys the button while it is off. Hold the button as a JORVEL::Button: the engine's function only switches it.
+  // Greys the button while it is off, with the one look of every button that can't be pressed. Hold the button as a
+  // JORVEL::Button: the engine's function only switches it.
   void SetInteractable(bool flag);
+  // What covers a button while it is off: a pale grey over its face, under its label, which stays legible. Black
+  // would read as a hole on the light pages that most buttons sit on.
+  static constexpr Color kOffCover{0xD8 / 255.0f, 0xD3 / 255.0f, 0xE3 / 255.0f, 0xD0 / 255.0f};
   // Switches it off, without greying, for that much game time.
   void PauseFunction(float seconds);
 
@@ -76,8 +80,6 @@ class Button : public jorvel::Button, public IRaycastFilter {
   std::string actionName;
   PopupManager::CloseType closeType = PopupManager::CloseType::Close;
   bool useDisabledColor = false;
-  // What covers the button while it is off. A button on a light page takes a pale one: black reads as a hole.
-  Color grayFilterColor{0, 0, 0, 2.0f / 3};
   bool isCircle = false;
   // For the popups that start-up or a state change waits for.
   bool worksDuringStateChange = false;

@@ -156,7 +156,7 @@ void FriendSceneController::SetUpFriendRow(const Ref<Variables>& row) {
 
 void FriendSceneController::SetUpSearchRow(const User& user, const Ref<Variables>& row) {
   if (const Ref<CanvasGroup> area = Part<CanvasGroup>(row, "ButtonArea")) area->sceneObject().SetActive(true);
-  const std::string label = LocalizeManager::GetWording("COMMON_FRIEND_REQUEST");
+  const std::string label = LocalizeManager::GetWording("COMMON_USER_DO_FRIEND_REQUEST");
   SetText(row, "ButtonText", label);
   SetText(row, "ButtonTextShadow", label);
   if (const Ref<JORVEL::Button> button = Part<JORVEL::Button>(row, "Button")) {
