@@ -136,11 +136,12 @@ Rect PaintedList::BoxOf(size_t quad) const {
   Vector2 min = clip.max();
   Vector2 max = clip.min();
   for (const ProjectedVertex& vertex : mVertices.subspan(quad * 4, 4)) {
-    // A quad that reaches behind the eye may cover anything that its clip lets through.
-    if (!(vertex.position.w > 0)) return clip;
-    const Vector2 onScreen = Vector2(vertex.position) / vertex.position.w;
-    min = glm::min(min, onScreen);
-    max = glm::max(max, onScreen);
+    // A quad with a corner that has no place on the screen, as one that reaches behind the eye, may cover anything
+    // that its clip lets through.
+    const std::optional<Vector2> onScreen = ScreenPlaceOf(vertex.position);
+    if (!onScreen) return clip;
+    min = glm::min(min, *onScreen);
+    max = glm::max(max, *onScreen);
   }
   return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
 }

@@ -4,17 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/render/projected_quads.h"
+
 namespace jorvel {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-// Where a point with a w other than 1 lands on screen; none when it lies behind the eye. Out of line, since the
-// compiler would otherwise divide for every point and then choose between the two results.
-[[gnu::noinline]] std::optional<Vector2> DividedByW(const Vector4& point) {
-  if (point.w <= 0) return std::nullopt;
-  return Vector2(point) * (1 / point.w);
-}
 
 // The box on screen around some projected points.
 struct ViewBox {
@@ -22,15 +17,16 @@ struct ViewBox {
   Vector2 max{-kInfinity};
   bool anyInFront = false;
   bool anyBehind = false;
+  // Whether a point has no place on the screen, though it lies before the eye or cannot be told to lie behind it.
+  bool anyUnplaced = false;
 
-  // An orthographic camera's w is 1, and dividing by it changes nothing.
   void Add(const Vector4& point) {
-    if (point.w == 1) [[likely]] {
-      Take(Vector2(point));
-    } else if (const std::optional<Vector2> onScreen = DividedByW(point)) {
+    if (const std::optional<Vector2> onScreen = ScreenPlaceOf(point)) [[likely]] {
       Take(*onScreen);
-    } else {
+    } else if (point.w <= 0) {
       anyBehind = true;
+    } else {
+      anyUnplaced = true;
     }
   }
 
@@ -40,9 +36,9 @@ struct ViewBox {
     max = glm::max(max, onScreen);
   }
 
-  // A shape that reaches behind the eye may cover anything.
+  // A shape that reaches behind the eye may cover anything, as may one with a point that has no place on the screen.
   void LimitTo(const Rect& clip) {
-    const bool unbounded = anyInFront && anyBehind;
+    const bool unbounded = anyUnplaced || (anyInFront && anyBehind);
     min = unbounded ? clip.min() : glm::max(min, clip.min());
     max = unbounded ? clip.max() : glm::min(max, clip.max());
   }

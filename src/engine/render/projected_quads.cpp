@@ -9,6 +9,9 @@ namespace {
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
+// Where a corner that GL draws where it falls (`LiesWhereDrawn`) lies on the screen.
+Vector2 OnScreen(const ProjectedVertex& corner) { return *ScreenPlaceOf(corner.position); }
+
 // The part of a clip in view coordinates where a pixel is surely painted.
 Rect InnerClip(const Rect& clip, Vector2 toPixels) { return InsideButAtTheViewsEdges(clip, kClipMargin / toPixels); }
 
@@ -26,6 +29,15 @@ void ForWordsOf(int first, int end, Each each) {
 
 }  // namespace
 
+[[gnu::noinline]] std::optional<Vector2> DividedByW(const Vector4& point) {
+  if (!(point.w >= std::numeric_limits<float>::min() && point.w <= std::numeric_limits<float>::max())) {
+    return std::nullopt;
+  }
+  const Vector2 place = Vector2(point) / point.w;
+  if (!(std::isfinite(place.x) && std::isfinite(place.y))) return std::nullopt;
+  return place;
+}
+
 ViewEdges AtTheViewsEdges(const Rect& box) {
   return {glm::lessThanEqual(box.min(), kWholeView.min()), glm::greaterThanEqual(box.max(), kWholeView.max())};
 }
@@ -40,7 +52,7 @@ PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport) {
   const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
   const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
   const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
-  return {viewport.x + min.x, viewport.y + min.y, max.x - min.x, max.y - min.y};
+  return {viewport.x + min.x, viewport.y + min.y, std::max(max.x - min.x, 0), std::max(max.y - min.y, 0)};
 }
 
 bool IsConvex(std::span<const ProjectedVertex> corners) {
@@ -88,8 +100,9 @@ std::optional<Rect> TexturePartUnder(std::span<const ProjectedVertex> corners, c
     std::array<Vector3, 3> overDepth;
     for (size_t at = 0; at < 3; ++at) {
       const ProjectedVertex& corner = corners[triangle[at]];
-      if (!(corner.position.w > 0)) return std::nullopt;
-      places[at] = OnScreen(corner);
+      const std::optional<Vector2> place = ScreenPlaceOf(corner.position);
+      if (!place) return std::nullopt;
+      places[at] = *place;
       overDepth[at] = Vector3(corner.uv, 1) / corner.position.w;
     }
     const glm::mat2 edges(places[1] - places[0], places[2] - places[0]);
@@ -118,8 +131,9 @@ float SteepestStep(std::span<const ProjectedVertex> corners, Vector2 textureSize
     float farthest = 0;
     for (size_t at = 0; at < 3; ++at) {
       const ProjectedVertex& corner = corners[triangle[at]];
-      if (!(corner.position.w > 0)) return std::numeric_limits<float>::infinity();
-      places[at] = OnScreen(corner) * toPixels;
+      const std::optional<Vector2> place = ScreenPlaceOf(corner.position);
+      if (!place) return std::numeric_limits<float>::infinity();
+      places[at] = *place * toPixels;
       overDepth[at] = Vector3(corner.uv * textureSize, 1) / corner.position.w;
       farthest = std::max(farthest, corner.position.w);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
@@ -13,39 +14,55 @@
 
 namespace jorvel {
 
-// Where a corner that lies before the eye falls in view coordinates.
-inline Vector2 OnScreen(const ProjectedVertex& corner) { return Vector2(corner.position) / corner.position.w; }
+// What `ScreenPlaceOf` gives a point whose w is other than 1.
+std::optional<Vector2> DividedByW(const Vector4& point);
 
-// Whether GL draws what lies at the corner where it falls on the screen: before the eye and within the depth range, as
-// `-w <= z <= w`. GL cuts a triangle at the near and the far planes, so that a quad with a corner before the one or
-// beyond the other paints only part of what lies between its corners, or nothing, and may be no cover; one with a
-// corner behind the eye likewise. Beyond the view's sides it cuts at the view's own edges, which the covers take the
-// part inside of, so that x and y ask nothing here. gl/ draws each corner as projected, with no clamping of depth.
-inline bool LiesWhereDrawn(const ProjectedVertex& corner) {
-  const Vector4& at = corner.position;
-  return at.w > 0 && -at.w <= at.z && at.z <= at.w;
+// Where a point in clip coordinates falls on the screen, in view coordinates: x and y over w. The renderer's one
+// projection, which every box, cover and cull asks, so that a guard added here holds for them all. None for a point on
+// the eye's plane or behind it, for one whose w is below the smallest normal float (of which GL draws nothing) or not
+// finite, and for one whose place is not a finite number: such a point may lie anywhere, or nowhere.
+inline std::optional<Vector2> ScreenPlaceOf(const Vector4& point) {
+  // An orthographic camera's w is 1, and dividing by it changes nothing: such a point, as every sprite's is, takes
+  // its place without a divide, which lies out of line, since the compiler would otherwise divide for every point and
+  // then choose between the two results.
+  if (point.w != 1) [[unlikely]] {
+    return DividedByW(point);
+  }
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if (!(std::abs(point.x) <= kLargest && std::abs(point.y) <= kLargest)) return std::nullopt;
+  return Vector2(point);
 }
 
-// The box on screen of a quad that lies wholly before the eye, within its clip: all that it paints lies in it, though a
-// corner beyond the near or the far plane leaves less. Inline: the GPU asks it of every quad that it is given, and the
-// call cost more than the box.
+// How far out, in view coordinates each way, a corner of a cover may lie. A cover's edges are held against a box in
+// float pixels, which err the more the farther out its corners lie: at 1,024 view units by up to a 15th of a pixel in a
+// view of 1,080, well inside the quarter of a pixel that `Cover::PaintsCentres` leaves, at 16,384 by a pixel. llvmpipe
+// draws a quad exactly farther out still, to some 1.7e7, and beyond 3.4e7 paints only one of its triangles.
+constexpr float kGuardBand = 1024;
+
+// Whether GL draws what lies at the corner where it falls on the screen, exactly: its place is known
+// (`ScreenPlaceOf`), within the guard band (`kGuardBand`), and it lies within the depth range, as `-w <= z <= w`. GL
+// cuts a triangle at the near and the far planes, so that a quad with a corner before the one or beyond the other
+// paints only part of what lies between its corners, or nothing, and may be no cover; one with a corner behind the eye
+// likewise. Within the guard band it cuts at the view's own edges, which the covers take the part inside of. gl/ draws
+// each corner as projected, with no clamping of depth.
+inline bool LiesWhereDrawn(const ProjectedVertex& corner) {
+  const Vector4& at = corner.position;
+  const std::optional<Vector2> place = ScreenPlaceOf(at);
+  return place && std::abs(place->x) <= kGuardBand && std::abs(place->y) <= kGuardBand && -at.w <= at.z && at.z <= at.w;
+}
+
+// The box on screen of a quad whose every corner has a place there (`ScreenPlaceOf`), within its clip: all that it
+// paints lies in it, though a corner beyond the near or the far plane leaves less; none for another quad, which may
+// paint anywhere in its clip. Inline: the GPU asks it of every quad that it is given, and the call cost more than the
+// box.
 inline std::optional<Rect> ScreenBoxOf(std::span<const ProjectedVertex> corners, const Rect& clip) {
   Vector2 min(std::numeric_limits<float>::max());
   Vector2 max(std::numeric_limits<float>::lowest());
-  const auto take = [&](Vector2 place) {
-    min = glm::min(min, place);
-    max = glm::max(max, place);
-  };
-  // Every corner that an orthographic camera projects has a w of 1, by which dividing changes nothing: such a quad, as
-  // every sprite's is, takes its box without a divide. Two loops, since the compiler would otherwise divide for every
-  // corner and then choose between the two results.
-  if (std::ranges::all_of(corners, [](const ProjectedVertex& corner) { return corner.position.w == 1; })) {
-    for (const ProjectedVertex& corner : corners) take(Vector2(corner.position));
-  } else {
-    for (const ProjectedVertex& corner : corners) {
-      if (!(corner.position.w > 0)) return std::nullopt;
-      take(OnScreen(corner));
-    }
+  for (const ProjectedVertex& corner : corners) {
+    const std::optional<Vector2> place = ScreenPlaceOf(corner.position);
+    if (!place) return std::nullopt;
+    min = glm::min(min, *place);
+    max = glm::max(max, *place);
   }
   return Rect::FromCorners(glm::max(min, clip.min()), glm::min(max, clip.max()));
 }
@@ -90,7 +107,9 @@ ViewEdges AtTheViewsEdges(const Rect& box);
 Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin);
 
 // The pixels of a viewport that a clip, in its view coordinates, lets through: GL draws a clip as a scissor, each edge
-// rounded to the nearest pixel's edge. The GPU sets its scissors so.
+// rounded to the nearest pixel's edge. The GPU sets its scissors so. A clip turned inside out lets nothing through: its
+// size is taken as 0, since GL refuses a scissor of a negative size and keeps the one before, through which the quad
+// would paint.
 PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport);
 
 // A pixel is surely painted inside a clip this many pixels from its edges but at the view's own, for the pixels along

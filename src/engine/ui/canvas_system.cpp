@@ -5,6 +5,7 @@
 
 #include "engine/base/prefetch.h"
 #include "engine/render/camera.h"
+#include "engine/render/projected_quads.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -183,10 +184,10 @@ struct Reach {
     for (int corner = 0; corner < 8; ++corner) {
       const Vector3 world((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
       const Vector4 clip = worldToClip * Vector4(world, 1);
-      if (!(clip.w > kMargin)) return false;
-      const Vector2 onScreen = Vector2(clip) / clip.w;
-      low = glm::min(low, onScreen);
-      high = glm::max(high, onScreen);
+      const std::optional<Vector2> onScreen = ScreenPlaceOf(clip);
+      if (!onScreen) return false;
+      low = glm::min(low, *onScreen);
+      high = glm::max(high, *onScreen);
     }
     const Vector2 viewMin = kWholeView.min() - kMargin;
     const Vector2 viewMax = kWholeView.max() + kMargin;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -480,6 +481,95 @@ TEST(DrawPlanOnTheGpu, AQuadThatGlCutsAtTheNearOrTheFarPlaneHidesNothing) {
     EXPECT_EQ(hidden, each.hidden * 3) << each.cover;
     EXPECT_EQ(clearsLeftOut, each.hidden * 2) << each.cover;
   }
+}
+
+// Beyond what is drawn and reckoned exactly, an opaque quad over a translucent red one hides nothing and leaves no
+// clear out, whole or under limits that hug its edge, in a view of 100 or of 1,080 pixels: at 1e8 view units llvmpipe
+// paints only one of its triangles, at 1e6 the float test of a box against a slanted edge errs by many pixels, with a
+// w below the smallest normal float nothing is painted, and of a corner that is not a finite number nothing can be
+// told. Within reach, the same slanted quad hides the red one and the clears under the limits inside it.
+TEST(DrawPlanOnTheGpu, AQuadBeyondWhatGlDrawsExactlyHidesNothing) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // A square as far out as that each way, and one cut by a slanted edge at x = 0.3 + 0.1 y.
+  const auto square = [](float far, float w = 1) {
+    return std::array<Vector4, 4>{Vector4(-far * w, -far * w, 0, w), Vector4(far * w, -far * w, 0, w),
+                                  Vector4(far * w, far * w, 0, w), Vector4(-far * w, far * w, 0, w)};
+  };
+  const auto slanted = [](float far) {
+    return std::array<Vector4, 4>{Vector4(-far, -far, 0, 1), Vector4(0.3f - 0.1f * far, -far, 0, 1),
+                                  Vector4(0.3f + 0.1f * far, far, 0, 1), Vector4(-far, far, 0, 1)};
+  };
+  const auto with = [](std::array<Vector4, 4> corners, size_t corner, Vector4 at) {
+    corners[corner] = at;
+    return corners;
+  };
+  const struct {
+    const char* cover;
+    std::array<Vector4, 4> corners;
+    bool hides;
+  } cases[] = {
+      {"a square at 1e8", square(1e8f), false},
+      {"a slanted edge at 1e6", slanted(1e6f), false},
+      {"a w below the smallest normal float", square(1, 1e-38f), false},
+      {"a corner that is not a number", with(square(2), 2, {kNaN, 2, 0, 1}), false},
+      {"a corner at infinity", with(square(2), 2, {kInfinity, kInfinity, 0, 1}), false},
+      {"a w at the smallest normal float", square(1, std::numeric_limits<float>::min()), true},
+      {"a slanted edge at 1,000", slanted(1000), true},
+  };
+  for (const int size : {100, 1080}) {
+    const PixelRect view{0, 0, size, size};
+    const RenderTexture planned(size, size);
+    const RenderTexture drawnWhole(size, size);
+    const float pixel = static_cast<float>(size) / 100;
+    // Limits a tenth of the view high along the slanted edge, each a little more than half a pixel inside it at its
+    // lowest right corner, and one inside the red quad.
+    std::vector<PixelRect> limits{{static_cast<int>(20 * pixel), static_cast<int>(20 * pixel),
+                                   static_cast<int>(20 * pixel), static_cast<int>(20 * pixel)}};
+    for (int row = 0; row < 10; ++row) {
+      const int y = row * size / 10;
+      limits.push_back(
+          {static_cast<int>(std::floor(0.6f * static_cast<float>(size) + y / 10.0f)) - 4, y, 4, size / 10});
+    }
+    for (const auto& each : cases) {
+      BatchList list;
+      // Placed as in a view of 100 pixels, whatever its size.
+      AddQuad(list, {}, {10, 10, 30, 80}, {200, 0, 0, 200});
+      const auto named = fmt::format("{} in {} pixels", each.cover, size);
+      AddCorners(list, {}, each.corners);
+      const auto [hidden, clearsLeftOut] = ExpectDrawnAsWhole(list, view, limits, planned, drawnWhole, named);
+      if (each.hides) {
+        EXPECT_GT(hidden, 0u) << named;
+        EXPECT_GT(clearsLeftOut, 0u) << named;
+      } else {
+        EXPECT_EQ(hidden, 0u) << named;
+        EXPECT_EQ(clearsLeftOut, 0u) << named;
+      }
+    }
+  }
+}
+
+// A clip that is turned inside out lets nothing through, as GL would refuse a scissor of a negative size and keep the
+// last: a quad in it paints nothing, over a picture drawn in part before.
+TEST(DrawPlanOnTheGpu, AQuadInAClipTurnedInsideOutPaintsNothing) {
+  Gpu& gpu = Gpu::Get();
+  const RenderTexture target(kView.width, kView.height);
+  const Rect inverted{0.5f, 0.5f, -1, -1};
+  BatchList list;
+  AddQuad(list, {.clip = Rect{-1, -1, 1, 1}}, {0, 0, 100, 100}, {0, 0, 200, 255});
+  AddQuad(list, {.clip = inverted}, {0, 0, 100, 100}, {200, 0, 0, 255});
+  gpu.Draw({&target}, list, kView, {}, Color{0, 0, 0, 1});
+  const Bitmap painted = gpu.ReadPixels(target);
+  int blue = 0;
+  int black = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) {
+      blue += painted.Pixel(x, y) == Color32{0, 0, 200, 255};
+      black += painted.Pixel(x, y) == Color32{0, 0, 0, 255};
+    }
+  }
+  EXPECT_EQ(blue, 50 * 50);
+  EXPECT_EQ(black, 100 * 100 - 50 * 50);
 }
 
 // Random lists, drawn as planned and drawn whole, show the same pixels to the bit: in viewports set anywhere in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -15,6 +16,8 @@ namespace jorvel {
 namespace {
 
 constexpr Vector2 kToPixels{50, 50};
+
+Vector2 OnScreen(const ProjectedVertex& corner) { return *ScreenPlaceOf(corner.position); }
 
 // A plan's questions about pixels, of lists without textures.
 struct NoAsking final : PixelAsking {
@@ -145,6 +148,57 @@ TEST(ProjectedQuads, AQuadWhoseCornersHaveAWOfOneHasTheBoxOfItsCornersAsDivided)
       using Bits = std::array<uint32_t, 4>;
       EXPECT_EQ(std::bit_cast<Bits>(*box), std::bit_cast<Bits>(*divided)) << each.quad << ", round " << round;
     }
+  }
+}
+
+// A point has a place on the screen only where it lies before the eye at a w that GL draws and divides to a finite
+// place; a cover's corner only within the guard band and the depth range too.
+TEST(ProjectedQuads, APointHasAPlaceOnTheScreenOnlyWhereGlDrawsIt) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kLeastNormal = std::numeric_limits<float>::min();
+  const struct {
+    const char* point;
+    Vector4 at;
+    std::optional<Vector2> place;
+    bool drawnWhereItFalls;
+  } cases[] = {
+      {"of a sprite", {0.5f, -0.25f, 0, 1}, Vector2(0.5f, -0.25f), true},
+      {"in perspective", {1, -3, 1, 4}, Vector2(0.25f, -0.75f), true},
+      {"at the guard band", {kGuardBand * 2, 0, 0, 2}, Vector2(kGuardBand, 0), true},
+      {"beyond the guard band", {kGuardBand * 2.5f, 0, 0, 2}, Vector2(kGuardBand * 1.25f, 0), false},
+      {"at 1e8", {1e8f, -1e8f, 0, 1}, Vector2(1e8f, -1e8f), false},
+      {"at the smallest normal w", {kLeastNormal, 0, 0, kLeastNormal}, Vector2(1, 0), true},
+      {"at a w below it", {1e-38f, 0, 0, 1e-38f}, std::nullopt, false},
+      {"on the eye's plane", {1, 1, 0, 0}, std::nullopt, false},
+      {"behind the eye", {1, 1, 0, -1}, std::nullopt, false},
+      {"at an infinite w", {1, 1, 0, kInfinity}, std::nullopt, false},
+      {"at a w that is not a number", {1, 1, 0, kNaN}, std::nullopt, false},
+      {"at an x that is not a number", {kNaN, 0, 0, 1}, std::nullopt, false},
+      {"at an infinite y", {0, -kInfinity, 0, 1}, std::nullopt, false},
+      {"that divides beyond the floats", {1e38f, 0, 0, 0.01f}, std::nullopt, false},
+      {"at a depth that is not a number", {0, 0, kNaN, 1}, Vector2(0), false},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(ScreenPlaceOf(each.at), each.place) << each.point;
+    EXPECT_EQ(LiesWhereDrawn({.position = each.at}), each.drawnWhereItFalls) << each.point;
+  }
+}
+
+// A clip turned inside out either way lets no pixel through, rather than a size below 0 that GL would refuse.
+TEST(ProjectedQuads, AScissorIsNeverOfANegativeSize) {
+  constexpr PixelRect kView{10, 20, 100, 100};
+  const struct {
+    Rect clip;
+    PixelRect scissor;
+  } cases[] = {
+      {Rect{-0.5f, -0.5f, 1, 1}, {35, 45, 50, 50}},
+      {Rect{0.5f, 0.5f, -1, -1}, {85, 95, 0, 0}},
+      {Rect{-0.5f, 0.5f, 1, -1}, {35, 95, 50, 0}},
+      {Rect{0.003f, -1, -0.002f, 2}, {60, 20, 0, 100}},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(ScissorOf(each.clip, kView), each.scissor) << each.clip.x << ", " << each.clip.y;
   }
 }
 
