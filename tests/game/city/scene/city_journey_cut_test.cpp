@@ -90,33 +90,41 @@ class CityJourneyCutTest : public LaunchTest {
   }
 };
 
-TEST_F(CityJourneyCutTest, ACloseOrAKillAnywhereInAJourneyLeavesThePlayerToReachTheNextCity) {
-  const struct {
-    const char* name;
-    int lastStage;
-    bool nightOpens;
-  } journeys[] = {{"San Francisco to London", 1001060, false}, {"London to Beijing", 1002060, true}};
+// Each journey from its city's last lesson, the last step before the take-off.
+struct Journey {
+  const char* name;
+  int lastStage;
+  bool nightOpens;
+};
+
+class CityJourneyCutAtTest : public CityJourneyCutTest, public testing::WithParamInterface<Journey> {};
+
+TEST_P(CityJourneyCutAtTest, ACloseOrAKillAnywhereInTheJourneyLeavesThePlayerToReachTheNextCity) {
+  const Journey& journey = GetParam();
   // Seconds after the lesson's OK. Until about 2.5 s the silhouette closes over the take-off; the flight follows, in
   // which the next city is made, opened and made current, and then the landing.
   const struct {
     double seconds;
     bool kill;
   } cuts[] = {{1.1, false}, {2.5, false}, {3.2, false}, {2.6, true}, {2.8, true}, {3.7, true}, {6, true}};
-  for (const auto& [name, lastStage, nightOpens] : journeys) {
-    for (const auto& [seconds, kill] : cuts) {
-      SCOPED_TRACE(fmt::format("{}, {} at {} s", name, kill ? "a kill" : "a close", seconds));
-      LaunchAnew();
-      Play(ToLastLesson(lastStage, nightOpens));
-      Play(fmt::format("wait {}", seconds));
-      if (kill) {
-        KillAndLaunch();
-      } else {
-        Launch();
-      }
-      ExpectArrivedIn(StageIDHelper::ExtractionCityIDFromStageID(lastStage) + 1);
+  for (const auto& [seconds, kill] : cuts) {
+    SCOPED_TRACE(fmt::format("{} at {} s", kill ? "a kill" : "a close", seconds));
+    LaunchAnew();
+    Play(ToLastLesson(journey.lastStage, journey.nightOpens));
+    Play(fmt::format("wait {}", seconds));
+    if (kill) {
+      KillAndLaunch();
+    } else {
+      Launch();
     }
+    ExpectArrivedIn(StageIDHelper::ExtractionCityIDFromStageID(journey.lastStage) + 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CityJourneyCutAtTest,
+                         testing::Values(Journey{"SanFranciscoToLondon", 1001060, false},
+                                         Journey{"LondonToBeijing", 1002060, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // As an earlier build left a player cut off in San Francisco, all cleared and its take-off marked: the next launch
 // flies on to London, wherever on the ring the player stands.
