@@ -160,5 +160,24 @@ TEST_F(CityJourneyCutTest, ALaunchTakesOnAPlayerStrandedByAnEarlierBuild) {
   }
 }
 
+// A city whose every stage is cleared, but whose take-off is not due by itself (here the stage last played is one of
+// London's, not cleared) and whose next city is not open, is left by the sign beside its last stage, which once told
+// the player to clear every stage.
+TEST_F(CityJourneyCutTest, TheSignOfAClearedCityLeadsOn) {
+  LaunchAnew();
+  Play(Include("into_city.drive") + "progress 1002001\ngoto City\nuntil state City\nsettle");
+  player().SetCurrentCityID(1);
+  player().SetCurrentStageOrderID(60);
+  player().LastSelectStageOrderID = 60;
+  player().mCurrentStageID = 1002001;
+  cities().mCitySaveDict.erase(2);
+  cities().GetCitySaveData(1)->IsWatchTakeOffEffect = false;
+  UserDataManager::Instance().Save();
+  ASSERT_TRUE(SaveWriter::Get().Flush());
+  Launch();
+  Play("settle\nuntil node CityController_001_01\nuntil text 60\nwait 1\ntap 637 750\nuntil city ZephlinOut");
+  ExpectArrivedIn(2);
+}
+
 }  // namespace
 }  // namespace jorvel
