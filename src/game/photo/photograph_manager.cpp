@@ -53,8 +53,10 @@ Task<std::shared_ptr<Texture>> PictureOf(Observable<PhotographManager::LoadAnswe
     const PhotographManager::LoadAnswer served = co_await request.Next();
     co_return co_await served.second->GetMainTexture().Next();
   } catch (const Cancelled&) {
-    co_return nullptr;
+    // A request dropped by the manager gives no picture; the game's close reaches the caller as a close.
+    if (Engine::Current().shuttingDown()) throw;
   }
+  co_return nullptr;
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ Task<> AssetBundleInfo::loadAssetBundleAsync([[maybe_unused]] std::shared_ptr<As
   std::shared_ptr<Bundle> bundle;
   try {
     bundle = co_await OpenOrFetch();
+  } catch (const Cancelled&) {
+    // The game closes: nothing waits for the bundle any more.
+    if (Engine::Current().shuttingDown()) co_return;
+    Log::Warning("The bundle '{}' could not be fetched: its fetch was cancelled", mName);
   } catch (const std::exception& error) {
     Log::Warning("The bundle '{}' could not be fetched: {}", mName, error.what());
   }

@@ -198,7 +198,8 @@ Task<> CityController::OnLandingOut_Enter() {
       co_await WaitModeChangeFinishAsync(SuspendCancelToken);
       if (m_HorizontalScroll) m_HorizontalScroll->Scroll(0, 0, Ease::InOutCubic);
     } catch (const Cancelled&) {
-      // Cut short by a suspend, which has made the parts ready by itself.
+      // Cut short by a suspend, which has made the parts ready by itself; the map's end is heard by its caller.
+      if (IsDestroyed()) throw;
     }
   }
   SetCanChangeMode(true);

@@ -52,6 +52,17 @@ int NextCityAfter(int city) {
   return next;
 }
 
+// The city whose journey on ends in this one, or 0.
+int CityBefore(int city) {
+  int before = 0;
+  if (const auto& cities = Masters().mCityDatas) {
+    for (const auto& [id, data] : cities->datas) {
+      if (id != Define::City::CITY_ID_JORVEL && id < city && id > before) before = id;
+    }
+  }
+  return before;
+}
+
 // The cues of the take-off's clip, each taken once. Shared, since the clip's callback may outlive the state.
 struct TakeOffCues {
   bool windowMayClose = false;
@@ -139,10 +150,14 @@ Task<> CitySceneController::OnZephlinOut_Enter() {
     if (m_CityLayout) m_CityLayout->Hide();
   }
 
-  const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
-  save->IsWatchTakeOffEffect = true;
-  cities.SetCitySave(city, save);
-  TheSave().SaveCityData();
+  // A journey is marked flown only as it lands in the next city (see the landing), so that a close or a kill before
+  // then leaves the take-off due, and the next launch flies it again. From the last city the take-off is all there is.
+  if (next != StateMode::LoadNextCity) {
+    const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
+    save->IsWatchTakeOffEffect = true;
+    cities.SetCitySave(city, save);
+    TheSave().SaveCityData();
+  }
   show->clip.Stop();
   if (show->effect) show->effect->Destroy();
   EndState(key, next);
@@ -208,6 +223,7 @@ Task<> CitySceneController::OnLoadNextCity_Enter() {
   const CityJourney::MapLoad loaded =
       co_await CityJourney::LoadCityMapOrGoBack(*this, next, Zone::Day, false, progress.values, true, true, token);
   if (loaded == CityJourney::MapLoad::WentBack) {
+    m_JourneyWentBack = true;
     CancelAsync(key);
     co_return PassTo(StateMode::City);
   }
@@ -314,6 +330,13 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
   const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveData(city);
   save->IsWatchLandingEffect = true;
   cities.SetCitySave(city, save);
+  // The city that the journey left is marked flown in the same write: what says that the journey is done reaches the
+  // disk only with the city that it brought the player to.
+  if (const int left = CityBefore(city); left != 0 && zone == Zone::Day) {
+    if (const auto leftSave = cities.GetCitySaveDataIfExists(left); leftSave && leftSave->IsCleared(Zone::Day)) {
+      leftSave->IsWatchTakeOffEffect = true;
+    }
+  }
   TheSave().SaveCityData();
 
   Data::User::StoryDemoSaves& stories = *TheSave().mStoryDemos;
@@ -325,6 +348,7 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
 
   co_await WaitInitAsync(token);
   m_CanPlayLandingEffect = true;
+  m_JourneyWentBack = false;
   m_NextCityLoadWindowAnim = nullptr;
   m_NextCityLoadWindowGO = nullptr;
   m_CanWaitFadeInCityMode = true;

@@ -367,6 +367,9 @@ class CitySceneController : public Types::ComponentEx {
   // What the current state subscribed; disposed at each change.
   Subscriptions m_StateDisp;
   bool m_CanPlayLandingEffect = true;
+  // A journey whose next city could not be built does not start again by itself, lest the take-off come round for as
+  // long as the network fails; the next city's sign, or the next launch, tries again.
+  bool m_JourneyWentBack = false;
   Observable<> m_OnDestroy;
   std::vector<Define::TutorialFlag::Id> mTutorialRequests;
   std::vector<int> m_ReserveBecomeFriendHollin;
@@ -459,6 +462,9 @@ class CitySceneController : public Types::ComponentEx {
   Task<std::optional<StateMode>> WalkCascade(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
   Task<std::optional<StateMode>> DueInTheCity(std::shared_ptr<Data::User::CitySave> citySave, CancellationToken ct);
   std::optional<StateMode> DueForTheGame();
+  // Whether the take-off from the city is due: once its last stage is won, or again when a journey from it was cut
+  // short before it brought the player to the next city.
+  bool IsTakeOffDue(const Data::User::CitySave& citySave) const;
   Task<std::optional<StateMode>> DueNews(CancellationToken ct);
   // While the map still plans the partner's walk to a stage.
   Task<> WaitForStalkPlan(CancellationToken ct);

@@ -35,7 +35,8 @@ Task<> CitySceneController::EffectAsync(Ref<Animator> anim, int hash, int layer,
   const auto report = [&on_update](float frame) {
     if (on_update) on_update(frame);
   };
-  // Whatever stops it, cancellation included, leaves the clip paused where it was; a caller goes on regardless.
+  // Whatever stops it leaves the clip paused where it was. A failure is no reason to stop what the clip shows, so its
+  // caller goes on; a cancellation, which a close makes too, reaches the caller, for whom the clip has not played.
   try {
     anim->Play(hash, layer, Util::GetAnimationClipTime(*clip, static_cast<float>(start_frame)));
     Extensions::Resume(anim, speed);
@@ -63,7 +64,8 @@ Task<> CitySceneController::EffectAsync(Ref<Animator> anim, int hash, int layer,
       break;
     }
   } catch (const Cancelled&) {
-    // Its caller has stopped it; the clip stays where it was.
+    PauseIfAlive(anim);
+    throw;
   } catch (const std::exception& error) {
     Log::Warning("An effect's clip stopped half-way: {}", error.what());
   }
@@ -136,7 +138,13 @@ Task<Ref<SceneObject>> CitySceneController::PlayShutterEffect(Ref<SceneObject> e
   for (const Ref<Animator>& animator : animators) {
     parts.push_back(EffectAsync(animator, hash, layer, start_frame, end_frame, speed, nullptr, ct));
   }
-  co_await WhenAll(std::move(parts));
+  try {
+    co_await WhenAll(std::move(parts));
+  } catch (const Cancelled&) {
+    // One that was to go at its end goes with its caller.
+    if (auto_kill && effect) effect->Destroy();
+    throw;
+  }
 
   if (auto_kill) {
     if (effect) effect->Destroy();

@@ -213,12 +213,21 @@ Task<std::optional<StateMode>> CitySceneController::DueInTheCity(std::shared_ptr
     m_AfterTheNextModePlan = StateMode::InspectionShowStageButtonStep;
     co_return StateMode::InspectionShowStageButtonStep;
   }
-  const uint32_t progress = m_CityCtrl ? m_CityCtrl->CurrentMaxProgressStageOrderID : 0;
-  if (citySave->CanWatchTakeOffEffect(static_cast<int>(progress))) {
-    co_return StateMode::ZephlinOut;
-  }
+  if (IsTakeOffDue(*citySave)) co_return StateMode::ZephlinOut;
   if (!mTutorialRequests.empty()) co_return StateMode::Tutorial;
   co_return std::nullopt;
+}
+
+bool CitySceneController::IsTakeOffDue(const Data::User::CitySave& citySave) const {
+  if (m_JourneyWentBack) return false;
+  const uint32_t progress = m_CityCtrl ? m_CityCtrl->CurrentMaxProgressStageOrderID : 0;
+  if (citySave.CanWatchTakeOffEffect(static_cast<int>(progress))) return true;
+  // A city that has just come within reach is offered first; the player may choose to stay.
+  const Data::User::Player& player = ThePlayer();
+  const auto offer = m_PossibleNewCityId.find(Define::City::TimeZone::Day);
+  return player.mCurrentTimeZone == Define::City::TimeZone::Day &&
+         (offer == m_PossibleNewCityId.end() || offer->second == 0) &&
+         TheSave().mCitys->IsJourneyCutShort(player.mCurrentCityID);
 }
 
 std::optional<StateMode> CitySceneController::DueForTheGame() {

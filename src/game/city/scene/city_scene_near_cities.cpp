@@ -165,6 +165,12 @@ void CitySceneController::OnSelectNearCity(Direction2 direction) {
     next->SetStayOrderStage(zone, 1);
     return JumpFromSign(target, 1, zone);
   }
+  // A city whose every stage is cleared leads on by its sign: the journey that its take-off begins makes the next
+  // city and opens it, whether the take-off is still to come, could not reach the next city, or was cut short.
+  if (zone == Zone::Day && here->IsCleared(zone)) {
+    m_JourneyWentBack = false;
+    return ChangeMode(StateMode::ZephlinOut);
+  }
   if (zone == Zone::Day) return ShowSignDialog(LocalizeManager::GetWording("CITY_NEXT_BODY1"));
   if (here->IsCleared(Zone::Night)) {
     if (const auto found = FirstToClear(Zone::Day, Zone::Night, current))

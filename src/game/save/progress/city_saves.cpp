@@ -245,4 +245,23 @@ CitySaves::Place CitySaves::GetNonClearedFirstCityAndStageOrderID(TimeZone zone,
   return {};
 }
 
+int CitySaves::NextCityAfter(int cityId) {
+  int next = 0;
+  for (const int id : OrdinaryCityIds()) {
+    if (id > cityId && (next == 0 || id < next)) next = id;
+  }
+  return next;
+}
+
+bool CitySaves::IsJourneyCutShort(int cityId) const {
+  const std::shared_ptr<CitySave> here = GetCitySaveDataIfExists(cityId);
+  if (cityId == CITY_ID_JORVEL || !here || !here->IsCleared(TimeZone::Day) || !here->IsWatchTakeOffEffect) {
+    return false;
+  }
+  const int next = NextCityAfter(cityId);
+  if (next == 0 || next > ThePlayer().mMaxCityID) return false;
+  const std::shared_ptr<CitySave> there = GetCitySaveDataIfExists(next);
+  return !there || !there->IsOpened(TimeZone::Day) || !there->IsWatchLandingEffect;
+}
+
 }  // namespace jorvel::Data::User

@@ -123,6 +123,11 @@ class CitySaves {
   bool CanGotoJorvelMode();
   // With the last stage unlocked there; zeros when every released city is cleared.
   Place GetNonClearedFirstCityAndStageOrderID(TimeZone zone, const std::vector<int>& ignoredCityIds = {});
+  // The city after this one in the city table, or 0 when it is the last.
+  static int NextCityAfter(int cityId);
+  // Whether the way on from this city, cleared by day, is marked taken, but the player never came to the next city: it
+  // has no save, is not open, or was never landed in. A take-off cut short by a close or a kill left saves so.
+  bool IsJourneyCutShort(int cityId) const;
 
   int32_t Version = 0;
   // In Unix seconds.

@@ -110,8 +110,12 @@ Task<> FriendManager::RunInTurn(ConnectType type, Operation operation, Completio
     co_await WaitUntil([this, type] { return !m_ConnectQueue.empty() && m_ConnectQueue.front() == type; });
     succeeded = co_await operation();
   } catch (const Cancelled&) {
-    // By `Reset`, or by the manager's end: either way the queue is gone.
-    outcome.Set(Outcome::Refused);
+    // By `Reset` the queue is gone, and the call is refused; the game's close reaches the caller as a close.
+    if (Engine::Current().shuttingDown()) {
+      outcome.Fail(std::current_exception());
+    } else {
+      outcome.Set(Outcome::Refused);
+    }
     co_return;
   } catch (...) {
     ReportException(std::current_exception(), this);

@@ -87,6 +87,12 @@ Task<> MailDataManager::ConnectRequestReceiveMailDataAsync() {
     co_await WaitWhile([this] { return std::exchange(mLineIsBusy, true); });
     try {
       co_await FetchMails();
+    } catch (const Cancelled&) {
+      // The line is free again, but a call that a close or a reset cut off was not made.
+      m_ConnectState.erase(ConnectType::PostMailsACK);
+      m_ConnectState.erase(ConnectType::GetMails);
+      mLineIsBusy = false;
+      throw;
     } catch (...) {
       ReportException(std::current_exception(), this);
     }
