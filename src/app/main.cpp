@@ -10,11 +10,15 @@
 #include "app/input_script.h"
 #include "app/main_loop.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/log.h"
 #include "engine/render/window.h"
 #include "platform/device/desktop_device.h"
 
 namespace jorvel {
 namespace {
+
+// Beside the logs of the analytics and attribution stand-ins.
+constexpr std::string_view kLogFile = "Logs/jorvel.log";
 
 int Play(const GameOptions& options) {
   QuietSoundLibraries();
@@ -22,7 +26,11 @@ int Play(const GameOptions& options) {
   const std::vector<InputScript::Line> script =
       settings.inputScript.empty() ? std::vector<InputScript::Line>() : InputScript::Read(settings.inputScript);
   Device::Install(std::make_shared<DesktopDevice>());
+  // The terminal tells a player only what they can act on, unless a developer asks for more; the details go to the log
+  // file, once the folder is ours.
+  if (!settings.logDetail && !settings.logWork) Log::SetPrintLevel(Log::Level::Warning);
   Application application({.seed = std::random_device()(), .wallClock = SystemWallClock()});
+  Log::OpenFile(settings.DataFolder() / kLogFile);
 
   const Vector2Int asked(settings.windowWidth, settings.windowHeight);
   const std::optional<Vector2Int> size = asked.x > 0 ? std::optional(asked) : std::nullopt;

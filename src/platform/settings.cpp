@@ -205,6 +205,7 @@ void Settings::Apply(const Value& config) {
       {"inputScript", Into(inputScript)},
       {"tintRepaints", Into(tintRepaints)},
       {"logWork", Into(logWork)},
+      {"logDetail", Into(logDetail)},
       {"keys", Into(keys)},
       {"links", Into(links)},
       {"services", Into(services)},

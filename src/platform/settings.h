@@ -77,8 +77,11 @@ struct Settings {
   std::filesystem::path inputScript;
   // Lays a translucent colour over each part of the window as it is repainted, to see what a frame repaints.
   bool tintRepaints = false;
-  // Logs, each second in which the game does not rest, what keeps it awake.
+  // Logs, each second in which the game does not rest, what keeps it awake; the terminal prints it as with `logDetail`.
   bool logWork = false;
+  // Prints the log's details on the terminal too, and not only what a player can act on. The game's log file,
+  // Logs/jorvel.log in the data folder, has them either way.
+  bool logDetail = false;
 
   KeySettings keys;
   LinkSettings links;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real window on a display of its own (Xvfb): the window carries the game's icon for a taskbar, and a
 # second game started on the same data folder says why in a message box, since from a desktop's menu it has no
-# terminal; without a display it says so in the terminal alone, and ends at once.
+# terminal; without a display it says so in the terminal alone, and ends at once. The terminal has nothing but what a
+# player can act on, and the details go to the log file.
 #
 #   desktop_window.sh GAME_PROGRAM
 set -euo pipefail
@@ -64,4 +65,14 @@ kill -0 "$second" || {
   exit 1
 }
 grep -q 'already running' "$work/second.log"
+# The first game's terminal had only what a player can act on; its details are in its log file, which the second game
+# left alone.
+if grep ' info: ' "$work/first.log"; then
+  echo "the terminal had the log's details"
+  exit 1
+fi
+grep -q "info: The window's frames wait for the display" "$work/data/Logs/jorvel.log" || {
+  echo "the log file lacks the window's details: $(cat "$work/data/Logs/jorvel.log")"
+  exit 1
+}
 echo "the window has the icon, and the second game said why in a box"

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,14 @@ enum class Level { Error, Warning, Info, Debug };
 
 void Write(Level level, std::string_view message);
 
-// Records less severe than this are not printed. The listener still hears them.
+// Records less severe than this are not printed on the terminal. The listener and the file still hear them.
 void SetPrintLevel(Level level);
+
+// From now on every record down to Info is also written to this file, which is emptied first; the file that stood
+// there is kept beside it as NAME.previous. False, and no file, when it cannot be written.
+bool OpenFile(const std::filesystem::path& file);
+// Writes what is left and stops writing to the file.
+void CloseFile();
 
 // Replaces the one listener; an empty function removes it. It must not log.
 void SetListener(std::function<void(Level, std::string_view)> listener);

@@ -43,9 +43,10 @@ class MissionTest : public ScreenTest {
     const int64_t now = DateTimeUtil::NowSeconds();
     LoadRun(0, now - kDay, now + secondsLeft);
   }
-  void LoadRun(int number, int64_t start, int64_t end) {
+  void LoadRun(int number, int64_t start, int64_t end) { LoadRun(std::to_string(kFirstRunId + number), start, end); }
+  void LoadRun(const std::string& scheduleId, int64_t start, int64_t end) {
     const Completion<MissionManager::SetPtr> loaded;
-    missions().LoadEventMission(kEvent, loaded, {}, {std::to_string(kFirstRunId + number), start, end});
+    missions().LoadEventMission(kEvent, loaded, {}, {scheduleId, start, end});
     Finish(loaded);
   }
   void LogIn() {
@@ -196,7 +197,7 @@ TEST_F(MissionTest, ARunStartsItsToDosFromNothingWhateverTheRunBeforeLeft) {
 // A run is told by the schedule's name for it, not by its start: published again to start at another time, it keeps
 // what the player earned and claimed. Another run forgets that only when it starts later; an earlier one, as the clock
 // set back finds it, leaves the later run's to-dos alone. A save from before runs were named knows its run by the
-// start.
+// start. A run that the server leaves unnamed cannot be told from the saved one, which it leaves alone.
 TEST_F(MissionTest, ARunPublishedAgainWithAnotherStartKeepsItsToDos) {
   const int64_t start = DateTimeUtil::NowSeconds() - 2 * kDay;
   const int64_t end = start + 7 * kDay;
@@ -206,13 +207,16 @@ TEST_F(MissionTest, ARunPublishedAgainWithAnotherStartKeepsItsToDos) {
     int64_t start;
     bool named;
     bool kept;
+    bool runUnnamed = false;
   };
   for (const Case c : {Case{"the same run, to start later", 0, start + kDay, true, true},
                        Case{"the same run, to start earlier", 0, start - kDay, true, true},
                        Case{"another run that starts later", 1, start + kDay, true, false},
                        Case{"another run that started earlier", 1, start - kDay, true, true},
                        Case{"a save from before runs were named, the same start", 1, start, false, true},
-                       Case{"a save from before runs were named, a later start", 1, start + kDay, false, false}}) {
+                       Case{"a save from before runs were named, a later start", 1, start + kDay, false, false},
+                       Case{"a run left unnamed, to start later", 0, start + kDay, true, true, true},
+                       Case{"a run left unnamed, the same start", 0, start, true, true, true}}) {
     SCOPED_TRACE(c.name);
     save().mMissions->RemoveEventMissionSaveAll(kEventId);
     save().mMissions->mEventMissionGroupSaves.erase(kEventId);
@@ -221,7 +225,7 @@ TEST_F(MissionTest, ARunPublishedAgainWithAnotherStartKeepsItsToDos) {
     Claim(kEventLogin);
     if (!c.named) save().mMissions->mEventMissionGroupSaves.at(kEventId).ScheduleID.clear();
 
-    LoadRun(c.run, c.start, end);
+    c.runUnnamed ? LoadRun("", c.start, end) : LoadRun(c.run, c.start, end);
     EXPECT_EQ(progress(kEventLogin).Status(), c.kept ? Status::CLOSE : Status::NOTCLEAR);
     EXPECT_EQ(progress(kEventLogins).Value0(), c.kept ? 1 : 0);
     RestartGame();

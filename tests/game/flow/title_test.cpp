@@ -12,6 +12,7 @@
 #include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
 #include "game/social/profile/profile_popups.h"
+#include "game/ui/wording/player_name.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
 #include "support/awake.h"
@@ -356,6 +357,21 @@ TEST_F(TitleTest, ALocaleWithoutACountryAsksForOne) {
   Launch();
   Play("until popup PlayerCountryPopup\ntap BtnOK\nuntil state Title");
   EXPECT_NE(player().CountryCode(), "");
+}
+
+// A player who has not chosen a name is shown everywhere as a traveller: the field opens so, and OK on it as it opened
+// keeps the stored name, which reads so, rather than storing the word of one language.
+TEST_F(TitleTest, TheNameFieldOpensAsScreensShowTheNameAndLeftSoChangesNothing) {
+  Register();
+  const std::string stored = player().UserName;
+  ASSERT_TRUE(IsDefaultPlayerName(stored)) << stored;
+  std::optional<bool> changed;
+  NickNamePopup::Show([&](bool answer) { changed = answer; });
+  Play("until popup NickNamePopup\nuntil text Traveller\ntap BtnOK");
+  Until([&] { return changed.has_value(); });
+  EXPECT_FALSE(*changed);
+  LaunchIdle();
+  EXPECT_EQ(player().UserName, stored);
 }
 
 TEST_F(TitleTest, ANewNameIsSavedOnceTheServerLetsItPass) {

@@ -193,16 +193,34 @@ TEST_F(EndpointsTest, RecordsLoggedOfflineReachTheServerAfterARestart) {
                                                                 Field(&server::LoggedAction::body, Not(IsEmpty())))));
 }
 
-// No member takes typed text yet; when one does, what it holds reaches the server as it was typed.
-TEST_F(EndpointsTest, ARecordsTextReachesTheServerWhateverItHolds) {
-  constexpr char kTyped[] = "tab\t nul\0 bell\a unit\x1f quote\" backslash\\ \u00e9";
-  const std::string typed(kTyped, sizeof kTyped - 1);
-  ActionLogManager::Send_friend_req({._friend_id = typed}, true);
-  ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
-  const std::vector<server::LoggedAction> logged = server().LoggedActions();
-  const auto record = std::ranges::find(logged, "friend_req", &server::LoggedAction::name);
-  ASSERT_NE(record, logged.end());
-  EXPECT_EQ(ParseJson(record->body)["_friend_id"].AsString(), typed);
+// A changed profile's record carries the name as the player typed it: it reaches the server as it was typed, in JSON
+// that escapes quotes, backslashes and control characters and writes other text as it is.
+TEST_F(EndpointsTest, ATypedNameReachesTheServerAsItWasTyped) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"quotes", R"(Say "hi")", R"(Say \"hi\")"},
+      {"backslashes", R"(a\b\\)", R"(a\\b\\\\)"},
+      {"control characters", "tab\t line\n nul\0 bell\a unit\x1f"s, R"(tab\t line\n nul\u0000 bell\u0007 unit\u001f)"},
+      {"other text than ASCII", "\u65c5\u4eba \u00e9 \U0001f427", "\u65c5\u4eba \u00e9 \U0001f427"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = server().LoggedActions().size();
+    ActionLogManager::Send_change_profiles({.before_name = "Traveller", .after_name = c.typed}, true);
+    ASSERT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::change_profiles).empty(); }));
+    const std::vector<server::LoggedAction> logged = server().LoggedActions();
+    ASSERT_GT(logged.size(), before);
+    const auto record = std::ranges::find(logged.begin() + static_cast<std::ptrdiff_t>(before), logged.end(),
+                                          "change_profiles", &server::LoggedAction::name);
+    ASSERT_NE(record, logged.end());
+    EXPECT_THAT(record->body, testing::HasSubstr("\"after_name\":\"" + c.written + "\""));
+    EXPECT_EQ(ParseJson(record->body)["after_name"].AsString(), c.typed);
+  }
 }
 
 }  // namespace

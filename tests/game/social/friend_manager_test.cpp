@@ -1,6 +1,10 @@
 #include "game/social/friends/friend_manager.h"
 
+#include "game/events/missions/mission_manager.h"
+#include "game/save/progress/mission_saves.h"
+#include "server/server.h"
 #include "support/online_test.h"
+#include "support/queued_logs.h"
 
 namespace jorvel {
 namespace {
@@ -168,6 +172,34 @@ TEST_F(FriendsTest, ARequestThatTheServerHoldsAlreadyIsListedAsSent) {
   Answer(ApiRequest::PostFriendRequestsFromMeSend(anna.friendId));
   EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(Search(anna))));
   EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Anna"));
+}
+
+// The server's "already requesting": the request is the first one still, listed once at the time that it was made, and
+// logged and counted once.
+TEST_F(FriendsTest, ARequestMadeAgainIsTheFirstOneStill) {
+  constexpr int kAskPlayers = 2900101;
+  constexpr int kDay = 86400;
+  MissionManager::Instance().SetMissionCallBack(
+      {.id = kAskPlayers, .kind = static_cast<int>(Define::Mission::KIND::FRIEND_REQUEST_NUM), .values = {5}}, nullptr);
+  const auto sentLogs = [this] {
+    EXPECT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
+    return std::ranges::count(server().LoggedActions(), "friend_req", &server::LoggedAction::name);
+  };
+  const FriendManager::User anna = Search(AddPlayer("Anna"));
+  const FriendManager::User ben = Search(AddPlayer("Ben"));
+  ASSERT_TRUE(Finish(friends().ConnectRequestFriendAsync(anna)));
+  ASSERT_EQ(sentLogs(), 1);
+
+  SkipSeconds(2 * kDay);
+  EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(anna)));
+  EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Anna"));
+  EXPECT_EQ(sentLogs(), 1);
+  EXPECT_EQ(save().mMissions->GetMissionSave(kAskPlayers)->Value0(), 1);
+
+  // Three days after the first request, which the second did not make newer, it has lapsed.
+  SkipSeconds(kDay);
+  ASSERT_TRUE(Finish(friends().ConnectRequestFriendAsync(ben)));
+  EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Ben"));
 }
 
 TEST_F(FriendsTest, ARefusedRequestIsExplained) {

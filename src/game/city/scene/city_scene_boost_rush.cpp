@@ -93,6 +93,8 @@ Task<> CitySceneController::RunBoostRushInfo(bool fromBanner) {
       }));
   // Only the popups' callbacks end it, so it asks for no frame meanwhile.
   co_await WithCancellation(token, WaitUntilTimeless([choice] { return !choice->showDialog; }));
+  // The start's popup has been answered: a relaunch does not open it again.
+  if (!fromBanner) TheSave().SaveEventData();
 
   ClearMapAutoMoves();
   m_CanChangeMode = true;

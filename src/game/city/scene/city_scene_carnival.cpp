@@ -122,6 +122,8 @@ Task<> CitySceneController::OnShowDialogBeginPresentCarnival_Enter() {
     }
     (void)shown;
     save->SetWatchedStartPopup(true);
+    // Saved before the friends' points and the pages that follow, so that a close among them does not open it again.
+    TheSave().SaveEventData(false);
     if (banner) {
       banner->sceneObject().SetActive(true);
       if (const Ref<Transform> holder = banner->parent()) {

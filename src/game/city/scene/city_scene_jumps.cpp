@@ -117,6 +117,8 @@ Task<bool> CitySceneController::ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::
                   popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode1Atlas, "TutorialMapJorvelMode1", body_txt,
                                   LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BUTTON_TXT"));
                 }));
+    // Answered, the guide is not shown again after a relaunch.
+    TheSave().SavePlayerData();
     if (answer != PopupResult::OK) co_return false;
   }
 

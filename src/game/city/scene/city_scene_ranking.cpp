@@ -36,6 +36,12 @@ constexpr float kAfterStartSeconds = 0.5f;
 
 Data::User::JorvelModeSaves& Special() { return *TheSave().mJorvelModeSaves; }
 
+// Saved at once, so that a relaunch does not open the ranking's start again.
+void MarkRankingStartSeen() {
+  Special().mFlag.On(FlagId::WatchedStartPopup);
+  TheSave().SaveJorvelModeData();
+}
+
 // Replaces the table of the ranking's rewards, and ends once it has come, or failed to.
 Task<> ReloadRankingRewards(int rewardId) {
   Masters().mJorvelRankingRewardDatas = nullptr;
@@ -94,7 +100,7 @@ Task<> CitySceneController::OnShowDialogBeginRanking_Enter() {
                                                     [showpop] { *showpop = false; }, banner);
                                               });
   co_await WithCancellation(token, WaitWhile([showpop] { return *showpop; }));
-  Special().mFlag.On(FlagId::WatchedStartPopup);
+  MarkRankingStartSeen();
   SoundManager::Instance().Play(Key::JV_SE_010, {.port = Define::Jorvel::Port::SE2});
   co_await WithCancellation(token, WaitRealSeconds(kAfterStartSeconds));
   if (*okclose) co_await ShowRankingStandings(token);
@@ -105,7 +111,7 @@ Task<> CitySceneController::OnShowDialogBeginRanking_Enter() {
 Task<> CitySceneController::OnJorvelRanking_Enter() {
   const auto [key, token] = GetCancellationToken();
   co_await ShowRankingStandings(token);
-  Special().mFlag.On(FlagId::WatchedStartPopup);
+  MarkRankingStartSeen();
   ClearMapAutoMoves();
   PassTo(StateMode::City);
 }

@@ -78,13 +78,14 @@ Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std
   EndState(key, StateMode::Shop);
 }
 
-// The flag reaches the save with the player's next save.
+// The answer is saved as it is given, so that a relaunch does not ask again.
 void CitySceneController::OnShowReviewOfferPopup_Enter() {
   PopupManager::Instance().Show<ReviewOfferPopup>(
       AddressableKeyEnum::ReviewOfferPopup, PopupManager::CloseType::Close, Bind(this, [this](ReviewOfferPopup& popup) {
         popup.InitPopup();
         m_StateDisp += popup.OnClose.Add(this, [this] {
           Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::IsWatchedReviewPopup);
+          Data::UserData::Instance().SavePlayerData();
           EndState("", StateMode::City);
         });
       }));

@@ -144,6 +144,9 @@ bool MissionManager::TakeEventSavesForRun(const MissionDatas& set, const EventRu
   if (now < run.start || now >= run.end) return false;
   Data::User::MissionSaves& saves = *Data::UserData::Instance().mMissions;
   Data::User::EventMissionGroupSave& group = saves.mEventMissionGroupSaves[set.cityid];
+  // A run that the server leaves unnamed may be the named one moved or the next: the to-dos are not forgotten on so
+  // little, and the save keeps its name for the next load that names the run.
+  if (run.scheduleId.empty() && !group.ScheduleID.empty()) return false;
   // A save written before runs were named knows its run by the start alone; one of 0 was written before runs were told
   // apart at all, and its progress may well be this run's.
   const bool ours =

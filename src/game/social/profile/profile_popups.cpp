@@ -14,6 +14,7 @@
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 namespace {
@@ -43,7 +44,7 @@ void NickNamePopup::Show(Callback<bool> closed) {
 
 void NickNamePopup::InitPopup(Callback<bool> closed) {
   mCloseCallBack = std::move(closed);
-  mInputField->SetText(ThePlayer().UserName);
+  mInputField->SetText(ShownPlayerName(ThePlayer().UserName));
 }
 
 void NickNamePopup::OnInputFieldValueChanged() {
@@ -57,7 +58,8 @@ void NickNamePopup::OnInputFieldValueChanged() {
 void NickNamePopup::OnClick_OK() {
   const std::string name = mInputField->text();
   if (mChecking.IsRunning() || Unicode::Trim(name).empty()) return;
-  if (name == ThePlayer().UserName) return CloseWith(false);
+  // Left as it opened, the name stays the one stored, which reads as the field did.
+  if (name == ShownPlayerName(ThePlayer().UserName)) return CloseWith(false);
   mChecking = StartTask(Check(name));
 }
 
@@ -69,7 +71,7 @@ Task<> NickNamePopup::Check(std::string name) {
   const auto verdict = co_await ApiRequest::GetWordsCheck(name);
   if (!verdict || !verdict->IsOk) {
     co_await CommonPopup::Tell(Key::CommonPopupSS, "SYSTEM_ERROR_INPUTNAME_TITLE", "SYSTEM_ERROR_INPUTNAME_BODY");
-    co_return mInputField->SetText(ThePlayer().UserName);
+    co_return mInputField->SetText(ShownPlayerName(ThePlayer().UserName));
   }
   ThePlayer().UserName = name;
   Data::UserData::Instance().SavePlayerData();

@@ -19,7 +19,9 @@ using FlagId = Data::User::JorvelModeSaves::FlagId;
 // so a ranking that ends closes the mode.
 class CitySceneSpecialModeTest : public CitySceneTest {
  protected:
-  CitySceneSpecialModeTest() {
+  CitySceneSpecialModeTest() { RunRanking(); }
+
+  static void RunRanking() {
     special().IsOpen = true;
     special().OpenTime = 1;
     special().mRankingStarted = true;
@@ -42,8 +44,16 @@ TEST_F(CitySceneSpecialModeTest, TheRankingsStartOpensTheStandingsOnlyOnOkAndCou
     }
     ASSERT_TRUE(StepUntil([&] { return Idle(); })) << ok;
     EXPECT_TRUE(special().mFlag.IsOn(FlagId::WatchedStartPopup)) << ok;
+    EXPECT_THAT(OpenPopups(), testing::IsEmpty());
+    // Saved as it was answered, while the city idles after it.
+    RestartGame();
+    EXPECT_TRUE(special().mFlag.IsOn(FlagId::WatchedStartPopup)) << ok;
+    OpenMainScene();
+    Prepare();
+    RunRanking();
+    OpenScene();
+    ASSERT_TRUE(StepUntil([&] { return Idle(); })) << ok;
   }
-  EXPECT_THAT(OpenPopups(), testing::IsEmpty());
 }
 
 TEST_F(CitySceneSpecialModeTest, TheStandingsFromTheBannerMarkTheStartAsSeen) {
@@ -83,6 +93,8 @@ TEST_F(CitySceneSpecialModeTest, TheStartDialogStampsTheOpeningAndShowsTheGuidan
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_EQ(player().mCurrentCityID, 1);
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1));
+  RestartGame();
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1)) << "saved as it was answered";
 }
 
 // A boost rush that runs, with its start popup not yet watched.
@@ -111,6 +123,11 @@ TEST_F(CitySceneBoostRushTest, TheStartDialogIsWatchedOnceAndClosingItGoesBackTo
   Tap("Window/BtnClose");
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_FALSE(Visited(StateMode::GotoPuzzle));
+  // Saved once it was answered, while the city idles after it.
+  RestartGame();
+  const auto kept = save().mEventSaves->GetSave<Data::User::BoostRushSave>("500000");
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->watchedStartPopup());
 }
 
 // The popup's time left turns with the clock's seconds; neither it nor the hub's wait for it asks for a frame between.

@@ -231,6 +231,27 @@ TEST_F(CitySceneStatesTest, TheReviewAndShareRequestsEndWhicheverButtonIsTakenAn
   }
 }
 
+// The player idles in the city after answering, and nothing else saves the player: the answer is saved as it is given.
+TEST_F(CitySceneStatesTest, TheReviewRequestsAnswerOutlastsARelaunch) {
+  using Id = Define::OtherFlag::Id;
+  for (const char* button : {"BtnLater", "BtnReview"}) {
+    SCOPED_TRACE(button);
+    player().OtherFlag.Off(Id::IsWatchedReviewPopup);
+    player().OtherFlag.On(Id::OpenReviewPopup);
+    mScene->ChangeMode(StateMode::City);
+    UntilPopup(Key::ReviewOfferPopup);
+    Tap(button);
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    RestartGame();
+    EXPECT_TRUE(player().OtherFlag.IsOn(Id::IsWatchedReviewPopup));
+    OpenMainScene();
+    Prepare();
+    OpenScene();
+    ASSERT_TRUE(StepUntil([&] { return Idle(); })) << "the request does not come back";
+    EXPECT_THAT(OpenPopups(), testing::IsEmpty());
+  }
+}
+
 // Beside its stage, a story that has been read is lit, and a tap tells it again over a city that holds still until it
 // ends; one not read yet is grey, and a tap on it tells nothing.
 TEST_F(CitySceneStatesTest, AStorysBalloonTellsItAgainOnceItHasBeenRead) {

@@ -254,6 +254,31 @@ TEST_F(OutcomeTest, LosingAndGivingUpAreLoggedApart) {
   EXPECT_EQ(finishes.at(1)["play_time"], 40);
 }
 
+// The player may quit while the lost board slides away for the retry, before the retry's play saves anything: the loss
+// is counted on the disk by then, for the stats and for the assist.
+TEST_F(OutcomeTest, ALossIsSavedBeforeTheRetryBegins) {
+  struct Sliding : TestPresenter {
+    void SlideBoard(Vector3, float, Done done) override { slid = std::move(done); }
+    Done slid;
+  };
+  const auto shown = std::make_shared<Sliding>();
+  mShown = shown;
+  OrvoEngineManager& assist = OrvoEngineManager::Instance();
+  assist.mNo1Enable = true;
+  assist.mNo1LoseCountThr = 2;
+  assist.mNo1Interval = 0;
+  Enter(kBoard);
+  mGame->ClickPuzzleObject({2, 0});
+  ASSERT_TRUE(StepUntil([&] { return bool(shown->offer.decline); }));
+  shown->offer.decline();
+  ASSERT_TRUE(StepUntil([&] { return bool(shown->slid); }));
+
+  RestartGame();
+  EXPECT_EQ(save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount, 1);
+  EXPECT_EQ(player().mLosePlayCnt, 1);
+  EXPECT_EQ(player().mStatsPlayCnt, 1);
+}
+
 // The player may quit in the middle of a play, or while the stage is offered again after a loss: by then the play and
 // the loss are counted on the disk, and so is the assist's taking up of the losses for the stage that was built.
 TEST_F(OutcomeTest, PlaysLossesAndTheAssistsTurnAreSavedAtOnce) {

@@ -4,6 +4,8 @@
 #include "game/actionlog/action_log_manager.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/save/player/player.h"
+#include "game/save/the_save.h"
 #include "game/social/friends/friend_manager.h"
 #include "game/social/friends/popups/character_info_popup.h"
 #include "game/social/friends/popups/user_info_popup.h"
@@ -44,11 +46,13 @@ Task<> FriendSceneController::SearchFriend(std::string text) {
   }
   m_CachedSearchFriendID.insert(text);
   if (found) co_return ShowUserInfoDialog(Mode::SearchList, found);
+  // The manager finds nobody for the player's own code, which is no mistyped code.
+  const char* why = text == ThePlayer().FriendCode ? "COMMON_FRIEND_SEARCH_OWN" : "COMMON_FRIEND_SEARCH_FAILURE";
   m_IsOpenRuntimeDialog = true;
   const PopupResult shown = co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
-      Key::CommonPopupSS, PopupManager::CloseType::Back, [](CommonPopup& popup) {
+      Key::CommonPopupSS, PopupManager::CloseType::Back, [why](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_CONFIRM"),
-                        LocalizeManager::GetWording("COMMON_FRIEND_SEARCH_FAILURE"));
+                        LocalizeManager::GetWording(why));
       });
   (void)shown;
   m_IsOpenRuntimeDialog = false;
