@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "engine/base/files.h"
 #include "server/schema.h"
@@ -79,6 +80,71 @@ void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& log
   }
 }
 
+// What the server's statements rely on of each table and view: its columns in order, each with its declared type,
+// whether it may be null, its default and its place in the key. SQLite's own tables are left out.
+using Shape = std::map<std::string, std::vector<std::string>>;
+
+// Calls `fail` where SQLite fails, while the connection still says why.
+Shape ShapeOf(sqlite3* connection, const std::function<void()>& fail) {
+  const auto prepare = [&](const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) != SQLITE_OK) fail();
+    return std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>(statement, sqlite3_finalize);
+  };
+  const auto text = [](sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return bytes ? std::string(bytes) : std::string("null");
+  };
+  // Steps to the next row; false at the end.
+  const auto next = [&](sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) fail();
+    return result == SQLITE_ROW;
+  };
+  Shape shape;
+  const auto tables = prepare(
+      "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  const auto columns = prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)");
+  while (next(tables.get())) {
+    const std::string table = text(tables.get(), 0);
+    std::vector<std::string>& described = shape[table];
+    sqlite3_bind_text(columns.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (next(columns.get())) {
+      described.push_back(fmt::format("{} {} notnull={} default={} key={}", text(columns.get(), 0),
+                                      text(columns.get(), 1), text(columns.get(), 2), text(columns.get(), 3),
+                                      text(columns.get(), 4)));
+    }
+    sqlite3_reset(columns.get());
+  }
+  return shape;
+}
+
+// The shape of this version's tables, as a new file has them.
+const Shape& SchemaShape() {
+  static const Shape shape = [] {
+    sqlite3* connection = nullptr;
+    sqlite3_open(":memory:", &connection);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(connection, sqlite3_close);
+    const auto fail = [connection] {
+      throw DatabaseError(fmt::format("the schema does not make its tables: {}", sqlite3_errmsg(connection)));
+    };
+    if (sqlite3_exec(connection, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    return ShapeOf(connection, fail);
+  }();
+  return shape;
+}
+
+// Where the file's tables first part from the schema's, in a few words; empty when they do not. Tables of its own
+// beside the server's are left alone, since no statement of the server's reads them.
+std::string DepartureFromSchema(const Shape& found) {
+  for (const auto& [table, columns] : SchemaShape()) {
+    const auto held = found.find(table);
+    if (held == found.end()) return fmt::format("it lacks the table {}", table);
+    if (held->second != columns) return fmt::format("the columns of its table {} are not this server's", table);
+  }
+  return {};
+}
+
 // The same failure, of the same kind, in words that name the file.
 [[noreturn]] void ThrowNamingFile(const DatabaseError& error, const fs::path& file, bool existed) {
   const std::string name = file.string();
@@ -93,6 +159,9 @@ void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& log
   if (dynamic_cast<const BlockedDatabaseError*>(&error)) {
     throw BlockedDatabaseError(fmt::format("the database {} cannot be opened for writing: {}", name, what),
                                error.cause());
+  }
+  if (dynamic_cast<const HeldDatabaseError*>(&error)) {
+    throw HeldDatabaseError(fmt::format("the database {} is held by another program ({})", name, what), error.cause());
   }
   throw DatabaseError(fmt::format("cannot open the database {}: {}", name, what), error.cause());
 }
@@ -120,7 +189,7 @@ Database::Database(const fs::path& file, Access access) : mAccess(access) {
     CheckIntegrity();
     CheckVersion();
     CheckWritable(file);
-    Upgrade();
+    UpgradeAndCheckTables();
     SetMergeOnClose(true);
   } catch (const DatabaseError& error) {
     Abandon();
@@ -128,8 +197,12 @@ Database::Database(const fs::path& file, Access access) : mAccess(access) {
     ThrowNamingFile(error, file, exists);
   }
   // After the checks, which leave the file as it was. A commit then waits for the disk once, for its log, and readers
-  // go on beside the writer.
-  RunScript("PRAGMA journal_mode = WAL");
+  // go on beside the writer. Another program that began to write meanwhile may hold it.
+  try {
+    RunScript("PRAGMA journal_mode = WAL");
+  } catch (const DatabaseError& error) {
+    ThrowNamingFile(error, file, true);
+  }
 }
 
 fs::path Database::SetAside(const fs::path& file) {
@@ -191,10 +264,35 @@ void Database::Create(const fs::path& file) {
   Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
 }
 
-void Database::Upgrade() {
-  for (int64_t version = Scalar("PRAGMA user_version").AsInt64(); version >= 1 && version < kSchemaVersion; ++version) {
-    RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kUpgrades[version - 1], version + 1).c_str());
+void Database::UpgradeAndCheckTables() {
+  const int64_t version = Scalar("PRAGMA user_version").AsInt64();
+  if (version == kSchemaVersion) return CheckTables();
+  RunScript("BEGIN IMMEDIATE");
+  try {
+    for (int64_t from = version; from < kSchemaVersion; ++from) {
+      RunOnTheTables(kUpgrades[from - 1], fmt::format("the upgrade from version {}", from));
+    }
+    RunScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
+    CheckTables();
+    RunScript("COMMIT");
+  } catch (...) {
+    sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
+}
+
+// A file of another program's that happens to carry a version number of this server's, or one whose tables were
+// changed by hand, would fail at the first statement that meets what it lacks, again at every start.
+void Database::CheckTables() {
+  const std::string departure = DepartureFromSchema(ShapeOf(mConnection.get(), [this] { Fail(); }));
+  if (!departure.empty()) throw DamagedDatabaseError(fmt::format("its tables are not this server's: {}", departure));
+}
+
+void Database::RunOnTheTables(const char* script, std::string_view what) {
+  if (sqlite3_exec(mConnection.get(), script, nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if ((sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode) != SQLITE_ERROR) Fail();
+  throw DamagedDatabaseError(
+      fmt::format("its tables are not this server's: {} fails ({})", what, sqlite3_errmsg(mConnection.get())));
 }
 
 void Database::CheckIntegrity() {
@@ -242,6 +340,9 @@ void Database::Fail() const {
   if (code == SQLITE_READONLY) throw ReadOnlyError(message, cause);
   if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabaseError(message, cause);
   if (code == SQLITE_CANTOPEN || code == SQLITE_PERM) throw BlockedDatabaseError(message, cause);
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    throw HeldDatabaseError(message, std::make_error_code(std::errc::device_or_resource_busy));
+  }
   throw DatabaseError(message, cause);
 }
 
