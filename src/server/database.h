@@ -53,8 +53,8 @@ class BlockedDatabaseError : public DatabaseError {
   using DatabaseError::DatabaseError;
 };
 
-// Another program holds the file locked, so that it can be neither read nor written until that program lets go. It may
-// be sound, and was left as it was.
+// Another program holds the file locked, reading and writing or writing alone, past the wait for it to let go: SQLite's
+// lock, which any program that opens the file with SQLite takes. It may be sound, and was left as it was.
 class HeldDatabaseError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
@@ -83,7 +83,8 @@ class Database {
 
   // A writing connection makes the file when there is none; one that is there but damaged, newer, blocked or held is
   // never replaced: it throws DamagedDatabaseError, NewerDatabaseError, BlockedDatabaseError or HeldDatabaseError, and
-  // the file and its logs are as they were, with no log beside it that it did not have. A reading connection needs the
+  // the file and its logs are as they were, with no log beside it that it did not have (but for one that the program
+  // holding it may have begun meanwhile, which is that program's). A reading connection needs the
   // file that a writing one has opened, and any statement that would change it throws ReadOnlyError.
   explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
 
@@ -126,8 +127,9 @@ class Database {
   void CheckVersion();
   void CheckWritable(const std::filesystem::path& file);
   // Brings the tables of a file from an older version of the server up to date, and checks that they are then this
-  // version's, tables and columns: all in one transaction, undone when the check fails, so that a damaged file is left
-  // as it was. A file of this version is only checked.
+  // version's: its tables and views, with their columns, unique keys, references and queries. All in one transaction
+  // that may write, undone when the check fails, so that a damaged file is left as it was, and a file that another
+  // program is writing is found at once. A file of this version is only checked.
   void UpgradeAndCheckTables();
   void CheckTables();
   // As RunScript, for statements that the file's own tables must take: a statement that they do not take is damage.

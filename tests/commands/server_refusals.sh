@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # jorvel-server refuses to start on what stands in its database's place, each time with one line that names it, and
 # exit 2, and leaves it as it was: a data folder that is a file, a folder in the database's place, a database of a
-# newer version of the server, one that lacks one of its tables, and one that another program holds.
+# newer version of the server, one that lacks one of its tables, and one that another program holds or is writing.
 #
 #   server_refusals.sh SERVER_PROGRAM
 set -euo pipefail
@@ -61,22 +61,26 @@ before=$(snapshot tables)
 expect_refusal "$work/tables" "lacks the table mails); put back a copy"
 expect_untouched tables "$before"
 
-# Another program holds the file, as long as this one sleeps.
-copy_with held ""
-python3 -c 'import sqlite3, sys, time
+# Another program holds the file, as long as this one sleeps: $1 the case, $2 how it holds it.
+expect_held() {
+  copy_with "$1" ""
+  python3 -c 'import sqlite3, sys, time
 c = sqlite3.connect(sys.argv[1], isolation_level=None)
-c.execute("PRAGMA locking_mode = EXCLUSIVE")
-c.execute("BEGIN EXCLUSIVE")
+c.executescript(sys.argv[2])
 print("held", flush=True)
-time.sleep(120)' "$work/held/server.sqlite3" > "$work/holding" &
-holder=$!
-for _ in $(seq 600); do
-  grep -q '^held' "$work/holding" && break
-  sleep 0.1
-done
-before=$(snapshot held)
-expect_refusal "$work/held" "is held by another program"
-expect_untouched held "$before"
-kill "$holder"
-wait "$holder" || true
+time.sleep(120)' "$work/$1/server.sqlite3" "$2" > "$work/holding-$1" &
+  holder=$!
+  for _ in $(seq 600); do
+    grep -q '^held' "$work/holding-$1" && break
+    sleep 0.1
+  done
+  before=$(snapshot "$1")
+  expect_refusal "$work/$1" "is held by another program"
+  expect_untouched "$1" "$before"
+  kill "$holder"
+  wait "$holder" || true
+}
+# Reading and writing, then writing alone.
+expect_held held "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"
+expect_held writing "BEGIN IMMEDIATE"
 echo "the server refused each in one line, and left it as it was"

@@ -1,7 +1,8 @@
 // What stands where the database should be, as a server starts: a folder in the file's place, a file in the folder's,
-// a file or a folder that nothing can write, a database whose tables are not this server's, one that another program
-// holds, and one of a newer version. An operator's server refuses each with one line and touches nothing; the player's
-// own sets aside what it can, and says where nothing can be written or what holds the file.
+// a file or a folder that nothing can write, a database whose tables, keys or views are not this server's, one that
+// another program holds or is writing, and one of a newer version. An operator's server refuses each with one line and
+// touches nothing; the player's own sets aside what it can, and says where nothing can be written or what holds the
+// file.
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -51,13 +52,12 @@ bool Execute(const fs::path& file, const std::string& script) {
 
 void SetVersion(const fs::path& file, int version) { Execute(file, fmt::format("PRAGMA user_version = {}", version)); }
 
-// Opens the file as a program that keeps every other connection out would, until it is closed.
-sqlite3* Hold(const fs::path& file) {
+// Opens the file as another program would, until it is closed: by default one that keeps every other connection out,
+// reading as well as writing.
+sqlite3* Hold(const fs::path& file, const char* script = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE") {
   sqlite3* connection = nullptr;
   sqlite3_open(file.c_str(), &connection);
-  EXPECT_EQ(sqlite3_exec(connection, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
-            SQLITE_OK)
-      << sqlite3_errmsg(connection);
+  EXPECT_EQ(sqlite3_exec(connection, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
   return connection;
 }
 
@@ -152,6 +152,26 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
       {"a database whose table has other columns",
        [&] { return Execute(file, "DROP TABLE gifts; CREATE TABLE gifts(sender, receiver)"); },
        "the columns of its table gifts are not this server's", Folder() / "server.damaged.sqlite3"},
+      {"a database whose table has lost a unique key that its statements rely on",
+       [&] {
+         return Execute(file,
+                        "DROP TABLE blocks; CREATE TABLE blocks(account INTEGER NOT NULL REFERENCES accounts, "
+                        "staged INTEGER NOT NULL, DataTag TEXT NOT NULL, DataBody TEXT NOT NULL)");
+       },
+       "its table blocks is not this server's: its unique keys or references differ",
+       Folder() / "server.damaged.sqlite3"},
+      {"a database without the unique index that counts each record once",
+       [&] { return Execute(file, "DROP INDEX action_logs_once"); }, "its table action_logs is not this server's",
+       Folder() / "server.damaged.sqlite3"},
+      {"a database without the table that a view reads", [&] { return Execute(file, "DROP TABLE profiles"); },
+       "it lacks the table profiles", Folder() / "server.damaged.sqlite3"},
+      {"a database whose view shows other rows",
+       [&] {
+         return Execute(file,
+                        "DROP VIEW players; CREATE VIEW players AS SELECT * FROM accounts JOIN profiles ON "
+                        "account = id");
+       },
+       "its view players is not this server's: its query differs", Folder() / "server.damaged.sqlite3"},
       {"another program's database that has this version's number",
        [&] {
          fs::remove(file);
@@ -164,6 +184,13 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
       {"a database that another program holds",
        [&] {
          holder = Hold(file);
+         return true;
+       },
+       "is held by another program (database is locked); end that program", "", file,
+       std::errc::device_or_resource_busy},
+      {"a database that another program is writing",
+       [&] {
+         holder = Hold(file, "BEGIN IMMEDIATE");
          return true;
        },
        "is held by another program (database is locked); end that program", "", file,

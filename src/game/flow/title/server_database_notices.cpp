@@ -37,7 +37,13 @@ std::string_view BodyKey(std::error_code reason) {
 
 Task<> TellUnusable(Unusable unusable) {
   const std::string title = LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_TITLE");
-  const std::string body = Format(LocalizeManager::GetWording(BodyKey(unusable.reason)), unusable.place.string());
+  // A damaged save has only the backup to come back from, and the backup is in the data that cannot be used: there is
+  // no playing offline meanwhile.
+  const std::string meanwhile =
+      LocalizeManager::GetWording(UserDataManager::Instance().IsCrush() ? "SYSTEM_SERVER_DATA_UNUSABLE_SAVE_WAITS"
+                                                                        : "SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE");
+  const std::string body =
+      Format(LocalizeManager::GetWording(BodyKey(unusable.reason)), unusable.place.string(), meanwhile);
   co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
       AddressableKeyEnum::CommonPopup, PopupManager::CloseType::Close,
       [title, body](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, title, body); });
