@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <functional>
+#include <optional>
 
 #include "engine/base/files.h"
 #include "server/schema.h"
@@ -79,6 +82,148 @@ void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& log
   }
 }
 
+// What the server's statements rely on of one of its tables or views: its columns in order, each with its declared
+// type, whether it may be null, its default and its place in the key; and then the sets of columns that are unique, on
+// which its REPLACE, ON CONFLICT and INSERT OR IGNORE turn, what its columns refer to, whether its ids are never used
+// again (AUTOINCREMENT), and a view's query. Indexes that only speed lookups up are left out: without them the answers
+// are the same.
+struct Shape {
+  std::string kind;
+  std::vector<std::string> columns;
+  std::vector<std::string> rest;
+};
+
+// Reads the shapes of a file's tables. A query that the file's tables do not take, as a view over a table that is gone,
+// is damage; any other failure calls `fail`, while the connection still says why.
+class ShapeReader {
+ public:
+  ShapeReader(sqlite3* connection, std::function<void()> fail) : mConnection(connection), mFail(std::move(fail)) {}
+
+  // The table's or view's shape; none when the file has neither of that name.
+  std::optional<Shape> Of(const std::string& name) {
+    const auto found = Rows("SELECT type, sql FROM sqlite_schema WHERE name = ?1 AND type IN ('table', 'view')", name);
+    if (found.empty()) return std::nullopt;
+    Shape shape{.kind = found[0][0]};
+    for (const auto& column : Rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)", name)) {
+      shape.columns.push_back(
+          fmt::format("{} {} notnull={} default={} key={}", column[0], column[1], column[2], column[3], column[4]));
+    }
+    if (shape.kind == "view") {
+      shape.rest.push_back(Unspaced(found[0][1]));
+      return shape;
+    }
+    for (const auto& index : Rows("SELECT name, partial FROM pragma_index_list(?1) WHERE \"unique\"", name)) {
+      std::string columns;
+      for (const auto& column : Rows("SELECT name FROM pragma_index_info(?1) ORDER BY seqno", index[0])) {
+        columns += fmt::format("{} ", column[0]);
+      }
+      shape.rest.push_back(fmt::format("unique {}partial={}", columns, index[1]));
+    }
+    for (const auto& key : Rows("SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?1)", name)) {
+      shape.rest.push_back(fmt::format("{} refers to {}({})", key[0], key[1], key[2]));
+    }
+    std::ranges::sort(shape.rest);
+    std::string sql = found[0][1];
+    std::ranges::transform(sql, sql.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (sql.find("AUTOINCREMENT") != std::string::npos) shape.rest.emplace_back("autoincrement");
+    return shape;
+  }
+
+  // The names of the tables and views, in the order in which they were made; SQLite's own are left out.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (auto& row : Rows("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE "
+                          "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                          "")) {
+      names.push_back(std::move(row[0]));
+    }
+    return names;
+  }
+
+ private:
+  // A statement's text with each run of blanks and line ends as one space.
+  static std::string Unspaced(const std::string& text) {
+    std::string unspaced;
+    for (const char c : text) {
+      if (!std::isspace(static_cast<unsigned char>(c))) {
+        unspaced += c;
+      } else if (!unspaced.empty() && unspaced.back() != ' ') {
+        unspaced += ' ';
+      }
+    }
+    return unspaced;
+  }
+
+  // Each row of the query with its parameter, as the texts of its columns; "null" for a null.
+  std::vector<std::vector<std::string>> Rows(const char* sql, const std::string& parameter) {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(mConnection, sql, -1, &prepared, nullptr) != SQLITE_OK) Fail(parameter);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, sqlite3_finalize);
+    if (sqlite3_bind_parameter_count(prepared) > 0) {
+      sqlite3_bind_text(prepared, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    std::vector<std::vector<std::string>> rows;
+    int result = 0;
+    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
+        row.emplace_back(text ? text : "null");
+      }
+    }
+    if (result != SQLITE_DONE) Fail(parameter);
+    return rows;
+  }
+
+  [[noreturn]] void Fail(const std::string& name) {
+    if ((sqlite3_extended_errcode(mConnection) & kPrimaryCode) == SQLITE_ERROR) {
+      throw DamagedDatabaseError(
+          fmt::format("its tables are not this server's: {} cannot be read ({})", name, sqlite3_errmsg(mConnection)));
+    }
+    mFail();
+    throw DatabaseError(sqlite3_errmsg(mConnection));
+  }
+
+  sqlite3* mConnection;
+  std::function<void()> mFail;
+};
+
+// The shapes of this version's tables and views, in the order in which a new file makes them.
+const std::vector<std::pair<std::string, Shape>>& SchemaShapes() {
+  static const std::vector<std::pair<std::string, Shape>> shapes = [] {
+    sqlite3* connection = nullptr;
+    sqlite3_open(":memory:", &connection);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(connection, sqlite3_close);
+    const auto fail = [connection] {
+      throw DatabaseError(fmt::format("the schema does not make its tables: {}", sqlite3_errmsg(connection)));
+    };
+    if (sqlite3_exec(connection, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    ShapeReader reader(connection, fail);
+    std::vector<std::pair<std::string, Shape>> made;
+    for (const std::string& name : reader.Names()) made.emplace_back(name, *reader.Of(name));
+    return made;
+  }();
+  return shapes;
+}
+
+// Where the file's tables first part from the schema's, in a few words; empty when they do not. Tables and views of its
+// own beside the server's are left alone, since no statement of the server's reads them.
+std::string DepartureFromSchema(ShapeReader& reader) {
+  for (const auto& [name, expected] : SchemaShapes()) {
+    const std::optional<Shape> found = reader.Of(name);
+    if (!found) return fmt::format("it lacks the {} {}", expected.kind, name);
+    if (found->kind != expected.kind) return fmt::format("its {} {} is a {}", expected.kind, name, found->kind);
+    if (found->columns != expected.columns) {
+      return fmt::format("the columns of its {} {} are not this server's", expected.kind, name);
+    }
+    if (found->rest != expected.rest) {
+      return fmt::format("its {} {} is not this server's: {}", expected.kind, name,
+                         expected.kind == "view" ? "its query differs" : "its unique keys or references differ");
+    }
+  }
+  return {};
+}
+
 // The same failure, of the same kind, in words that name the file.
 [[noreturn]] void ThrowNamingFile(const DatabaseError& error, const fs::path& file, bool existed) {
   const std::string name = file.string();
@@ -93,6 +238,9 @@ void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& log
   if (dynamic_cast<const BlockedDatabaseError*>(&error)) {
     throw BlockedDatabaseError(fmt::format("the database {} cannot be opened for writing: {}", name, what),
                                error.cause());
+  }
+  if (dynamic_cast<const HeldDatabaseError*>(&error)) {
+    throw HeldDatabaseError(fmt::format("the database {} is held by another program ({})", name, what), error.cause());
   }
   throw DatabaseError(fmt::format("cannot open the database {}: {}", name, what), error.cause());
 }
@@ -120,16 +268,21 @@ Database::Database(const fs::path& file, Access access) : mAccess(access) {
     CheckIntegrity();
     CheckVersion();
     CheckWritable(file);
-    Upgrade();
+    UpgradeAndCheckTables();
     SetMergeOnClose(true);
   } catch (const DatabaseError& error) {
     Abandon();
-    RemoveLogsBegunSince(file, logsBefore);
+    // The logs beside a file that another program holds may be that program's.
+    if (!dynamic_cast<const HeldDatabaseError*>(&error)) RemoveLogsBegunSince(file, logsBefore);
     ThrowNamingFile(error, file, exists);
   }
   // After the checks, which leave the file as it was. A commit then waits for the disk once, for its log, and readers
-  // go on beside the writer.
-  RunScript("PRAGMA journal_mode = WAL");
+  // go on beside the writer. Another program that began to write meanwhile may hold it.
+  try {
+    RunScript("PRAGMA journal_mode = WAL");
+  } catch (const DatabaseError& error) {
+    ThrowNamingFile(error, file, true);
+  }
 }
 
 fs::path Database::SetAside(const fs::path& file) {
@@ -191,10 +344,37 @@ void Database::Create(const fs::path& file) {
   Flush(file.parent_path(), O_RDONLY | O_DIRECTORY);
 }
 
-void Database::Upgrade() {
-  for (int64_t version = Scalar("PRAGMA user_version").AsInt64(); version >= 1 && version < kSchemaVersion; ++version) {
-    RunScript(fmt::format("BEGIN; {} PRAGMA user_version = {}; COMMIT", kUpgrades[version - 1], version + 1).c_str());
+void Database::UpgradeAndCheckTables() {
+  // Immediate, so that a file whose writing another program holds is found here, and not by the first request that
+  // writes.
+  RunScript("BEGIN IMMEDIATE");
+  try {
+    const int64_t version = Scalar("PRAGMA user_version").AsInt64();
+    for (int64_t from = version; from < kSchemaVersion; ++from) {
+      RunOnTheTables(kUpgrades[from - 1], fmt::format("the upgrade from version {}", from));
+    }
+    if (version != kSchemaVersion) RunScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
+    CheckTables();
+    RunScript("COMMIT");
+  } catch (...) {
+    sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
+}
+
+// A file of another program's that happens to carry a version number of this server's, or one whose tables were
+// changed by hand, would fail at the first statement that meets what it lacks, again at every start.
+void Database::CheckTables() {
+  ShapeReader reader(mConnection.get(), [this] { Fail(); });
+  const std::string departure = DepartureFromSchema(reader);
+  if (!departure.empty()) throw DamagedDatabaseError(fmt::format("its tables are not this server's: {}", departure));
+}
+
+void Database::RunOnTheTables(const char* script, std::string_view what) {
+  if (sqlite3_exec(mConnection.get(), script, nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if ((sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode) != SQLITE_ERROR) Fail();
+  throw DamagedDatabaseError(
+      fmt::format("its tables are not this server's: {} fails ({})", what, sqlite3_errmsg(mConnection.get())));
 }
 
 void Database::CheckIntegrity() {
@@ -242,6 +422,9 @@ void Database::Fail() const {
   if (code == SQLITE_READONLY) throw ReadOnlyError(message, cause);
   if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw DamagedDatabaseError(message, cause);
   if (code == SQLITE_CANTOPEN || code == SQLITE_PERM) throw BlockedDatabaseError(message, cause);
+  if (code == SQLITE_BUSY) {
+    throw HeldDatabaseError(message, std::make_error_code(std::errc::device_or_resource_busy));
+  }
   throw DatabaseError(message, cause);
 }
 

@@ -33,7 +33,7 @@ class DiskFullError : public DatabaseError {
 };
 
 // The file is of no use to this server: it is no database, it is cut short or scribbled over, it fails its integrity
-// check, or it lacks this server's tables. It was left as it was.
+// check, or its tables and their columns are not this server's. It was left as it was.
 class DamagedDatabaseError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
@@ -49,6 +49,13 @@ class NewerDatabaseError : public DatabaseError {
 // The file cannot be opened for writing, though it may be sound: something else stands in its place, as a folder does,
 // or the system refuses to write it. It was left as it was.
 class BlockedDatabaseError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// Another program holds the file locked, reading and writing or writing alone, past the wait for it to let go: SQLite's
+// lock, which any program that opens the file with SQLite takes. It may be sound, and was left as it was.
+class HeldDatabaseError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
 };
@@ -74,10 +81,11 @@ class Database {
 
   enum class Access { Writes, Reads };
 
-  // A writing connection makes the file when there is none; one that is there but damaged, newer or blocked is never
-  // replaced: it throws DamagedDatabaseError, NewerDatabaseError or BlockedDatabaseError, and the file and its logs are
-  // as they were, with no log beside it that it did not have. A reading connection needs the file that a writing one
-  // has opened, and any statement that would change it throws ReadOnlyError.
+  // A writing connection makes the file when there is none; one that is there but damaged, newer, blocked or held is
+  // never replaced: it throws DamagedDatabaseError, NewerDatabaseError, BlockedDatabaseError or HeldDatabaseError, and
+  // the file and its logs are as they were, with no log beside it that it did not have (but for one that the program
+  // holding it may have begun meanwhile, which is that program's). A reading connection needs the
+  // file that a writing one has opened, and any statement that would change it throws ReadOnlyError.
   explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
 
   // Moves a file that no connection holds aside, with its logs, to a name beside it that no earlier copy has taken
@@ -113,13 +121,19 @@ class Database {
  private:
   void Open(const std::filesystem::path& file, int flags);
   void Create(const std::filesystem::path& file);
-  // Brings the tables of a file from an older version of the server up to date.
-  void Upgrade();
-  // All read only: the first looks at every page, the others that the tables are this server's and that the file can
-  // be written.
+  // All read only: the first looks at every page, the others that the file is of a version of this server's and that
+  // it can be written.
   void CheckIntegrity();
   void CheckVersion();
   void CheckWritable(const std::filesystem::path& file);
+  // Brings the tables of a file from an older version of the server up to date, and checks that they are then this
+  // version's: its tables and views, with their columns, unique keys, references and queries. All in one transaction
+  // that may write, undone when the check fails, so that a damaged file is left as it was, and a file that another
+  // program is writing is found at once. A file of this version is only checked.
+  void UpgradeAndCheckTables();
+  void CheckTables();
+  // As RunScript, for statements that the file's own tables must take: a statement that they do not take is damage.
+  void RunOnTheTables(const char* script, std::string_view what);
   // Whether the last connection to close folds the log into the file.
   void SetMergeOnClose(bool merge);
   void RunScript(const char* script);

@@ -85,11 +85,20 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+namespace {
+
+std::string UnusableMessage(const std::filesystem::path& place, std::error_code reason) {
+  if (reason == std::errc::device_or_resource_busy) {
+    return fmt::format("the server's database {} is held by another program", place.string());
+  }
+  return fmt::format("nothing can be written where the server's database lies, at {}: {}", place.string(),
+                     reason.message());
+}
+
+}  // namespace
+
 UnusableDatabaseError::UnusableDatabaseError(std::filesystem::path place, std::error_code reason)
-    : std::runtime_error(fmt::format("nothing can be written where the server's database lies, at {}: {}",
-                                     place.string(), reason.message())),
-      mPlace(std::move(place)),
-      mReason(reason) {}
+    : std::runtime_error(UnusableMessage(place, reason)), mPlace(std::move(place)), mReason(reason) {}
 
 namespace {
 
@@ -170,6 +179,8 @@ std::unique_ptr<Server::State> Server::StartOnTheOperatorsOwn(const Options& opt
     throw DamagedDatabaseError(fmt::format("{}; put back a copy, or move it away to start anew", damage.what()));
   } catch (const NewerDatabaseError& newer) {
     throw NewerDatabaseError(fmt::format("{}; serve it with that version", newer.what()));
+  } catch (const HeldDatabaseError& held) {
+    throw HeldDatabaseError(fmt::format("{}; end that program, then start again", held.what()), held.cause());
   }
 }
 
@@ -201,6 +212,9 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
       damagedCopy = SetAsideOrGiveUp(file);
       Log::Warning("The server's database was damaged and is kept as {}, and a new one is made: {}",
                    damagedCopy.string(), damage.what());
+    } catch (const HeldDatabaseError& held) {
+      // The file is another program's to let go of, and may well be sound: neither damaged nor this server's to move.
+      throw UnusableDatabaseError(file, held.cause());
     } catch (const BlockedDatabaseError& blocked) {
       if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(blocked));
       damagedCopy = SetAsideOrGiveUp(file);

@@ -57,10 +57,11 @@ struct Options {
   std::optional<uint32_t> seed;
   // Made at the start, acknowledged, so that its next login does not wipe the save; unless any of its ids is known.
   std::optional<FormerAccount> formerAccount;
-  // For a database that is the player's own, as the built-in server's is: one that is damaged, or that cannot be
-  // opened for writing, and a file in the place of the folder, are set aside and a new one made, into which
-  // `formerAccount` brings the player back; one of a newer version is left as it is for that version, and the server
-  // keeps one of its own beside it. Otherwise the start refuses each of them.
+  // For a database that is the player's own, as the built-in server's is: one that is damaged (its tables not this
+  // server's among it), or that cannot be opened for writing, and a file in the place of the folder, are set aside and
+  // a new one made, into which `formerAccount` brings the player back; one of a newer version is left as it is for that
+  // version, and the server keeps one of its own beside it; one that another program holds is left to it, and the
+  // start gives up. Otherwise the start refuses each of them.
   bool setsDamagedDatabaseAside = false;
 
   // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
@@ -119,7 +120,8 @@ struct LoggedAction {
   std::string body;
 };
 
-// The player's own database, or its folder, can be neither used nor set aside: nothing can be written where it lies.
+// The player's own database, or its folder, can be neither used nor set aside: nothing can be written where it lies,
+// or another program holds the file (the reason is then `std::errc::device_or_resource_busy`).
 class UnusableDatabaseError : public std::runtime_error {
  public:
   UnusableDatabaseError(std::filesystem::path place, std::error_code reason);

@@ -2,6 +2,8 @@
 // the player is the same player with the same progress, and what held something of the player's is kept aside.
 
 #include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "platform/device/local_device.h"
 #include "platform/game_services/game_services.h"
 #include "platform/settings.h"
+#include "server/schema.h"
 #include "support/launch_test.h"
 #include "support/logged_errors.h"
 
@@ -29,6 +32,25 @@ std::string RandomBytes(size_t count) {
 
 // A well-formed installation id, such as a file copied from another installation holds.
 constexpr std::string_view kForeignId = "0b5c4f4e-2d0a-4c56-9a53-5f3c2e1d7a90";
+
+// The bytes of another program's SQLite file that happens to carry the version number of the server's tables.
+const std::string& ForeignDatabase() {
+  static const std::string bytes = [] {
+    const fs::path file = fs::temp_directory_path() / fmt::format("jorvel-foreign-{}.sqlite3", ::getpid());
+    sqlite3* connection = nullptr;
+    sqlite3_open(file.c_str(), &connection);
+    const std::string script = fmt::format(
+        "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');"
+        "PRAGMA user_version = {}",
+        server::kSchemaVersion);
+    EXPECT_EQ(sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(connection);
+    std::string read(AsText(ReadFile(file).value_or(Bytes())));
+    fs::remove(file);
+    return read;
+  }();
+  return bytes;
+}
 
 std::string TextOf(const fs::path& file) { return std::string(AsText(ReadFile(file).value_or(Bytes()))); }
 
@@ -94,6 +116,8 @@ TEST_F(KeptFilesTest, NoDamagedFileStopsTheGameOrLosesThePlayer) {
       {"aa/catalog.hash", std::nullopt, "", ""},
       {"Server/server.sqlite3", std::nullopt, "Server/server.damaged.sqlite3", "The server's database was damaged"},
       {"Server/server.sqlite3", 4096, "Server/server.damaged-2.sqlite3", "The server's database was damaged"},
+      {"Server/server.sqlite3", std::nullopt, "Server/server.damaged-3.sqlite3", "its tables are not this server's",
+       ForeignDatabase()},
   };
   MakePlayer();
   for (const auto& [file, cutTo, keptAs, warning, instead] : cases) {

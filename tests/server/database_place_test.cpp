@@ -1,6 +1,8 @@
 // What stands where the database should be, as a server starts: a folder in the file's place, a file in the folder's,
-// a file or a folder that nothing can write, and a database of a newer version. An operator's server refuses each with
-// one line and touches nothing; the player's own sets aside what it can, and says where nothing can be written.
+// a file or a folder that nothing can write, a database whose tables, keys or views are not this server's, one that
+// another program holds or is writing, and one of a newer version. An operator's server refuses each with one line and
+// touches nothing; the player's own sets aside what it can, and says where nothing can be written or what holds the
+// file.
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -38,12 +40,25 @@ bool SetImmutable(const fs::path& path, bool on) {
   return done;
 }
 
-void SetVersion(const fs::path& file, int version) {
+// As another program would change the file.
+bool Execute(const fs::path& file, const std::string& script) {
   sqlite3* connection = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK);
-  const std::string script = fmt::format("PRAGMA user_version = {}", version);
-  EXPECT_EQ(sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  const bool done = sqlite3_open(file.c_str(), &connection) == SQLITE_OK &&
+                    sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  EXPECT_TRUE(done) << sqlite3_errmsg(connection);
   sqlite3_close(connection);
+  return done;
+}
+
+void SetVersion(const fs::path& file, int version) { Execute(file, fmt::format("PRAGMA user_version = {}", version)); }
+
+// Opens the file as another program would, until it is closed: by default one that keeps every other connection out,
+// reading as well as writing.
+sqlite3* Hold(const fs::path& file, const char* script = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE") {
+  sqlite3* connection = nullptr;
+  sqlite3_open(file.c_str(), &connection);
+  EXPECT_EQ(sqlite3_exec(connection, script, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+  return connection;
 }
 
 // Every file under the folder, with its bytes.
@@ -96,6 +111,7 @@ class DatabasePlaceTest : public StandInTest {
 
 TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSaysWhere) {
   const fs::path file = DatabaseFile();
+  sqlite3* holder = nullptr;
   const struct {
     std::string name;
     std::function<bool()> block;
@@ -130,6 +146,55 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
          return true;
        },
        "cannot write to", "", Folder(), std::errc::read_only_file_system},
+      {"a database without one of its tables", [&] { return Execute(file, "DROP TABLE mails"); },
+       "is damaged or unreadable (its tables are not this server's: it lacks the table mails)",
+       Folder() / "server.damaged.sqlite3"},
+      {"a database whose table has other columns",
+       [&] { return Execute(file, "DROP TABLE gifts; CREATE TABLE gifts(sender, receiver)"); },
+       "the columns of its table gifts are not this server's", Folder() / "server.damaged.sqlite3"},
+      {"a database whose table has lost a unique key that its statements rely on",
+       [&] {
+         return Execute(file,
+                        "DROP TABLE blocks; CREATE TABLE blocks(account INTEGER NOT NULL REFERENCES accounts, "
+                        "staged INTEGER NOT NULL, DataTag TEXT NOT NULL, DataBody TEXT NOT NULL)");
+       },
+       "its table blocks is not this server's: its unique keys or references differ",
+       Folder() / "server.damaged.sqlite3"},
+      {"a database without the unique index that counts each record once",
+       [&] { return Execute(file, "DROP INDEX action_logs_once"); }, "its table action_logs is not this server's",
+       Folder() / "server.damaged.sqlite3"},
+      {"a database without the table that a view reads", [&] { return Execute(file, "DROP TABLE profiles"); },
+       "it lacks the table profiles", Folder() / "server.damaged.sqlite3"},
+      {"a database whose view shows other rows",
+       [&] {
+         return Execute(file,
+                        "DROP VIEW players; CREATE VIEW players AS SELECT * FROM accounts JOIN profiles ON "
+                        "account = id");
+       },
+       "its view players is not this server's: its query differs", Folder() / "server.damaged.sqlite3"},
+      {"another program's database that has this version's number",
+       [&] {
+         fs::remove(file);
+         return Execute(file, fmt::format("CREATE TABLE notes(body TEXT); PRAGMA user_version = {}", kSchemaVersion));
+       },
+       "it lacks the table accounts", Folder() / "server.damaged.sqlite3"},
+      {"an older version's database without the table that its upgrade changes",
+       [&] { return Execute(file, "DROP TABLE action_logs; PRAGMA user_version = 1"); },
+       "the upgrade from version 1 fails (no such table: action_logs)", Folder() / "server.damaged.sqlite3"},
+      {"a database that another program holds",
+       [&] {
+         holder = Hold(file);
+         return true;
+       },
+       "is held by another program (database is locked); end that program", "", file,
+       std::errc::device_or_resource_busy},
+      {"a database that another program is writing",
+       [&] {
+         holder = Hold(file, "BEGIN IMMEDIATE");
+         return true;
+       },
+       "is held by another program (database is locked); end that program", "", file,
+       std::errc::device_or_resource_busy},
   };
   MakePlayers();
   for (const bool playersOwn : {false, true}) {
@@ -140,6 +205,7 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
       Join("player");
       mServer.reset();
       const auto unblock = OnExit([&] {
+        sqlite3_close(std::exchange(holder, nullptr));
         SimulateDiskFailure({});
         SetImmutable(file, false);
         SetImmutable(Folder(), false);

@@ -374,6 +374,23 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
   EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");
 }
 
+// Tables and views of another program's beside the server's are no damage, even a view that reads nothing: no statement
+// of the server's reads them, and the file keeps them.
+TEST(DatabaseTest, TablesOfItsOwnBesideTheServersAreLeftAlone) {
+  const TempDir folder;
+  const std::filesystem::path file = folder / "server.sqlite3";
+  {
+    Database database(file);
+    database.Run("CREATE TABLE notes(body TEXT)");
+    database.Run("INSERT INTO notes VALUES('mine')");
+    database.Run("CREATE TABLE drafts(body TEXT)");
+    database.Run("CREATE VIEW old_drafts AS SELECT body FROM drafts");
+    database.Run("DROP TABLE drafts");
+  }
+  Database database(file);
+  EXPECT_EQ(database.Scalar("SELECT body FROM notes"), "mine");
+}
+
 // A database is named only once it is whole: a draft that a crash cut short, with its journal, gives way to a new one.
 TEST(DatabaseTest, ADraftThatACrashCutShortIsMadeAnew) {
   const TempDir folder;

@@ -16,6 +16,7 @@
 #include "game/flow/game_main.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/popups/shop_popup.h"
 #include "game/shop/popups/star_trunk_effect_popup.h"
 #include "game/story/partner/partner_viewer.h"
@@ -280,6 +281,8 @@ void CollectionScreen::NetworkPutMeProfile(int64_t _changeKind) {
   Network_PutMeProfile(_changeKind, false, Bind(this, [this, before](bool) {
                          if (mState == State::NETWORK_WAIT) mState = before;
                        }));
+  // A name or an icon that the player chose here reaches the backup too, without waiting for its span.
+  UserDataManager::Instance().UploadChoicesAtOnce();
 }
 
 void CollectionScreen::OpenShop(int startMode) {

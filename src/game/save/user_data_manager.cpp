@@ -11,8 +11,10 @@
 #include "game/core/define/jorvel.h"
 #include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
+#include "game/flow/game_main.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/challenge_stage.h"
+#include "game/save/commerce/act_record.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/connection_saves.h"
@@ -115,18 +117,33 @@ std::vector<int32_t> FriendsSeenProgress() {
           progress.PartnerNum,         progress.PhotoNum};
 }
 
-// Unforced, a backup goes once the span since the last has run out, or when friends would see something new.
-bool IsBackupDue() {
-  const Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
-  return connection.mUploadBackupTimer <= 0 || FriendsSeenProgress() != connection.mFriendsSeenProgress;
+Data::User::BackedUpChoices CurrentChoices() {
+  const UserData& save = UserData::Instance();
+  return {.purchases = save.mActRecord->mPurchaseCount,
+          .name = save.mPlayer->UserName,
+          .iconId = save.mPlayer->mUsePlayerIconID};
 }
 
-// Whether the server has stored the backup. Only then does the span start.
+// The backup lacks a purchase, or the name or the icon as they are now.
+bool ChoicesUnsent() { return UserData::Instance().mConnectionSaves->mBackedUpChoices != CurrentChoices(); }
+
+// Unforced, a backup goes once the span since the last has run out, when friends would see something new, or when it
+// lacks what may not wait.
+bool IsBackupDue() {
+  const Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
+  return connection.mUploadBackupTimer <= 0 || FriendsSeenProgress() != connection.mFriendsSeenProgress ||
+         ChoicesUnsent();
+}
+
+// Whether the server has stored the backup. Only then does the span start. What is taken as sent is what stood as the
+// upload began, so that a change on the way goes with the next.
 Task<bool> SendBackup(SaveServer::Options options) {
   std::vector<int32_t> sent = FriendsSeenProgress();
+  Data::User::BackedUpChoices choices = CurrentChoices();
   if (!co_await UploadBackup(options)) co_return false;
   Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
   connection.mFriendsSeenProgress = std::move(sent);
+  connection.mBackedUpChoices = std::move(choices);
   connection.mUploadBackupTimer = Define::Jorvel::BackupUploadSpan;
   UserData::Instance().SaveConnection();
   co_return true;
@@ -171,6 +188,11 @@ void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool m
   if (!force && !IsBackupDue()) return failed();
   mUploadSaveCoroutine =
       StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
+}
+
+void UserDataManager::UploadChoicesAtOnce() {
+  if (!IsInitilized || GameMain::Instance().OfflineMode || !ChoicesUnsent()) return;
+  UploadSave({}, {}, /*mute=*/true, /*showConnect=*/false, /*force=*/false);
 }
 
 Task<> UserDataManager::UploadSaveCoroutine(Callback<> succeeded, Callback<> failed, SaveServer::Options options) {

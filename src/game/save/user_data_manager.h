@@ -21,9 +21,13 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
 
   // Backs the save up on the server, and calls exactly one of the two. It fails at once while another upload is under
   // way and, unless forced, when the last one was too recent and brought the server the progress that friends see on
-  // the player's card as it still is. An unforced one asked for while another is under way goes after it, when it is
-  // still due, so that a win during another upload reaches the server too.
+  // the player's card, the store purchases, and the name and icon, as they still are. An unforced one asked for while
+  // another is under way goes after it, when it is still due, so that a win during another upload reaches the server
+  // too.
   void UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force);
+  // After a store purchase, or a new name or icon: the backup goes now, unforced and silent, whatever its span, when it
+  // lacks any of them. Offline, or when it fails, the next upload that is asked for goes whatever the span.
+  void UploadChoicesAtOnce();
 
   // Draws the special mode's next stage, and hands over its id, or 0 when there is none.
   void RandomJorvelModeChallengeStageID(Callback<int> finished);

@@ -100,17 +100,49 @@ void MakeNewer(const std::filesystem::path& file) {
   if (!done) throw DriveError(fmt::format("{} cannot be made newer: {}", file.string(), error));
 }
 
+// Drops one of the database's tables, as a file of this version's number whose tables are not the server's has them.
+void DropTable(const std::filesystem::path& file) {
+  sqlite3* connection = nullptr;
+  const bool done = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(connection, "DROP TABLE mails", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const std::string error = sqlite3_errmsg(connection);
+  sqlite3_close(connection);
+  if (!done) throw DriveError(fmt::format("{} cannot lose a table: {}", file.string(), error));
+}
+
+// The connection of another program that holds a database, and keeps every other connection out until it closes.
+using Holder = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+Holder& HeldDatabase() {
+  static Holder holder(nullptr, sqlite3_close);
+  return holder;
+}
+
+void Hold(const std::filesystem::path& file) {
+  sqlite3* connection = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+  Holder holder(connection, sqlite3_close);
+  if (opened != SQLITE_OK || sqlite3_exec(connection, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                                          nullptr, nullptr) != SQLITE_OK) {
+    throw DriveError(fmt::format("{} cannot be held: {}", file.string(), sqlite3_errmsg(connection)));
+  }
+  HeldDatabase() = std::move(holder);
+}
+
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
 // disk would leave it. A file named after `blank` is left holding an empty map instead, in the save's cipher and
 // compression, as a value that decodes but is no record of the game's; one named after `version` holds `[1]`, an
 // array of a version alone; one named after `foreign` holds a well-formed device id of another installation's; a
-// database named after `newer` is marked as a newer version's. Each folder named after `lose` loses the files
-// directly in it, as a player who cleans up by hand would leave it.
+// database named after `newer` is marked as a newer version's, one named after `tables` loses its mails table, and one
+// named after `held` is held by another program until the next relaunch. Each folder named after `lose` loses the
+// files directly in it, as a player who cleans up by hand would leave it.
 void Relaunch(Driver& driver, const std::string& names, Value& answer) {
-  static constexpr std::string_view kForms[] = {"lose", "blank", "version", "foreign", "newer"};
+  static constexpr std::string_view kForms[] = {"lose", "blank", "version", "foreign", "newer", "tables", "held"};
   std::vector<std::pair<std::filesystem::path, Bytes>> damaged;
   std::vector<std::filesystem::path> emptied;
   std::vector<std::filesystem::path> newer;
+  std::vector<std::filesystem::path> lessTables;
+  std::vector<std::filesystem::path> held;
   std::istringstream words(names);
   for (std::string name; words >> name;) {
     const std::string form = std::ranges::count(kForms, name) ? name : "";
@@ -128,6 +160,10 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
       emptied.push_back(path);
     } else if (form == "newer") {
       newer.push_back(path);
+    } else if (form == "tables") {
+      lessTables.push_back(path);
+    } else if (form == "held") {
+      held.push_back(path);
     } else if (form == "foreign") {
       damaged.emplace_back(path, ToBytes(kForeignId));
     } else if (form == "blank" || form == "version") {
@@ -139,12 +175,15 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
   }
   int deleted = 0;
   driver.Relaunch([&] {
+    HeldDatabase().reset();
     for (const auto& [file, bytes] : damaged) {
       if (const std::error_code error = ReplaceFile(file, bytes)) {
         throw DriveError(fmt::format("{} cannot be damaged: {}", file.string(), error.message()));
       }
     }
     std::ranges::for_each(newer, MakeNewer);
+    std::ranges::for_each(lessTables, DropTable);
+    std::ranges::for_each(held, Hold);
     for (const std::filesystem::path& folder : emptied) {
       for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && std::filesystem::remove(entry.path())) ++deleted;
@@ -243,7 +282,7 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...] [blank|version|foreign|newer FILE...] [lose FOLDER...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [blank|version|foreign|newer|tables|held FILE...] [lose FOLDER...]", Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},

@@ -212,6 +212,63 @@ TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
   EXPECT_THAT(mServer->requests, ElementsAre("backup 1"));
 }
 
+// What the player paid for, and the name and icon that they chose, reach the backup at once, though its span runs: a
+// save damaged meanwhile is offered a backup that holds them. The rest waits out the span.
+TEST_F(BackupTest, PurchasesNamesAndIconsGoBeforeTheSpanEnds) {
+  const struct {
+    std::string what;
+    std::function<void()> change;
+    bool goesAtOnce;
+  } cases[] = {
+      {"a store purchase", [] { save().mActRecord->AddPurchaseLog(4100, 4.99f); }, true},
+      {"a new name", [] { player().UserName = "Ayu"; }, true},
+      {"a new icon", [] { player().SetUsePlayerIconID(player().mUsePlayerIconID + 1); }, true},
+      {"a new partner", [] { player().mUsePartnerID += 1; }, false},
+      {"coins won", [] { save().mItem->AddFreeCoin(5); }, false},
+  };
+  Upload(false);
+  mServer->Answer(true);
+  for (const auto& [what, change, goesAtOnce] : cases) {
+    SCOPED_TRACE(what);
+    change();
+    UserDataManager::Instance().UploadChoicesAtOnce();
+    EXPECT_EQ(static_cast<bool>(mServer->open), goesAtOnce);
+    if (mServer->open) mServer->Answer(true);
+    Upload(false);
+    EXPECT_FALSE(mServer->open) << "the span runs, and the backup holds what may not wait";
+  }
+  EXPECT_EQ(mServer->requests.size(), 4);
+}
+
+// A name chosen while a backup is on its way goes in the next, and one whose backup failed goes at the next launch,
+// though the span still runs.
+TEST_F(BackupTest, AChoiceThatABackupMissedGoesWithTheNext) {
+  const auto backedUpName = [this] {
+    const auto main = std::ranges::find(mServer->backup.Data, "MAIN", &GameData::DataTag);
+    return main == mServer->backup.Data.end() ? ""
+                                              : TransferSave::DeserializeFromString(main->DataBody)->mPlayer->UserName;
+  };
+  Upload(false);
+  mServer->Answer(true);
+  player().UserName = "Ayu";
+  UserDataManager::Instance().UploadChoicesAtOnce();
+  player().UserName = "Ayumi";
+  UserDataManager::Instance().UploadChoicesAtOnce();
+  mServer->Answer(true);
+  ASSERT_TRUE(mServer->open) << "the second name came while the first was on its way";
+  EXPECT_EQ(backedUpName(), "Ayumi");
+  mServer->Answer(false);
+
+  save().SaveAll();
+  Relaunch();
+  Upload(false);
+  ASSERT_TRUE(mServer->open);
+  EXPECT_EQ(backedUpName(), "Ayumi");
+  mServer->Answer(true);
+  Upload(false);
+  EXPECT_FALSE(mServer->open);
+}
+
 TEST_F(BackupTest, TheMainBlockRestoresEvenUnsavedCoinsButNotTheStages) {
   using Define::Jorvel::MixerGroups;
   player().UserName = "Mika";

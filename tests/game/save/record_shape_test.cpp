@@ -156,7 +156,7 @@ Bytes Older(const Bytes& real, size_t count = 1) {
 // version lacks them and still reads. Every other file has had all its members from the first.
 size_t LaterMembers(const SaveFile& file) {
   using enum Data::UserData::IMPORTANTSAVES;
-  if (file.id == CONNECTION) return 2;
+  if (file.id == CONNECTION) return 3;
   return file.id == SHOP || file.id == EVENT ? 1 : 0;
 }
 
@@ -259,23 +259,30 @@ TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
   }
 }
 
-// A launch on the connection file of a version that did not keep the login bonuses heard of, or what the last backup
-// showed friends either: the file is no damage, and the span of that backup runs on.
+// A launch on the connection file of a version that did not keep what the last backup held of the player's choices,
+// nor the login bonuses heard of, or what it showed friends either: the file is no damage, and the span of that backup
+// runs on. The choices are taken as unsent.
 TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION);
   const std::vector<int32_t> seen = {1001001, 0, 0, 3, 1, 0};
-  const std::pair<size_t, std::vector<int32_t>> versions[] = {{1, seen}, {2, {}}};
-  for (const auto& [lacking, seenKept] : versions) {
+  const struct {
+    size_t lacking;
+    std::vector<int32_t> seenKept;
+    bool bonusesKept;
+  } versions[] = {{1, seen, true}, {2, seen, false}, {3, {}, false}};
+  for (const auto& [lacking, seenKept, bonusesKept] : versions) {
     SCOPED_TRACE(lacking);
     save().mConnectionSaves->mUploadBackupTimer = 600;
     save().mConnectionSaves->mFriendsSeenProgress = seen;
+    save().mConnectionSaves->mBackedUpChoices = Data::User::BackedUpChoices{.purchases = 1, .name = "Mika"};
     SaveAPlayer();
     const Bytes older = CryptUtils::EncryptRJ128(Wrapped(Older(RealBody(file), lacking)));
     RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), older)); });
     EXPECT_FALSE(fs::exists(fs::path(file.Path()) += ".damaged"));
     EXPECT_EQ(save().mConnectionSaves->mUploadBackupTimer, 600);
     EXPECT_EQ(save().mConnectionSaves->mFriendsSeenProgress, seenKept);
-    EXPECT_THAT(save().mConnectionSaves->mHeardLoginBonuses, IsEmpty());
+    EXPECT_EQ(save().mConnectionSaves->mHeardLoginBonuses.size(), bonusesKept ? 1 : 0);
+    EXPECT_FALSE(save().mConnectionSaves->mBackedUpChoices);
   }
 }
 

@@ -40,6 +40,8 @@ TEST_F(ShopTest, CoinsAreSpentFreeFirstAndTimedBoostersEndAtADayChange) {
 class StoreTest : public ShopTest {
  protected:
   StoreTest() {
+    // No server answers here: the backup that a purchase sends at once would meet a network error.
+    game().OfflineMode = true;
     Masters().mSaleSettingDatas = Read<SaleSettingDatas>("SaleSettingDataEN");
     ShopManager::CreateOnSaleDict();
   }

@@ -162,6 +162,8 @@ TEST_F(OfferPopupTest, UnlimitedLivesAloneSayItWithTheirOwnNotice) {
 }
 
 TEST_F(OfferPopupTest, ThroughTheStoreOnlyAConfirmedPurchaseCounts) {
+  // No server answers here: the backup that a purchase sends at once would meet a network error.
+  game().OfflineMode = true;
   Masters().mSaleSettingDatas = Read<SaleSettingDatas>("SaleSettingDataEN");
   const ShopManager::Offer offer = Offer(Once(2003, 2003));
   Show(offer);

@@ -1,6 +1,7 @@
 // What the title tells of the built-in server's database, beside what it lost (ServerDataNotice): that nothing can be
-// written where it lies, so that the game plays offline, at each launch until it can; and once, that it came from a
-// newer version of the game, which keeps it, while this one plays with a database of its own.
+// written where it lies, or that another program holds it, so that the game plays offline, or with a damaged save does
+// not go on, at each launch until it can; and once, that it came from a newer version of the game, which keeps it,
+// while this one plays with a database of its own.
 #pragma once
 
 #include <filesystem>

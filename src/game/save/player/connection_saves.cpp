@@ -21,6 +21,12 @@ void HeardLoginBonus::Describe(ArrayFields<HeardLoginBonus>& f) {
   f("HeardAt", &HeardLoginBonus::HeardAt);
 }
 
+void BackedUpChoices::Describe(ArrayFields<BackedUpChoices>& f) {
+  f("purchases", &BackedUpChoices::purchases);
+  f("name", &BackedUpChoices::name);
+  f("iconId", &BackedUpChoices::iconId);
+}
+
 void CoonectionSaves::HearLoginBonuses(const Jorvel_App_API::GetLoginBonusResponse& answer) {
   for (const Jorvel_App_API::LoginBonusTables& table : answer.LoginBonus) {
     std::erase_if(mHeardLoginBonuses, [&](const HeardLoginBonus& heard) { return heard.GroupID == table.GroupID; });
@@ -37,6 +43,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f.OldestFormEnds();
   f("mFriendsSeenProgress", &CoonectionSaves::mFriendsSeenProgress);
   f("mHeardLoginBonuses", &CoonectionSaves::mHeardLoginBonuses);
+  f("mBackedUpChoices", &CoonectionSaves::mBackedUpChoices);
 }
 
 }  // namespace jorvel::Data::User

@@ -26,6 +26,17 @@ struct HeardLoginBonus {
   static void Describe(ArrayFields<HeardLoginBonus>& f);
 };
 
+// What a backup held of what may not wait for the span to reach the server: the store purchases that the player has
+// made, and the name and icon that they chose. A save damaged meanwhile is offered the backup without them otherwise.
+struct BackedUpChoices {
+  int32_t purchases = 0;
+  std::string name;
+  int32_t iconId = 0;
+
+  bool operator==(const BackedUpChoices&) const = default;
+  static void Describe(ArrayFields<BackedUpChoices>& f);
+};
+
 class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
  public:
   CoonectionSaves() { InitWork(); }
@@ -54,6 +65,8 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   // By campaign, as the login bonuses' fetch last told of it: a server that has lost the account takes it back from
   // here, so that it pays no day twice. Empty in a file from before it.
   std::vector<HeardLoginBonus> mHeardLoginBonuses;
+  // As the last backup held them; empty in a file from before it, so that the first backup after goes at once.
+  std::optional<BackedUpChoices> mBackedUpChoices;
   // Not saved.
   bool scoreuploading = false;
 

@@ -5,6 +5,7 @@
 #include "game/save/items/item.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/shop_manager.h"
 #include "game/shop/store/membership.h"
 #include "game/ui/popups/common_popup.h"
@@ -101,6 +102,8 @@ Task<bool> BuyFromStore(ShopManager::Offer offer, bool fromContinueOffer) {
     co_await SaveWritten();
   }
   ActionLogManager::SendStack();
+  // What was paid for reaches the backup now, for a save damaged before the span ends to be offered it.
+  UserDataManager::Instance().UploadChoicesAtOnce();
   co_return true;
 }
 
