@@ -247,7 +247,9 @@ void MarkProgress(Driver& driver, const std::string& argument, Value&) {
   player.mMaxCityID = std::max(player.mMaxCityID, cityId);
   if (night) player.mMaxCityIDNight = std::max(player.mMaxCityIDNight, cityId);
   player.mLatestClearStageID =
-      order > 1 ? stageId - 1 : StageIDHelper::OrderIDToStageID(std::max(cityId - 1, 1), Define::City::kStagesPerCity);
+      order > 1 ? stageId - 1
+                : StageIDHelper::OrderIDToStageID(std::max(Data::User::CitySaves::CityBefore(cityId), 1),
+                                                  Define::City::kStagesPerCity);
   player.mCurrentCityID = cityId;
   player.mCurrentTimeZone = zone;
   player.mCurrentStageID = stageId;

@@ -11,6 +11,7 @@
 #include "game/save/backup/block_text.h"
 #include "game/save/backup/transfer_save.h"
 #include "game/save/files/crypt_utils.h"
+#include "game/save/progress/city_saves.h"
 #include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
 #include "support/game_test.h"
@@ -312,6 +313,35 @@ TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
     EXPECT_EQ(group.ScheduleID, "");
   }
   EXPECT_THROW(file.deserialize(save(), withGroup(0)), ValueError);
+}
+
+// The cities' file of a version whose cities did not keep the player's No to a newly opened city: the file is no
+// damage, and each city keeps what it held, without an answer. Without the items that its stages gave as well, a city
+// is no city.
+TEST_F(RecordShapeTest, ACityFileFromBeforeACityKeptItsDeclinedOfferReads) {
+  constexpr size_t kCities = 2;
+  constexpr int kLondon = 2;
+  const std::shared_ptr<Data::User::CitySave> london = save().mCitys->GetCitySaveData(kLondon);
+  london->SetOpen(Define::City::TimeZone::Day);
+  london->IsNewCityOfferDeclined = true;
+  london->ReceivedEffectRewardItem[12] = 5;
+  SaveAPlayer();
+  const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CITY);
+  const Members real = Members::Of(RealBody(file));
+  const auto withCities = [&](size_t lacking) {
+    Members changed = real;
+    Members cities = Members::Of(changed.values[kCities]);
+    for (Bytes& city : cities.values) city = Older(city, lacking);
+    changed.values[kCities] = cities.Join();
+    return changed.Join();
+  };
+  file.deserialize(save(), withCities(1));
+  const std::shared_ptr<Data::User::CitySave> read = save().mCitys->GetCitySaveDataIfExists(kLondon);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->IsOpened(Define::City::TimeZone::Day));
+  EXPECT_EQ(read->ReceivedEffectRewardItem[12], 5);
+  EXPECT_FALSE(read->IsNewCityOfferDeclined);
+  EXPECT_THROW(file.deserialize(save(), withCities(2)), ValueError);
 }
 
 // The action log's file of a version whose queued records did not carry their id: the file is no damage, and its

@@ -41,28 +41,6 @@ void PlaySe(AddressableKeyEnum key, Port port) { SoundManager::Instance().Play(k
 int HashOf(AnimatorStateNameEnum state) { return AnimatorStateNameHelper::GetStateHash(state); }
 int LayerOf(AnimatorStateNameEnum state) { return AnimatorStateNameHelper::GetStateLayer(state); }
 
-// The first city after this one in the city table, or this one when it is the last.
-int NextCityAfter(int city) {
-  int next = city;
-  if (const auto& cities = Masters().mCityDatas) {
-    for (const auto& [id, data] : cities->datas) {
-      if (id > city && (next == city || id < next)) next = id;
-    }
-  }
-  return next;
-}
-
-// The city whose journey on ends in this one, or 0.
-int CityBefore(int city) {
-  int before = 0;
-  if (const auto& cities = Masters().mCityDatas) {
-    for (const auto& [id, data] : cities->datas) {
-      if (id != Define::City::CITY_ID_JORVEL && id < city && id > before) before = id;
-    }
-  }
-  return before;
-}
-
 // The cues of the take-off's clip, each taken once. Shared, since the clip's callback may outlive the state.
 struct TakeOffCues {
   bool windowMayClose = false;
@@ -216,7 +194,9 @@ Task<> CitySceneController::OnLoadNextCity_Enter() {
   CityJourney::ShowLoadingText(true);
 
   Data::User::Player& player = ThePlayer();
-  const int next = NextCityAfter(player.mCurrentCityID);
+  // With no city after this one, the flight comes back to it.
+  const int after = Data::User::CitySaves::NextCityAfter(player.mCurrentCityID);
+  const int next = after != 0 ? after : player.mCurrentCityID;
   player.LastSelectStageOrderID = 1;
   const CityJourney::FlightProgress progress = CityJourney::FollowFlight(*this, true);
   // A city is always first seen by day.
@@ -332,7 +312,7 @@ Task<> CitySceneController::OnZephlinIn_Enter() {
   cities.SetCitySave(city, save);
   // The city that the journey left is marked flown in the same write: what says that the journey is done reaches the
   // disk only with the city that it brought the player to.
-  if (const int left = CityBefore(city); left != 0 && zone == Zone::Day) {
+  if (const int left = Data::User::CitySaves::CityBefore(city); left != 0 && zone == Zone::Day) {
     if (const auto leftSave = cities.GetCitySaveDataIfExists(left); leftSave && leftSave->IsCleared(Zone::Day)) {
       leftSave->IsWatchTakeOffEffect = true;
     }

@@ -314,9 +314,8 @@ void CitySceneController::OnLoadFinishedControl(const std::vector<int>& day, con
   if (const auto& settings = GameMain::Statics().mSettingManifest) {
     Data::User::CitySaves& cities = *TheSave().mCitys;
     for (const int city : day) {
-      if (city != 1 && city != Define::City::CITY_ID_JORVEL && cities.GetCitySaveData(city - 1)->IsCleared(Zone::Day)) {
-        AddNewMapNotice(Zone::Day, settings->maxcityid);
-      }
+      const auto before = cities.GetCitySaveDataIfExists(Data::User::CitySaves::CityBefore(city));
+      if (before && before->IsCleared(Zone::Day)) AddNewMapNotice(Zone::Day, settings->maxcityid);
     }
     for (const int city : night) {
       if (city != Define::City::CITY_ID_JORVEL && cities.GetCitySaveData(city)->IsCleared(Zone::Day)) {

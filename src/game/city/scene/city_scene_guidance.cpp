@@ -129,7 +129,16 @@ void CitySceneController::OfferNewCity(Zone zone) {
           });
         }));
   };
-  if (!ShowNextNewCityPopup(zone, Bind(this, accept), Bind(this, backToCity))) backToCity();
+  // No to a city by day is saved as it is given: a relaunch does not fly the player there against the answer, and the
+  // sign or the world map takes them when they choose.
+  const auto decline = [this, zone, backToCity] {
+    if (const auto save = Cities().GetCitySaveDataIfExists(m_PossibleNewCityId[zone]); save && zone == Zone::Day) {
+      save->IsNewCityOfferDeclined = true;
+      TheSave().SaveCityData();
+    }
+    backToCity();
+  };
+  if (!ShowNextNewCityPopup(zone, Bind(this, accept), Bind(this, decline))) backToCity();
 }
 
 Task<> CitySceneController::OnShowDialogGuidanceNightMode_Enter() { co_await GuideToZone(Zone::Night); }

@@ -145,32 +145,33 @@ void CitySceneController::OnSelectNearCity(Direction2 direction) {
   const Zone zone = player.mCurrentTimeZone;
   if (current == Define::City::CITY_ID_JORVEL) return;
   if (direction == Direction2::Prev) {
-    if (current <= Define::City::CITY_ID_FIRST) return;
+    const int before = Data::User::CitySaves::CityBefore(current);
+    if (before == 0) return;
     PlayMoveSound();
-    const std::shared_ptr<Data::User::CitySave> previous = Cities().GetCitySaveData(current - 1);
+    const std::shared_ptr<Data::User::CitySave> previous = Cities().GetCitySaveData(before);
     const int stage = previous->GetLastUnlockStageOrderId(zone);
     previous->SetStayOrderStage(zone, stage);
-    return JumpFromSign(current - 1, stage, zone);
+    return JumpFromSign(before, stage, zone);
   }
 
-  const int target = current + 1;
+  // The sign's look says the same (CityStagePointController::ShowNextCitySprite).
+  const int target = Data::User::CitySaves::NextCityAfter(current);
   const std::shared_ptr<Data::User::CitySave> here = Cities().GetCitySaveData(current);
-  const std::shared_ptr<Data::User::CitySave> next = Cities().GetCitySaveData(target);
-  const bool locked =
-      zone == Zone::Night ? target > player.mMaxCityIDNight : target > player.mMaxCityID && here->IsCleared(Zone::Day);
-  if (locked) return OnLockedNextCity(zone);
-  if ((zone == Zone::Day && here->IsCleared(zone) && next->IsOpened(Zone::Day)) ||
-      (zone == Zone::Night && next->IsCleared(Zone::Day))) {
+  if (Cities().LeadsOn(current, zone)) {
+    const std::shared_ptr<Data::User::CitySave> next = Cities().GetCitySaveData(target);
+    // A next city that is not open is made and opened by the journey that the take-off begins, whether the take-off
+    // is still to come, could not reach the next city, or was cut short.
+    if (zone == Zone::Day && !next->IsOpened(Zone::Day)) {
+      m_JourneyWentBack = false;
+      return ChangeMode(StateMode::ZephlinOut);
+    }
     PlayMoveSound();
     next->SetStayOrderStage(zone, 1);
     return JumpFromSign(target, 1, zone);
   }
-  // A city whose every stage is cleared leads on by its sign: the journey that its take-off begins makes the next
-  // city and opens it, whether the take-off is still to come, could not reach the next city, or was cut short.
-  if (zone == Zone::Day && here->IsCleared(zone)) {
-    m_JourneyWentBack = false;
-    return ChangeMode(StateMode::ZephlinOut);
-  }
+  // No city lies beyond the last of the table, nor beyond the last that the zone reaches.
+  const bool beyond = target == 0 || target > (zone == Zone::Night ? player.mMaxCityIDNight : player.mMaxCityID);
+  if (beyond && (zone == Zone::Night || here->IsCleared(Zone::Day))) return OnLockedNextCity(zone);
   if (zone == Zone::Day) return ShowSignDialog(LocalizeManager::GetWording("CITY_NEXT_BODY1"));
   if (here->IsCleared(Zone::Night)) {
     if (const auto found = FirstToClear(Zone::Day, Zone::Night, current))

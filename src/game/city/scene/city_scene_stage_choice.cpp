@@ -53,25 +53,24 @@ bool CitySceneController::CheckNoClearCity() {
     for (const auto& [cityId, city] : table->datas) {
       if (cityId == Define::City::CITY_ID_JORVEL || (cityId > dayLimit && cityId > nightLimit)) continue;
       const std::shared_ptr<Data::User::CitySave> save = cities.GetCitySaveDataIfExists(cityId);
+      const int next = Data::User::CitySaves::NextCityAfter(cityId);
       if (save) bothCleared |= save->IsAllCleared();
       const bool unfinished = save && save->IsOpened(TimeZone::Day) && !save->IsCleared(TimeZone::Day);
       if (unfinished && (openedNow == 0 || openedNow > cityId)) {
         marker = -1;
         found = {{TimeZone::Day, 0}, {TimeZone::Night, 0}};
       } else if (marker != -1) {
-        if (player.mMaxCityID < dayLimit && cityId == player.mMaxCityID && save && save->IsOpened(TimeZone::Day) &&
-            save->IsCleared(TimeZone::Day)) {
-          marker = found[TimeZone::Day] = cityId + 1;
+        if (player.mMaxCityID < dayLimit && cityId == player.mMaxCityID && next != 0 && save &&
+            save->IsOpened(TimeZone::Day) && save->IsCleared(TimeZone::Day)) {
+          marker = found[TimeZone::Day] = next;
         }
         if (player.mMaxCityIDNight < nightLimit && cities.GetCitySaveData(nightLimit)->IsCleared(TimeZone::Day)) {
-          marker = cityId + 1;
-          found[TimeZone::Night] = nightLimit;
+          marker = found[TimeZone::Night] = nightLimit;
         }
       }
       if (!save) continue;
-      const int next = cityId + 1;
       const std::shared_ptr<Data::User::CitySave> nextSave = cities.GetCitySaveDataIfExists(next);
-      if (save->IsCleared(TimeZone::Day) && next <= dayLimit && save->IsWatchTakeOffEffect && nextSave &&
+      if (save->IsCleared(TimeZone::Day) && next != 0 && next <= dayLimit && save->IsWatchTakeOffEffect && nextSave &&
           !nextSave->IsOpened(TimeZone::Day)) {
         nextSave->SetOpen(TimeZone::Day);
         openedNow = next;

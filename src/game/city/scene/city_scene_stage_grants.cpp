@@ -182,8 +182,8 @@ void CitySceneController::FinishGrantedZone(int cityId, TimeZone zone, Data::Use
   if (zone != TimeZone::Day) return;
 
   save.IsWatchTakeOffEffect = true;
-  const int next = cityId + 1;
-  if (next > ThePlayer().mMaxCityID) return;
+  const int next = Data::User::CitySaves::NextCityAfter(cityId);
+  if (next == 0 || next > ThePlayer().mMaxCityID) return;
   Data::User::CitySaves& cities = *TheSave().mCitys;
   const std::shared_ptr<Data::User::CitySave> nextSave = cities.GetCitySaveData(next);
   nextSave->SetOpen(TimeZone::Day);

@@ -73,6 +73,8 @@ void CitySave::Describe(ArrayFields<CitySave>& f) {
   f("PhotographedSecretId", &CitySave::PhotographedSecretId);
   f("LatestUpdateMapUserTimeStamp", &CitySave::LatestUpdateMapUserTimeStamp);
   f("ReceivedEffectRewardItem", &CitySave::ReceivedEffectRewardItem);
+  f.OldestFormEnds();
+  f("IsNewCityOfferDeclined", &CitySave::IsNewCityOfferDeclined);
   f.BeforeWrite(&CitySave::PackFlags);
   f.AfterRead(&CitySave::UnpackFlags);
 }
@@ -221,7 +223,8 @@ bool CitySaves::CanGoToCity(int cityId, TimeZone zone) {
   }
   if (zone != TimeZone::Day) return false;
   if (cityId == CITY_ID_FIRST) return true;
-  return cityId <= player.mMaxCityID && GetCitySaveData(cityId - 1)->IsCleared(TimeZone::Day);
+  const std::shared_ptr<CitySave> before = GetCitySaveDataIfExists(CityBefore(cityId));
+  return cityId <= player.mMaxCityID && before && before->IsCleared(TimeZone::Day);
 }
 
 bool CitySaves::CanGotoJorvelMode() {
@@ -246,11 +249,33 @@ CitySaves::Place CitySaves::GetNonClearedFirstCityAndStageOrderID(TimeZone zone,
 }
 
 int CitySaves::NextCityAfter(int cityId) {
+  if (cityId == CITY_ID_JORVEL) return 0;
   int next = 0;
   for (const int id : OrdinaryCityIds()) {
     if (id > cityId && (next == 0 || id < next)) next = id;
   }
   return next;
+}
+
+int CitySaves::CityBefore(int cityId) {
+  if (cityId == CITY_ID_JORVEL) return 0;
+  int before = 0;
+  for (const int id : OrdinaryCityIds()) {
+    if (id < cityId && id > before) before = id;
+  }
+  return before;
+}
+
+bool CitySaves::LeadsOn(int cityId, TimeZone zone) const {
+  const int next = NextCityAfter(cityId);
+  const Player& player = ThePlayer();
+  if (next == 0 || next > (zone == TimeZone::Night ? player.mMaxCityIDNight : player.mMaxCityID)) return false;
+  if (zone == TimeZone::Night) {
+    const std::shared_ptr<CitySave> there = GetCitySaveDataIfExists(next);
+    return there && there->IsCleared(TimeZone::Day);
+  }
+  const std::shared_ptr<CitySave> here = GetCitySaveDataIfExists(cityId);
+  return zone == TimeZone::Day && here && here->IsCleared(TimeZone::Day);
 }
 
 bool CitySaves::IsJourneyCutShort(int cityId) const {
@@ -261,7 +286,7 @@ bool CitySaves::IsJourneyCutShort(int cityId) const {
   const int next = NextCityAfter(cityId);
   if (next == 0 || next > ThePlayer().mMaxCityID) return false;
   const std::shared_ptr<CitySave> there = GetCitySaveDataIfExists(next);
-  return !there || !there->IsOpened(TimeZone::Day) || !there->IsWatchLandingEffect;
+  return !there || !there->IsOpened(TimeZone::Day) || (!there->IsWatchLandingEffect && !there->IsNewCityOfferDeclined);
 }
 
 }  // namespace jorvel::Data::User

@@ -70,6 +70,9 @@ class CitySave {
   bool IsWatchCityNameCurtain = false;
   // The groups of stage buttons revealed by day.
   int WatchShowStageButtonStep = 0;
+  // The player answered No when the city was offered as newly opened, and stayed where they were: the journey here
+  // waits for the sign or the world map, and is no journey cut short.
+  bool IsNewCityOfferDeclined = false;
 
   std::vector<int32_t> PhotographedSecretId;
   // In Unix seconds.
@@ -123,10 +126,17 @@ class CitySaves {
   bool CanGotoJorvelMode();
   // With the last stage unlocked there; zeros when every released city is cleared.
   Place GetNonClearedFirstCityAndStageOrderID(TimeZone zone, const std::vector<int>& ignoredCityIds = {});
-  // The city after this one in the city table, or 0 when it is the last.
+  // The city after this one in the city table, or 0 when it is the last; and the one before, or 0 when it is the
+  // first. The special mode's city has neither, and is neither.
   static int NextCityAfter(int cityId);
+  static int CityBefore(int cityId);
+  // Whether the sign beside the city's last stage takes the player on to the next city: by day once every stage here is
+  // cleared, whether the next city is open or the journey that opens it is still to fly; by night to a next city that
+  // is cleared by day. Never beyond the last city that the zone reaches.
+  bool LeadsOn(int cityId, TimeZone zone) const;
   // Whether the way on from this city, cleared by day, is marked taken, but the player never came to the next city: it
-  // has no save, is not open, or was never landed in. A take-off cut short by a close or a kill left saves so.
+  // has no save, is not open, or was never landed in. A take-off cut short by a close or a kill left saves so; a next
+  // city whose offer the player declined waits for them.
   bool IsJourneyCutShort(int cityId) const;
 
   int32_t Version = 0;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/animation/animator.h"
+#include "game/city/city_constants.h"
 #include "game/core/values/stage_id_helper.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/progress/city_saves.h"
@@ -12,6 +14,7 @@
 #include "platform/settings.h"
 #include "support/launch_test.h"
 #include "support/test_files.h"
+#include "tools/drive/screen_reader.h"
 
 namespace jorvel {
 namespace {
@@ -85,8 +88,30 @@ class CityJourneyCutTest : public LaunchTest {
     ASSERT_TRUE(there);
     EXPECT_TRUE(there->IsOpened(Define::City::TimeZone::Day));
     EXPECT_TRUE(there->IsWatchLandingEffect);
-    EXPECT_TRUE(cities().GetCitySaveData(city - 1)->IsWatchTakeOffEffect);
-    EXPECT_FALSE(cities().IsJourneyCutShort(city - 1));
+    const int left = Data::User::CitySaves::CityBefore(city);
+    EXPECT_TRUE(cities().GetCitySaveData(left)->IsWatchTakeOffEffect);
+    EXPECT_FALSE(cities().IsJourneyCutShort(left));
+  }
+
+  // Whether the sign beside the city's last stage shows that pose.
+  static bool SignIs(std::string_view pose) {
+    const std::vector<Ref<SceneObject>> found = ScreenReader::FindByEnding("NextCity/Sign/Root");
+    if (found.size() != 1) return false;
+    const Ref<Animator> animator = found.front()->GetComponent<Animator>();
+    return animator && animator->GetCurrentStateInfo().IsName(pose);
+  }
+
+  // The player stands at the city's last stage, beside the sign.
+  void StandAtLastStage(int city, Define::City::TimeZone zone = Define::City::TimeZone::Day) {
+    player().SetCurrentCityID(city);
+    player().SetCurrentTimeZone(zone);
+    player().SetCurrentStageOrderID(Define::City::kStagesPerCity);
+    player().LastSelectStageOrderID = Define::City::kStagesPerCity;
+    player().mCurrentStageID = StageIDHelper::OrderIDToStageID(city, Define::City::kStagesPerCity);
+  }
+  static void SaveToDisk() {
+    UserDataManager::Instance().Save();
+    ASSERT_TRUE(SaveWriter::Get().Flush());
   }
 };
 
@@ -160,23 +185,83 @@ TEST_F(CityJourneyCutTest, ALaunchTakesOnAPlayerStrandedByAnEarlierBuild) {
   }
 }
 
-// A city whose every stage is cleared, but whose take-off is not due by itself (here the stage last played is one of
-// London's, not cleared) and whose next city is not open, is left by the sign beside its last stage, which once told
-// the player to clear every stage.
-TEST_F(CityJourneyCutTest, TheSignOfAClearedCityLeadsOn) {
-  LaunchAnew();
-  Play(Include("into_city.drive") + "progress 1002001\ngoto City\nuntil state City\nsettle");
-  player().SetCurrentCityID(1);
-  player().SetCurrentStageOrderID(60);
-  player().LastSelectStageOrderID = 60;
-  player().mCurrentStageID = 1002001;
-  cities().mCitySaveDict.erase(2);
-  cities().GetCitySaveData(1)->IsWatchTakeOffEffect = false;
-  UserDataManager::Instance().Save();
-  ASSERT_TRUE(SaveWriter::Get().Flush());
-  Launch();
-  Play("settle\nuntil node CityController_001_01\nuntil text 60\nwait 1\ntap 637 750\nuntil city ZephlinOut");
-  ExpectArrivedIn(2);
+// The sign beside a city's last stage beckons exactly when a tap on it leads on to the next city, and rests greyed when
+// the tap only says what is still to do. A city whose every stage is cleared, but which the launch leaves the player in
+// and whose next city is not open, leads on by its sign, which once told the player to clear every stage.
+TEST_F(CityJourneyCutTest, TheSignLooksAsATapOnItLeads) {
+  const struct {
+    const char* name;
+    const char* progress;
+    int city;
+    Define::City::TimeZone zone;
+    void (*change)(Data::User::CitySaves& cities);
+    const char* pose;
+    const char* tapLeadsTo;
+  } cases[] = {
+      {"San Francisco's last stage still to win", "progress 1001060", 1, Define::City::TimeZone::Day, nullptr,
+       "OtherStageSpriteStop", "until popup CommonPopupSS\nuntil text Clear every stage of this city"},
+      {"San Francisco cleared, London not open and its take-off not due", "progress 1002001", 1,
+       Define::City::TimeZone::Day,
+       [](Data::User::CitySaves& cities) {
+         cities.mCitySaveDict.erase(2);
+         cities.GetCitySaveData(1)->IsWatchTakeOffEffect = false;
+       },
+       "OtherStageSpriteGoToNext", "until city ZephlinOut\nuntil city ZephlinIn"},
+      {"London by night, Beijing's day still to clear", "progress 1003001\nprogress 1002060 night", 2,
+       Define::City::TimeZone::Night, nullptr, "OtherStageSpriteStop",
+       "until popup CommonPopupSS\nuntil text Clear Beijing by day first"},
+      {"London by night, Beijing cleared by day", "progress 1004001\nprogress 1002060 night", 2,
+       Define::City::TimeZone::Night, nullptr, "OtherStageSpriteGoToNext", "settle\nuntil node CityController_003_02"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchAnew();
+    Play(Include("into_city.drive") + c.progress + "\ngoto City\nuntil state City\nsettle");
+    StandAtLastStage(c.city, c.zone);
+    if (c.change) c.change(cities());
+    SaveToDisk();
+    Launch();
+    Play(fmt::format(
+        "settle\nuntil node CityController_{:03}_{:02}\nuntil text {}\nwait 1", c.city, static_cast<int>(c.zone),
+        StageIDHelper::StageIDToDisplayID(StageIDHelper::OrderIDToStageID(c.city, Define::City::kStagesPerCity))));
+    EXPECT_TRUE(SignIs(c.pose));
+    Play(std::string("tap 637 750\n") + c.tapLeadsTo);
+  }
+}
+
+// A city newly within reach, offered as the player stands in the city before it, all cleared and flown from while it
+// was the last: No is kept at once, and a kill then does not fly the player there at the next launch. The sign, or the
+// world map, takes them when they choose.
+TEST_F(CityJourneyCutTest, ANewCityDeclinedWaitsForThePlayer) {
+  const struct {
+    const char* name;
+    const char* taps;
+  } ways[] = {
+      {"the sign", "tap 637 750"},
+      {"the world map",
+       "tap Map/Button\nuntil popup CityListPopup\nwait 1\ntap CityListPopup/Window/Arrows/Next\n"
+       "until text Sydney, Australia\nwait 1\ntap CityListPopup/Window/List/Row/Panel/Day/Go"},
+  };
+  for (const auto& [name, taps] : ways) {
+    SCOPED_TRACE(name);
+    LaunchAnew();
+    Play(Include("into_city.drive") + "progress 1004001\ngoto City\nuntil state City\nsettle");
+    StandAtLastStage(3);
+    player().mMaxCityID = 3;
+    cities().mCitySaveDict.erase(4);
+    SaveToDisk();
+    Launch();
+    Play("until popup NewCityOpenPopup\nwait 1\ntap NewCityOpenPopup/Window/BtnClose\nuntil gone NewCityOpenPopup");
+    EXPECT_EQ(player().mCurrentCityID, 3);
+    KillAndLaunch();
+    Play("settle\nuntil node CityController_003_01\nuntil text 180\nwait 1");
+    EXPECT_EQ(player().mCurrentCityID, 3);
+    ASSERT_TRUE(cities().GetCitySaveData(4)->IsNewCityOfferDeclined);
+    EXPECT_FALSE(cities().IsJourneyCutShort(3));
+    EXPECT_TRUE(SignIs("OtherStageSpriteGoToNext"));
+    Play(taps);
+    ExpectArrivedIn(4);
+  }
 }
 
 }  // namespace

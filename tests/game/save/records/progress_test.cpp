@@ -54,12 +54,13 @@ TEST_F(ProgressRecordsTest, ACitysFlagsShareOneWord) {
   city.IsWatchCityNameCurtain = true;
   city.WatchShowStageButtonStep = 3;
   EXPECT_EQ(ToHex(ToMessagePack(city)),
-            "9691cd3c20"
+            "9791cd3c20"
             "920000"
             "920101"
             "90"
             "cb0000000000000000"
-            "80");
+            "80"
+            "c2");
 
   const auto sparse = FromMessagePack<CitySave>(Bytes{0x91, 0x91, 0xcd, 0x10, 0x40});
   EXPECT_EQ(sparse.WatchShowStageButtonStep, 2);
@@ -81,6 +82,37 @@ TEST_F(ProgressRecordsTest, TheSpecialModeOpensWhenEveryReleasedCityIsDone) {
   }
   EXPECT_TRUE(cities.CanGotoJorvelMode());
   EXPECT_FALSE(cities.CanGoToCity(4, Day));
+}
+
+// A city's neighbours are the table's, whatever its ids: none before the first or after the last, and none for the
+// special mode's city. The way on follows them, by day and by night.
+TEST_F(ProgressRecordsTest, ACitysNeighboursAreTheTablesOwn) {
+  Masters().mCityDatas = std::make_shared<CityDatas>();
+  for (const int id : {1, 2, 5, 999}) Masters().mCityDatas->datas[id].cityid = id;
+  const struct {
+    int city, before, after;
+  } neighbours[] = {{1, 0, 2}, {2, 1, 5}, {5, 2, 0}, {3, 2, 5}, {999, 0, 0}};
+  for (const auto& [city, before, after] : neighbours) {
+    SCOPED_TRACE(city);
+    EXPECT_EQ(CitySaves::CityBefore(city), before);
+    EXPECT_EQ(CitySaves::NextCityAfter(city), after);
+  }
+
+  CitySaves cities;
+  UserData::Instance().mPlayer->mMaxCityID = UserData::Instance().mPlayer->mMaxCityIDNight = 5;
+  cities.GetCitySaveData(1)->SetClear(Day);
+  cities.GetCitySaveData(2)->SetClear(Day);
+  cities.GetCitySaveData(5)->SetOpen(Day);
+  EXPECT_TRUE(cities.CanGoToCity(5, Day)) << "after the city before it in the table";
+  EXPECT_FALSE(cities.GetCitySaveDataIfExists(4)) << "a city not in the table gets no save";
+  EXPECT_TRUE(cities.LeadsOn(2, Day));
+  EXPECT_FALSE(cities.LeadsOn(2, Night)) << "the next city's day is still to clear";
+  cities.GetCitySaveData(5)->SetClear(Day);
+  EXPECT_TRUE(cities.LeadsOn(2, Night));
+  EXPECT_FALSE(cities.LeadsOn(5, Day)) << "the last city";
+  EXPECT_FALSE(cities.LeadsOn(999, Night));
+  UserData::Instance().mPlayer->mMaxCityID = 2;
+  EXPECT_FALSE(cities.LeadsOn(2, Day)) << "beyond the last city within reach";
 }
 
 TEST_F(ProgressRecordsTest, MissionsAreFiledByEventAndLearnTheirIdsAgain) {

@@ -462,21 +462,13 @@ void CityStagePointController::ShowNextCitySprite() {
   if (!animator || !root) return;
   m_NearCitySpriteDefaultScale[Direction2::Next] = root->localScale();
 
-  const Data::User::Player& player = *TheSave().mPlayer;
-  const bool isDay = player.mCurrentTimeZone == TimeZone::Day;
-  const int highest = isDay ? player.mMaxCityID : player.mMaxCityIDNight;
+  // It beckons exactly when a tap on it leads on to the next city; with no city beyond and the special mode open, its
+  // light says that more is to come.
+  Data::User::CitySaves& cities = *TheSave().mCitys;
   AnimatorStateNameEnum state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteStop;
-  if (CityID < highest) {
-    bool goes = false;
-    if (isDay) {
-      const auto save = TheSave().mCitys->GetCitySaveData(CityID);
-      goes = save->IsCleared(TimeZone::Day) && save->IsWatchTakeOffEffect;
-    } else {
-      const auto next = TheSave().mCitys->GetCitySaveDataIfExists(CityID + 1);
-      goes = next && next->IsCleared(TimeZone::Day);
-    }
-    if (goes) state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteGoToNext;
-  } else if (TheSave().mCitys->CanGotoJorvelMode()) {
+  if (cities.LeadsOn(CityID, TheSave().mPlayer->mCurrentTimeZone)) {
+    state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteGoToNext;
+  } else if (cities.CanGotoJorvelMode()) {
     state = AnimatorStateNameEnum::OtherStageSprite_BaseLayer_OtherStageSpriteStopUntilUpdate;
   }
   PlayState(animator, state);
