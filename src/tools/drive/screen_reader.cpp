@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/layout/fitters.h"
 #include "engine/ui/rect_utility.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/selectable.h"
@@ -119,6 +120,14 @@ float SmallestLetter(Text& text) {
   return smallest;
 }
 
+// A button's label, or a text whose parent is as wide as what it holds, as a ribbon is.
+bool IsSizedForItsWords(Text& text) {
+  if (text.sceneObject().GetComponentInParent<Selectable>()) return true;
+  const Ref<Transform> parent = text.transform().parent();
+  const Ref<ContentSizeFitter> fitter = parent ? parent->sceneObject().GetComponent<ContentSizeFitter>() : nullptr;
+  return fitter && fitter->enabled() && fitter->horizontalFit() != ContentSizeFitter::Fit::None;
+}
+
 }  // namespace
 
 std::vector<SmallText> SmallTexts(float leastSize) {
@@ -133,7 +142,7 @@ std::vector<SmallText> SmallTexts(float leastSize) {
 std::vector<SmallText> ShrunkLabels(float slack) {
   std::vector<SmallText> shrunk;
   for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
-    if (!text->bestFit() || !IsRead(*text) || !text->sceneObject().GetComponentInParent<Selectable>()) continue;
+    if (!text->bestFit() || !IsRead(*text) || !IsSizedForItsWords(*text)) continue;
     if (text->layout().fontSize < text->fontSize() - slack) shrunk.push_back({text, SmallestLetter(*text)});
   }
   return shrunk;

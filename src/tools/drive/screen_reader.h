@@ -38,8 +38,9 @@ struct SmallText {
 };
 // The visible texts whose smallest letter is drawn smaller than `leastSize`.
 std::vector<SmallText> SmallTexts(float leastSize = kLeastReadableSize);
-// The visible labels of buttons that best fit has drawn smaller than they were made, by more than `slack` units: each
-// one a button too small for its words.
+// The visible labels that are meant to be as wide as their words, and that best fit has drawn smaller than they were
+// made, by more than `slack` units: a button's label, each one a button too small for its words; and a text whose
+// parent grows with it, as a ribbon does with its title, each one past the most that the parent may grow.
 std::vector<SmallText> ShrunkLabels(float slack = kLabelShrinkSlack);
 
 }  // namespace jorvel::ScreenReader
