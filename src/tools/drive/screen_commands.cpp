@@ -133,12 +133,21 @@ Value::Array DescribeTexts(std::span<const ScreenReader::SmallText> texts) {
 }
 
 // Each visible text whose letters are drawn smaller than UNITS, by default the least that a player is given to read;
-// and the labels of buttons that best fit has shrunk, as a button too small for its words does.
+// the labels that best fit has shrunk, as a button too small for its words does; and the texts that leave a letter
+// alone on a line.
 void ListSmallTexts(Driver&, const std::string& units, Value& answer) {
   const float least =
       units.empty() ? ScreenReader::kLeastReadableSize : static_cast<float>(Driver::Numbers(units, 1)[0]);
   answer.Set("texts", DescribeTexts(ScreenReader::SmallTexts(least)));
   answer.Set("shrunk_labels", DescribeTexts(ScreenReader::ShrunkLabels()));
+  Value::Array lone;
+  for (const Ref<Text>& text : ScreenReader::LoneLetters()) {
+    Value described;
+    described.Set("path", text->sceneObject().Path());
+    described.Set("text", text->plainText());
+    lone.push_back(std::move(described));
+  }
+  answer.Set("lone_letters", std::move(lone));
 }
 
 Vector2Int ShotSize() {

@@ -2,9 +2,13 @@
 
 #include <unordered_map>
 
+#include "engine/text/text_style.h"
+#include "engine/text/unicode.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/events/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout/fitters.h"
 #include "engine/ui/rect_utility.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/selectable.h"
@@ -119,6 +123,26 @@ float SmallestLetter(Text& text) {
   return smallest;
 }
 
+// The style of the words on a ribbon, and the pictures of ribbons, whose boxes are the ribbon's to size.
+constexpr std::string_view kTitleStyle = "kit/Title";
+constexpr std::string_view kRibbonSprites = "Ribbon";
+
+// A ribbon's title, whether its ribbon grows with it or was made at one width.
+bool IsATitle(Text& text) {
+  if (!text.style() || text.style()->name() != kTitleStyle) return false;
+  const Ref<Transform> parent = text.transform().parent();
+  const Ref<Image> ribbon = parent ? parent->sceneObject().GetComponent<Image>() : nullptr;
+  return ribbon && ribbon->sprite() && ribbon->sprite()->name().starts_with(kRibbonSprites);
+}
+
+// A button's label; a ribbon's title; or a text whose parent is as wide as what it holds.
+bool IsSizedForItsWords(Text& text) {
+  if (text.sceneObject().GetComponentInParent<Selectable>() || IsATitle(text)) return true;
+  const Ref<Transform> parent = text.transform().parent();
+  const Ref<ContentSizeFitter> fitter = parent ? parent->sceneObject().GetComponent<ContentSizeFitter>() : nullptr;
+  return fitter && fitter->enabled() && fitter->horizontalFit() != ContentSizeFitter::Fit::None;
+}
+
 }  // namespace
 
 std::vector<SmallText> SmallTexts(float leastSize) {
@@ -133,10 +157,28 @@ std::vector<SmallText> SmallTexts(float leastSize) {
 std::vector<SmallText> ShrunkLabels(float slack) {
   std::vector<SmallText> shrunk;
   for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
-    if (!text->bestFit() || !IsRead(*text) || !text->sceneObject().GetComponentInParent<Selectable>()) continue;
+    if (!text->bestFit() || !IsRead(*text) || !IsSizedForItsWords(*text)) continue;
     if (text->layout().fontSize < text->fontSize() - slack) shrunk.push_back({text, SmallestLetter(*text)});
   }
   return shrunk;
+}
+
+std::vector<Ref<Text>> LoneLetters() {
+  const auto isLetter = [](char32_t character) { return Unicode::IsLetter(character) || Unicode::IsDigit(character); };
+  std::vector<Ref<Text>> lone;
+  for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
+    if (!IsRead(*text) || text->layout().lines.size() < 2) continue;
+    const TextLayout& layout = text->layout();
+    const bool found = std::ranges::any_of(layout.lines, [&](const LineInfo& line) {
+      int letters = 0;
+      for (int i = line.begin; i < line.end; ++i) {
+        if (layout.characters[i].isVisible() && isLetter(layout.characters[i].character)) ++letters;
+      }
+      return letters == 1;
+    });
+    if (found) lone.push_back(text);
+  }
+  return lone;
 }
 
 }  // namespace jorvel::ScreenReader

@@ -50,6 +50,23 @@ TEST_F(LayoutTest, ControlledChildrenShrinkToTheirLeastAndShareWhatIsLeft) {
   }
 }
 
+// As a ribbon holds its title: at least as wide as it is made, wider for longer words, never past its most, where the
+// child gets what is left; and an object's least outweighs its most.
+TEST_F(LayoutTest, AFittedRowGrowsWithItsChildUpToItsMost) {
+  Show(R"(Row: {size: [0, 20], HorizontalLayoutGroup: {controlWidth: true, padding: [10, 0, 10, 0]},
+               ContentSizeFitter: {width: Preferred}, LayoutElement: {maxWidth: 100},
+               children: {A: {LayoutElement: {minWidth: 30}}}})");
+  for (const auto [wish, row, a] : {std::array{0.f, 50.f, 30.f}, {60, 80, 60}, {200, 100, 80}}) {
+    At<LayoutElement>("A")->SetPreferredWidth(wish);
+    StepFrames();
+    EXPECT_FLOAT_EQ(At("Row")->rect().width, row) << wish;
+    EXPECT_THAT(Box("A"), Is(10, 0, a, 0)) << wish;
+  }
+  At<LayoutElement>("Row")->SetMaxWidth(40);
+  StepFrames();
+  EXPECT_FLOAT_EQ(At("Row")->rect().width, 50);
+}
+
 TEST_F(LayoutTest, NestedGroupsAndFittersSettleInOneForcedRebuild) {
   const Ref<SceneObject> root = Show(R"(
     List: {size: [250, 0], VerticalLayoutGroup: {spacing: 5, controlWidth: true, expandWidth: true},

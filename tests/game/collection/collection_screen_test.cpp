@@ -18,7 +18,9 @@
 #include "game/social/profile/user_info_item.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/widgets/button.h"
+#include "game/ui/wording/localize_manager.h"
 #include "support/screen_test.h"
+#include "tools/drive/screen_reader.h"
 
 namespace jorvel {
 namespace {
@@ -129,6 +131,37 @@ TEST_F(CollectionScreenTest, TheBestShotButtonIsLockedUntilTheFortyFifthStage) {
     StepFrames(3);
     EXPECT_EQ(Find<JORVEL::Button>("BestShot/Change")->interactable(), open) << stage;
     EXPECT_TRUE(IsShown("BestShot/Change")) << "shown, greyed, while locked";
+  }
+}
+
+// The best shot's frame tells why it is empty, before photo mode opens and before a photograph is chosen, in lines that
+// leave no letter alone and keep clear of the frame's edges, in either language.
+TEST_F(CollectionScreenTest, TheEmptyBestShotSaysWhyInLinesClearOfItsFrame) {
+  // Of the frame's width, at either side.
+  constexpr float kMargin = 8;
+  for (const LANGUAGE language : {LANGUAGE::ENGLISH, LANGUAGE::JAPANESE}) {
+    UseLanguage(language);
+    for (const bool photoMode : {false, true}) {
+      player().OtherFlag.Set(Define::OtherFlag::Id::OpenPhotoMode, photoMode);
+      const Ref<CollectionScreen> room = OpenRoom();
+      const Ref<Text> message = Find<Text>("BestShot/Frame/Message");
+      ASSERT_TRUE(IsShown("BestShot/Frame/Message")) << photoMode;
+      EXPECT_EQ(message->plainText(), LocalizeManager::GetWording(photoMode ? "COMMON_ALBUM_UNLOCK_MESSAGE2"
+                                                                            : "COMMON_ALBUM_UNLOCK_MESSAGE"));
+      for (const Ref<Text>& lone : ScreenReader::LoneLetters()) EXPECT_NE(lone, message) << message->plainText();
+      // The letters' ends in the frame's own units.
+      Transform& frame = Find("BestShot/Frame")->transform();
+      const auto inFrame = [&](float x) {
+        return frame.InverseTransformPoint(message->transform().TransformPoint({x, 0, 0})).x;
+      };
+      for (const CharacterInfo& letter : message->layout().characters) {
+        if (!letter.isVisible()) continue;
+        EXPECT_GE(inFrame(letter.origin.x), frame.rect().x + kMargin) << message->plainText();
+        EXPECT_LE(inFrame(letter.origin.x + letter.advance), frame.rect().max().x - kMargin) << message->plainText();
+      }
+      room->sceneObject().Destroy();
+      StepFrames(1);
+    }
   }
 }
 

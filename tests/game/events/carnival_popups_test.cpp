@@ -1,4 +1,5 @@
 #include "game/events/carnival/carnival_popups.h"
+#include "engine/ui/rect_utility.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/carnival/carnival_cells.h"
 #include "game/events/carnival/carnival_info_popup.h"
@@ -197,6 +198,34 @@ TEST_F(CarnivalInfoTest, ATapEndsTheClimbAtOnceAndStillPaysEveryGiftPassed) {
   Tap("GetItemListPopup/Window/Content/Bar/BtnOK");
   ASSERT_TRUE(StepUntil([this, popup] { return IsOnTop("PresentCarnivalInfoPopup") && !popup->IsBusy(); }));
   EXPECT_EQ(TextAt("MyInfo/Header/Total"), "460");
+}
+
+// As points pour in, the gauge of either page swells, and stays clear of the points icon at its left.
+TEST_F(CarnivalInfoTest, ASwellingGaugeKeepsClearOfItsPointsIcon) {
+  const auto watch = [this](const std::string& header, const std::function<bool()>& done) {
+    const Ref<Transform> gauge = Find(header + "/Gauge")->transform();
+    const float rest = RectUtility::ScreenRect(*gauge).width;
+    float widest = rest;
+    ASSERT_TRUE(StepUntil([&] {
+      const Rect bar = RectUtility::ScreenRect(*gauge);
+      const Rect icon = RectUtility::ScreenRect(Find(header + "/Point")->transform());
+      EXPECT_GE(bar.x, icon.max().x) << header;
+      widest = std::max(widest, bar.width);
+      return done();
+    }));
+    EXPECT_GT(widest, rest) << header;
+  };
+  mSave->mPoint = 120;
+  const Ref<Info> popup = OpenInfo();
+  watch("MyInfo/Header", [this] { return IsOnTop("GetItemListPopup"); });
+  Tap("GetItemListPopup/Window/Content/Bar/BtnOK");
+  ASSERT_TRUE(StepUntil([this, popup] { return IsOnTop("PresentCarnivalInfoPopup") && !popup->IsBusy(); }));
+  Tap("PresentCarnivalInfoPopup/Window/BtnClose");
+  Settle();
+  mSave->mFriendPoint = 300;
+  const Ref<Info> again = OpenInfo();
+  ASSERT_EQ(again->CurrentMode(), Info::Mode::BIGGIFT);
+  watch("BigGift/Header", [again] { return !again->IsBusy(); });
 }
 
 TEST_F(CarnivalInfoTest, AFullBigGiftShakesUntilTappedAndThenPaysEverythingInsideOnce) {

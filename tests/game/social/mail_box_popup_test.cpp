@@ -1,6 +1,8 @@
 // The mail box's pages, by taps: what "receive all" takes and leaves, and what a single receipt shows.
 #include "game/social/mail/box/mail_box_popup.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_utility.h"
+#include "engine/ui/text.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/collection/country_datas.h"
 #include "game/save/items/item.h"
@@ -94,6 +96,28 @@ TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
   Tap("Window/BtnClose");
   Settle();
   EXPECT_THAT(OpenPopups(), testing::Not(Contains("MailBoxPopup")));
+}
+
+// A grant's row reads its stages after it, on its one line where they fit, and its days left keep off the card's rim,
+// in either language.
+TEST_F(MailBoxPopupTest, AGrantsRowKeepsItsStagesOnItsLineAndItsDaysLeftOffTheCardsRim) {
+  // Of the card's height, as kit/Cell draws it.
+  constexpr float kCardHeight = 150;
+  constexpr float kRim = 6;
+  Store("grant", Type::Support, {{Id::GrantStageDay, 1005}});
+  const std::pair<LANGUAGE, std::string> cases[] = {{LANGUAGE::ENGLISH, "Day mode 1–5"},
+                                                    {LANGUAGE::JAPANESE, "昼モード 1～5"}};
+  for (const auto& [language, line] : cases) {
+    UseLanguage(language);
+    OpenBox();
+    EXPECT_EQ(TextAt("MailBoxPopupReceiveItem/Detail"), line);
+    EXPECT_EQ(Find<Text>("MailBoxPopupReceiveItem/Detail")->layout().lines.size(), 1u) << line;
+    const Rect card = RectUtility::ScreenRect(Find("MailBoxPopupReceiveItem")->transform());
+    const Rect remain = RectUtility::ScreenRect(Find("MailBoxPopupReceiveItem/Remain")->transform());
+    EXPECT_GE(remain.y, card.y + kRim * card.height / kCardHeight) << line;
+    Tap("Window/BtnClose");
+    Settle();
+  }
 }
 
 // A tab tapped while the box is still opening changes nothing; the lit tab is always that of the page in view.

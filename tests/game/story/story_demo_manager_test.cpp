@@ -10,6 +10,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_utility.h"
 #include "game/core/define/flags.h"
 #include "game/master/master_tables.h"
 #include "game/master/story_datas.h"
@@ -110,13 +111,38 @@ class StoryTest : public ScreenTest {
     return missing;
   }
 
-  // The line on the screen is said by someone, in the language of the game, and fits its balloon.
+  // The line on the screen is said by someone, in the language of the game, and fits its balloon; and nobody on the
+  // stage, the speaker whom its tail points at least of all, stands cut off by a side of the screen.
   static void ExpectASaidLine(LANGUAGE language, int id) {
+    // Of a figure's width, with what it holds; what its pictures leave clear at their edges is a little of that.
+    constexpr float kMostOffTheScreen = 0.1f;
     const std::string line = TextAt("Balloon/Line");
     EXPECT_NE(TextAt("Plate/Speaker"), "") << id;
     EXPECT_NE(line, "") << id;
     EXPECT_EQ(LooksJapanese(line), language == LANGUAGE::JAPANESE) << id << ": " << line;
     EXPECT_LE(Find<Text>("Balloon/Line")->preferredHeight(), TalkArea::MAX_TEXT_HEIGHT) << line;
+    for (const auto& [who, off] : OffTheScreen()) EXPECT_LE(off, kMostOffTheScreen) << id << " " << who << ": " << line;
+  }
+
+  // The share of each character's width that stands beyond the sides of the screen, by the names of their prefabs; one
+  // that is all beyond them, off the stage, is not there.
+  static std::vector<std::pair<std::string, float>> OffTheScreen() {
+    std::vector<std::pair<std::string, float>> shares;
+    const Rect screen = Screen::rect();
+    for (Transform* character : SceneObject::FindOfType<TalkArea>(true)->mCharaParent->children()) {
+      float left = INFINITY;
+      float right = -INFINITY;
+      for (const Ref<Image>& part : character->sceneObject().GetComponentsInChildren<Image>()) {
+        if (!part->enabled() || !part->sceneObject().activeInHierarchy()) continue;
+        const Rect box = RectUtility::ScreenRect(part->transform());
+        left = std::min(left, box.x);
+        right = std::max(right, box.max().x);
+      }
+      if (right <= left || right <= screen.x || left >= screen.max().x) continue;
+      const float off = std::max(screen.x - left, 0.0f) + std::max(right - screen.max().x, 0.0f);
+      shares.emplace_back(character->sceneObject().name(), off / (right - left));
+    }
+    return shares;
   }
 
   // The backdrops that the script puts up.

@@ -4,11 +4,17 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <regex>
 
 #include "engine/base/enum_names.h"
 #include "engine/prefab/prefab.h"
+#include "engine/ui/layout/fitters.h"
+#include "engine/ui/layout/layout_group.h"
+#include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
+#include "game/ui/popups/common_popup.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/wording/localize_manager.h"
 #include "platform/settings.h"
 #include "support/launch_test.h"
 #include "support/test_files.h"
@@ -66,7 +72,68 @@ TEST_F(ReadableTextTest, NoPopupShowsATextSmallerThanAPlayerReadsOrALabelShrunkT
                                      shrunk.text->sceneObject().Path(), shown, shrunk.text->plainText(),
                                      shrunk.text->fontSize(), shrunk.size);
       }
+      for (const Ref<Text>& lone : ScreenReader::LoneLetters()) {
+        ADD_FAILURE() << fmt::format("{} in {}: \"{}\" leaves a letter alone on a line", lone->sceneObject().Path(),
+                                     shown, lone->plainText());
+      }
     }
+  }
+  Settings::Current().language = language;
+}
+
+// The wording keys of titles, from content/wording: those a popup's ribbon shows. A notification's title is the
+// desktop's to show, and the Travel Club card's heading is on a panel of its own.
+std::vector<std::string> TitleKeys() {
+  const std::regex title(R"(^([A-Z][A-Za-z0-9_]*_TITLE[0-9]*):)");
+  std::vector<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() / "content/wording")) {
+    if (entry.path().extension() != ".yaml") continue;
+    std::ifstream lines(entry.path());
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_search(line, found, title) && !found[1].str().starts_with("COMMON_NOTIFICATION_") &&
+          found[1] != "PURCHASE_VIP_AGAIN_TITLE") {
+        keys.push_back(found[1]);
+      }
+    }
+  }
+  std::ranges::sort(keys);
+  return keys;
+}
+
+// Every title, in either language, on the ribbon of the common popup that most of them are told on, is drawn at the
+// size it was made at; and the same ribbon held at the width it was made at is seen to shrink the longest of them.
+TEST_F(ReadableTextTest, EveryTitleFitsItsRibbonAtItsFullSize) {
+  const std::string language = Settings::Current().language;
+  const std::vector<std::string> keys = TitleKeys();
+  ASSERT_GT(keys.size(), 50u);
+  const auto shrunk = [] {
+    std::vector<std::string> paths;
+    for (const ScreenReader::SmallText& label : ScreenReader::ShrunkLabels()) {
+      paths.push_back(label.text->sceneObject().Path());
+    }
+    return paths;
+  };
+  for (const std::string& shown : {"en", "ja"}) {
+    Settings::Current().language = shown;
+    Launch();
+    Play("show CommonPopup\nwait 1");
+    const Ref<CommonPopup> popup = SceneObject::FindOfType<CommonPopup>();
+    for (const std::string& key : keys) {
+      if (!LocalizeManager::HasWording(key)) continue;
+      popup->InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording(key));
+      Play("wait 0.1");
+      for (const std::string& path : shrunk()) ADD_FAILURE() << key << " in " << shown << ": " << path;
+    }
+    // The ribbon as it was once made, as wide as its picture whatever its title.
+    const Ref<SceneObject> ribbon = SceneObject::Find("CommonPopup/Window/Ribbon");
+    ribbon->GetComponent<ContentSizeFitter>()->SetEnabled(false);
+    ribbon->GetComponent<HorizontalLayoutGroup>()->SetEnabled(false);
+    ribbon->transform().SetSizeDelta({668, 100});
+    SceneObject::Find("CommonPopup/Window/Ribbon/Title")->transform().SetSizeDelta({460, 70});
+    popup->InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("SYSTEM_SERVER_DATA_NEWER_TITLE"));
+    Play("wait 0.1");
+    EXPECT_THAT(shrunk(), testing::ElementsAre(testing::EndsWith("Window/Ribbon/Title"))) << shown;
   }
   Settings::Current().language = language;
 }

@@ -103,6 +103,24 @@ TEST_F(DriverTest, TapsAgainWhenSomethingElseTookTheLift) {
   EXPECT_EQ(ParseJson(answers.str())["taps"], Value(2));
 }
 
+// Besides letters too small, `small texts` names the labels meant to be as wide as their words that best fit shrank: a
+// button's, and a title that its ribbon could grow no further for. A line that is let shrink is no such label.
+TEST_F(DriverTest, SmallTextsNameTheLabelsShrunkThatShouldHaveHadRoomForTheirWords) {
+  Show(R"(
+    Button: {at: [0, -200], size: [60, 40], Image: {}, Button: {}, children: {
+      Label: {stretch: both, Text: {text: "Far too long", fontSize: 30, bestFit: true, minFontSize: 10, wrap: false}}}},
+    Ribbon: {at: [0, -300], size: [100, 40], HorizontalLayoutGroup: {controlWidth: true},
+             ContentSizeFitter: {width: Preferred}, LayoutElement: {maxWidth: 120}, children: {
+      Title: {size: [100, 40], Text: {text: "Far too long for any ribbon", fontSize: 30, bestFit: true, minFontSize: 10,
+                                      wrap: false}}}},
+    Line: {at: [0, -400], size: [60, 40], Text: {text: "Let it shrink", fontSize: 30, bestFit: true, minFontSize: 10,
+                                                 wrap: false}})");
+  std::vector<std::string> shrunk;
+  const Value answer = Run("small texts 0");
+  for (const Value& label : answer["shrunk_labels"].AsArray()) shrunk.push_back(label["path"].AsString());
+  EXPECT_THAT(shrunk, testing::UnorderedElementsAre("Root/Button/Label", "Root/Ribbon/Title"));
+}
+
 TEST_F(DriverTest, StopsAtTheFirstFailureAndSaysWhy) {
   Detach([]() -> Task<> { co_await WaitSeconds(9999); });
   const std::pair<std::string, std::string> cases[] = {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <climits>
+#include <cmath>
 
 #include "engine/scene/engine.h"
 #include "engine/ui/components_of.h"
@@ -147,13 +148,15 @@ void RebuildBelow(Transform& node) {
 
 LayoutSizes SizesOf(Transform& rect, Axis axis) {
   Wish min, preferred, flexible;
+  float most = INFINITY;
   ForEachEnabled<ILayoutElement>(rect.sceneObject(), [&](ILayoutElement& element) {
     const LayoutSizes sizes = element.GetLayoutSizes(axis);
     min.Consider(sizes.min, element.layoutPriority());
     preferred.Consider(sizes.preferred, element.layoutPriority());
     flexible.Consider(sizes.flexible, element.layoutPriority());
+    if (sizes.max >= 0) most = std::min(most, sizes.max);
   });
-  return {min.size, std::max(min.size, preferred.size), flexible.size};
+  return {min.size, std::max(min.size, std::min(preferred.size, most)), flexible.size};
 }
 
 void MarkDirty(Transform& rect) {

@@ -19,6 +19,8 @@ struct LayoutSizes {
   float preferred = -1;
   // The element's share of the room that is left over.
   float flexible = -1;
+  // The most that the element asks for, whatever the others on its object would ask; its least still wins.
+  float max = -1;
 };
 
 // Implemented by components that have a size of their own: images, texts, groups.
@@ -80,7 +82,8 @@ class LayoutController : public Component {
 
 namespace Layout {
 
-// What the elements on an object ask for together; never negative, and `preferred` is at least `min`.
+// What the elements on an object ask for together; never negative, `preferred` is at least `min`, and no more than the
+// smallest `max` unless `min` is.
 LayoutSizes SizesOf(Transform& rect, Axis axis);
 
 // Tells the controllers on the object and on its parent that its wishes have changed.

@@ -14,6 +14,8 @@ void LayoutElement::Describe(ComponentFields<LayoutElement>& f) {
   f("height", &LayoutElement::mPreferredHeight);
   f("flexibleWidth", &LayoutElement::mFlexibleWidth);
   f("flexibleHeight", &LayoutElement::mFlexibleHeight);
+  f("maxWidth", &LayoutElement::mMaxWidth);
+  f("maxHeight", &LayoutElement::mMaxHeight);
 }
 
 void LayoutElement::SetIgnoreLayout(bool ignore) {
@@ -28,8 +30,8 @@ void LayoutElement::Set(float& size, float value) {
 }
 
 LayoutSizes LayoutElement::GetLayoutSizes(Axis axis) {
-  if (axis == Axis::Horizontal) return {mMinWidth, mPreferredWidth, mFlexibleWidth};
-  return {mMinHeight, mPreferredHeight, mFlexibleHeight};
+  if (axis == Axis::Horizontal) return {mMinWidth, mPreferredWidth, mFlexibleWidth, mMaxWidth};
+  return {mMinHeight, mPreferredHeight, mFlexibleHeight, mMaxHeight};
 }
 
 }  // namespace jorvel

@@ -18,6 +18,9 @@ class LayoutElement : public Component, public ILayoutElement {
   void SetPreferredHeight(float height) { Set(mPreferredHeight, height); }
   void SetFlexibleWidth(float share) { Set(mFlexibleWidth, share); }
   void SetFlexibleHeight(float share) { Set(mFlexibleHeight, share); }
+  // Caps what the object's text, image or group would ask for.
+  void SetMaxWidth(float width) { Set(mMaxWidth, width); }
+  void SetMaxHeight(float height) { Set(mMaxHeight, height); }
 
   LayoutSizes GetLayoutSizes(Axis axis) override;
   int layoutPriority() const override { return 1; }
@@ -38,6 +41,8 @@ class LayoutElement : public Component, public ILayoutElement {
   float mPreferredHeight = -1;
   float mFlexibleWidth = -1;
   float mFlexibleHeight = -1;
+  float mMaxWidth = -1;
+  float mMaxHeight = -1;
 };
 
 }  // namespace jorvel

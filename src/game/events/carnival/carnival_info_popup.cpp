@@ -155,7 +155,7 @@ void PresentCarnivalInfoPopup::BeginEffectOn(Mode page) {
 
 Task<> PresentCarnivalInfoPopup::RaiseGauge(Ref<Transform> gauge) {
   co_await WaitRealSeconds(kBeforeGaugeSeconds);
-  if (gauge) co_await gauge->TweenScale(kGaugePulseScale, kGaugePulseSeconds);
+  if (gauge) co_await gauge->TweenScale({kGaugePulseLength, kGaugePulseThickness, 1}, kGaugePulseSeconds);
 }
 
 void PresentCarnivalInfoPopup::Update() { UpdateTime(); }

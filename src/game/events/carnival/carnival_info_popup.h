@@ -109,7 +109,9 @@ class PresentCarnivalInfoPopup : public PopupBase {
   void BeginEffectOn(Mode page);
   static Task<> RaiseGauge(Ref<Transform> gauge);
   static constexpr double kBeforeGaugeSeconds = 0.1;
-  static constexpr float kGaugePulseScale = 1.2f;
+  // The gauge swells in thickness, and lengthwise only as far as the room between it and the points icon at its left.
+  static constexpr float kGaugePulseLength = 1.05f;
+  static constexpr float kGaugePulseThickness = 1.2f;
   static constexpr float kGaugePulseSeconds = 0.3f;
 
   // carnival_info_pages.cpp

@@ -6,15 +6,18 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_utility.h"
+#include "engine/ui/text.h"
 #include "game/city/city_constants.h"
 #include "game/city/layout/city_watching_fennick.h"
 #include "game/core/time/date_time_util.h"
+#include "game/core/variables/variables.h"
 #include "game/save/events/jorvel_mode_saves.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/ui/widgets/badge.h"
 #include "game/ui/widgets/button.h"
 #include "support/screen_test.h"
+#include "tools/drive/screen_reader.h"
 
 namespace jorvel {
 
@@ -374,6 +377,23 @@ TEST_F(CityLayoutTest, FourCountingBannersLeaveTheSouvenirBoxAndTheBirdInTheClea
       if (parts[i].control == parts[j].control) continue;
       EXPECT_FALSE(parts[i].rect.Overlaps(parts[j].rect)) << parts[i].control << " meets " << parts[j].control;
     }
+  }
+}
+
+// The special city's ranking banner counts down in letters as large as a counting banner's beside it, and no smaller
+// than a player reads.
+TEST_F(CityLayoutTest, TheRankingBannersTimeIsAsLargeAsTheCountersOfTheOtherBanners) {
+  const int counting = mLayout->CreateBanner(nullptr, Left(3 * 3600), false, 100);
+  const int ranking = Finish(mLayout->CreateBanner(Key::JRIconBanner, 200, {}, true));
+  mLayout->GetBannerVariables(ranking)->Get<Text>("RemainTime")->SetText("71:59:45");
+  Detach(mLayout->AppearAsync());
+  StepSeconds(1.5);
+  Text& time = *mLayout->GetBannerVariables(ranking)->Get<Text>("RemainTime");
+  Text& counter = *Banners().at(counting).m_RemainText;
+  EXPECT_GE(time.layout().fontSize * time.transform().lossyScale().y,
+            counter.layout().fontSize * counter.transform().lossyScale().y);
+  for (const ScreenReader::SmallText& small : ScreenReader::SmallTexts()) {
+    EXPECT_THAT(small.text->sceneObject().Path(), testing::Not(testing::HasSubstr("Banner"))) << small.size;
   }
 }
 

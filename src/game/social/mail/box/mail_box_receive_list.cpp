@@ -327,7 +327,6 @@ void MailBoxPopupReceiveItem::Describe(ComponentFields<MailBoxPopupReceiveItem>&
   f("m_TextTitle", &MailBoxPopupReceiveItem::m_TextTitle);
   f("m_ImageIcon", &MailBoxPopupReceiveItem::m_ImageIcon).Optional();
   f("m_TextDesc", &MailBoxPopupReceiveItem::m_TextDesc).Optional();
-  f("m_TextSubDesc", &MailBoxPopupReceiveItem::m_TextSubDesc).Optional();
   f("m_TextRemain", &MailBoxPopupReceiveItem::m_TextRemain).Optional();
   f("m_TextDetailTime", &MailBoxPopupReceiveItem::m_TextDetailTime).Optional();
   f.Handler("OnClick_Receive", &MailBoxPopupReceiveItem::OnClick_Receive);
@@ -376,7 +375,6 @@ void MailBoxPopupReceiveItem::ShowIcon(const MailBoxPopupReceiveScroll::ReceiveC
 
 void MailBoxPopupReceiveItem::ShowItems(const MailBoxPopupReceiveScroll::ReceiveCell& cell) {
   std::vector<std::string> lines;
-  std::string sub;
   std::string duration;
   bool twoLines = false;
   for (const MailDataManager::ItemData& item : cell.Item) {
@@ -390,11 +388,11 @@ void MailBoxPopupReceiveItem::ShowItems(const MailBoxPopupReceiveScroll::Receive
     } else if (ItemHelper::IsPartner(id) || ItemHelper::IsPlayerIcon(id)) {
       lines.push_back(ItemHelper::GetName(id));
     } else if (IsGrantCommand(static_cast<int>(id))) {
-      lines.push_back(MailDataManager::GenerateGrantItemDescription(id, item.Count));
+      // With its stages or time of day after it, where the line breaker parts them only if they do not fit.
+      lines.push_back(GrantLine(id, item.Count));
     } else {
       lines.push_back(Format(GetWording("COMMON_A_CROSS_B"), ItemHelper::GetName(id), item.Count));
     }
-    sub = IsGrantCommand(static_cast<int>(id)) ? MailDataManager::GenerateGrantItemSubDescription(id, item.Count) : "";
     duration = ItemHelper::ConvertInfinityHeartAbbreviationText(id);
   }
   if (m_TextDesc) {
@@ -407,7 +405,6 @@ void MailBoxPopupReceiveItem::ShowItems(const MailBoxPopupReceiveScroll::Receive
     m_TextDesc->SetText(desc);
     if (twoLines) m_TextDesc->transform().SetSizeDelta({m_TextDesc->transform().sizeDelta().x, FORCE_TWO_LINE_HEIGHT});
   }
-  if (m_TextSubDesc) m_TextSubDesc->SetText(sub);
   if (m_TextDetailTime) m_TextDetailTime->SetText(duration);
 }
 

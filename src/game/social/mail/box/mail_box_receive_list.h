@@ -72,8 +72,8 @@ class MailBoxPopupReceiveScroll : public MailBoxPopupVerticalScrollBase {
 class MailBoxPopupReceiveItem : public MailBoxPopupItemBase {
  public:
   static constexpr std::string_view HOLLIN_SPRITE_ICON_HEADER = "FriendHOLLINIcon";
-  // The description's height for the two lines of an unlimited-hearts item.
-  static constexpr float FORCE_TWO_LINE_HEIGHT = 50;
+  // The description's height for the two lines of an unlimited-hearts item, as the row gives every description.
+  static constexpr float FORCE_TWO_LINE_HEIGHT = 56;
 
   void OnUpdateItem(const std::shared_ptr<MailBoxCell>& data) override;
 
@@ -89,7 +89,6 @@ class MailBoxPopupReceiveItem : public MailBoxPopupItemBase {
   Ref<Text> m_TextTitle;
   Ref<Image> m_ImageIcon;
   Ref<Text> m_TextDesc;
-  Ref<Text> m_TextSubDesc;
   Ref<Text> m_TextRemain;
   Ref<Text> m_TextDetailTime;
   std::shared_ptr<MailBoxPopupReceiveScroll::ReceiveCell> mCell;
