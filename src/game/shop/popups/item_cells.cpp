@@ -37,7 +37,7 @@ void RewardItem::Describe(ComponentFields<RewardItem>& f) {
 }
 
 void RewardItem::SetData(AnyId item, int count) {
-  mText->SetText(fmt::format(" x {}", count));
+  mText->SetText(fmt::format("x{}", count));
   ShowItemIcon(mIcon, item);
 }
 

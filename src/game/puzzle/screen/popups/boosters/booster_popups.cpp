@@ -47,7 +47,7 @@ void BoosterPopupBase::Fill(const Row& data, Callback<> closed) {
   if (mTitle) mTitle->SetText(data.LocalizedName());
   if (mDesc) mDesc->SetText(data.LocalizedDesc());
   const ShopItemDatas::Item* first = data.GetFirstItem();
-  if (mItemNum && first) mItemNum->SetText(fmt::format(" x {}", first->num));
+  if (mItemNum && first) mItemNum->SetText(fmt::format("x{}", first->num));
 
   const auto atlas = ResManager::Instance().GetAddressableCacheAsset<SpriteAtlas>(Key::HudAtlas);
   if (const auto picture = atlas && !data.itemimage.empty() ? atlas->GetSprite(data.itemimage) : nullptr) {
