@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/text/format.h"
 #include "game/assets/wording_data.h"
@@ -84,6 +85,10 @@ bool EndsASentenceWithoutAStop(std::string_view english, std::string_view japane
   return byte(0) == 0xE3 && byte(1) >= 0x81 && byte(1) <= 0x83 && !(byte(1) == 0x81 && byte(2) < 0x81);
 }
 
+// Words that the Japanese once used beside the game's own name for the same thing, each with that name.
+constexpr std::pair<std::string_view, std::string_view> kSecondNames[] = {
+    {"パソコン", "コンピューター"}, {"都市", "街"}, {"ToDo", "ミッション"}};
+
 // From "ShopEnAtlas/Sale".
 Value ReadSprite(const Value& name) {
   const std::string& text = name.AsString();
@@ -125,6 +130,11 @@ class GroupTables {
     }
     if (!isSprite && EndsASentenceWithoutAStop(entry["en"].AsString(), entry["ja"].AsString())) {
       entry["ja"].Fail(fmt::format("the Japanese text of '{}' ends a sentence without 。", key));
+    }
+    for (const auto& [second, name] : kSecondNames) {
+      if (!isSprite && entry["ja"].AsString().find(second) != std::string::npos) {
+        entry["ja"].Fail(fmt::format("the Japanese text of '{}' says {} where the game says {}", key, second, name));
+      }
     }
   }
 
