@@ -86,7 +86,7 @@ void DeadlineItemDetailItem::SetData(int64_t time, int num) {
   const std::string month = LocalizeManager::Language() == LANGUAGE::ENGLISH
                                 ? std::string(DateTimeUtil::AbbreviatedMonthName(shown.month()))
                                 : std::to_string(shown.month());
-  mDate->SetText(Format(format, shown.year(), month, shown.day(), shown.hour(), fmt::format("{:02}", shown.minute())));
+  mDate->SetText(Format(format, shown.year(), month, shown.day(), shown.hour(), shown.minute()));
   mNum->SetText(std::to_string(num));
 }
 

@@ -260,9 +260,9 @@ void ShopPopup::FillMemberPanel() {
                : std::to_string(time.month());
   };
   if (mVipExpireDate) {
-    mVipExpireDate->SetText(Format(
-        GetWording(inJapan ? "PURCHASE_VIP_EXPIRE_FORMAT" : "PURCHASE_VIP_EXPIRE_FORMAT_UTC"), expires.year(),
-        month(expires), expires.day(), fmt::format("{:02}", expires.hour()), fmt::format("{:02}", expires.minute())));
+    mVipExpireDate->SetText(
+        Format(GetWording(inJapan ? "PURCHASE_VIP_EXPIRE_FORMAT" : "PURCHASE_VIP_EXPIRE_FORMAT_UTC"), expires.year(),
+               month(expires), expires.day(), expires.hour(), expires.minute()));
   }
   if (mVipPurchaseCount) mVipPurchaseCount->SetText(Format(GetWording("PURCHASE_VIP_COUNT_FORMAT"), record.count));
   if (mVipPurchaseDate) {
