@@ -12,7 +12,7 @@ shrank to its button (jorvel-drive's `small texts`), and keeps the list in OUT/s
 
     python3 scripts/contact_sheet.py --popups build/popups [--bin build/release/bin] [--only KEY...]
 """
-import argparse, json, pathlib, re, struct, subprocess, sys, tempfile, zlib
+import argparse, json, pathlib, re, shutil, struct, subprocess, sys, tempfile, zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CELL_W, CELL_H, GAP = 270, 480, 6
@@ -160,7 +160,7 @@ def popup_sheets(options):
                 print(f'{PLAYED.name} stopped in {lang}: {ended.stdout.strip().splitlines()[-1:]}', file=sys.stderr)
             small |= small_texts(ended.stdout, 'played_', lang)
             for shot in lane.glob('*.png'):
-                shot.replace(shots / f'played_{shot.stem}.{lang}.png')
+                shutil.move(shot, shots / f'played_{shot.stem}.{lang}.png')  # the scratch folder may be on another disk
                 played.append(f'played_{shot.stem}')
 
     report = ''.join(f'{shot}: "{text["text"]}" {text["size"]} ({text["path"]})\n'

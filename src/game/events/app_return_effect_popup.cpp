@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/core/text/string_utils.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/shop/item_helper.h"
@@ -116,7 +117,7 @@ void AppReturnEffectPopup::Fill() {
   const std::vector<Ref<Text>>& nums = NumsOf(count);
   for (size_t i = 0; i < icons.size() && i < count; ++i) {
     icons[i]->SetSprite(ItemHelper::GetIconSprite(mItemids[i], false));
-    if (i < nums.size()) nums[i]->SetText("x" + std::to_string(mValues[i]));
+    if (i < nums.size()) nums[i]->SetText(StringUtils::TimesText(mValues[i]));
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "game/core/define/jorvel.h"
 #include "game/core/define/jorvel_settings.h"
 #include "game/core/define/jorvel_texts.h"
@@ -43,6 +46,19 @@ TEST(GameDay, ChangesAtFifteenUtc) {
   EXPECT_FALSE(IsNextDayJorvel(kDayChange.AddHours(-1), kDayChange.AddSeconds(-1)));
   EXPECT_FALSE(IsNextDayJorvel(kDayChange, kDayChange.AddHours(23)));
   EXPECT_TRUE(IsNextDayJorvel(DateTime(), kDayChange));
+}
+
+// A date that the player reads is in Japan time or in UTC, as its text says, whatever the computer's zone. Each case
+// runs in a process of its own, so the zone set here goes no further.
+TEST(DateTimeUtil, ShowsAMomentInJapanTimeOrInUtcWhateverTheComputersZone) {
+  const int64_t change = ToTimeStamp(kDayChange);
+  for (const char* zone : {"UTC0", "EST5", "JST-9"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    EXPECT_EQ(ShownTime(change, false), kDayChange) << zone;
+    EXPECT_EQ(ShownTime(change, true), DateTime(2024, 3, 11)) << zone;
+    EXPECT_EQ(ShownTime(change - 1, true), DateTime(2024, 3, 10, 23, 59, 59)) << zone;
+  }
 }
 
 TEST(DateTimeUtil, RoundsDifferencesDownAndPiecesTowardZero) {

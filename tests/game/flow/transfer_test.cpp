@@ -189,5 +189,13 @@ TEST_F(TransferTest, TheBackupIsSummarisedAndCanOnlyBeTaken) {
   EXPECT_TRUE(taken);
 }
 
+// The name that the game gave a player who chose none reads as a code, here as on every card.
+TEST_F(TransferTest, TheBackupOfAPlayerWithoutANameNamesATraveller) {
+  Open<BackupSelectPopup>(Key::BackupSelectPopup,
+                          [&](BackupSelectPopup& popup) { popup.InitPopup({.playername = "PL375093112238"}, [] {}); });
+  PressBack();
+  EXPECT_THAT(Texts(), Contains("Name: Traveller"));
+}
+
 }  // namespace
 }  // namespace jorvel

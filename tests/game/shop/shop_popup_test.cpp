@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/button.h"
 #include "game/ads/video_ads_manager.h"
 #include "game/core/time/date_time_util.h"
+#include "game/master/collection/country_datas.h"
 #include "game/save/commerce/ad.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data_manager.h"
@@ -406,6 +407,24 @@ TEST_F(ShopTest, TheDeadlineDetailGrowsWithItsLinesAndTellsTheMinutesInThePlayer
   PressBack();
   popup = open({start, start + 600, start + 1200, start + 1800, start + 2400});
   EXPECT_EQ(Find("Content/Deadlines")->transform().rect().height, one + DeadlineItemDetailPopup::kFourLinesOrMore);
+}
+
+// A deadline reads in Japan time for a player in Japan and in UTC for any other, its hour in two digits as every
+// time of the game is written.
+TEST_F(ShopTest, TheDeadlineDetailWritesItsTimeInJapanTimeOrInUtc) {
+  const int64_t fiveAfterMidnight = (Now() / kDay + 2) * kDay + 300;
+  const DateTime day = DateTime::FromUnixSeconds(fiveAfterMidnight);
+  int booster = 10201;
+  for (const bool inJapan : {false, true}) {
+    player().Country = inJapan ? PlayerCountryDatas::INDEX_JAPANESE : 0;
+    items().AddFreeBooster(++booster, 1, fiveAfterMidnight, Now());
+    DeadlineItemDetailPopup::Show(booster, {}, true);
+    UntilPopup<DeadlineItemDetailPopup>(Key::DeadlineItemDetailPopup);
+    StepFrames(2);
+    EXPECT_THAT(Texts(), Contains(fmt::format("Until {} {}, {} {}", DateTimeUtil::AbbreviatedMonthName(day.month()),
+                                              day.day(), day.year(), inJapan ? "09:05 (Japan time)" : "00:05 (UTC)")));
+    PressBack();
+  }
 }
 
 TEST(HeartFrameTest, TimesShowMinutesAndInfiniteLifeItsHoursFromOneHundredMinutesOn) {

@@ -166,6 +166,12 @@ TEST_F(BakeTest, ReportsEveryFaultOnceAndWritesNothing) {
        ":1: the English text of 'NETWORK_A' breaks"},
       {"wording/PUZZLE.yaml", "PUZZLE_A: {en: a, ja: \"すごい!\"}",
        ":1: the Japanese text of 'PUZZLE_A' has a half-width"},
+      // A note that closes on its noun may go without its stop.
+      {"wording/OPTION/stops.yaml",
+       "OPTION_A: {en: It is yours., ja: あなたのだよ}\nOPTION_B: {en: New each day., ja: 毎日更新}",
+       ":1: the Japanese text of 'OPTION_A' ends a sentence without 。"},
+      {"wording/MIGRATE/names.yaml", "MIGRATE_A: {en: a, ja: このパソコン}",
+       ":1: the Japanese text of 'MIGRATE_A' says パソコン"},
       {"wording/ITEM/b.yaml", "ITEM_A: {en: a, ja: b}", ":1: 'ITEM_A' is also given at"},
       {"wording/NONE.yaml", "", ": there is no wording group NONE"},
       {"wording/SPRITE.yaml", "SHOP_A: {en: MenuAtlas/Dot, ja: MenuAtlas/None}", ":1: unknown sprite"},

@@ -75,14 +75,14 @@ std::string MonthText(const DateTime& time) {
   return std::string(DateTimeUtil::AbbreviatedMonthName(time.month()));
 }
 
-// "Mar 1, 2025 15:00 - Mar 8, 2025 14:59", in the player's time when the player is in Japan, else in UTC.
+// "Mar 1, 2025 15:00 - Mar 8, 2025 14:59", of times from `SecondsToDate`.
 std::string PeriodText(DateTime from, DateTime to) {
   return Formats(LocalizeManager::GetWording(StringUtils::GetPeriodTimeText(PlayerIsInJapan())), from.year(),
                  MonthText(from), from.day(), from.hour(), from.minute(), to.year(), MonthText(to), to.day(), to.hour(),
                  to.minute());
 }
 
-DateTime SecondsToDate(int64_t seconds) { return DateTimeUtil::UnixTimeStampToDateTime(seconds, PlayerIsInJapan()); }
+DateTime SecondsToDate(int64_t seconds) { return DateTimeUtil::ShownTime(seconds, PlayerIsInJapan()); }
 
 int32_t ScheduleNumber(const std::string& id) { return TryParse<int32_t>(id).value_or(NoticeBoard::ID_NONE); }
 

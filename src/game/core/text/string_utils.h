@@ -16,8 +16,6 @@ namespace jorvel::StringUtils {
 inline constexpr std::string_view SPACE = " ";
 inline constexpr std::string_view NEWLINE = "\n";
 inline constexpr std::string_view PLUS = "+";
-inline constexpr std::string_view MUL = "x";
-inline constexpr std::string_view MUL_SPACE = " x ";
 inline constexpr std::string_view HYPHEN = "-";
 inline constexpr std::string_view HYPHEN_SPACE = " - ";
 inline constexpr std::string_view HYPHENx3 = "---";
@@ -68,6 +66,8 @@ std::string LineFeedBeforeParenthesis(std::string text);
 // Appends an "s" for more than one.
 void CheckPlural(int count, std::string& noun);
 using Extensions::ToDigitSeparator;
+// A count beside its icon, written one way everywhere: "x5", "x1,200".
+inline std::string TimesText(std::integral auto count) { return "x" + ToDigitSeparator(count); }
 // "21st", or "21位" while the wording is Japanese.
 std::string GetRankText(int rank);
 // The wording KEY of the layout for an event's period.

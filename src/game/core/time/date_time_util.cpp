@@ -112,6 +112,12 @@ DateTime JavaTimeStampToDateTime(double milliseconds) {
   return UnixTimeStampToDateTime(std::nearbyint(milliseconds / Define::Jorvel::SECOND_TO_MS));
 }
 
+DateTime ShownTime(int64_t unixSeconds, bool inJapan) {
+  // Japan's midnight is the game day's change, and Japan keeps no summer time.
+  constexpr int64_t kJapanAheadOfUtc = int64_t{24 - Define::Jorvel::DayChangeHour} * Define::Jorvel::HOUR_TO_SECOND;
+  return DateTime::FromUnixSeconds(inJapan ? unixSeconds + kJapanAheadOfUtc : unixSeconds);
+}
+
 std::string DateTimeToHttpDate(DateTime time) { return time.ToUniversalTime().Format("yyyy-MM-ddTHH:mm:ss"); }
 
 DateTime HttpDateToDateTime(std::string_view text) {

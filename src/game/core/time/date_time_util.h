@@ -31,6 +31,9 @@ double DateTimeToUnixTimeStamp(DateTime time, bool fromLocal = false);
 inline double LoacalDateTimeToUnixTimeStamp(DateTime time) { return DateTimeToUnixTimeStamp(time, true); }
 // Rounds to a whole second.
 DateTime JavaTimeStampToDateTime(double milliseconds);
+// A moment as the player reads it: in Japan time for a player in Japan, whose texts say "Japan time", else in UTC.
+// Never in the computer's own zone, which no text names.
+DateTime ShownTime(int64_t unixSeconds, bool inJapan);
 
 // "2024-03-10T12:05:30", in UTC: not the layout that `HttpDateToDateTime` reads.
 std::string DateTimeToHttpDate(DateTime time);

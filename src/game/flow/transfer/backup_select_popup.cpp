@@ -6,6 +6,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/wording/localize_manager.h"
+#include "game/ui/wording/player_name.h"
 
 namespace jorvel {
 
@@ -62,7 +63,7 @@ Task<> BackupDetailFrame::CreateList() {
   };
   const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(mData.totalplaytime);
   addLine("BACKUP_DETAIL_PLAYTIME", hours, minutes, seconds);
-  addLine("BACKUP_DETAIL_NAME", mData.playername);
+  addLine("BACKUP_DETAIL_NAME", ShownPlayerName(mData.playername));
   addLine("BACKUP_DETAIL_COIN", mData.coinnum);
   addLine("BACKUP_DETAIL_PARTNERNUM", mData.partnernum);
 

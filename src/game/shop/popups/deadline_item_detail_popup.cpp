@@ -24,8 +24,6 @@ using Key = AddressableKeyEnum;
 using Data::User::DeadlineItemRecord;
 using LocalizeManager::GetWording;
 
-constexpr int kJapan = 242;
-constexpr int64_t kJapanOffsetSeconds = 9 * 3600;
 constexpr int64_t kMinute = 60;
 constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = 86400;
@@ -82,13 +80,13 @@ void DeadlineItemDetailItem::Describe(ComponentFields<DeadlineItemDetailItem>& f
 }
 
 void DeadlineItemDetailItem::SetData(int64_t time, int num) {
-  const bool inJapan = Data::UserData::Instance().mPlayer->Country == kJapan;
-  const DateTime shown = DateTime::FromUnixSeconds(inJapan ? time + kJapanOffsetSeconds : time);
+  const bool inJapan = Data::UserData::Instance().mPlayer->CountryIsJapanese();
+  const DateTime shown = DateTimeUtil::ShownTime(time, inJapan);
   const std::string format = GetWording(inJapan ? "COMMON_ITEMDETAIL_FORMAT" : "COMMON_ITEMDETAIL_FORMAT_UTC");
   const std::string month = LocalizeManager::Language() == LANGUAGE::ENGLISH
                                 ? std::string(DateTimeUtil::AbbreviatedMonthName(shown.month()))
                                 : std::to_string(shown.month());
-  mDate->SetText(Format(format, shown.year(), month, shown.day(), shown.hour(), fmt::format("{:02}", shown.minute())));
+  mDate->SetText(Format(format, shown.year(), month, shown.day(), shown.hour(), shown.minute()));
   mNum->SetText(std::to_string(num));
 }
 

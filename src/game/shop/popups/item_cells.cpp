@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/text/string_utils.h"
 #include "game/shop/item_helper.h"
 
 namespace jorvel {
@@ -37,7 +38,7 @@ void RewardItem::Describe(ComponentFields<RewardItem>& f) {
 }
 
 void RewardItem::SetData(AnyId item, int count) {
-  mText->SetText(fmt::format(" x {}", count));
+  mText->SetText(StringUtils::TimesText(count));
   ShowItemIcon(mIcon, item);
 }
 
@@ -49,7 +50,7 @@ void ItemIcon::Describe(ComponentFields<ItemIcon>& f) {
 void ItemIcon::SetData(AnyId item, int count) {
   ShowItemIcon(mIcon, item);
   mNumText->sceneObject().SetActive(count > 1);
-  mNumText->SetText(fmt::format("x{}", count));
+  mNumText->SetText(StringUtils::TimesText(count));
 }
 
 void ItemIconGetEffect::Describe(ComponentFields<ItemIconGetEffect>& f) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/text/string_utils.h"
 
 namespace jorvel {
 
@@ -11,7 +12,7 @@ void RewardSlotRows::SetSlot(int row, size_t slot, std::shared_ptr<Sprite> sprit
   const Ref<Image>& icon = Icons(row)[slot];
   icon->SetEnabled(sprite != nullptr);
   icon->SetSprite(std::move(sprite));
-  Nums(row)[slot]->SetText(fmt::format("x{}", count));
+  Nums(row)[slot]->SetText(StringUtils::TimesText(count));
 }
 
 const std::vector<Ref<Image>>& RewardSlotRows::Icons(int row) const {

@@ -251,17 +251,23 @@ Task<> ShopPopup::ShowVipPanel() {
 
 void ShopPopup::FillMemberPanel() {
   const Data::User::Shop::VipPurchaseInfo& record = SavedShop().mVipInfo.purchase;
-  const DateTime expires = DateTime::FromUnixSeconds(record.expiretime);
+  const bool inJapan = Data::UserData::Instance().mPlayer->CountryIsJapanese();
+  const DateTime expires = DateTimeUtil::ShownTime(record.expiretime, inJapan);
+  // As the notices and the item deadlines write a date: the month by its name in English.
+  const auto month = [](DateTime time) {
+    return LocalizeManager::Language() == LANGUAGE::ENGLISH
+               ? std::string(DateTimeUtil::AbbreviatedMonthName(time.month()))
+               : std::to_string(time.month());
+  };
   if (mVipExpireDate) {
-    mVipExpireDate->SetText(Format(GetWording("PURCHASE_VIP_EXPIRE_FORMAT"), expires.year(), expires.month(),
-                                   expires.day(), fmt::format("{:02}", expires.hour()),
-                                   fmt::format("{:02}", expires.minute())));
+    mVipExpireDate->SetText(
+        Format(GetWording(inJapan ? "PURCHASE_VIP_EXPIRE_FORMAT" : "PURCHASE_VIP_EXPIRE_FORMAT_UTC"), expires.year(),
+               month(expires), expires.day(), expires.hour(), expires.minute()));
   }
   if (mVipPurchaseCount) mVipPurchaseCount->SetText(Format(GetWording("PURCHASE_VIP_COUNT_FORMAT"), record.count));
   if (mVipPurchaseDate) {
     const DateTime since = expires.AddDays(-Membership::kDays * std::max(record.con_count, 1));
-    mVipPurchaseDate->SetText(
-        Format(GetWording("PURCHASE_VIP_SINCE_FORMAT"), since.year(), since.month(), since.day()));
+    mVipPurchaseDate->SetText(Format(GetWording("PURCHASE_VIP_SINCE_FORMAT"), since.year(), month(since), since.day()));
   }
   SafeSetActive(mVipInService, true);
   SafeSetActive(mVipHoldService, false);

@@ -31,8 +31,8 @@ std::string MonthText(DateTime time) {
 
 std::string PeriodText(const SaleItem::Setting& setting) {
   const bool local = Data::UserData::Instance().mPlayer->CountryIsJapanese();
-  const DateTime from = ToDateTime(setting.starttime, local);
-  const DateTime to = ToDateTime(setting.endtime, local);
+  const DateTime from = DateTimeUtil::ShownTime(setting.starttime, local);
+  const DateTime to = DateTimeUtil::ShownTime(setting.endtime, local);
   return Formats(LocalizeManager::GetWording(local ? "COMMON_INFO_PERIOD_TIME" : "COMMON_INFO_PERIOD_TIME_UTC"),
                  from.year(), MonthText(from), from.day(), from.hour(), from.minute(), to.year(), MonthText(to),
                  to.day(), to.hour(), to.minute());

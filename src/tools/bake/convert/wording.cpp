@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/text/format.h"
 #include "game/assets/wording_data.h"
@@ -72,6 +73,22 @@ bool HasHalfWidthStop(std::string_view text) {
   return false;
 }
 
+// A Japanese text that ends on kana where its English ends with a full stop: the sentence wants its "。". One that ends
+// on a kanji, such as "毎日0:00に更新", is a note that closes on its noun, as Japanese notes do; and a title that
+// ends with "!" or "?" in English, such as "落ちる向き", is a title in Japanese.
+bool EndsASentenceWithoutAStop(std::string_view english, std::string_view japanese) {
+  if (!english.ends_with('.')) return false;
+  // Hiragana and katakana are U+3041 to U+30FF: three bytes, E3 81 81 to E3 83 BF.
+  if (japanese.size() < 3) return false;
+  const auto last = japanese.substr(japanese.size() - 3);
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(last[i]); };
+  return byte(0) == 0xE3 && byte(1) >= 0x81 && byte(1) <= 0x83 && !(byte(1) == 0x81 && byte(2) < 0x81);
+}
+
+// Words that the Japanese once used beside the game's own name for the same thing, each with that name.
+constexpr std::pair<std::string_view, std::string_view> kSecondNames[] = {
+    {"パソコン", "コンピューター"}, {"都市", "街"}, {"ToDo", "ミッション"}};
+
 // From "ShopEnAtlas/Sale".
 Value ReadSprite(const Value& name) {
   const std::string& text = name.AsString();
@@ -110,6 +127,14 @@ class GroupTables {
     }
     if (!isSprite && HasHalfWidthStop(entry["ja"].AsString())) {
       entry["ja"].Fail(fmt::format("the Japanese text of '{}' has a half-width ! or ?: write ！ or ？", key));
+    }
+    if (!isSprite && EndsASentenceWithoutAStop(entry["en"].AsString(), entry["ja"].AsString())) {
+      entry["ja"].Fail(fmt::format("the Japanese text of '{}' ends a sentence without 。", key));
+    }
+    for (const auto& [second, name] : kSecondNames) {
+      if (!isSprite && entry["ja"].AsString().find(second) != std::string::npos) {
+        entry["ja"].Fail(fmt::format("the Japanese text of '{}' says {} where the game says {}", key, second, name));
+      }
     }
   }
 

@@ -6,6 +6,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/text/string_utils.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/items/item.h"
 #include "game/save/progress/mission_saves.h"
@@ -114,7 +115,7 @@ void MissionListItem::ShowReward(int item, int count, bool tappable) {
                                    if (icon) icon->SetSprite(std::move(sprite));
                                  }),
                             true);
-  mItemNum->SetText("x" + std::to_string(count));
+  mItemNum->SetText(StringUtils::TimesText(count));
 
   mRewardTap.Dispose();
   mRewardItemImage->SetRaycastTarget(tappable);
@@ -130,10 +131,10 @@ void MissionListItem::ShowProgress(bool claimable, bool cleared) {
   const int shown = std::min(value, goal);
   if (cleared) {
     mGauge->SetFillAmount(1.0f);
-    mGaugeText->SetText(std::to_string(shown) + " / " + std::to_string(shown));
+    mGaugeText->SetText(StringUtils::ToDigitSeparator(shown) + " / " + StringUtils::ToDigitSeparator(shown));
   } else {
     mGauge->SetFillAmount(goal > 0 ? std::min(static_cast<float>(value) / static_cast<float>(goal), 1.0f) : 1.0f);
-    mGaugeText->SetText(std::to_string(shown) + " / " + std::to_string(goal));
+    mGaugeText->SetText(StringUtils::ToDigitSeparator(shown) + " / " + StringUtils::ToDigitSeparator(goal));
   }
   mGetButton->sceneObject().SetActive(claimable);
 }

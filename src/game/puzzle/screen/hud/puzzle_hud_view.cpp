@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
+#include "game/core/text/string_utils.h"
 #include "game/core/util/util.h"
 #include "game/flow/game_main.h"
 #include "game/puzzle/flow/stage_events.h"
@@ -191,7 +192,7 @@ void PuzzleHudView::InitialEventPoint() {
 
 void PuzzleHudView::UpdateEventPoint() {
   const int points = mPG->mEventPoint - mPG->mEventPointDisplayAddNums;
-  if (std::exchange(mOldEventPoint, points) != points) mEventPointNum->SetText(std::to_string(points));
+  if (std::exchange(mOldEventPoint, points) != points) mEventPointNum->SetText(StringUtils::ToDigitSeparator(points));
 }
 
 void PuzzleHudView::SpringDisplay(bool shown) { Slide(*mSpringBase, shown, mSpringBasePos, kSpringAway); }

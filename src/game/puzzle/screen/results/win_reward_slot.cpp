@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/assets/holders/custom_curves.h"
 #include "game/core/extensions.h"
+#include "game/core/text/string_utils.h"
 #include "game/flow/game_main.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/sound/sound_manager.h"
@@ -57,7 +58,7 @@ void WinRewardSlot::ShowIcon(std::shared_ptr<Sprite> icon) {
 }
 
 void WinRewardSlot::ShowCount(int count) {
-  mText->SetText(fmt::format("x{}", count));
+  mText->SetText(StringUtils::TimesText(count));
   SafeSetActive(mText, true);
   Hop(mText->transform(), 50);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/extensions.h"
+#include "game/core/text/string_utils.h"
 #include "game/flow/game_state_manager.h"
 #include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/save/user_data_manager.h"
@@ -47,7 +48,7 @@ void BoosterPopupBase::Fill(const Row& data, Callback<> closed) {
   if (mTitle) mTitle->SetText(data.LocalizedName());
   if (mDesc) mDesc->SetText(data.LocalizedDesc());
   const ShopItemDatas::Item* first = data.GetFirstItem();
-  if (mItemNum && first) mItemNum->SetText(fmt::format(" x {}", first->num));
+  if (mItemNum && first) mItemNum->SetText(StringUtils::TimesText(first->num));
 
   const auto atlas = ResManager::Instance().GetAddressableCacheAsset<SpriteAtlas>(Key::HudAtlas);
   if (const auto picture = atlas && !data.itemimage.empty() ? atlas->GetSprite(data.itemimage) : nullptr) {
