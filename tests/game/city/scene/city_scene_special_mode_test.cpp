@@ -65,6 +65,19 @@ TEST_F(CitySceneSpecialModeTest, TheStandingsFromTheBannerMarkTheStartAsSeen) {
   EXPECT_TRUE(special().mFlag.IsOn(FlagId::WatchedStartPopup));
 }
 
+// The rank that the banner has moved to is saved as it is shown: the city idles after it, and a relaunch does not move
+// the banner from the old rank again.
+TEST_F(CitySceneSpecialModeTest, AShownChangeOfRankOutlastsARelaunch) {
+  special().mRankingMyRank = 2;
+  special().mRankingLastMyRank = 5;
+  save().SaveJorvelModeData(true);
+  mScene->ChangeMode(StateMode::ShowRankingChangeEffect);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_EQ(special().mRankingLastMyRank, 2);
+  RestartGame();
+  EXPECT_EQ(special().mRankingLastMyRank, 2);
+}
+
 TEST_F(CitySceneSpecialModeTest, ARewardThatWasNotCollectedInTimeIsLostAndTheModeCloses) {
   const int coins = save().mItem->GetItemNum(Define::Item::Id::FreeCoin);
   special().mRankingEndTime = special().mRankingRewardEndTime = DateTimeUtil::Now().AddSeconds(-60);
