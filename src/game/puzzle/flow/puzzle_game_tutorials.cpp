@@ -211,6 +211,9 @@ Task<> PuzzleGame::ClosePictureTutorials() {
     LogPictures(PicturesOf(kind));
     ThePlayer().PuzzlePieceTutorialFlag.On(BitOf(kind));
   }
+  // Saved as they are closed, with the boosters that the boosters' pages give: a close during the play that follows
+  // neither shows them again nor gives the boosters twice.
+  UserDataManager::Instance().Save();
   if (boostersShown) co_await *boostersShown;
   ResumePlay();
 }

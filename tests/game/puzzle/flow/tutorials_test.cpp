@@ -181,6 +181,13 @@ TEST_F(TutorialsTest, MissedLessonsAndNewPiecesShareOnePictureBook) {
   EXPECT_EQ(mGame->mFennickPower, 99);
   EXPECT_EQ(items().Shuffle(), 1);
   EXPECT_FALSE(player().TutorialFlag.IsOn(Flag::PUZZLE_WARP));
+  // Saved as it closed, with the boosters that it gave: the game closed in the play after it shows it no more.
+  RestartGame();
+  for (const Flag seen : {Flag::PUZZLE_FENNICK, Flag::PUZZLE_BOOSTER, Flag::PUZZLE_UNITED}) {
+    EXPECT_TRUE(player().TutorialFlag.IsOn(seen)) << static_cast<int>(seen);
+  }
+  EXPECT_NE(player().PuzzlePieceTutorialFlag.Flag, 0);
+  EXPECT_EQ(items().Shuffle(), 1);
 }
 
 }  // namespace
