@@ -108,6 +108,19 @@ TEST_F(CitySceneSpecialModeTest, TheStartDialogStampsTheOpeningAndShowsTheGuidan
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1));
   RestartGame();
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1)) << "saved as it was answered";
+  EXPECT_NE(special().OpenTime, 0);
+}
+
+// Closed while its guidance is up, the start has not been given: the next launch gives it again.
+TEST_F(CitySceneSpecialModeTest, TheStartIsSavedOnlyAsItsGuidanceIsAnswered) {
+  special().OpenTime = 0;
+  player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_JORVELMODE1);
+  save().SaveJorvelModeData(true);
+  save().SavePlayerData(true);
+  mScene->ChangeMode(StateMode::ShowDialogStartJorvelMode);
+  UntilPopup(Key::TutorialGuideImagePopup);
+  RestartGame();
+  EXPECT_EQ(special().OpenTime, 0);
 }
 
 // A boost rush that runs, with its start popup not yet watched.
