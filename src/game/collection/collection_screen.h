@@ -42,6 +42,9 @@ class CollectionScreen : public Types::ComponentEx {
   static void Network_PutMeProfile(int64_t _changeKind, bool _mute, Callback<bool> finishCallback = {});
   // After a login: sends what is pending, or answers true at once.
   static void Network_PutMeProfile_OnLogIn(Callback<bool> finishCallback = {});
+  // Marks a change as pending and saves it at once, for a change that is sent later: a close before it goes leaves it
+  // to the next login.
+  static void KeepProfileChange(int64_t changeKind);
   // A sprite of an atlas, through a cache that lives until a room closes. Null when either is missing.
   static void GetSprite(AddressableKeyEnum _key, std::string _name, Callback<std::shared_ptr<Sprite>> _finishcb);
   // The text that tags an uploaded best shot: the friend code and the server's time, as a single-precision number.

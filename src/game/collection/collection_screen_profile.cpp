@@ -111,6 +111,8 @@ void CollectionScreen::Network_PutMeProfile(int64_t _changeKind, bool _mute, Cal
       [finish](const ErrorResponse&) { finish(false); }, _mute);
 }
 
+void CollectionScreen::KeepProfileChange(int64_t changeKind) { KeepPending(changeKind); }
+
 void CollectionScreen::Network_PutMeProfile_OnLogIn(Callback<bool> finishCallback) {
   if (ThePlayer().OtherFlag.IsOn(kChangeAll)) return Network_PutMeProfile(kChangeAll, false, std::move(finishCallback));
   if (finishCallback) finishCallback(true);

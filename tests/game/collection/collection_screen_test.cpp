@@ -187,10 +187,22 @@ TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {
   EXPECT_EQ(TextAt("Pages/Partner/Name/Label"), "Tolby");
   PartnerCell(20012)->OnClick_SelectBtn();
   EXPECT_EQ(player().mUsePartnerID, 20012);
-  EXPECT_FALSE(Pending()) << "sent only on leaving";
   Tap("SafeArea/Back");
   EXPECT_TRUE(Pending());
   EXPECT_EQ(GameStateManager::Instance().NextGameState, StateType::City);
+}
+
+// The game is closed while the room is still open: the choice was saved as it was made, and marked for the next login
+// to send.
+TEST_F(CollectionScreenTest, AChoiceOutlastsACloseInTheRoom) {
+  OpenRoom(Start::ICON);
+  IconCell(30002)->OnClick_SelectBtn();
+  // The partners' page, which is not in view, takes its choice all the same; neither page has been left.
+  PartnerCell(20012)->OnClick_SelectBtn();
+  RestartGame();
+  EXPECT_EQ(player().mUsePlayerIconID, 30002);
+  EXPECT_EQ(player().mUsePartnerID, 20012);
+  EXPECT_TRUE(Pending());
 }
 
 TEST_F(CollectionScreenTest, AnIconChosenAndThenUnchosenSendsNothing) {
@@ -200,6 +212,9 @@ TEST_F(CollectionScreenTest, AnIconChosenAndThenUnchosenSendsNothing) {
   IconCell(37999)->OnClick_SelectBtn();
   EXPECT_EQ(player().mUsePlayerIconID, 30002) << "a locked icon cannot be chosen";
   IconCell(30001)->OnClick_SelectBtn();
+  // Each choice is saved as it is made, for the next login to send should the game close in the room; leaving the
+  // page with the first icon again sends nothing more.
+  player().OtherFlag.Off(CollectionScreen::kChangeAll);
   Tap("Tabs/MyData");
   EXPECT_FALSE(Pending());
 

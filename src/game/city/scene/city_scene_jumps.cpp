@@ -117,8 +117,9 @@ Task<bool> CitySceneController::ShowJorvelGuidanceDialogToJumpIfNeedsAsync(std::
                   popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode1Atlas, "TutorialMapJorvelMode1", body_txt,
                                   LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BUTTON_TXT"));
                 }));
-    // Answered, the guide is not shown again after a relaunch.
+    // Answered, the guide is not shown again after a relaunch, nor the special mode's start that it may follow.
     TheSave().SavePlayerData();
+    TheSave().SaveJorvelModeData();
     if (answer != PopupResult::OK) co_return false;
   }
 

@@ -160,6 +160,8 @@ Task<> CitySceneController::OnShowRankingChangeEffect_Enter() {
     play(Key::JV_SE_017, "up");
     co_await WithCancellation(token, WaitWhile([animeplaying] { return *animeplaying; }));
   }
+  // Saved as it has been shown: the city idles after it, and a relaunch would move the banner from the old rank again.
+  TheSave().SaveJorvelModeData();
   ClearMapAutoMoves();
   PassTo(StateMode::City);
 }

@@ -24,10 +24,10 @@ using TutorialId = Define::TutorialFlag::Id;
 
 Task<> CitySceneController::OnShowDialogStartJorvelMode_Enter() {
   const auto [key, token] = GetCancellationToken();
+  // Saved with the guidance's answer, so that a close while it shows gives the start again at the next launch.
   TheSave().mJorvelModeSaves->OpenTime = DateTimeUtil::NowSeconds();
   // Cleared so that the guidance shows each time the mode opens anew.
   TheSave().mPlayer->TutorialFlag.Off(TutorialId::MAP_JORVELMODE1);
-  TheSave().SaveJorvelModeData(false, true);
   co_await ShowJorvelGuidanceDialogToJumpIfNeedsAsync(LocalizeManager::GetWording("CITY_GUIDE_GOTO_JORVEL_BODY"),
                                                       TutorialId::MAP_JORVELMODE1, token);
   // The jump to the special city hands over to the hub by itself.

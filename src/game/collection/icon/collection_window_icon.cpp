@@ -111,8 +111,10 @@ void CollectionWindowIcon::SelectIcon(const PlayerIconData& data, PlayerIconItem
                               mIcon->SetSprite(std::move(sprite));
                               mIcon->sceneObject().SetActive(true);
                             }));
-  // Saved by the upload when the page or the room is left.
+  // Saved as it is chosen, and sent when the page or the room is left, or at the next login should the game close
+  // first.
   ThePlayer().SetUsePlayerIconID(data.id);
+  CollectionScreen::KeepProfileChange(CollectionScreen::kChangeGeneral);
   SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_001, {.port = Define::Jorvel::Port::AUTO_SE1});
 }
 

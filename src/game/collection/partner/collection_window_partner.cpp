@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/assets/res_manager.h"
+#include "game/collection/collection_screen.h"
 #include "game/collection/partner/partner_cells.h"
 #include "game/collection/partner/partner_place_popup.h"
 #include "game/master/master_tables.h"
@@ -173,8 +174,10 @@ void CollectionWindowPartner::SelectPartner(int id, PartnerIconItem& icon) {
   mCursorId = id;
   if (const PartnerData* partner = FindPartner(id)) SetPartnerPlayFrame(*partner);
   PartnerAreaView::PlaceCursor(*mCursorIcon, icon);
-  // Saved by the upload when the page or the room is left.
+  // Saved as it is chosen, and sent when the page or the room is left, or at the next login should the game close
+  // first.
   ThePlayer().SetUsePartnerID(id);
+  CollectionScreen::KeepProfileChange(CollectionScreen::kChangeGeneral);
   SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_001, {.port = Define::Jorvel::Port::AUTO_SE1});
 }
 

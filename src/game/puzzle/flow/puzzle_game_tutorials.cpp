@@ -211,6 +211,9 @@ Task<> PuzzleGame::ClosePictureTutorials() {
     LogPictures(PicturesOf(kind));
     ThePlayer().PuzzlePieceTutorialFlag.On(BitOf(kind));
   }
+  // Saved as they are closed, with the boosters that the boosters' pages give: a close during the play that follows
+  // neither shows them again nor gives the boosters twice.
+  UserDataManager::Instance().Save();
   if (boostersShown) co_await *boostersShown;
   ResumePlay();
 }
@@ -229,7 +232,9 @@ Task<> PuzzleGame::StartSequenceTutorial(Flag id) {
   } else if (const Lesson* lesson = LessonOf(id)) {
     co_await mScripts.Run(lesson->script);
   }
+  // Saved as it ends, so that a close in the play after it does not teach it again.
   ThePlayer().TutorialFlag.On(id);
+  UserDataManager::Instance().Save();
   // The point crush has gone on into the booster's states, which return to the play themselves.
   if (mState == STATE::SEQUENCE_TUTORIAL) ChangeState(STATE::SEQUENCE_TUTORIAL_PIECE);
 }
@@ -242,6 +247,7 @@ void PuzzleGame::EnterSequenceTutorialPiece() {
 Task<> PuzzleGame::StartPieceSequenceTutorial(TUTORIAL_KIND kind) {
   if (const PieceLesson* lesson = LessonOf(kind)) co_await mScripts.Run(lesson->script);
   ThePlayer().PuzzlePieceTutorialFlag.On(BitOf(kind));
+  UserDataManager::Instance().Save();
   ResumePlay();
 }
 

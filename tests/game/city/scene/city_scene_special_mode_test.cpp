@@ -65,6 +65,19 @@ TEST_F(CitySceneSpecialModeTest, TheStandingsFromTheBannerMarkTheStartAsSeen) {
   EXPECT_TRUE(special().mFlag.IsOn(FlagId::WatchedStartPopup));
 }
 
+// The rank that the banner has moved to is saved as it is shown: the city idles after it, and a relaunch does not move
+// the banner from the old rank again.
+TEST_F(CitySceneSpecialModeTest, AShownChangeOfRankOutlastsARelaunch) {
+  special().mRankingMyRank = 2;
+  special().mRankingLastMyRank = 5;
+  save().SaveJorvelModeData(true);
+  mScene->ChangeMode(StateMode::ShowRankingChangeEffect);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_EQ(special().mRankingLastMyRank, 2);
+  RestartGame();
+  EXPECT_EQ(special().mRankingLastMyRank, 2);
+}
+
 TEST_F(CitySceneSpecialModeTest, ARewardThatWasNotCollectedInTimeIsLostAndTheModeCloses) {
   const int coins = save().mItem->GetItemNum(Define::Item::Id::FreeCoin);
   special().mRankingEndTime = special().mRankingRewardEndTime = DateTimeUtil::Now().AddSeconds(-60);
@@ -95,6 +108,19 @@ TEST_F(CitySceneSpecialModeTest, TheStartDialogStampsTheOpeningAndShowsTheGuidan
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1));
   RestartGame();
   EXPECT_TRUE(player().TutorialFlag.IsOn(Define::TutorialFlag::Id::MAP_JORVELMODE1)) << "saved as it was answered";
+  EXPECT_NE(special().OpenTime, 0);
+}
+
+// Closed while its guidance is up, the start has not been given: the next launch gives it again.
+TEST_F(CitySceneSpecialModeTest, TheStartIsSavedOnlyAsItsGuidanceIsAnswered) {
+  special().OpenTime = 0;
+  player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_JORVELMODE1);
+  save().SaveJorvelModeData(true);
+  save().SavePlayerData(true);
+  mScene->ChangeMode(StateMode::ShowDialogStartJorvelMode);
+  UntilPopup(Key::TutorialGuideImagePopup);
+  RestartGame();
+  EXPECT_EQ(special().OpenTime, 0);
 }
 
 // A boost rush that runs, with its start popup not yet watched.

@@ -26,6 +26,8 @@ class TutorialsTest : public PuzzleFlowTest {
     // These would come as pictures.
     if (stageId > 1001004) player().TutorialFlag.On(Flag::PUZZLE_FENNICK);
     if (stageId > 1001006) player().TutorialFlag.On(Flag::PUZZLE_BOOSTER);
+    // On the disk as well, for the tests that close the game after a lesson.
+    save().SavePlayerData(true);
     StartScene(board);
   }
 
@@ -71,6 +73,9 @@ TEST_F(TutorialsTest, SpecialPiece) {
   TapWhenAsked({4, 5});
   TapWhenAsked({4, 5});
   ExpectEndsAfter({10020, 10021, 10022});
+  // Saved as it ended: the game closed in the play after it does not teach it again.
+  RestartGame();
+  EXPECT_TRUE(player().TutorialFlag.IsOn(Flag::PUZZLE_SP));
 }
 
 TEST_F(TutorialsTest, Combination) {
@@ -95,6 +100,8 @@ TEST_F(TutorialsTest, WoodBox) {
   StartUnseen(1001005, Placed(2, 1, {"r r y g", "W1 W1 b g"}));
   TapWhenAsked({2, 2});
   ExpectEndsAfter({10050, 10051});
+  EXPECT_TRUE(player().PuzzlePieceTutorialFlag.IsOn(1 << static_cast<int>(TUTORIAL_KIND::WOODBOX)));
+  RestartGame();
   EXPECT_TRUE(player().PuzzlePieceTutorialFlag.IsOn(1 << static_cast<int>(TUTORIAL_KIND::WOODBOX)));
 }
 
@@ -181,6 +188,13 @@ TEST_F(TutorialsTest, MissedLessonsAndNewPiecesShareOnePictureBook) {
   EXPECT_EQ(mGame->mFennickPower, 99);
   EXPECT_EQ(items().Shuffle(), 1);
   EXPECT_FALSE(player().TutorialFlag.IsOn(Flag::PUZZLE_WARP));
+  // Saved as it closed, with the boosters that it gave: the game closed in the play after it shows it no more.
+  RestartGame();
+  for (const Flag seen : {Flag::PUZZLE_FENNICK, Flag::PUZZLE_BOOSTER, Flag::PUZZLE_UNITED}) {
+    EXPECT_TRUE(player().TutorialFlag.IsOn(seen)) << static_cast<int>(seen);
+  }
+  EXPECT_NE(player().PuzzlePieceTutorialFlag.Flag, 0);
+  EXPECT_EQ(items().Shuffle(), 1);
 }
 
 }  // namespace
