@@ -165,6 +165,33 @@ TEST_F(CollectionScreenTest, TheEmptyBestShotSaysWhyInLinesClearOfItsFrame) {
   }
 }
 
+// Before photo mode opens, the album's note says so in an inset of its own: clear of the panel's rim below it and of
+// the photographs' grid above it, on either of the album's pages.
+TEST_F(CollectionScreenTest, ThePhotoModeNoteStandsClearOfTheGridAndOfThePanelsRim) {
+  // The panel's rim is drawn about 12 units thick; the inset keeps as much again from it, and from the grid.
+  constexpr float kAboveRim = 16;
+  constexpr float kBelowGrid = 12;
+  player().OtherFlag.Set(Define::OtherFlag::Id::OpenPhotoMode, false);
+  for (const Start start : {Start::ALBUM_STORY, Start::ALBUM_MANUAL}) {
+    const Ref<CollectionScreen> room = OpenRoom(start);
+    ASSERT_TRUE(IsShown("Album/Unlock"));
+    Transform& page = Find("Pages/Album")->transform();
+    // A rect's lowest and highest y, in the page's units.
+    const auto span = [&](std::string_view path) {
+      Transform& part = Find(path)->transform();
+      const float low = page.InverseTransformPoint(part.TransformPoint({0, part.rect().y, 0})).y;
+      const float high = page.InverseTransformPoint(part.TransformPoint({0, part.rect().max().y, 0})).y;
+      return std::pair(std::min(low, high), std::max(low, high));
+    };
+    const auto [noteLow, noteHigh] = span("Album/Unlock");
+    EXPECT_GE(noteLow, span("Pages/Album/Panel").first + kAboveRim);
+    const std::string_view grid = start == Start::ALBUM_STORY ? "Album/Story" : "Album/Manual";
+    EXPECT_LE(noteHigh, span(grid).first - kBelowGrid) << grid;
+    room->sceneObject().Destroy();
+    StepFrames(1);
+  }
+}
+
 // The player's card shows the stage that a friend's card of the same player shows, and says that it is the last won.
 TEST_F(CollectionScreenTest, TheCardShowsTheLastStageWonAsAFriendSeesIt) {
   OpenRoom();

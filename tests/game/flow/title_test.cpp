@@ -154,6 +154,19 @@ TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherTheLogoNorTheTopLines) {
   EXPECT_NE(atTheSpot.y, 490);
 }
 
+// The line at the top names the support id once the login gives it, with the country after it; until then it is empty,
+// never the country alone.
+TEST_F(TitleTest, TheSupportLineWaitsForTheIdAndNeverShowsTheCountryAlone) {
+  Launch();
+  Play("server delay 6\ntap StorySkip\nwait 2");
+  const Ref<Text> line = SceneObject::Find("TitleScreen/SupportID")->GetComponent<Text>();
+  ASSERT_TRUE(player().SupportID.empty());
+  EXPECT_EQ(line->plainText(), "");
+  Until([] { return !player().SupportID.empty(); });
+  Play("wait 0.1");
+  EXPECT_EQ(line->plainText(), "Support ID：" + player().SupportID + " : " + player().CountryCode());
+}
+
 // After the first win the city shows its name on a ribbon while its first requests are made: the spinner that says so
 // waits below the ribbon, clear of both names, for as long as the ribbon shows.
 TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherOfTheCitysNamesOnItsRibbon) {

@@ -65,7 +65,8 @@ void TitleScreen::Describe(ComponentFields<TitleScreen>& f) {
 
 void TitleScreen::Start() {
   versionText->SetText(" ver " + QTXNative::getBundleVersion());
-  if (!supportIDDisplay) supportIDText->SetText(ThePlayer().CountryCode());
+  // Until the login gives the id the line stays empty: the country alone would read as nothing.
+  if (!supportIDDisplay) supportIDText->SetText("");
   ARButton->SetActive(false);
   ShowSupportIDOnceKnown();
 }
