@@ -21,6 +21,9 @@ constexpr std::string_view kUnfinishedSuffix = ".writing";
 std::atomic<int> gDiskFailure = 0;
 std::mutex gFlushWatchMutex;
 std::function<void()> gFlushWatch;
+std::atomic<bool> gWritesWatched = false;
+std::mutex gWriteWatchMutex;
+std::function<void(const std::filesystem::path&)> gWriteWatch;
 // The unfinished files that writes hold.
 std::mutex gUnfinishedMutex;
 std::set<std::filesystem::path> gUnfinishedInUse;
@@ -129,7 +132,11 @@ class UnfinishedFile {
 std::error_code FinishReplacing(const std::filesystem::path& path, const UnfinishedFile& unfinished,
                                 std::error_code error) {
   if (!error) std::filesystem::rename(unfinished.path(), path, error);
-  if (error) ::unlink(unfinished.path().c_str());
+  if (error) {
+    ::unlink(unfinished.path().c_str());
+  } else {
+    NoteCompletedWrite(path);
+  }
   return error;
 }
 
@@ -179,13 +186,20 @@ std::error_code MakeMissingFile(const std::filesystem::path& path, ByteSpan cont
   const OpenFile file(path, O_WRONLY | O_CREAT | O_EXCL);
   if (!file.IsOpen()) return errno == EEXIST ? std::error_code() : LastError();
   const std::error_code error = WriteAll(file, contents);
-  if (error) ::unlink(path.c_str());
+  if (error) {
+    ::unlink(path.c_str());
+  } else {
+    NoteCompletedWrite(path);
+  }
   return error;
 }
 
 std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents) {
   const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
-  return file.IsOpen() ? WriteAll(file, contents) : LastError();
+  if (!file.IsOpen()) return LastError();
+  const std::error_code error = WriteAll(file, contents);
+  if (!error && !contents.empty()) NoteCompletedWrite(path);
+  return error;
 }
 
 void SimulateFullDisk(bool full) { gDiskFailure = full ? ENOSPC : 0; }
@@ -195,6 +209,19 @@ void SimulateDiskFailure(std::error_code reason) { gDiskFailure = reason.value()
 void WatchDiskFlushes(std::function<void()> watch) {
   const std::scoped_lock lock(gFlushWatchMutex);
   gFlushWatch = std::move(watch);
+}
+
+void WatchCompletedWrites(std::function<void(const std::filesystem::path&)> watch) {
+  const std::scoped_lock lock(gWriteWatchMutex);
+  gWritesWatched = static_cast<bool>(watch);
+  gWriteWatch = std::move(watch);
+}
+
+void NoteCompletedWrite(const std::filesystem::path& file) {
+  if (!gWritesWatched.load(std::memory_order_relaxed)) return;
+  // Held through the call, so that writers on several threads are told one at a time.
+  const std::scoped_lock lock(gWriteWatchMutex);
+  if (gWriteWatch) gWriteWatch(file);
 }
 
 std::error_code SimulatedDiskFailure() {

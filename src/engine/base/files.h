@@ -42,6 +42,12 @@ std::error_code SimulatedDiskFailure();
 // For tests: called before each flush of a file or folder to the disk, on the thread that waits for it, as a slow disk
 // would hold that thread. An empty function removes it.
 void WatchDiskFlushes(std::function<void()> watch);
+// For the tools: called once each write has reached its file (a file replaced or made, an append, a commit of a
+// database), on the thread that wrote and before that thread goes on, with the file's path. Every writer of the data
+// folder calls `NoteCompletedWrite`, which costs one load of a flag while nothing watches. An empty function removes
+// it.
+void WatchCompletedWrites(std::function<void(const std::filesystem::path& file)> watch);
+void NoteCompletedWrite(const std::filesystem::path& file);
 
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();

@@ -1,0 +1,196 @@
+"""Cuts each flow that saves in more than one step after each of its writes, and closes it at each tenth of a second of
+its play, then launches the game again on the folder and checks that the player can go on.
+
+    python3 scripts/cuts.py                           # every flow of tests/cuts/, every write and every tenth
+    python3 scripts/cuts.py stage_won --jobs 3        # one flow
+    python3 scripts/cuts.py --write-step 50 --close-step 100 --jobs 1  # the short run of the tests
+
+A flow is tests/cuts/NAME.drive. It is played on a copy of the folder that tests/cuts/NAME.before.drive leaves (a new
+folder when there is none), first whole with `--list-writes`, which says how many writes of the data folder it makes
+and how many seconds it plays; then once for each cut, with `--cut-after-write N` (the game ends right after that
+write, as a kill ends it) or `--close-at SECONDS` (the game's own close at that moment of play). Each cut folder is then
+launched again with tests/cuts/NAME.after.drive, or tests/cuts/after.drive, which must reach the city (the city, the title
+or the first stage for the first launch), answer a `tally`
+first, and play on: the step cut off plays again or its result is kept, and the next stage can be played.
+
+The checks, for each count of the `tally` (stages cleared, stars, coins, photographs) and each `tally` of the flow:
+- what the flow's last `tally` before the cut said is kept, unless the flow itself went on to change it (the
+  relaunch's first `tally` lies between that and the whole flow's last);
+- nothing is given twice: the relaunch's first `tally` lies between the flow's first and last;
+- the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
+  the same counts as the check does on the folder of the whole flow.
+A failing folder is kept under --keep with the answers. Exit 1 on any failure.
+"""
+import argparse, calendar, json, os, shutil, subprocess, sys, tempfile, threading, time
+from collections import Counter
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FLOWS = os.path.join(ROOT, 'tests', 'cuts')
+COUNTED = ('cleared', 'stars', 'coins', 'photos')
+# When the preparation plays. The flow goes on where it stopped, and the launch after a cut where the cut fell.
+FIRST_DAY = '2030-01-02T03:00:00Z'
+STOPPED = 3  # The driver's exit when it was cut or closed as asked.
+PATIENCE = 900
+
+
+def answers(text):
+    lines = []
+    for line in text.splitlines():
+        try:
+            lines.append(json.loads(line))
+        except ValueError:
+            pass
+    return lines
+
+
+def tallies(played):
+    return [{name: a[name] for name in COUNTED if name in a} for a in played
+            if a.get('command', '').startswith('tally') and a.get('ok')]
+
+
+class Sweep:
+    def __init__(self, args):
+        self.args = args
+        self.drive = os.path.join(args.build, 'bin', 'jorvel-drive')
+        self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
+        self.lock = threading.Lock()
+        self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
+        os.makedirs(args.keep, exist_ok=True)
+
+    def run_drive(self, script, folder, *options):
+        command = [self.drive, '--data-dir', folder, '--seed', '1', *options, script]
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=PATIENCE, cwd=folder)
+        text = done.stdout.decode(errors='replace')
+        return done.returncode, answers(text), text
+
+    def copy(self, template, name):
+        folder = tempfile.mkdtemp(prefix=name + '-', dir=self.scratch)
+        if template:
+            shutil.copytree(template, folder, dirs_exist_ok=True)
+        return folder
+
+    def script(self, flow, part):
+        path = os.path.join(FLOWS, f'{flow}.{part}.drive')
+        if os.path.exists(path):
+            return path
+        return os.path.join(FLOWS, f'{part}.drive') if part == 'after' else None
+
+    def prepare(self, flow):
+        """The starting folder, the whole flow's answers and figures, and what its check ends with."""
+        start = self.copy(None, flow)
+        before = self.script(flow, 'before')
+        if not before:
+            # A new folder, whose clock starts on the same day as the others.
+            with open(os.path.join(start, 'driver_clock.txt'), 'w') as file:
+                file.write(f'{calendar.timegm(time.strptime(FIRST_DAY, "%Y-%m-%dT%H:%M:%SZ"))}\n')
+        else:
+            code, _, text = self.run_drive(before, start, '--now', FIRST_DAY)
+            if code != 0:
+                sys.exit(f'{flow}: its preparation fails:\n{text}')
+        whole = self.copy(start, flow)
+        code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), whole, '--list-writes')
+        end = played[-1] if played else {}
+        if code != 0 or end.get('command') != '(end)':
+            sys.exit(f'{flow}: the whole flow fails:\n{text}')
+        code, checked, text = self.run_drive(self.script(flow, 'after'), whole)
+        if code != 0 or not tallies(checked):
+            sys.exit(f'{flow}: the check fails after the whole flow:\n{text}')
+        shutil.rmtree(whole, ignore_errors=True)
+        return {'start': start, 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
+                'checked': tallies(checked)[-1]}
+
+    def cut(self, flow, reference, option, value):
+        folder = self.copy(reference['start'], flow)
+        code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), folder, option, str(value))
+        where = f'{flow} {option} {value}'
+        if code not in (0, STOPPED):
+            return self.fail(folder, f'{where}: the flow failed before its cut, exit {code}', text)
+        stop = played[-1] if played and played[-1].get('command') in ('(cut)', '(closed)') else None
+        if stop is None:
+            with self.lock:
+                self.unstopped[flow] += 1
+        last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
+                    '(launch)')
+        said = tallies(played)
+        code, checked, check_text = self.run_drive(self.script(flow, 'after'), folder)
+        both = text + '\n----\n' + check_text
+        counts = tallies(checked)
+        state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), None)
+        if code != 0 or not counts:
+            return self.fail(folder, f'{where} (in "{last}"): the next launch did not go on', both)
+        wanted = ('City', 'Title', 'Puzzle') if flow == 'first_launch' else ('City',)
+        if state not in wanted:
+            return self.fail(folder, f'{where} (in "{last}"): the next launch came to the {state}', both)
+        kept, flowed = counts[0], reference['tallies']
+        for name in COUNTED:
+            if name not in kept or not flowed:
+                continue
+            first, final = flowed[0].get(name, kept[name]), flowed[-1].get(name, kept[name])
+            floor = said[-1].get(name, kept[name]) if said else first
+            if not min(floor, final) <= kept[name] <= max(floor, final) or \
+                    not min(first, final) <= kept[name] <= max(first, final):
+                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch; the '
+                                 f'flow said {floor} last, and goes from {first} to {final}', both)
+        if kept == flowed[-1] and counts[-1] != reference['checked']:
+            return self.fail(folder, f'{where} (in "{last}"): played on, the save holds {counts[-1]}, where after '
+                             f'the whole flow it holds {reference["checked"]}', both)
+        with self.lock:
+            self.cuts[flow] += 1
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def fail(self, folder, why, text):
+        with self.lock:
+            kept = os.path.join(self.args.keep, f'cut-{len(self.failures)}')
+            self.failures.append(f'{why} (kept in {kept})')
+            print('FAIL', why, flush=True)
+        shutil.rmtree(kept, ignore_errors=True)
+        shutil.copytree(folder, kept, dirs_exist_ok=True)
+        with open(os.path.join(kept, 'answers.txt'), 'w') as file:
+            file.write(text)
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def run(self, flows):
+        began = time.monotonic()
+        figures = {}
+        with ThreadPoolExecutor(self.args.jobs) as lanes:
+            references = dict(zip(flows, lanes.map(self.prepare, flows)))
+            work = []
+            for flow, reference in references.items():
+                writes = range(self.args.write_step, reference['writes'] + 1, self.args.write_step)
+                tenths = range(self.args.close_step, round(reference['played'] * 10), self.args.close_step)
+                work += [(flow, '--cut-after-write', n) for n in writes]
+                work += [(flow, '--close-at', f'{t / 10:.1f}') for t in tenths]
+                figures[flow] = {'writes': reference['writes'], 'played': round(reference['played'], 1),
+                                 'cuts': len(writes) + len(tenths)}
+            for _ in lanes.map(lambda w: self.cut(w[0], references[w[0]], w[1], w[2]), work):
+                pass
+        for reference in references.values():
+            shutil.rmtree(reference['start'], ignore_errors=True)
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
+                   'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
+                   'ended_before_their_cut': dict(self.unstopped), 'per_flow': figures, 'found': self.failures}
+        print(json.dumps(summary, indent=1))
+        return 1 if self.failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('flows', nargs='*', help='names in tests/cuts/ (default: all)')
+    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
+    parser.add_argument('--write-step', type=int, default=1, help='cut after every so many writes')
+    parser.add_argument('--close-step', type=int, default=1, help='close at every so many tenths of a second')
+    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
+    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'cuts'), help='where failing folders go')
+    args = parser.parse_args()
+    everything = sorted(name[:-len('.drive')] for name in os.listdir(FLOWS)
+                        if name.endswith('.drive') and name.count('.') == 1 and name != 'after.drive')
+    flows = args.flows or everything
+    if args.jobs < 1 or args.write_step < 1 or args.close_step < 1 or not set(flows) <= set(everything):
+        parser.error(f'--jobs and the steps take a positive number; the flows are {", ".join(everything)}')
+    sys.exit(Sweep(args).run(flows))
+
+
+if __name__ == '__main__':
+    main()
