@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -57,6 +58,34 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 2);
   ASSERT_FALSE(AppendFile(folder / "log", AsBytes("two\n")));
   EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\ntwo\n"));
+}
+
+// The tools cut the game right after a write, so each write is told once it is in its file, and a refused one is not.
+TEST(FilesTest, EveryWriteIsToldOnceItIsInItsFile) {
+  const TempDir folder;
+  std::vector<std::pair<std::filesystem::path, std::optional<Bytes>>> told;
+  WatchCompletedWrites([&](const std::filesystem::path& file) { told.emplace_back(file, ReadFile(file)); });
+  ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("one")));
+  ASSERT_TRUE(ReplaceFiles({{folder / "a", ToBytes("a")}, {folder / "b", ToBytes("b")}}).empty());
+  ASSERT_FALSE(AppendFile(folder / "log", AsBytes("line\n")));
+  ASSERT_FALSE(AppendFile(folder / "log", {}));
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("m")));
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("again")));
+  SimulateFullDisk(true);
+  EXPECT_TRUE(ReplaceFile(folder / "save", AsBytes("two")));
+  EXPECT_FALSE(ReplaceFiles({{folder / "a", ToBytes("aa")}}).empty());
+  EXPECT_TRUE(AppendFile(folder / "log", AsBytes("more\n")));
+  SimulateFullDisk(false);
+  WatchCompletedWrites({});
+  ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("unwatched")));
+
+  const std::vector<std::pair<std::filesystem::path, std::optional<Bytes>>> expected = {
+      {folder / "save", ToBytes("one")},
+      {folder / "a", ToBytes("a")},
+      {folder / "b", ToBytes("b")},
+      {folder / "log", ToBytes("line\n")},
+      {folder / "marker", ToBytes("m")}};
+  EXPECT_EQ(told, expected);
 }
 
 // A bundle's download and its load may write one file at once. Both are held at their flush until both have written,
