@@ -11,12 +11,16 @@ and how many seconds it plays; then once for each cut, with `--cut-after-write N
 write, as a kill ends it) or `--close-at SECONDS` (the game's own close at that moment of play). Each cut folder is then
 launched again with tests/cuts/NAME.after.drive, or tests/cuts/after.drive, which must reach the city (the city, the title
 or the first stage for the first launch), answer a `tally`
-first, and play on: the step cut off plays again or its result is kept, and the next stage can be played.
+first, and play on: the step cut off plays again or its result is kept, and the next stage can be played. A flow
+whose step the title offers again (a backup restored) has tests/cuts/NAME.after.title.drive too: the launch after the
+cut is looked at first (tests/cuts/steps/look.drive), and that check follows when it comes to the title.
 
 The checks, for each count of the `tally` (stages cleared, stars, coins, photographs) and each `tally` of the flow:
 - what the flow's last `tally` before the cut said is kept, unless the flow itself went on to change it (the
   relaunch's first `tally` lies between that and the whole flow's last);
 - nothing is given twice: the relaunch's first `tally` lies between the flow's first and last;
+- what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift) is kept once the
+  game has answered that line, though the flow's `tally` could not yet count it;
 - the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
   the same counts as the check does on the folder of the whole flow.
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
@@ -28,8 +32,9 @@ from concurrent.futures import ThreadPoolExecutor
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOWS = os.path.join(ROOT, 'tests', 'cuts')
 COUNTED = ('cleared', 'stars', 'coins', 'photos')
-# When the preparation plays. The flow goes on where it stopped, and the launch after a cut where the cut fell.
-FIRST_DAY = '2030-01-02T03:00:00Z'
+# When the preparation plays, as a playthrough does. The flow goes on where it stopped, and the launch after a cut
+# where the cut fell.
+FIRST_DAY = '2030-03-04T03:00:00Z'
 STOPPED = 3  # The driver's exit when it was cut or closed as asked.
 PATIENCE = 900
 
@@ -44,6 +49,29 @@ def answers(text):
     return lines
 
 
+def promises(flow):
+    """The lines of a flow that end with `# said NAME=N...`: once the game has answered such a line, the player has
+    been told so, and the next launch must hold at least that much."""
+    said = []
+    with open(os.path.join(FLOWS, flow + '.drive')) as file:
+        for line in file:
+            command, _, comment = line.partition(' #')
+            if comment.strip().startswith('said '):
+                counts = dict(word.split('=') for word in comment.split()[1:])
+                said.append((command.strip(), {name: int(n) for name, n in counts.items()}))
+    return said
+
+
+def promised(played, said):
+    """The counts that the answered lines of the flow promised."""
+    held, waiting = {}, list(said)
+    for answer in played:
+        if waiting and answer.get('command') == waiting[0][0] and answer.get('ok'):
+            for name, n in waiting.pop(0)[1].items():
+                held[name] = max(held.get(name, n), n)
+    return held
+
+
 def tallies(played):
     return [{name: a[name] for name in COUNTED if name in a} for a in played
             if a.get('command', '').startswith('tally') and a.get('ok')]
@@ -52,7 +80,9 @@ def tallies(played):
 class Sweep:
     def __init__(self, args):
         self.args = args
-        self.drive = os.path.join(args.build, 'bin', 'jorvel-drive')
+        # A copy beside the build's, where it finds the same content, and which a rebuild meanwhile leaves alone.
+        self.drive = os.path.join(args.build, 'bin', f'.jorvel-drive-cuts-{os.getpid()}')
+        shutil.copy2(os.path.join(args.build, 'bin', 'jorvel-drive'), self.drive)
         self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
         self.lock = threading.Lock()
         self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
@@ -74,7 +104,7 @@ class Sweep:
         path = os.path.join(FLOWS, f'{flow}.{part}.drive')
         if os.path.exists(path):
             return path
-        return os.path.join(FLOWS, f'{part}.drive') if part == 'after' else None
+        return os.path.join(FLOWS, 'after.drive') if part == 'after' else None
 
     def prepare(self, flow):
         """The starting folder, the whole flow's answers and figures, and what its check ends with."""
@@ -97,7 +127,7 @@ class Sweep:
         if code != 0 or not tallies(checked):
             sys.exit(f'{flow}: the check fails after the whole flow:\n{text}')
         shutil.rmtree(whole, ignore_errors=True)
-        return {'start': start, 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
+        return {'start': start, 'said': promises(flow), 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
                 'checked': tallies(checked)[-1]}
 
     def cut(self, flow, reference, option, value):
@@ -113,10 +143,17 @@ class Sweep:
         last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
                     '(launch)')
         said = tallies(played)
-        code, checked, check_text = self.run_drive(self.script(flow, 'after'), folder)
-        both = text + '\n----\n' + check_text
+        after, state, looked = self.script(flow, 'after'), None, ''
+        if self.script(flow, 'after.title'):
+            # Whether the step was kept, the launch shows: the city, or the title that offers the step again.
+            _, seen, looked = self.run_drive(os.path.join(FLOWS, 'steps', 'look.drive'), folder)
+            state = next((a.get('state') for a in seen if a.get('command') == 'look'), None)
+            if state == 'Title':
+                after = self.script(flow, 'after.title')
+        code, checked, check_text = self.run_drive(after, folder)
+        both = text + '\n----\n' + looked + '\n----\n' + check_text
         counts = tallies(checked)
-        state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), None)
+        state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), state)
         if code != 0 or not counts:
             return self.fail(folder, f'{where} (in "{last}"): the next launch did not go on', both)
         wanted = ('City', 'Title', 'Puzzle') if flow == 'first_launch' else ('City',)
@@ -132,12 +169,27 @@ class Sweep:
                     not min(first, final) <= kept[name] <= max(first, final):
                 return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch; the '
                                  f'flow said {floor} last, and goes from {first} to {final}', both)
+        for name, n in promised(played, reference['said']).items():
+            if kept.get(name, n) < n:
+                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch, where the '
+                                 f'player had been shown {n}', both)
         if kept == flowed[-1] and counts[-1] != reference['checked']:
             return self.fail(folder, f'{where} (in "{last}"): played on, the save holds {counts[-1]}, where after '
                              f'the whole flow it holds {reference["checked"]}', both)
         with self.lock:
             self.cuts[flow] += 1
+            if sum(self.cuts.values()) % 100 == 0:
+                print(f'{sum(self.cuts.values())} cuts checked', flush=True)
         shutil.rmtree(folder, ignore_errors=True)
+
+    def cut_safely(self, work_and_reference):
+        (flow, option, value), reference = work_and_reference
+        try:
+            self.cut(flow, reference, option, value)
+        except Exception as error:  # The tool's own fault, such as a run that hung: said, and the sweep goes on.
+            with self.lock:
+                self.failures.append(f'{flow} {option} {value}: {error!r}')
+                print('FAIL', self.failures[-1], flush=True)
 
     def fail(self, folder, why, text):
         with self.lock:
@@ -163,11 +215,12 @@ class Sweep:
                 work += [(flow, '--close-at', f'{t / 10:.1f}') for t in tenths]
                 figures[flow] = {'writes': reference['writes'], 'played': round(reference['played'], 1),
                                  'cuts': len(writes) + len(tenths)}
-            for _ in lanes.map(lambda w: self.cut(w[0], references[w[0]], w[1], w[2]), work):
+            for _ in lanes.map(self.cut_safely, [(w, references[w[0]]) for w in work]):
                 pass
         for reference in references.values():
             shutil.rmtree(reference['start'], ignore_errors=True)
         shutil.rmtree(self.scratch, ignore_errors=True)
+        os.remove(self.drive)
         summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
                    'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
                    'ended_before_their_cut': dict(self.unstopped), 'per_flow': figures, 'found': self.failures}
