@@ -16,6 +16,10 @@ namespace {
 
 constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below and a writer's number.
 constexpr std::string_view kUnfinishedSuffix = ".writing";
+// The renames of files replaced together, a line each: the unfinished file, a tab, the file; both below the note's
+// folder.
+constexpr std::string_view kReplacingNote = ".replacing";
+constexpr size_t kMaxReplacingNoteSize = size_t{1} << 20;
 
 // Workers write too. The errno of the failure that every write meets, or 0.
 std::atomic<int> gDiskFailure = 0;
@@ -163,12 +167,48 @@ std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents
   return error;
 }
 
+namespace {
+
+std::filesystem::path Whole(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error).lexically_normal();
+  return error ? path : whole;
+}
+
+// The folder that holds all the files, each below it.
+std::filesystem::path CommonFolder(const std::map<std::filesystem::path, Bytes>& files) {
+  std::filesystem::path folder = Whole(files.begin()->first).parent_path();
+  for (const auto& [path, contents] : files) {
+    const std::filesystem::path whole = Whole(path);
+    while (whole.lexically_relative(folder).begin()->string() == "..") folder = folder.parent_path();
+  }
+  return folder;
+}
+
+std::string RenamesNote(const std::filesystem::path& folder, const std::map<std::filesystem::path, Bytes>& files,
+                        const std::deque<UnfinishedFile>& unfinished) {
+  std::string note;
+  auto written = unfinished.begin();
+  for (const auto& [path, contents] : files) {
+    note += written++->path().lexically_relative(folder).string() + '\t' +
+            Whole(path).lexically_relative(folder).string() + '\n';
+  }
+  return note;
+}
+
+}  // namespace
+
 std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std::filesystem::path, Bytes>& files) {
   std::deque<UnfinishedFile> unfinished;
   std::error_code writeError;
   for (const auto& [path, contents] : files) {
     unfinished.emplace_back(path);
     if (!writeError) writeError = WriteAndFlush(unfinished.back().path(), contents);
+  }
+  // With the note on the disk the renames are as good as done: a crash amid them is finished at the next start.
+  const std::filesystem::path note = files.size() > 1 ? CommonFolder(files) / kReplacingNote : std::filesystem::path();
+  if (!writeError && !note.empty()) {
+    writeError = ReplaceFile(note, AsBytes(RenamesNote(note.parent_path(), files, unfinished)));
   }
 
   std::map<std::filesystem::path, std::error_code> failures;
@@ -179,7 +219,41 @@ std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std
     folders.insert(path.parent_path());
   }
   std::ranges::for_each(folders, FlushFolder);
+  // Gone for good before another batch can take the unfinished names that it lists.
+  if (!writeError && !note.empty() && ::unlink(note.c_str()) == 0) FlushFolder(note.parent_path());
   return failures;
+}
+
+std::error_code FinishReplacingFiles(const std::filesystem::path& folder) {
+  const std::filesystem::path note = folder / kReplacingNote;
+  std::error_code error;
+  const std::optional<Bytes> renames = ReadFile(note, kMaxReplacingNoteSize, &error);
+  if (!renames) return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
+  std::string_view lines = AsText(*renames);
+  std::set<std::filesystem::path> folders;
+  for (size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
+    const std::string_view line = lines.substr(0, end);
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || !IsSafeRelativePath(line.substr(0, tab)) ||
+        !IsSafeRelativePath(line.substr(tab + 1))) {
+      continue;
+    }
+    const std::filesystem::path unfinished = folder / line.substr(0, tab);
+    const std::filesystem::path file = folder / line.substr(tab + 1);
+    // One that is gone was renamed before the crash.
+    std::error_code renamed;
+    if (std::filesystem::is_regular_file(unfinished, renamed)) {
+      std::filesystem::rename(unfinished, file, renamed);
+    } else {
+      renamed.clear();
+    }
+    if (renamed && !error) error = renamed;
+    folders.insert(file.parent_path());
+  }
+  std::ranges::for_each(folders, FlushFolder);
+  if (!error && ::unlink(note.c_str()) != 0) error = LastError();
+  if (!error) FlushFolder(folder);
+  return error;
 }
 
 std::error_code MakeMissingFile(const std::filesystem::path& path, ByteSpan contents) {

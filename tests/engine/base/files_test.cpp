@@ -80,12 +80,45 @@ TEST(FilesTest, EveryWriteIsToldOnceItIsInItsFile) {
   ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("unwatched")));
 
   const std::vector<std::pair<std::filesystem::path, std::optional<Bytes>>> expected = {
-      {folder / "save", ToBytes("one")},
-      {folder / "a", ToBytes("a")},
-      {folder / "b", ToBytes("b")},
-      {folder / "log", ToBytes("line\n")},
-      {folder / "marker", ToBytes("m")}};
+      {folder / "save", ToBytes("one")},   {folder / ".replacing", ToBytes("a.writing\ta\nb.writing\tb\n")},
+      {folder / "a", ToBytes("a")},        {folder / "b", ToBytes("b")},
+      {folder / "log", ToBytes("line\n")}, {folder / "marker", ToBytes("m")}};
   EXPECT_EQ(told, expected);
+}
+
+// Files replaced together are all new after a crash amid their renames, once the next start has finished them.
+TEST(FilesTest, ACrashAmidTheRenamesOfFilesReplacedTogetherIsFinishedAtTheNextStart) {
+  const TempDir folder;
+  std::filesystem::create_directory(folder / "sub");
+  const std::map<std::filesystem::path, Bytes> older = {
+      {folder / "a", ToBytes("old a")}, {folder / "b", ToBytes("old b")}, {folder / "sub/c", ToBytes("old c")}};
+  ASSERT_TRUE(ReplaceFiles(older).empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / ".replacing"));
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+
+  // The process ends right after the first rename, as a kill would end it.
+  struct Crash {};
+  WatchCompletedWrites([&](const std::filesystem::path& file) {
+    if (file == folder / "a") throw Crash();
+  });
+  EXPECT_THROW(
+      std::ignore = ReplaceFiles(
+          {{folder / "a", ToBytes("new a")}, {folder / "b", ToBytes("new b")}, {folder / "sub/c", ToBytes("new c")}}),
+      Crash);
+  WatchCompletedWrites({});
+  ASSERT_EQ(ReadFile(folder / "a"), ToBytes("new a"));
+  ASSERT_EQ(ReadFile(folder / "b"), ToBytes("old b"));
+
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+  EXPECT_EQ(ReadFile(folder / "a"), ToBytes("new a"));
+  EXPECT_EQ(ReadFile(folder / "b"), ToBytes("new b"));
+  EXPECT_EQ(ReadFile(folder / "sub/c"), ToBytes("new c"));
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 3);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder / "sub")), 1);
+  // Done once: a later start changes nothing.
+  ASSERT_TRUE(ReplaceFiles({{folder / "a", ToBytes("newer a")}, {folder / "b", ToBytes("newer b")}}).empty());
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+  EXPECT_EQ(ReadFile(folder / "b"), ToBytes("newer b"));
 }
 
 // A bundle's download and its load may write one file at once. Both are held at their flush until both have written,
