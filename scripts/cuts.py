@@ -16,9 +16,9 @@ whose step the title offers again (a backup restored) has tests/cuts/NAME.after.
 cut is looked at first (tests/cuts/steps/look.drive), and that check follows when it comes to the title.
 
 The checks, for each count of the `tally` (stages cleared, stars, coins, photographs) and each `tally` of the flow:
-- what the flow's last `tally` before the cut said is kept, unless the flow itself went on to change it (the
-  relaunch's first `tally` lies between that and the whole flow's last);
-- nothing is given twice: the relaunch's first `tally` lies between the flow's first and last;
+- what the flow's last `tally` before the cut said is kept, unless the flow itself went on to lower it, as a purchase
+  lowers the coins (the relaunch's first `tally` is at least the less of that and the whole flow's last);
+- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last;
 - what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift) is kept once the
   game has answered that line, though the flow's `tally` could not yet count it;
 - the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
@@ -26,7 +26,7 @@ The checks, for each count of the `tally` (stages cleared, stars, coins, photogr
   in a cleared city, wins a stage that counts for nothing.
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
 """
-import argparse, calendar, json, os, shutil, subprocess, sys, tempfile, threading, time
+import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
 from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 
@@ -87,6 +87,7 @@ class Sweep:
         self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
         self.lock = threading.Lock()
         self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
+        self.stopped = False
         os.makedirs(args.keep, exist_ok=True)
 
     def run_drive(self, script, folder, *options):
@@ -165,9 +166,9 @@ class Sweep:
             if name not in kept or not flowed:
                 continue
             first, final = flowed[0].get(name, kept[name]), flowed[-1].get(name, kept[name])
-            floor = said[-1].get(name, kept[name]) if said else first
-            if not min(floor, final) <= kept[name] <= max(floor, final) or \
-                    not min(first, final) <= kept[name] <= max(first, final):
+            # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
+            floor = min(said[-1].get(name, kept[name]), final) if said else kept[name]
+            if not floor <= kept[name] <= max(first, final):
                 return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch; the '
                                  f'flow said {floor} last, and goes from {first} to {final}', both)
         for name, n in promised(played, reference['said']).items():
@@ -217,17 +218,22 @@ class Sweep:
                 work += [(flow, '--close-at', f'{t / 10:.1f}') for t in tenths]
                 figures[flow] = {'writes': reference['writes'], 'played': round(reference['played'], 1),
                                  'cuts': len(writes) + len(tenths)}
-            for _ in lanes.map(self.cut_safely, [(w, references[w[0]]) for w in work]):
-                pass
+            try:
+                for _ in lanes.map(self.cut_safely, [(w, references[w[0]]) for w in work]):
+                    pass
+            except KeyboardInterrupt:  # Stopped (SIGINT or SIGTERM): the cuts under way end, and the figures so far.
+                lanes.shutdown(cancel_futures=True)
+                self.stopped = True
         for reference in references.values():
             shutil.rmtree(reference['start'], ignore_errors=True)
         shutil.rmtree(self.scratch, ignore_errors=True)
         os.remove(self.drive)
         summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
+                   'checked': dict(self.cuts), 'stopped_early': self.stopped,
                    'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
                    'ended_before_their_cut': dict(self.unstopped), 'per_flow': figures, 'found': self.failures}
         print(json.dumps(summary, indent=1))
-        return 1 if self.failures else 0
+        return 1 if self.failures or self.stopped else 0
 
 
 def main():
@@ -244,6 +250,7 @@ def main():
     flows = args.flows or everything
     if args.jobs < 1 or args.write_step < 1 or args.close_step < 1 or not set(flows) <= set(everything):
         parser.error(f'--jobs and the steps take a positive number; the flows are {", ".join(everything)}')
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     sys.exit(Sweep(args).run(flows))
 
 
