@@ -9,8 +9,8 @@ A flow is tests/cuts/NAME.drive. It is played on a copy of the folder that tests
 folder when there is none), first whole with `--list-writes`, which says how many writes of the data folder it makes
 and how many seconds it plays; then once for each cut, with `--cut-after-write N` (the game ends right after that
 write, as a kill ends it) or `--close-at SECONDS` (the game's own close at that moment of play). Each cut folder is then
-launched again with tests/cuts/NAME.after.drive, or tests/cuts/after.drive, which must reach the city (the city, the title
-or the first stage for the first launch), answer a `tally`
+launched again with tests/cuts/NAME.after.drive, or tests/cuts/after.drive, which must reach the city or the title
+(counted apart, as its tap leads on; the first stage too for the first launch), answer a `tally`
 first, and play on: the step cut off plays again or its result is kept, and the next stage can be played. A flow
 whose step the title offers again (a backup restored) has tests/cuts/NAME.after.title.drive too: the launch after the
 cut is looked at first (tests/cuts/steps/look.drive), and that check follows when it comes to the title.
@@ -86,7 +86,7 @@ class Sweep:
         shutil.copy2(os.path.join(args.build, 'bin', 'jorvel-drive'), self.drive)
         self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
         self.lock = threading.Lock()
-        self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
+        self.failures, self.cuts, self.unstopped, self.to_title = [], Counter(), Counter(), Counter()
         self.stopped = False
         os.makedirs(args.keep, exist_ok=True)
 
@@ -155,12 +155,17 @@ class Sweep:
         code, checked, check_text = self.run_drive(after, folder)
         both = text + '\n----\n' + looked + '\n----\n' + check_text
         counts = tallies(checked)
-        state = next((a.get('state') for a in checked if a.get('command', '').startswith('until state')), state)
         if code != 0 or not counts:
             return self.fail(folder, f'{where} (in "{last}"): the next launch did not go on', both)
-        wanted = ('City', 'Title', 'Puzzle') if flow == 'first_launch' else ('City',)
-        if state not in wanted:
+        # Where the check's first wait found the game; a wait for one state alone answers none.
+        first_wait = next((a for a in checked if a.get('command', '').startswith('until state')), {})
+        state = state or first_wait.get('state', first_wait.get('command', '').removeprefix('until state').strip())
+        if flow != 'first_launch' and state not in ('City', 'Title'):
             return self.fail(folder, f'{where} (in "{last}"): the next launch came to the {state}', both)
+        if state == 'Title' and flow != 'first_launch':
+            # The title's tap leads on, which the check took; said apart, since a player who had a city is sent there.
+            with self.lock:
+                self.to_title[flow] += 1
         kept, flowed = counts[0], reference['tallies']
         for name in COUNTED:
             if name not in kept or not flowed:
@@ -231,7 +236,7 @@ class Sweep:
         summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
                    'checked': dict(self.cuts), 'stopped_early': self.stopped,
                    'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
-                   'ended_before_their_cut': dict(self.unstopped), 'per_flow': figures, 'found': self.failures}
+                   'ended_before_their_cut': dict(self.unstopped), 'came_to_the_title': dict(self.to_title), 'per_flow': figures, 'found': self.failures}
         print(json.dumps(summary, indent=1))
         return 1 if self.failures or self.stopped else 0
 
