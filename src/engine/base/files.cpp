@@ -175,14 +175,9 @@ std::filesystem::path Whole(const std::filesystem::path& path) {
   return error ? path : whole;
 }
 
-// The folder that holds all the files, each below it.
-std::filesystem::path CommonFolder(const std::map<std::filesystem::path, Bytes>& files) {
-  std::filesystem::path folder = Whole(files.begin()->first).parent_path();
-  for (const auto& [path, contents] : files) {
-    const std::filesystem::path whole = Whole(path);
-    while (whole.lexically_relative(folder).begin()->string() == "..") folder = folder.parent_path();
-  }
-  return folder;
+bool IsBelow(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = Whole(file).lexically_relative(Whole(folder));
+  return !relative.empty() && IsSafeRelativePath(relative.string());
 }
 
 std::string RenamesNote(const std::filesystem::path& folder, const std::map<std::filesystem::path, Bytes>& files,
@@ -190,26 +185,28 @@ std::string RenamesNote(const std::filesystem::path& folder, const std::map<std:
   std::string note;
   auto written = unfinished.begin();
   for (const auto& [path, contents] : files) {
-    note += written++->path().lexically_relative(folder).string() + '\t' +
-            Whole(path).lexically_relative(folder).string() + '\n';
+    note += Whole(written++->path()).lexically_relative(Whole(folder)).string() + '\t' +
+            Whole(path).lexically_relative(Whole(folder)).string() + '\n';
   }
   return note;
 }
 
 }  // namespace
 
-std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std::filesystem::path, Bytes>& files) {
+std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::filesystem::path& folder,
+                                                              const std::map<std::filesystem::path, Bytes>& files) {
   std::deque<UnfinishedFile> unfinished;
-  std::error_code writeError;
+  // A note elsewhere would not be found by the load that finishes this folder: nothing is written.
+  std::error_code writeError = std::ranges::all_of(files, [&](const auto& file) { return IsBelow(file.first, folder); })
+                                   ? std::error_code()
+                                   : std::make_error_code(std::errc::invalid_argument);
   for (const auto& [path, contents] : files) {
     unfinished.emplace_back(path);
     if (!writeError) writeError = WriteAndFlush(unfinished.back().path(), contents);
   }
   // With the note on the disk the renames are as good as done: a crash amid them is finished at the next start.
-  const std::filesystem::path note = files.size() > 1 ? CommonFolder(files) / kReplacingNote : std::filesystem::path();
-  if (!writeError && !note.empty()) {
-    writeError = ReplaceFile(note, AsBytes(RenamesNote(note.parent_path(), files, unfinished)));
-  }
+  const std::filesystem::path note = files.size() > 1 ? folder / kReplacingNote : std::filesystem::path();
+  if (!writeError && !note.empty()) writeError = ReplaceFile(note, AsBytes(RenamesNote(folder, files, unfinished)));
 
   std::map<std::filesystem::path, std::error_code> failures;
   std::set<std::filesystem::path> folders;

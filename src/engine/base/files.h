@@ -55,13 +55,15 @@ std::filesystem::path ProgramFolder();
 // of the prefix that they are installed in.
 std::filesystem::path ShippedContentFolder();
 
-// The same for files that belong together: none is replaced unless all could be written, so a full disk leaves them
-// all as they were. Returns the files that were not replaced, each with the reason. Once all are written, a note of
-// the renames goes into the folder that holds them all, and goes again once they are done: a crash amid the renames
-// leaves it, and `FinishReplacingFiles` on that folder, before anything there is read, makes them all new.
+// The same for files that belong together, all in `folder` or below it: none is replaced unless all could be written,
+// so a full disk leaves them all as they were. Returns the files that were not replaced, each with the reason; a file
+// outside `folder` fails them all with `invalid_argument`. Once all are written, a note of the renames goes into
+// `folder`, and goes again once they are done: a crash amid the renames leaves it, and `FinishReplacingFiles(folder)`,
+// before anything there is read, makes them all new.
 [[nodiscard]] std::map<std::filesystem::path, std::error_code> ReplaceFiles(
-    const std::map<std::filesystem::path, Bytes>& files);
-// Finishes what a crash left of a `ReplaceFiles` whose files are all in `folder` or below it. Returns the failure.
+    const std::filesystem::path& folder, const std::map<std::filesystem::path, Bytes>& files);
+// Finishes what a crash left of a `ReplaceFiles` on `folder`; a batch on a folder above or below it is not seen.
+// Returns the failure.
 std::error_code FinishReplacingFiles(const std::filesystem::path& folder);
 
 // Whether a name from outside may become one step of a path: not empty, "." or "..", no separator, no control code.
