@@ -27,7 +27,7 @@ The checks, for each count of the `tally` (stages cleared, stars, coins, photogr
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
 """
 import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
-from collections import Counter
+from collections import Counter, defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -86,7 +86,8 @@ class Sweep:
         shutil.copy2(os.path.join(args.build, 'bin', 'jorvel-drive'), self.drive)
         self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
         self.lock = threading.Lock()
-        self.failures, self.cuts, self.unstopped, self.to_title = [], Counter(), Counter(), Counter()
+        self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
+        self.to_title = defaultdict(Counter)
         self.stopped = False
         os.makedirs(args.keep, exist_ok=True)
 
@@ -145,7 +146,7 @@ class Sweep:
         last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
                     '(launch)')
         said = tallies(played)
-        after, state, looked = self.script(flow, 'after'), None, ''
+        after, state, looked, seen = self.script(flow, 'after'), None, '', []
         if self.script(flow, 'after.title'):
             # Whether the step was kept, the launch shows: the city, or the title that offers the step again.
             _, seen, looked = self.run_drive(os.path.join(FLOWS, 'steps', 'look.drive'), folder)
@@ -163,9 +164,11 @@ class Sweep:
         if flow != 'first_launch' and state not in ('City', 'Title'):
             return self.fail(folder, f'{where} (in "{last}"): the next launch came to the {state}', both)
         if state == 'Title' and flow != 'first_launch':
-            # The title's tap leads on, which the check took; said apart, since a player who had a city is sent there.
+            # The title's tap leads on, which the check took; said apart, with what the title showed, since a player
+            # who had a city is sent there.
+            shown = next((a.get('popups', []) for a in seen + checked if a.get('command') == 'look'), [])
             with self.lock:
-                self.to_title[flow] += 1
+                self.to_title[flow][' '.join(shown) or 'nothing'] += 1
         kept, flowed = counts[0], reference['tallies']
         for name in COUNTED:
             if name not in kept or not flowed:
@@ -236,7 +239,8 @@ class Sweep:
         summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
                    'checked': dict(self.cuts), 'stopped_early': self.stopped,
                    'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
-                   'ended_before_their_cut': dict(self.unstopped), 'came_to_the_title': dict(self.to_title), 'per_flow': figures, 'found': self.failures}
+                   'ended_before_their_cut': dict(self.unstopped), 'came_to_the_title': {flow: dict(shown) for flow, shown in self.to_title.items()},
+                   'per_flow': figures, 'found': self.failures}
         print(json.dumps(summary, indent=1))
         return 1 if self.failures or self.stopped else 0
 
