@@ -247,7 +247,7 @@ std::string DepartureFromSchema(ShapeReader& reader) {
 
 }  // namespace
 
-Database::Database(const fs::path& file, Access access) : mAccess(access) {
+Database::Database(const fs::path& file, Access access) : mAccess(access), mFile(file) {
   if (access == Access::Reads) {
     Open(file, SQLITE_OPEN_READWRITE);
     RunScript("PRAGMA query_only = ON");
@@ -301,6 +301,7 @@ fs::path Database::SetAside(const fs::path& file) {
       if (fs::exists(withLog(file, log))) fs::rename(withLog(file, log), withLog(kept, log));
     }
     fs::rename(file, kept);
+    NoteCompletedWrite(kept);
   } catch (const fs::filesystem_error& error) {
     throw DatabaseError(fmt::format("cannot set the database {} aside: {}", file.string(), error.code().message()),
                         error.code());
@@ -338,6 +339,7 @@ void Database::Create(const fs::path& file) {
     Abandon();
     Flush(draft, O_RDONLY);
     fs::rename(draft, file);
+    NoteCompletedWrite(file);
   } catch (const fs::filesystem_error& error) {
     throw DatabaseError(error.code().message(), error.code());
   }
@@ -487,11 +489,11 @@ void Database::Transact(const std::function<void()>& work) {
   try {
     const int64_t changesBefore = sqlite3_total_changes64(mConnection.get());
     work();
+    const bool changed = sqlite3_total_changes64(mConnection.get()) != changesBefore;
     // As SQLite on a full disk: a transaction that has changed nothing writes nothing, and ends well.
-    if (SimulatedDiskFailure() && sqlite3_total_changes64(mConnection.get()) != changesBefore) {
-      throw DiskFullError("database or disk is full");
-    }
+    if (SimulatedDiskFailure() && changed) throw DiskFullError("database or disk is full");
     RunScript("COMMIT");
+    if (changed) NoteCompletedWrite(mFile);
   } catch (...) {
     // Fails when SQLite has rolled back by itself.
     sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -142,6 +142,7 @@ class Database {
   void Abandon();
 
   Access mAccess = Access::Writes;
+  std::filesystem::path mFile;
   std::shared_ptr<sqlite3> mConnection;
   // Prepared once, by the address of their text, and finalized with the connection.
   std::unordered_map<const char*, sqlite3_stmt*> mStatements;

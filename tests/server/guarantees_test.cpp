@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 #include "engine/base/files.h"
+#include "engine/base/on_exit.h"
 #include "engine/http/http.h"
 #include "server/database.h"
 #include "support/engine_test.h"
@@ -389,6 +390,34 @@ TEST(DatabaseTest, TablesOfItsOwnBesideTheServersAreLeftAlone) {
   }
   Database database(file);
   EXPECT_EQ(database.Scalar("SELECT body FROM notes"), "mine");
+}
+
+// The tools cut the game right after a write: a database's is told once the file is named or a commit that changed
+// something is on the disk, where another connection reads it; one that changed nothing or was undone is none.
+TEST(DatabaseTest, ACommitIsToldAsAWriteOnceItHolds) {
+  const TempDir folder;
+  const std::filesystem::path file = folder / "server.sqlite3";
+  std::vector<Value> accountsSeen;
+  WatchCompletedWrites([&](const std::filesystem::path& written) {
+    ASSERT_EQ(written, file);
+    accountsSeen.push_back(std::filesystem::exists(file.string() + "-wal")
+                               ? Database(file, Database::Access::Reads).Scalar("SELECT count(*) FROM accounts")
+                               : Value("named"));
+  });
+  const OnExit unwatched([] { WatchCompletedWrites({}); });
+  Database database(file);
+  const auto addAccount = [&](std::string id) {
+    database.Run("INSERT INTO accounts(friend_id, support_id, created) VALUES(?1, ?1, 0)", {std::move(id)});
+  };
+  database.Transact([&] { addAccount("a"); });
+  database.Transact([&] { database.Scalar("SELECT count(*) FROM accounts"); });
+  EXPECT_THROW(database.Transact([&] {
+    addAccount("b");
+    throw DatabaseError("undone");
+  }),
+               DatabaseError);
+  database.Transact([&] { addAccount("c"); });
+  EXPECT_EQ(accountsSeen, (std::vector<Value>{Value("named"), Value(1), Value(2)}));
 }
 
 // A database is named only once it is whole: a draft that a crash cut short, with its journal, gives way to a new one.

@@ -16,11 +16,18 @@ namespace {
 
 constexpr size_t kMaxNameLength = 240;  // Leaves room for the suffix below and a writer's number.
 constexpr std::string_view kUnfinishedSuffix = ".writing";
+// The renames of files replaced together, a line each: the unfinished file, a tab, the file; both below the note's
+// folder.
+constexpr std::string_view kReplacingNote = ".replacing";
+constexpr size_t kMaxReplacingNoteSize = size_t{1} << 20;
 
 // Workers write too. The errno of the failure that every write meets, or 0.
 std::atomic<int> gDiskFailure = 0;
 std::mutex gFlushWatchMutex;
 std::function<void()> gFlushWatch;
+std::atomic<bool> gWritesWatched = false;
+std::mutex gWriteWatchMutex;
+std::function<void(const std::filesystem::path&)> gWriteWatch;
 // The unfinished files that writes hold.
 std::mutex gUnfinishedMutex;
 std::set<std::filesystem::path> gUnfinishedInUse;
@@ -129,7 +136,11 @@ class UnfinishedFile {
 std::error_code FinishReplacing(const std::filesystem::path& path, const UnfinishedFile& unfinished,
                                 std::error_code error) {
   if (!error) std::filesystem::rename(unfinished.path(), path, error);
-  if (error) ::unlink(unfinished.path().c_str());
+  if (error) {
+    ::unlink(unfinished.path().c_str());
+  } else {
+    NoteCompletedWrite(path);
+  }
   return error;
 }
 
@@ -156,13 +167,46 @@ std::error_code ReplaceFile(const std::filesystem::path& path, ByteSpan contents
   return error;
 }
 
-std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std::filesystem::path, Bytes>& files) {
+namespace {
+
+std::filesystem::path Whole(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error).lexically_normal();
+  return error ? path : whole;
+}
+
+bool IsBelow(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = Whole(file).lexically_relative(Whole(folder));
+  return !relative.empty() && IsSafeRelativePath(relative.string());
+}
+
+std::string RenamesNote(const std::filesystem::path& folder, const std::map<std::filesystem::path, Bytes>& files,
+                        const std::deque<UnfinishedFile>& unfinished) {
+  std::string note;
+  auto written = unfinished.begin();
+  for (const auto& [path, contents] : files) {
+    note += Whole(written++->path()).lexically_relative(Whole(folder)).string() + '\t' +
+            Whole(path).lexically_relative(Whole(folder)).string() + '\n';
+  }
+  return note;
+}
+
+}  // namespace
+
+std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::filesystem::path& folder,
+                                                              const std::map<std::filesystem::path, Bytes>& files) {
   std::deque<UnfinishedFile> unfinished;
-  std::error_code writeError;
+  // A note elsewhere would not be found by the load that finishes this folder: nothing is written.
+  std::error_code writeError = std::ranges::all_of(files, [&](const auto& file) { return IsBelow(file.first, folder); })
+                                   ? std::error_code()
+                                   : std::make_error_code(std::errc::invalid_argument);
   for (const auto& [path, contents] : files) {
     unfinished.emplace_back(path);
     if (!writeError) writeError = WriteAndFlush(unfinished.back().path(), contents);
   }
+  // With the note on the disk the renames are as good as done: a crash amid them is finished at the next start.
+  const std::filesystem::path note = files.size() > 1 ? folder / kReplacingNote : std::filesystem::path();
+  if (!writeError && !note.empty()) writeError = ReplaceFile(note, AsBytes(RenamesNote(folder, files, unfinished)));
 
   std::map<std::filesystem::path, std::error_code> failures;
   std::set<std::filesystem::path> folders;
@@ -172,20 +216,61 @@ std::map<std::filesystem::path, std::error_code> ReplaceFiles(const std::map<std
     folders.insert(path.parent_path());
   }
   std::ranges::for_each(folders, FlushFolder);
+  // Gone for good before another batch can take the unfinished names that it lists.
+  if (!writeError && !note.empty() && ::unlink(note.c_str()) == 0) FlushFolder(note.parent_path());
   return failures;
+}
+
+std::error_code FinishReplacingFiles(const std::filesystem::path& folder) {
+  const std::filesystem::path note = folder / kReplacingNote;
+  std::error_code error;
+  const std::optional<Bytes> renames = ReadFile(note, kMaxReplacingNoteSize, &error);
+  if (!renames) return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
+  std::string_view lines = AsText(*renames);
+  std::set<std::filesystem::path> folders;
+  for (size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
+    const std::string_view line = lines.substr(0, end);
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || !IsSafeRelativePath(line.substr(0, tab)) ||
+        !IsSafeRelativePath(line.substr(tab + 1))) {
+      continue;
+    }
+    const std::filesystem::path unfinished = folder / line.substr(0, tab);
+    const std::filesystem::path file = folder / line.substr(tab + 1);
+    // One that is gone was renamed before the crash.
+    std::error_code renamed;
+    if (std::filesystem::is_regular_file(unfinished, renamed)) {
+      std::filesystem::rename(unfinished, file, renamed);
+    } else {
+      renamed.clear();
+    }
+    if (renamed && !error) error = renamed;
+    folders.insert(file.parent_path());
+  }
+  std::ranges::for_each(folders, FlushFolder);
+  if (!error && ::unlink(note.c_str()) != 0) error = LastError();
+  if (!error) FlushFolder(folder);
+  return error;
 }
 
 std::error_code MakeMissingFile(const std::filesystem::path& path, ByteSpan contents) {
   const OpenFile file(path, O_WRONLY | O_CREAT | O_EXCL);
   if (!file.IsOpen()) return errno == EEXIST ? std::error_code() : LastError();
   const std::error_code error = WriteAll(file, contents);
-  if (error) ::unlink(path.c_str());
+  if (error) {
+    ::unlink(path.c_str());
+  } else {
+    NoteCompletedWrite(path);
+  }
   return error;
 }
 
 std::error_code AppendFile(const std::filesystem::path& path, ByteSpan contents) {
   const OpenFile file(path, O_WRONLY | O_CREAT | O_APPEND);
-  return file.IsOpen() ? WriteAll(file, contents) : LastError();
+  if (!file.IsOpen()) return LastError();
+  const std::error_code error = WriteAll(file, contents);
+  if (!error && !contents.empty()) NoteCompletedWrite(path);
+  return error;
 }
 
 void SimulateFullDisk(bool full) { gDiskFailure = full ? ENOSPC : 0; }
@@ -195,6 +280,19 @@ void SimulateDiskFailure(std::error_code reason) { gDiskFailure = reason.value()
 void WatchDiskFlushes(std::function<void()> watch) {
   const std::scoped_lock lock(gFlushWatchMutex);
   gFlushWatch = std::move(watch);
+}
+
+void WatchCompletedWrites(std::function<void(const std::filesystem::path&)> watch) {
+  const std::scoped_lock lock(gWriteWatchMutex);
+  gWritesWatched = static_cast<bool>(watch);
+  gWriteWatch = std::move(watch);
+}
+
+void NoteCompletedWrite(const std::filesystem::path& file) {
+  if (!gWritesWatched.load(std::memory_order_relaxed)) return;
+  // Held through the call, so that writers on several threads are told one at a time.
+  const std::scoped_lock lock(gWriteWatchMutex);
+  if (gWriteWatch) gWriteWatch(file);
 }
 
 std::error_code SimulatedDiskFailure() {

@@ -42,6 +42,12 @@ std::error_code SimulatedDiskFailure();
 // For tests: called before each flush of a file or folder to the disk, on the thread that waits for it, as a slow disk
 // would hold that thread. An empty function removes it.
 void WatchDiskFlushes(std::function<void()> watch);
+// For the tools: called once each write has reached its file (a file replaced or made, an append, a commit of a
+// database), on the thread that wrote and before that thread goes on, with the file's path. Every writer of the data
+// folder calls `NoteCompletedWrite`, which costs one load of a flag while nothing watches. An empty function removes
+// it.
+void WatchCompletedWrites(std::function<void(const std::filesystem::path& file)> watch);
+void NoteCompletedWrite(const std::filesystem::path& file);
 
 // The folder of the running program; empty when the system does not tell.
 std::filesystem::path ProgramFolder();
@@ -49,10 +55,16 @@ std::filesystem::path ProgramFolder();
 // of the prefix that they are installed in.
 std::filesystem::path ShippedContentFolder();
 
-// The same for files that belong together: none is replaced unless all could be written, so a full disk leaves them
-// all as they were. Returns the files that were not replaced, each with the reason.
+// The same for files that belong together, all in `folder` or below it: none is replaced unless all could be written,
+// so a full disk leaves them all as they were. Returns the files that were not replaced, each with the reason; a file
+// outside `folder` fails them all with `invalid_argument`. Once all are written, a note of the renames goes into
+// `folder`, and goes again once they are done: a crash amid the renames leaves it, and `FinishReplacingFiles(folder)`,
+// before anything there is read, makes them all new.
 [[nodiscard]] std::map<std::filesystem::path, std::error_code> ReplaceFiles(
-    const std::map<std::filesystem::path, Bytes>& files);
+    const std::filesystem::path& folder, const std::map<std::filesystem::path, Bytes>& files);
+// Finishes what a crash left of a `ReplaceFiles` on `folder`; a batch on a folder above or below it is not seen.
+// Returns the failure.
+std::error_code FinishReplacingFiles(const std::filesystem::path& folder);
 
 // Whether a name from outside may become one step of a path: not empty, "." or "..", no separator, no control code.
 bool IsSafeFileName(std::string_view name);

@@ -142,6 +142,9 @@ void SceneObject::SpreadActivity(std::vector<Component*>& affected) {
 void SceneObject::Destroy() { Engine::Get<World>().Doom(*this); }
 
 void SceneObject::DiscardDormant() {
+  // The destruction has taken it, and all under it, into the objects that it frees once its steps are done; freed now,
+  // it would be freed under them. Cut loose from a parent that is discarded now, it goes then.
+  if (mDestroyed) return mTransform->Unlink();
   for (const Ref<Transform>& child : mTransform->CopyChildren()) child->sceneObject().DiscardDormant();
   mTransform->Unlink();
   Engine::Get<World>().Free(*this);

@@ -71,7 +71,8 @@ class SceneObject final : public Object {
 
   // Removes the object and all under it at the frame's end. Until then it stays usable; asking twice is harmless.
   void Destroy();
-  // Frees at once a tree in which nothing ever woke, and which therefore no running code can be inside.
+  // Frees at once a tree in which nothing ever woke, and which therefore no running code can be inside. What the
+  // frame's destruction has already reached goes at its end instead.
   void DiscardDormant();
   // True from the destruction step on.
   bool isDestroyed() const { return mDestroyed; }

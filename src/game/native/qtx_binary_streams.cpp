@@ -76,6 +76,7 @@ void QTXFileBinaryWriter::Flush() {
   SyncToDisk(mDraftPath);
   fs::rename(mDraftPath, mPath);
   mDraftPath.clear();
+  NoteCompletedWrite(mPath);
 }
 
 void QTXFileBinaryWriter::Close() {

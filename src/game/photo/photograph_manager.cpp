@@ -1,6 +1,7 @@
 #include "game/photo/photograph_manager.h"
 #include "game/collection/collection_screen.h"
 
+#include "engine/base/files.h"
 #include "engine/prefab/fields.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
@@ -33,6 +34,10 @@ std::vector<std::shared_ptr<PhotographData>> ReadAlbum() {
   const fs::path folder = InDataFolder(PhotographData::kRecordFolder);
   std::error_code error;
   fs::create_directories(folder, error);
+  // An album restored from the backup is wholly restored, even when a crash cut it between its files.
+  if (const std::error_code unfinished = FinishReplacingFiles(folder)) {
+    Log::Warning("The album's restore cannot be finished: {}", unfinished.message());
+  }
 
   std::vector<std::shared_ptr<PhotographData>> album;
   for (const fs::path& file : fs::directory_iterator(folder, error)) {

@@ -76,7 +76,7 @@ bool PhotographManager::LoadServerPhotogramTransformDataBlocksToMemory(
   std::error_code error;
   fs::create_directories(folder, error);
   // Nothing is deleted before all that replaces it is on the disk.
-  if (const auto refused = ReplaceFiles(files); !refused.empty()) {
+  if (const auto refused = ReplaceFiles(folder, files); !refused.empty()) {
     Log::Warning("The album cannot be restored: {}", refused.begin()->second.message());
     return false;
   }

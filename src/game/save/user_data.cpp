@@ -54,6 +54,11 @@ void UserData::StartFreshKeepingUnpostedLogs() {
 void UserData::Load(bool newUser) {
   mLoaded = false;
   SaveWriter::Get().Flush();
+  // A save that a crash cut between the renames of one batch would mix two moments, such as a stage's reward without
+  // its clear; it is made wholly the newer one.
+  if (const std::error_code error = FinishReplacingFiles(InDataFolder(Define::Jorvel::SAVE_DIR))) {
+    Log::Warning("The save's last batch of files cannot be finished: {}", error.message());
+  }
   mSaveDataExist = Preferences::GetInt(PPKEY_SAVEEXIST_KEY) > 0;
   newUser = newUser || !mSaveDataExist;
 

@@ -153,7 +153,16 @@ void Driver::CheckRepaints(std::optional<Vector2Int> size) {
   mRepaintCheck = std::make_unique<RepaintCheck>(*size);
 }
 
+void Driver::SetStopAt(double seconds, std::function<void()> stop) {
+  mStopFrame = std::llround(seconds / Engine::kFixedStep);
+  mStop = std::move(stop);
+}
+
+double Driver::playedSeconds() const { return static_cast<double>(mFramesStepped) * Engine::kFixedStep; }
+
 void Driver::Skip(double seconds) {
+  if (mStopFrame && mFramesStepped >= *mStopFrame) mStop();
+  ++mFramesStepped;
   const auto frame = [&] {
     Engine::Current().Step(Engine::kFixedStep, Time::realTime() + Engine::kFixedStep + seconds);
   };

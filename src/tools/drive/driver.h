@@ -87,6 +87,12 @@ class Driver {
   // The line of the script that is being carried out.
   const std::string& command() const { return mLine; }
 
+  // Once the frames stepped since the driver began come to `seconds` of play, `stop` runs in place of the next frame.
+  // It must not return.
+  void SetStopAt(double seconds, std::function<void()> stop);
+  // Seconds of play in the frames stepped so far; a skip adds none.
+  double playedSeconds() const;
+
   // Runs before each frame that a command waits through, as a player who does something whenever it can be done.
   // What it does inside is not itself interrupted. None when empty.
   void SetHabit(std::function<void()> habit) { mHabit = std::move(habit); }
@@ -111,6 +117,9 @@ class Driver {
   double mPatience = kPatienceSeconds;
   std::function<void()> mHabit;
   bool mInHabit = false;
+  int64_t mFramesStepped = 0;
+  std::optional<int64_t> mStopFrame;
+  std::function<void()> mStop;
   std::unique_ptr<RepaintCheck> mRepaintCheck;
 };
 

@@ -33,6 +33,7 @@ constexpr std::string_view kClosers[] = {"BtnOK", "BtnClose", "BtnCancel", "BtnN
 constexpr std::string_view kStorySkip = "Front/StorySkip";
 constexpr char kCameraButton[] = "City_Layout/Left/Photograph/Button";
 constexpr std::string_view kStageButton = "City_Layout/Stage/Button";
+constexpr std::string_view kPlayButton = "StagePlayPopup/Window/Buttons/Pair/BtnPlay";
 constexpr std::string_view kWinPopupExits[] = {"PuzzleWinPopup/Main/BtnClose",
                                                "PuzzleWinPopup/Main/Window/Buttons/ToMap/BtnMap"};
 constexpr std::string_view kDeclinePointBoost = "PCPointUpChancePopup/Window/Buttons/BtnCancel";
@@ -171,9 +172,15 @@ void EnterNextStage(Driver& driver) {
     const GameStateManager& states = GameStateManager::Instance();
     return states.IsBusy() || states.CurrentState == GameStateManager::GameStateType::Puzzle;
   };
+  // A lesson can open over the start popup, as on the first stage after a booster that keeps only a while: it is read
+  // to its end first.
+  const auto lessonInFront = [] { return PopupManager::Instance().GetActivePopupCount() > 1; };
   for (int tap = 0; !leaving(); ++tap) {
     if (tap == kMostPlayTaps) throw DriveError("the start popup's play button does nothing");
-    driver.Tap("StagePlayPopup/Window/Buttons/Pair/BtnPlay");
+    driver.Until([&] { return ReachablePoint(kPlayButton) || lessonInFront(); }, "the start popup's play button");
+    while (lessonInFront()) StepTowardsIdle(driver);
+    // The lesson may have come up meanwhile; a tap that it takes is tried again.
+    if (const std::optional<Vector2> play = ReachablePoint(kPlayButton)) driver.Tap(*play);
     for (double waited = 0; waited < kSecondsForPlay && !leaving(); waited += kSecondsBetweenTaps) {
       driver.Wait(kSecondsBetweenTaps);
     }

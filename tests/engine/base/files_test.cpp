@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -41,7 +42,8 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   SimulateFullDisk(true);
   EXPECT_EQ(SimulatedDiskFailure(), full);
   EXPECT_EQ(ReplaceFile(folder / "save", AsBytes("new")), full);
-  const auto refused = ReplaceFiles({{folder / "save", ToBytes("new")}, {folder / "other", ToBytes("new")}});
+  const auto refused =
+      ReplaceFiles(folder.path(), {{folder / "save", ToBytes("new")}, {folder / "other", ToBytes("new")}});
   EXPECT_EQ(refused.size(), 2);
   EXPECT_EQ(refused.at(folder / "other"), full);
   EXPECT_EQ(AppendFile(folder / "log", AsBytes("two\n")), full);
@@ -57,6 +59,84 @@ TEST(FilesTest, ASimulatedFullDiskFailsEveryWriteAndKeepsWhatWasThere) {
   EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 2);
   ASSERT_FALSE(AppendFile(folder / "log", AsBytes("two\n")));
   EXPECT_EQ(ReadFile(folder / "log"), ToBytes("one\ntwo\n"));
+}
+
+// The tools cut the game right after a write, so each write is told once it is in its file, and a refused one is not.
+TEST(FilesTest, EveryWriteIsToldOnceItIsInItsFile) {
+  const TempDir folder;
+  std::vector<std::pair<std::filesystem::path, std::optional<Bytes>>> told;
+  WatchCompletedWrites([&](const std::filesystem::path& file) { told.emplace_back(file, ReadFile(file)); });
+  ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("one")));
+  ASSERT_TRUE(ReplaceFiles(folder.path(), {{folder / "a", ToBytes("a")}, {folder / "b", ToBytes("b")}}).empty());
+  ASSERT_FALSE(AppendFile(folder / "log", AsBytes("line\n")));
+  ASSERT_FALSE(AppendFile(folder / "log", {}));
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("m")));
+  ASSERT_FALSE(MakeMissingFile(folder / "marker", AsBytes("again")));
+  SimulateFullDisk(true);
+  EXPECT_TRUE(ReplaceFile(folder / "save", AsBytes("two")));
+  EXPECT_FALSE(ReplaceFiles(folder.path(), {{folder / "a", ToBytes("aa")}}).empty());
+  EXPECT_TRUE(AppendFile(folder / "log", AsBytes("more\n")));
+  SimulateFullDisk(false);
+  WatchCompletedWrites({});
+  ASSERT_FALSE(ReplaceFile(folder / "save", AsBytes("unwatched")));
+
+  const std::vector<std::pair<std::filesystem::path, std::optional<Bytes>>> expected = {
+      {folder / "save", ToBytes("one")},   {folder / ".replacing", ToBytes("a.writing\ta\nb.writing\tb\n")},
+      {folder / "a", ToBytes("a")},        {folder / "b", ToBytes("b")},
+      {folder / "log", ToBytes("line\n")}, {folder / "marker", ToBytes("m")}};
+  EXPECT_EQ(told, expected);
+}
+
+// Files replaced together are all new after a crash amid their renames, once the next start has finished them.
+TEST(FilesTest, ACrashAmidTheRenamesOfFilesReplacedTogetherIsFinishedAtTheNextStart) {
+  const TempDir folder;
+  std::filesystem::create_directory(folder / "sub");
+  const std::map<std::filesystem::path, Bytes> older = {
+      {folder / "a", ToBytes("old a")}, {folder / "b", ToBytes("old b")}, {folder / "sub/c", ToBytes("old c")}};
+  ASSERT_TRUE(ReplaceFiles(folder.path(), older).empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / ".replacing"));
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+
+  // The process ends right after the first rename, as a kill would end it.
+  struct Crash {};
+  WatchCompletedWrites([&](const std::filesystem::path& file) {
+    if (file == folder / "a") throw Crash();
+  });
+  EXPECT_THROW(std::ignore = ReplaceFiles(folder.path(), {{folder / "a", ToBytes("new a")},
+                                                          {folder / "b", ToBytes("new b")},
+                                                          {folder / "sub/c", ToBytes("new c")}}),
+               Crash);
+  WatchCompletedWrites({});
+  ASSERT_EQ(ReadFile(folder / "a"), ToBytes("new a"));
+  ASSERT_EQ(ReadFile(folder / "b"), ToBytes("old b"));
+  // The batch's folder holds the note, and no other.
+  EXPECT_FALSE(FinishReplacingFiles(folder / "sub"));
+  EXPECT_EQ(ReadFile(folder / "sub/c"), ToBytes("old c"));
+
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+  EXPECT_EQ(ReadFile(folder / "a"), ToBytes("new a"));
+  EXPECT_EQ(ReadFile(folder / "b"), ToBytes("new b"));
+  EXPECT_EQ(ReadFile(folder / "sub/c"), ToBytes("new c"));
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 3);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder / "sub")), 1);
+  // Done once: a later start changes nothing.
+  ASSERT_TRUE(
+      ReplaceFiles(folder.path(), {{folder / "a", ToBytes("newer a")}, {folder / "b", ToBytes("newer b")}}).empty());
+  EXPECT_FALSE(FinishReplacingFiles(folder.path()));
+  EXPECT_EQ(ReadFile(folder / "b"), ToBytes("newer b"));
+}
+
+// The note goes where the caller's next load looks, so a batch with a file outside that folder writes nothing.
+TEST(FilesTest, FilesReplacedTogetherWithOneOutsideTheirFolderAreAllRefused) {
+  const TempDir folder;
+  std::filesystem::create_directory(folder / "save");
+  const auto refused = ReplaceFiles(
+      folder / "save",
+      {{folder / "save/a", ToBytes("a")}, {folder / "other", ToBytes("b")}, {folder / "save/../sly", ToBytes("c")}});
+  EXPECT_EQ(refused.size(), 3);
+  EXPECT_EQ(refused.at(folder / "other"), std::errc::invalid_argument);
+  EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.path())), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "save"));
 }
 
 // A bundle's download and its load may write one file at once. Both are held at their flush until both have written,
@@ -78,7 +158,7 @@ TEST(FilesTest, TwoWritersOfOneFileAtOnceBothSucceedAndLeaveOneWholeWrite) {
   std::map<std::filesystem::path, std::error_code> otherErrors;
   {
     const std::jthread one([&] { oneError = ReplaceFile(folder / "bundle", byOne); });
-    const std::jthread other([&] { otherErrors = ReplaceFiles({{folder / "bundle", byOther}}); });
+    const std::jthread other([&] { otherErrors = ReplaceFiles(folder.path(), {{folder / "bundle", byOther}}); });
   }
   WatchDiskFlushes({});
 

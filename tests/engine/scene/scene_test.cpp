@@ -66,6 +66,21 @@ TEST_F(SceneTest, WhatADestructionStepAddsToADyingObjectGoesToo) {
   EXPECT_FALSE(late);
 }
 
+// As when the game closes while an instance is built over frames: the build, dropped by the destruction, discards the
+// half-made instance that the destruction has already reached. It goes once, with the rest.
+TEST_F(SceneTest, ADormantObjectDiscardedAfterItsDestructionStepGoesWithTheRest) {
+  const Ref<SceneObject> halfMade = SceneObject::Create("HalfMade", nullptr, false);
+  const Ref<SceneObject> part = SceneObject::Create("Part", halfMade->transform());
+  const Ref<SceneObject> builder = SceneObject::Create("Builder");
+  builder->destroyed().Add([&] { halfMade->DiscardDormant(); });
+  halfMade->Destroy();
+  builder->Destroy();
+  StepFrames();
+  EXPECT_FALSE(halfMade);
+  EXPECT_FALSE(part);
+  EXPECT_TRUE(SceneObject::AllRoots().empty());
+}
+
 TEST_F(SceneTest, UnloadingTakesOnlyThatScenesObjects) {
   const Ref<Scene> scene = Scene::Create("Level");
   const Ref<SceneObject> root = SceneObject::Create("Root");

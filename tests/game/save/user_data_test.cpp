@@ -194,6 +194,36 @@ TEST_F(UserDataTest, AProcessKilledWhileSavingLeavesAWholeSave) {
   }
 }
 
+// Killed amid the renames of a save, which a file of another folder went to the disk with, the next load finds the
+// note of its renames in the save's folder and makes the save wholly the newer one.
+TEST_F(UserDataTest, AProcessKilledAmidTheRenamesOfASaveLeavesTheNextLoadTheNewerSave) {
+  SaveAPlayer();
+  const fs::path saveFolder = PathOf(PLAYER).parent_path();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    player().UserName = "Nika";
+    SaveWriter::Get().Write(InDataFolder("Elsewhere/file"), Bytes{1});
+    // The first of the save's files renamed ends the process, as a kill would end it.
+    WatchCompletedWrites([&](const fs::path& file) {
+      if (file.parent_path() == saveFolder && file.filename() != ".replacing") _exit(0);
+    });
+    save().SaveAll(true);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(NameOnDisk(), "Mika");
+
+  save().Load(false);
+  EXPECT_EQ(player().UserName, "Nika");
+  EXPECT_EQ(NameOnDisk(), "Nika");
+  for (const fs::directory_entry& file : fs::directory_iterator(saveFolder)) {
+    if (file.is_regular_file()) EXPECT_EQ(file.path().extension(), ".dat") << file;
+  }
+}
+
 TEST_F(UserDataTest, AMissingFileLocksTheSaveUntilAForcedOne) {
   SaveAPlayer();
   RestartGame([] { fs::remove(PathOf(SHOP)); });

@@ -73,11 +73,20 @@ SaveWriter::Outcome SaveWriter::WriteBatch(Files files) {
     std::error_code reportedByTheWrite;
     std::filesystem::create_directories(path.parent_path(), reportedByTheWrite);
   }
+  // The files of one folder are replaced together, and the load of that folder finishes what a crash left of them:
+  // a save is the files of one folder.
+  std::map<std::filesystem::path, Files> byFolder;
+  while (!files.empty()) {
+    auto file = files.extract(files.begin());
+    byFolder[file.key().parent_path()].insert(std::move(file));
+  }
   Outcome outcome;
-  for (const auto& [path, error] : ReplaceFiles(files)) {
-    outcome.refused.insert(files.extract(path));
-    outcome.error = error;
-    outcome.refusedFile = path;
+  for (auto& [folder, together] : byFolder) {
+    for (const auto& [path, error] : ReplaceFiles(folder, together)) {
+      outcome.refused.insert(together.extract(path));
+      outcome.error = error;
+      outcome.refusedFile = path;
+    }
   }
   return outcome;
 }

@@ -1,0 +1,267 @@
+"""Cuts each flow that saves in more than one step after each of its writes, and closes it at each tenth of a second of
+its play, then launches the game again on the folder and checks that the player can go on.
+
+    python3 scripts/cuts.py                           # every flow of tests/cuts/, every write and every tenth
+    python3 scripts/cuts.py stage_won --jobs 3        # one flow
+    python3 scripts/cuts.py --write-step 50 --close-step 100 --jobs 1  # the short run of the tests
+
+A flow is tests/cuts/NAME.drive. It is played on a copy of the folder that tests/cuts/NAME.before.drive leaves (a new
+folder when there is none), first whole with `--list-writes`, which says how many writes of the data folder it makes
+and how many seconds it plays; then once for each cut, with `--cut-after-write N` (the game ends right after that
+write, as a kill ends it) or `--close-at SECONDS` (the game's own close at that moment of play). Each cut folder is then
+launched again with tests/cuts/NAME.after.drive, or tests/cuts/after.drive, which must reach the city or the title
+(counted apart, as its tap leads on; the first stage too for the first launch), answer a `tally`
+first, and play on: the step cut off plays again or its result is kept, and the next stage can be played. A flow
+whose step the title offers again (a backup restored) has tests/cuts/NAME.after.title.drive too: the launch after the
+cut is looked at first (tests/cuts/steps/look.drive), and that check follows when it comes to the title.
+
+The checks, for each count of the `tally` (stages cleared, stars, coins, photographs) and each `tally` of the flow:
+- what the flow's last `tally` before the cut said is kept, unless the flow itself went on to lower it, as a purchase
+  lowers the coins (the relaunch's first `tally` is at least the less of that and the whole flow's last);
+- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last;
+- what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift) is kept once the
+  game has answered that line, though the flow's `tally` could not yet count it;
+- the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
+  as many stages cleared as the check does on the folder of the whole flow: a player left where nothing goes on, as
+  in a cleared city, wins a stage that counts for nothing.
+A failing folder is kept under --keep with the answers. Exit 1 on any failure.
+"""
+import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
+from collections import Counter, defaultdict
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FLOWS = os.path.join(ROOT, 'tests', 'cuts')
+COUNTED = ('cleared', 'stars', 'coins', 'photos')
+# When the preparation plays, as a playthrough does. The flow goes on where it stopped, and the launch after a cut
+# where the cut fell.
+FIRST_DAY = '2030-03-04T03:00:00Z'
+STOPPED = 3  # The driver's exit when it was cut or closed as asked.
+PATIENCE = 900
+
+
+def answers(text):
+    lines = []
+    for line in text.splitlines():
+        try:
+            lines.append(json.loads(line))
+        except ValueError:
+            pass
+    return lines
+
+
+def promises(flow):
+    """The lines of a flow that end with `# said NAME=N...`: once the game has answered such a line, the player has
+    been told so, and the next launch must hold at least that much."""
+    said = []
+    with open(os.path.join(FLOWS, flow + '.drive')) as file:
+        for line in file:
+            command, _, comment = line.partition(' #')
+            if comment.strip().startswith('said '):
+                counts = dict(word.split('=') for word in comment.split()[1:])
+                said.append((command.strip(), {name: int(n) for name, n in counts.items()}))
+    return said
+
+
+def promised(played, said):
+    """The counts that the answered lines of the flow promised."""
+    held, waiting = {}, list(said)
+    for answer in played:
+        if waiting and answer.get('command') == waiting[0][0] and answer.get('ok'):
+            for name, n in waiting.pop(0)[1].items():
+                held[name] = max(held.get(name, n), n)
+    return held
+
+
+def tallies(played):
+    return [{name: a[name] for name in COUNTED if name in a} for a in played
+            if a.get('command', '').startswith('tally') and a.get('ok')]
+
+
+class Sweep:
+    def __init__(self, args):
+        self.args = args
+        # A copy beside the build's, where it finds the same content, and which a rebuild meanwhile leaves alone.
+        self.drive = os.path.join(args.build, 'bin', f'.jorvel-drive-cuts-{os.getpid()}')
+        shutil.copy2(os.path.join(args.build, 'bin', 'jorvel-drive'), self.drive)
+        self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
+        self.lock = threading.Lock()
+        self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
+        self.to_title = defaultdict(Counter)
+        self.stopped = False
+        os.makedirs(args.keep, exist_ok=True)
+
+    def run_drive(self, script, folder, *options):
+        command = [self.drive, '--data-dir', folder, '--seed', '1', *options, script]
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=PATIENCE, cwd=folder)
+        text = done.stdout.decode(errors='replace')
+        return done.returncode, answers(text), text
+
+    def copy(self, template, name):
+        folder = tempfile.mkdtemp(prefix=name + '-', dir=self.scratch)
+        if template:
+            shutil.copytree(template, folder, dirs_exist_ok=True)
+        return folder
+
+    def script(self, flow, part):
+        path = os.path.join(FLOWS, f'{flow}.{part}.drive')
+        if os.path.exists(path):
+            return path
+        return os.path.join(FLOWS, 'after.drive') if part == 'after' else None
+
+    def prepare(self, flow):
+        """The starting folder, the whole flow's answers and figures, and what its check ends with."""
+        start = self.copy(None, flow)
+        before = self.script(flow, 'before')
+        if not before:
+            # A new folder, whose clock starts on the same day as the others.
+            with open(os.path.join(start, 'driver_clock.txt'), 'w') as file:
+                file.write(f'{calendar.timegm(time.strptime(FIRST_DAY, "%Y-%m-%dT%H:%M:%SZ"))}\n')
+        else:
+            code, _, text = self.run_drive(before, start, '--now', FIRST_DAY)
+            if code != 0:
+                sys.exit(f'{flow}: its preparation fails:\n{text}')
+        whole = self.copy(start, flow)
+        code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), whole, '--list-writes')
+        end = played[-1] if played else {}
+        if code != 0 or end.get('command') != '(end)':
+            sys.exit(f'{flow}: the whole flow fails:\n{text}')
+        code, checked, text = self.run_drive(self.script(flow, 'after'), whole)
+        if code != 0 or not tallies(checked):
+            sys.exit(f'{flow}: the check fails after the whole flow:\n{text}')
+        shutil.rmtree(whole, ignore_errors=True)
+        return {'start': start, 'said': promises(flow), 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
+                'checked': tallies(checked)[-1]}
+
+    def cut(self, flow, reference, option, value):
+        folder = self.copy(reference['start'], flow)
+        code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), folder, option, str(value))
+        where = f'{flow} {option} {value}'
+        if code not in (0, STOPPED):
+            return self.fail(folder, f'{where}: the flow failed before its cut, exit {code}', text)
+        stop = played[-1] if played and played[-1].get('command') in ('(cut)', '(closed)') else None
+        if stop is None:
+            with self.lock:
+                self.unstopped[flow] += 1
+        last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
+                    '(launch)')
+        said = tallies(played)
+        after, state, looked, seen = self.script(flow, 'after'), None, '', []
+        if self.script(flow, 'after.title'):
+            # Whether the step was kept, the launch shows: the city, or the title that offers the step again.
+            _, seen, looked = self.run_drive(os.path.join(FLOWS, 'steps', 'look.drive'), folder)
+            state = next((a.get('state') for a in seen if a.get('command') == 'look'), None)
+            if state == 'Title':
+                after = self.script(flow, 'after.title')
+        code, checked, check_text = self.run_drive(after, folder)
+        both = text + '\n----\n' + looked + '\n----\n' + check_text
+        counts = tallies(checked)
+        if code != 0 or not counts:
+            return self.fail(folder, f'{where} (in "{last}"): the next launch did not go on', both)
+        # Where the check's first wait found the game; a wait for one state alone answers none.
+        first_wait = next((a for a in checked if a.get('command', '').startswith('until state')), {})
+        state = state or first_wait.get('state', first_wait.get('command', '').removeprefix('until state').strip())
+        if flow != 'first_launch' and state not in ('City', 'Title'):
+            return self.fail(folder, f'{where} (in "{last}"): the next launch came to the {state}', both)
+        if state == 'Title' and flow != 'first_launch':
+            # The title's tap leads on, which the check took; said apart, with what the title showed, since a player
+            # who had a city is sent there.
+            shown = next((a.get('popups', []) for a in seen + checked if a.get('command') == 'look'), [])
+            with self.lock:
+                self.to_title[flow][' '.join(shown) or 'nothing'] += 1
+        kept, flowed = counts[0], reference['tallies']
+        for name in COUNTED:
+            if name not in kept or not flowed:
+                continue
+            first, final = flowed[0].get(name, kept[name]), flowed[-1].get(name, kept[name])
+            # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
+            floor = min(said[-1].get(name, kept[name]), final) if said else kept[name]
+            if not floor <= kept[name] <= max(first, final):
+                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch; the '
+                                 f'flow said {floor} last, and goes from {first} to {final}', both)
+        for name, n in promised(played, reference['said']).items():
+            if kept.get(name, n) < n:
+                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch, where the '
+                                 f'player had been shown {n}', both)
+        # The stars and coins of a stage that the bot wins differ from play to play; the stages cleared do not.
+        if kept == flowed[-1] and counts[-1].get('cleared') != reference['checked'].get('cleared'):
+            return self.fail(folder, f'{where} (in "{last}"): played on, the save holds {counts[-1]}, where after '
+                             f'the whole flow it holds {reference["checked"]}', both)
+        with self.lock:
+            self.cuts[flow] += 1
+            if sum(self.cuts.values()) % 100 == 0:
+                print(f'{sum(self.cuts.values())} cuts checked', flush=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def cut_safely(self, work_and_reference):
+        (flow, option, value), reference = work_and_reference
+        try:
+            self.cut(flow, reference, option, value)
+        except Exception as error:  # The tool's own fault, such as a run that hung: said, and the sweep goes on.
+            with self.lock:
+                self.failures.append(f'{flow} {option} {value}: {error!r}')
+                print('FAIL', self.failures[-1], flush=True)
+
+    def fail(self, folder, why, text):
+        with self.lock:
+            kept = os.path.join(self.args.keep, f'cut-{len(self.failures)}')
+            self.failures.append(f'{why} (kept in {kept})')
+            print('FAIL', why, flush=True)
+        shutil.rmtree(kept, ignore_errors=True)
+        shutil.copytree(folder, kept, dirs_exist_ok=True)
+        with open(os.path.join(kept, 'answers.txt'), 'w') as file:
+            file.write(text)
+        shutil.rmtree(folder, ignore_errors=True)
+
+    def run(self, flows):
+        began = time.monotonic()
+        figures = {}
+        with ThreadPoolExecutor(self.args.jobs) as lanes:
+            references = dict(zip(flows, lanes.map(self.prepare, flows)))
+            work = []
+            for flow, reference in references.items():
+                writes = range(self.args.write_step, reference['writes'] + 1, self.args.write_step)
+                tenths = range(self.args.close_step, round(reference['played'] * 10), self.args.close_step)
+                work += [(flow, '--cut-after-write', n) for n in writes]
+                work += [(flow, '--close-at', f'{t / 10:.1f}') for t in tenths]
+                figures[flow] = {'writes': reference['writes'], 'played': round(reference['played'], 1),
+                                 'cuts': len(writes) + len(tenths)}
+            try:
+                for _ in lanes.map(self.cut_safely, [(w, references[w[0]]) for w in work]):
+                    pass
+            except KeyboardInterrupt:  # Stopped (SIGINT or SIGTERM): the cuts under way end, and the figures so far.
+                lanes.shutdown(cancel_futures=True)
+                self.stopped = True
+        for reference in references.values():
+            shutil.rmtree(reference['start'], ignore_errors=True)
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        os.remove(self.drive)
+        summary = {'flows': len(flows), 'cuts': sum(f['cuts'] for f in figures.values()),
+                   'checked': dict(self.cuts), 'stopped_early': self.stopped,
+                   'failures': len(self.failures), 'seconds': round(time.monotonic() - began),
+                   'ended_before_their_cut': dict(self.unstopped), 'came_to_the_title': {flow: dict(shown) for flow, shown in self.to_title.items()},
+                   'per_flow': figures, 'found': self.failures}
+        print(json.dumps(summary, indent=1))
+        return 1 if self.failures or self.stopped else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('flows', nargs='*', help='names in tests/cuts/ (default: all)')
+    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
+    parser.add_argument('--write-step', type=int, default=1, help='cut after every so many writes')
+    parser.add_argument('--close-step', type=int, default=1, help='close at every so many tenths of a second')
+    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
+    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'cuts'), help='where failing folders go')
+    args = parser.parse_args()
+    everything = sorted(name[:-len('.drive')] for name in os.listdir(FLOWS)
+                        if name.endswith('.drive') and name.count('.') == 1 and name != 'after.drive')
+    flows = args.flows or everything
+    if args.jobs < 1 or args.write_step < 1 or args.close_step < 1 or not set(flows) <= set(everything):
+        parser.error(f'--jobs and the steps take a positive number; the flows are {", ".join(everything)}')
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    sys.exit(Sweep(args).run(flows))
+
+
+if __name__ == '__main__':
+    main()
