@@ -30,6 +30,8 @@ import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, 
 from collections import Counter, defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
+from drive_answers import answers
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOWS = os.path.join(ROOT, 'tests', 'cuts')
 COUNTED = ('cleared', 'stars', 'coins', 'photos')
@@ -38,16 +40,6 @@ COUNTED = ('cleared', 'stars', 'coins', 'photos')
 FIRST_DAY = '2030-03-04T03:00:00Z'
 STOPPED = 3  # The driver's exit when it was cut or closed as asked.
 PATIENCE = 900
-
-
-def answers(text):
-    lines = []
-    for line in text.splitlines():
-        try:
-            lines.append(json.loads(line))
-        except ValueError:
-            pass
-    return lines
 
 
 def promises(flow):

@@ -19,6 +19,8 @@ whose launch fails is kept under --keep with the game's answers. Exit 1 on any f
 import argparse, json, os, random, shutil, signal, subprocess, sys, tempfile, threading, time
 from collections import Counter
 
+from drive_answers import answers
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPTS = os.path.join(ROOT, 'tests', 'kills')
 COUNTED = ('cleared', 'stars', 'coins', 'photos')
@@ -26,17 +28,6 @@ FIRST_DAY = 1893553200  # 2030-01-02T03:00:00Z
 DAY = 86400
 # A launch that takes longer than this has hung.
 PATIENCE = 600
-
-
-def answers(text):
-    """The JSON answers of a run, without a line that a kill cut short."""
-    lines = []
-    for line in text.splitlines():
-        try:
-            lines.append(json.loads(line))
-        except ValueError:
-            pass
-    return lines
 
 
 class Lane:

@@ -112,7 +112,7 @@ class DatabasePlaceTest : public StandInTest {
 TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSaysWhere) {
   const fs::path file = DatabaseFile();
   sqlite3* holder = nullptr;
-  const struct {
+  struct Case {
     std::string name;
     std::function<bool()> block;
     // What the operator's server says, in one line.
@@ -121,7 +121,13 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
     fs::path keptAs;
     fs::path refused = {};
     std::errc reason = {};
-  } cases[] = {
+  };
+  // A database whose tables `sql` changes: damage, which the player's own server keeps aside.
+  const auto tablesChanged = [&](std::string name, std::string sql, std::string refusal) {
+    return Case{std::move(name), [&file, sql] { return Execute(file, sql); }, std::move(refusal),
+                Folder() / "server.damaged.sqlite3"};
+  };
+  const Case cases[] = {
       {"a folder in the file's place",
        [&] {
          fs::remove(file);
@@ -146,41 +152,31 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
          return true;
        },
        "cannot write to", "", Folder(), std::errc::read_only_file_system},
-      {"a database without one of its tables", [&] { return Execute(file, "DROP TABLE mails"); },
-       "is damaged or unreadable (its tables are not this server's: it lacks the table mails)",
-       Folder() / "server.damaged.sqlite3"},
-      {"a database whose table has other columns",
-       [&] { return Execute(file, "DROP TABLE gifts; CREATE TABLE gifts(sender, receiver)"); },
-       "the columns of its table gifts are not this server's", Folder() / "server.damaged.sqlite3"},
-      {"a database whose table has lost a unique key that its statements rely on",
-       [&] {
-         return Execute(file,
-                        "DROP TABLE blocks; CREATE TABLE blocks(account INTEGER NOT NULL REFERENCES accounts, "
-                        "staged INTEGER NOT NULL, DataTag TEXT NOT NULL, DataBody TEXT NOT NULL)");
-       },
-       "its table blocks is not this server's: its unique keys or references differ",
-       Folder() / "server.damaged.sqlite3"},
-      {"a database without the unique index that counts each record once",
-       [&] { return Execute(file, "DROP INDEX action_logs_once"); }, "its table action_logs is not this server's",
-       Folder() / "server.damaged.sqlite3"},
-      {"a database without the table that a view reads", [&] { return Execute(file, "DROP TABLE profiles"); },
-       "it lacks the table profiles", Folder() / "server.damaged.sqlite3"},
-      {"a database whose view shows other rows",
-       [&] {
-         return Execute(file,
-                        "DROP VIEW players; CREATE VIEW players AS SELECT * FROM accounts JOIN profiles ON "
-                        "account = id");
-       },
-       "its view players is not this server's: its query differs", Folder() / "server.damaged.sqlite3"},
+      tablesChanged("a database without one of its tables", "DROP TABLE mails",
+                    "is damaged or unreadable (its tables are not this server's: it lacks the table mails)"),
+      tablesChanged("a database whose table has other columns",
+                    "DROP TABLE gifts; CREATE TABLE gifts(sender, receiver)",
+                    "the columns of its table gifts are not this server's"),
+      tablesChanged("a database whose table has lost a unique key that its statements rely on",
+                    "DROP TABLE blocks; CREATE TABLE blocks(account INTEGER NOT NULL REFERENCES accounts, "
+                    "staged INTEGER NOT NULL, DataTag TEXT NOT NULL, DataBody TEXT NOT NULL)",
+                    "its table blocks is not this server's: its unique keys or references differ"),
+      tablesChanged("a database without the unique index that counts each record once", "DROP INDEX action_logs_once",
+                    "its table action_logs is not this server's"),
+      tablesChanged("a database without the table that a view reads", "DROP TABLE profiles",
+                    "it lacks the table profiles"),
+      tablesChanged("a database whose view shows other rows",
+                    "DROP VIEW players; CREATE VIEW players AS SELECT * FROM accounts JOIN profiles ON account = id",
+                    "its view players is not this server's: its query differs"),
       {"another program's database that has this version's number",
        [&] {
          fs::remove(file);
          return Execute(file, fmt::format("CREATE TABLE notes(body TEXT); PRAGMA user_version = {}", kSchemaVersion));
        },
        "it lacks the table accounts", Folder() / "server.damaged.sqlite3"},
-      {"an older version's database without the table that its upgrade changes",
-       [&] { return Execute(file, "DROP TABLE action_logs; PRAGMA user_version = 1"); },
-       "the upgrade from version 1 fails (no such table: action_logs)", Folder() / "server.damaged.sqlite3"},
+      tablesChanged("an older version's database without the table that its upgrade changes",
+                    "DROP TABLE action_logs; PRAGMA user_version = 1",
+                    "the upgrade from version 1 fails (no such table: action_logs)"),
       {"a database that another program holds",
        [&] {
          holder = Hold(file);

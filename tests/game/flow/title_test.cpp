@@ -30,6 +30,15 @@ class TitleTest : public LaunchTest {
  protected:
   static Ref<SceneObject> Spinner() { return SceneObject::Find("FrontCanvas/ConnectingPanel/Connecting"); }
 
+  // Opens the name field, plays `script` on it, and says whether the popup reported a changed name.
+  bool AnswerTheNameField(const std::string& script) {
+    std::optional<bool> changed;
+    NickNamePopup::Show([&](bool answer) { changed = answer; });
+    Play(script);
+    Until([&] { return changed.has_value(); });
+    return changed.value_or(false);
+  }
+
   // Steps a tenth of a second at a time, failing at each step where the spinner stands over one of `paths` that is
   // still there, and counts the steps that showed the spinner.
   int StepsShowingTheSpinnerClearOf(std::initializer_list<std::string_view> paths, int steps) {
@@ -378,22 +387,14 @@ TEST_F(TitleTest, TheNameFieldOpensAsScreensShowTheNameAndLeftSoChangesNothing) 
   Register();
   const std::string stored = player().UserName;
   ASSERT_TRUE(IsDefaultPlayerName(stored)) << stored;
-  std::optional<bool> changed;
-  NickNamePopup::Show([&](bool answer) { changed = answer; });
-  Play("until popup NickNamePopup\nuntil text Traveller\ntap BtnOK");
-  Until([&] { return changed.has_value(); });
-  EXPECT_FALSE(*changed);
+  EXPECT_FALSE(AnswerTheNameField("until popup NickNamePopup\nuntil text Traveller\ntap BtnOK"));
   LaunchIdle();
   EXPECT_EQ(player().UserName, stored);
 }
 
 TEST_F(TitleTest, ANewNameIsSavedOnceTheServerLetsItPass) {
   Register();
-  std::optional<bool> changed;
-  NickNamePopup::Show([&](bool answer) { changed = answer; });
-  Play("tap Content/Name\ntype Mika\ntap BtnOK");
-  Until([&] { return changed.has_value(); });
-  EXPECT_TRUE(*changed);
+  EXPECT_TRUE(AnswerTheNameField("tap Content/Name\ntype Mika\ntap BtnOK"));
   LaunchIdle();
   EXPECT_THAT(player().UserName, testing::HasSubstr("Mika"));
 }

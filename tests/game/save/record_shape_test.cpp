@@ -2,6 +2,8 @@
 // something else, a version alone, members of the wrong kind, fewer members than any form of the record. Each is
 // damage, as bytes that do not decode are, for a blank record in place of the player's would be saved over the file.
 // What the game writes, and the older forms that lack only its newest members, still read.
+#include <functional>
+
 #include "engine/base/files.h"
 #include "engine/codec/byte_text.h"
 #include "engine/codec/compression.h"
@@ -153,6 +155,15 @@ Bytes Older(const Bytes& real, size_t count = 1) {
   return members.Join();
 }
 
+// The record with the entries of its member `index`, a list or a map, as `change` leaves them.
+Bytes WithEntries(const Members& record, size_t index, const std::function<void(std::vector<Bytes>&)>& change) {
+  Members changed = record;
+  Members entries = Members::Of(changed.values[index]);
+  change(entries.values);
+  changed.values[index] = entries.Join();
+  return changed.Join();
+}
+
 // The members that a file's record has gained since the game first wrote it, last in its order: a file of an older
 // version lacks them and still reads. Every other file has had all its members from the first.
 size_t LaterMembers(const SaveFile& file) {
@@ -210,11 +221,7 @@ TEST_F(RecordShapeTest, AStageFileWithAStageOfAnotherShapeDoesNotRead) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::STAGE);
   const Members real = Members::Of(RealBody(file));
   const auto withStage = [&](const Bytes& stage) {
-    Members changed = real;
-    Members stages = Members::Of(changed.values.back());
-    stages.values.front() = stage;
-    changed.values.back() = stages.Join();
-    return changed.Join();
+    return WithEntries(real, real.values.size() - 1, [&](std::vector<Bytes>& stages) { stages.front() = stage; });
   };
   const Bytes stage = Members::Of(real.values.back()).values.front();
   Members days = Members::Of(Members::Of(stage).values.front());
@@ -298,11 +305,8 @@ TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::MISSION);
   const Members real = Members::Of(RealBody(file));
   const auto withGroup = [&](size_t members) {
-    Members changed = real;
-    Members groups = Members::Of(changed.values.back());
-    groups.values.front() = Older(groups.values.front(), kMembers - members);
-    changed.values.back() = groups.Join();
-    return changed.Join();
+    return WithEntries(real, real.values.size() - 1,
+                       [&](std::vector<Bytes>& groups) { groups.front() = Older(groups.front(), kMembers - members); });
   };
   for (const auto& [members, start] : {std::pair<size_t, int64_t>{2, 3600}, {1, 0}}) {
     SCOPED_TRACE(members);
@@ -329,11 +333,9 @@ TEST_F(RecordShapeTest, ACityFileFromBeforeACityKeptItsDeclinedOfferReads) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CITY);
   const Members real = Members::Of(RealBody(file));
   const auto withCities = [&](size_t lacking) {
-    Members changed = real;
-    Members cities = Members::Of(changed.values[kCities]);
-    for (Bytes& city : cities.values) city = Older(city, lacking);
-    changed.values[kCities] = cities.Join();
-    return changed.Join();
+    return WithEntries(real, kCities, [&](std::vector<Bytes>& cities) {
+      for (Bytes& city : cities) city = Older(city, lacking);
+    });
   };
   file.deserialize(save(), withCities(1));
   const std::shared_ptr<Data::User::CitySave> read = save().mCitys->GetCitySaveDataIfExists(kLondon);
@@ -355,11 +357,8 @@ TEST_F(RecordShapeTest, AnActionLogFileFromBeforeRecordsCarriedTheirIdReads) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::ACTIONLOG);
   const Members real = Members::Of(RealBody(file));
   const auto withEntry = [&](size_t count) {
-    Members changed = real;
-    Members queue = Members::Of(changed.values[kQueue]);
-    queue.values.front() = Older(queue.values.front(), 3 - count);
-    changed.values[kQueue] = queue.Join();
-    return changed.Join();
+    return WithEntries(real, kQueue,
+                       [&](std::vector<Bytes>& queue) { queue.front() = Older(queue.front(), 3 - count); });
   };
   file.deserialize(save(), withEntry(2));
   ASSERT_EQ(save().mActionLogSaves->mActionLogList.size(), 1);

@@ -19,6 +19,17 @@ class OutcomeTest : public PuzzleFlowTest {
     stage().mScoreThrStar3 = INT32_MAX;
   }
 
+  // The special mode's board, its challenge 1002007 played for the fifth time; the stage comes from the mode.
+  Data::User::JorvelModeSaves& EnterTheSpecialModesFifthChallenge() {
+    Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
+    mode.mChallengeStage = 1002007;
+    mode.mClearCount = 4;
+    player().mCurrentCityID = 999;
+    GameMain::Statics().mPuzzleStage = nullptr;
+    Enter(kBoard);
+    return mode;
+  }
+
   WinParamter Win() {
     mShown->win.reset();
     mGame->ClickPuzzleObject({0, 0});
@@ -150,12 +161,7 @@ TEST_F(WinBonusTest, TheBonusRaisesTheWinAndGrantsNothingTwice) {
 }
 
 TEST_F(WinBonusTest, TheSpecialModeBooksItsClearAndRaisesItsStarsOnce) {
-  Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
-  mode.mChallengeStage = 1002007;
-  mode.mClearCount = 4;
-  player().mCurrentCityID = 999;
-  GameMain::Statics().mPuzzleStage = nullptr;
-  Enter(kBoard);
+  Data::User::JorvelModeSaves& mode = EnterTheSpecialModesFifthChallenge();
   WinUntilTheBonus();
   EXPECT_EQ(mode.mClearCount, 5);
   EXPECT_EQ(items().JorvelStar(), 1);
@@ -189,12 +195,7 @@ TEST_F(OutcomeTest, TheNextStageIsLookedUpAndTheLastOneGivesASouvenir) {
 }
 
 TEST_F(OutcomeTest, TheSpecialModePlaysItsChallengeByNight) {
-  Data::User::JorvelModeSaves& mode = *save().mJorvelModeSaves;
-  mode.mChallengeStage = 1002007;
-  mode.mClearCount = 4;
-  player().mCurrentCityID = 999;
-  GameMain::Statics().mPuzzleStage = nullptr;
-  Enter(kBoard);
+  Data::User::JorvelModeSaves& mode = EnterTheSpecialModesFifthChallenge();
   const WinParamter win = Win();
 
   EXPECT_EQ(win.stageid, 1002007);
