@@ -251,15 +251,20 @@ TEST_F(WinBonusTest, TheBonusAndABoughtBoostRaiseTheCarnivalsPointsByTheirShareA
   EXPECT_EQ(SavedCarnival()->mPoint, 4 + 42);
 }
 
+// Its fifth challenge is a chance stage of a carnival whose every fifth is one.
 TEST_F(WinBonusTest, TheSpecialModeBooksItsClearAndRaisesItsStarsOnce) {
   Data::User::JorvelModeSaves& mode = EnterTheSpecialModesFifthChallenge();
+  RunACarnival({.BonusInterval = 5});
+  const int chance = AddMission(Define::Mission::KIND::EVENT_STAGE_CLEAR_EVENTCHANCE, 0);
   WinUntilTheBonus();
+  EXPECT_EQ(MissionCount(chance), 1);
   EXPECT_EQ(mode.mClearCount, 5);
   EXPECT_EQ(items().JorvelStar(), 1);
   EXPECT_EQ(items().Coin(), coins + 25);
 
   ASSERT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
   EXPECT_EQ(mShown->win->result.stagenumber, 5);
+  EXPECT_TRUE(mShown->win->chance);
   EXPECT_EQ(mShown->win->result.star, 2);
   EXPECT_EQ(items().JorvelStar(), 2);
   EXPECT_EQ(mode.mTotalGetStarCount, 2);
