@@ -24,6 +24,9 @@ enum class Id : int32_t {
   PuzzlePreMovieRequest = 1 << 0,
   PuzzlePreMovieEffectWatched = 1 << 1,
   FreeHeartLimitOver = 1 << 2,  // The day's videos for a life are used up.
+  // A video before a stage has earned its bonus, which the next stage started takes: the game may have been closed
+  // on the video's last screen.
+  PuzzlePreMovieBonusOwed = 1 << 3,
 };
 }  // namespace AdFlag
 

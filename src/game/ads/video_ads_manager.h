@@ -1,7 +1,8 @@
 // The one place through which screens load and show video ads. It keeps an ad of each use loaded.
 //
 // A screen checks `CanPlay`, and calls `Request` if not. Otherwise it blocks input, mutes the music and calls `Play`,
-// notes the result, and undoes the two and grants the reward in the closed callback.
+// grants the reward in the result callback, which comes as soon as the film has earned it, and undoes the two in the
+// closed callback.
 #pragma once
 
 #include <array>
@@ -33,7 +34,8 @@ class VideoAdsManager : public Singleton<VideoAdsManager> {
   bool NowPlaying() const;
   void Request(UseType use, Callback<bool> loaded = {});
   void AdRequestAll();
-  // Whatever happens, `result` is called once, with whether the reward was earned, and then `closed` once.
+  // Whatever happens, `result` is called once, with whether the reward was earned, and then `closed` once. A reward is
+  // reported as it is earned, while the film may still be on the screen.
   void Play(UseType use, Callback<bool> result, Callback<> closed, bool checkLocalOfferable = false);
 
   // Call it when the player's consent may have changed.

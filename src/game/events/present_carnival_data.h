@@ -1,6 +1,8 @@
 // One present carnival: its pictures, its ladder of rewards, its big gift, and which stages are chance stages.
 #pragma once
 
+#include <cmath>
+
 #include "engine/codec/record.h"
 #include "game/city/time_zone.h"
 #include "game/shop/item_data.h"
@@ -115,6 +117,11 @@ struct PresentCarnivalData {
 
   // What an ended carnival still owes, by item id. The points then count as paid; the caller grants the items.
   OrderedMap<int32_t, ItemData> CalRemainGetRewards(Data::User::PresentCarnivalSave& save) const;
+
+  // What a bonus at that rate adds to a win's points. A rate of 0 or less adds none.
+  static int BonusPoints(int points, float rate) {
+    return rate <= 0 ? 0 : static_cast<int>(std::floor(static_cast<float>(points) * rate)) - points;
+  }
 
   bool IsChance(int displayId, std::span<const BonusArea> areas) const;
   bool IsJorvelModeChance(int displayId) const;

@@ -239,6 +239,8 @@ class PuzzleGame : public Types::ComponentEx {
   bool IsNeedDandeLionSeed() const { return mCounters.mDandeLionNeedNum > 0; }
   void AddDandeLionSeed(int adder);
   void AddEventPoint(int adder) { mEventPoint += adder; }
+  // The last win's carnival points: the boxes', with the first play's bonus or, once bought, the boost's.
+  int EventPointsOfWin() const { return mEventPoint + mEventPointBonus; }
   // What the present carnival multiplies a box's points by on this stage.
   float EventPointRate() const;
   bool HasGoal(PO_CONDITION_KIND goal) const;
@@ -406,7 +408,7 @@ class PuzzleGame : public Types::ComponentEx {
   void StateWinBonus(float deltaTime);
   void EnterResult();
   void DescribeNextStage(PuzzlePresenter::WinDialog& dialog);
-  void OnPointUp(int points, bool bought);
+  void OnPointUp(int points);
   void GoToNextStage(std::optional<PuzzlePresenter::Progress> progress);
   void EnterContinueConfirm();
   void EnterContinue();
@@ -518,7 +520,8 @@ class PuzzleGame : public Types::ComponentEx {
   void PlayProcess();
   void BookClinchedWin();
   void WinProcess();
-  void NoteEventPoints();
+  // Adds to the save what of them it does not hold yet. Nothing is saved here.
+  void BookEventPoints();
   // Acts once a win, however often it is called.
   void WinPostProcess();
   void LoseProcess(Define::Puzzle::RESULT result);
@@ -619,8 +622,11 @@ class PuzzleGame : public Types::ComponentEx {
   // An unread story follows the stage won, and was reserved for the city.
   bool mStoryFollowsWin = false;
   bool mScoreShortNoticed = false;
-  int mEventPoint_Normal = 0;
+  // Over the boxes' points of the last win.
+  int mEventPointBonus = 0;
   bool mIsBoughtBonus = false;
+  // Of `EventPointsOfWin`, those that the save holds.
+  int mEventPointsBooked = 0;
   // The last win has not been through `WinPostProcess`.
   bool mEventPointsOwed = false;
   int mCountNext = 0;

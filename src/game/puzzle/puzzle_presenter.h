@@ -42,8 +42,8 @@ class PuzzlePresenter : public FlowPresenter {
     bool chance = false;
     Done retry;
     Done next;
-    // With the extra event points, and whether they were bought.
-    Callback<int, bool> doubleUp;
+    // The boost bought: with the carnival points that it makes of the win's, over those of the boxes.
+    Callback<int> doubleUp;
     Done cancel;
   };
 

@@ -22,12 +22,18 @@ class HouseAd : public NetworkAd, public std::enable_shared_from_this<HouseAd> {
 
   void Show() override {
     const bool loaded = std::exchange(mState, State::Showing) == State::Loaded;
+    mEarned = false;
     if (!loaded || mNetwork.fault == Fault::FailedShow) return End(Ending::Failed);
     if (mNetwork.fault == Fault::EarlyClose) return End(Ending::ClosedEarly);
     if (!mNetwork.screen) return End(Ending::Failed);
-    mNetwork.screen(mKind, [weak = weak_from_this()](Ending ending) {
-      if (const auto ad = weak.lock()) ad->End(ending);
-    });
+    mNetwork.screen(
+        mKind,
+        [weak = weak_from_this()] {
+          if (const auto ad = weak.lock()) ad->EarnReward();
+        },
+        [weak = weak_from_this()](Ending ending) {
+          if (const auto ad = weak.lock()) ad->End(ending);
+        });
   }
 
  private:
@@ -39,10 +45,20 @@ class HouseAd : public NetworkAd, public std::enable_shared_from_this<HouseAd> {
     mEvents.loaded();
   }
 
+  // As a network does, at the film's end and not at its close.
+  void EarnReward() {
+    if (mState != State::Showing || mKind != Kind::Rewarded || std::exchange(mEarned, true)) return;
+    mEvents.earnedReward();
+  }
+
   void End(Ending ending) {
-    if (std::exchange(mState, State::Empty) != State::Showing) return;
-    if (ending == Ending::Failed) return mEvents.failedToShow();
-    if (ending == Ending::WatchedThrough && mKind == Kind::Rewarded) mEvents.earnedReward();
+    if (mState != State::Showing) return;
+    if (ending == Ending::Failed) {
+      mState = State::Empty;
+      return mEvents.failedToShow();
+    }
+    if (ending == Ending::WatchedThrough) EarnReward();
+    mState = State::Empty;
     mEvents.closed();
   }
 
@@ -50,6 +66,7 @@ class HouseAd : public NetworkAd, public std::enable_shared_from_this<HouseAd> {
   Kind mKind;
   Events mEvents;
   State mState = State::Empty;
+  bool mEarned = false;
   Subscriptions mLoading;
 };
 

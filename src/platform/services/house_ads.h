@@ -17,8 +17,9 @@ class HouseAds : public AdNetwork {
   std::shared_ptr<NetworkAd> CreateAd(NetworkAd::Kind kind, const std::string& unitId,
                                       NetworkAd::Events events) override;
 
-  // Plays the film and tells how it ended. Without one, every show fails.
-  Callback<NetworkAd::Kind, Callback<Ending>> screen;
+  // Plays the film: calls the first callback as the film has been watched through, before its close, and the second
+  // once, with how it ended. Without one, every show fails.
+  Callback<NetworkAd::Kind, Callback<>, Callback<Ending>> screen;
 
   // For tests: how to go wrong, and what the game has asked for.
   Fault fault = Fault::None;

@@ -57,6 +57,7 @@ TEST_F(AdsTest, OnlyAFilmWatchedThroughRewardsAndEachIsLoadedAgain) {
   Play(Use::Present);
   StepSeconds(5.5);
   Shot("ad_ja");
+  EXPECT_THAT(mHeard, ElementsAre("reward")) << "as the film ends, before its close";
   CloseFilm();
   EXPECT_THAT(mHeard, ElementsAre("reward", "closed"));
   EXPECT_TRUE(ads().CanPlay(Use::Present));

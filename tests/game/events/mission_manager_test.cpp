@@ -87,15 +87,17 @@ TEST_F(MissionTest, ThePuzzleFeedsEachKindItsOwnCount) {
   const struct {
     KIND kind;
     int subject, gain;
-  } cases[] = {{KIND::STAGE_CLEAR_MOVE, 5, 1},     {KIND::STAGE_CLEAR_MOVE, 6, 0},  {KIND::STAGE_CLEAR_SCORE, 900, 1},
-               {KIND::STAGE_CLEAR_SCORE, 901, 0},  {KIND::STAGE_CLEAR, 0, 0},       {KIND::EVENT_STAGE_CLEAR, 0, 1},
-               {KIND::DAILY_ERASE_BOMB, 0, 3},     {KIND::ERASE_TGKIND_NUM, 8, 3},  {KIND::ERASE_TGKIND_NUM, 0, 0},
-               {KIND::ERASE_TGKIND_NUM, 12345, 0}, {KIND::ERASE_MISSILE_NUM, 0, 12}};
+  } cases[] = {{KIND::STAGE_CLEAR_MOVE, 5, 1},    {KIND::STAGE_CLEAR_MOVE, 6, 0},     {KIND::STAGE_CLEAR_SCORE, 900, 1},
+               {KIND::STAGE_CLEAR_SCORE, 950, 1}, {KIND::STAGE_CLEAR_SCORE, 951, 0},  {KIND::STAGE_CLEAR, 0, 0},
+               {KIND::EVENT_STAGE_CLEAR, 0, 1},   {KIND::DAILY_ERASE_BOMB, 0, 3},     {KIND::ERASE_TGKIND_NUM, 8, 3},
+               {KIND::ERASE_TGKIND_NUM, 0, 0},    {KIND::ERASE_TGKIND_NUM, 12345, 0}, {KIND::ERASE_MISSILE_NUM, 0, 12}};
   int id = 2900000;
   for (const auto& [kind, subject, gain] : cases) {
     MissionHooks puzzle;
     missions().SetMissionCallBack({.id = ++id, .kind = static_cast<int>(kind), .values = {30, subject}}, &puzzle);
+    // Clinched at 900, and raised by the bonus to 950.
     puzzle.OnClear.Emit(900, 5);
+    puzzle.OnClearScoreRaised.Emit(900, 950);
     puzzle.OnMissionChangeCrushPuzzelObjectNum_Kind[PO_KIND::BOMB].Emit(3);
     puzzle.OnMissionChangeCrushPuzzelObjectNum_Missile.Emit(12);
     EXPECT_EQ(progress(id).Value0(), gain) << static_cast<int>(kind) << " of " << subject;

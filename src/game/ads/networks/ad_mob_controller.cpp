@@ -94,7 +94,7 @@ NetworkAd::Events AdMobController::EventsOf(UseType use) {
   return {
       .loaded = [this, use] { EndLoad(use, true); },
       .failedToLoad = [this, use] { EndLoad(use, false); },
-      .earnedReward = [this] { isSuccess = true; },
+      .earnedReward = [this] { EarnReward(); },
       .failedToShow =
           [this, use] {
             EndPlaySoon(use);
@@ -107,6 +107,13 @@ NetworkAd::Events AdMobController::EventsOf(UseType use) {
             EndPlaySoon(use);
           },
   };
+}
+
+// Told at once, and not at the close: the player may leave the game on the film's last screen, having been thanked.
+void AdMobController::EarnReward() {
+  if (std::exchange(isSuccess, true) || !mShowing) return;
+  const Callback<bool> result = std::exchange(resultCallback, {});
+  Guarded(nullptr, [&] { result(true); });
 }
 
 void AdMobController::EndLoad(UseType use, bool succeeded) {

@@ -36,6 +36,7 @@ class AdMobController : public IAds {
   const AdUnitInfo* UnitOf(UseType use) const;
   NetworkAd* AdOf(const AdUnitInfo& unit) const;
   NetworkAd::Events EventsOf(UseType use);
+  void EarnReward();
   void EndLoad(UseType use, bool succeeded);
   void EndPlaySoon(UseType use);
   void EndPlay(UseType use);

@@ -19,22 +19,27 @@ void HouseAdScreen::Describe(ComponentFields<HouseAdScreen>& f) {
   f.Handler("Close", &HouseAdScreen::Close);
 }
 
-void HouseAdScreen::Show(NetworkAd::Kind kind, Callback<HouseAds::Ending> ended) {
-  ResManager::Instance().AddressableLoadAsset<Prefab>("ads/HouseAd", [kind, ended](std::shared_ptr<Prefab> prefab) {
-    if (!prefab) return ended(HouseAds::Ending::Failed);
-    const auto screen = ResManager::InstantiateGameObject(prefab)->GetComponent<HouseAdScreen>();
-    screen->mKind = kind;
-    screen->mOnEnded = ended;
-    screen->Refresh();
-    // It shows at once, opaque; what it hides goes on once it is destroyed.
-    screen->GetComponent<ScreenCover>()->Cover();
-  });
+void HouseAdScreen::Show(NetworkAd::Kind kind, Callback<> watched, Callback<HouseAds::Ending> ended) {
+  ResManager::Instance().AddressableLoadAsset<Prefab>(
+      "ads/HouseAd", [kind, watched, ended](std::shared_ptr<Prefab> prefab) {
+        if (!prefab) return ended(HouseAds::Ending::Failed);
+        const auto screen = ResManager::InstantiateGameObject(prefab)->GetComponent<HouseAdScreen>();
+        screen->mKind = kind;
+        screen->mOnWatched = watched;
+        screen->mOnEnded = ended;
+        screen->Refresh();
+        // It shows at once, opaque; what it hides goes on once it is destroyed.
+        screen->GetComponent<ScreenCover>()->Cover();
+      });
 }
 
 // By frames, not by the clock, so that the film waits while the game is minimised.
 void HouseAdScreen::Update() {
+  const bool playing = mSeconds > 0;
   mSeconds -= Time::unscaledDeltaTime();
   Refresh();
+  // The thanks that follow say that the reward is earned: it is, whether or not the close button is tapped.
+  if (playing && mSeconds <= 0) mOnWatched();
 }
 
 void HouseAdScreen::Refresh() {

@@ -11,8 +11,9 @@ class Text;
 
 class HouseAdScreen : public Component {
  public:
-  // `ended` is called once, even when the screen cannot be loaded or is destroyed from outside.
-  static void Show(NetworkAd::Kind kind, Callback<HouseAds::Ending> ended);
+  // `watched` is called as the countdown runs out, and `ended` once, even when the screen cannot be loaded or is
+  // destroyed from outside.
+  static void Show(NetworkAd::Kind kind, Callback<> watched, Callback<HouseAds::Ending> ended);
 
   static void Describe(ComponentFields<HouseAdScreen>& f);
 
@@ -30,6 +31,7 @@ class HouseAdScreen : public Component {
   Ref<SceneObject> mEnded;
 
   NetworkAd::Kind mKind{};
+  Callback<> mOnWatched;
   Callback<HouseAds::Ending> mOnEnded;
 };
 

@@ -145,10 +145,11 @@ void CitySceneController::OnStagePlay(const StagePlayChoice& choice) {
   StageEntry::HandOverBonuses(choice);
   StageEntry::TakeBoosters();
   RecordEntry();
-  const ActionLog::PuzzleEntry entry{.stamina_effect_type = choice.infinityheart,
-                                     .advert_bonus = choice.movie ? kVideoAdvertBonus : 0,
-                                     .after_stamina = TheSave().mItem->LifeCount(),
-                                     .cost_stamina = !choice.infinityheart};
+  const ActionLog::PuzzleEntry entry{
+      .stamina_effect_type = choice.infinityheart,
+      .advert_bonus = GameMain::Instance().mWatchedPuzzlePreMovie ? kVideoAdvertBonus : 0,
+      .after_stamina = TheSave().mItem->LifeCount(),
+      .cost_stamina = !choice.infinityheart};
   if (ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL) {
     StageEntry::LogSpecialModeStart(entry);
   } else {

@@ -75,6 +75,10 @@ void BindToPuzzle(const MissionData& mission, MissionHooks& puzzle) {
       break;
     case KIND::STAGE_CLEAR_SCORE:
       puzzle.OnClear.Add([countIfReached](int score, int) { countIfReached(score); });
+      // A score that only the bonus reaches counts once the bonus is played out.
+      puzzle.OnClearScoreRaised.Add([countIfReached, least = mission.ValueAt(1)](int clinched, int score) {
+        if (clinched < least) countIfReached(score);
+      });
       break;
     case KIND::EVENT_STAGE_CLEAR_EVENTCHANCE: puzzle.OnChanceClear.Add(CountOne(mission)); break;
     case KIND::EVENT_STAGE_CLEAR: puzzle.OnClear.Add(CountOne(mission)); break;

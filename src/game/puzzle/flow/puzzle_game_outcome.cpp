@@ -100,14 +100,14 @@ void WriteActRecord(const WinParamter* win) {
 void WriteLog_GameEnd_Win(const WinParamter& win) { WriteActRecord(&win); }
 void WriteLog_GameEnd_Lose() { WriteActRecord(nullptr); }
 
-void LogCarnivalPoints(const PuzzleGame& game, const StageEvents::Carnival& carnival, int fromBoxes, bool pointUp) {
+void LogCarnivalPoints(const PuzzleGame& game, const StageEvents::Carnival& carnival, bool pointUp) {
   const PresentCarnivalData& data = *carnival.data;
   const bool firstBonus = GameMain::Instance().mPuzzlePresentCarnivalFirstBonus;
-  const auto plain = static_cast<float>(fromBoxes);
+  const auto plain = static_cast<float>(game.mEventPoint);
   const float withFirstBonus = firstBonus ? data.FirstBonusAddRate * plain : plain;
   ActionLogManager::Send_point_gets_carnival(
-      {.points_get = game.mEventPoint,
-       .points_get_box = fromBoxes,
+      {.points_get = game.EventPointsOfWin(),
+       .points_get_box = game.mEventPoint,
        .points_get_1st = static_cast<int64_t>(withFirstBonus - plain),
        .points_get_up = pointUp ? static_cast<int64_t>(withFirstBonus * data.PointUpBonusAddRate - withFirstBonus) : 0,
        .points_before = game.mWinParameter.before_eventpoint,
@@ -131,6 +131,7 @@ bool ReserveFollowingStory() {
   return true;
 }
 
+// The server keeps the most that it is told for a stage, so that each booking sends the win's points so far.
 void PostCarnivalPoints(const std::string& scheduleId, const WinParamter& win, int points) {
   using Request = Jorvel_App_API::PostPresentCarnivalPointsRequest;
   if (GameMain::Instance().OfflineMode) return;
@@ -217,27 +218,32 @@ void PuzzleGame::PlayProcess() {
 }
 
 // What the board has decided is on the disk before the bonus begins: a close or a crash in it keeps the clear, its
-// stars at the score so far, what a first clear grants and the story that follows. `WinProcess` raises it and grants
-// nothing of it again.
+// stars at the score so far, what a first clear grants, the missions that the clear counts for, the carnival's points
+// with the first play's bonus, and the story that follows. `WinProcess` raises it and grants nothing of it again.
 void PuzzleGame::BookClinchedWin() {
   GameMain::GPGSUnlockAchievement(Achievement::kStageWon);
   TheSave().mOrvoEngineSaves->mNo1ConsecutiveLoseCount = 0;
+  // Before the special mode's clear count moves on to the next stage.
+  isChanceStage = GameMain::Instance().mPuzzlePresentCarnivalValidStage && StageEvents::IsChanceStage();
+  mHooks.OnClear.Emit(mScore, mRemineMoveClinchedWin);
+  if (isChanceStage) mHooks.OnChanceClear.Emit(mScore, mRemineMoveClinchedWin);
+
   mWinParameter = {.score = mScore, .star = CalStarNum(mScore)};
   if (InSpecialMode()) {
     BookSpecialModeWin(mWinParameter, mHooks, mJorvelNextStageID);
   } else {
     BookStageWin(mWinParameter, mHooks);
   }
+  BookEventPoints();
   mStoryFollowsWin = ReserveFollowingStory();
   UserDataManager::Instance().Save();
 }
 
 void PuzzleGame::WinProcess() {
-  mHooks.OnClear.Emit(mScore, mRemineMoveClinchedWin);
-  isChanceStage = GameMain::Instance().mPuzzlePresentCarnivalValidStage && StageEvents::IsChanceStage();
-  if (isChanceStage) mHooks.OnChanceClear.Emit(mScore, mRemineMoveClinchedWin);
-
-  NoteEventPoints();
+  if (mScore > mWinParameter.score) mHooks.OnClearScoreRaised.Emit(mWinParameter.score, mScore);
+  // The bonus may have opened more boxes.
+  BookEventPoints();
+  mEventPointsOwed = true;
   if (InSpecialMode()) {
     RaiseSpecialModeWin(mWinParameter, mScore, CalStarNum(mScore));
     LogSpecialModeFinish(*this, Outcome(RESULT::WIN), mWinParameter.stagenumber);
@@ -256,29 +262,37 @@ void PuzzleGame::WinProcess() {
   if (!GameMain::Instance().OfflineMode) UserDataManager::Instance().UploadSave({}, {}, true, false, false);
 }
 
-// They enter the save only in `WinPostProcess`, since the win popup may still raise them.
-void PuzzleGame::NoteEventPoints() {
-  mEventPointsOwed = true;
+// The win popup shows the boxes' points and works out the first play's bonus as this does; only a boost that the
+// player buys there adds to them.
+void PuzzleGame::BookEventPoints() {
   const auto carnival = StageEvents::RunningCarnival();
   if (!carnival || mEventPoint < 1) return;
-  mEventPoint_Normal = mEventPoint;
-  mWinParameter.before_eventpoint = carnival->save->mPoint;
-  mWinParameter.eventpoint = std::min(carnival->save->mPoint + mEventPoint, carnival->data->GetPCMaxValue());
+  const PresentCarnivalData& data = *carnival->data;
+  if (mEventPointsBooked == 0) mWinParameter.before_eventpoint = carnival->save->mPoint;
+  const int before = mWinParameter.before_eventpoint;
+  mWinParameter.eventpoint = std::min(before + mEventPoint, data.GetPCMaxValue());
+  if (!mIsBoughtBonus && GameMain::Instance().mPuzzlePresentCarnivalFirstBonus) {
+    mEventPointBonus = PresentCarnivalData::BonusPoints(mWinParameter.eventpoint - before, data.FirstBonusAddRate);
+  }
+
+  const int owed = EventPointsOfWin() - mEventPointsBooked;
+  if (owed < 1) return;
+  carnival->save->AddPoint(owed, data.GetPCMaxValue());
+  carnival->save->AddFriendPoint(owed, data.BigRewardNeedPoint);
+  if (!InSpecialMode()) {
+    carnival->save->SetGotStageFlag(StageIDHelper::ExtractionCityIDFromStageID(mWinParameter.stageid),
+                                    GameMain::Statics().mStage->orderid, mWinParameter.timezone, true);
+  }
+  mEventPointsBooked += owed;
+  PostCarnivalPoints(carnival->scheduleId, mWinParameter, EventPointsOfWin());
 }
 
 void PuzzleGame::WinPostProcess() {
   if (!std::exchange(mEventPointsOwed, false)) return;
   const auto carnival = StageEvents::RunningCarnival();
   if (!carnival || mEventPoint < 1) return;
-
-  carnival->save->AddPoint(mEventPoint, carnival->data->GetPCMaxValue());
-  carnival->save->AddFriendPoint(mEventPoint, carnival->data->BigRewardNeedPoint);
-  if (!InSpecialMode()) {
-    carnival->save->SetGotStageFlag(StageIDHelper::ExtractionCityIDFromStageID(mWinParameter.stageid),
-                                    GameMain::Statics().mStage->orderid, mWinParameter.timezone, true);
-  }
-  LogCarnivalPoints(*this, *carnival, mEventPoint_Normal, mIsBoughtBonus);
-  PostCarnivalPoints(carnival->scheduleId, mWinParameter, mEventPoint);
+  BookEventPoints();
+  LogCarnivalPoints(*this, *carnival, mIsBoughtBonus);
 }
 
 void PuzzleGame::LoseProcess(RESULT result) {

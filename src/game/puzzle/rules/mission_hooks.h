@@ -12,8 +12,10 @@ struct MissionHooks {
 
   Event<> OnMissionChangePlay;
   Event<> OnMissionChangeFirstClear;
-  // With the score, and the moves that were left when the win was clinched.
+  // As the win is clinched, with the score so far and the moves left.
   Event<int, int> OnClear;
+  // Once the bonus that follows the clinch has raised the score: with the score at the clinch, and the final one.
+  Event<int, int> OnClearScoreRaised;
   Event<int, int> OnChanceClear;
 
   Define::Puzzle::ByKind<Count> OnMissionChangeCrushPuzzelObjectNum_Kind;

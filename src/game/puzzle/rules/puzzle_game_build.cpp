@@ -147,7 +147,7 @@ void PuzzleGame::ResetPlay() {
   ClearComplimentPar();
   ResetTurnState();
 
-  mScore = mEventPoint = mEventPoint_Normal = 0;
+  mScore = mEventPoint = mEventPointBonus = mEventPointsBooked = 0;
   mMoveNumDisplayAddNum = mEventPointDisplayAddNums = 0;
   mContinueNum = mShuffleCount_Organic = mRemineMoveClinchedWin = mRemindMoveNumBonusCounter = 0;
   mScoreUpBoosterValue = mPuzzleFennickChargeBoosterValue = 1;

@@ -117,7 +117,7 @@ void PuzzleGame::EnterResult() {
     ChangeState(STATE::RETRY);
   });
   dialog.next = Bind(this, [this, progress] { GoToNextStage(progress); });
-  dialog.doubleUp = Bind(this, [this](int points, bool bought) { OnPointUp(points, bought); });
+  dialog.doubleUp = Bind(this, [this](int points) { OnPointUp(points); });
   dialog.cancel = Bind(this, [this] {
     WinPostProcess();
     ChangeState(STATE::GOTO_MAP);
@@ -136,10 +136,9 @@ void PuzzleGame::DescribeNextStage(PuzzlePresenter::WinDialog& dialog) {
       TheSave().mStages->GetPuzzleStageSave(next->stageid, TheSave().mPlayer->mCurrentTimeZone)->Star();
 }
 
-void PuzzleGame::OnPointUp(int points, bool bought) {
-  mEventPoint += points;
-  mIsBoughtBonus = bought;
-  if (!bought) return;
+void PuzzleGame::OnPointUp(int points) {
+  mEventPointBonus = points;
+  mIsBoughtBonus = true;
   // They are paid for, so they must survive a quit before the popup is left.
   WinPostProcess();
   UserDataManager::Instance().Save();

@@ -91,41 +91,53 @@ void AdWatchPresentPopup::OnClick_Apply() {
   BlockInput(true);
   SoundManager::Instance().MuteBGM();
   mWatching = true;
-  mRewarded = false;
-  ads.Play(UseType::Present, Bind(this, [this](bool rewarded) { mRewarded = rewarded; }),
-           Bind(this, [this, media] { OnVideoClosed(media, mRewarded); }), false);
+  mGranted.reset();
+  ads.Play(UseType::Present,
+           Bind(this,
+                [this](bool rewarded) {
+                  if (rewarded) GrantPresent();
+                }),
+           Bind(this, [this, media] { OnVideoClosed(media); }), false);
 }
 
-void AdWatchPresentPopup::OnVideoClosed(int media, bool rewarded) {
-  mWatching = false;
-  BlockInput(false);
-  SoundManager::Instance().UnMuteBGM();
-  const int64_t now = DateTimeUtil::NowSeconds();
-  const PresentData present = presentTbl[EngineRandom::Range(0, static_cast<int>(presentTbl.size()))];
-  if (!rewarded) {
-    LogWatch(kWatchBrokenOff, media, present, true);
-    return TellFailure("AD_PLAY_FAILED");
-  }
+AdWatchPresentPopup::PresentData AdWatchPresentPopup::DrawPresent() {
+  return presentTbl[EngineRandom::Range(0, static_cast<int>(presentTbl.size()))];
+}
 
-  // Granted and on the disk before anything is shown, so that quitting now loses nothing.
+// Granted and on the disk as the film earns it, before its close, so that quitting on its last screen loses nothing.
+void AdWatchPresentPopup::GrantPresent() {
+  const PresentData present = DrawPresent();
   Data::User::Item& items = *TheSave().mItem;
-  const int before = items.GetItemNum(present.itemid);
-  items.AddItem(present.itemid, present.num, now);
+  mGranted = {.present = present, .before = items.GetItemNum(present.itemid), .at = DateTimeUtil::NowSeconds()};
+  items.AddItem(present.itemid, present.num, mGranted->at);
+  mGranted->after = items.GetItemNum(present.itemid);
   TheSave().mAd->UpdateViewCountDay();
   TheSave().mAd->GotPresent();
   UserDataManager::Instance().Save(false);
-  if (mPlayCallBack) mPlayCallBack();
+}
 
+void AdWatchPresentPopup::OnVideoClosed(int media) {
+  mWatching = false;
+  BlockInput(false);
+  SoundManager::Instance().UnMuteBGM();
+  if (!mGranted) {
+    LogWatch(kWatchBrokenOff, media, DrawPresent(), true);
+    return TellFailure("AD_PLAY_FAILED");
+  }
+
+  const Granted granted = *std::exchange(mGranted, std::nullopt);
+  const PresentData present = granted.present;
+  if (mPlayCallBack) mPlayCallBack();
   LogWatch(kWatchRewarded, media, present, false);
   AppsFlyerManager::SendEvent_AD_VIEW(media);
   ActionLogManager::Send_item_gets({.item_id = present.itemid,
                                     .item_num = present.num,
-                                    .num_before = before,
-                                    .num_after = items.GetItemNum(present.itemid),
+                                    .num_before = granted.before,
+                                    .num_after = granted.after,
                                     .source = ActionLog::GainSource::AdPresent,
                                     .source_id1 = OfferIdText(),
                                     .source_id2 = 0,
-                                    .get_id = now},
+                                    .get_id = granted.at},
                                    true);
   PopupManager::Instance().Show<AdWatchResultGetItemPopup>(
       Key::AdWatchResultGetItemPopup, PopupManager::CloseType::Close,

@@ -1,7 +1,7 @@
 // The city's present for watching a video: the popup that offers it, and the one that shows what was drawn.
 //
-// The offer's first condition is the day's limit of such presents. A video that ends with its reward draws one of
-// eight single presents at random, which is granted, counted and saved before anything is shown.
+// The offer's first condition is the day's limit of such presents. A video that earns its reward draws one of eight
+// single presents at random, which is granted, counted and saved at once, before the film is closed and anything shown.
 #pragma once
 
 #include <array>
@@ -34,7 +34,9 @@ class AdWatchPresentPopup : public PopupBase {
 
  private:
   void OnClick_CloseButton() { OnClick_Close(false); }
-  void OnVideoClosed(int media, bool rewarded);
+  static PresentData DrawPresent();
+  void GrantPresent();
+  void OnVideoClosed(int media);
   void LogWatch(int watch, int media, const PresentData& present, bool sendRequest) const;
   void TellFailure(const char* bodyKey);
   std::string OfferIdText() const;
@@ -44,7 +46,14 @@ class AdWatchPresentPopup : public PopupBase {
   Callback<> mCloseCallBack;
   Callback<> mPlayCallBack;
   std::shared_ptr<SaleItem> mSaleItem;
-  bool mRewarded = false;
+  // The present of the film under way, once it has earned it: what the player held before and after, and when.
+  struct Granted {
+    PresentData present;
+    int before = 0;
+    int after = 0;
+    int64_t at = 0;
+  };
+  std::optional<Granted> mGranted;
   // From the tap until the film has closed: it covers the screen, and the back key is its own.
   bool mWatching = false;
 };

@@ -81,16 +81,17 @@ void ShopPopup::SelectShopItemSub(Offer offer) {
 
 Task<> ShopPopup::WatchVideoForHeart(Offer offer) {
   using StageOffers::Video;
-  const Video video = co_await StageOffers::WatchVideo(VideoAdsManager::UseType::FreeHeart);
+  // Saved with the heart, and kept though the shop is gone by then. The game day may have changed during the film.
+  const auto grant = [offer] {
+    Data::UserData::Instance().mAd->UpdateViewCountDay();
+    Data::UserData::Instance().mAd->GotFreeHeart(DailyVideos(*offer));
+    ShopManager::BuyShopItem(offer->mShopData, kSpend, true);
+  };
+  const Video video = co_await StageOffers::WatchVideo(VideoAdsManager::UseType::FreeHeart, grant);
   if (video == Video::NoStock) co_return co_await CloseWhenTold("", "");
   if (video == Video::BrokenOff) co_return co_await CloseWhenTold("AD_FAILED", "AD_PLAY_FAILED");
 
-  // The game day may have changed during the film.
-  Data::UserData::Instance().mAd->UpdateViewCountDay();
-  Data::UserData::Instance().mAd->GotFreeHeart(DailyVideos(*offer));
-  ShopManager::BuyShopItem(offer->mShopData, kSpend, true);
   mBought = true;
-  UserDataManager::Instance().Save(false);
   co_await CoinHeartEffectCoroutine();
   co_await RebuildCurrentPage();
 }

@@ -1,4 +1,5 @@
 #include "game/core/time/date_time_util.h"
+#include "game/events/missions/mission_manager.h"
 #include "game/events/present_carnival_data.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/net/api_request.h"
@@ -30,12 +31,42 @@ class OutcomeTest : public PuzzleFlowTest {
     return mode;
   }
 
+  // A carnival under way, for which this stage counts: the points that its save holds.
+  static std::shared_ptr<Data::User::PresentCarnivalSave> RunACarnival(const PresentCarnivalData& rules) {
+    const auto schedule = std::make_shared<Jorvel_App_API::Schedule>();
+    *schedule = {.ScheduleID = "7", .InvalidAt = INT32_MAX};
+    const auto points = std::make_shared<Data::User::PresentCarnivalSave>();
+    points->mID = "7";
+    points->mType = Define::Schedule::EVENTTYPE::PRESENTCARNIVAL;
+    save().mEventSaves->mSaves["7"] = points;
+    ScheduleManager::Instance().mCurrentSchedule_PresentCarnival = schedule;
+    GameMain::Statics().mPresentCarnivalData = std::make_shared<PresentCarnivalData>(rules);
+    game().mPuzzlePresentCarnivalValidStage = true;
+    return points;
+  }
+  static std::shared_ptr<Data::User::PresentCarnivalSave> SavedCarnival() {
+    return save().mEventSaves->GetSave<Data::User::PresentCarnivalSave>("7");
+  }
+
+  // Counts for the stage being played, as the to-do list binds them once the city's list has loaded.
+  int AddMission(Define::Mission::KIND kind, int least) {
+    EXPECT_TRUE(StepUntil([] { return !missions().IsLoading(); }));
+    StepFrames(2);
+    missions().SetMissionCallBack({.id = ++mMissionId, .kind = static_cast<int>(kind), .values = {30, least}},
+                                  &mGame->Hooks());
+    return mMissionId;
+  }
+  static int MissionCount(int id) { return save().mMissions->GetMissionSave(id)->Value0(); }
+  static MissionManager& missions() { return MissionManager::Instance(); }
+
   WinParamter Win() {
     mShown->win.reset();
     mGame->ClickPuzzleObject({0, 0});
     EXPECT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
     return mShown->win.value().result;
   }
+
+  int mMissionId = 2900000;
 };
 
 TEST_F(OutcomeTest, AFirstClearPaysOnceAndAWorseReplayTakesNothingAway) {
@@ -160,15 +191,80 @@ TEST_F(WinBonusTest, TheBonusRaisesTheWinAndGrantsNothingTwice) {
   EXPECT_EQ(save().mStages->GetPuzzleStageSave(1001045, TimeZone::Day)->Score(), last.score);
 }
 
+// The carnival's points, with the first play's bonus, and the missions that the clear counts for are the player's from
+// the winning tap on.
+TEST_F(WinBonusTest, TheCarnivalsPointsAndTheMissionsAreOnTheDiskBeforeTheBonusEnds) {
+  Enter(kBoard);
+  RunACarnival({.BigRewardNeedPoint = 100, .FirstBonusAddRate = 1.5f});
+  game().mPuzzlePresentCarnivalFirstBonus = true;
+  const int cleared = AddMission(Define::Mission::KIND::EVENT_STAGE_CLEAR, 0);
+  const int movesLeft = AddMission(Define::Mission::KIND::STAGE_CLEAR_MOVE, 2);
+  mGame->AddEventPoint(10);
+  const int order = GameMain::Statics().mStage->orderid;
+  WinUntilTheBonus();
+  RestartGame();
+  const auto points = SavedCarnival();
+  ASSERT_TRUE(points);
+  EXPECT_EQ(points->mPoint, 15);
+  EXPECT_EQ(points->mFriendPoint, 15);
+  EXPECT_TRUE(points->GetGotStageFlag(1, order, TimeZone::Day));
+  EXPECT_EQ(MissionCount(cleared), 1);
+  EXPECT_EQ(MissionCount(movesLeft), 1);
+}
+
+// The bonus adds the points of the boxes that it opens, a boost bought at the popup only its share over the first
+// play's bonus, and leaving the popup nothing.
+TEST_F(WinBonusTest, TheBonusAndABoughtBoostRaiseTheCarnivalsPointsByTheirShareAlone) {
+  Enter(kBoard);
+  const auto points = RunACarnival({.BigRewardNeedPoint = 100, .FirstBonusAddRate = 1.5f, .PointUpBonusAddRate = 2});
+  game().mPuzzlePresentCarnivalFirstBonus = true;
+  points->mPoint = points->mFriendPoint = 4;
+  const int score = AddMission(Define::Mission::KIND::STAGE_CLEAR_SCORE, 100);
+  mGame->AddEventPoint(10);
+  WinUntilTheBonus();
+  EXPECT_EQ(points->mPoint, 4 + 15);
+  EXPECT_EQ(MissionCount(score), 0) << "the winning tap scored less";
+
+  mGame->AddEventPoint(4);
+  ASSERT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
+  EXPECT_EQ(mShown->win->result.before_eventpoint, 4);
+  EXPECT_EQ(mShown->win->result.eventpoint, 4 + 14);
+  EXPECT_EQ(points->mPoint, 4 + 21);
+  EXPECT_EQ(MissionCount(score), 1) << "the bonus reached it";
+
+  // The popup offers 14 x 1.5 x 2.
+  mShown->win->doubleUp(42 - 14);
+  EXPECT_EQ(points->mPoint, 4 + 42);
+  EXPECT_EQ(points->mFriendPoint, 4 + 42);
+  mShown->win->cancel();
+  EXPECT_EQ(points->mPoint, 4 + 42);
+  const auto logged = QueuedLogs(KIND::point_gets_carnival);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0]["points_get"], 42);
+  EXPECT_EQ(logged[0]["points_get_box"], 14);
+  EXPECT_EQ(logged[0]["points_get_1st"], 7);
+  EXPECT_EQ(logged[0]["points_get_up"], 21);
+  EXPECT_EQ(logged[0]["points_before"], 4);
+  EXPECT_EQ(logged[0]["points_after"], 4 + 42);
+  EXPECT_EQ(MissionCount(score), 1);
+  RestartGame();
+  EXPECT_EQ(SavedCarnival()->mPoint, 4 + 42);
+}
+
+// Its fifth challenge is a chance stage of a carnival whose every fifth is one.
 TEST_F(WinBonusTest, TheSpecialModeBooksItsClearAndRaisesItsStarsOnce) {
   Data::User::JorvelModeSaves& mode = EnterTheSpecialModesFifthChallenge();
+  RunACarnival({.BonusInterval = 5});
+  const int chance = AddMission(Define::Mission::KIND::EVENT_STAGE_CLEAR_EVENTCHANCE, 0);
   WinUntilTheBonus();
+  EXPECT_EQ(MissionCount(chance), 1);
   EXPECT_EQ(mode.mClearCount, 5);
   EXPECT_EQ(items().JorvelStar(), 1);
   EXPECT_EQ(items().Coin(), coins + 25);
 
   ASSERT_TRUE(StepUntil([&] { return mShown->win.has_value(); }));
   EXPECT_EQ(mShown->win->result.stagenumber, 5);
+  EXPECT_TRUE(mShown->win->chance);
   EXPECT_EQ(mShown->win->result.star, 2);
   EXPECT_EQ(items().JorvelStar(), 2);
   EXPECT_EQ(mode.mTotalGetStarCount, 2);
@@ -207,28 +303,22 @@ TEST_F(OutcomeTest, TheSpecialModePlaysItsChallengeByNight) {
   EXPECT_EQ(mode.mChallengeStage, 1002007) << "No city is open from which to draw another";
 }
 
-TEST_F(OutcomeTest, BoughtCarnivalPointsAreSavedAtOnceAndOnlyOnce) {
-  const auto schedule = std::make_shared<Jorvel_App_API::Schedule>();
-  *schedule = {.ScheduleID = "7", .InvalidAt = INT32_MAX};
-  const auto points = std::make_shared<Data::User::PresentCarnivalSave>();
-  points->mID = "7";
-  points->mType = Define::Schedule::EVENTTYPE::PRESENTCARNIVAL;
-  save().mEventSaves->mSaves["7"] = points;
+TEST_F(OutcomeTest, ACarnivalWinsPointsOnceWhetherThePopupIsAnsweredOrNot) {
   Enter(kBoard);
-  ScheduleManager::Instance().mCurrentSchedule_PresentCarnival = schedule;
-  GameMain::Statics().mPresentCarnivalData =
-      std::make_shared<PresentCarnivalData>(PresentCarnivalData{.BigRewardNeedPoint = 100, .PointUpBonusAddRate = 3});
-  game().mPuzzlePresentCarnivalValidStage = true;
+  const auto points = RunACarnival({.BigRewardNeedPoint = 100});
   mGame->AddEventPoint(10);
-
   EXPECT_EQ(Win().eventpoint, 10);
-  EXPECT_EQ(points->mPoint, 0);
-  mShown->win->doubleUp(20, true);
-  EXPECT_EQ(QueuedLogs(KIND::point_gets_carnival).at(0)["points_get_up"], 20);
+  EXPECT_EQ(points->mPoint, 10);
+  EXPECT_TRUE(QueuedLogs(KIND::point_gets_carnival).empty()) << "written as the popup is left";
   mShown->win->cancel();
-  EXPECT_EQ(points->mPoint, 30);
+  EXPECT_EQ(points->mPoint, 10);
+  EXPECT_EQ(points->mFriendPoint, 10);
+  const auto logged = QueuedLogs(KIND::point_gets_carnival);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0]["points_get"], 10);
+  EXPECT_EQ(logged[0]["points_after"], 10);
   RestartGame();
-  EXPECT_EQ(save().mEventSaves->GetSave<Data::User::PresentCarnivalSave>("7")->mPoint, 30);
+  EXPECT_EQ(SavedCarnival()->mPoint, 10);
 }
 
 TEST_F(OutcomeTest, LosingAndGivingUpAreLoggedApart) {

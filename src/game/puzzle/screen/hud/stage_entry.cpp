@@ -69,7 +69,10 @@ void TakeBoosters() {
 
 void HandOverBonuses(const StagePlayChoice& choice) {
   GameMain& main = GameMain::Instance();
-  main.mWatchedPuzzlePreMovie = choice.movie;
+  // A video's bonus that the stage it was watched for never took goes to this one.
+  Data::User::Ad& ad = *TheSave().mAd;
+  main.mWatchedPuzzlePreMovie = choice.movie || ad.mFlags.IsOn(Define::AdFlag::Id::PuzzlePreMovieBonusOwed);
+  ad.mFlags.Off(Define::AdFlag::Id::PuzzlePreMovieBonusOwed);
   main.mPuzzlePreMovieBonusKind = TheSave().mAd->mPuzzlePreMovieBonusKind;
   TheSave().mAd->PuzzlePreMovieNextSet(ShopManager::GetSpecialOfferItemByShopId(kVideoBonusOffer) != nullptr);
 
@@ -141,10 +144,11 @@ void Pay(const StagePlayChoice& choice) {
   if (!choice.infinityheart) TakeHeart();
   HandOverBonuses(choice);
   TakeBoosters();
-  const ActionLog::PuzzleEntry entry{.stamina_effect_type = choice.infinityheart,
-                                     .advert_bonus = choice.movie ? kVideoAdvertBonus : 0,
-                                     .after_stamina = TheSave().mItem->LifeCount(),
-                                     .cost_stamina = !choice.infinityheart};
+  const ActionLog::PuzzleEntry entry{
+      .stamina_effect_type = choice.infinityheart,
+      .advert_bonus = GameMain::Instance().mWatchedPuzzlePreMovie ? kVideoAdvertBonus : 0,
+      .after_stamina = TheSave().mItem->LifeCount(),
+      .cost_stamina = !choice.infinityheart};
   GameMain::Instance().PuzzleJorvelMode() ? LogSpecialModeStart(entry) : LogStart(entry);
   UserDataManager::Instance().Save();
 }

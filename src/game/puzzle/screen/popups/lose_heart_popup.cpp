@@ -189,7 +189,13 @@ Task<> LoseHeartPopup::WatchForHeart() {
   const int place = VideoPlace();
   ActionLogManager::Send_advert_offers(
       {.media = VideoMedia(), .ad_play = 1, .place = place, .type = kAdTypeOutOfHearts}, true);
-  const Video video = co_await WatchVideo(VideoAdsManager::UseType::FreeHeart);
+  // Saved with the heart, and kept though the popup is gone by then.
+  const auto grant = [offer = mFreeHeartSaleItem] {
+    TheSave().mAd->UpdateViewCountDay();
+    TheSave().mAd->GotFreeHeart(DailyLimitOf(*offer));
+    ShopManager::BuyShopItem(offer->mShopData, Define::ShopItem::kSpendOnLives, true);
+  };
+  const Video video = co_await WatchVideo(VideoAdsManager::UseType::FreeHeart, grant);
   if (video != Video::NoStock) mIsAdvertWatched = true;
   if (video == Video::BrokenOff) {
     LogWatch(kWatchBrokenOff, place, true);
@@ -200,9 +206,6 @@ Task<> LoseHeartPopup::WatchForHeart() {
     co_return;
   }
 
-  TheSave().mAd->UpdateViewCountDay();
-  TheSave().mAd->GotFreeHeart(DailyLimitOf(*mFreeHeartSaleItem));
-  ShopManager::BuyShopItem(mFreeHeartSaleItem->mShopData, Define::ShopItem::kSpendOnLives, true);
   LogWatch(kWatchRewarded, place, false);
   AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
   co_await CoinHeartEffectCoroutine(false);

@@ -58,7 +58,7 @@ Task<bool> OfferMoreCoins(ActionLog::ShopEntrance entrance, Callback<> shopOpene
 
 void ShowLegalNotice(const std::string& title) { WebViewDialog::Show(Define::Jorvel::SCT_URL_JP(), title); }
 
-Task<Video> WatchVideo(VideoAdsManager::UseType use) {
+Task<Video> WatchVideo(VideoAdsManager::UseType use, Callback<> earned) {
   VideoAdsManager& ads = VideoAdsManager::Instance();
   if (GameMain::Instance().OfflineMode || !ads.CanPlay(use)) {
     ads.Request(use);
@@ -69,7 +69,11 @@ Task<Video> WatchVideo(VideoAdsManager::UseType use) {
   SoundManager::Instance().MuteBGM();
   const Completion<bool> rewarded;
   const Completion<> closed;
-  ads.Play(use, rewarded, [closed] {
+  const auto result = [rewarded, earned](bool got) {
+    if (got) earned();
+    rewarded.Set(got);
+  };
+  ads.Play(use, result, [closed] {
     // Here, so that it happens even when nobody waits any longer.
     BlockInput(false);
     SoundManager::Instance().UnMuteBGM();

@@ -21,8 +21,10 @@ Task<> VisitShop(ActionLog::ShopEntrance entrance, Callback<> opened = {}, bool 
 Task<bool> OfferMoreCoins(ActionLog::ShopEntrance entrance, Callback<> shopOpened = {});
 void ShowLegalNotice(const std::string& title = {});
 
-// Plays a video with the music muted and input blocked. When there is none it tells the player, and asks for one.
-Task<Video> WatchVideo(VideoAdUseType use);
+// Plays a video with the music muted and input blocked, and ends once it is closed. `earned` grants the reward as soon
+// as the video has earned it, before that close, which the player may never make. When there is no video it tells the
+// player, and asks for one.
+Task<Video> WatchVideo(VideoAdUseType use, Callback<> earned = {});
 Task<> TellVideoFailed();
 
 // For log records: the ad network, and where the player is.

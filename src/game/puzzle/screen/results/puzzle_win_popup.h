@@ -81,7 +81,7 @@ class PuzzleWinPopup : public PopupBase {
   Task<> LoadEventSprites();
   Task<> ApplyCarnivalBonus();
   int calcBonusPoint(float rate) const;
-  void addBonusPoint(float rate);
+  void addBonusPoint(float rate, bool bought);
   void Send_Point_Up(bool bought) const;
   Task<> EventPointGainAnimation(float delay);
   Tween LaunchEventIcon(const std::shared_ptr<Prefab>& prefab, Callback<> arrived);
@@ -153,7 +153,7 @@ class PuzzleWinPopup : public PopupBase {
   Callback<> mRetryCallBack;
   Callback<> mNextCallBack;
   Callback<> mCloseCallBack;
-  Callback<int, bool> mDoubleUpCallBack;
+  Callback<int> mDoubleUpCallBack;
 
   bool mSkip = false;
   bool mTutorial = false;

@@ -119,13 +119,12 @@ void PuzzleWinPopup::OnClick_Movie() {
 Task<> PuzzleWinPopup::WatchDoubleUp() {
   mMoviePlaying = true;
   if (CanPlay(Use::Doubleup)) SkipFlights();
-  const Video video = co_await WatchVideo(Use::Doubleup);
+  const Video video = co_await WatchVideo(Use::Doubleup, Bind(this, [this] { GrantDoubleUp(); }));
   if (video != Video::NoStock) {
     SoundManager::Instance().PlayBGM(Key::JV_BGM_017, 50, 3);
     isAdvertWatched = true;
   }
   if (video == Video::Watched) {
-    GrantDoubleUp();
     co_await DoubleupAnimation();
   } else if (video == Video::BrokenOff) {
     LogDoubleUp(kWatchRewarded, true);

@@ -64,15 +64,14 @@ Task<> PuzzleWinPopup::LoadEventSprites() {
   mEventBannerIcon->SetSprite(atlas->GetSprite(carnival->PointBagSpriteName));
 }
 
-int PuzzleWinPopup::calcBonusPoint(float rate) const {
-  return rate <= 0 ? 0 : static_cast<int>(std::floor(static_cast<float>(mGainEventPoint) * rate)) - mGainEventPoint;
-}
+int PuzzleWinPopup::calcBonusPoint(float rate) const { return PresentCarnivalData::BonusPoints(mGainEventPoint, rate); }
 
-void PuzzleWinPopup::addBonusPoint(float rate) {
+// The game has booked the first play's bonus with the win; a bought boost it is told of.
+void PuzzleWinPopup::addBonusPoint(float rate, bool bought) {
   if (rate <= 0) return;
   const int bonus = calcBonusPoint(rate);
   mGainEventPoint = std::min(mGainEventPoint + bonus, Carnival()->GetPCMaxValue() - mResult.before_eventpoint);
-  mDoubleUpCallBack(bonus, mHasPointUpBonus);
+  if (bought) mDoubleUpCallBack(bonus);
 }
 
 Task<> PuzzleWinPopup::ApplyCarnivalBonus() {
@@ -92,13 +91,13 @@ Task<> PuzzleWinPopup::ApplyCarnivalBonus() {
           popup.InitPopup(withFirstBonusPoint, mGainEventPoint + calcBonusPoint(boughtRate));
           popup.OnOK.Add(this, [this, boughtRate] {
             if (std::exchange(mHasPointUpBonus, true)) return;
-            addBonusPoint(boughtRate);
+            addBonusPoint(boughtRate, true);
             Send_Point_Up(true);
           });
         }));
   }
   if (mHasPointUpBonus || !HasFirstBonus()) co_return;
-  addBonusPoint(firstRate);
+  addBonusPoint(firstRate, false);
   if (offered) Send_Point_Up(false);
 }
 

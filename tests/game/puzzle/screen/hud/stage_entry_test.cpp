@@ -75,6 +75,19 @@ TEST_F(StageEntryTest, PayingSpendsAHeartAndTheBoostersLogsThemAndSavesThem) {
   EXPECT_EQ(items().GetBooster(BoosterId::BoosterMissileBomb), 1);
 }
 
+// A video's bonus that its stage never took, the game closed on the video's last screen, goes to the next stage, once.
+TEST_F(StageEntryTest, TheBonusOfAVideoWhoseStageNeverStartedGoesToTheNextOne) {
+  using Define::AdFlag::Id::PuzzlePreMovieBonusOwed;
+  save().mAd->mFlags.On(PuzzlePreMovieBonusOwed);
+  StageEntry::Pay({});
+  EXPECT_TRUE(game().mWatchedPuzzlePreMovie);
+  EXPECT_FALSE(save().mAd->mFlags.IsOn(PuzzlePreMovieBonusOwed));
+  EXPECT_EQ(QueuedLogs(KIND::puzzle_starts).at(0)["advert_bonus"], 3);
+  game().mWatchedPuzzlePreMovie = false;
+  StageEntry::Pay({});
+  EXPECT_FALSE(game().mWatchedPuzzlePreMovie);
+}
+
 TEST_F(StageEntryTest, InfiniteLivesCostNoHeartAndTheSameStageKeepsItsCounts) {
   player().mLastStageID = kStage;
   player().mStatsPlayCnt = 3;

@@ -8,12 +8,14 @@
 #include "game/save/user_data_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
+#include "game/ui/wording/localize_manager.h"
 #include "stage_popups_test.h"
 #include "support/awake.h"
 
 namespace jorvel {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -242,6 +244,19 @@ TEST_F(HeartPopupTest, AVideoGivesOneHeartAndOneAnswerHoweverThePlayerTaps) {
   EXPECT_THAT(mAnswers, ElementsAre(false));
   EXPECT_EQ(items().LifeCount(), 1);
   EXPECT_TRUE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver));
+}
+
+// The film's last screen thanks the player for watching: the heart is earned, though the game is closed before the
+// film is.
+TEST_F(HeartPopupTest, AHeartThatAVideoEarnedIsKeptThoughTheGameClosesOnItsLastScreen) {
+  StockVideos();
+  OpenHearts(Key::LoseHeartFreePopup, nullptr, OfferOf(1050));
+  Tap("Free/Button");
+  StepSeconds(6.5f);
+  ASSERT_THAT(Texts(), Contains(LocalizeManager::GetWording("AD_FILM_ENDED")));
+  RestartGame();
+  EXPECT_EQ(items().LifeCount(), 1);
+  EXPECT_EQ(save().mAd->GetViewCountDay_FreeHeart(), 1);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ class StagePlayPopupTest : public StagePopupsTest {
     });
   }
 
+  // A stage of the special mode, which has no ranking to ask a server for, whose popup offers a video.
+  void OpenStageWithAVideo() {
+    StockVideos();
+    save().mAd->PuzzlePreMovieNextSet(true);
+    player().mCurrentCityID = 999;
+    OpenStage();
+    StepSeconds(0.5f);
+  }
+
   static ScheduleManager::SchedulePtr Running(std::string id, int seconds) {
     const auto now = static_cast<int32_t>(Now());
     return std::make_shared<Jorvel_App_API::Schedule>(
@@ -165,12 +174,7 @@ TEST_F(StagePlayPopupTest, CountsInfiniteLifeDownAndAnnouncesItsEndOnce) {
 }
 
 TEST_F(StagePlayPopupTest, OnlyAVideoWatchedThroughStartsTheStageWithItsBonus) {
-  StockVideos();
-  save().mAd->PuzzlePreMovieNextSet(true);
-  // The special mode has no ranking to ask a server for.
-  player().mCurrentCityID = 999;
-  OpenStage();
-  StepSeconds(0.5f);
+  OpenStageWithAVideo();
   Shot("start_video_en");
   Tap("BtnMovie");
   WatchVideoFor(1);
@@ -191,6 +195,16 @@ TEST_F(StagePlayPopupTest, OnlyAVideoWatchedThroughStartsTheStageWithItsBonus) {
   GameMain::Statics().mSettingManifest->advideo_watch_max = 1;
   OpenStage();
   EXPECT_FALSE(IsShown("BtnMovie"));
+}
+
+// The video's bonus is earned as the video ends: a game closed on its last screen owes it to the next stage started.
+TEST_F(StagePlayPopupTest, AVideosBonusIsOwedThoughTheGameClosesOnItsLastScreen) {
+  OpenStageWithAVideo();
+  Tap("BtnMovie");
+  StepSeconds(6.5f);
+  RestartGame();
+  EXPECT_TRUE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::PuzzlePreMovieBonusOwed));
+  EXPECT_EQ(save().mAd->GetViewCountDay_PreMovie(), 1);
 }
 
 TEST_F(StagePlayPopupTest, EventsShowWhileTheyRunAndLeaveTheChoiceWhenTheyEnd) {

@@ -14,6 +14,7 @@
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
 
 namespace jorvel {
@@ -108,11 +109,15 @@ void StagePlayPopup::OnClick_MoviePlay() {
 Task<> StagePlayPopup::PlayAfterMovie() {
   const bool infinityHeart = TheSave().mItem->mIsInfinityLifeState;
   LogOffer(true);
-  const Video video = co_await WatchVideo(kUse);
+  const Video video = co_await WatchVideo(kUse, [] {
+    Data::User::Ad& ad = *TheSave().mAd;
+    ad.UpdateViewCountDay();
+    ad.GotPreMovie();
+    ad.mFlags.On(AdFlag::PuzzlePreMovieBonusOwed);
+    UserDataManager::Instance().Save();
+  });
   if (video != Video::NoStock) isAdvertWatched = true;
   if (video == Video::Watched) {
-    TheSave().mAd->UpdateViewCountDay();
-    TheSave().mAd->GotPreMovie();
     LogWatch(kWatchRewarded);
     AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
     // The popup stays busy, so that the stage cannot be started twice.
