@@ -4,11 +4,7 @@
 // touches nothing; the player's own sets aside what it can, and says where nothing can be written or what holds the
 // file.
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "engine/base/files.h"
 #include "engine/base/on_exit.h"
@@ -16,6 +12,7 @@
 #include "server/schema.h"
 #include "support/logged_errors.h"
 #include "support/stand_in_test.h"
+#include "support/test_files.h"
 
 namespace jorvel::server {
 namespace {
@@ -26,19 +23,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-// Sets or clears the flag that keeps even root from changing, renaming or removing a file or a folder, which file
-// modes do not. False where the file system or the process's rights do not allow it.
-bool SetImmutable(const fs::path& path, bool on) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(descriptor);
-  return done;
-}
 
 // As another program would change the file.
 bool Execute(const fs::path& file, const std::string& script) {

@@ -25,6 +25,10 @@ class TempDir {
   std::filesystem::path mPath;
 };
 
+// Sets or clears the flag that keeps even root from changing, renaming or removing a file or a folder, which file
+// modes do not. False where the file system or the process's rights do not allow it.
+bool SetImmutable(const std::filesystem::path& path, bool on);
+
 // Counts the flushes to the disk while it lives, on the thread that made it and on the others: a flush on the main
 // thread is one that a frame waits for.
 class FlushCount {

@@ -18,6 +18,7 @@ constexpr const char* kPlaceholderId = "android";
 DeviceInfo Info() { return Device::Current().Info(); }
 
 bool IsGranted(Permission permission) { return Device::Current().HasPermission(permission); }
+bool WouldAsk(Permission permission) { return Device::Current().WouldAskFor(permission); }
 
 bool ShareThrough(std::string service, const std::string& title, const std::string& message, const std::string& image) {
   return Device::Current().Send({std::move(service), title, message, image});
@@ -156,12 +157,12 @@ bool checkPermission_GET_ACCOUNTS() { return IsGranted(Permission::Accounts); }
 bool checkPermission_WRITE_EXTERNAL_STORAGE() { return IsGranted(Permission::Storage); }
 bool checkPermission_CAMERA() { return IsGranted(Permission::Camera); }
 
-// A permission is missing only when it was refused, which is when an explanation is advised.
-bool shouldShowRequestPermissionRationale() { return !IsGranted(Permission::General); }
-bool shouldShowRequestPermissionRationale_READ_PHONE_STATE() { return !IsGranted(Permission::PhoneState); }
-bool shouldShowRequestPermissionRationale_GET_ACCOUNTS() { return !IsGranted(Permission::Accounts); }
-bool shouldShowRequestPermissionRationale_WRITE_EXTERNAL_STORAGE() { return !IsGranted(Permission::Storage); }
-bool shouldShowRequestPermissionRationale_CAMERA() { return !IsGranted(Permission::Camera); }
+// A permission refused that the system would still ask for is one whose explanation is advised.
+bool shouldShowRequestPermissionRationale() { return WouldAsk(Permission::General); }
+bool shouldShowRequestPermissionRationale_READ_PHONE_STATE() { return WouldAsk(Permission::PhoneState); }
+bool shouldShowRequestPermissionRationale_GET_ACCOUNTS() { return WouldAsk(Permission::Accounts); }
+bool shouldShowRequestPermissionRationale_WRITE_EXTERNAL_STORAGE() { return WouldAsk(Permission::Storage); }
+bool shouldShowRequestPermissionRationale_CAMERA() { return WouldAsk(Permission::Camera); }
 
 void OpenApplicationDetailsSettings() { Device::Current().Request("open application settings"); }
 void QTXNative_OpenApplicationNotificationSettings() { Device::Current().Request("open notification settings"); }

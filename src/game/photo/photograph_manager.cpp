@@ -29,6 +29,30 @@ std::shared_ptr<CityTransformData> ReadRecord(const fs::path& file) {
   }
 }
 
+// When this run of the game began. A picture is written before its record, a few frames apart while the shot flies
+// into the album; one older than this run whose record is missing was left by a crash between the two, or by a
+// removal that could not take it, and is no photograph.
+const fs::file_time_type gRunBegan = fs::file_time_type::clock::now();
+
+// Removes the pictures of the album that no record names and that an earlier run left.
+void RemoveUnnamedPictures(const fs::path& records) {
+  std::error_code error;
+  for (const fs::directory_entry& picture :
+       fs::directory_iterator(InDataFolder(PhotographData::kPictureFolder), error)) {
+    if (!picture.is_regular_file(error) || picture.path().extension() != PhotographData::kPictureExtension) continue;
+    const fs::path record = records / picture.path().stem().concat(PhotographData::kRecordExtension);
+    if (fs::exists(record, error) || error) continue;
+    const fs::file_time_type written = picture.last_write_time(error);
+    if (error || written >= gRunBegan) continue;
+    if (fs::remove(picture.path(), error)) {
+      Log::Info("Removed the picture {}, which no photograph names", picture.path().filename().string());
+    } else if (error) {
+      Log::Warning("The picture {}, which no photograph names, cannot be removed: {}",
+                   picture.path().filename().string(), error.message());
+    }
+  }
+}
+
 // Oldest first; the later name first among equals.
 std::vector<std::shared_ptr<PhotographData>> ReadAlbum() {
   const fs::path folder = InDataFolder(PhotographData::kRecordFolder);
@@ -38,6 +62,7 @@ std::vector<std::shared_ptr<PhotographData>> ReadAlbum() {
   if (const std::error_code unfinished = FinishReplacingFiles(folder)) {
     Log::Warning("The album's restore cannot be finished: {}", unfinished.message());
   }
+  RemoveUnnamedPictures(folder);
 
   std::vector<std::shared_ptr<PhotographData>> album;
   for (const fs::path& file : fs::directory_iterator(folder, error)) {

@@ -91,6 +91,9 @@ class Device {
   virtual void SetClipboard(const std::string& text) = 0;
 
   virtual bool HasPermission(Permission permission) const = 0;
+  // Whether asking for a permission not granted would still bring the system's question, rather than an answer that
+  // only the system's settings can change.
+  virtual bool WouldAskFor(Permission permission) const = 0;
   virtual bool AllowsNotifications() const = 0;
   // Replaces a pending notification of the same id.
   virtual void Schedule(LocalNotification notification) = 0;

@@ -38,6 +38,9 @@ class LocalDevice : public Device {
   void SetClipboard(const std::string& text) override { mClipboard = text; }
 
   bool HasPermission(Permission permission) const override { return !deniedPermissions.contains(permission); }
+  bool WouldAskFor(Permission permission) const override {
+    return !HasPermission(permission) && !refusedForGood.contains(permission);
+  }
   bool AllowsNotifications() const override { return allowsNotifications; }
   void Schedule(LocalNotification notification) override;
   void CancelNotification(int id) override;
@@ -53,6 +56,8 @@ class LocalDevice : public Device {
   DeviceStatus status;
   Reachability reachability = Reachability::LocalArea;
   std::set<Permission> deniedPermissions;
+  // Of those, the ones that the player told the system never to ask for again.
+  std::set<Permission> refusedForGood;
   bool allowsNotifications = true;
 
   std::vector<LocalNotification> notifications;

@@ -49,14 +49,15 @@ TEST_F(ActionLogTest, ARecordCarriesTheStateOfTheSave) {
   save().mItem->AddFreeCoin(7 - save().mItem->FreeCoin());
   save().mJorvelModeSaves->mClearCount = 4;
   saves().m_Store_CurrencyCode_Google = "JPY";
-  SkipSeconds(18 * kHour);  // 23:06 UTC, which is the next game day but the same date.
+  // 23:06 UTC, which is the next game day but the same date. A clock moved while the game runs is no play time.
+  SkipSeconds(18 * kHour);
 
   Manager::Send_dau({}, false);
   const std::string expected = fmt::format(
       R"({{"version":1040,"paid_ccy":100,"free_ccy":7,"paid_ccy_detail":"[{{\"cost\":0.500000,\"value\":100}}]",)"
       R"("cc":"US","device_cc":"{}","store_country_code":"","store_currency_code":"JPY","device_language":"{}",)"
       R"("store_name":"Google Play","app_name":"zadidev","ts":0,"date":20300304,"play_days":1,"continuous_days":2,)"
-      R"("interval_days":1,"local_ts":1898895967,"total_time":64800,"cleard_stage_day":2001005,)"
+      R"("interval_days":1,"local_ts":1898895967,"total_time":0,"cleard_stage_day":2001005,)"
       R"("cleard_stage_night":1001003,"cleard_stage_jorvel":4,"vip":0}})",
       QTXNative::getCountryCode(), QTXNative::getLanguageCode());
   EXPECT_EQ(Manager::ToJson(QueuedLogs(KIND::dau).at(0)), expected);
@@ -182,10 +183,11 @@ TEST_F(ActionLogTest, TimeAwayIsNotPlayTimeAndTheDeviceIsReportedDailyUntilItLog
     mEngine->SetPaused(false);
     return QueuedLogs(KIND::device).size();
   };
-  SkipSeconds(30);
+  StepSeconds(30);
   EXPECT_EQ(awayFor(5 * kHour), 1);
-  EXPECT_EQ(awayFor(19 * kHour), 2);
-  EXPECT_EQ(saves().mTotalPlayTime, 30);
+  SkipSeconds(kHour);
+  EXPECT_EQ(awayFor(18 * kHour), 2);
+  EXPECT_EQ(saves().mTotalPlayTime, 30) << "neither the time away nor a clock moved while playing is play time";
   EXPECT_EQ(saves().mTotalPlayDays, 0);
 
   player().OtherFlag.On(Define::OtherFlag::Id::FirstLogined);

@@ -6,6 +6,7 @@
 #include "game/ads/notification_manager.h"
 #include "game/ads/screens/dummy_movie.h"
 #include "game/core/define/flags.h"
+#include "game/save/commerce/ad.h"
 #include "platform/device/device.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/push_messaging.h"
@@ -51,6 +52,7 @@ TEST_F(AdsTest, OnlyAFilmWatchedThroughRewardsAndEachIsLoadedAgain) {
   Shot("ad_en");
   CloseFilm();
   EXPECT_THAT(mHeard, ElementsAre("none", "closed"));
+  EXPECT_EQ(save().mAd->mVideoAdViewCount, 0);
 
   UseLanguage(LANGUAGE::JAPANESE);
   Time::SetTimeScale(0);
@@ -61,6 +63,7 @@ TEST_F(AdsTest, OnlyAFilmWatchedThroughRewardsAndEachIsLoadedAgain) {
   CloseFilm();
   EXPECT_THAT(mHeard, ElementsAre("reward", "closed"));
   EXPECT_TRUE(ads().CanPlay(Use::Present));
+  EXPECT_EQ(save().mAd->mVideoAdViewCount, 1) << "the ad save counts every film watched through";
 }
 
 TEST_F(AdsTest, EveryPlayEndsInOneResultAndOneClose) {

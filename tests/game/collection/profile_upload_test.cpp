@@ -1,4 +1,9 @@
 #include "game/collection/collection_screen.h"
+#include "game/master/master_tables.h"
+#include "game/save/items/item.h"
+#include "game/save/player/connection_saves.h"
+#include "game/save/user_data_manager.h"
+#include "game/social/profile/player_icon_item.h"
 #include "support/online_test.h"
 
 namespace jorvel {
@@ -130,6 +135,35 @@ TEST_F(ProfileUploadTest, TheRoomStaysOnItsWayOutWhenTheUploadOfALastChoiceAnswe
   ASSERT_TRUE(StepUntil([] { return ApiRequest::ConnectionCount() == 0; }));
   EXPECT_EQ(room->GetState(), CollectionScreen::State::BACK);
   EXPECT_FALSE(Pending(CollectionScreen::kChangeGeneral)) << "the choice was taken";
+}
+
+// An icon chosen in the room reaches the backup as it is chosen, as a new name does, though the backup's span still
+// runs: a game closed with the room open, whose save is lost at the next launch, gets the icon back with the backup.
+TEST_F(ProfileUploadTest, AnIconChosenInTheRoomReachesTheBackupBeforeTheRoomIsLeft) {
+  player().TutorialFlag.On(Define::TutorialFlag::Id::MAP_FRIEND);
+  const auto& connection = *save().mConnectionSaves;
+  bool backedUp = false;
+  UserDataManager::Instance().UploadSave([&] { backedUp = true; }, {}, true, false, true);
+  ASSERT_TRUE(StepUntil([&] { return backedUp; }));
+  auto icons = std::make_shared<PlayerIconDatas>();
+  for (const int id : {30001, 30002}) {
+    icons->datas[id] = {.id = id, .showid = id};
+    save().mItem->AddItem(id, 1, 0);
+  }
+  Masters().mPlayerIconDatas = icons;
+  player().SetUsePlayerIconID(30001);
+  constexpr int kChosen = 30002;
+
+  CollectionScreen::SetStartMode(CollectionScreen::StartMode::ICON, false);
+  Place("collection/CollectionRoom");
+  StepSeconds(1);
+  const auto cells = Find("Pages/Icon")->GetComponentsInChildren<PlayerIconItem>();
+  const auto cell = std::ranges::find_if(cells, [](const auto& each) { return each->data().id == kChosen; });
+  ASSERT_NE(cell, cells.end());
+  (*cell)->OnClick_SelectBtn();
+  ASSERT_EQ(player().mUsePlayerIconID, kChosen);
+  EXPECT_TRUE(StepUntil([&] { return connection.mBackedUpChoices && connection.mBackedUpChoices->iconId == kChosen; }))
+      << "the room is still open";
 }
 
 TEST(BestShotHashTest, TheTimeIsWrittenAsASinglePrecisionNumber) {

@@ -147,11 +147,20 @@ TEST_F(GameFlowTest, ARefusedPermissionIsExplainedAndReported) {
   states().CheckARPermissions(granted);
   EXPECT_EQ(granted.Result(), GameStateManager::PERMISSION_RESULT::OK);
 
+  // The camera granted says nothing of the storage refused, which the system would still ask for: the player is not
+  // sent to the settings.
   LocalDevice::Current().deniedPermissions = {Permission::Storage};
   const Completion<GameStateManager::PERMISSION_RESULT> refused;
   states().CheckARPermissions(refused);
   Play("until popup CommonPopupS\nuntil text Storage:\nback");
-  EXPECT_EQ(Finish(refused), GameStateManager::PERMISSION_RESULT::OPEN_SETTING);
+  EXPECT_EQ(Finish(refused), GameStateManager::PERMISSION_RESULT::NG);
+
+  // Refused for good, the storage can be given only in the system's settings.
+  LocalDevice::Current().refusedForGood = {Permission::Storage};
+  const Completion<GameStateManager::PERMISSION_RESULT> final;
+  states().CheckARPermissions(final);
+  Play("until popup CommonPopupS\nback");
+  EXPECT_EQ(Finish(final), GameStateManager::PERMISSION_RESULT::OPEN_SETTING);
 }
 
 TEST_F(GameFlowTest, OnlyADiskThatKeepsFailingIsToldOf) {

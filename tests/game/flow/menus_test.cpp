@@ -1,9 +1,12 @@
+#include "engine/base/files.h"
 #include "game/flow/menus/age_verification_popup.h"
+#include "game/flow/menus/menu_clear_cache_popup.h"
 #include "game/flow/menus/menu_popup.h"
 #include "game/save/player/option.h"
 #include "game/save/user_data.h"
 #include "game/ui/sound/sound_manager.h"
 #include "support/screen_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -11,6 +14,29 @@ namespace {
 using testing::ElementsAre;
 
 using MenusTest = ScreenTest;
+
+// A downloaded file that refuses deletion stays, and is named; the clear goes on past it to every other file and
+// folder.
+TEST(ClearCacheTest, WhatRefusesDeletionStaysAndTheRestGoes) {
+  namespace fs = std::filesystem;
+  const TempDir downloads;
+  for (const char* folder : {"a/b", "c"}) fs::create_directories(downloads / folder);
+  for (const char* file : {"1", "a/2", "a/b/3", "a/b/4", "c/5", "z"})
+    ASSERT_FALSE(ReplaceFile(downloads / file, AsBytes("x")));
+  if (!SetImmutable(downloads / "a/b/3", true)) GTEST_SKIP() << "no file can be made undeletable here";
+  const auto stayed = MenuClearCachePopup::DeleteDLFile(downloads.path());
+  SetImmutable(downloads / "a/b/3", false);
+
+  EXPECT_THAT(stayed, ElementsAre(downloads / "a/b/3"));
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::recursive_directory_iterator(downloads.path())) left.push_back(entry.path());
+  std::ranges::sort(left);
+  EXPECT_THAT(left, ElementsAre(downloads / "a", downloads / "a/b", downloads / "a/b/3"));
+
+  EXPECT_THAT(MenuClearCachePopup::DeleteDLFile(downloads.path()), testing::IsEmpty());
+  EXPECT_TRUE(fs::is_empty(downloads.path()));
+  EXPECT_THAT(MenuClearCachePopup::DeleteDLFile(downloads / "missing"), testing::IsEmpty());
+}
 
 TEST_F(MenusTest, AYoungAgeIsStoredOnlyOnceConfirmedAndCannotBeLowered) {
   using AGE = Data::User::Shop::AGE;

@@ -82,6 +82,27 @@ TEST_F(AlbumTest, RemovingTakesThatPhotographAndNoOther) {
   EXPECT_THAT(Names(Manual), ElementsAre("0", "2"));
 }
 
+// A crash after a kept shot's picture was written and before its record leaves a picture that nothing names: the next
+// run's album removes it, and leaves a picture still on its way to its record, a photograph's own and another player's.
+TEST_F(AlbumTest, APictureThatNoRecordNamesIsRemovedOnceAnEarlierRunLeftIt) {
+  Write("kept", 10);
+  const auto picture = [](const std::string& name) { return InDataFolder("Save/PhotoImage/" + name + ".png"); };
+  fs::create_directories(picture("Other/x").parent_path());
+  for (const std::string name : {"kept", "cut", "Other/stranger", "on_its_way"}) {
+    ASSERT_FALSE(ReplaceFile(picture(name), AsBytes("png")));
+  }
+  for (const std::string name : {"kept", "cut", "Other/stranger"}) {
+    fs::last_write_time(picture(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  fs::last_write_time(picture("on_its_way"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+  album().Setup();
+  EXPECT_THAT(Names(Manual), ElementsAre("kept"));
+  EXPECT_FALSE(fs::exists(picture("cut")));
+  for (const std::string name : {"kept", "Other/stranger", "on_its_way"})
+    EXPECT_TRUE(fs::exists(picture(name))) << name;
+}
+
 TEST_F(AlbumTest, GrowsUpToTheServersLimit) {
   GameMain::Statics().mSettingManifest = std::make_shared<SettingManifest>(SettingManifest{.photo_max_step = 1});
   EXPECT_TRUE(album().TryAppendAlbumStorage());

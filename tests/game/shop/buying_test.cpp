@@ -174,6 +174,48 @@ TEST_F(StoreTest, AMinorInJapanIsHeldToTheMonthsLimit) {
   EXPECT_EQ(items().PaidCoin(), 6200);
 }
 
+// The age question before a purchase in yen is counted as it shows and logged as it closes: the bracket before it, the
+// one chosen (none when the player backs out), and the limit that applied.
+TEST_F(StoreTest, TheAgeQuestionIsCountedAndLoggedEachTime) {
+  using Data::User::Shop;
+  player().Country = 242;
+  ShopManager::CreateOnSaleDict();
+  // What was spent this month already brings the purchase to the limit of the bracket in force.
+  const auto spentUpTo = [](Shop::AGE bracket) {
+    save().mShop->AddPurchase(Shop::LimitOf(bracket) - Listed(4003)->mShopData.cost - save().mShop->GetMonthPurchase());
+  };
+  spentUpTo(Shop::AGE::AGE_UNDER15);
+  ASSERT_TRUE(Begin(4003));
+  UntilPopup(Key::AgeVerificationPopup);
+  EXPECT_EQ(save().mActionLogSaves->mAgeDialogPopCount, 1) << "counted as it shows";
+  Tap("BtnUnder19");
+  Tap("BtnOK");
+  UntilPopup(TestStorePopup::kAddress);
+  EXPECT_TRUE(Answer("BtnOK"));
+
+  SkipSeconds(32 * kDay);
+  spentUpTo(Shop::AGE::AGE_UNDER19);
+  ASSERT_TRUE(Begin(4003));
+  UntilPopup(Key::AgeVerificationPopup);
+  EXPECT_FALSE(Answer("BtnClose"));
+
+  const auto logs = QueuedLogs(Define::ActionLog::KIND::age_dialog);
+  ASSERT_EQ(logs.size(), 2);
+  const struct {
+    int64_t limit, before, result, change, count;
+  } expected[] = {{Shop::LimitOf(Shop::AGE::AGE_UNDER15), 0, 2, 1, 1},
+                  {Shop::LimitOf(Shop::AGE::AGE_UNDER19), 2, 0, 0, 2}};
+  for (size_t i = 0; i < logs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(logs[i]["month_purchase"], expected[i].limit);
+    EXPECT_EQ(logs[i]["iapid"], Listed(4003)->mShopData.ProductId());
+    EXPECT_EQ(logs[i]["age_segment"], expected[i].before);
+    EXPECT_EQ(logs[i]["result"], expected[i].result);
+    EXPECT_EQ(logs[i]["age_change"], expected[i].change);
+    EXPECT_EQ(logs[i]["count"], expected[i].count);
+  }
+}
+
 // A missing wording is a logged error, which fails the test.
 TEST_F(ShopTest, EverythingInTheTablesCanBeSoldNamedAndPictured) {
   const auto check = [](int item) {

@@ -166,35 +166,54 @@ TEST_F(FriendsTest, RequestsAreSentWithdrawnAcceptedAndRefused) {
   EXPECT_THAT(Answer(ApiRequest::GetFriends()).Users, IsEmpty());
 }
 
-// As when it was made on another device, or its answer was lost.
-TEST_F(FriendsTest, ARequestThatTheServerHoldsAlreadyIsListedAsSent) {
+// The to-do that counts friend requests, and how many requests the server has been told of.
+class SentRequestsTest : public FriendsTest {
+ protected:
+  static constexpr int kAskPlayers = 2900101;
+
+  SentRequestsTest() {
+    MissionManager::Instance().SetMissionCallBack(
+        {.id = kAskPlayers, .kind = static_cast<int>(Define::Mission::KIND::FRIEND_REQUEST_NUM), .values = {5}},
+        nullptr);
+  }
+
+  int64_t SentLogs() {
+    EXPECT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
+    return std::ranges::count(server().LoggedActions(), "friend_req", &server::LoggedAction::name);
+  }
+
+  int64_t Counted() { return save().mMissions->GetMissionSave(kAskPlayers)->Value0(); }
+};
+
+// The server made the request, but its answer was lost (or it was made before this save came to the device): the
+// retry's "already requesting" lists it as sent, and logs and counts it once.
+TEST_F(SentRequestsTest, ARequestWhoseAnswerWasLostIsListedLoggedAndCountedOnce) {
   const OtherPlayer anna = AddPlayer("Anna");
   Answer(ApiRequest::PostFriendRequestsFromMeSend(anna.friendId));
   EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(Search(anna))));
   EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Anna"));
+  EXPECT_EQ(SentLogs(), 1);
+  EXPECT_EQ(Counted(), 1);
+
+  EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(Search(anna))));
+  EXPECT_EQ(SentLogs(), 1);
+  EXPECT_EQ(Counted(), 1);
 }
 
 // The server's "already requesting": the request is the first one still, listed once at the time that it was made, and
 // logged and counted once.
-TEST_F(FriendsTest, ARequestMadeAgainIsTheFirstOneStill) {
-  constexpr int kAskPlayers = 2900101;
+TEST_F(SentRequestsTest, ARequestMadeAgainIsTheFirstOneStill) {
   constexpr int kDay = 86400;
-  MissionManager::Instance().SetMissionCallBack(
-      {.id = kAskPlayers, .kind = static_cast<int>(Define::Mission::KIND::FRIEND_REQUEST_NUM), .values = {5}}, nullptr);
-  const auto sentLogs = [this] {
-    EXPECT_TRUE(StepUntil([] { return QueuedLogs(Define::ActionLog::KIND::friend_req).empty(); }));
-    return std::ranges::count(server().LoggedActions(), "friend_req", &server::LoggedAction::name);
-  };
   const FriendManager::User anna = Search(AddPlayer("Anna"));
   const FriendManager::User ben = Search(AddPlayer("Ben"));
   ASSERT_TRUE(Finish(friends().ConnectRequestFriendAsync(anna)));
-  ASSERT_EQ(sentLogs(), 1);
+  ASSERT_EQ(SentLogs(), 1);
 
   SkipSeconds(2 * kDay);
   EXPECT_TRUE(AfterDialog("COMMON_FRIEND_ALREADY_REQUESTING", friends().ConnectRequestFriendAsync(anna)));
   EXPECT_THAT(Names(friends().Requesting()), ElementsAre("Anna"));
-  EXPECT_EQ(sentLogs(), 1);
-  EXPECT_EQ(save().mMissions->GetMissionSave(kAskPlayers)->Value0(), 1);
+  EXPECT_EQ(SentLogs(), 1);
+  EXPECT_EQ(Counted(), 1);
 
   // Three days after the first request, which the second did not make newer, it has lapsed.
   SkipSeconds(kDay);

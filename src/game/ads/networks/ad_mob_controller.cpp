@@ -3,6 +3,7 @@
 #include "engine/async/observable.h"
 #include "game/core/define/flags.h"
 #include "game/native/qtx_native.h"
+#include "game/save/commerce/ad.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "platform/settings.h"
@@ -110,8 +111,12 @@ NetworkAd::Events AdMobController::EventsOf(UseType use) {
 }
 
 // Told at once, and not at the close: the player may leave the game on the film's last screen, having been thanked.
+// The ad save keeps the count of every film watched through.
 void AdMobController::EarnReward() {
   if (std::exchange(isSuccess, true) || !mShowing) return;
+  Data::UserData& save = Data::UserData::Instance();
+  ++save.mAd->mVideoAdViewCount;
+  save.SaveViewedAdCount();
   const Callback<bool> result = std::exchange(resultCallback, {});
   Guarded(nullptr, [&] { result(true); });
 }

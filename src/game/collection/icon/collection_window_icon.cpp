@@ -10,6 +10,7 @@
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/shop/item_helper.h"
 #include "game/story/partner/partner_select_cursor.h"
 #include "game/ui/sound/sound_manager.h"
@@ -112,9 +113,10 @@ void CollectionWindowIcon::SelectIcon(const PlayerIconData& data, PlayerIconItem
                               mIcon->sceneObject().SetActive(true);
                             }));
   // Saved as it is chosen, and sent when the page or the room is left, or at the next login should the game close
-  // first.
+  // first. The backup takes it at once, as it takes a new name: a save lost before the room is left gets it back.
   ThePlayer().SetUsePlayerIconID(data.id);
   CollectionScreen::KeepProfileChange(CollectionScreen::kChangeGeneral);
+  UserDataManager::Instance().UploadChoicesAtOnce();
   SoundManager::Instance().Play(AddressableKeyEnum::JV_SE_001, {.port = Define::Jorvel::Port::AUTO_SE1});
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "game/ui/popups/popup_base.h"
 
@@ -12,8 +13,9 @@ class MenuClearCachePopup : public PopupBase {
   // It is for `confirmed` to close the popup.
   void Init(Callback<> confirmed) { mSuccessCallBack = std::move(confirmed); }
 
-  // Empties the folder, and stops quietly at the first thing that cannot be deleted.
-  static void DeleteDLFile(const std::filesystem::path& folder);
+  // Empties the folder as far as it can: what cannot be deleted stays, is named in the log, and is given back; the
+  // rest goes all the same. A missing folder is nothing to do.
+  static std::vector<std::filesystem::path> DeleteDLFile(const std::filesystem::path& folder);
 
   static void Describe(ComponentFields<MenuClearCachePopup>& f);
 

@@ -50,15 +50,16 @@ Task<> GameStateManager::CheckARPermissionsCoroutine(Callback<PERMISSION_RESULT>
   if (AllGranted()) co_return checked(PERMISSION_RESULT::OK);
   co_await ExplainWhatIsMissing();
 
+  // Only what is still refused decides whether the system would ask again: a permission granted has nothing left to
+  // ask, and the system's "would ask" is false for it.
   bool mayAskAgain = true;
   for (const Need& need : kNeeds) {
+    if (need.isGranted()) continue;
     const bool mayAskBefore = need.mayAskAgain();
-    if (!need.isGranted()) {
-      mPermissionCheckFinished = false;
-      need.request(name(), "OnRequestPermissionResult");
-      co_await WaitUntil([this] { return mPermissionCheckFinished; });
-    }
-    mayAskAgain &= mayAskBefore || need.mayAskAgain();
+    mPermissionCheckFinished = false;
+    need.request(name(), "OnRequestPermissionResult");
+    co_await WaitUntil([this] { return mPermissionCheckFinished; });
+    if (!need.isGranted()) mayAskAgain &= mayAskBefore || need.mayAskAgain();
   }
   if (AllGranted()) co_return checked(PERMISSION_RESULT::OK);
   checked(mayAskAgain ? PERMISSION_RESULT::NG : PERMISSION_RESULT::OPEN_SETTING);

@@ -1,5 +1,6 @@
 #include "game/save/player/action_log_saves.h"
 
+#include "engine/scene/time.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/user_data.h"
 
@@ -8,7 +9,7 @@ namespace jorvel::Data::User {
 void ActiionLogSaves::InitWork() {
   mActionLogList.clear();
   mActionLogCertaintySendList.clear();
-  mLastSettionTime = DateTimeUtil::Now();
+  InitLastSessionTime();
   m_Store_CountryCode_Google = m_Store_CountryCode_iOS = m_Store_CountryCode_Amazon = "";
   m_Store_CurrencyCode_Google = m_Store_CurrencyCode_iOS = m_Store_CurrencyCode_Amazon = "";
   mResourceLoadID = 0;
@@ -24,7 +25,13 @@ void ActiionLogSaves::CountPlayTime() {
     mContinuousDays = days == 1 ? mContinuousDays + 1 : 1;
     mIntervalDays = static_cast<int32_t>(days);
   }
-  mTotalPlayTime += BetweenSeconds(mLastSettionTime, now);
+  // Play time is the time that the game ran: a clock moved, or a computer asleep, while the game is open adds none.
+  const double awake = Time::unscaledTime();
+  const double played = std::max(0.0, awake - mAwakeAtLastCount) + mPlayedFraction;
+  const auto wholeSeconds = static_cast<int64_t>(played);
+  mTotalPlayTime += wholeSeconds;
+  mPlayedFraction = played - static_cast<double>(wholeSeconds);
+  mAwakeAtLastCount = awake;
   mLastSettionTime = now;
 }
 
@@ -33,7 +40,10 @@ void ActiionLogSaves::UpdatePlayTime() {
   UserData::Instance().SaveActionLogs();
 }
 
-void ActiionLogSaves::InitLastSessionTime() { mLastSettionTime = DateTimeUtil::Now(); }
+void ActiionLogSaves::InitLastSessionTime() {
+  mLastSettionTime = DateTimeUtil::Now();
+  mAwakeAtLastCount = Time::unscaledTime();
+}
 
 Bytes ActiionLogSaves::Serialize(ActiionLogSaves& saves) {
   saves.mSaveTimeStamp = DateTimeUtil::Now();

@@ -47,7 +47,8 @@ class ActiionLogSaves {
   // that no record goes out twice from here and none that was never posted is lost.
   void TakeUnpostedFrom(const ActiionLogSaves& replaced);
 
-  // Adds the time since the last count, and any change of the game day in it. The second also saves.
+  // Adds the time that the game ran since the last count, and any change of the game day since then. The second also
+  // saves.
   void CountPlayTime();
   void UpdatePlayTime();
   // The time until now was not play time.
@@ -100,6 +101,9 @@ class ActiionLogSaves {
   DateTime mLastTimeSuspendResumeLogSent;
 
   // Nothing from here on is saved. Times are in Unix seconds.
+  // Where the game's own clock of steps stood at the last count, and the part of a second that it did not add.
+  double mAwakeAtLastCount = 0;
+  double mPlayedFraction = 0;
   ResourceDLType mResourceDLType = ResourceDLType::None;
   int64_t mResourceDLSize = 0;
   int32_t mResourceDLErrorCount = 0;

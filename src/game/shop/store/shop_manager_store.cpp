@@ -3,6 +3,7 @@
 #include "game/flow/menus/age_verification_popup.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
+#include "game/save/player/action_log_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -31,18 +32,31 @@ Store::Listing ListingOf(const Row& row) {
 
 bool IsInYen(const PItem& product) { return product.CurrencyCode == "JPY"; }
 
-// False when the player backs out.
-Task<bool> AskForAge() {
+// False when the player backs out. Counted as it shows, and logged as it closes, with the bracket before and after.
+Task<bool> AskForAge(std::string productId) {
+  ++UserData::Instance().mActionLogSaves->mAgeDialogPopCount;
+  UserData::Instance().SaveActionLog();
+  const int limit = SavedShop().GetPurchaseLimit();
+  const int64_t before = SavedShop().GetVelmoAgeSegment();
   const Completion<bool> accepted;
   AgeVerificationPopup::Show(accepted);
-  co_return co_await accepted;
+  const bool chosen = co_await accepted;
+  const int64_t after = SavedShop().GetVelmoAgeSegment();
+  ActionLogManager::Send_age_dialog({.month_purchase = limit,
+                                     .iapid = std::move(productId),
+                                     .age_segment = before,
+                                     .result = chosen ? after : 0,
+                                     .age_change = after != before ? 1 : 0,
+                                     .count = UserData::Instance().mActionLogSaves->mAgeDialogPopCount},
+                                    true);
+  co_return chosen;
 }
 
 // In Japan a minor may spend only so much a month.
 Task<bool> PassesSpendingLimit(ShopManager::Offer offer) {
   const Row& row = offer->mShopData;
   if (!IsInYen(*offer->mPItem) || SavedShop().CheckPurchaseLimit(row.cost) == Shop::kAllowed) co_return true;
-  if (SavedShop().NeedSelectAge() && !co_await AskForAge()) co_return false;
+  if (SavedShop().NeedSelectAge() && !co_await AskForAge(row.ProductId())) co_return false;
   const int total = SavedShop().CheckPurchaseLimit(row.cost);
   if (total == Shop::kAllowed) co_return true;
 

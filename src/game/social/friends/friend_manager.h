@@ -140,8 +140,8 @@ class FriendManager : public SingletonComponent<FriendManager> {
   void AddStayers(const std::vector<Jorvel_App_API::UserInfoResponse>& entries, Define::City::TimeZone timeZone);
 
   Task<bool> SendRequest(User user);
-  // Lists a request that the server holds as sent.
-  void NoteSent(const User& user);
+  // A request that the server has made: listed as sent, logged, and counted for the to-dos.
+  void BookSent(const User& user);
   Task<bool> WithdrawRequest(User user);
   Task<bool> AcceptRequest(User user);
   Task<bool> RefuseRequest(User user);

@@ -54,25 +54,25 @@ Task<bool> FriendManager::SendRequest(User user) {
       co_await Explain("COMMON_FRIEND_ALREADY_PENDING");
     if (IsUnavailable(reply.error)) co_await Explain("COMMON_FRIEND_FULL_2");
     if (!Is(reply.error, Code::AlreadyReqesting)) co_return false;
-    // Made earlier, perhaps by another device: it is listed as sent, and was counted when it was made.
-    if (!Find(Requesting(), user->FriendID)) NoteSent(user);
+    // Made earlier, its answer lost on the way: the server holds it while this save does not. It is booked now, once,
+    // as an answered request is; one that the save lists was booked when it was made.
+    if (!Find(Requesting(), user->FriendID)) BookSent(user);
     co_await Explain("COMMON_FRIEND_ALREADY_REQUESTING");
     co_return true;
   }
-
-  NoteSent(user);
-  ActionLogManager::Send_friend_req({.type = kSent, .friends = std::ssize(m_Friend), ._friend_id = user->FriendID},
-                                    true);
-  MissionManager::Instance().FriendRequest();
-  Data::UserData::Instance().SaveMissionData();
+  BookSent(user);
   co_return true;
 }
 
-void FriendManager::NoteSent(const User& user) {
+void FriendManager::BookSent(const User& user) {
   m_Requesting.Add(user, DateTimeUtil::Now());
   m_Requesting.OptimizeUser();
   Remove(m_Recommend, user->FriendID);
   AddCacheIfNeed(user);
+  ActionLogManager::Send_friend_req({.type = kSent, .friends = std::ssize(m_Friend), ._friend_id = user->FriendID},
+                                    true);
+  MissionManager::Instance().FriendRequest();
+  Data::UserData::Instance().SaveMissionData();
 }
 
 Task<> FriendManager::ConnectCancelFriendAsync(User user) {

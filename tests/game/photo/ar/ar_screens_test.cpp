@@ -91,6 +91,7 @@ TEST_F(ARScreensTest, WithoutACameraTheSnapshotSaysSoAndBackLeadsToTheMenuWhileI
 TEST_F(ARScreensTest, ARefusedPermissionLeavesTheMenuIdleAndOpensTheSettings) {
   OpenMenu();
   LocalDevice::Current().deniedPermissions = {Permission::Camera};
+  LocalDevice::Current().refusedForGood = {Permission::Camera};
   Play("tap Functions/SnapShot\nuntil popup CommonPopupS\nback");
   Until([] { return !Menu()->IsBusy(); });
   EXPECT_EQ(states().CurrentState, StateType::ARMenu);
