@@ -6,7 +6,7 @@
 
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -60,6 +60,8 @@ CREATE TABLE restores(
   receiver INTEGER PRIMARY KEY REFERENCES accounts, source INTEGER NOT NULL REFERENCES accounts,
   transaction_id TEXT NOT NULL, code_hash TEXT NOT NULL, started INTEGER NOT NULL);
 CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target INTEGER, time INTEGER NOT NULL);
+-- The devices whose account a transfer has moved to another, until the new account that each is given is acknowledged.
+CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);
 
 -- A friendship is two rows, one from each side.
 CREATE TABLE friends(
@@ -108,6 +110,8 @@ inline constexpr const char* kUpgrades[] = {
     // A record that the game posts again, as a restored backup makes it do, is kept once.
     "ALTER TABLE action_logs ADD COLUMN log_id TEXT;"
     "CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);",
+    // A device that a transfer has left is told so.
+    "CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -86,7 +86,16 @@ TEST_F(ServerBackupsTest, ATransferMovesTheAccountAndSpendsTheCode) {
   EXPECT_EQ(Restore(rival, "finish", code, rivalsId).code(), kWrongTransferCode);
   EXPECT_EQ(Restore(rival, "start", code).code(), kWrongTransferCode);
   EXPECT_EQ(mSource.Get("/friends").status, 401);
-  EXPECT_EQ(mSource.Login()["IsNew"], true);
+  // The device left behind hears why it is a new player, until it has acknowledged that.
+  for (int login = 0; login < 2; ++login) {
+    const Answer left = mSource.Login();
+    EXPECT_EQ(left["IsNew"], true);
+    EXPECT_EQ(left["IsTransferredAway"], true);
+  }
+  EXPECT_EQ(mSource.Acknowledge().code(), 0);
+  EXPECT_EQ(mSource.Login()["IsTransferredAway"], false);
+  EXPECT_EQ(Join("newcomer").Login()["IsTransferredAway"], false);
+  EXPECT_EQ(mOther.Login()["Shown"]["FriendID"], friendId);
 }
 
 TEST_F(ServerBackupsTest, ANewCodeEndsTheRestoresOfTheOldOne) {

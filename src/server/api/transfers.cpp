@@ -75,10 +75,14 @@ RestoreStartResponse PostTerminalRestoreStart(Call& call) {
   return response;
 }
 
-// The receiver's former account stays, without a device.
+// The receiver's former account stays, without a device. The device that the account leaves is told so at its next
+// login, which makes it a new player.
 void HandOver(Call& call, const Value& source) {
   Database& db = call.db;
   const Value installation = db.Scalar("SELECT installation_hash FROM accounts WHERE id = ?1", {call.account});
+  const Value left = db.Scalar("SELECT installation_hash FROM accounts WHERE id = ?1", {source});
+  if (!left.IsNull()) db.Run("REPLACE INTO handed_over VALUES(?1, ?2)", {left, call.now});
+  db.Run("DELETE FROM handed_over WHERE installation_hash = ?1", {installation});
   db.Run("UPDATE accounts SET installation_hash = NULL WHERE id = ?1", {call.account});
   db.Run("UPDATE accounts SET installation_hash = ?2, acknowledged = 1, transfer_code_hash = NULL WHERE id = ?1",
          {source, installation});
