@@ -98,6 +98,35 @@ TEST_F(ServerBackupsTest, ATransferMovesTheAccountAndSpendsTheCode) {
   EXPECT_EQ(mOther.Login()["Shown"]["FriendID"], friendId);
 }
 
+// A server put back to an older copy of its database does not hold a code issued since, and says so rather than that
+// the code is wrong. The code that the copy holds works; one that it had superseded, or one made up, is wrong as ever.
+TEST_F(ServerBackupsTest, ACodeIssuedAfterTheServersCopySaysSo) {
+  const std::string superseded = IssueCode();
+  const std::string held = IssueCode();
+  const auto restart = [&] {
+    Start();
+    mSource.url = mOther.url = mServer->url();
+  };
+  mServer.reset();
+  const std::filesystem::path older = mFolder / "older.sqlite3";
+  std::filesystem::copy_file(DatabaseFile(), older);
+  restart();
+  const std::string later = IssueCode();
+  mServer.reset();
+  std::filesystem::copy_file(older, DatabaseFile(), std::filesystem::copy_options::overwrite_existing);
+  for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(DatabaseFile().string() + log);
+  restart();
+
+  std::string madeUp = later;
+  madeUp.back() = madeUp.back() == 'A' ? 'B' : 'A';
+  const struct {
+    std::string code;
+    int refusal;
+  } cases[] = {
+      {later, kCodeAfterServersCopy}, {madeUp, kWrongTransferCode}, {superseded, kWrongTransferCode}, {held, 0}};
+  for (const auto& [code, refusal] : cases) EXPECT_EQ(Restore(mOther, "start", code).code(), refusal) << code;
+}
+
 TEST_F(ServerBackupsTest, ANewCodeEndsTheRestoresOfTheOldOne) {
   const std::string code = IssueCode();
   const Value id = Restore(mOther, "start", code)["TransactionID"];

@@ -367,6 +367,7 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
     database.Run("DROP INDEX action_logs_once");
     database.Run("ALTER TABLE action_logs DROP COLUMN log_id");
     database.Run("DROP TABLE handed_over");
+    database.Run("ALTER TABLE accounts DROP COLUMN transfer_codes");
     database.Run("PRAGMA user_version = 1");
   }
   Database database(file);
