@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kLetters = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr size_t kSupportIdLength = 10;
-constexpr size_t kTransferCodeLength = 12;
+constexpr size_t kTransferCodeLength = 8;
 constexpr size_t kTokenBytes = 32;
 
 std::string Spell(ByteSpan bytes) {
@@ -40,6 +40,22 @@ std::string MakeSupportId(uint64_t draw) {
 std::string MakeToken() { return ToHex(SecureRandomBytes(kTokenBytes)); }
 
 std::string MakeTransferCode() { return Spell(SecureRandomBytes(kTransferCodeLength)); }
+
+std::string SpellNumber(uint64_t number, size_t letters) {
+  std::string text(letters, kLetters[0]);
+  for (size_t place = letters; place-- > 0; number /= kLetters.size()) text[place] = kLetters[number % kLetters.size()];
+  return text;
+}
+
+std::optional<uint64_t> NumberSpelt(std::string_view letters) {
+  uint64_t number = 0;
+  for (const char letter : letters) {
+    const size_t digit = kLetters.find(letter);
+    if (digit == kLetters.npos) return std::nullopt;
+    number = number * kLetters.size() + digit;
+  }
+  return number;
+}
 
 std::string HashOf(std::string_view secret) { return ToHex(Sha256(AsBytes(secret))); }
 

@@ -6,7 +6,7 @@
 
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -20,7 +20,8 @@ CREATE TABLE accounts(
   banned INTEGER NOT NULL DEFAULT 0,
   computer INTEGER UNIQUE,        -- its place in the content's list; null for a person
   country INTEGER NOT NULL DEFAULT -1,
-  refuses_data INTEGER NOT NULL DEFAULT 0);
+  refuses_data INTEGER NOT NULL DEFAULT 0,
+  transfer_codes INTEGER NOT NULL DEFAULT 0);  -- how many it has been given
 
 CREATE TABLE profiles(
   account INTEGER PRIMARY KEY REFERENCES accounts,
@@ -60,6 +61,8 @@ CREATE TABLE restores(
   receiver INTEGER PRIMARY KEY REFERENCES accounts, source INTEGER NOT NULL REFERENCES accounts,
   transaction_id TEXT NOT NULL, code_hash TEXT NOT NULL, started INTEGER NOT NULL);
 CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target INTEGER, time INTEGER NOT NULL);
+-- The devices whose account a transfer has moved to another, until the new account that each is given is acknowledged.
+CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);
 
 -- A friendship is two rows, one from each side.
 CREATE TABLE friends(
@@ -108,6 +111,10 @@ inline constexpr const char* kUpgrades[] = {
     // A record that the game posts again, as a restored backup makes it do, is kept once.
     "ALTER TABLE action_logs ADD COLUMN log_id TEXT;"
     "CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);",
+    // A device that a transfer has left is told so, and a transfer code that came after an older copy of the file
+    // is told from a wrong one.
+    "CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);"
+    "ALTER TABLE accounts ADD COLUMN transfer_codes INTEGER NOT NULL DEFAULT 0;",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

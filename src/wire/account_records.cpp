@@ -7,6 +7,13 @@ void VersionCheckResponse::Describe(MapFields<VersionCheckResponse>& f) {
   f("Status", &VersionCheckResponse::Status);
 }
 
+void HeardLoginBonus::Describe(MapFields<HeardLoginBonus>& f) {
+  f("GroupID", &HeardLoginBonus::GroupID);
+  f("ValidAt", &HeardLoginBonus::ValidAt);
+  f("GrantedIdx", &HeardLoginBonus::GrantedIdx);
+  f("HeardAt", &HeardLoginBonus::HeardAt);
+}
+
 void LoginDevicesRequest::Describe(MapFields<LoginDevicesRequest>& f) {
   f("Uuid", &LoginDevicesRequest::Uuid);
   f("DeviceName", &LoginDevicesRequest::DeviceName);
@@ -25,6 +32,7 @@ void LoginDevicesRequest::Describe(MapFields<LoginDevicesRequest>& f) {
   f("DauFlagBody", &LoginDevicesRequest::DauFlagBody);
   f("IDFA", &LoginDevicesRequest::IDFA);
   f("AppsFlyerID", &LoginDevicesRequest::AppsFlyerID);
+  f("HeardLoginBonuses", &LoginDevicesRequest::HeardLoginBonuses);
 }
 
 void LoginDevicesResponse::Describe(MapFields<LoginDevicesResponse>& f) {
@@ -35,6 +43,8 @@ void LoginDevicesResponse::Describe(MapFields<LoginDevicesResponse>& f) {
   f("SessionID", &LoginDevicesResponse::SessionID);
   f("IsPrivacyDelete", &LoginDevicesResponse::IsPrivacyDelete);
   f("IsComeback", &LoginDevicesResponse::IsComeback);
+  f("IsTransferredAway", &LoginDevicesResponse::IsTransferredAway);
+  f("Shown", &LoginDevicesResponse::Shown);
 }
 
 void LoginDevicesAckRequest::Describe(MapFields<LoginDevicesAckRequest>& f) {

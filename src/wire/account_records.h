@@ -2,6 +2,7 @@
 #pragma once
 
 #include "wire/response.h"
+#include "wire/social_records.h"
 
 namespace jorvel::Jorvel_App_API {
 
@@ -13,6 +14,18 @@ struct VersionCheckResponse : ResponseBase {
   int32_t Status = 0;
 
   static void Describe(MapFields<VersionCheckResponse>& f);
+};
+
+// Where a login bonus stood when the game last heard of it.
+struct HeardLoginBonus {
+  int32_t GroupID = 0;
+  // The start of the campaign's run, in Unix seconds.
+  int64_t ValidAt = 0;
+  int32_t GrantedIdx = 0;
+  // The server time of the answer that told of it, in Unix seconds.
+  int64_t HeardAt = 0;
+
+  static void Describe(MapFields<HeardLoginBonus>& f);
 };
 
 struct LoginDevicesRequest {
@@ -35,6 +48,9 @@ struct LoginDevicesRequest {
   std::string DauFlagBody;
   std::string IDFA;
   std::string AppsFlyerID;
+  // What the save heard of the login bonuses: a server that holds an older copy of the account, or has made it anew,
+  // takes it, so that it pays no day twice.
+  std::vector<HeardLoginBonus> HeardLoginBonuses;
 
   static void Describe(MapFields<LoginDevicesRequest>& f);
 };
@@ -47,6 +63,11 @@ struct LoginDevicesResponse : ResponseBase {
   std::string SessionID;
   bool IsPrivacyDelete = false;
   bool IsComeback = false;
+  // With `IsNew`: the device's account went to another device with a transfer code.
+  bool IsTransferredAway = false;
+  // What other players see of the player, which the last backup and profile set; none for a new account, or from a
+  // server before it.
+  std::optional<PublicProfile> Shown;
 
   static void Describe(MapFields<LoginDevicesResponse>& f);
 };

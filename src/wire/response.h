@@ -46,6 +46,8 @@ inline constexpr int32_t kAlreadyRequesting = 30;
 inline constexpr int32_t kNoSuchUser = 4000;
 inline constexpr int32_t kRequestUnavailable = 4001;
 inline constexpr int32_t kWrongTransferCode = 7000;
+// The transfer code is the account's own, but the server holds a copy of the account from before it was issued.
+inline constexpr int32_t kCodeAfterServersCopy = 7001;
 }  // namespace ErrorCode
 
 }  // namespace jorvel::Jorvel_App_API

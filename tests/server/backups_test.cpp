@@ -86,7 +86,45 @@ TEST_F(ServerBackupsTest, ATransferMovesTheAccountAndSpendsTheCode) {
   EXPECT_EQ(Restore(rival, "finish", code, rivalsId).code(), kWrongTransferCode);
   EXPECT_EQ(Restore(rival, "start", code).code(), kWrongTransferCode);
   EXPECT_EQ(mSource.Get("/friends").status, 401);
-  EXPECT_EQ(mSource.Login()["IsNew"], true);
+  // The device left behind hears why it is a new player, until it has acknowledged that.
+  for (int login = 0; login < 2; ++login) {
+    const Answer left = mSource.Login();
+    EXPECT_EQ(left["IsNew"], true);
+    EXPECT_EQ(left["IsTransferredAway"], true);
+  }
+  EXPECT_EQ(mSource.Acknowledge().code(), 0);
+  EXPECT_EQ(mSource.Login()["IsTransferredAway"], false);
+  EXPECT_EQ(Join("newcomer").Login()["IsTransferredAway"], false);
+  EXPECT_EQ(mOther.Login()["Shown"]["FriendID"], friendId);
+}
+
+// A server put back to an older copy of its database does not hold a code issued since, and says so rather than that
+// the code is wrong. The code that the copy holds works; one that it had superseded, or one made up, is wrong as ever.
+TEST_F(ServerBackupsTest, ACodeIssuedAfterTheServersCopySaysSo) {
+  const std::string superseded = IssueCode();
+  const std::string held = IssueCode();
+  const auto restart = [&] {
+    Start();
+    mSource.url = mOther.url = mServer->url();
+  };
+  mServer.reset();
+  const std::filesystem::path older = mFolder / "older.sqlite3";
+  std::filesystem::copy_file(DatabaseFile(), older);
+  restart();
+  const std::string later = IssueCode();
+  mServer.reset();
+  std::filesystem::copy_file(older, DatabaseFile(), std::filesystem::copy_options::overwrite_existing);
+  for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(DatabaseFile().string() + log);
+  restart();
+
+  std::string madeUp = later;
+  madeUp.back() = madeUp.back() == 'A' ? 'B' : 'A';
+  const struct {
+    std::string code;
+    int refusal;
+  } cases[] = {
+      {later, kCodeAfterServersCopy}, {madeUp, kWrongTransferCode}, {superseded, kWrongTransferCode}, {held, 0}};
+  for (const auto& [code, refusal] : cases) EXPECT_EQ(Restore(mOther, "start", code).code(), refusal) << code;
 }
 
 TEST_F(ServerBackupsTest, ANewCodeEndsTheRestoresOfTheOldOne) {

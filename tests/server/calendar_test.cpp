@@ -157,6 +157,83 @@ loginBonuses:
   EXPECT_FALSE(mServer->recreatedFormerAccount());
 }
 
+// A server restored from an older copy of its database stands where it stood then. The game tells it at each login
+// what it heard of the login bonuses, and what the copy paid again is paid no second time: today's day stays paid, and
+// the campaign goes on from the day it had reached; a campaign that it does not run is no harm. The login shows what
+// other players see of the player, so that the game finds the progress that its last backup sent missing.
+TEST_F(ServerCalendarTest, AServerRestoredFromAnOlderCopyPaysNoDayTwice) {
+  const std::string content = R"(
+loginBonuses:
+  - table:
+      GroupID: 1
+      Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}, {Idx: 3, ItemID: 3, ItemNum: 2}]
+  - {table: {GroupID: 2, Items: [{Idx: 1, ItemID: 10, ItemNum: 1}, {Idx: 2, ItemID: 10, ItemNum: 1}]}})";
+  Start(content);
+  Caller player = Join("player");
+  Value::Array heard;
+  const auto logIn = [&] {
+    player.session.clear();
+    const Answer answer =
+        player.Post("/login", WriteJson(Value::Map{{"Uuid", player.installation}, {"HeardLoginBonuses", heard}}));
+    player.session = answer["SessionID"].AsString();
+    return answer;
+  };
+  const auto fetch = [&] {
+    const Answer answer = player.Get("/login/bonuses");
+    heard.clear();
+    const Value tables = answer["LoginBonus"];
+    for (const Value& table : tables.AsArray()) {
+      heard.push_back(Value::Map{{"GroupID", table["GroupID"]},
+                                 {"ValidAt", table["ValidAt"]},
+                                 {"GrantedIdx", table["GrantedIdx"]},
+                                 {"HeardAt", answer["ServerTime"]}});
+    }
+    return answer;
+  };
+  // What the mail box has been given since the last time.
+  const auto takeMails = [&] {
+    const std::vector<Value> types = player.Get("/mails").Each("Mails", "MailType");
+    player.Post("/mails/ack");
+    return types;
+  };
+  ASSERT_EQ(
+      player.Put("/gamedata/backup", R"({"Data":[{"DataTag":"MAIN","DataBody":"1"}],"Progress":{"StarNum":3}})").code(),
+      0);
+  fetch();
+  takeMails();
+  mServer.reset();
+  const std::filesystem::path older = mFolder / "older.sqlite3";
+  std::filesystem::copy_file(DatabaseFile(), older);
+
+  Start(content);
+  player.url = mServer->url();
+  mNow += kSecondsPerDay;
+  logIn();
+  EXPECT_EQ(fetch().Each("LoginBonus", "GrantedIdx"), (std::vector<Value>{2, 2}));
+  ASSERT_EQ(
+      player.Put("/gamedata/backup", R"({"Data":[{"DataTag":"MAIN","DataBody":"2"}],"Progress":{"StarNum":9}})").code(),
+      0);
+  EXPECT_EQ(logIn()["Shown"]["StarNum"], 9);
+  EXPECT_EQ(takeMails(), (std::vector<Value>{5, 5}));
+  mServer.reset();
+  std::filesystem::copy_file(older, DatabaseFile(), std::filesystem::copy_options::overwrite_existing);
+  for (const char* log : {"-wal", "-shm"}) std::filesystem::remove(DatabaseFile().string() + log);
+
+  Start(content);
+  player.url = mServer->url();
+  heard.push_back(Value::Map{{"GroupID", 7}, {"ValidAt", 0}, {"GrantedIdx", 1}, {"HeardAt", mNow.load()}});
+  const Answer restored = logIn();
+  EXPECT_EQ(restored["Shown"]["StarNum"], 3) << "the copy's";
+  const Answer today = fetch();
+  EXPECT_EQ(today.Each("LoginBonus", "GrantedIdx"), (std::vector<Value>{2, 2}));
+  EXPECT_EQ(today.Each("LoginBonus", "NowGranted"), (std::vector<Value>{false, false}));
+  EXPECT_THAT(takeMails(), testing::IsEmpty());
+  mNow += kSecondsPerDay;
+  logIn();
+  EXPECT_EQ(fetch().Each("LoginBonus", "GrantedIdx"), (std::vector<Value>{3}));
+  EXPECT_EQ(takeMails(), std::vector<Value>{5});
+}
+
 TEST_F(ServerCalendarTest, ContentThatTheGameCouldNotUseIsRefusedWithItsLine) {
   for (const char* content : {
            "schedules: [{id: 1, category: Event, type: Boostrush, manifest: {a: 1}}]",

@@ -366,10 +366,13 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
     database.Run("INSERT INTO action_logs(account, time, name, body) VALUES(1, 0, 'installs', '')");
     database.Run("DROP INDEX action_logs_once");
     database.Run("ALTER TABLE action_logs DROP COLUMN log_id");
+    database.Run("DROP TABLE handed_over");
+    database.Run("ALTER TABLE accounts DROP COLUMN transfer_codes");
     database.Run("PRAGMA user_version = 1");
   }
   Database database(file);
-  EXPECT_EQ(database.Scalar("PRAGMA user_version"), 2);
+  EXPECT_EQ(database.Scalar("PRAGMA user_version"), 3);
+  EXPECT_TRUE(database.Exists("SELECT 1 FROM sqlite_master WHERE name = 'handed_over'", {}));
   logOnce(database);
   logOnce(database);
   EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");

@@ -5,8 +5,10 @@
 #include "game/core/define/jorvel.h"
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
+#include "game/net/login_steps.h"
 #include "game/net/open_calls.h"
 #include "game/save/player/action_log_saves.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
@@ -24,6 +26,14 @@ std::string Shortened(std::string text, size_t characters) {
   const auto beginsOneTooMany = [&](char byte) { return (byte & 0xC0) != 0x80 && characters-- == 0; };
   text.erase(std::ranges::find_if(text, beginsOneTooMany), text.end());
   return text;
+}
+
+std::vector<HeardLoginBonus> HeardLoginBonuses() {
+  std::vector<HeardLoginBonus> heard;
+  for (const auto& bonus : TheSave().mConnectionSaves->mHeardLoginBonuses) {
+    heard.push_back({bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, bonus.HeardAt});
+  }
+  return heard;
 }
 
 LoginDevicesRequest MakeLoginRequest() {
@@ -44,7 +54,8 @@ LoginDevicesRequest MakeLoginRequest() {
           .StoreCurrencyCode = Data::UserData::Instance().mActionLogSaves->m_Store_CurrencyCode_Google,
           .DauFlagBody = std::move(commonMembers),
           .IDFA = player.OtherFlag.IsOn(Flag::GDPR_Advertisement) ? GameMain::Statics().AdInfo.Id : "",
-          .AppsFlyerID = AppsFlyerManager::Instance().GetAppsFlyerID()};
+          .AppsFlyerID = AppsFlyerManager::Instance().GetAppsFlyerID(),
+          .HeardLoginBonuses = HeardLoginBonuses()};
 }
 
 void OnLoggedIn(const AppServer::RequestHandle& handle) {
@@ -61,6 +72,7 @@ void OnLoggedIn(const AppServer::RequestHandle& handle) {
   // A suspension that has been lifted is over, and the title must not stop the player for it.
   player.OtherFlag.Off(Flag::BAN);
   if (answer.IsPrivacyDelete) player.OtherFlag.Off(Flag::GDPR_Advertisement);
+  CompareWithWhatTheServerShows(answer);
 }
 
 CheckResult NoteServerState(const ApiResult<VersionCheckResponse>& answer) {

@@ -2,6 +2,7 @@
 
 #include "engine/async/wait.h"
 #include "engine/base/enum_names.h"
+#include "game/core/define/flags.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/master/master_tables.h"
@@ -192,6 +193,8 @@ bool IsLoginQueued() {
 Task<Kind> LogInSilently() {
   for (int attempt = 0; attempt < kLoginAttempts;) {
     const int64_t previousLogin = Data::UserData::Instance().mPlayer->LatestLoginTime;
+    const bool hasLoggedInBefore =
+        Data::UserData::Instance().mPlayer->OtherFlag.IsOn(Define::OtherFlag::Id::FirstLogined);
     const auto login = ApiRequest::PostLogin(nullptr, nullptr, true);
     if (!login) {
       co_await WaitRealSeconds(kLoginBusyPause);
@@ -205,7 +208,8 @@ Task<Kind> LogInSilently() {
     if (!answer) continue;
 
     NoteComeback(*answer.record, previousLogin);
-    if (answer->IsNew) StartAsNewPlayer(*answer.record);
+    // The title tells of a save kept for the new account, and of an account that went to another device.
+    if (answer->IsNew) co_await KeepSaveForNewAccount(*answer.record, hasLoggedInBefore);
     ForgetSchedules();
     co_return answer->IsNew ? Kind::Reboot : Kind::Retry;
   }

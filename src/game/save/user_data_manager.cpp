@@ -127,12 +127,19 @@ Data::User::BackedUpChoices CurrentChoices() {
 // The backup lacks a purchase, or the name or the icon as they are now.
 bool ChoicesUnsent() { return UserData::Instance().mConnectionSaves->mBackedUpChoices != CurrentChoices(); }
 
+// A transfer code that the player was given may take the backup to another device at any moment, and the account
+// with it: what the player gains meanwhile is lost unless the backup holds it.
+bool HoldsTransferCode() {
+  return std::ranges::any_of(UserData::Instance().mPlayer->MigratePassCode,
+                             [](unsigned char c) { return !std::isspace(c); });
+}
+
 // Unforced, a backup goes once the span since the last has run out, when friends would see something new, or when it
 // lacks what may not wait.
 bool IsBackupDue() {
   const Data::User::CoonectionSaves& connection = *UserData::Instance().mConnectionSaves;
   return connection.mUploadBackupTimer <= 0 || FriendsSeenProgress() != connection.mFriendsSeenProgress ||
-         ChoicesUnsent();
+         ChoicesUnsent() || HoldsTransferCode();
 }
 
 // Whether the server has stored the backup. Only then does the span start. What is taken as sent is what stood as the
@@ -191,7 +198,7 @@ void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool m
 }
 
 void UserDataManager::UploadChoicesAtOnce() {
-  if (!IsInitilized || GameMain::Instance().OfflineMode || !ChoicesUnsent()) return;
+  if (!IsInitilized || GameMain::Instance().OfflineMode || !(ChoicesUnsent() || HoldsTransferCode())) return;
   UploadSave({}, {}, /*mute=*/true, /*showConnect=*/false, /*force=*/false);
 }
 

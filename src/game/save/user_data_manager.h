@@ -26,7 +26,8 @@ class UserDataManager : public SingletonComponent<UserDataManager> {
   // too.
   void UploadSave(Callback<> succeeded, Callback<> failed, bool mute, bool showConnect, bool force);
   // After a store purchase, or a new name or icon: the backup goes now, unforced and silent, whatever its span, when it
-  // lacks any of them. Offline, or when it fails, the next upload that is asked for goes whatever the span.
+  // lacks any of them. Offline, or when it fails, the next upload that is asked for goes whatever the span. While the
+  // player holds a transfer code, no span holds any backup back, and what the mail brings goes at once too.
   void UploadChoicesAtOnce();
 
   // Draws the special mode's next stage, and hands over its id, or 0 when there is none.

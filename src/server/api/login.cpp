@@ -51,6 +51,22 @@ void CarryOverBonusGrants(Call& call, AccountId account, const std::string& newS
   }
 }
 
+// A server restored from an older copy, or one that has made the account anew, may stand days behind what it paid.
+// Only campaigns that the content runs are taken, none heard after now, and none behind what the server holds.
+void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<HeardLoginBonus>& heard) {
+  for (const HeardLoginBonus& bonus : heard) {
+    const bool known = std::ranges::any_of(call.content.loginBonuses, [&](const LoginBonusSource& source) {
+      return source.table.GroupID == bonus.GroupID;
+    });
+    if (!known || bonus.GrantedIdx <= 0) continue;
+    call.db.Run(
+        "INSERT INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(account, group_id) DO UPDATE SET"
+        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day"
+        " WHERE excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day)",
+        {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now))});
+  }
+}
+
 LoginDevicesResponse PostLogin(Call& call) {
   const auto request = call.Body<LoginDevicesRequest>();
   Require(!request.Uuid.empty() && request.Uuid.size() <= kMaxInstallationIdSize, "Uuid is missing or too long");
@@ -66,6 +82,12 @@ LoginDevicesResponse PostLogin(Call& call) {
 
   LoginDevicesResponse response;
   response.IsNew = !row["acknowledged"].AsInt();
+  response.IsTransferredAway =
+      response.IsNew &&
+      call.db.Exists("SELECT 1 FROM handed_over WHERE installation_hash = ?1", {HashOf(request.Uuid)});
+  // What the save heard belongs to the account that went away.
+  if (!response.IsTransferredAway) TakeHeardLoginBonuses(call, account, request.HeardLoginBonuses);
+  if (!response.IsNew) response.Shown = ProfileOf(call, account);
   response.FriendID = row["friend_id"].AsString();
   response.SupportID = row["support_id"].AsString();
   response.SessionID = OpenSession(call.db, account);
@@ -81,6 +103,7 @@ ResponseBase PutLoginAck(Call& call) {
   const auto request = call.Body<LoginDevicesAckRequest>();
   Require(AccountOfInstallation(call.db, request.Uuid) == call.account, "Uuid is not this session's");
   call.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {call.account});
+  call.db.Run("DELETE FROM handed_over WHERE installation_hash = ?1", {HashOf(request.Uuid)});
   return {};
 }
 

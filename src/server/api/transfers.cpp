@@ -1,5 +1,6 @@
 #include "server/api/transfers.h"
 
+#include "engine/codec/crypto.h"
 #include "server/identifiers.h"
 #include "wire/backup_records.h"
 
@@ -47,12 +48,47 @@ Value RestoreOf(Call& call) {
                      {call.account, call.now - kRestoreLifetime});
 }
 
+// After the drawn letters, a code holds how many the account has been given, and a seal over both that only the
+// server that knows the account's device can make. So a server put back to an older copy of its database, which does
+// not hold the code, tells one of its own that came after the copy from a wrong one. Codes without them, of an older
+// server, are only ever matched whole.
+constexpr size_t kDrawnLetters = 8;
+constexpr size_t kCountLetters = 1;
+constexpr size_t kSealLetters = 3;
+constexpr int64_t kCountSpan = 32;
+
+std::string SealOf(const Value& installationHash, std::string_view supportId, std::string_view unsealed) {
+  const Bytes mac =
+      HmacSha256(AsBytes(installationHash.AsString()), AsBytes(AsIssued(supportId) + ":" + std::string(unsealed)));
+  return SpellNumber(uint64_t{mac[0]} << 16 | uint64_t{mac[1]} << 8 | mac[2], kSealLetters);
+}
+
+// The account's own code, sealed, and issued after the count that the server holds: the server's copy of the account
+// is older than the code.
+bool CameAfterTheCopy(Database& db, const Value& source, std::string_view supportId, std::string_view typed) {
+  const std::string code = AsIssued(typed);
+  if (source.IsNull() || code.size() != kDrawnLetters + kCountLetters + kSealLetters) return false;
+  const Value account =
+      db.Row("SELECT installation_hash, transfer_codes FROM accounts WHERE id = ?1 AND NOT banned", {source});
+  if (account.IsNull() || account["installation_hash"].IsNull()) return false;
+  const std::string_view unsealed = std::string_view(code).substr(0, kDrawnLetters + kCountLetters);
+  const std::optional<uint64_t> count = NumberSpelt(unsealed.substr(kDrawnLetters));
+  if (!count || SealOf(account["installation_hash"], supportId, unsealed) != code.substr(unsealed.size())) return false;
+  const int64_t ahead =
+      (static_cast<int64_t>(*count) - account["transfer_codes"].AsInt64() % kCountSpan + kCountSpan) % kCountSpan;
+  return ahead > 0 && ahead < kCountSpan / 2;
+}
+
 BackupCodeResponse PostTerminalBackupCode(Call& call) {
-  const Value supportId = call.db.Scalar("SELECT support_id FROM accounts WHERE id = ?1", {call.account});
+  const Value account =
+      call.db.Row("SELECT support_id, installation_hash, transfer_codes FROM accounts WHERE id = ?1", {call.account});
+  const std::string supportId = account["support_id"].AsString();
+  const int64_t count = account["transfer_codes"].AsInt64() + 1;
   BackupCodeResponse response;
-  response.BackupCode = MakeTransferCode();
-  call.db.Run("UPDATE accounts SET transfer_code_hash = ?2 WHERE id = ?1",
-              {call.account, CodeHash(supportId.AsString(), response.BackupCode)});
+  response.BackupCode = MakeTransferCode() + SpellNumber(count, kCountLetters);
+  response.BackupCode += SealOf(account["installation_hash"], supportId, response.BackupCode);
+  call.db.Run("UPDATE accounts SET transfer_code_hash = ?2, transfer_codes = ?3 WHERE id = ?1",
+              {call.account, CodeHash(supportId, response.BackupCode), count});
   return response;
 }
 
@@ -62,7 +98,12 @@ RestoreStartResponse PostTerminalRestoreStart(Call& call) {
   if (source == call.account) throw Refusal{ErrorCode::kTransferToSelf, "this device already has that account"};
   LimitAttempts(call, source);
   const std::string codeHash = CodeHash(request.SupportID, request.BackupCode);
-  if (!CodeHolds(call.db, source, codeHash)) throw CountedWrongCode(call, source);
+  if (!CodeHolds(call.db, source, codeHash)) {
+    if (CameAfterTheCopy(call.db, source, request.SupportID, request.BackupCode)) {
+      throw Refusal{ErrorCode::kCodeAfterServersCopy, "the server holds the account as it was before this code"};
+    }
+    throw CountedWrongCode(call, source);
+  }
 
   RestoreStartResponse response;
   response.TransactionID = MakeToken();
@@ -75,10 +116,14 @@ RestoreStartResponse PostTerminalRestoreStart(Call& call) {
   return response;
 }
 
-// The receiver's former account stays, without a device.
+// The receiver's former account stays, without a device. The device that the account leaves is told so at its next
+// login, which makes it a new player.
 void HandOver(Call& call, const Value& source) {
   Database& db = call.db;
   const Value installation = db.Scalar("SELECT installation_hash FROM accounts WHERE id = ?1", {call.account});
+  const Value left = db.Scalar("SELECT installation_hash FROM accounts WHERE id = ?1", {source});
+  if (!left.IsNull()) db.Run("REPLACE INTO handed_over VALUES(?1, ?2)", {left, call.now});
+  db.Run("DELETE FROM handed_over WHERE installation_hash = ?1", {installation});
   db.Run("UPDATE accounts SET installation_hash = NULL WHERE id = ?1", {call.account});
   db.Run("UPDATE accounts SET installation_hash = ?2, acknowledged = 1, transfer_code_hash = NULL WHERE id = ?1",
          {source, installation});

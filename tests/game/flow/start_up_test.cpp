@@ -5,6 +5,7 @@
 #include "game/core/define/flags.h"
 #include "game/flow/download/download_screen.h"
 #include "game/flow/states/game_state_transition.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/master/master_tables.h"
 #include "game/master/stages/city_datas.h"
 #include "game/save/player/action_log_saves.h"
@@ -94,15 +95,17 @@ TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
   EXPECT_EQ(player().FriendCode, oldCode);
   EXPECT_NE(Device::Current().GetId(Device::Id::Installation), kOtherId);
 
-  // The server has forgotten this device and its save, whose id is one that it has never seen: the save is put aside,
-  // and start-up runs again as on a first launch.
+  // The server has forgotten this device and its save, whose id is one that it has never seen: the save, which can be
+  // read, is kept for the new account that the server made, and the title tells the player so.
   player().Uuid = kOtherId;
+  const std::string name = player().UserName;
   UserDataManager::Instance().Save();
   Launch([&] { Device::Current().RestoreId(Device::Id::Installation, std::string(kOtherId)); });
   ExpectTitle(/*offline=*/true);
   EXPECT_NE(player().FriendCode, oldCode);
-  EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
-  EXPECT_EQ(player().mTermsOfServiceVersion, 0);
+  EXPECT_EQ(player().UserName, name);
+  EXPECT_TRUE(player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle));
+  EXPECT_TRUE(ServerAccountNotice::IsLostMarked());
 }
 
 TEST_F(StartUpTest, TheDownloadScreenTriesAgainAndClearingTheCacheKeepsTheSave) {

@@ -4,6 +4,7 @@
 #include "engine/codec/json.h"
 #include "engine/http/http.h"
 #include "game/actionlog/action_log_manager.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/native/qtx_native.h"
 #include "game/net/app_server.h"
 #include "game/save/backup/backup_upload.h"
@@ -131,12 +132,13 @@ TEST_F(EndpointsTest, ASaveIsBackedUpAndMovesToAnotherDevice) {
   });
   EXPECT_EQ(player().UserName, "Traveller");
 
-  // The old device has lost its session, and the silent login finds it a new player.
+  // The old device has lost its session, and the silent login finds it a new player, which the title says why.
   const auto mails = ApiRequest::GetMails();
   ASSERT_TRUE(StepUntil(ApiRequest::Rebooting));
   EXPECT_FALSE(mails.Ready());
   EXPECT_NE(player().SupportID, supportId);
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
+  EXPECT_TRUE(ServerAccountNotice::IsMarked() && !ServerAccountNotice::IsLostMarked());
 }
 
 // A device's new id is written behind the frame, and the calls that carry one wait for it: were the server told first,

@@ -240,6 +240,26 @@ TEST_F(BackupTest, PurchasesNamesAndIconsGoBeforeTheSpanEnds) {
   EXPECT_EQ(mServer->requests.size(), 4);
 }
 
+// A transfer code may take the backup to another device at any moment, and the account with it: while the player holds
+// one, what they gain goes whatever the span, and the mail that the server has handed over goes at once.
+TEST_F(BackupTest, WhileATransferCodeIsHeldNoSpanHoldsTheBackupBack) {
+  Upload(false);
+  mServer->Answer(true);
+  save().mItem->AddFreeCoin(5);
+  Upload(false);
+  EXPECT_FALSE(mServer->open) << "the span runs";
+  player().MigratePassCode = "Q7K2M9";
+  for (const bool atOnce : {false, true}) {
+    atOnce ? UserDataManager::Instance().UploadChoicesAtOnce() : Upload(false);
+    ASSERT_TRUE(mServer->open) << atOnce;
+    mServer->Answer(true);
+  }
+  player().MigratePassCode = " ";
+  Upload(false);
+  UserDataManager::Instance().UploadChoicesAtOnce();
+  EXPECT_FALSE(mServer->open) << "without a code, the span runs again";
+}
+
 // A name chosen while a backup is on its way goes in the next, and one whose backup failed goes at the next launch,
 // though the span still runs.
 TEST_F(BackupTest, AChoiceThatABackupMissedGoesWithTheNext) {

@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
 #include "game/flow/start_up/shared_steps.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/flow/title/server_data_notice.h"
 #include "game/flow/title/server_database_notices.h"
 #include "game/master/collection/country_datas.h"
@@ -66,11 +67,13 @@ Task<bool> DownloadNeedsTitle() {
 
 Task<Login> LogIn() {
   const int64_t previousLogin = ThePlayer().LatestLoginTime;
+  const bool hasLoggedInBefore = ThePlayer().OtherFlag.IsOn(OtherFlag::FirstLogined);
   const auto answer = co_await ApiRequest::PostLogin({}, {}, /*mute=*/true);
   if (!answer) co_return Login::Failed;
   Jorvel_App_API::NoteComeback(*answer.record, previousLogin);
   if (answer->IsNew) {
-    Jorvel_App_API::StartAsNewPlayer(*answer.record);
+    // A save kept for the new account goes to the title, which tells of it.
+    co_await Jorvel_App_API::KeepSaveForNewAccount(*answer.record, hasLoggedInBefore);
     const auto acknowledged = co_await ApiRequest::PutLoginAck();
     co_return acknowledged ? Login::NewPlayer : Login::Failed;
   }
@@ -118,7 +121,8 @@ Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
   const bool hasNotice = co_await ApiRequest::VersionCheck() != ApiRequest::VERSIONCHECKRESULT::NONE;
   GameMain::Instance().LastVersionCheckTime = DateTimeUtil::Now();
   const bool needsTitle = firstRun || hasNotice || SaveNeedsTitle() || ServerDataNotice::IsMarked() ||
-                          ServerDatabaseNotices::AnyMarked() || co_await DownloadNeedsTitle();
+                          ServerAccountNotice::IsMarked() || ServerDatabaseNotices::AnyMarked() ||
+                          co_await DownloadNeedsTitle();
   Login login = Login::Failed;
   if (!needsTitle) login = co_await LogIn();
   // The save has been replaced by a fresh one.

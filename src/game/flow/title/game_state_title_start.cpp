@@ -12,6 +12,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/start_up/shared_steps.h"
 #include "game/flow/title/game_state_title.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/flow/title/server_data_notice.h"
 #include "game/flow/title/server_database_notices.h"
 #include "game/flow/transfer/backup_select_popup.h"
@@ -42,8 +43,9 @@ using Jorvel_App_API::LoginDevicesResponse;
 
 constexpr float kRetrySeconds = 5;
 
-// Offline for a full disk of the player's own, which the save's notice tells of.
-enum class Login { Online, Offline, OfflineForDisk, NewAccount, Suspended };
+// Offline for a full disk of the player's own, which the save's notice tells of. A save kept for a new account owes
+// it what the server lost.
+enum class Login { Online, Offline, OfflineForDisk, NewAccount, KeptForNewAccount, Suspended };
 
 template <class Popup>
 Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
@@ -99,9 +101,9 @@ Task<Login> LogInAgain() {
   Jorvel_App_API::NoteComeback(*answer, previousLogin);
   Jorvel_App_API::ForgetSchedules();
   if (hasLoggedInBefore && answer->IsNew) {
-    Jorvel_App_API::StartAsNewPlayer(*answer);
+    const bool kept = co_await Jorvel_App_API::KeepSaveForNewAccount(*answer, hasLoggedInBefore);
     co_await AcknowledgeLogin();
-    co_return Login::NewAccount;
+    co_return kept ? Login::KeptForNewAccount : Login::NewAccount;
   }
   if (!hasLoggedInBefore) {
     TakeIdentity(*answer);
@@ -124,19 +126,6 @@ Task<> SendPendingProfile() {
     co_await WaitUntil([answer] { return answer->has_value(); });
     sent = **answer;
   }
-}
-
-// The built-in server has made the account anew from the save, and holds none of what the save took for sent: the
-// backup, which a damaged save would be offered and which shows friends the player's progress, and the profile. The
-// save owes both again until they have gone. A transfer code that the old database issued opens nothing now.
-void OweTheServerWhatItLost() {
-  Data::User::CoonectionSaves& connection = *TheSave().mConnectionSaves;
-  connection.mUploadBackupTimer = 0;
-  connection.mFriendsSeenProgress.clear();
-  TheSave().SaveConnection();
-  ThePlayer().OtherFlag.On(CollectionScreen::kChangeAll);
-  ThePlayer().MigratePassCode.clear();
-  TheSave().SavePlayerData();
 }
 
 // Once: a backup that fails is still due, and goes with the city's.
@@ -201,7 +190,8 @@ Task<bool> RecoverDamagedSave() {
   if (!login) co_return false;
   Jorvel_App_API::NoteComeback(*login, previousLogin);
   if (login->IsNew) {
-    Jorvel_App_API::StartAsNewPlayer(*login);
+    // A damaged save is never kept; an account that went to another device is told of at the title.
+    co_await Jorvel_App_API::KeepSaveForNewAccount(*login, /*hasLoggedInBefore=*/false);
     Jorvel_App_API::ForgetSchedules();
     UserDataManager::Instance().Save(true);
     co_await AcknowledgeLogin();
@@ -249,9 +239,14 @@ Task<bool> ShowServerNotices() {
 
 Task<bool> GameStateTitle::StartTitleCoroutine() {
   // Before the mark is cleared, so that a game closed meanwhile still owes them.
-  const bool serverMadeAnew = ServerDataNotice::IsMarked() || ServerDatabaseNotices::IsNewerMarked();
-  if (serverMadeAnew) OweTheServerWhatItLost();
+  // The account made anew holds none of what the save took for sent: the backup, which a damaged save would be offered
+  // and which shows friends the player's progress, and the profile. A transfer code that the old one issued opens
+  // nothing now.
+  const bool serverMadeAnew =
+      ServerDataNotice::IsMarked() || ServerDatabaseNotices::IsNewerMarked() || ServerAccountNotice::IsLostMarked();
+  if (serverMadeAnew) Jorvel_App_API::OweTheServerWhatItLost();
   co_await ServerDataNotice::TellIfMarked();
+  co_await ServerAccountNotice::TellIfMarked();
   co_await ServerDatabaseNotices::TellMarked();
   if (!co_await ShowServerNotices()) co_return true;
   if (UserDataManager::Instance().IsCrush()) {
@@ -259,12 +254,17 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
     AbandonStateForTitle();
     co_return false;
   }
-  if (!GameMain::Instance().OfflineMode) co_return true;
+  // A login that found the save kept for a new account has yet to be acknowledged, and what is owed sent.
+  if (!GameMain::Instance().OfflineMode && !serverMadeAnew) co_return true;
 
   switch (co_await LogInAgain()) {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
     case Login::Suspended: co_return co_await TellSuspended();
     case Login::Online: co_await CatchUpOnline(serverMadeAnew); break;
+    case Login::KeptForNewAccount:
+      co_await ServerAccountNotice::TellIfMarked();
+      co_await CatchUpOnline(true);
+      break;
     case Login::Offline:
       co_await ShowNotice<OfflineWarningPopup>(
           Key::OfflineWarningPopup, [](auto& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::TITLE); });

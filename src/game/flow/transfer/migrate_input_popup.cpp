@@ -28,6 +28,8 @@ Task<> ShowRefusal(int code) {
       return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY2");
     case ErrorCode::kWrongTransferCode:
       return CommonPopup::Tell(Key::CommonPopupSS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_BODY3");
+    case ErrorCode::kCodeAfterServersCopy:
+      return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_SERVER_OLDER");
     default: return CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_RESTORE");
   }
 }

@@ -11,6 +11,7 @@
 #include "game/save/files/save_writer.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
+#include "game/save/user_data_manager.h"
 #include "game/social/answer_of.h"
 #include "game/social/mail/mail_data_manager.h"
 #include "platform/game_services/achievements.h"
@@ -111,6 +112,8 @@ Task<> MailDataManager::FetchMails() {
     m_ConnectState.insert(ConnectType::PostMailsACK);
     if (!co_await AnswerOf(ApiRequest::PostMailsACK())) co_return;
     mUnacknowledged.clear();
+    // The server no longer holds them: a transfer code issued before they came must find them in the backup.
+    UserDataManager::Instance().UploadChoicesAtOnce();
   }
   if (Preferences::HasKey(kUnacknowledgedKey)) RememberUnacknowledged(mUnacknowledged);
 }
