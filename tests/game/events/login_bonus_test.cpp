@@ -59,9 +59,9 @@ TEST_F(LoginBonusPopupTest, TheDaysStampIsPressedAfterTheOpeningAndOnlyThenMayIt
   EXPECT_FALSE(Explains());
   EXPECT_EQ(TextAt("Days/Day1/Num"), "30");
   Tap("ContinuousLoginPopup/Window/BtnOK");
-  EXPECT_EQ(closed, 1);
-  // Each showing is a fresh instance.
+  // Each showing is a fresh instance; its caller hears once it has gone.
   EXPECT_TRUE(StepUntil([popup] { return !popup; }));
+  EXPECT_TRUE(StepUntil([this] { return closed == 1; }));
 }
 
 TEST_F(LoginBonusPopupTest, FromANoticeItOpensAtOnceWithEveryStampInPlace) {
@@ -131,7 +131,10 @@ TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEnt
   EXPECT_EQ(TextAt("Gifts/Three/Gift3/Num"), "x1");
   Shot("welcome_back");
   Tap("AppReturnEffectPopup/Window/BtnClose");
+  EXPECT_TRUE(StepUntil([&closed] { return closed == 1; }));
+  StepSeconds(1);
   EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(popup);
 }
 
 }  // namespace
