@@ -109,6 +109,7 @@ TEST_F(LoginBonusPopupTest, OnlyTheFirstDayOfTheWeeklyGroupExplainsItselfAndOnly
 
 class WelcomeBackTest : public ScreenTest {};
 
+// The back key closes it as its button does (the hub's test taps the button), and as that, only after the entrance.
 TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEntrance) {
   using Item = MailDataManager::ItemData;
   MailDataManager::Instance().WelcomeBackItems = {Item{Define::Item::Id::FreeCoin, 200}, Item{{}, 5},
@@ -122,6 +123,7 @@ TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEnt
   EXPECT_TRUE(IsShown("Gifts/Three"));
   EXPECT_FALSE(IsShown("Gifts/One") || IsShown("Gifts/Two"));
   popup->OnClick_Close();
+  PressBack();
   EXPECT_EQ(closed, 0);
 
   EXPECT_TRUE(StepUntil([popup] { return popup->State() == AppReturnEffectPopup::STATE::END; }));
@@ -130,7 +132,7 @@ TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEnt
   EXPECT_EQ(TextAt("Gifts/Three/Gift2/Num"), "x0");
   EXPECT_EQ(TextAt("Gifts/Three/Gift3/Num"), "x1");
   Shot("welcome_back");
-  Tap("AppReturnEffectPopup/Window/BtnClose");
+  PressBack();
   EXPECT_TRUE(StepUntil([&closed] { return closed == 1; }));
   StepSeconds(1);
   EXPECT_EQ(closed, 1);
