@@ -86,8 +86,8 @@ class PopupManager : public SingletonComponent<PopupManager> {
   void CloseAll();
   // Destroys every instance; one that is showing is closed first, so that its caller hears that it has gone.
   void DeletePopups(const AssetAddress& id);
-  // Destroys one instance that has closed, as from its own `OnHide`; the others of its id, which other callers may be
-  // showing, stay.
+  // Destroys one instance as it closes, from its own `OnClose` or `OnHide`; the others of its id, which other callers
+  // may be showing already, stay.
   void DeletePopup(PopupBase& popup);
   void DeleteAll();
 
