@@ -225,7 +225,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('states', nargs='*', help='names in tests/returns/ (default: all)')
     parser.add_argument('--gaps', type=int, nargs='+', default=list(GAPS), help='seconds away (default: 1 h to 15 days)')
-    parser.add_argument('--runs', type=int, default=6, help='returns at most for each state and gap')
+    parser.add_argument('--runs', type=int, default=10, help='returns at most for each state and gap')
     parser.add_argument('--answers', type=int, default=40, help='popups at most in one return')
     parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
     parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
