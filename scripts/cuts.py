@@ -71,6 +71,9 @@ def tallies(played):
 
 
 class Sweep:
+    # The name of a failing folder kept under --keep, before its number.
+    kept_as = 'cut'
+
     def __init__(self, args):
         self.args = args
         # A copy beside the build's, where it finds the same content, and which a rebuild meanwhile leaves alone.
@@ -196,7 +199,7 @@ class Sweep:
 
     def fail(self, folder, why, text):
         with self.lock:
-            kept = os.path.join(self.args.keep, f'cut-{len(self.failures)}')
+            kept = os.path.join(self.args.keep, f'{self.kept_as}-{len(self.failures)}')
             self.failures.append(f'{why} (kept in {kept})')
             print('FAIL', why, flush=True)
         shutil.rmtree(kept, ignore_errors=True)

@@ -49,16 +49,16 @@ void AppReturnEffectPopup::Describe(ComponentFields<AppReturnEffectPopup>& f) {
 }
 
 void AppReturnEffectPopup::Show(Callback<> closed) {
-  const PopupManager::Handle handle = PopupManager::Instance().Show<AppReturnEffectPopup>(
-      Key::AppReturnEffectPopup, PopupManager::CloseType::Back, [closed](AppReturnEffectPopup& popup) {
-        popup.InitPopup(closed);
-        popup.OnHide.Add(&popup, [] { PopupManager::Instance().DeletePopups(Key::AppReturnEffectPopup); });
+  PopupManager::Instance().ShowThen<AppReturnEffectPopup>(
+      Key::AppReturnEffectPopup, PopupManager::CloseType::Back,
+      [](AppReturnEffectPopup& popup) {
+        popup.InitPopup({});
+        popup.OnHide.Add(&popup, [&popup] { PopupManager::Instance().DeletePopup(popup); });
+      },
+      [closed](PopupResult result) {
+        if (result == PopupResult::Failed) Log::Warning("The welcome-back popup could not be shown");
+        if (closed) closed();
       });
-  handle->SetOnLoadFinish([closed](const Ref<PopupBase>& popup) {
-    if (popup) return;
-    Log::Warning("The welcome-back popup could not be loaded");
-    closed();
-  });
 }
 
 void AppReturnEffectPopup::InitPopup(Callback<> closed) {

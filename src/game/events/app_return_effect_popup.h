@@ -1,5 +1,6 @@
 // Greets a player who has come back after a long time away, with up to three of the gifts that the welcome-back mail
-// brought. It cannot be closed before its entrance has played. `Show` loads a fresh instance each time.
+// brought. It cannot be closed before its entrance has played. `Show` loads a fresh instance each time, and calls
+// `closed` once it has gone, however it went.
 #pragma once
 
 #include "game/ui/popups/popup_base.h"

@@ -57,22 +57,20 @@ void ContinuousLoginPopup::Describe(ComponentFields<ContinuousLoginPopup>& f) {
   f.Handler("OnClick_Partner", &ContinuousLoginPopup::OnClick_Partner);
 }
 
-PopupManager::Handle ContinuousLoginPopup::Show(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate,
-                                                Callback<> aCloseCB) {
+void ContinuousLoginPopup::Show(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate, Callback<> aCloseCB) {
   const std::string& named = aInfo->mServerSetting.Prefabs;
   const std::string key = named.empty() ? std::string(kDefaultPrefab) : named;
-  const PopupManager::Handle handle = PopupManager::Instance().Show<ContinuousLoginPopup>(
-      key, PopupManager::CloseType::Back, [aInfo, _immeidate, aCloseCB, key](ContinuousLoginPopup& popup) {
-        popup.InitPopup(aInfo, _immeidate, aCloseCB);
-        popup.OnClose.Add(&popup, [key] { PopupManager::Instance().DeletePopups(key); });
-      });
   // A table that names a prefab which is not there still lets its caller go on.
-  handle->SetOnLoadFinish([aCloseCB, key](const Ref<PopupBase>& popup) {
-    if (popup) return;
-    Log::Warning("The login bonus popup {} could not be loaded", key);
-    aCloseCB();
-  });
-  return handle;
+  PopupManager::Instance().ShowThen<ContinuousLoginPopup>(
+      key, PopupManager::CloseType::Back,
+      [aInfo, _immeidate](ContinuousLoginPopup& popup) {
+        popup.InitPopup(aInfo, _immeidate, {});
+        popup.OnClose.Add(&popup, [&popup] { PopupManager::Instance().DeletePopup(popup); });
+      },
+      [aCloseCB, key](PopupResult result) {
+        if (result == PopupResult::Failed) Log::Warning("The login bonus popup {} could not be shown", key);
+        if (aCloseCB) aCloseCB();
+      });
 }
 
 void ContinuousLoginPopup::InitPopup(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate, Callback<> _closecb) {

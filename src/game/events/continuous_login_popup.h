@@ -28,8 +28,8 @@ class ContinuousLoginPopup : public PopupBase, public LoginBonuses {
   // The seven-day group, the one that explains itself.
   static constexpr int kWeeklyGroupId = 1000;
 
-  // The handle ends with the popup, which is gone some time after `aCloseCB` has run.
-  static PopupManager::Handle Show(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate, Callback<> aCloseCB);
+  // `aCloseCB` is called once the popup has gone, however it went.
+  static void Show(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate, Callback<> aCloseCB);
 
   void InitPopup(std::shared_ptr<LoginBonusInfo> aInfo, bool _immeidate, Callback<> _closecb);
   void Open(bool autoLock) override;

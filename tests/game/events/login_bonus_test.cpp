@@ -59,9 +59,9 @@ TEST_F(LoginBonusPopupTest, TheDaysStampIsPressedAfterTheOpeningAndOnlyThenMayIt
   EXPECT_FALSE(Explains());
   EXPECT_EQ(TextAt("Days/Day1/Num"), "30");
   Tap("ContinuousLoginPopup/Window/BtnOK");
-  EXPECT_EQ(closed, 1);
-  // Each showing is a fresh instance.
+  // Each showing is a fresh instance; its caller hears once it has gone.
   EXPECT_TRUE(StepUntil([popup] { return !popup; }));
+  EXPECT_TRUE(StepUntil([this] { return closed == 1; }));
 }
 
 TEST_F(LoginBonusPopupTest, FromANoticeItOpensAtOnceWithEveryStampInPlace) {
@@ -109,6 +109,7 @@ TEST_F(LoginBonusPopupTest, OnlyTheFirstDayOfTheWeeklyGroupExplainsItselfAndOnly
 
 class WelcomeBackTest : public ScreenTest {};
 
+// The back key closes it as its button does (the hub's test taps the button), and as that, only after the entrance.
 TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEntrance) {
   using Item = MailDataManager::ItemData;
   MailDataManager::Instance().WelcomeBackItems = {Item{Define::Item::Id::FreeCoin, 200}, Item{{}, 5},
@@ -122,6 +123,7 @@ TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEnt
   EXPECT_TRUE(IsShown("Gifts/Three"));
   EXPECT_FALSE(IsShown("Gifts/One") || IsShown("Gifts/Two"));
   popup->OnClick_Close();
+  PressBack();
   EXPECT_EQ(closed, 0);
 
   EXPECT_TRUE(StepUntil([popup] { return popup->State() == AppReturnEffectPopup::STATE::END; }));
@@ -130,8 +132,11 @@ TEST_F(WelcomeBackTest, ShowsTheFirstThreeGiftsTakesThemAndClosesOnlyAfterItsEnt
   EXPECT_EQ(TextAt("Gifts/Three/Gift2/Num"), "x0");
   EXPECT_EQ(TextAt("Gifts/Three/Gift3/Num"), "x1");
   Shot("welcome_back");
-  Tap("AppReturnEffectPopup/Window/BtnClose");
+  PressBack();
+  EXPECT_TRUE(StepUntil([&closed] { return closed == 1; }));
+  StepSeconds(1);
   EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(popup);
 }
 
 }  // namespace

@@ -93,6 +93,41 @@ TEST_F(OfferPopupTest, EachShowingCountsAndADismissalCountsAgainstTheWholeGroup)
   EXPECT_EQ(save().mShop->GetSaleInfo(9999)->restricttime, dismissed + kDay);
 }
 
+// The hub shows the next offer as soon as the last has answered, while that one is still on its way out, and others
+// may delete the popups of the kind: each offer answers once however it goes, and the next stays up meanwhile.
+TEST_F(OfferPopupTest, EveryOfferAnswersOnceHoweverItGoesAndTheNextStaysUp) {
+  const ShopManager::Offer offer = Offer(Once(2600, 2600));
+  std::vector<Answer> answers;
+  const auto show = [&] {
+    OfferPopup::Show(offer, nullptr, [&](bool bought, bool changed) { answers.emplace_back(bought, changed); });
+  };
+  const auto untilIdle = [this](const Ref<OfferPopup>& before) {
+    EXPECT_TRUE(StepUntil([&] {
+      const Ref<OfferPopup> shown = popups().CurrentPopup().As<OfferPopup>();
+      return shown && shown != before && shown->state() == OfferPopup::State::IDLE;
+    }));
+    return popups().CurrentPopup().As<OfferPopup>();
+  };
+  show();
+  const Ref<OfferPopup> first = untilIdle(nullptr);
+  first->OnClick_Close();
+  show();
+  const Ref<OfferPopup> second = untilIdle(first);
+  StepSeconds(1);
+  EXPECT_TRUE(second && second->IsPlayable());
+  EXPECT_EQ(answers.size(), 1u);
+  PressBack();
+  StepSeconds(1);
+  EXPECT_EQ(answers.size(), 2u);
+
+  show();
+  untilIdle(nullptr);
+  popups().DeletePopups(Key::OfferPopup);
+  StepSeconds(1);
+  EXPECT_EQ(answers, std::vector<Answer>(3, Answer(false, false)));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
 TEST_F(OfferPopupTest, APurchaseForCoinsForgivesTheGroupAndShowsWhatCame) {
   const ShopManager::Offer offer = Offer(Once(2600, 2600));
   offer->mPlayerSaleInfo->excludeid = 5;

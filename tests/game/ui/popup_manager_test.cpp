@@ -122,6 +122,37 @@ TEST_F(PopupManagerTest, ShowAndWaitTellsTheChoiceAndWaitsForItWithoutAFrameOfIt
   }
 }
 
+// However a popup goes, the caller of `ShowThen` hears of it once: answered, deleted with its kind, closed with all the
+// others, or never loaded.
+TEST_F(PopupManagerTest, ShowThenTellsOnceHoweverThePopupGoes) {
+  std::vector<PopupResult> told;
+  const auto show = [&](Key key) {
+    popups().ShowThen<CommonPopup>(
+        key, CloseType::Back, [](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, "A", "A"); },
+        [&](PopupResult result) { told.push_back(result); });
+  };
+  show(Key::CommonPopup);
+  Settle();
+  Tap("BtnOK");
+  Settle();
+
+  show(Key::CommonPopup);
+  Settle();
+  popups().DeletePopups(Key::CommonPopup);
+  StepSeconds(1);
+
+  show(Key::CommonPopupS);
+  Settle();
+  popups().CloseAll();
+  StepSeconds(1);
+
+  popups().ShowThen("NoSuchPopup", CloseType::Back, {}, [&](PopupResult result) { told.push_back(result); });
+  StepSeconds(1);
+  EXPECT_THAT(told, ElementsAre(PopupResult::OK, PopupResult::Closed, PopupResult::Closed, PopupResult::Failed));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+  EXPECT_FALSE(popups().BlackFilterActive());
+}
+
 TEST_F(PopupManagerTest, DeletingClosesFirstAndWorksFromAPopupsOwnHandler) {
   const Ref<CommonPopup> own = Show("A");
   own->OnClose.Add(own, [] { popups().DeletePopups(Key::CommonPopup); });

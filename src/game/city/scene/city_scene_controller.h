@@ -747,8 +747,8 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnShowDialogGuidanceNightMode_Enter();
   void OnShowDialogOpenNewNightMode_Enter();
   Task<> OnShowDialogGuidanceDayMode_Enter();
-  void OnShowReviewOfferPopup_Enter();
-  void OnShowShareOfferPopup_Enter();
+  Task<> OnShowReviewOfferPopup_Enter();
+  Task<> OnShowShareOfferPopup_Enter();
   Task<> OnVerifyResourceDownload_Enter();
   Task<> OnInspectionShowStageButtonStep_Enter();
   Task<> OnShowWelcomeBackPopup_Enter();

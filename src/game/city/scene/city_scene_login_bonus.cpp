@@ -55,14 +55,9 @@ void DropUnknownRequests() {
 Task<> ShowGroup(std::shared_ptr<LoginBonusInfo> info, bool immediate, CancellationToken ct) {
   LoginBonuses::PreloadLinkBanner(*info);
   const auto open = std::make_shared<bool>(true);
-  const PopupManager::Handle handle = ContinuousLoginPopup::Show(info, immediate, [open] { *open = false; });
-  // Only its close ends the wait, which asks for no frame while the popup shows.
+  ContinuousLoginPopup::Show(info, immediate, [open] { *open = false; });
+  // Only its going ends the wait, which asks for no frame while the popup shows.
   co_await WithCancellation(ct, WaitUntilTimeless([open] { return !*open; }));
-  // Its close destroys every popup of its kind, so the next group waits until it has gone.
-  co_await WithCancellation(ct, WaitWhile([handle] {
-                              const Ref<PopupBase>& popup = handle->Asset();
-                              return popup && popup->IsShowing();
-                            }));
 }
 
 // The first login bonus that a player is ever shown is a step of the first session.

@@ -78,25 +78,27 @@ Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std
   EndState(key, StateMode::Shop);
 }
 
-// The answer is saved as it is given, so that a relaunch does not ask again.
-void CitySceneController::OnShowReviewOfferPopup_Enter() {
-  PopupManager::Instance().Show<ReviewOfferPopup>(
-      AddressableKeyEnum::ReviewOfferPopup, PopupManager::CloseType::Close, Bind(this, [this](ReviewOfferPopup& popup) {
-        popup.InitPopup();
-        m_StateDisp += popup.OnClose.Add(this, [this] {
-          Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::IsWatchedReviewPopup);
-          Data::UserData::Instance().SavePlayerData();
-          EndState("", StateMode::City);
-        });
-      }));
+// The answer is saved as it is given, so that a relaunch does not ask again; one that never showed asks again.
+Task<> CitySceneController::OnShowReviewOfferPopup_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  const PopupResult shown =
+      co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<ReviewOfferPopup>(
+                                           AddressableKeyEnum::ReviewOfferPopup, PopupManager::CloseType::Close,
+                                           [](ReviewOfferPopup& popup) { popup.InitPopup(); }));
+  if (shown != PopupResult::Failed) {
+    Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::IsWatchedReviewPopup);
+    Data::UserData::Instance().SavePlayerData();
+  }
+  EndState(key, StateMode::City);
 }
 
-void CitySceneController::OnShowShareOfferPopup_Enter() {
+Task<> CitySceneController::OnShowShareOfferPopup_Enter() {
+  const auto [key, token] = GetCancellationToken();
   m_ShareOfferRequest = false;
-  PopupManager::Instance().Show<ShareOfferPopup>(
-      AddressableKeyEnum::ShareOfferPopup, PopupManager::CloseType::Close, Bind(this, [this](ShareOfferPopup& popup) {
-        popup.InitPopup(Bind(this, [this] { EndState("", StateMode::City); }));
-      }));
+  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<ShareOfferPopup>(
+                                       AddressableKeyEnum::ShareOfferPopup, PopupManager::CloseType::Close,
+                                       [](ShareOfferPopup& popup) { popup.InitPopup({}); }));
+  EndState(key, StateMode::City);
 }
 
 Task<> CitySceneController::OnShowCampaignPopup_Enter() {

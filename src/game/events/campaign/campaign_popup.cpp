@@ -41,9 +41,15 @@ void CampaignPopup::Describe(ComponentFields<CampaignPopup>& f) {
 }
 
 void CampaignPopup::Show(std::shared_ptr<CampaignManifest> aManifest, CloseCallback aCloseCB) {
-  PopupManager::Instance().Show<CampaignPopup>(
+  const auto chosen = std::make_shared<std::pair<SelectedItem, ActionType>>(SelectedItem::CANCEL, ActionType::CLOSE);
+  PopupManager::Instance().ShowThen<CampaignPopup>(
       AddressableKeyEnum::CampaignPopup, PopupManager::CloseType::Back,
-      [aManifest, aCloseCB](CampaignPopup& popup) { popup.InitPopup(aManifest, aCloseCB); });
+      [aManifest, chosen](CampaignPopup& popup) {
+        popup.InitPopup(aManifest, [chosen](SelectedItem item, ActionType action) { *chosen = {item, action}; });
+      },
+      [chosen, aCloseCB](PopupResult) {
+        if (aCloseCB) aCloseCB(chosen->first, chosen->second);
+      });
 }
 
 void CampaignPopup::InitPopup(std::shared_ptr<CampaignManifest> aManifest, CloseCallback closecb) {

@@ -22,6 +22,7 @@ class CampaignPopup : public PopupBase, public Campaigns {
   enum class State : int32_t { IDLE, WAIT };
   using CloseCallback = Callback<SelectedItem, ActionType>;
 
+  // `aCloseCB` is called once the popup has gone, however it went; CANCEL when it never opened.
   static void Show(std::shared_ptr<CampaignManifest> aManifest, CloseCallback aCloseCB);
   void InitPopup(std::shared_ptr<CampaignManifest> aManifest, CloseCallback closecb);
   bool IsBusy() const { return mState != State::IDLE; }

@@ -53,9 +53,20 @@ void OfferPopup::Describe(ComponentFields<OfferPopup>& f) {
 }
 
 void OfferPopup::Show(Offer aSaleItem, Ref<CockpitHeader> aHeader, Closed aCloseCB) {
-  PopupManager::Instance().Show<OfferPopup>(
+  struct Answer {
+    bool bought = false;
+    bool partnerChanged = false;
+  };
+  const auto answer = std::make_shared<Answer>();
+  PopupManager::Instance().ShowThen<OfferPopup>(
       Key::OfferPopup, PopupManager::CloseType::Back,
-      [aSaleItem, aHeader, aCloseCB](OfferPopup& popup) { popup.InitPopup(aSaleItem, aHeader, aCloseCB); });
+      [aSaleItem, aHeader, answer](OfferPopup& popup) {
+        popup.InitPopup(aSaleItem, aHeader,
+                        [answer](bool bought, bool partnerChanged) { *answer = {bought, partnerChanged}; });
+      },
+      [answer, aCloseCB](PopupResult) {
+        if (aCloseCB) aCloseCB(answer->bought, answer->partnerChanged);
+      });
 }
 
 void OfferPopup::InitPopup(Offer aSaleItem, Ref<CockpitHeader> aHeader, Closed aCloseCB) {
@@ -227,8 +238,8 @@ void OfferPopup::OnHidden() {
   if (!mClosed) return;
   if (mBought) ShopManager::CreateOnSaleDict();
   cacheSprites.clear();
-  // A fresh popup for the next offer: its cell keeps nothing of this one.
-  PopupManager::Instance().DeletePopups(Key::OfferPopup);
+  // A fresh popup for the next offer: its cell keeps nothing of this one. The next may be open already.
+  PopupManager::Instance().DeletePopup(*this);
 }
 
 void OfferPopup::GetSprite(AddressableKeyEnum key, const std::string& name,

@@ -3,7 +3,8 @@
 // the offer, and a cancel as a dismissal of the offer's exclusion group, which may hold the group back. After a
 // purchase it shows what came: the list of items, each new partner, icon or frame, and unlimited lives.
 //
-// The caller hears once, at the close, whether something was bought and whether the partner was changed.
+// The caller of `Show` hears once, when the popup has gone in any way, whether something was bought and whether the
+// partner was changed.
 #pragma once
 
 #include <map>

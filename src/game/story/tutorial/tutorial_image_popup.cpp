@@ -65,14 +65,15 @@ void TutorialImagePopup::Show(std::vector<Define::TutorialFlag::Id> tutorials, b
     std::ranges::transform(TutorialDataTbl.at(id).pagelist, std::back_inserter(pages), Page::From);
   const auto init = [=](TutorialImagePopup& popup) {
     popup.InitPopup(pages, skipEnable);
-    popup.OnOK.Add(popup, [tutorials, closed, &popup] {
+    popup.OnOK.Add(popup, [tutorials, &popup] {
       MarkAsSeen(tutorials);
       popup.Close();
-      closed();
     });
   };
-  PopupManager::Instance().Show<TutorialImagePopup>(AddressableKeyEnum::TutorialImagePopup,
-                                                    PopupManager::CloseType::Back, init);
+  PopupManager::Instance().ShowThen<TutorialImagePopup>(AddressableKeyEnum::TutorialImagePopup,
+                                                        PopupManager::CloseType::Back, init, [closed](PopupResult) {
+                                                          if (closed) closed();
+                                                        });
 }
 
 void TutorialImagePopup::MarkAsSeen(std::span<const Define::TutorialFlag::Id> tutorials) {

@@ -27,7 +27,8 @@ class TutorialImagePopup : public PopupBase {
     std::string spriteName;
   };
 
-  // Shows the tutorials' pages. When the player accepts them they are marked as seen, and then `closed` runs.
+  // Shows the tutorials' pages. When the player accepts them they are marked as seen; `closed` runs once the popup has
+  // gone, however it went.
   static void Show(std::vector<Define::TutorialFlag::Id> tutorials, bool skipEnable, Callback<> closed = {});
   // Logs and marks them, for a screen that opens the popup itself, and saves the marks, so that a relaunch does not
   // show them again.

@@ -97,6 +97,11 @@ Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeT
   co_return outcome->closed ? outcome->choice : PopupResult::Failed;
 }
 
+Task<> PopupManager::Tell(Task<PopupResult> shown, Callback<PopupResult> ended) {
+  const PopupResult result = co_await std::move(shown);
+  if (ended) ended(result);
+}
+
 Ref<PopupBase> PopupManager::FindReusable(const std::string& id) const {
   if (!loadedPopup.contains(id)) return nullptr;
   // One that is off the stack but still showing is in the middle of closing.
@@ -249,6 +254,14 @@ void PopupManager::DeletePopups(const AssetAddress& id) {
     if (popup) popup->sceneObject().Destroy();
   }
   loadedPopup.erase(id.text);
+}
+
+void PopupManager::DeletePopup(PopupBase& popup) {
+  if (const auto kind = loadedPopup.find(popup.Id()); kind != loadedPopup.end()) {
+    std::erase_if(kind->second, [&](const Ref<PopupBase>& entry) { return !entry || entry.get() == &popup; });
+  }
+  std::erase_if(mActivePopup, [&](const Ref<PopupBase>& entry) { return !entry || entry.get() == &popup; });
+  popup.sceneObject().Destroy();
 }
 
 void PopupManager::DeleteAll() {

@@ -1,6 +1,11 @@
 // The popup layer. It loads popups and keeps them for reuse, stacks them, dims what lies under the top one and gives
 // that one the back key. It lives in the persistent scene, and moves from canvas to canvas with the game's states.
 //
+// A caller that waits on a popup hears of it through `ShowAndWait` or `ShowThen`, which end whenever the popup goes:
+// answered, closed in any way, destroyed, or never loaded. A flag set only by the popup's own buttons is no way to
+// wait: the prefab may fail to load, and deleting the popups of a kind closes or destroys one that another caller
+// opened, neither of which presses a button.
+//
 //   PopupManager::Instance().Show<CommonPopup>(key, CloseType::Back, Bind(this, [this](CommonPopup& popup) {
 //     popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, title, body);
 //     popup.OnOK.Add(this, [this] { Delete(); });
@@ -51,6 +56,12 @@ class PopupManager : public SingletonComponent<PopupManager> {
                                 std::type_identity_t<Callback<T&>> loaded = {}) {
     return ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded)));
   }
+  // The same for a caller that is no coroutine: `ended` is called once, however the popup goes.
+  template <class T = PopupBase>
+  void ShowThen(const AssetAddress& id, CloseType closeType, std::type_identity_t<Callback<T&>> loaded,
+                Callback<PopupResult> ended) {
+    StartTask(Tell(ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded))), std::move(ended)));
+  }
 
   // Loads the popup's prefab and builds an instance that sleeps until `Show` asks for that id, so that the frame in
   // which it opens only wakes it. Nothing is done when one is at hand or on its way; an instance that is never shown
@@ -73,8 +84,11 @@ class PopupManager : public SingletonComponent<PopupManager> {
   void PushBlackFilter();
   void Close();
   void CloseAll();
-  // Destroys every instance; one that is showing is closed first.
+  // Destroys every instance; one that is showing is closed first, so that its caller hears that it has gone.
   void DeletePopups(const AssetAddress& id);
+  // Destroys one instance as it closes, from its own `OnClose` or `OnHide`; the others of its id, which other callers
+  // may be showing already, stay.
+  void DeletePopup(PopupBase& popup);
   void DeleteAll();
 
   bool IsReady() const { return mIsReady; }
@@ -125,6 +139,7 @@ class PopupManager : public SingletonComponent<PopupManager> {
 
   Handle ShowPopup(const std::string& id, CloseType closeType, Loaded loaded);
   Task<PopupResult> ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded);
+  static Task<> Tell(Task<PopupResult> shown, Callback<PopupResult> ended);
   Ref<PopupBase> FindReusable(const std::string& id) const;
   std::optional<Readied> TakeReadied(const std::string& id);
   Task<> OpenReadied(Handle request, Readied readied, Loaded loaded);
