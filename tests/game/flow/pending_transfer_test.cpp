@@ -66,6 +66,13 @@ class PendingTransferTest : public LaunchTest {
     return transfer;
   }
 
+  // Launches, and answers the notice that the title shows before play.
+  void LaunchAndAnswer(const std::string& popup, const std::string& text) {
+    Launch();
+    Play(fmt::format("tap StorySkip\nuntil popup {0}\nuntil text {1}\ntap BtnOK\nuntil gone {0}\nuntil state Title",
+                     popup, text));
+  }
+
   // Its record; throws when it fails.
   template <class Record>
   Record Answer(Jorvel_App_API::ApiCall<Record> call) {
@@ -87,8 +94,7 @@ TEST_F(PendingTransferTest, ATransferThatACutStoppedIsFinishedBeforePlay) {
     const PendingTransfer transfer = Begin(source);
     if (handedOver) ASSERT_TRUE(Finish(ApiRequest::PostTerminalRestoreFinish(transfer.finish)));
 
-    Launch();
-    Play("tap StorySkip\nuntil popup CommonPopupSS\nuntil text has arrived\ntap BtnOK\nuntil gone CommonPopupSS\nuntil state Title");
+    LaunchAndAnswer("CommonPopupSS", "has arrived");
     EXPECT_EQ(player().UserName, "Traveller");
     EXPECT_TRUE(HasPhotograph("theirs"));
     EXPECT_FALSE(HasPhotograph("own"));
@@ -107,8 +113,7 @@ TEST_F(PendingTransferTest, ATransferThatTheServerNoLongerTakesIsUndone) {
   Begin(source);
   Finish(ApiRequest::PostTerminalRestoreStart({source.supportId, source.code}));
 
-  Launch();
-  Play("tap StorySkip\nuntil popup CommonPopupS\nuntil text no longer works\ntap BtnOK\nuntil gone CommonPopupS\nuntil state Title");
+  LaunchAndAnswer("CommonPopupS", "no longer works");
   EXPECT_EQ(player().UserName, "Local");
   EXPECT_TRUE(HasPhotograph("own"));
   EXPECT_FALSE(HasPhotograph("theirs"));
