@@ -186,8 +186,10 @@ bool UserData::SaveAll(bool force) {
 
 bool UserData::SaveAllTogetherWith(std::map<std::filesystem::path, Bytes> alongside) {
   if (!MaySave(true)) return false;
-  // What waits is older, and must not land after the batch.
-  SaveWriter::Get().Flush();
+  // What waits is older, and must not land after the batch: what the disk refuses of it is dropped once the batch
+  // holds.
+  SaveWriter& writer = SaveWriter::Get();
+  writer.Flush();
   for (const SaveFile& file : SaveFile::All()) alongside.insert_or_assign(file.Path(), Encrypted(*this, file));
   std::error_code madeFolders;
   for (const auto& [path, contents] : alongside) std::filesystem::create_directories(path.parent_path(), madeFolders);
@@ -197,6 +199,7 @@ bool UserData::SaveAllTogetherWith(std::map<std::filesystem::path, Bytes> alongs
                  refused.begin()->second.message());
     return false;
   }
+  writer.DropUnwritten();
   NoteAllWritten();
   return Preferences::Flush();
 }
