@@ -24,6 +24,10 @@ The checks, for each count of the `tally` (stages cleared, stars, coins, photogr
 - the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
   as many stages cleared as the check does on the folder of the whole flow: a player left where nothing goes on, as
   in a cleared city, wins a stage that counts for nothing.
+- a flow that is one step, as its first line says (`# One step: ...`), is held wholly at the next launch: its first
+  `tally` is what the flow's first one counted or what its last one did, never a mix of the two;
+- when the relaunch kept the whole flow's result and there is tests/cuts/NAME.kept.drive, that plays to its end too,
+  on a launch after the check.
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
 """
 import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
@@ -53,6 +57,11 @@ def promises(flow):
                 counts = dict(word.split('=') for word in comment.split()[1:])
                 said.append((command.strip(), {name: int(n) for name, n in counts.items()}))
     return said
+
+
+def one_step(flow):
+    with open(os.path.join(FLOWS, flow + '.drive')) as file:
+        return file.readline().startswith('# One step')
 
 
 def promised(played, said):
@@ -125,7 +134,7 @@ class Sweep:
         if code != 0 or not tallies(checked):
             sys.exit(f'{flow}: the check fails after the whole flow:\n{text}')
         shutil.rmtree(whole, ignore_errors=True)
-        return {'start': start, 'said': promises(flow), 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
+        return {'start': start, 'said': promises(flow), 'one_step': one_step(flow), 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
                 'checked': tallies(checked)[-1]}
 
     def cut(self, flow, reference, option, value):
@@ -178,10 +187,20 @@ class Sweep:
             if kept.get(name, n) < n:
                 return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch, where the '
                                  f'player had been shown {n}', both)
+        held_as = lambda tally: all(kept.get(name) == n for name, n in tally.items() if name in COUNTED)
+        if reference['one_step'] and flowed and not (held_as(flowed[0]) or held_as(flowed[-1])):
+            return self.fail(folder, f'{where} (in "{last}"): the next launch holds {kept}, neither what the flow '
+                             f'began with, {flowed[0]}, nor what it ended with, {flowed[-1]}', both)
         # The stars and coins of a stage that the bot wins differ from play to play; the stages cleared do not.
         if kept == flowed[-1] and counts[-1].get('cleared') != reference['checked'].get('cleared'):
             return self.fail(folder, f'{where} (in "{last}"): played on, the save holds {counts[-1]}, where after '
                              f'the whole flow it holds {reference["checked"]}', both)
+        kept_check = self.script(flow, 'kept')
+        if kept_check and flowed and held_as(flowed[-1]):
+            code, _, kept_text = self.run_drive(kept_check, folder)
+            if code != 0:
+                return self.fail(folder, f'{where} (in "{last}"): the whole result was kept, and '
+                                 f'{os.path.basename(kept_check)} fails', both + '\n----\n' + kept_text)
         with self.lock:
             self.cuts[flow] += 1
             if sum(self.cuts.values()) % 100 == 0:

@@ -13,7 +13,8 @@ tests/kills/play.drive, a known player who wins stages, takes photographs and up
 whose backup is on the server with a pass code (tests/kills/backup_prepare.drive): the save is damaged and the backup
 taken at the title, then the save and the device's ids are lost and the save taken over with the pass code, as on a new
 device. After such a kill the next launch must offer a way back to all that the backup held: the city, or the backup
-at the title, or the transfer for a new player; the check takes it and counts what the save then holds. Every run starts a day after the last, so time only goes forward. A folder
+at the title, or the transfer for a new player, or the end of a transfer that the kill stopped; the check takes it
+and counts what the save then holds. Every run starts a day after the last, so time only goes forward. A folder
 whose launch fails is kept under --keep with the game's answers. Exit 1 on any failure or loss.
 """
 import argparse, json, os, random, shutil, signal, subprocess, sys, tempfile, threading, time
@@ -138,7 +139,8 @@ class Lane:
         if code != 0 or seen is None:
             return self.fail(folder, f'the launch after a kill in "{last}" did not reach the city or the title',
                              text + '\n----\n' + look_text)
-        if seen.get('state') == 'City':
+        if seen.get('state') == 'City' or 'Your game has arrived!' in seen.get('texts', []):
+            # A title that says so has finished the transfer that the kill stopped: the next launch is the city's.
             way = 'check.drive'
         elif 'BackupSelectPopup' in seen.get('popups', []):
             way = 'take_backup.drive'

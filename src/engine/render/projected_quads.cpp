@@ -30,7 +30,7 @@ void ForWordsOf(int first, int end, Each each) {
 }  // namespace
 
 [[gnu::noinline]] std::optional<Vector2> DividedByW(const Vector4& point) {
-  if (!(point.w >= std::numeric_limits<float>::min() && point.w <= std::numeric_limits<float>::max())) {
+  if (!(point.w >= kLeastDrawnW && point.w <= std::numeric_limits<float>::max())) {
     return std::nullopt;
   }
   const Vector2 place = Vector2(point) / point.w;
@@ -50,8 +50,10 @@ Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin) {
 
 PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport) {
   const Vector2 half = Vector2(viewport.width, viewport.height) / 2.0f;
-  const Vector2Int min = glm::round((clip.min() + 1.0f) * half);
-  const Vector2Int max = glm::round((clip.max() + 1.0f) * half);
+  // Beyond the view it lets nothing more through, and far beyond it the pixels would not fit an int.
+  const auto inView = [](Vector2 edge) { return glm::clamp(edge, kWholeView.min(), kWholeView.max()); };
+  const Vector2Int min = glm::round((inView(clip.min()) + 1.0f) * half);
+  const Vector2Int max = glm::round((inView(clip.max()) + 1.0f) * half);
   return {viewport.x + min.x, viewport.y + min.y, std::max(max.x - min.x, 0), std::max(max.y - min.y, 0)};
 }
 

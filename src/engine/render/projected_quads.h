@@ -14,13 +14,17 @@
 
 namespace jorvel {
 
+// The least w at which GL draws a point where it falls. Below the smallest normal float it draws nothing, and llvmpipe
+// draws nothing of a quad whose corners lie a little above it either (at 1.2e-38); from 1e-37 it draws them.
+constexpr float kLeastDrawnW = 1e-37f;
+
 // What `ScreenPlaceOf` gives a point whose w is other than 1.
 std::optional<Vector2> DividedByW(const Vector4& point);
 
 // Where a point in clip coordinates falls on the screen, in view coordinates: x and y over w. The renderer's one
 // projection, which every box, cover and cull asks, so that a guard added here holds for them all. None for a point on
-// the eye's plane or behind it, for one whose w is below the smallest normal float (of which GL draws nothing) or not
-// finite, and for one whose place is not a finite number: such a point may lie anywhere, or nowhere.
+// the eye's plane or behind it, for one whose w is below `kLeastDrawnW` or not finite, and for one whose place is not a
+// finite number: such a point may lie anywhere, or nowhere.
 inline std::optional<Vector2> ScreenPlaceOf(const Vector4& point) {
   // An orthographic camera's w is 1, and dividing by it changes nothing: such a point, as every sprite's is, takes
   // its place without a divide, which lies out of line, since the compiler would otherwise divide for every point and
@@ -107,9 +111,9 @@ ViewEdges AtTheViewsEdges(const Rect& box);
 Rect InsideButAtTheViewsEdges(const Rect& box, Vector2 margin);
 
 // The pixels of a viewport that a clip, in its view coordinates, lets through: GL draws a clip as a scissor, each edge
-// rounded to the nearest pixel's edge. The GPU sets its scissors so. A clip turned inside out lets nothing through: its
-// size is taken as 0, since GL refuses a scissor of a negative size and keeps the one before, through which the quad
-// would paint.
+// rounded to the nearest pixel's edge, and an edge beyond the view at the view's own, as a scissor far beyond would not
+// fit an int. The GPU sets its scissors so. A clip turned inside out lets nothing through: its size is taken as 0,
+// since GL refuses a scissor of a negative size and keeps the one before, through which the quad would paint.
 PixelRect ScissorOf(const Rect& clip, const PixelRect& viewport);
 
 // A pixel is surely painted inside a clip this many pixels from its edges but at the view's own, for the pixels along

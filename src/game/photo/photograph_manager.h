@@ -65,6 +65,11 @@ class PhotographManager : public SingletonComponent<PhotographManager> {
   // then as it was.
   bool LoadServerPhotogramTransformDataBlocksToMemory(const std::vector<Jorvel_App_API::GameData>& blocks,
                                                       bool clearAlreadyFiles);
+  // The album's files that the blocks hold, by path, as `LoadServerPhotogramTransformDataBlocksToMemory` writes them.
+  using AlbumFiles = std::map<std::filesystem::path, Bytes>;
+  static AlbumFiles AlbumFilesOf(const std::vector<Jorvel_App_API::GameData>& blocks);
+  // After those files were written: the photographs that are not among them go, and the album is read again.
+  void KeepOnly(const AlbumFiles& album);
   static std::vector<std::string> MekeTransformDataTags();
   // The record, for the profile. Nothing for an unknown key, and while there is no best shot.
   std::optional<Bytes> GetTransformBinary(PhotographType type, int index) const;

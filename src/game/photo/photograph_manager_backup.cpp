@@ -10,7 +10,6 @@ namespace jorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<fs::path, Bytes>;
 
 std::string BlockTag(int number) { return fmt::format("PHOTOS{:03}", number); }
 
@@ -20,8 +19,10 @@ bool IsAcceptableName(std::string_view name) {
   return IsSafeFileName(name) && name.size() <= kMaxLength && name.find("..") == std::string_view::npos;
 }
 
-Files DecodeRecordFiles(const std::vector<Jorvel_App_API::GameData>& blocks) {
-  Files files;
+}  // namespace
+
+PhotographManager::AlbumFiles PhotographManager::AlbumFilesOf(const std::vector<Jorvel_App_API::GameData>& blocks) {
+  AlbumFiles files;
   for (const Jorvel_App_API::GameData& data : blocks) {
     const std::optional<CityTransformDataSaveBlock> block =
         CityTransformDataSaveBlock::DeserializeFromString(data.DataBody);
@@ -34,20 +35,6 @@ Files DecodeRecordFiles(const std::vector<Jorvel_App_API::GameData>& blocks) {
   }
   return files;
 }
-
-// Story photographs under their old plain names stay too.
-void DeleteAllBut(const Files& kept, const fs::path& folder) {
-  std::error_code error;
-  const std::vector<fs::path> files(fs::directory_iterator(folder, error), {});
-  for (const fs::path& file : files) {
-    const bool isPhotograph =
-        file.extension() == PhotographData::kRecordExtension || file.extension() == PhotographData::kPictureExtension;
-    const bool isOldStory = file.filename().string().starts_with(PhotographManager::STORY_PHOTOGRAPH_PREFIX_FILENAME);
-    if (isPhotograph && !isOldStory && !kept.contains(file)) fs::remove(file, error);
-  }
-}
-
-}  // namespace
 
 OrderedMap<std::string, std::string> PhotographManager::MakeServerPhotogramTransformDataBlocks() {
   // A backup made before the city has opened the album must not go without it.
@@ -71,7 +58,7 @@ OrderedMap<std::string, std::string> PhotographManager::MakeServerPhotogramTrans
 
 bool PhotographManager::LoadServerPhotogramTransformDataBlocksToMemory(
     const std::vector<Jorvel_App_API::GameData>& blocks, bool clearAlreadyFiles) {
-  const Files files = DecodeRecordFiles(blocks);
+  const AlbumFiles files = AlbumFilesOf(blocks);
   const fs::path folder = InDataFolder(PhotographData::kRecordFolder);
   std::error_code error;
   fs::create_directories(folder, error);
@@ -80,9 +67,25 @@ bool PhotographManager::LoadServerPhotogramTransformDataBlocksToMemory(
     Log::Warning("The album cannot be restored: {}", refused.begin()->second.message());
     return false;
   }
-  if (clearAlreadyFiles) DeleteAllBut(files, folder);
-  Setup();
+  if (clearAlreadyFiles) {
+    KeepOnly(files);
+  } else {
+    Setup();
+  }
   return true;
+}
+
+// Story photographs under their old plain names stay too.
+void PhotographManager::KeepOnly(const AlbumFiles& album) {
+  std::error_code error;
+  const std::vector<fs::path> files(fs::directory_iterator(InDataFolder(PhotographData::kRecordFolder), error), {});
+  for (const fs::path& file : files) {
+    const bool isPhotograph =
+        file.extension() == PhotographData::kRecordExtension || file.extension() == PhotographData::kPictureExtension;
+    const bool isOldStory = file.filename().string().starts_with(STORY_PHOTOGRAPH_PREFIX_FILENAME);
+    if (isPhotograph && !isOldStory && !album.contains(file)) fs::remove(file, error);
+  }
+  Setup();
 }
 
 std::vector<std::string> PhotographManager::MekeTransformDataTags() { return {BlockTag(0)}; }

@@ -35,6 +35,11 @@ std::optional<Bytes> ReadBody(const SaveFile& file) {
   return cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
 }
 
+Bytes Encrypted(UserData& save, const SaveFile& file) {
+  if (file.id == UserData::IMPORTANTSAVES::ITEM && save.mItem) save.mItem->CountInfinityLifePlayTime();
+  return CryptUtils::EncryptRJ128(file.serialize(save));
+}
+
 }  // namespace
 
 UserData::UserData() { StartFresh(); }
@@ -141,10 +146,7 @@ void UserData::CheckAndClearCrushFlag(File id, bool flushPreferences) {
 
 void UserData::SetPPCrushFlag(File id) { Preferences::SetInt(CrushKey(id), CrushFlag(id) ? 1 : 0); }
 
-void UserData::Enqueue(const SaveFile& file) {
-  if (file.id == File::ITEM && mItem) mItem->CountInfinityLifePlayTime();
-  SaveWriter::Get().Write(file.Path(), CryptUtils::EncryptRJ128(file.serialize(*this)));
-}
+void UserData::Enqueue(const SaveFile& file) { SaveWriter::Get().Write(file.Path(), Encrypted(*this, file)); }
 
 bool UserData::Save(File id, bool force, bool singleCall) {
   if (!MaySave(force)) return false;
@@ -180,6 +182,26 @@ bool UserData::SaveAll(bool force) {
     });
   }
   return Preferences::Flush() && !writer.IsFailing();
+}
+
+bool UserData::SaveAllTogetherWith(std::map<std::filesystem::path, Bytes> alongside) {
+  if (!MaySave(true)) return false;
+  // What waits is older, and must not land after the batch: what the disk refuses of it is dropped once the batch
+  // holds.
+  SaveWriter& writer = SaveWriter::Get();
+  writer.Flush();
+  for (const SaveFile& file : SaveFile::All()) alongside.insert_or_assign(file.Path(), Encrypted(*this, file));
+  std::error_code madeFolders;
+  for (const auto& [path, contents] : alongside) std::filesystem::create_directories(path.parent_path(), madeFolders);
+  const auto refused = ReplaceFiles(InDataFolder(Define::Jorvel::SAVE_DIR), alongside);
+  if (!refused.empty()) {
+    Log::Warning("The save cannot be written to {}: {}", refused.begin()->first.string(),
+                 refused.begin()->second.message());
+    return false;
+  }
+  writer.DropUnwritten();
+  NoteAllWritten();
+  return Preferences::Flush();
 }
 
 void UserData::NoteAllWritten() {

@@ -88,6 +88,10 @@ class UserData : public Singleton<UserData> {
   // A save encodes the records now and leaves the disk to `SaveWriter`. It is false when saving is locked, or the disk
   // is refusing writes. A forced save, and a device's first whole one, wait for the disk and tell how they went.
   bool SaveAll(bool force = false);
+  // A forced save whose files, with `alongside` (below the save's folder), are replaced in one batch, which the next
+  // load finishes after a crash: all are old or all are new. False when saving is locked or the disk refused; nothing
+  // has then changed on the disk.
+  bool SaveAllTogetherWith(std::map<std::filesystem::path, Bytes> alongside);
   // With `singleCall`, a damage flag that this clears is flushed to the preferences at once.
   bool SavePlayerData(bool force = false, bool singleCall = true) { return Save(File::PLAYER, force, singleCall); }
   bool SaveItemData(bool force = false, bool singleCall = true) { return Save(File::ITEM, force, singleCall); }

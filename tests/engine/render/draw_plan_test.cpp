@@ -486,8 +486,9 @@ TEST(DrawPlanOnTheGpu, AQuadThatGlCutsAtTheNearOrTheFarPlaneHidesNothing) {
 // Beyond what is drawn and reckoned exactly, an opaque quad over a translucent red one hides nothing and leaves no
 // clear out, whole or under limits that hug its edge, in a view of 100 or of 1,080 pixels: at 1e8 view units llvmpipe
 // paints only one of its triangles, at 1e6 the float test of a box against a slanted edge errs by many pixels, with a
-// w below the smallest normal float nothing is painted, and of a corner that is not a finite number nothing can be
-// told. Within reach, the same slanted quad hides the red one and the clears under the limits inside it.
+// w below the smallest normal float, or a little above it, nothing is painted, and of a corner that is not a finite
+// number nothing can be told. Within reach, the same slanted quad hides the red one and the clears under the limits
+// inside it, and so does a square at a w of 1e-37, or in a clip that reaches far beyond the view.
 TEST(DrawPlanOnTheGpu, AQuadBeyondWhatGlDrawsExactlyHidesNothing) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -508,14 +509,18 @@ TEST(DrawPlanOnTheGpu, AQuadBeyondWhatGlDrawsExactlyHidesNothing) {
     const char* cover;
     std::array<Vector4, 4> corners;
     bool hides;
+    Rect clip = kWholeView;
   } cases[] = {
       {"a square at 1e8", square(1e8f), false},
       {"a slanted edge at 1e6", slanted(1e6f), false},
       {"a w below the smallest normal float", square(1, 1e-38f), false},
       {"a corner that is not a number", with(square(2), 2, {kNaN, 2, 0, 1}), false},
       {"a corner at infinity", with(square(2), 2, {kInfinity, kInfinity, 0, 1}), false},
-      {"a w at the smallest normal float", square(1, std::numeric_limits<float>::min()), true},
+      {"a w at the smallest normal float", square(1, std::numeric_limits<float>::min()), false},
+      {"a w a little above the smallest normal float", square(0.9f, 1.2e-38f), false},
+      {"a w of 1e-37", square(0.9f, 1e-37f), true},
       {"a slanted edge at 1,000", slanted(1000), true},
+      {"a square in a clip to 1e10", square(2), true, Rect{-1e10f, -1e10f, 2e10f, 2e10f}},
   };
   for (const int size : {100, 1080}) {
     const PixelRect view{0, 0, size, size};
@@ -536,7 +541,7 @@ TEST(DrawPlanOnTheGpu, AQuadBeyondWhatGlDrawsExactlyHidesNothing) {
       // Placed as in a view of 100 pixels, whatever its size.
       AddQuad(list, {}, {10, 10, 30, 80}, {200, 0, 0, 200});
       const auto named = fmt::format("{} in {} pixels", each.cover, size);
-      AddCorners(list, {}, each.corners);
+      AddCorners(list, {.clip = each.clip}, each.corners);
       const auto [hidden, clearsLeftOut] = ExpectDrawnAsWhole(list, view, limits, planned, drawnWhole, named);
       if (each.hides) {
         EXPECT_GT(hidden, 0u) << named;

@@ -168,7 +168,9 @@ TEST(ProjectedQuads, APointHasAPlaceOnTheScreenOnlyWhereGlDrawsIt) {
       {"at the guard band", {kGuardBand * 2, 0, 0, 2}, Vector2(kGuardBand, 0), true},
       {"beyond the guard band", {kGuardBand * 2.5f, 0, 0, 2}, Vector2(kGuardBand * 1.25f, 0), false},
       {"at 1e8", {1e8f, -1e8f, 0, 1}, Vector2(1e8f, -1e8f), false},
-      {"at the smallest normal w", {kLeastNormal, 0, 0, kLeastNormal}, Vector2(1, 0), true},
+      {"at a w of 1e-37", {1e-37f, 0, 0, 1e-37f}, Vector2(1, 0), true},
+      {"at a w a little above the smallest normal", {1.2e-38f, 0, 0, 1.2e-38f}, std::nullopt, false},
+      {"at the smallest normal w", {kLeastNormal, 0, 0, kLeastNormal}, std::nullopt, false},
       {"at a w below it", {1e-38f, 0, 0, 1e-38f}, std::nullopt, false},
       {"on the eye's plane", {1, 1, 0, 0}, std::nullopt, false},
       {"behind the eye", {1, 1, 0, -1}, std::nullopt, false},
@@ -185,8 +187,9 @@ TEST(ProjectedQuads, APointHasAPlaceOnTheScreenOnlyWhereGlDrawsIt) {
   }
 }
 
-// A clip turned inside out either way lets no pixel through, rather than a size below 0 that GL would refuse.
-TEST(ProjectedQuads, AScissorIsNeverOfANegativeSize) {
+// A clip turned inside out either way lets no pixel through, rather than a size below 0 that GL would refuse; one
+// beyond the view, however far, lets the view through to its edges.
+TEST(ProjectedQuads, AScissorIsNeverOfANegativeSizeNorBeyondTheView) {
   constexpr PixelRect kView{10, 20, 100, 100};
   const struct {
     Rect clip;
@@ -196,6 +199,9 @@ TEST(ProjectedQuads, AScissorIsNeverOfANegativeSize) {
       {Rect{0.5f, 0.5f, -1, -1}, {85, 95, 0, 0}},
       {Rect{-0.5f, 0.5f, 1, -1}, {35, 95, 50, 0}},
       {Rect{0.003f, -1, -0.002f, 2}, {60, 20, 0, 100}},
+      {Rect{-1e10f, -1e10f, 2e10f, 2e10f}, {10, 20, 100, 100}},
+      {Rect{-3, 0, 1e10f, 1e10f}, {10, 70, 100, 50}},
+      {Rect{1e10f, -1e10f, 1, 1}, {110, 20, 0, 0}},
   };
   for (const auto& each : cases) {
     EXPECT_EQ(ScissorOf(each.clip, kView), each.scissor) << each.clip.x << ", " << each.clip.y;

@@ -17,6 +17,7 @@
 #include "game/flow/title/server_account_notice.h"
 #include "game/flow/title/server_data_notice.h"
 #include "game/flow/title/server_database_notices.h"
+#include "game/flow/transfer/pending_transfer.h"
 #include "game/master/collection/country_datas.h"
 #include "game/master/manifests.h"
 #include "game/master/master_tables.h"
@@ -54,7 +55,7 @@ Task<> AskForCountry() {
 }
 
 bool SaveNeedsTitle() {
-  return UserDataManager::Instance().IsCrush() || ThePlayer().mTermsOfServiceVersion < 1 ||
+  return UserDataManager::Instance().IsCrush() || HasPendingTransfer() || ThePlayer().mTermsOfServiceVersion < 1 ||
          ThePlayer().mGDPRAdVersion < 1;
 }
 

@@ -16,6 +16,7 @@
 #include "game/flow/title/server_data_notice.h"
 #include "game/flow/title/server_database_notices.h"
 #include "game/flow/transfer/backup_select_popup.h"
+#include "game/flow/transfer/pending_transfer.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
 #include "game/net/login_steps.h"
@@ -249,6 +250,14 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
   co_await ServerAccountNotice::TellIfMarked();
   co_await ServerDatabaseNotices::TellMarked();
   if (!co_await ShowServerNotices()) co_return true;
+  // Before play, and before a damaged save is offered its backup: a transfer replaces the whole save.
+  if (HasPendingTransfer()) {
+    if (!co_await LogInUntilAnswered()) co_return co_await TellSuspended();
+    if (co_await SettlePendingTransfer()) {
+      AbandonStateForTitle();
+      co_return false;
+    }
+  }
   if (UserDataManager::Instance().IsCrush()) {
     if (!co_await RecoverDamagedSave()) co_return co_await TellSuspended();
     AbandonStateForTitle();

@@ -3,17 +3,13 @@
 #include "engine/prefab/fields.h"
 #include "engine/text/unicode.h"
 #include "engine/ui/widgets/input_field.h"
-#include "game/actionlog/action_log_manager.h"
 #include "game/events/missions/mission_manager.h"
-#include "game/flow/game_main.h"
-#include "game/native/qtx_native.h"
+#include "game/flow/transfer/pending_transfer.h"
 #include "game/net/api_request.h"
+#include "game/net/return_to_title.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
-#include "game/save/user_data.h"
-#include "game/save/user_data_manager.h"
-#include "game/social/friends/friend_manager.h"
 #include "game/ui/popups/common_popup.h"
 
 namespace jorvel {
@@ -79,40 +75,26 @@ Task<bool> MigrateInputPopup::Restore(std::string supportId, std::string passCod
 
   // After a transfer they stay paused, until the game has started afresh from the title.
   MissionManager::Instance().PauseCheckMissions();
-  const std::string ownSupportId = ThePlayer().SupportID;
-  const bool finished = co_await DownloadAndInstall(start->DataTags) &&
-                        co_await ApiRequest::PostTerminalRestoreFinish({start->TransactionID, supportId, passCode});
-  if (!finished) {
-    MissionManager::Instance().ResumeCheckMissions();
+  const auto backup = co_await ApiRequest::GetGamedataBackup(start->DataTags);
+  PendingTransfer transfer{.finish = {start->TransactionID, supportId, passCode},
+                           .ownSupportId = ThePlayer().SupportID};
+  if (backup) transfer.blocks = backup->Data;
+  const bool begun = backup && IsInstallable(transfer.blocks) && KeepPendingTransfer(transfer);
+  const TransferEnd end = begun ? co_await FinishTransfer(std::move(transfer)) : TransferEnd::Undone;
+  if (end == TransferEnd::Done) co_return true;
+  MissionManager::Instance().ResumeCheckMissions();
+  if (!begun) {
     co_await ShowRefusal(0);
     co_return false;
   }
-  co_await Conclude(ownSupportId, passCode);
-  co_return true;
-}
-
-Task<bool> MigrateInputPopup::DownloadAndInstall(std::vector<std::string> tags) {
-  const auto backup = co_await ApiRequest::GetGamedataBackup(tags);
-  const BackupInstall result = backup ? InstallBackup(backup->Data) : BackupInstall::Unusable;
-  if (result == BackupInstall::Unusable) co_return false;
-  GameMain::Statics().mLastLoginBonusConnectionTime = DateTime();
-  FriendManager::Instance().Reset();
-  co_return UserDataManager::Instance().Save(true) && result == BackupInstall::Whole;
-}
-
-Task<> MigrateInputPopup::Conclude(std::string ownSupportId, std::string passCode) {
-  ThePlayer().MigratePassCode.clear();
-  UserDataManager::Instance().Save();
-  ActionLogManager::Instance().NeedLoginRequest = true;
-  ActionLogManager::Send_restores({._from_support_id = ThePlayer().SupportID,
-                                   .from_app_name = ThePlayer().AppName,
-                                   ._to_support_id = ownSupportId,
-                                   .to_app_name = ActionLogManager::AppName(),
-                                   .restore_code = passCode},
-                                  true);
-  co_await CommonPopup::Tell(Key::CommonPopupSS, "", "MIGRATE_COMPLETE");
-  const bool fromAnotherSystem = std::exchange(ThePlayer().MigrateOperation, {}) != QTXNative::getOSName();
-  if (fromAnotherSystem) co_await CommonPopup::Tell(Key::CommonPopupS, "", "MIGRATE_CAUTION");
+  if (end == TransferEnd::Undone) {
+    co_await CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_UNDONE");
+    co_return false;
+  }
+  // The account may be this device's already: nothing is played until the title has finished the transfer.
+  co_await CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_UNFINISHED");
+  ReturnToTitle();
+  co_return false;
 }
 
 }  // namespace jorvel

@@ -23,8 +23,6 @@ class MigrateInputPopup : public PopupBase {
   void OnClickCancel();
   // Whether the transfer is complete. The player has been told either way.
   Task<bool> Restore(std::string supportId, std::string passCode);
-  Task<bool> DownloadAndInstall(std::vector<std::string> tags);
-  Task<> Conclude(std::string ownSupportId, std::string passCode);
 
   Ref<InputField> m_InputSupportId;
   Ref<InputField> m_InputPassword;

@@ -24,16 +24,30 @@ bool CanRead(const GameData& stageBlock) {
 
 }  // namespace
 
-BackupInstall InstallBackup(const std::vector<GameData>& blocks) {
+bool IsInstallable(const std::vector<GameData>& blocks) {
+  const auto main = std::ranges::find(blocks, "MAIN", &GameData::DataTag);
+  return main != blocks.end() && Data::User::TransferSave::IsUsable(main->DataBody) &&
+         std::ranges::all_of(WithTag(blocks, "STAGES"), CanRead);
+}
+
+bool InstallBackupRecords(const std::vector<GameData>& blocks) {
   const auto main = std::ranges::find(blocks, "MAIN", &GameData::DataTag);
   const std::vector<GameData> stages = WithTag(blocks, "STAGES");
-  if (main == blocks.end() || !std::ranges::all_of(stages, CanRead)) return BackupInstall::Unusable;
-  if (!Data::User::TransferSave::DeserializeToNowSaves(main->DataBody)) return BackupInstall::Unusable;
-
+  if (main == blocks.end() || !std::ranges::all_of(stages, CanRead)) return false;
+  if (!Data::User::TransferSave::DeserializeToNowSaves(main->DataBody)) return false;
   StageSaves::LoadServerStageSaveBlocksToNowSaves(stages);
+  Data::UserData::Instance().BeforeV1010_StarBugFix();
+  return true;
+}
+
+std::map<std::filesystem::path, Bytes> BackupAlbumFiles(const std::vector<GameData>& blocks) {
+  return PhotographManager::AlbumFilesOf(WithTag(blocks, "PHOTOS"));
+}
+
+BackupInstall InstallBackup(const std::vector<GameData>& blocks) {
+  if (!InstallBackupRecords(blocks)) return BackupInstall::Unusable;
   const bool hasAlbum =
       PhotographManager::Instance().LoadServerPhotogramTransformDataBlocksToMemory(WithTag(blocks, "PHOTOS"), true);
-  Data::UserData::Instance().BeforeV1010_StarBugFix();
   return hasAlbum ? BackupInstall::Whole : BackupInstall::WithoutAlbum;
 }
 

@@ -15,5 +15,12 @@ enum class BackupInstall {
 
 // The old files are kept as a copy. A forced save then makes the new records final.
 BackupInstall InstallBackup(const std::vector<Jorvel_App_API::GameData>& blocks);
+// The same but for the album, whose files (`BackupAlbumFiles`) the caller writes. False when nothing changed, as
+// `Unusable`.
+bool InstallBackupRecords(const std::vector<Jorvel_App_API::GameData>& blocks);
+// The album's files that the blocks hold, by path.
+std::map<std::filesystem::path, Bytes> BackupAlbumFiles(const std::vector<Jorvel_App_API::GameData>& blocks);
+// Whether `InstallBackup` would take them, changing nothing.
+bool IsInstallable(const std::vector<Jorvel_App_API::GameData>& blocks);
 
 }  // namespace jorvel

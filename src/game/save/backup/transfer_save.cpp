@@ -62,6 +62,11 @@ std::shared_ptr<TransferSave> TransferSave::DeserializeFromString(std::string_vi
   return FromBlockText<TransferSave>(text);
 }
 
+bool TransferSave::IsUsable(std::string_view text) {
+  const std::shared_ptr<TransferSave> block = DeserializeFromString(text);
+  return block && IsComplete(*block);
+}
+
 std::shared_ptr<TransferSave> TransferSave::DeserializeToSaveDatas(std::string_view text) {
   std::shared_ptr<TransferSave> block = DeserializeFromString(text);
   if (!block || !IsComplete(*block)) return nullptr;

@@ -31,6 +31,8 @@ struct TransferSave {
   static std::string SerializeString(TransferSave& block);
   // Null for a text that is no such block.
   static std::shared_ptr<TransferSave> DeserializeFromString(std::string_view text);
+  // Whether the text is such a block with every record in it, as the two below take it.
+  static bool IsUsable(std::string_view text);
 
   // Both put the block's records into the live save AT ONCE, after keeping a copy of the files; a forced save then
   // makes that final. A block that is unreadable or lacks a record changes nothing, and gives null or false.

@@ -1,0 +1,126 @@
+#include "game/flow/transfer/pending_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "game/net/api_request.h"
+#include "game/photo/photograph_manager.h"
+#include "game/save/backup/backup_upload.h"
+#include "game/save/files/encrypted_files.h"
+#include "game/save/user_data_manager.h"
+#include "platform/device/device.h"
+#include "platform/settings.h"
+#include "support/launch_test.h"
+
+namespace jorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A transfer onto this device that a cut stopped, and the launch after it.
+class PendingTransferTest : public LaunchTest {
+ protected:
+  struct Source {
+    std::string supportId;
+    std::string code;
+  };
+
+  static void AddPhotograph(const std::string& name) {
+    QTXEncryptDataWriter(fmt::format("Save/Photo/{}.bytes", name))
+        .WriteAll(CityTransformData::Serialize({.CreateTime = 1}));
+    PhotographManager::Instance().Setup();
+  }
+
+  static bool HasPhotograph(const std::string& name) {
+    return fs::exists(InDataFolder(fmt::format("Save/Photo/{}.bytes", name)));
+  }
+
+  // The player of another device, named Traveller, whose backup is on the server with a pass code; then this device,
+  // which has lost what that one left and whose own player, Local, has a photograph of its own.
+  Source FromAnotherDevice() {
+    Register();
+    player().UserName = "Traveller";
+    AddPhotograph("theirs");
+    UserDataManager::Instance().Save();
+    EXPECT_TRUE(Finish(UploadBackup({})));
+    const Source source{player().SupportID, Answer(ApiRequest::PostTerminalBackupCode()).BackupCode};
+    Launch([] {
+      const fs::path data = Settings::Current().DataFolder();
+      for (const char* lost : {"Save", "preferences.json"}) fs::remove_all(data / lost);
+      Device::Current().DeleteId(Device::Id::Installation);
+    });
+    Register();
+    player().UserName = "Local";
+    AddPhotograph("own");
+    UserDataManager::Instance().Save(true);
+    return source;
+  }
+
+  // What the transfer's popup has done once the backup is in hand and before the server hands the account over.
+  PendingTransfer Begin(const Source& source) {
+    const auto start = Answer(ApiRequest::PostTerminalRestoreStart({source.supportId, source.code}));
+    const auto backup = Answer(ApiRequest::GetGamedataBackup(start.DataTags));
+    PendingTransfer transfer{.finish = {start.TransactionID, source.supportId, source.code},
+                             .ownSupportId = player().SupportID,
+                             .blocks = backup.Data};
+    EXPECT_TRUE(KeepPendingTransfer(transfer));
+    return transfer;
+  }
+
+  // Launches, and answers the notice that the title shows before play.
+  void LaunchAndAnswer(const std::string& popup, const std::string& text) {
+    Launch();
+    Play(fmt::format("tap StorySkip\nuntil popup {0}\nuntil text {1}\ntap BtnOK\nuntil gone {0}\nuntil state Title",
+                     popup, text));
+  }
+
+  // Its record; throws when it fails.
+  template <class Record>
+  Record Answer(Jorvel_App_API::ApiCall<Record> call) {
+    const auto result = Finish(std::move(call));
+    if (!result) throw std::runtime_error("The call failed with the code " + std::to_string(result.error.Code));
+    return *result.record;
+  }
+
+  // Asked of an idle launch, on which no other call is open.
+  std::string AccountOfThisDevice() { return Answer(ApiRequest::PostLogin()).SupportID; }
+};
+
+// Cut once the transfer had begun, before the server had heard that it should hand the account over or after: the next
+// launch finishes it before play. The account, the save and the album are then wholly the other device's player's.
+TEST_F(PendingTransferTest, ATransferThatACutStoppedIsFinishedBeforePlay) {
+  for (const bool handedOver : {false, true}) {
+    SCOPED_TRACE(handedOver ? "handed over" : "not yet handed over");
+    const Source source = FromAnotherDevice();
+    const PendingTransfer transfer = Begin(source);
+    if (handedOver) ASSERT_TRUE(Finish(ApiRequest::PostTerminalRestoreFinish(transfer.finish)));
+
+    LaunchAndAnswer("CommonPopupSS", "has arrived");
+    EXPECT_EQ(player().UserName, "Traveller");
+    EXPECT_TRUE(HasPhotograph("theirs"));
+    EXPECT_FALSE(HasPhotograph("own"));
+    EXPECT_FALSE(HasPendingTransfer());
+    LaunchIdle();
+    EXPECT_EQ(AccountOfThisDevice(), source.supportId);
+    EXPECT_EQ(player().UserName, "Traveller");
+  }
+}
+
+// The server no longer takes the transfer that a cut stopped, here since it was begun again: the next launch says so,
+// and this device goes on with its own player and album, and its own account.
+TEST_F(PendingTransferTest, ATransferThatTheServerNoLongerTakesIsUndone) {
+  const Source source = FromAnotherDevice();
+  const std::string own = player().SupportID;
+  Begin(source);
+  Finish(ApiRequest::PostTerminalRestoreStart({source.supportId, source.code}));
+
+  LaunchAndAnswer("CommonPopupS", "no longer works");
+  EXPECT_EQ(player().UserName, "Local");
+  EXPECT_TRUE(HasPhotograph("own"));
+  EXPECT_FALSE(HasPhotograph("theirs"));
+  EXPECT_FALSE(HasPendingTransfer());
+  LaunchIdle();
+  EXPECT_EQ(AccountOfThisDevice(), own);
+}
+
+}  // namespace
+}  // namespace jorvel
