@@ -19,9 +19,10 @@ The checks, for each value of the `tally` (stages cleared, stars, coins, photogr
 souvenir boxes, purchases, event points, mail held, friends and requests, name, icon, partner) and each `tally` of the
 flow:
 - what the flow's last `tally` before the cut said is kept, unless the flow itself went on to lower it, as a purchase
-  lowers the coins, or a line that ends with `# spends NAME=N` may have (the relaunch's first `tally` is at least the
-  less of that and the whole flow's last); a choice (name, icon, partner) is as that `tally` said or as a later one;
-- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last;
+  lowers the coins, or a line begun that ends with `# spends NAME=N` may have (the relaunch's first `tally` is at least
+  the less of that and the whole flow's last); a choice (name, icon, partner) is as that `tally` said or as a later one;
+- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last (and what a
+  line begun that ends with `# repeats NAME=N` may leave to be taken again, which gives nothing twice);
 - what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift, points) is kept once
   the game has answered that line, though the flow's `tally` could not yet count it;
 - the parts of a purchase or a reward, named by a line `# together NAME...` of the flow, are all as one `tally` of
@@ -45,16 +46,19 @@ COUNTED = ('cleared', 'stars', 'coins', 'photos')
 # where the cut fell.
 FIRST_DAY = '2030-03-04T03:00:00Z'
 STOPPED = 3  # The driver's exit when it was cut or closed as asked.
+STOPS = ('(cut)', '(closed)')  # Its answer then, which names the line under way.
 PATIENCE = 900
 
 
 def marks(flow):
     """What the flow's comments say. A line that ends with `# said NAME=N...`: once the game has answered it, the player
     has been told so, and the next launch must hold at least that much. One that ends with `# spends NAME=N...`: once
-    the game has answered it, that much may have gone, as a heart does when a stage starts. A line `# together NAME...`
+    the game has begun it, that much may have gone, as a heart does when a stage starts. One that ends with
+    `# repeats NAME=N...`: once the game has begun it, that much more may be held, as a mail whose command (stages
+    granted) was carried out stays to be received again, which repeats the command without harm. A line `# together NAME...`
     names the parts of a purchase (a name that ends with `*` stands for every one that begins so), which the next
     launch holds all as they were before it or all as they were after, never the payment without the goods."""
-    said, spent, together = [], [], []
+    said, spent, repeats, together = [], [], [], []
     with open(os.path.join(FLOWS, flow + '.drive')) as file:
         for line in file:
             whole = line.lstrip().startswith('#')
@@ -62,17 +66,20 @@ def marks(flow):
             words = comment.split()
             if not command.strip() and words[:1] == ['together']:
                 together.append(words[1:])
-            elif command.strip() and words[:1] in (['said'], ['spends']):
+            elif command.strip() and words[:1] in (['said'], ['spends'], ['repeats']):
                 counts = {name: int(n) for name, n in (word.split('=') for word in words[1:])}
-                (said if words[0] == 'said' else spent).append((command.strip(), counts))
-    return {'said': said, 'spent': spent, 'together': together}
+                {'said': said, 'spends': spent, 'repeats': repeats}[words[0]].append((command.strip(), counts))
+    return {'said': said, 'spent': spent, 'repeats': repeats, 'together': together}
 
 
-def answered(played, lines):
-    """The lines of a flow, in order, that the game answered in this run."""
+def answered(played, lines, begun=False):
+    """The lines of a flow, in order, that the game answered in this run; with `begun`, also the line that the cut or
+    the close fell in, which may have done its work without answering."""
     done, waiting = [], list(lines)
     for answer in played:
         if waiting and answer.get('command') == waiting[0][0] and answer.get('ok'):
+            done.append(waiting.pop(0)[1])
+        elif begun and waiting and answer.get('command') in STOPS and answer.get('during') == waiting[0][0]:
             done.append(waiting.pop(0)[1])
     return done
 
@@ -119,9 +126,11 @@ def judge(reference, played, checked, first_launch=False):
     kept = counts[0]
     # The tallies that the cut run had reached: the last it answered and those that the flow goes on to.
     since = flowed[max(len(said) - 1, 0):] if flowed else []
-    spent = Counter()
-    for counts_spent in answered(played, reference.get('spent', [])):
+    spent, repeated = Counter(), Counter()
+    for counts_spent in answered(played, reference.get('spent', []), begun=True):
         spent.update(counts_spent)
+    for counts_repeated in answered(played, reference.get('repeats', []), begun=True):
+        repeated.update(counts_repeated)
     names = set(kept) | {name for tally in flowed for name in tally}
     for name in sorted(names):
         held = value(kept, name)
@@ -138,7 +147,7 @@ def judge(reference, played, checked, first_launch=False):
         # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
         last = value(said[-1], name) if said else None
         floor = min(last, final) - spent[name] if last is not None else held
-        if not floor <= held <= max(first, final):
+        if not floor <= held <= max(first, final) + repeated[name]:
             return (f'{name} is {held} at the next launch; the flow said {last if last is not None else "nothing"} '
                     f'last, and goes from {first} to {final}')
     for name, n in promised(played, reference['said']).items():
@@ -242,12 +251,13 @@ class Sweep:
         where = f'{flow} {option} {value}'
         if code not in (0, STOPPED):
             return self.fail(folder, f'{where}: the flow failed before its cut, exit {code}', text)
-        stop = played[-1] if played and played[-1].get('command') in ('(cut)', '(closed)') else None
+        stop = played[-1] if played and played[-1].get('command') in STOPS else None
         if stop is None:
             with self.lock:
                 self.unstopped[flow] += 1
-        last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
-                    '(launch)')
+        # The line under way, or else the last that answered.
+        last = (stop or {}).get('during') or next(
+            (a['command'] for a in reversed(played) if a.get('command') not in STOPS), '(launch)')
         after, state, looked, seen = self.script(flow, 'after'), None, '', []
         if self.script(flow, 'after.title'):
             # Whether the step was kept, the launch shows: the city, or the title that offers the step again.

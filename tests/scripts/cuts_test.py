@@ -13,9 +13,9 @@ def line(command):
     return {'ok': True, 'command': command}
 
 
-def reference(*tallies, said=(), spent=(), together=(), checked=None, moved=1):
-    return {'tallies': list(tallies), 'said': list(said), 'spent': list(spent), 'together': list(together),
-            'checked': checked or {}, 'moved': moved}
+def reference(*tallies, said=(), spent=(), repeats=(), together=(), checked=None, moved=1):
+    return {'tallies': list(tallies), 'said': list(said), 'spent': list(spent), 'repeats': list(repeats),
+            'together': list(together), 'checked': checked or {}, 'moved': moved}
 
 
 def check(first, *rest):
@@ -72,6 +72,18 @@ class JudgeTest(unittest.TestCase):
              'hearts'),
             ('a heart gone with the stage begun', lost, playing, check({'cleared': 2, 'coins': 200, 'hearts': 4}),
              None),
+            ('a heart gone in the tap that begins the stage, cut before it answered', lost,
+             before + [{'ok': True, 'command': '(cut)', 'write': 40, 'during': 'tap BtnPlay'}],
+             check({'cleared': 2, 'coins': 200, 'hearts': 4}), None),
+        ])
+
+    def test_a_mail_whose_command_was_carried_out_may_stay(self):
+        grant = reference(tally(cleared=1, mail=2), tally(cleared=15, mail=2), said=[('until text Day', {'cleared': 15})],
+                          repeats=[('tap Receive', {'mail': 1})], checked={'cleared': 16})
+        begun = [tally(cleared=1, mail=2), line('tap Receive')]
+        self.assertJudged([
+            ('the grant kept, its mail too', grant, begun, check({'cleared': 15, 'mail': 3}), None),
+            ('a mail more before the receipt began', grant, begun[:1], check({'cleared': 1, 'mail': 3}), 'mail'),
         ])
 
     def test_a_choice_is_kept_as_it_was_or_as_it_became(self):
