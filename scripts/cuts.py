@@ -22,7 +22,8 @@ flow:
   lowers the coins, or a line begun that ends with `# spends NAME=N` may have (the relaunch's first `tally` is at least
   the less of that and the whole flow's last); a choice (name, icon, partner) is as that `tally` said or as a later one;
 - nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last (and what a
-  line begun that ends with `# repeats NAME=N` may leave to be taken again, which gives nothing twice);
+  line begun that ends with `# keeps NAME=N` may leave beside it: what the line hands out to be used at once, or a
+  mail whose command it carried out, to be received again);
 - what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift, points) is kept once
   the game has answered that line, though the flow's `tally` could not yet count it;
 - the parts of a purchase or a reward, named by a line `# together NAME...` of the flow, are all as one `tally` of
@@ -54,11 +55,12 @@ def marks(flow):
     """What the flow's comments say. A line that ends with `# said NAME=N...`: once the game has answered it, the player
     has been told so, and the next launch must hold at least that much. One that ends with `# spends NAME=N...`: once
     the game has begun it, that much may have gone, as a heart does when a stage starts. One that ends with
-    `# repeats NAME=N...`: once the game has begun it, that much more may be held, as a mail whose command (stages
-    granted) was carried out stays to be received again, which repeats the command without harm. A line `# together NAME...`
+    `# keeps NAME=N...`: once the game has begun it, the player may keep that much more than the whole flow ends
+    with: a lesson's booster, handed out to be used at once and never again, or a mail whose command (stages granted)
+    was carried out, which stays to be received again and repeats the command without harm. A line `# together NAME...`
     names the parts of a purchase (a name that ends with `*` stands for every one that begins so), which the next
     launch holds all as they were before it or all as they were after, never the payment without the goods."""
-    said, spent, repeats, together = [], [], [], []
+    said, spent, kept, together = [], [], [], []
     with open(os.path.join(FLOWS, flow + '.drive')) as file:
         for line in file:
             whole = line.lstrip().startswith('#')
@@ -66,10 +68,10 @@ def marks(flow):
             words = comment.split()
             if not command.strip() and words[:1] == ['together']:
                 together.append(words[1:])
-            elif command.strip() and words[:1] in (['said'], ['spends'], ['repeats']):
+            elif command.strip() and words[:1] in (['said'], ['spends'], ['keeps']):
                 counts = {name: int(n) for name, n in (word.split('=') for word in words[1:])}
-                {'said': said, 'spends': spent, 'repeats': repeats}[words[0]].append((command.strip(), counts))
-    return {'said': said, 'spent': spent, 'repeats': repeats, 'together': together}
+                {'said': said, 'spends': spent, 'keeps': kept}[words[0]].append((command.strip(), counts))
+    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together}
 
 
 def answered(played, lines, begun=False):
@@ -126,11 +128,11 @@ def judge(reference, played, checked, first_launch=False):
     kept = counts[0]
     # The tallies that the cut run had reached: the last it answered and those that the flow goes on to.
     since = flowed[max(len(said) - 1, 0):] if flowed else []
-    spent, repeated = Counter(), Counter()
+    spent, kept_more = Counter(), Counter()
     for counts_spent in answered(played, reference.get('spent', []), begun=True):
         spent.update(counts_spent)
-    for counts_repeated in answered(played, reference.get('repeats', []), begun=True):
-        repeated.update(counts_repeated)
+    for counts_kept in answered(played, reference.get('keeps', []), begun=True):
+        kept_more.update(counts_kept)
     names = set(kept) | {name for tally in flowed for name in tally}
     for name in sorted(names):
         held = value(kept, name)
@@ -147,7 +149,7 @@ def judge(reference, played, checked, first_launch=False):
         # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
         last = value(said[-1], name) if said else None
         floor = min(last, final) - spent[name] if last is not None else held
-        if not floor <= held <= max(first, final) + repeated[name]:
+        if not floor <= held <= max(first, final) + kept_more[name]:
             return (f'{name} is {held} at the next launch; the flow said {last if last is not None else "nothing"} '
                     f'last, and goes from {first} to {final}')
     for name, n in promised(played, reference['said']).items():

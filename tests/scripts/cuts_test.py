@@ -13,8 +13,8 @@ def line(command):
     return {'ok': True, 'command': command}
 
 
-def reference(*tallies, said=(), spent=(), repeats=(), together=(), checked=None, moved=1):
-    return {'tallies': list(tallies), 'said': list(said), 'spent': list(spent), 'repeats': list(repeats),
+def reference(*tallies, said=(), spent=(), keeps=(), together=(), checked=None, moved=1):
+    return {'tallies': list(tallies), 'said': list(said), 'spent': list(spent), 'keeps': list(keeps),
             'together': list(together), 'checked': checked or {}, 'moved': moved}
 
 
@@ -79,7 +79,7 @@ class JudgeTest(unittest.TestCase):
 
     def test_a_mail_whose_command_was_carried_out_may_stay(self):
         grant = reference(tally(cleared=1, mail=2), tally(cleared=15, mail=2), said=[('until text Day', {'cleared': 15})],
-                          repeats=[('tap Receive', {'mail': 1})], checked={'cleared': 16})
+                          keeps=[('tap Receive', {'mail': 1})], checked={'cleared': 16})
         begun = [tally(cleared=1, mail=2), line('tap Receive')]
         self.assertJudged([
             ('the grant kept, its mail too', grant, begun, check({'cleared': 15, 'mail': 3}), None),
