@@ -28,6 +28,10 @@ flow:
   the game has answered that line, though the flow's `tally` could not yet count it;
 - the parts of a purchase or a reward, named by a line `# together NAME...` of the flow, are all as one `tally` of
   the flow had them: never the payment without the goods, nor the goods twice;
+- a flow that is one step, as its first line says (`# One step: ...`), is held wholly at the next launch: its first
+  `tally` is what the flow's first one counted or what its last one did, never a mix of the two;
+- when the relaunch kept the whole flow's result and there is tests/cuts/NAME.kept.drive, that plays to its end too,
+  on a launch after the check;
 - the check plays to its end with no error logged, and each stage that it wins moves the player on: the stages cleared
   rise by as many, after every cut, as they do after the whole flow (a replay of a cleared stage, or a player left
   where nothing goes on, wins a stage that counts for nothing); when the relaunch kept the whole flow's clears, it ends
@@ -42,6 +46,7 @@ from drive_answers import answers
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOWS = os.path.join(ROOT, 'tests', 'cuts')
+# What a flow that is one step holds wholly as it began or as it ended.
 COUNTED = ('cleared', 'stars', 'coins', 'photos')
 # When the preparation plays, as a playthrough does. The flow goes on where it stopped, and the launch after a cut
 # where the cut fell.
@@ -71,7 +76,9 @@ def marks(flow):
             elif command.strip() and words[:1] in (['said'], ['spends'], ['keeps']):
                 counts = {name: int(n) for name, n in (word.split('=') for word in words[1:])}
                 {'said': said, 'spends': spent, 'keeps': kept}[words[0]].append((command.strip(), counts))
-    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together}
+    with open(os.path.join(FLOWS, flow + '.drive')) as file:
+        one_step = file.readline().startswith('# One step')
+    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together, 'one_step': one_step}
 
 
 def answered(played, lines, begun=False):
@@ -109,6 +116,11 @@ def moved(checked):
     """How many stages the check cleared that were not cleared before it."""
     counts = tallies(checked)
     return counts[-1].get('cleared', 0) - counts[0].get('cleared', 0) if counts else 0
+
+
+def holds(kept, tally):
+    """Whether the launch after a cut holds the counts of that `tally` of the flow."""
+    return all(value(kept, name) == value(tally, name) for name in COUNTED if name in tally)
 
 
 # Chosen by the player, as a whole: kept as the flow last said, or as it later chose.
@@ -162,6 +174,9 @@ def judge(reference, played, checked, first_launch=False):
         if flowed and shape not in {tuple(value(tally, name) for name in parts) for tally in since or flowed}:
             held = ', '.join(f'{name} {v}' for name, v in zip(parts, shape))
             return f'the parts of a purchase do not go together at the next launch: {held}, which no tally showed'
+    if reference.get('one_step') and flowed and not (holds(kept, flowed[0]) or holds(kept, flowed[-1])):
+        return (f'the next launch holds {kept}, neither what the flow began with, {flowed[0]}, nor what it ended '
+                f'with, {flowed[-1]}')
     if first_launch:
         return None
     # After the whole flow a win moves the player on, unless the flow ends where nothing more is to be cleared by
@@ -286,6 +301,12 @@ class Sweep:
         wrong = judge(reference, played, checked, first_launch=flow == 'first_launch')
         if wrong:
             return self.fail(folder, f'{where} (in "{last}"): {wrong}', both)
+        kept_check, flowed = self.script(flow, 'kept'), reference['tallies']
+        if kept_check and flowed and holds(counts[0], flowed[-1]):
+            code, _, kept_text = self.run_drive(kept_check, folder)
+            if code != 0:
+                return self.fail(folder, f'{where} (in "{last}"): the whole result was kept, and '
+                                 f'{os.path.basename(kept_check)} fails', both + '\n----\n' + kept_text)
         with self.lock:
             self.cuts[flow] += 1
             if sum(self.cuts.values()) % 100 == 0:

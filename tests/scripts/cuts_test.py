@@ -78,12 +78,25 @@ class JudgeTest(unittest.TestCase):
         ])
 
     def test_a_mail_whose_command_was_carried_out_may_stay(self):
-        grant = reference(tally(cleared=1, mail=2), tally(cleared=15, mail=2), said=[('until text Day', {'cleared': 15})],
-                          keeps=[('tap Receive', {'mail': 1})], checked={'cleared': 16})
+        grant = reference(tally(cleared=1, mail=2), tally(cleared=15, mail=2),
+                          said=[('until text Day', {'cleared': 15})], keeps=[('tap Receive', {'mail': 1})],
+                          checked={'cleared': 16})
         begun = [tally(cleared=1, mail=2), line('tap Receive')]
         self.assertJudged([
             ('the grant kept, its mail too', grant, begun, check({'cleared': 15, 'mail': 3}), None),
             ('a mail more before the receipt began', grant, begun[:1], check({'cleared': 1, 'mail': 3}), 'mail'),
+        ])
+
+    def test_a_flow_of_one_step_is_held_as_it_began_or_as_it_ended(self):
+        # A save taken over from another device: this device's player, or the other's, never a mix.
+        taken = dict(reference(tally(cleared=1, coins=10, name='Here'), tally(cleared=45, coins=500, name='There'),
+                               checked={'cleared': 46}), one_step=True)
+        begun = [tally(cleared=1, coins=10, name='Here')]
+        self.assertJudged([
+            ("the other's stages with this one's coins", taken, begun,
+             check({'cleared': 45, 'coins': 10, 'name': 'There'}), 'neither'),
+            ("the other's save", taken, begun, check({'cleared': 45, 'coins': 500, 'name': 'There'}), None),
+            ("this one's", taken, begun, check({'cleared': 1, 'coins': 10, 'name': 'Here'}), None),
         ])
 
     def test_a_choice_is_kept_as_it_was_or_as_it_became(self):
