@@ -15,19 +15,27 @@ first, and play on: the step cut off plays again or its result is kept, and the 
 whose step the title offers again (a backup restored) has tests/cuts/NAME.after.title.drive too: the launch after the
 cut is looked at first (tests/cuts/steps/look.drive), and that check follows when it comes to the title.
 
-The checks, for each count of the `tally` (stages cleared, stars, coins, photographs) and each `tally` of the flow:
+The checks, for each value of the `tally` (stages cleared, stars, coins, photographs, hearts, items and boosters,
+souvenir boxes, purchases, event points, mail held, friends and requests, name, icon, partner) and each `tally` of the
+flow:
 - what the flow's last `tally` before the cut said is kept, unless the flow itself went on to lower it, as a purchase
-  lowers the coins (the relaunch's first `tally` is at least the less of that and the whole flow's last);
-- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last;
-- what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift) is kept once the
-  game has answered that line, though the flow's `tally` could not yet count it;
-- the check plays to its end with no error logged; when the relaunch kept the whole flow's result, it then ends with
-  as many stages cleared as the check does on the folder of the whole flow: a player left where nothing goes on, as
-  in a cleared city, wins a stage that counts for nothing.
+  lowers the coins, or a line begun that ends with `# spends NAME=N` may have (the relaunch's first `tally` is at least
+  the less of that and the whole flow's last); a choice (name, icon, partner) is as that `tally` said or as a later one;
+- nothing is given twice: the relaunch's first `tally` is at most the more of the flow's first and last (and what a
+  line begun that ends with `# keeps NAME=N` may leave beside it: what the line hands out to be used at once, or a
+  mail whose command it carried out, to be received again);
+- what a line of the flow that ends with `# said NAME=N` showed the player (a stage clear, a gift, points) is kept once
+  the game has answered that line, though the flow's `tally` could not yet count it;
+- the parts of a purchase or a reward, named by a line `# together NAME...` of the flow, are all as one `tally` of
+  the flow had them: never the payment without the goods, nor the goods twice;
 - a flow that is one step, as its first line says (`# One step: ...`), is held wholly at the next launch: its first
   `tally` is what the flow's first one counted or what its last one did, never a mix of the two;
 - when the relaunch kept the whole flow's result and there is tests/cuts/NAME.kept.drive, that plays to its end too,
-  on a launch after the check.
+  on a launch after the check;
+- the check plays to its end with no error logged, and each stage that it wins moves the player on: the stages cleared
+  rise by as many, after every cut, as they do after the whole flow (a replay of a cleared stage, or a player left
+  where nothing goes on, wins a stage that counts for nothing); when the relaunch kept the whole flow's clears, it ends
+  with as many as the check does on the folder of the whole flow.
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
 """
 import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
@@ -38,45 +46,156 @@ from drive_answers import answers
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLOWS = os.path.join(ROOT, 'tests', 'cuts')
+# What a flow that is one step holds wholly as it began or as it ended.
 COUNTED = ('cleared', 'stars', 'coins', 'photos')
 # When the preparation plays, as a playthrough does. The flow goes on where it stopped, and the launch after a cut
 # where the cut fell.
 FIRST_DAY = '2030-03-04T03:00:00Z'
 STOPPED = 3  # The driver's exit when it was cut or closed as asked.
+STOPS = ('(cut)', '(closed)')  # Its answer then, which names the line under way.
 PATIENCE = 900
 
 
-def promises(flow):
-    """The lines of a flow that end with `# said NAME=N...`: once the game has answered such a line, the player has
-    been told so, and the next launch must hold at least that much."""
-    said = []
+def marks(flow):
+    """What the flow's comments say. A line that ends with `# said NAME=N...`: once the game has answered it, the player
+    has been told so, and the next launch must hold at least that much. One that ends with `# spends NAME=N...`: once
+    the game has begun it, that much may have gone, as a heart does when a stage starts. One that ends with
+    `# keeps NAME=N...`: once the game has begun it, the player may keep that much more than the whole flow ends
+    with: a lesson's booster, handed out to be used at once and never again, or a mail whose command (stages granted)
+    was carried out, which stays to be received again and repeats the command without harm. A line `# together NAME...`
+    names the parts of a purchase (a name that ends with `*` stands for every one that begins so), which the next
+    launch holds all as they were before it or all as they were after, never the payment without the goods."""
+    said, spent, kept, together = [], [], [], []
     with open(os.path.join(FLOWS, flow + '.drive')) as file:
         for line in file:
-            command, _, comment = line.partition(' #')
-            if comment.strip().startswith('said '):
-                counts = dict(word.split('=') for word in comment.split()[1:])
-                said.append((command.strip(), {name: int(n) for name, n in counts.items()}))
-    return said
-
-
-def one_step(flow):
+            whole = line.lstrip().startswith('#')
+            command, _, comment = ('', '', line.lstrip()[1:]) if whole else line.partition(' #')
+            words = comment.split()
+            if not command.strip() and words[:1] == ['together']:
+                together.append(words[1:])
+            elif command.strip() and words[:1] in (['said'], ['spends'], ['keeps']):
+                counts = {name: int(n) for name, n in (word.split('=') for word in words[1:])}
+                {'said': said, 'spends': spent, 'keeps': kept}[words[0]].append((command.strip(), counts))
     with open(os.path.join(FLOWS, flow + '.drive')) as file:
-        return file.readline().startswith('# One step')
+        one_step = file.readline().startswith('# One step')
+    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together, 'one_step': one_step}
+
+
+def answered(played, lines, begun=False):
+    """The lines of a flow, in order, that the game answered in this run; with `begun`, also the line that the cut or
+    the close fell in, which may have done its work without answering."""
+    done, waiting = [], list(lines)
+    for answer in played:
+        if waiting and answer.get('command') == waiting[0][0] and answer.get('ok'):
+            done.append(waiting.pop(0)[1])
+        elif begun and waiting and answer.get('command') in STOPS and answer.get('during') == waiting[0][0]:
+            done.append(waiting.pop(0)[1])
+    return done
 
 
 def promised(played, said):
     """The counts that the answered lines of the flow promised."""
-    held, waiting = {}, list(said)
-    for answer in played:
-        if waiting and answer.get('command') == waiting[0][0] and answer.get('ok'):
-            for name, n in waiting.pop(0)[1].items():
-                held[name] = max(held.get(name, n), n)
+    held = {}
+    for counts in answered(played, said):
+        for name, n in counts.items():
+            held[name] = max(held.get(name, n), n)
     return held
 
 
 def tallies(played):
-    return [{name: a[name] for name in COUNTED if name in a} for a in played
+    return [{name: value for name, value in a.items() if name not in ('command', 'ok')} for a in played
             if a.get('command', '').startswith('tally') and a.get('ok')]
+
+
+def wins(checked):
+    """The stages that the check's `clear` commands won."""
+    return sum(a.get('cleared', 0) for a in checked if a.get('command', '').startswith('clear') and a.get('ok'))
+
+
+def moved(checked):
+    """How many stages the check cleared that were not cleared before it."""
+    counts = tallies(checked)
+    return counts[-1].get('cleared', 0) - counts[0].get('cleared', 0) if counts else 0
+
+
+def holds(kept, tally):
+    """Whether the launch after a cut holds the counts of that `tally` of the flow."""
+    return all(value(kept, name) == value(tally, name) for name in COUNTED if name in tally)
+
+
+# Chosen by the player, as a whole: kept as the flow last said, or as it later chose.
+CHOICES = ('name', 'icon', 'partner')
+
+
+def value(tally, name):
+    """An item that is not held is none; another count that a tally does not give (the album not yet loaded, no
+    server reached) is not known."""
+    return tally.get(name, 0 if name.startswith('item.') else None)
+
+
+def judge(reference, played, checked, first_launch=False):
+    """What is wrong with the launch after a cut, or None: `reference` is the whole flow's, `played` the cut run's
+    answers, `checked` the check's after it."""
+    counts, flowed, said = tallies(checked), reference['tallies'], tallies(played)
+    kept = counts[0]
+    # The tallies that the cut run had reached: the last it answered and those that the flow goes on to.
+    since = flowed[max(len(said) - 1, 0):] if flowed else []
+    spent, kept_more = Counter(), Counter()
+    for counts_spent in answered(played, reference.get('spent', []), begun=True):
+        spent.update(counts_spent)
+    for counts_kept in answered(played, reference.get('keeps', []), begun=True):
+        kept_more.update(counts_kept)
+    names = set(kept) | {name for tally in flowed for name in tally}
+    for name in sorted(names):
+        held = value(kept, name)
+        if held is None or not flowed:
+            continue
+        seen = [v for v in (value(tally, name) for tally in since) if v is not None]
+        if name in CHOICES:
+            if said and seen and held not in seen:
+                return f'{name} is {held!r} at the next launch; the flow said {seen[0]!r} last, and then {seen[1:]}'
+            continue
+        first, final = value(flowed[0], name), value(flowed[-1], name)
+        if first is None or final is None:
+            continue
+        # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
+        last = value(said[-1], name) if said else None
+        floor = min(last, final) - spent[name] if last is not None else held
+        if not floor <= held <= max(first, final) + kept_more[name]:
+            return (f'{name} is {held} at the next launch; the flow said {last if last is not None else "nothing"} '
+                    f'last, and goes from {first} to {final}')
+    for name, n in promised(played, reference['said']).items():
+        if value(kept, name) is not None and value(kept, name) < n:
+            return f'{name} is {value(kept, name)} at the next launch, where the player had been shown {n}'
+    for group in reference.get('together', []):
+        parts = sorted({name for name in names for part in group
+                        if name == part or (part.endswith('*') and name.startswith(part[:-1]))})
+        shape = tuple(value(kept, name) for name in parts)
+        if flowed and shape not in {tuple(value(tally, name) for name in parts) for tally in since or flowed}:
+            held = ', '.join(f'{name} {v}' for name, v in zip(parts, shape))
+            return f'the parts of a purchase do not go together at the next launch: {held}, which no tally showed'
+    if reference.get('one_step') and flowed and not (holds(kept, flowed[0]) or holds(kept, flowed[-1])):
+        return (f'the next launch holds {kept}, neither what the flow began with, {flowed[0]}, nor what it ended '
+                f'with, {flowed[-1]}')
+    if first_launch:
+        return None
+    # After the whole flow a win moves the player on, unless the flow ends where nothing more is to be cleared by
+    # playing on (the night's last city, whose next is reached by the world map; the special city, the game's end).
+    won, onwards = wins(checked), moved(checked)
+    if onwards < min(won, reference.get('moved', won)):
+        return (f'the next launch won {won} stage(s) and cleared {onwards} more: a win that counts for nothing, '
+                f'where after the whole flow it moves the player on')
+    # The stars and coins of a stage that the bot wins differ from play to play; the stages cleared do not.
+    if kept.get('cleared') == flowed[-1].get('cleared') and \
+            counts[-1].get('cleared') != reference['checked'].get('cleared'):
+        return f'played on, the save holds {counts[-1]}, where after the whole flow it holds {reference["checked"]}'
+    return None
+
+
+class Unplayable(Exception):
+    def __init__(self, why, folder, text):
+        super().__init__(why)
+        self.folder, self.text = folder, text
 
 
 class Sweep:
@@ -114,8 +233,17 @@ class Sweep:
         return os.path.join(FLOWS, 'after.drive') if part == 'after' else None
 
     def prepare(self, flow):
-        """The starting folder, the whole flow's answers and figures, and what its check ends with."""
+        """The starting folder, the whole flow's answers and figures, and what its check ends with; None, said as a
+        failure, when the flow cannot be played whole, and its cuts are left out."""
         start = self.copy(None, flow)
+        try:
+            return self.play_whole(flow, start)
+        except Unplayable as error:
+            self.fail(error.folder, f'{flow}: {error}', error.text)
+            shutil.rmtree(start, ignore_errors=True)
+            return None
+
+    def play_whole(self, flow, start):
         before = self.script(flow, 'before')
         if not before:
             # A new folder, whose clock starts on the same day as the others.
@@ -124,18 +252,18 @@ class Sweep:
         else:
             code, _, text = self.run_drive(before, start, '--now', FIRST_DAY)
             if code != 0:
-                sys.exit(f'{flow}: its preparation fails:\n{text}')
+                raise Unplayable('its preparation fails', start, text)
         whole = self.copy(start, flow)
         code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), whole, '--list-writes')
         end = played[-1] if played else {}
         if code != 0 or end.get('command') != '(end)':
-            sys.exit(f'{flow}: the whole flow fails:\n{text}')
+            raise Unplayable('the whole flow fails', whole, text)
         code, checked, text = self.run_drive(self.script(flow, 'after'), whole)
         if code != 0 or not tallies(checked):
-            sys.exit(f'{flow}: the check fails after the whole flow:\n{text}')
+            raise Unplayable('the check fails after the whole flow', whole, text)
         shutil.rmtree(whole, ignore_errors=True)
-        return {'start': start, 'said': promises(flow), 'one_step': one_step(flow), 'tallies': tallies(played), 'writes': end['writes'], 'played': end['played'],
-                'checked': tallies(checked)[-1]}
+        return {'start': start, **marks(flow), 'tallies': tallies(played), 'writes': end['writes'],
+                'played': end['played'], 'checked': tallies(checked)[-1], 'moved': moved(checked)}
 
     def cut(self, flow, reference, option, value):
         folder = self.copy(reference['start'], flow)
@@ -143,13 +271,13 @@ class Sweep:
         where = f'{flow} {option} {value}'
         if code not in (0, STOPPED):
             return self.fail(folder, f'{where}: the flow failed before its cut, exit {code}', text)
-        stop = played[-1] if played and played[-1].get('command') in ('(cut)', '(closed)') else None
+        stop = played[-1] if played and played[-1].get('command') in STOPS else None
         if stop is None:
             with self.lock:
                 self.unstopped[flow] += 1
-        last = next((a['command'] for a in reversed(played) if a.get('command') not in ('(cut)', '(closed)')),
-                    '(launch)')
-        said = tallies(played)
+        # The line under way, or else the last that answered.
+        last = (stop or {}).get('during') or next(
+            (a['command'] for a in reversed(played) if a.get('command') not in STOPS), '(launch)')
         after, state, looked, seen = self.script(flow, 'after'), None, '', []
         if self.script(flow, 'after.title'):
             # Whether the step was kept, the launch shows: the city, or the title that offers the step again.
@@ -173,30 +301,11 @@ class Sweep:
             shown = next((a.get('popups', []) for a in seen + checked if a.get('command') == 'look'), [])
             with self.lock:
                 self.to_title[flow][' '.join(shown) or 'nothing'] += 1
-        kept, flowed = counts[0], reference['tallies']
-        for name in COUNTED:
-            if name not in kept or not flowed:
-                continue
-            first, final = flowed[0].get(name, kept[name]), flowed[-1].get(name, kept[name])
-            # Before its first `tally` the flow has said nothing, and what it starts from is not counted.
-            floor = min(said[-1].get(name, kept[name]), final) if said else kept[name]
-            if not floor <= kept[name] <= max(first, final):
-                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch; the '
-                                 f'flow said {floor} last, and goes from {first} to {final}', both)
-        for name, n in promised(played, reference['said']).items():
-            if kept.get(name, n) < n:
-                return self.fail(folder, f'{where} (in "{last}"): {name} is {kept[name]} at the next launch, where the '
-                                 f'player had been shown {n}', both)
-        held_as = lambda tally: all(kept.get(name) == n for name, n in tally.items() if name in COUNTED)
-        if reference['one_step'] and flowed and not (held_as(flowed[0]) or held_as(flowed[-1])):
-            return self.fail(folder, f'{where} (in "{last}"): the next launch holds {kept}, neither what the flow '
-                             f'began with, {flowed[0]}, nor what it ended with, {flowed[-1]}', both)
-        # The stars and coins of a stage that the bot wins differ from play to play; the stages cleared do not.
-        if kept == flowed[-1] and counts[-1].get('cleared') != reference['checked'].get('cleared'):
-            return self.fail(folder, f'{where} (in "{last}"): played on, the save holds {counts[-1]}, where after '
-                             f'the whole flow it holds {reference["checked"]}', both)
-        kept_check = self.script(flow, 'kept')
-        if kept_check and flowed and held_as(flowed[-1]):
+        wrong = judge(reference, played, checked, first_launch=flow == 'first_launch')
+        if wrong:
+            return self.fail(folder, f'{where} (in "{last}"): {wrong}', both)
+        kept_check, flowed = self.script(flow, 'kept'), reference['tallies']
+        if kept_check and flowed and holds(counts[0], flowed[-1]):
             code, _, kept_text = self.run_drive(kept_check, folder)
             if code != 0:
                 return self.fail(folder, f'{where} (in "{last}"): the whole result was kept, and '
@@ -231,7 +340,8 @@ class Sweep:
         began = time.monotonic()
         figures = {}
         with ThreadPoolExecutor(self.args.jobs) as lanes:
-            references = dict(zip(flows, lanes.map(self.prepare, flows)))
+            references = {flow: reference for flow, reference in zip(flows, lanes.map(self.prepare, flows))
+                          if reference}
             work = []
             for flow, reference in references.items():
                 writes = range(self.args.write_step, reference['writes'] + 1, self.args.write_step)

@@ -364,6 +364,25 @@ std::optional<LoggedProfile> Server::ProfileOf(const std::string& friendId) cons
   return profile;
 }
 
+std::optional<LoggedCircle> Server::CircleOf(const std::string& friendId) const {
+  std::optional<LoggedCircle> circle;
+  mState->service.Read([&](Context& context) {
+    const AccountId account = AccountOfFriendId(context.db, friendId);
+    if (account == 0) return;
+    circle = LoggedCircle{
+        .friends = static_cast<int>(FriendsOf(context.db, account).size()),
+        .requests = static_cast<int>(
+            context.db.Scalar("SELECT count(*) FROM friend_requests WHERE ?1 IN (sender, receiver)", {account})
+                .AsInt64())};
+    for (const Value& id : context.db.Column(
+             "SELECT json_extract(mail, '$.MailID') FROM mails WHERE account = ?1 AND expires > ?2 ORDER BY id",
+             {account, context.now})) {
+      circle->mailIds.push_back(id.AsString());
+    }
+  });
+  return circle;
+}
+
 std::set<wire::API> Server::Served() const { return mState->service.Served(); }
 
 std::vector<LoggedAction> Server::LoggedActions() const {

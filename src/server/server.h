@@ -114,6 +114,13 @@ struct LoggedProfile {
   std::string bestShotHash;
 };
 
+// What a player holds on the server: friends, the requests either way, and the mails not yet taken away.
+struct LoggedCircle {
+  int friends = 0;
+  int requests = 0;
+  std::vector<std::string> mailIds;
+};
+
 struct LoggedAction {
   std::string friendId;
   std::string name;
@@ -183,6 +190,8 @@ class Server {
   std::vector<LoggedAction> LoggedActions() const;
   // The name, icon and partner that others see of a player; nothing when there is no such player.
   std::optional<LoggedProfile> ProfileOf(const std::string& friendId) const;
+  // Nothing when there is no such player. A mail counts until the game acknowledges that it has stored it.
+  std::optional<LoggedCircle> CircleOf(const std::string& friendId) const;
   // The endpoints that have answered a request with their record since the start.
   std::set<wire::API> Served() const;
 

@@ -95,7 +95,7 @@ bool Driver::Report(const std::function<void()>& work) {
     return true;
   } catch (const std::exception& error) {
     mFolders.clear();
-    Value answer = Value::Map{{"ok", false}, {"command", mLine}, {"error", error.what()}};
+    Value answer = Value::Map{{"ok", false}, {"command", command()}, {"error", error.what()}};
     DescribeGame(answer);
     const std::vector<std::string> waits = Engine::Get<Scheduler>().ListWaits();
     answer.Set("waiting", Value::Array(waits.begin(), waits.end()));
@@ -125,8 +125,16 @@ void Driver::RunLines(std::istream& script, const std::filesystem::path& folder)
   mFolders.pop_back();
 }
 
+std::string Driver::command() const {
+  const std::lock_guard lock(mLineLock);
+  return mLine;
+}
+
 void Driver::RunLine(const std::string& line) {
-  mLine = line;
+  {
+    const std::lock_guard lock(mLineLock);
+    mLine = line;
+  }
   for (const DriveCommand& command : AllCommands()) {
     if (!(line + " ").starts_with(fmt::format("{} ", command.name))) continue;
     Value answer = Value::Map{{"ok", true}, {"command", line}};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,8 +85,9 @@ class Driver {
   // repaint; none stops that.
   void CheckRepaints(std::optional<Vector2Int> size);
   const RepaintCheck* repaintCheck() const { return mRepaintCheck.get(); }
-  // The line of the script that is being carried out.
-  const std::string& command() const { return mLine; }
+  // The line of the script that is being carried out. Safe from any thread, as a write that ends the process on a
+  // worker asks it.
+  std::string command() const;
 
   // Once the frames stepped since the driver began come to `seconds` of play, `stop` runs in place of the next frame.
   // It must not return.
@@ -110,6 +112,7 @@ class Driver {
 
   std::ostream& mAnswers;
   std::vector<std::filesystem::path> mFolders;
+  mutable std::mutex mLineLock;
   std::string mLine;
   std::vector<std::string> mExpectedErrors;
   Relauncher mRelaunch;

@@ -5,12 +5,16 @@
 
 #include <sstream>
 
+#include "app/local_server.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
 #include "game/photo/photograph_manager.h"
+#include "game/save/commerce/act_record.h"
+#include "game/save/events/event_saves.h"
+#include "game/save/events/present_carnival_save.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
@@ -253,29 +257,87 @@ void SwitchRetry(Driver& driver, const std::string& argument, Value&) {
   });
 }
 
+// What the built-in server holds of the player: friends, requests either way, and the mails that the game holds
+// together with those that it has not yet taken away, each counted once. Nothing on another server.
+void TallyCircle(const Data::User::Player& player, Value& answer) {
+  LocalServer* local = Engine::Find<LocalServer>();
+  const auto circle = local && local->serves() && !player.FriendCode.empty()
+                          ? local->server().CircleOf(player.FriendCode)
+                          : std::nullopt;
+  std::set<std::string> mails;
+  for (const auto& mail : player.MailReceiveHideData) mails.insert(mail->MailID);
+  for (const auto& mail : player.MailReceiveShowData) mails.insert(mail->MailID);
+  if (circle) {
+    answer.Set("friends", circle->friends);
+    answer.Set("requests", circle->requests);
+    mails.insert(circle->mailIds.begin(), circle->mailIds.end());
+  }
+  answer.Set("mail", std::ssize(mails));
+}
+
+// The points of the events under way: the carnival's own and its friends', and a boost rush's streak.
+void TallyEvents(const Data::User::EventSaves& events, Value& answer) {
+  int carnival = 0;
+  int friendPoints = 0;
+  int streak = 0;
+  for (const auto& [id, save] : events.mSaves) {
+    if (const auto* gifts = dynamic_cast<const Data::User::PresentCarnivalSave*>(save.get())) {
+      carnival += gifts->mPoint;
+      friendPoints += gifts->mFriendPoint;
+    } else if (const auto* rush = dynamic_cast<const Data::User::BoostRushSave*>(save.get())) {
+      streak += rush->mWinCount;
+    }
+  }
+  answer.Set("carnival", carnival);
+  answer.Set("friend_points", friendPoints);
+  answer.Set("boost_rush", streak);
+}
+
 // `tally [NAME=N...]`: once all that waits to be saved has been written, answers what the save holds that a player
-// would miss: stages cleared, stars, coins and, once the album is loaded, photographs. Fails when the disk refuses the
-// save, or when a count named differs.
+// would miss: stages cleared, stars, coins, photographs once the album is loaded, hearts and the minutes of unlimited
+// hearts, every other item held as `item.ID` (boosters, films, partners, icons and frames owned), the souvenir boxes,
+// the purchases paid for, the points of the events under way, the mails held, friends and requests, and the name, icon
+// and partner chosen. Fails when the disk refuses the save, or when a value named differs.
 void Tally(Driver&, const std::string& expected, Value& answer) {
   if (Data::UserData::IsDisposed() || !Data::UserData::Instance().mStages) throw DriveError("no save is loaded");
   if (!SaveWriter::Get().Flush()) throw DriveError("the save cannot be written");
   const Data::UserData& save = Data::UserData::Instance();
+  const Data::User::Item& items = *save.mItem;
+  const Data::User::Player& player = *save.mPlayer;
   answer.Set("cleared", save.mStages->GetTotalStageClearNum());
   answer.Set("stars", save.mStages->GetTotalStarNum());
-  answer.Set("coins", save.mItem->Coin());
+  answer.Set("coins", items.Coin());
   if (PhotographManager::HasInstance()) {
     const PhotographManager& album = PhotographManager::Instance();
     answer.Set("photos", album.Count(PhotographManager::PhotographType::Story) +
                              album.Count(PhotographManager::PhotographType::Manual));
   }
+  answer.Set("hearts", items.LifeCount());
+  constexpr int64_t kMinute = 60;
+  answer.Set("unlimited_hearts", (items.GetInfinityLifeRemineSec() + kMinute - 1) / kMinute);
+  using Define::Item::Id;
+  for (int id = 1; id <= static_cast<int>(Id::Grant_Max); ++id) {
+    if (id == static_cast<int>(Id::PaidCoin) || id == static_cast<int>(Id::FreeCoin)) continue;
+    if (const int held = items.GetItemNum(id)) answer.Set(fmt::format("item.{}", id), held);
+  }
+  answer.Set("boxes", items.GetSouvenirBoxCount());
+  answer.Set("paid", std::ssize(save.mActRecord->mPurchaseLog));
+  TallyEvents(*save.mEventSaves, answer);
+  TallyCircle(player, answer);
+  answer.Set("name", player.UserName);
+  answer.Set("icon", player.mUsePlayerIconID);
+  answer.Set("partner", player.mUsePartnerID);
   std::istringstream words(expected);
   for (std::string word; words >> word;) {
     const size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const Value* held = equals == std::string::npos ? nullptr : answer.Find(name);
     if (!held || name == "ok" || name == "command") throw DriveError(fmt::format("no count '{}'", word));
-    const int wanted = static_cast<int>(Driver::Numbers(word.substr(equals + 1), 1)[0]);
-    if (held->AsInt() != wanted) throw DriveError(fmt::format("{} is {}, not {}", name, held->AsInt(), wanted));
+    const std::string wanted = word.substr(equals + 1);
+    if (held->IsString() ? held->AsString() != wanted : held->AsInt() != Driver::Numbers(wanted, 1)[0]) {
+      throw DriveError(fmt::format("{} is {}, not {}", name,
+                                   held->IsString() ? held->AsString() : std::to_string(held->AsInt()), wanted));
+    }
   }
 }
 

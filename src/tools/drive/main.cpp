@@ -51,8 +51,10 @@ std::string ClockText() { return fmt::format("{}\n", std::ceil(Time::wallClock()
 }
 
 // Counts the writes of the data folder, lists them on the standard error, and ends the process after the one asked
-// for as a kill would: no other write, no teardown. The count so far.
+// for as a kill would: no other write, no teardown; the answer names the line under way, which has not answered, once
+// the driver has begun. The count so far.
 std::atomic<int64_t> gWrites = 0;
+std::atomic<const Driver*> gDriver = nullptr;
 
 void WatchWrites(const DriveOptions& options) {
   if (!options.listWrites && !options.cutAfterWrite) return;
@@ -64,7 +66,12 @@ void WatchWrites(const DriveOptions& options) {
         const int64_t count = ++gWrites;
         if (options.listWrites) fmt::print(stderr, "write {} {}\n", count, inFolder.string());
         if (count == options.cutAfterWrite) {
-          StopWith(Value::Map{{"ok", true}, {"command", "(cut)"}, {"write", count}, {"file", inFolder.string()}});
+          const Driver* driver = gDriver;
+          StopWith(Value::Map{{"ok", true},
+                              {"command", "(cut)"},
+                              {"write", count},
+                              {"file", inFolder.string()},
+                              {"during", driver ? driver->command() : std::string()}});
         }
       });
 }
@@ -94,6 +101,7 @@ int Drive(const DriveOptions& options) {
   };
   launch(StartOfClock(options), {});
   Driver driver(std::cout);
+  gDriver = &driver;
   // As a player who closes the game and opens it again: what was not saved is gone, and the clock runs on.
   driver.SetRelaunch(
       [&](const std::function<void()>& whileClosed) { launch(std::ceil(Time::wallClock()), whileClosed); });
@@ -107,6 +115,7 @@ int Drive(const DriveOptions& options) {
   }
   const bool passed = options.script == "-" ? driver.RunScript(std::cin) : driver.RunFile(options.script);
   WatchCompletedWrites({});
+  gDriver = nullptr;
   if (options.listWrites) {
     std::cout << WriteJson(Value::Map{{"ok", passed},
                                       {"command", "(end)"},

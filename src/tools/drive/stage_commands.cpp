@@ -298,6 +298,7 @@ void GiveItem(Driver& driver, const std::string& argument, Value&) {
   const auto item = static_cast<int32_t>(numbers[0]);
   if (item == static_cast<int32_t>(Define::Item::Id::PaidCoin)) throw DriveError("paid coins come from the store");
   Data::UserData::Instance().mItem->AddItem(item, static_cast<int>(numbers[1]), DateTimeUtil::NowSeconds());
+  Data::UserData::Instance().SaveItemData();
   driver.PlayInput();
 }
 
