@@ -95,6 +95,13 @@ TEST_F(ServerCalendarTest, APlayerIsWelcomedBackOnceAfterTwoWeeks) {
   mNow += 14 * kSecondsPerDay;
   EXPECT_EQ(player.Login()["IsComeback"], true);
   EXPECT_EQ(player.Login()["IsComeback"], false);
+  // A clock set back two weeks and then right again, time after time, is no return.
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    mNow -= 14 * kSecondsPerDay;
+    EXPECT_EQ(player.Login()["IsComeback"], false) << cycle;
+    mNow += 14 * kSecondsPerDay;
+    EXPECT_EQ(player.Login()["IsComeback"], false) << cycle;
+  }
   EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(4));
 }
 

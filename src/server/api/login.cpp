@@ -95,7 +95,8 @@ LoginDevicesResponse PostLogin(Call& call) {
   response.IsPrivacyDelete = row["refuses_data"].AsInt();
   response.IsComeback = !response.IsNew && call.now - row["LastLogin"].AsInt64() >= kAbsenceForWelcome;
   if (response.IsComeback) WelcomeBack(call, account);
-  call.db.Run("UPDATE profiles SET LastLogin = ?2 WHERE account = ?1", {account, call.now});
+  // A clock set back moves nothing that the server has seen, or setting it right again would be a return.
+  call.db.Run("UPDATE profiles SET LastLogin = max(LastLogin, ?2) WHERE account = ?1", {account, call.now});
   return response;
 }
 
