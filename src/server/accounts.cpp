@@ -52,7 +52,7 @@ bool RecreateAccount(Context& context, const FormerAccount& former) {
                    {account, former.lastLogin});
   }
   for (const FormerLoginBonus& bonus : former.loginBonuses) {
-    context.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
+    context.db.Run("REPLACE INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)",
                    {account, bonus.groupId, bonus.validAt, bonus.granted, GameDayOf(bonus.heardAt)});
   }
   return true;

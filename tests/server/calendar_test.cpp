@@ -67,6 +67,32 @@ loginBonuses:
   }
 }
 
+// A clock a month ahead for one launch and then set right loses no day: each day that the jump passed over is paid
+// when it comes, the day paid ahead is not paid again when it comes, and a clock set back, or moved to and fro, pays
+// nothing.
+TEST_F(ServerCalendarTest, AClockOnceAheadLosesNoDayOfALoginBonusAndPaysNoneTwice) {
+  Start(R"(
+loginBonuses:
+  - {repeats: true, table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}]}})");
+  Caller player = Join("player");
+  const struct {
+    int day;
+    bool paid;
+  } cases[] = {{0, true}, {-1, false}, {30, true}, {0, false},  {1, true},  {1, false},  {0, false},  {30, false},
+               {2, true}, {29, true},  {3, false}, {30, false}, {31, true}, {29, false}, {31, false}, {32, true}};
+  int granted = 0;
+  for (const auto& [day, paid] : cases) {
+    mNow = kStart + day * kSecondsPerDay;
+    player.LogInAfresh();
+    const Answer answer = player.Get("/login/bonuses");
+    if (paid) granted = granted % 2 + 1;
+    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{granted}) << day;
+    EXPECT_EQ(answer.Each("LoginBonus", "NowGranted"), std::vector<Value>{paid}) << day;
+    EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>(paid ? 1 : 0, 5)) << day;
+    player.Post("/mails/ack");
+  }
+}
+
 // A fetch whose answer was lost is sent again in the same session, or after a login sent from that session, as the
 // game logs in again when a request is refused for its session: it hears of the day granted as the first did, so
 // that the game still shows it, and nothing is mailed twice. The next launch's fetch that day hears of none.

@@ -60,8 +60,9 @@ void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<Hear
     });
     if (!known || bonus.GrantedIdx <= 0) continue;
     call.db.Run(
-        "INSERT INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(account, group_id) DO UPDATE SET"
-        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day"
+        "INSERT INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT(account, group_id) DO UPDATE SET"
+        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day, day_before = NULL"
         " WHERE excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day)",
         {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now))});
   }
