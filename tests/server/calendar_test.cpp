@@ -267,6 +267,28 @@ loginBonuses:
   EXPECT_EQ(takeMails(), std::vector<Value>{5});
 }
 
+// Past the Unix seconds that 32 bits hold, a player still logs in, hears of what runs for ever as running on, and has
+// mail that has not expired; a friend sees when they last played.
+TEST_F(ServerCalendarTest, TimesPast2038ReachTheGame) {
+  constexpr int64_t k2040 = 2214533622;  // 2040-03-04 03:33:42 UTC.
+  mNow = k2040;
+  Start(R"(
+schedules: [{id: 1, category: Control, type: Setting, manifest: {maxcityid: 9}}]
+loginBonuses: [{table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}]}}])");
+  const Caller player = Join("player");
+  const Caller other = Join("other");
+  Befriend(player, other);
+  const Answer schedules = player.Get("/schedules");
+  ASSERT_EQ(schedules.code(), 0) << schedules.text;
+  EXPECT_LE(schedules.Each("Schedules", "ValidAt").at(0).AsInt64(), k2040);
+  EXPECT_GT(schedules.Each("Schedules", "InvalidAt").at(0).AsInt64(), k2040);
+  EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "NowGranted"), std::vector<Value>{true});
+  const Answer mails = player.Get("/mails");
+  EXPECT_EQ(mails.Each("Mails", "ReceiveDate"), std::vector<Value>{k2040});
+  EXPECT_GT(mails.Each("Mails", "Expiration").at(0).AsInt64(), k2040);
+  EXPECT_EQ(other.Get("/friends").Each("Users", "LastLogin"), std::vector<Value>{k2040});
+}
+
 TEST_F(ServerCalendarTest, ContentThatTheGameCouldNotUseIsRefusedWithItsLine) {
   for (const char* content : {
            "schedules: [{id: 1, category: Event, type: Boostrush, manifest: {a: 1}}]",
