@@ -4,10 +4,16 @@
 //   # options: --lang ja          more arguments for the program
 //   # after: first_launch.drive   a script to play first, as an earlier launch on the same folder
 //   # build: release               too long to play but in the optimised build
+//   # also: present day, real clock  played again from a present-day date, and from the real clock's time
+//
+// The driver's clock starts at one fixed moment, which every script sees. The main scripts are played from a date of
+// today's world as well, and a short one from whatever time it is, so that nothing works on the driver's date alone.
 #include <fmt/format.h>
 
+#include <ctime>
 #include <fstream>
 
+#include "engine/base/date_time.h"
 #include "engine/base/files.h"
 #include "support/test_files.h"
 
@@ -34,29 +40,58 @@ std::string Heading(const fs::path& script, std::string_view name) {
   return "";
 }
 
-// What a script writes, such as a shot, stays in the scratch folder.
-void Play(const fs::path& script, const TempDir& scratch) {
+// Those that are played again as `also` says.
+std::vector<fs::path> ScriptsAlso(std::string_view how) {
+  std::vector<fs::path> scripts = Scripts();
+  std::erase_if(scripts,
+                [how](const fs::path& script) { return Heading(script, "also").find(how) == std::string::npos; });
+  return scripts;
+}
+
+// Six weeks, a whole turn of every schedule that the server has, a number of times before the driver's own first
+// moment: what a script expects to be on is on, if it is on in today's world.
+constexpr char kPresentDay[] = "2026-12-14T03:00:00Z";
+
+std::string TimeNow() { return DateTime::FromUnixSeconds(std::time(nullptr)).ToIso(); }
+
+// What a script writes, such as a shot, stays in the scratch folder. The clock starts at `start` for the first
+// launch of the chain; each later one goes on where the last stopped, as by default.
+void Play(const fs::path& script, const TempDir& scratch, std::string start = "") {
   if (const std::string earlier = Heading(script, "after"); !earlier.empty()) {
-    ASSERT_NO_FATAL_FAILURE(Play(script.parent_path() / earlier, scratch));
+    ASSERT_NO_FATAL_FAILURE(Play(script.parent_path() / earlier, scratch, std::exchange(start, "")));
   }
+  const std::string clock = start.empty() ? "" : fmt::format("--now {}", start);
   const std::string command =
-      fmt::format("cd '{}' && '{}/bin/jorvel-drive' --data-dir data {} '{}' > output 2>&1", scratch.path().string(),
-                  BuildDir().string(), Heading(script, "options"), script.string());
+      fmt::format("cd '{}' && '{}/bin/jorvel-drive' --data-dir data {} {} '{}' > output 2>&1", scratch.path().string(),
+                  BuildDir().string(), clock, Heading(script, "options"), script.string());
   ASSERT_EQ(std::system(command.c_str()), 0) << script << "\n"
                                              << AsText(ReadFile(scratch / "output").value_or(Bytes()));
 }
 
-class Playthrough : public testing::TestWithParam<fs::path> {};
-
-TEST_P(Playthrough, EndsWell) {
+// Skipped, in a build that is not optimised, for a script that is played by the optimised one alone.
+void PlayFrom(const fs::path& script, const std::string& start) {
 #ifndef NDEBUG
-  if (Heading(GetParam(), "build") == "release") GTEST_SKIP() << "played by the release build only";
+  if (Heading(script, "build") == "release") GTEST_SKIP() << "played by the release build only";
 #endif
-  Play(GetParam(), TempDir());
+  Play(script, TempDir(), start);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, testing::ValuesIn(Scripts()),
-                         [](const auto& info) { return info.param.stem().string(); });
+class Playthrough : public testing::TestWithParam<fs::path> {};
+
+TEST_P(Playthrough, EndsWell) { PlayFrom(GetParam(), ""); }
+
+class PresentDay : public Playthrough {};
+
+TEST_P(PresentDay, EndsWell) { PlayFrom(GetParam(), kPresentDay); }
+
+class RealClock : public Playthrough {};
+
+TEST_P(RealClock, EndsWell) { PlayFrom(GetParam(), TimeNow()); }
+
+const auto kStem = [](const auto& info) { return info.param.stem().string(); };
+INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, testing::ValuesIn(Scripts()), kStem);
+INSTANTIATE_TEST_SUITE_P(Scripts, PresentDay, testing::ValuesIn(ScriptsAlso("present day")), kStem);
+INSTANTIATE_TEST_SUITE_P(Scripts, RealClock, testing::ValuesIn(ScriptsAlso("real clock")), kStem);
 
 }  // namespace
 }  // namespace jorvel

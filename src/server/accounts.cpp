@@ -52,7 +52,7 @@ bool RecreateAccount(Context& context, const FormerAccount& former) {
                    {account, former.lastLogin});
   }
   for (const FormerLoginBonus& bonus : former.loginBonuses) {
-    context.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
+    context.db.Run("REPLACE INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)",
                    {account, bonus.groupId, bonus.validAt, bonus.granted, GameDayOf(bonus.heardAt)});
   }
   return true;
@@ -104,8 +104,8 @@ void MakeFriends(Database& db, AccountId one, AccountId other) {
 void SendMail(Context& context, AccountId receiver, Mail mail) {
   // The game wants the pair of titles twice: for players in Japan, and for the others.
   mail.Title = fmt::format("{0}|{0}", mail.Title);
-  mail.ReceiveDate = static_cast<int32_t>(context.now);
-  mail.Expiration = static_cast<int32_t>(context.now + kMailLifetime);
+  mail.ReceiveDate = context.now;
+  mail.Expiration = context.now + kMailLifetime;
   // With the time in it, an id stays unique in a save that has outlived the database.
   const Value last = context.db.Scalar("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = 'mails'");
   mail.MailID = fmt::format("{}{}", context.now, last.AsInt64() + 1);

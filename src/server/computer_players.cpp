@@ -63,8 +63,8 @@ std::optional<ComputerPlayer> ComputerPlayer::Find(Context& context, AccountId a
 }
 
 // Each has its own time of day.
-int32_t ComputerPlayer::LastLogin() const {
-  return static_cast<int32_t>(mNow - (mNow + Pick({mNumber}, 0, kSecondsPerDay)) % kSecondsPerDay);
+int64_t ComputerPlayer::LastLogin() const {
+  return mNow - (mNow + Pick({mNumber}, 0, kSecondsPerDay)) % kSecondsPerDay;
 }
 
 std::optional<int32_t> ComputerPlayer::Score(const PublicProfile& profile, int32_t stage, int32_t mode) const {

@@ -15,7 +15,7 @@ class ComputerPlayer {
   // Nothing for a person.
   static std::optional<ComputerPlayer> Find(Context& context, AccountId account);
 
-  int32_t LastLogin() const;
+  int64_t LastLogin() const;
   // Nothing for a stage that it has not reached.
   std::optional<int32_t> Score(const PublicProfile& profile, int32_t stage, int32_t mode) const;
   int64_t RankingPoints() const;

@@ -8,7 +8,8 @@
 namespace jorvel::server {
 namespace {
 
-constexpr int64_t kEndOfTime = std::numeric_limits<int32_t>::max();
+// What runs for ever ends with the calendar that the game knows.
+const int64_t kEndOfTime = DateTime::Max().ToUnixSeconds();
 // A schedule's id is followed by four digits for the occurrence.
 constexpr int64_t kOccurrencesPerId = 10'000;
 
@@ -19,7 +20,6 @@ constexpr std::string_view kScheduleKinds[] = {
     "Sale/OfferOrder"};
 
 int64_t Seconds(double days) { return std::llround(days * kSecondsPerDay); }
-int32_t WireTime(int64_t time) { return static_cast<int32_t>(std::min(time, kEndOfTime)); }
 
 void CheckWindow(const Window& window, const Value& source) {
   if (window.days < 0 || window.everyDays < 0 || window.graceDays < 0) source.Fail("a number of days is negative");
@@ -73,15 +73,16 @@ std::string Folded(std::string_view text) {
 std::vector<Occurrence> Window::Around(int64_t now, int64_t lead) const {
   const int64_t first = from.ToUnixSeconds();
   const int64_t period = Seconds(everyDays);
-  const int64_t length = days > 0 ? Seconds(days) : kEndOfTime;
   const int64_t grace = Seconds(graceDays);
   if (now + lead < first) return {};
 
   std::vector<Occurrence> found;
   for (int64_t number = period > 0 ? (now + lead - first) / period : 0; number >= 0; --number) {
     const int64_t start = first + number * period;
-    if (start + length + grace <= now) break;
-    found.insert(found.begin(), {number, WireTime(start), WireTime(start + length), WireTime(start + length + grace)});
+    const int64_t end = days > 0 ? std::min(start + Seconds(days), kEndOfTime) : kEndOfTime;
+    const int64_t buffered = std::min(end + grace, kEndOfTime);
+    if (buffered <= now) break;
+    found.insert(found.begin(), {number, start, end, buffered});
   }
   return found;
 }

@@ -17,9 +17,9 @@ inline constexpr int32_t kMaxScheduleId = 8999;
 // One run of something on the calendar, in Unix seconds.
 struct Occurrence {
   int64_t number = 0;
-  int32_t validAt = 0;
-  int32_t invalidAt = 0;
-  int32_t bufferedAt = 0;
+  int64_t validAt = 0;
+  int64_t invalidAt = 0;
+  int64_t bufferedAt = 0;
 
   bool IsRunning(int64_t now) const { return validAt <= now && now < invalidAt; }
 };

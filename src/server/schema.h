@@ -6,7 +6,7 @@
 
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -79,9 +79,10 @@ CREATE TABLE mails(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL REFERENCES accounts, mail TEXT NOT NULL,
   expires INTEGER NOT NULL, fetched INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX mails_by_account ON mails(account);
+-- A login bonus's latest game day paid, and the latest one before it; null where that is not known.
 CREATE TABLE login_bonuses(
   account INTEGER NOT NULL REFERENCES accounts, group_id INTEGER NOT NULL, valid_at INTEGER NOT NULL,
-  granted INTEGER NOT NULL, day INTEGER NOT NULL, PRIMARY KEY(account, group_id));
+  granted INTEGER NOT NULL, day INTEGER NOT NULL, day_before INTEGER, PRIMARY KEY(account, group_id));
 
 CREATE TABLE scores(
   account INTEGER NOT NULL REFERENCES accounts, stage INTEGER NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL,
@@ -115,6 +116,8 @@ inline constexpr const char* kUpgrades[] = {
     // is told from a wrong one.
     "CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);"
     "ALTER TABLE accounts ADD COLUMN transfer_codes INTEGER NOT NULL DEFAULT 0;",
+    // A clock once ahead and then set right again loses no day of a login bonus.
+    "ALTER TABLE login_bonuses ADD COLUMN day_before INTEGER;",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -10,10 +10,10 @@ struct Schedule {
   std::string ScheduleID;
   std::string ScheduleCategory;
   std::string ScheduleType;
-  int32_t ValidAt = 0;
-  int32_t InvalidAt = 0;
+  int64_t ValidAt = 0;
+  int64_t InvalidAt = 0;
   // Until then, a finished event's results are still handled.
-  int32_t BufferdAt = 0;
+  int64_t BufferdAt = 0;
   // JSON text, of the record that the category and type call for.
   std::string Manifest;
 
@@ -42,8 +42,8 @@ struct LoginBonusItems {
 // One campaign. Its pictures are addresses, "Japanese|English".
 struct LoginBonusTables {
   int32_t GroupID = 0;
-  int32_t ValidAt = 0;
-  int32_t InvalidAt = 0;
+  int64_t ValidAt = 0;
+  int64_t InvalidAt = 0;
   int32_t Character = 0;
   std::string MotionIdle;
   // Joined by commas.

@@ -16,7 +16,7 @@ struct PublicProfile {
   int32_t PartnerID = 0;
   // Changes with the best shot; empty without one. One that is not plain is read as empty.
   std::string BestShotHash;
-  int32_t LastLogin = 0;
+  int64_t LastLogin = 0;
   int32_t LatestClearStageID = 0;
   int32_t JorvelClearNum = 0;
   int32_t LatestNightModeStageID = 0;
@@ -35,7 +35,7 @@ struct UserInfoResponse : ResponseBase, PublicProfile {
 };
 
 struct ReqUserInfo : PublicProfile {
-  int32_t ReqTime = 0;
+  int64_t ReqTime = 0;
 
   static void Describe(MapFields<ReqUserInfo>& f);
 };
@@ -89,10 +89,10 @@ struct Mail {
   std::string MailID;
   // "Japanese|English" for players in Japan, then the same pair for everyone else.
   std::string Title;
-  int32_t ReceiveDate = 0;
+  int64_t ReceiveDate = 0;
   std::string SenderID;
   // 0 for never.
-  int32_t Expiration = 0;
+  int64_t Expiration = 0;
   int32_t MailType = 0;
   std::vector<Jorvel_App_API::Items> Items;
   // 0 for none.

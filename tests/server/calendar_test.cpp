@@ -67,6 +67,32 @@ loginBonuses:
   }
 }
 
+// A clock a month ahead for one launch and then set right loses no day: each day that the jump passed over is paid
+// when it comes, the day paid ahead is not paid again when it comes, and a clock set back, or moved to and fro, pays
+// nothing.
+TEST_F(ServerCalendarTest, AClockOnceAheadLosesNoDayOfALoginBonusAndPaysNoneTwice) {
+  Start(R"(
+loginBonuses:
+  - {repeats: true, table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}, {Idx: 2, ItemID: 3, ItemNum: 1}]}})");
+  Caller player = Join("player");
+  const struct {
+    int day;
+    bool paid;
+  } cases[] = {{0, true}, {-1, false}, {30, true}, {0, false},  {1, true},  {1, false},  {0, false},  {30, false},
+               {2, true}, {29, true},  {3, false}, {30, false}, {31, true}, {29, false}, {31, false}, {32, true}};
+  int granted = 0;
+  for (const auto& [day, paid] : cases) {
+    mNow = kStart + day * kSecondsPerDay;
+    player.LogInAfresh();
+    const Answer answer = player.Get("/login/bonuses");
+    if (paid) granted = granted % 2 + 1;
+    EXPECT_EQ(answer.Each("LoginBonus", "GrantedIdx"), std::vector<Value>{granted}) << day;
+    EXPECT_EQ(answer.Each("LoginBonus", "NowGranted"), std::vector<Value>{paid}) << day;
+    EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>(paid ? 1 : 0, 5)) << day;
+    player.Post("/mails/ack");
+  }
+}
+
 // A fetch whose answer was lost is sent again in the same session, or after a login sent from that session, as the
 // game logs in again when a request is refused for its session: it hears of the day granted as the first did, so
 // that the game still shows it, and nothing is mailed twice. The next launch's fetch that day hears of none.
@@ -95,6 +121,13 @@ TEST_F(ServerCalendarTest, APlayerIsWelcomedBackOnceAfterTwoWeeks) {
   mNow += 14 * kSecondsPerDay;
   EXPECT_EQ(player.Login()["IsComeback"], true);
   EXPECT_EQ(player.Login()["IsComeback"], false);
+  // A clock set back two weeks and then right again, time after time, is no return.
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    mNow -= 14 * kSecondsPerDay;
+    EXPECT_EQ(player.Login()["IsComeback"], false) << cycle;
+    mNow += 14 * kSecondsPerDay;
+    EXPECT_EQ(player.Login()["IsComeback"], false) << cycle;
+  }
   EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(4));
 }
 
@@ -232,6 +265,28 @@ loginBonuses:
   logIn();
   EXPECT_EQ(fetch().Each("LoginBonus", "GrantedIdx"), (std::vector<Value>{3}));
   EXPECT_EQ(takeMails(), std::vector<Value>{5});
+}
+
+// Past the Unix seconds that 32 bits hold, a player still logs in, hears of what runs for ever as running on, and has
+// mail that has not expired; a friend sees when they last played.
+TEST_F(ServerCalendarTest, TimesPast2038ReachTheGame) {
+  constexpr int64_t k2040 = 2214533622;  // 2040-03-04 03:33:42 UTC.
+  mNow = k2040;
+  Start(R"(
+schedules: [{id: 1, category: Control, type: Setting, manifest: {maxcityid: 9}}]
+loginBonuses: [{table: {GroupID: 1, Items: [{Idx: 1, ItemID: 2, ItemNum: 5}]}}])");
+  const Caller player = Join("player");
+  const Caller other = Join("other");
+  Befriend(player, other);
+  const Answer schedules = player.Get("/schedules");
+  ASSERT_EQ(schedules.code(), 0) << schedules.text;
+  EXPECT_LE(schedules.Each("Schedules", "ValidAt").at(0).AsInt64(), k2040);
+  EXPECT_GT(schedules.Each("Schedules", "InvalidAt").at(0).AsInt64(), k2040);
+  EXPECT_EQ(player.Get("/login/bonuses").Each("LoginBonus", "NowGranted"), std::vector<Value>{true});
+  const Answer mails = player.Get("/mails");
+  EXPECT_EQ(mails.Each("Mails", "ReceiveDate"), std::vector<Value>{k2040});
+  EXPECT_GT(mails.Each("Mails", "Expiration").at(0).AsInt64(), k2040);
+  EXPECT_EQ(other.Get("/friends").Each("Users", "LastLogin"), std::vector<Value>{k2040});
 }
 
 TEST_F(ServerCalendarTest, ContentThatTheGameCouldNotUseIsRefusedWithItsLine) {

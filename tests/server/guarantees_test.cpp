@@ -7,6 +7,7 @@
 #include "engine/base/on_exit.h"
 #include "engine/http/http.h"
 #include "server/database.h"
+#include "server/schema.h"
 #include "support/engine_test.h"
 #include "support/logged_errors.h"
 #include "support/loopback_server.h"
@@ -368,14 +369,17 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
     database.Run("ALTER TABLE action_logs DROP COLUMN log_id");
     database.Run("DROP TABLE handed_over");
     database.Run("ALTER TABLE accounts DROP COLUMN transfer_codes");
+    database.Run("ALTER TABLE login_bonuses DROP COLUMN day_before");
+    database.Run("INSERT INTO login_bonuses VALUES(1, 1, 0, 3, 20000)");
     database.Run("PRAGMA user_version = 1");
   }
   Database database(file);
-  EXPECT_EQ(database.Scalar("PRAGMA user_version"), 3);
+  EXPECT_EQ(database.Scalar("PRAGMA user_version"), kSchemaVersion);
   EXPECT_TRUE(database.Exists("SELECT 1 FROM sqlite_master WHERE name = 'handed_over'", {}));
   logOnce(database);
   logOnce(database);
   EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");
+  EXPECT_EQ(database.Scalar("SELECT coalesce(day_before, day) FROM login_bonuses"), 20000);
 }
 
 // Tables and views of another program's beside the server's are no damage, even a view that reads nothing: no statement

@@ -61,11 +61,20 @@ LoginBonusTables TableOf(const Call& call, const LoginBonusSource& source, const
   return table;
 }
 
-void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, int32_t day) {
+// The game days paid of a campaign's run: the latest, and the latest before it. A clock once ahead and then set right
+// comes back to days between the two, which were never paid.
+struct PaidDays {
+  int64_t latest = 0;
+  int64_t before = 0;
+};
+
+void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, int32_t day, PaidDays paid) {
   table.GrantedIdx = day;
   table.NowGranted = true;
-  call.db.Run("REPLACE INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5)",
-              {call.account, table.GroupID, table.ValidAt, day, call.GameDay()});
+  call.db.Run(
+      "REPLACE INTO login_bonuses(account, group_id, valid_at, granted, day, day_before)"
+      " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+      {call.account, table.GroupID, table.ValidAt, day, paid.latest, paid.before});
   if (call.bonusSessions) {
     (*call.bonusSessions)[{call.account, table.GroupID}] = {{HashOf(call.request.session)}, call.GameDay()};
   }
@@ -84,21 +93,32 @@ bool IsSentAgain(const Call& call, const LoginBonusTables& table) {
          granted->second.first.contains(HashOf(call.request.session));
 }
 
-// Grants the next day unless today has had its own. False once the player has completed the campaign.
+// Grants the next day on a game day that has not had one: one later than every day paid, or one between the latest
+// two, to which a clock once ahead comes back when it is set right. No day is paid twice, and a clock set back pays
+// nothing. False once the player has completed the campaign.
 bool Advance(Call& call, const LoginBonusSource& source, LoginBonusTables& table) {
-  const Value last =
-      call.db.Row("SELECT granted, day FROM login_bonuses WHERE account = ?1 AND group_id = ?2 AND valid_at = ?3",
-                  {call.account, table.GroupID, table.ValidAt});
+  const Value last = call.db.Row(
+      "SELECT granted, day, coalesce(day_before, day) AS day_before FROM login_bonuses"
+      " WHERE account = ?1 AND group_id = ?2 AND valid_at = ?3",
+      {call.account, table.GroupID, table.ValidAt});
+  const int64_t today = call.GameDay();
+  // The first day paid has none before it: a clock set back from it pays nothing.
+  PaidDays paid{today, today};
   if (!last.IsNull()) {
     table.GrantedIdx = last["granted"].AsInt();
-    if (last["day"].AsInt64() >= call.GameDay()) {
+    paid = {last["day"].AsInt64(), last["day_before"].AsInt64()};
+    if (today > paid.latest) {
+      paid = {today, paid.latest};
+    } else if (paid.before < today && today < paid.latest) {
+      paid.before = today;
+    } else {
       table.NowGranted = IsSentAgain(call, table);
       return true;
     }
   }
   const bool complete = table.GrantedIdx >= table.Items.back().Idx;
   if (complete && !source.repeats) return false;
-  Grant(call, source, table, complete ? 1 : table.GrantedIdx + 1);
+  Grant(call, source, table, complete ? 1 : table.GrantedIdx + 1, paid);
   return true;
 }
 

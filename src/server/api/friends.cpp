@@ -34,7 +34,7 @@ ReqUserListResponse ListRequests(Call& call, Sql requests) {
   DropExpiredRequests(call);
   ReqUserListResponse response;
   for (const Value& row : call.db.Rows(requests, {call.account})) {
-    response.Users.push_back({ProfileOf(call, row["other"].AsInt64()), row["time"].AsInt()});
+    response.Users.push_back({ProfileOf(call, row["other"].AsInt64()), row["time"].AsInt64()});
   }
   return response;
 }

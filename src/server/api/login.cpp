@@ -60,8 +60,9 @@ void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<Hear
     });
     if (!known || bonus.GrantedIdx <= 0) continue;
     call.db.Run(
-        "INSERT INTO login_bonuses VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(account, group_id) DO UPDATE SET"
-        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day"
+        "INSERT INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT(account, group_id) DO UPDATE SET"
+        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day, day_before = NULL"
         " WHERE excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day)",
         {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now))});
   }
@@ -95,7 +96,8 @@ LoginDevicesResponse PostLogin(Call& call) {
   response.IsPrivacyDelete = row["refuses_data"].AsInt();
   response.IsComeback = !response.IsNew && call.now - row["LastLogin"].AsInt64() >= kAbsenceForWelcome;
   if (response.IsComeback) WelcomeBack(call, account);
-  call.db.Run("UPDATE profiles SET LastLogin = ?2 WHERE account = ?1", {account, call.now});
+  // A clock set back moves nothing that the server has seen, or setting it right again would be a return.
+  call.db.Run("UPDATE profiles SET LastLogin = max(LastLogin, ?2) WHERE account = ?1", {account, call.now});
   return response;
 }
 

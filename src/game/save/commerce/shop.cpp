@@ -84,13 +84,18 @@ void Shop::InitWork() {
 }
 
 void Shop::SetAge(AGE selected) {
+  CheckNewMonth();
   age = selected;
-  ageselectmonth = ThisMonth();
+  ageselectmonth = currentmonth;
 }
 
+// The month follows the latest one seen: a clock set back, or set right after a launch with it ahead, starts no month
+// afresh, so that no month's limit can be spent twice.
 void Shop::CheckNewMonth() {
   const int month = ThisMonth();
-  if (std::exchange(currentmonth, month) != month) monthpurchase = 0;
+  if (month <= currentmonth) return;
+  currentmonth = month;
+  monthpurchase = 0;
 }
 
 void Shop::AddPurchase(int price) { monthpurchase = SaturatedSum(GetMonthPurchase(), price); }

@@ -119,7 +119,7 @@ class Shop {
   DateTime mSaveTimeStamp;
   AGE age = AGE::AGE_UNDER15;
   int32_t ageselectmonth = 0;
-  // The month that `monthpurchase` belongs to.
+  // The month that `monthpurchase` belongs to: the latest seen.
   int32_t currentmonth = -1;
   int32_t monthpurchase = 0;
   OrderedMap<int32_t, std::shared_ptr<SaleInfo>> mSaleInfoDict;

@@ -80,6 +80,16 @@ TEST_F(TimedRecordsTest, AMinorsSpendingIsLimitedByTheMonth) {
   SetClock({2030, 4, 10});
   EXPECT_EQ(shop.CheckPurchaseLimit(1000), Shop::kAllowed);
   EXPECT_TRUE(shop.NeedSelectAge());
+  // A launch with the clock a month ahead, and the next with it set right: what was spent counts on, and the age holds.
+  SetClock({2030, 5, 2});
+  shop.SetAge(Shop::AGE::AGE_UNDER15);
+  shop.AddPurchase(4000);
+  RestartEngine();
+  SetClock({2030, 4, 11});
+  EXPECT_EQ(shop.CheckPurchaseLimit(1000), 5000);
+  EXPECT_FALSE(shop.NeedSelectAge());
+  SetClock({2030, 6, 1});
+  EXPECT_EQ(shop.CheckPurchaseLimit(1000), Shop::kAllowed);
 }
 
 TEST_F(TimedRecordsTest, VideosAreCountedByTheGameDay) {
