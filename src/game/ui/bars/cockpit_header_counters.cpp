@@ -28,13 +28,11 @@ constexpr int kMostHeartsShown = 99;
 constexpr int kPurchaseTab = 0;
 constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
 constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
+// Infinite life's time, with hours, is wider than the count's place holds at the count's size: it is drawn at the size
+// at which two figures of hours fit, so that it keeps one size as it passes an hour, or ten.
+constexpr float kInfiniteTimeSize = 22;
 
 std::string Minutes(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
-
-std::string HoursOrMinutes(int64_t seconds) {
-  if (seconds < 3600) return Minutes(seconds);
-  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
 
 void PlayFromStart(Animator& animator, AnimatorStateNameEnum state) {
   animator.Play(AnimatorStateNameHelper::GetStateHash(state), AnimatorStateNameHelper::GetStateLayer(state));
@@ -107,9 +105,11 @@ Task<> CockpitHeader::UpdateHeart() {
 void CockpitHeader::DrawHeart(const HeartReading& hearts) {
   m_HeartIcon->SetActive(!hearts.infinite);
   m_InfinityHeartIcon->SetActive(hearts.infinite);
+  if (mHeartTimeSize == 0) mHeartTimeSize = m_HeartRecoverTime->fontSize();
+  m_HeartRecoverTime->SetFontSize(hearts.infinite ? kInfiniteTimeSize : mHeartTimeSize);
   if (hearts.infinite) {
     m_HeartNum->SetText("");
-    m_HeartRecoverTime->SetText(HoursOrMinutes(hearts.seconds));
+    m_HeartRecoverTime->SetText(DateTimeUtil::ClockText(hearts.seconds));
     if (mInfinityHeartTween.isActive()) return;
     Transform& icon = m_InfinityHeartIcon->transform();
     icon.SetLocalScale(1);
