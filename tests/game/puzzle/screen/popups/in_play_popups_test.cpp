@@ -204,7 +204,7 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   Shot("hearts_en");
   EXPECT_EQ(TextAt("Off/Rate"), "25% off");
   StepSeconds(3);
-  EXPECT_EQ(TextAt("Offer/Left"), "Ended");
+  EXPECT_EQ(TextAt("Offer/Footnote/Left"), "Ended");
   EXPECT_FALSE(Find<JORVEL::Button>("Offer/Button")->interactable());
 
   // The popup's frames count what has landed.
@@ -219,6 +219,23 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   EXPECT_THAT(mAnswers, ElementsAre(true));
   EXPECT_EQ(items().Coin(), 400);
   EXPECT_EQ(items().LifeCount(), 5);
+}
+
+// The line under an offer holds its time and its purchases left: an offer with neither leaves no empty band there.
+TEST_F(HeartPopupTest, AnOfferIsAsHighAsWhatItShows) {
+  const auto height = [] { return Find("Window/Content/Offer")->transform().rect().height; };
+  const auto limited = OfferOf(1061);
+  limited->mSaleSetting.limit = 2;
+  OpenHearts(Key::HeartOfferPopup, limited);
+  EXPECT_TRUE(IsShown("Offer/Footnote/Limit"));
+  const float withLine = height();
+  PressBack();
+  UntilClosed();
+
+  OpenHearts(Key::HeartOfferPopup, OfferOf(1061));
+  EXPECT_FALSE(IsShown("Offer/Footnote"));
+  EXPECT_LT(height(), withLine - 40);
+  ExpectEveryPartWithin(Find("Window/Content/Offer")->transform(), {"Off", "Tip"});
 }
 
 TEST_F(HeartPopupTest, ItsCountersStandOverTheHeadersOwn) {
