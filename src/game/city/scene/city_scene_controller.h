@@ -748,7 +748,7 @@ class CitySceneController : public Types::ComponentEx {
   void OnShowDialogOpenNewNightMode_Enter();
   Task<> OnShowDialogGuidanceDayMode_Enter();
   void OnShowReviewOfferPopup_Enter();
-  void OnShowShareOfferPopup_Enter();
+  Task<> OnShowShareOfferPopup_Enter();
   Task<> OnVerifyResourceDownload_Enter();
   Task<> OnInspectionShowStageButtonStep_Enter();
   Task<> OnShowWelcomeBackPopup_Enter();

@@ -91,12 +91,18 @@ void CitySceneController::OnShowReviewOfferPopup_Enter() {
       }));
 }
 
-void CitySceneController::OnShowShareOfferPopup_Enter() {
+// A share leaves its message over the city: what the city shows next waits until the player has read it.
+Task<> CitySceneController::OnShowShareOfferPopup_Enter() {
+  const auto [key, token] = GetCancellationToken();
   m_ShareOfferRequest = false;
-  PopupManager::Instance().Show<ShareOfferPopup>(
-      AddressableKeyEnum::ShareOfferPopup, PopupManager::CloseType::Close, Bind(this, [this](ShareOfferPopup& popup) {
-        popup.InitPopup(Bind(this, [this] { EndState("", StateMode::City); }));
-      }));
+  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<ShareOfferPopup>(
+                                       AddressableKeyEnum::ShareOfferPopup, PopupManager::CloseType::Close,
+                                       [](ShareOfferPopup& popup) { popup.InitPopup([] {}); }));
+  co_await WithCancellation(token, WaitUntilTimeless([] {
+                              const PopupManager& popups = PopupManager::Instance();
+                              return !popups.IsBusy() && popups.GetActivePopupCount() == 0;
+                            }));
+  EndState(key, StateMode::City);
 }
 
 Task<> CitySceneController::OnShowCampaignPopup_Enter() {
