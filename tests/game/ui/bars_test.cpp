@@ -253,6 +253,17 @@ TEST_F(BarsTest, NewInfiniteLifeShowsOnceItsHeartHasLanded) {
   Shot("bars_infinite");
 }
 
+// Time added to infinite life that runs shows at once, as the popup that tells of it does, while its heart flies in.
+TEST_F(BarsTest, TimeAddedToRunningInfiniteLifeShowsAtOnce) {
+  items().AddInfinityLifeTime(3600);
+  StepFrames(2);
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("59:5"));
+  gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
+  items().AddInfinityLifeTime(12 * 3600);
+  StepFrames(2);
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("12:59:5"));
+}
+
 TEST_F(BarsTest, NoFreeHeartIsOfferedOffline) {
   GameMain::Instance().OfflineMode = true;
   const HeartOffer offer = HeartOffer::Choose(false);

@@ -84,10 +84,10 @@ Task<> HeartFrame::TickWhileCounting() {
 void HeartFrame::Update() {
   const Data::User::Item& items = *Data::UserData::Instance().mItem;
   const UserDataManager& gains = UserDataManager::Instance();
-  // Infinite life that starts anew shows once it has flown in.
+  // Infinite life that starts anew shows once it has flown in; time added to a running one shows at once.
   const bool arriving = gains.mGainInfiniteHeartRemain > 0 && !gains.mGainAddInfiniteHeart;
   if (items.IsInfinityLifeEnable() && !arriving) {
-    ShowInfinite(items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain);
+    ShowInfinite(items.GetInfinityLifeRemineSec());
   } else {
     ShowNormal();
   }

@@ -50,10 +50,10 @@ struct CockpitHeader::HeartReading {
   static HeartReading Now() {
     const Data::User::Item& items = *Data::UserData::Instance().mItem;
     const UserDataManager& gains = UserDataManager::Instance();
-    // Infinite life that has only just begun shows once its heart has landed.
+    // Infinite life that has only just begun shows once its heart has landed; time added to a running one shows at
+    // once, so that the header never tells another time than the popups do.
     if (items.IsInfinityLifeEnable() && (gains.mGainInfiniteHeartRemain < 1 || gains.mGainAddInfiniteHeart)) {
-      const int64_t delivered = items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain;
-      return {.infinite = true, .seconds = std::max<int64_t>(delivered, 0)};
+      return {.infinite = true, .seconds = items.GetInfinityLifeRemineSec()};
     }
     // Until the heart that fills them lands, the time to the next one still shows beside the count.
     return {.full = gains.DisplayHeartIsFull(), .count = gains.DisplayHeart(), .seconds = items.GetLifeRecoverSec()};
