@@ -7,10 +7,12 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/popups/common_popup.h"
 #include "game/ui/screen/share_card.h"
+#include "game/ui/widgets/button.h"
 #include "platform/device/local_device.h"
 #include "support/gl_refusals.h"
 #include "support/logged_errors.h"
@@ -119,6 +121,23 @@ Ref<SceneObject> ScreenTest::Find(std::string_view path) {
 }
 
 bool ScreenTest::IsShown(std::string_view path) { return !ScreenReader::FindByEnding(path).empty(); }
+
+bool ScreenTest::LooksDisabled(std::string_view button) {
+  const Ref<SceneObject> found = Find(button);
+  const Ref<JORVEL::Button> pressable = found->GetComponent<JORVEL::Button>();
+  const Ref<Transform> cover = found->transform().Find("GrayFilter");
+  const bool covered =
+      cover && std::abs(cover->sceneObject().GetComponent<Image>()->alpha() - JORVEL::Button::kOffCover.a) < 0.01f;
+  const auto ownColours = [&] {
+    for (const Ref<Graphic>& graphic : found->GetComponentsInChildren<Graphic>()) {
+      if (cover && graphic->transform() == cover) continue;
+      const Color colour = graphic.As<Text>() ? graphic.As<Text>()->faceColor() : graphic->color();
+      if (std::max({colour.r, colour.g, colour.b}) < 0.6f) return false;
+    }
+    return true;
+  };
+  return pressable && !pressable->interactable() && covered && ownColours();
+}
 
 std::string ScreenTest::TextAt(std::string_view path) { return Find<Text>(path)->plainText(); }
 

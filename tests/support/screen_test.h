@@ -57,6 +57,9 @@ class ScreenTest : public ContentTest {
     return Find(path)->GetComponent<T>();
   }
   static bool IsShown(std::string_view path);
+  // Whether the button has the one look of a button that can't be pressed: the pale grey cover over a face and a
+  // label in their own colours. False for one that can be pressed, and for one darkened in any other way.
+  static bool LooksDisabled(std::string_view button);
   static std::string TextAt(std::string_view path);
   // Every text that is visible.
   static std::vector<std::string> Texts();

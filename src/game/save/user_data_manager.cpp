@@ -237,8 +237,10 @@ void UserDataManager::CheckAndAddEffectCoinHeart(int itemId, int count) {
 void UserDataManager::SetNeedEffectInfiniteHeart(Define::Item::Id item) {
   const auto seconds = static_cast<int>(Data::User::Item::GetInfinityLifeTime(item, 1));
   if (seconds == 0) return;
+  // Whether it was running before the first of the seconds still in flight: a box or chest that holds several
+  // grants each before noting the next, and life that only the first of them began is not running before them all.
+  if (mGainInfiniteHeartRemain == 0) mGainAddInfiniteHeart = Data::UserData::Instance().mItem->IsInfinityLifeEnable();
   mGainInfiniteHeartRemain += seconds;
-  mGainAddInfiniteHeart = Data::UserData::Instance().mItem->IsInfinityLifeEnable();
 }
 
 }  // namespace jorvel

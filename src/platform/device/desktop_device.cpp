@@ -7,6 +7,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -18,6 +19,21 @@ namespace {
 
 template <class T>
 using SdlOwned = std::unique_ptr<T, decltype([](T* memory) { SDL_free(memory); })>;
+
+// The program that SDL hands an address to, in a process that it does not wait for: without it nothing opens, and
+// nothing says so.
+constexpr std::string_view kBrowserOpener = "xdg-open";
+
+bool IsOnPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  for (std::string_view rest = path ? path : ""; !rest.empty();) {
+    const size_t end = std::min(rest.find(':'), rest.size());
+    const std::string folder(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!folder.empty() && access((folder + "/" + std::string(program)).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
 
 void ReadLocale(DeviceInfo& info) {
   const SdlOwned<SDL_Locale> preferred(SDL_GetPreferredLocales());
@@ -92,6 +108,10 @@ void DesktopDevice::SetClipboard(const std::string& text) {
 
 bool DesktopDevice::OpenUrl(const std::string& url) {
   if (!LocalDevice::OpenUrl(url)) return false;
+  if (!IsOnPath(kBrowserOpener)) {
+    Log::Warning("Cannot open the browser: there is no {}", kBrowserOpener);
+    return false;
+  }
   // SDL hands the address to xdg-open as one argument, without a shell.
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   Log::Warning("Cannot open the browser: {}", SDL_GetError());

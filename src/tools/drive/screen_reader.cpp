@@ -143,6 +143,15 @@ bool IsSizedForItsWords(Text& text) {
   return fitter && fitter->enabled() && fitter->horizontalFit() != ContentSizeFitter::Fit::None;
 }
 
+// A word beneath or beside a button rather than on its face, as a menu's tiles have: it stands in a row of others at
+// their own size, and may not shrink at all.
+bool IsACaption(Text& text) {
+  const Ref<Selectable> button = text.sceneObject().GetComponentInParent<Selectable>();
+  if (!button) return false;
+  const Rect face = RectUtility::ScreenRect(button->transform());
+  return !face.Contains(RectUtility::ScreenRect(text.transform()).center());
+}
+
 }  // namespace
 
 std::vector<SmallText> SmallTexts(float leastSize) {
@@ -158,7 +167,11 @@ std::vector<SmallText> ShrunkLabels(float slack) {
   std::vector<SmallText> shrunk;
   for (const Ref<Text>& text : SceneObject::FindAllOfType<Text>()) {
     if (!text->bestFit() || !IsRead(*text) || !IsSizedForItsWords(*text)) continue;
-    if (text->layout().fontSize < text->fontSize() - slack) shrunk.push_back({text, SmallestLetter(*text)});
+    const float drawn = text->layout().fontSize;
+    // At its least size, best fit found no room for the words at any size it may take, or only just.
+    const bool atItsLeast = drawn < text->fontSize() && drawn <= text->minFontSize();
+    const float allowed = IsACaption(*text) ? 0 : slack;
+    if (drawn < text->fontSize() - allowed || atItsLeast) shrunk.push_back({text, SmallestLetter(*text)});
   }
   return shrunk;
 }

@@ -39,9 +39,10 @@ struct SmallText {
 // The visible texts whose smallest letter is drawn smaller than `leastSize`.
 std::vector<SmallText> SmallTexts(float leastSize = kLeastReadableSize);
 // The visible labels that are meant to be as wide as their words, and that best fit has drawn smaller than they were
-// made, by more than `slack` units: a button's label, each one a button too small for its words; a title, each one
-// wider than its ribbon may grow, or on a ribbon that does not grow; and a text whose parent grows with it, each one
-// past the most that the parent may grow.
+// made, by more than `slack` units or down to their least size (a caption beneath or beside its button, by any
+// amount): a button's label, each one a button too small for its words; a title, each one wider than its ribbon may
+// grow, or on a ribbon that does not grow; and a text whose parent grows with it, each one past the most that the
+// parent may grow.
 std::vector<SmallText> ShrunkLabels(float slack = kLabelShrinkSlack);
 // The visible texts broken over lines of which one holds a single letter or figure, besides punctuation: a particle
 // such as で left alone by the word before it, or the last letter of a word that did not fit.

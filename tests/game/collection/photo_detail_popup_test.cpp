@@ -80,8 +80,6 @@ class PhotoDetailPopupTest : public ScreenTest {
     return pages;
   }
 
-  static bool DeleteGrey() { return Find<Image>("Tools/BtnDelete")->color().r < 0.9f; }
-
   Ref<CollectionScreen> mRoom;
   Ref<CollectionWindowAlbum> mAlbum;
 };
@@ -124,7 +122,7 @@ TEST_F(PhotoDetailPopupTest, TheCursorsTurnOnePageAndTheLoadedWindowFollowsAtThe
 TEST_F(PhotoDetailPopupTest, TheBestShotAndALockedPhotographCannotBeDeleted) {
   Fill(3);
   OpenOn(CollectionScreen::StartMode::ALBUM_MANUAL, 0);
-  EXPECT_FALSE(DeleteGrey());
+  EXPECT_FALSE(LooksDisabled("Tools/BtnDelete"));
   EXPECT_TRUE(IsShown("Tools/BtnLockOff"));
   EXPECT_FALSE(IsShown("Tools/BtnLockOn"));
 
@@ -132,7 +130,8 @@ TEST_F(PhotoDetailPopupTest, TheBestShotAndALockedPhotographCannotBeDeleted) {
   EXPECT_TRUE(PhotographManager::Instance().CanEdit(0)) << "locked";
   EXPECT_TRUE(IsShown("Tools/BtnLockOn"));
   EXPECT_TRUE(mAlbum->GetItem(Type::Manual, 0)->Locked());
-  EXPECT_TRUE(DeleteGrey());
+  StepSeconds(0.2);  // the grey cover's fade
+  EXPECT_TRUE(LooksDisabled("Tools/BtnDelete"));
   Tap("Tools/BtnDelete");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"}) << "a locked photograph asks nothing";
   Tap("Tools/BtnLockOn");
@@ -143,7 +142,8 @@ TEST_F(PhotoDetailPopupTest, TheBestShotAndALockedPhotographCannotBeDeleted) {
   EXPECT_EQ(Find<Text>("Window/BtnBest/Label")->wording(), "COMMON_SETTING_PHOTO_BEST");
   EXPECT_FALSE(Find<JORVEL::Button>("Window/BtnBest")->interactable());
   EXPECT_TRUE(IsShown("Window/DecoBest"));
-  EXPECT_TRUE(DeleteGrey());
+  StepSeconds(0.2);
+  EXPECT_TRUE(LooksDisabled("Tools/BtnDelete"));
   Tap("Tools/BtnDelete");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"}) << "nor does the best shot";
   EXPECT_EQ(PhotographManager::Instance().Count(Type::Manual), 3);
@@ -210,7 +210,7 @@ TEST_F(PhotoDetailPopupTest, AStoryPhotographHasNoLockNorDeleteButCanBeShared) {
   EXPECT_FALSE(IsShown("Window/CursorR"));
   EXPECT_FALSE(IsShown("Tools/BtnLockOff"));
   EXPECT_FALSE(IsShown("Tools/BtnLockOn"));
-  EXPECT_TRUE(DeleteGrey());
+  EXPECT_TRUE(LooksDisabled("Tools/BtnDelete"));
   Tap("Tools/BtnDelete");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"PhotoDetailPopup"});
   // Its record names no story that could draw it, so each share says that nothing was shared.

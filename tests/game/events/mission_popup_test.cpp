@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_utility.h"
 #include "engine/ui/text.h"
 #include "game/events/missions/popup/mission_list_item.h"
 #include "game/save/items/item.h"
@@ -165,10 +166,35 @@ TEST_F(MissionPopupTest, TheCursorsSwingOnlyWhileTheListShows) {
   EXPECT_NE(Find("Body/CursorRight")->transform().localPosition().x, x);
 }
 
-TEST_F(MissionPopupTest, ShowsTheEventTabInJapanese) {
+// In Japanese, whose titles are the longest, a title of two lines fits its box at its size, and the box keeps off the
+// card's top, the event's name and the stages beneath it, on the daily tab and the event tab.
+TEST_F(MissionPopupTest, ATitleOfTwoLinesKeepsClearOfTheCardsTopAndWhatIsAboveAndBelowIt) {
+  constexpr float kRim = 10;  // Of the card's height, in the units of its prefab.
   UseLanguage(LANGUAGE::JAPANESE);
-  OpenList(Mode::EVENT);
-  Shot("mission_popup_event_ja");
+  int twoLines = 0;
+  for (const Mode mode : {Mode::DAILY, Mode::EVENT}) {
+    const Ref<MissionPopup> popup = OpenList(mode);
+    if (mode == Mode::EVENT) Shot("mission_popup_event_ja");
+    for (const Ref<MissionListItem>& item : popup->Items(mode)) {
+      const Ref<Transform> sheet = item->transform().Find("Sheet");
+      const Ref<Text> desc = sheet->Find("Desc")->sceneObject().GetComponent<Text>();
+      SCOPED_TRACE(desc->plainText());
+      if (desc->layout().lines.size() > 1) ++twoLines;
+      EXPECT_TRUE(desc->layout().fits);
+      const Rect card = RectUtility::ScreenRect(*sheet);
+      const Rect title = RectUtility::ScreenRect(desc->transform());
+      const Rect stages = RectUtility::ScreenRect(*sheet->Find("Range"));
+      const float rim = kRim * card.height / item->transform().rect().height;
+      EXPECT_LE(title.y + title.height, card.y + card.height - rim);
+      EXPECT_GE(title.y, stages.y + stages.height);
+      if (const Ref<Transform> event = sheet->Find("Event"); event && event->sceneObject().activeInHierarchy()) {
+        EXPECT_LE(title.y + title.height, RectUtility::ScreenRect(*event).y);
+      }
+    }
+    PressBack();
+    Settle();
+  }
+  EXPECT_GT(twoLines, 1);
 }
 
 }  // namespace

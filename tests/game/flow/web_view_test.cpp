@@ -83,7 +83,14 @@ TEST_F(WebViewTest, FollowsOwnLinksInPlaceAndHandsOnlyWebAddressesToTheBrowser) 
   });
   Settings::Current().webUrl = server.Url();
   OpenPage(server.Url("/Web/first.html"));
-  for (int block = 0; block < 3; ++block) TapBlock(block);
+  // What the browser is not given, the player is told of, with its address.
+  ExpectLoggedWarning("Refused to open an address that is not http or https");
+  TapBlock(0);
+  EXPECT_THAT(OpenPopups(), ElementsAre("FullScreenWebViewPopup", "CommonPopup"));
+  EXPECT_THAT(Texts(), testing::Contains("Page not opened"));
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("Its address is file:///etc/passwd")));
+  PressBack();
+  for (int block = 1; block < 3; ++block) TapBlock(block);
   EXPECT_THAT(LocalDevice::Current().openedUrls, ElementsAre("https://example.org/"));
 
   failing = false;

@@ -427,10 +427,12 @@ TEST_F(ShopTest, TheDeadlineDetailWritesItsTimeInJapanTimeOrInUtc) {
   }
 }
 
-TEST(HeartFrameTest, TimesShowMinutesAndInfiniteLifeItsHoursFromOneHundredMinutesOn) {
+// Infinite life's time is written one way wherever it shows: its hours from the first hour on.
+TEST(HeartFrameTest, TimesShowMinutesAndInfiniteLifeItsHoursFromAnHourOn) {
   EXPECT_EQ(HeartFrame::RecoverTimeText(65), "1:05");
-  EXPECT_EQ(HeartFrame::InfiniteTimeText(5999), "99:59");
-  EXPECT_EQ(HeartFrame::InfiniteTimeText(6000), "1:40:00");
+  EXPECT_EQ(HeartFrame::InfiniteTimeText(3599), "59:59");
+  EXPECT_EQ(HeartFrame::InfiniteTimeText(3600), "1:00:00");
+  EXPECT_EQ(HeartFrame::InfiniteTimeText(25 * 3600 + 5), "25:00:05");
 }
 
 TEST_F(ShopTest, TheFramesCountWhatHasLandedAndInfiniteLifeOnceItHasFlownIn) {

@@ -65,6 +65,7 @@ TEST_F(MailBoxPopupTest, ReceiveAllLeavesSupportMailsAndSaysSo) {
   OpenBox();
   // The title for players outside Japan, in the player's language.
   EXPECT_THAT(Texts(), Contains("Abroad"));
+  EXPECT_FALSE(LooksDisabled("BtnTogether"));
 
   Tap("BtnTogether");
   UntilPopup(Key::GetMailTogetherListPopup);
@@ -82,6 +83,8 @@ TEST_F(MailBoxPopupTest, ReceiveAllLeavesSupportMailsAndSaysSo) {
   UntilPopup(Key::MailBoxPopup);
   EXPECT_TRUE(Listed().empty());
   EXPECT_THAT(Texts(), Contains("No mail right now."));
+  // With nothing to receive, Receive all has the look of every button that can't be pressed.
+  EXPECT_TRUE(LooksDisabled("BtnTogether"));
 }
 
 TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {

@@ -79,7 +79,7 @@ TEST_F(SharingTest, APictureIsKeptInTheAlbumAndTheMessageSaysWhere) {
   ASSERT_EQ(LocalDevice::Current().shares.size(), 1);
   EXPECT_EQ(LocalDevice::Current().shares[0].picture.parent_path(), Device::Current().AlbumPath());
   EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr(Device::Current().AlbumPath().string())));
-  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("Jorvelの旅で写真を撮ったよ！")));
+  EXPECT_THAT(Texts(), testing::Contains(testing::HasSubstr("Jorvelの旅で写真をとったよ！")));
   Shot("share_kept_ja");
   PressBack();
 

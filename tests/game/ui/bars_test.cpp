@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/agenda.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/events/missions/mission_manager.h"
 #include "game/flow/game_main.h"
 #include "game/master/master_tables.h"
@@ -227,16 +228,40 @@ TEST_F(BarsTest, FullIsSaidOnlyBesideAFullCountOfHearts) {
   EXPECT_EQ(TextAt("HeartFrame/Text"), "Full");
 }
 
+// A box's or a chest's rewards are granted one by one, each noted just before it: two of infinite life, of which the
+// first begins it, show as hearts until their heart lands, and then as the whole of their time at the text's own size.
 TEST_F(BarsTest, NewInfiniteLifeShowsOnceItsHeartHasLanded) {
-  gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
-  items().AddInfinityLifeTime(12 * 3600);
+  for (int reward = 0; reward < 2; ++reward) {
+    gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
+    items().AddInfinityLifeTime(12 * 3600);
+  }
   StepFrames(2);
   EXPECT_FALSE(IsShown("ImageIcon/Infinite"));
+  EXPECT_EQ(TextAt("Heart/Text"), "Full");
   gains.PlayInfiniteHeartEffect(middle, Over("Heart/ImageIcon"), {}, false, true, {}, {}, 0.1f, 0.1f);
   StepFrames(70);
   EXPECT_TRUE(IsShown("ImageIcon/Infinite"));
-  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("11:59:5"));
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("23:59:5"));
+  // At one size past ten hours and under an hour.
+  const Ref<Text> time = Find<Text>("Heart/Text");
+  const float shown = time->layout().fontSize;
+  EXPECT_EQ(shown, time->fontSize());
+  items().AddInfinityLifeTime(-23 * 3600 - 1800);
+  StepSeconds(1);
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("29:"));
+  EXPECT_EQ(time->layout().fontSize, shown);
   Shot("bars_infinite");
+}
+
+// Time added to infinite life that runs shows at once, as the popup that tells of it does, while its heart flies in.
+TEST_F(BarsTest, TimeAddedToRunningInfiniteLifeShowsAtOnce) {
+  items().AddInfinityLifeTime(3600);
+  StepFrames(2);
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("59:5"));
+  gains.SetNeedEffectInfiniteHeart(Define::Item::Id::infiniteLife_720);
+  items().AddInfinityLifeTime(12 * 3600);
+  StepFrames(2);
+  EXPECT_THAT(TextAt("Heart/Text"), testing::StartsWith("12:59:5"));
 }
 
 TEST_F(BarsTest, NoFreeHeartIsOfferedOffline) {

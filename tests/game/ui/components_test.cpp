@@ -169,11 +169,18 @@ TEST_F(InterfaceTest, ComponentsLocaliseAScreen) {
   EXPECT_THAT(found, ElementsAre(true, false, false));
 }
 
+// What the browser is not given, the player is told of.
 TEST_F(InterfaceTest, OnlyALinkToTheWebReachesTheBrowser) {
   Build(R"(Link: {size: [400, 50], Text: {}, RichTextLinkClickHandler: {}})");
+  ExpectLoggedWarning("Refused to open an address that is not http or https");
   for (const std::string link : {"file:///etc/passwd", "https://example.com/terms"}) {
     Find<Text>("Link")->SetText("<link=\"" + link + "\">Terms</link>");
     Tap("Link");
+    if (link.starts_with("file")) {
+      UntilPopup(Key::CommonPopup);
+      EXPECT_THAT(Texts(), testing::Contains("Page not opened"));
+      PressBack();
+    }
   }
   EXPECT_THAT(dynamic_cast<LocalDevice&>(Device::Current()).openedUrls, ElementsAre("https://example.com/terms"));
 }

@@ -172,6 +172,13 @@ TEST_F(BakeTest, ReportsEveryFaultOnceAndWritesNothing) {
        ":1: the Japanese text of 'OPTION_A' ends a sentence without 。"},
       {"wording/MIGRATE/names.yaml", "MIGRATE_A: {en: a, ja: このパソコン}",
        ":1: the Japanese text of 'MIGRATE_A' says パソコン"},
+      // Japanese runs its words together; only ！ and ？ are followed by a space, the full-width one.
+      {"wording/CITY/spaces.yaml", "CITY_A: {en: a, ja: 思い出に おみやげ}\nCITY_B: {en: b, ja: ゴーン！　ゴーン！}",
+       ":1: the Japanese text of 'CITY_A' has a space between two words"},
+      {"wording/EVENT.yaml", "EVENT_A: {en: a, ja: \"達成！ あとは\"}",
+       ":1: the Japanese text of 'EVENT_A' has a half-width space after ！ or ？: write 　"},
+      {"wording/MISSION.yaml", "MISSION_A: {en: a, ja: 写真を撮ろう}",
+       ":1: the Japanese text of 'MISSION_A' says 撮 where the game says とる"},
       {"wording/ITEM/b.yaml", "ITEM_A: {en: a, ja: b}", ":1: 'ITEM_A' is also given at"},
       {"wording/NONE.yaml", "", ": there is no wording group NONE"},
       {"wording/SPRITE.yaml", "SHOP_A: {en: MenuAtlas/Dot, ja: MenuAtlas/None}", ":1: unknown sprite"},

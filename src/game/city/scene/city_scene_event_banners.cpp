@@ -23,7 +23,6 @@
 #include "game/flow/game_main.h"
 #include "game/flow/web/web_view.h"
 #include "game/master/manifests.h"
-#include "game/native/qtx_native.h"
 #include "game/save/events/event_save.h"
 #include "game/save/events/present_carnival_save.h"
 #include "game/save/items/item.h"
@@ -110,7 +109,7 @@ void FollowNoticeURL(NoticeBoard* board, int32_t scheduleId, const std::string& 
   if (board && board->OpenDeepLinkIfNeeds(url)) return;
   const std::string address = escape ? EscapeUriString(url) : url;
   switch (manifest->ExternalLink()) {
-    case NoticeLinkType::Browser: QTXNative::OpenURL(address); return;
+    case NoticeLinkType::Browser: OpenInBrowser(address); return;
     case NoticeLinkType::Deep: return;
     case NoticeLinkType::WebView: break;
   }

@@ -92,12 +92,17 @@ Task<> CitySceneController::OnShowReviewOfferPopup_Enter() {
   EndState(key, StateMode::City);
 }
 
+// A share leaves its message over the city: what the city shows next waits until the player has read it.
 Task<> CitySceneController::OnShowShareOfferPopup_Enter() {
   const auto [key, token] = GetCancellationToken();
   m_ShareOfferRequest = false;
   co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<ShareOfferPopup>(
                                        AddressableKeyEnum::ShareOfferPopup, PopupManager::CloseType::Close,
-                                       [](ShareOfferPopup& popup) { popup.InitPopup({}); }));
+                                       [](ShareOfferPopup& popup) { popup.InitPopup([] {}); }));
+  co_await WithCancellation(token, WaitUntilTimeless([] {
+                              const PopupManager& popups = PopupManager::Instance();
+                              return !popups.IsBusy() && popups.GetActivePopupCount() == 0;
+                            }));
   EndState(key, StateMode::City);
 }
 

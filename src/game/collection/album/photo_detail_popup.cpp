@@ -21,7 +21,6 @@ namespace {
 using Key = AddressableKeyEnum;
 
 constexpr Color kClear{1, 1, 1, 0};
-constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kCursorSwing = 20;
 constexpr float kCursorSwingSeconds = 0.5f;
 
@@ -201,7 +200,7 @@ Task<> PhotoDetailPopup::BuildPages() {
 
 void PhotoDetailPopup::SetButtonState() {
   const bool undeletable = mIsBest || IsStory() || mIsLock;
-  mDeleteBtn->sceneObject().GetComponent<Image>()->SetColor(undeletable ? kGrey : Color{1, 1, 1, 1});
+  mDeleteBtn->SetInteractable(!undeletable);
   mBestBtn->SetInteractable(!mIsBest);
   mBestBtnText->SetWording(mIsBest ? "COMMON_SETTING_PHOTO_BEST" : "COMMON_SET_PHOTO_BEST");
   mDecoBest->sceneObject().SetActive(mIsBest);

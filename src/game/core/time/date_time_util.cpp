@@ -174,6 +174,12 @@ HMS SecondToHMS(int64_t seconds) {
   return {static_cast<int>(seconds / HOUR_TO_SECOND), rest / MINUTES_TO_SECOND, rest % MINUTES_TO_SECOND};
 }
 
+std::string ClockText(int64_t seconds) {
+  const HMS time = SecondToHMS(std::max<int64_t>(seconds, 0));
+  if (time.hours == 0) return fmt::format("{}:{:02}", time.minutes, time.seconds);
+  return fmt::format("{}:{:02}:{:02}", time.hours, time.minutes, time.seconds);
+}
+
 DHMS SecondToDHMS(int64_t seconds) {
   const HMS rest = SecondToHMS(seconds % DAY_TO_SECOND);
   return {static_cast<int>(seconds / DAY_TO_SECOND), rest.hours, rest.minutes, rest.seconds};

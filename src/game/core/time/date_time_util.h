@@ -89,6 +89,9 @@ struct DHMS {
 HM SecondToHM(int64_t seconds);
 HMS SecondToHMS(int64_t seconds);
 DHMS SecondToDHMS(int64_t seconds);
+// A time left on a clock's face, "4:05" under an hour and "1:04:05" from an hour on: as the header, the heart
+// counters and the popups of infinite life all write it.
+std::string ClockText(int64_t seconds);
 
 }  // namespace jorvel::DateTimeUtil
 

@@ -4,7 +4,6 @@
 #include "game/core/define/jorvel_texts.h"
 #include "game/flow/menus/menu_option_popup.h"
 #include "game/flow/web/web_view.h"
-#include "game/native/qtx_native.h"
 #include "game/net/popups/server_state_popups.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
@@ -56,8 +55,6 @@ void MenuPopup::OnClick_Help() {
   WebViewDialog::Show(Define::Jorvel::HelpURL(), LocalizeManager::GetWording("COMMON_HELP"));
 }
 
-void MenuPopup::OnClick_Other() {
-  QTXNative::OpenURL(Settings::Current().Resolve(Settings::Current().links.otherApps));
-}
+void MenuPopup::OnClick_Other() { OpenInBrowser(Settings::Current().Resolve(Settings::Current().links.otherApps)); }
 
 }  // namespace jorvel

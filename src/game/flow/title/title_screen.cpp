@@ -124,7 +124,7 @@ void TitleScreen::OnClickInfoButton() {
 }
 
 void TitleScreen::OnClickOtherAppButton() {
-  AfterConsent([] { QTXNative::OpenURL(Settings::Current().Resolve(Settings::Current().links.otherApps)); });
+  AfterConsent([] { OpenInBrowser(Settings::Current().Resolve(Settings::Current().links.otherApps)); });
 }
 
 void TitleScreen::OnClick_Migrate() {

@@ -2,11 +2,15 @@
 
 #include "engine/http/http.h"
 #include "engine/prefab/fields.h"
+#include "engine/text/format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/scroll_rect.h"
 #include "game/core/define/language.h"
 #include "game/core/extensions.h"
 #include "game/native/qtx_native.h"
+#include "game/ui/popups/common_popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/wording/localize_manager.h"
 #include "platform/settings.h"
 
 namespace jorvel {
@@ -16,6 +20,15 @@ constexpr double kTimeoutSeconds = 15;
 constexpr size_t kMaxPageSize = 256 << 10;
 
 }  // namespace
+
+void OpenInBrowser(const std::string& url) {
+  if (QTXNative::OpenURL(url)) return;
+  PopupManager::Instance().Show<CommonPopup>(
+      AddressableKeyEnum::CommonPopup, PopupManager::CloseType::Back, [url](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_BROWSER_FAILED_TITLE"),
+                        Format(LocalizeManager::GetWording("COMMON_BROWSER_FAILED_BODY"), url));
+      });
+}
 
 REGISTER_COMPONENT(WebView);
 REGISTER_COMPONENT(WebViewDialog);
@@ -79,7 +92,7 @@ void WebView::OnLink(const std::string& id) {
   if (url.starts_with(Settings::Current().WebBase() + "/")) {
     LoadURL(url);
   } else {
-    QTXNative::OpenURL(url);
+    OpenInBrowser(url);
   }
 }
 

@@ -10,6 +10,9 @@ namespace jorvel {
 class ScrollRect;
 class Text;
 
+// Hands the address to the system's browser. Where that cannot be done, the player is told so, with the address.
+void OpenInBrowser(const std::string& url);
+
 class WebView : public Component {
  public:
   void LoadURL(std::string url);

@@ -57,6 +57,10 @@ void PuzzleConditionIcon::SetCheckMark(bool shown) {
   mCheck->SetActive(shown);
 }
 
+void PuzzleConditionIcon::ShowCheckMark(bool shown) {
+  if (mCheck) mCheck->SetActive(shown);
+}
+
 void PuzzleConditionIcon::Sparkle() {
   if (!mPS) return;
   mPS->sceneObject().SetActive(true);

@@ -10,7 +10,7 @@ class ParticleSystem;
 class Sprite;
 class Text;
 
-// The prefabs ConditionIcon and ConditionIconL.
+// The prefab ConditionIcon.
 class ConditionIcon : public Component {
  public:
   static constexpr std::string_view STR_ALL = "ALL";
@@ -31,11 +31,13 @@ class ConditionIcon : public Component {
   std::optional<Vector2> mDefaultSize;
 };
 
-// The prefab puzzle/PuzzleConditionIcon.
+// The prefabs puzzle/PuzzleConditionIcon and ConditionIconL.
 class PuzzleConditionIcon : public ConditionIcon {
  public:
   // A new mark is stamped on, and sparkles.
   void SetCheckMark(bool shown);
+  // At once, as a popup that opens shows a goal already reached.
+  void ShowCheckMark(bool shown);
 
   static void Describe(ComponentFields<PuzzleConditionIcon>& f);
 

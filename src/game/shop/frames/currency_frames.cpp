@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kMostHeartsShown = 99;
 // Above this many seconds infinite life shows its hours.
-constexpr int64_t kMostMinutesShown = 5999;
 constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
 constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
 constexpr float kPulseScale = 1.1f;
@@ -55,10 +54,7 @@ void HeartFrame::Describe(ComponentFields<HeartFrame>& f) {
 
 std::string HeartFrame::RecoverTimeText(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
 
-std::string HeartFrame::InfiniteTimeText(int64_t seconds) {
-  if (seconds <= kMostMinutesShown) return RecoverTimeText(seconds);
-  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds % 3600 / 60, seconds % 60);
-}
+std::string HeartFrame::InfiniteTimeText(int64_t seconds) { return DateTimeUtil::ClockText(seconds); }
 
 void HeartFrame::Awake() {
   if (m_HeartRippleEffect) m_HeartRippleEffect->SetAlpha(0);
@@ -88,10 +84,10 @@ Task<> HeartFrame::TickWhileCounting() {
 void HeartFrame::Update() {
   const Data::User::Item& items = *Data::UserData::Instance().mItem;
   const UserDataManager& gains = UserDataManager::Instance();
-  // Infinite life that starts anew shows once it has flown in.
+  // Infinite life that starts anew shows once it has flown in; time added to a running one shows at once.
   const bool arriving = gains.mGainInfiniteHeartRemain > 0 && !gains.mGainAddInfiniteHeart;
   if (items.IsInfinityLifeEnable() && !arriving) {
-    ShowInfinite(items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain);
+    ShowInfinite(items.GetInfinityLifeRemineSec());
   } else {
     ShowNormal();
   }

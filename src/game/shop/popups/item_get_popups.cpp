@@ -64,8 +64,7 @@ void BeginInfinityHeartPopup::OnEnable() { WatchUpdates(*this); }
 void BeginInfinityHeartPopup::Update() {
   const int64_t left = Data::UserData::Instance().mItem->GetInfinityLifeRemineSec();
   if (std::exchange(mShownSeconds, left) == left) return;
-  const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(left);
-  m_RemainTimeText->SetText(Format(GetWording("COMMON_REMAINTIME_FORMAT"), hours, minutes, seconds));
+  m_RemainTimeText->SetText(DateTimeUtil::ClockText(left));
 }
 
 }  // namespace jorvel

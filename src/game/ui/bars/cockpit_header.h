@@ -148,6 +148,8 @@ class CockpitHeader : public CockpitBar {
 
   std::array<Content, 4> m_Contents;
   Tween mInfinityHeartTween;
+  // The size that the prefab gives the hearts' time, and at which the count's times are drawn.
+  float mHeartTimeSize = 0;
   Routine mChestStop;
   Routine mRing;
   bool mSpanHeartIsFull = false;

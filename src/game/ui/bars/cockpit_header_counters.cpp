@@ -28,13 +28,11 @@ constexpr int kMostHeartsShown = 99;
 constexpr int kPurchaseTab = 0;
 constexpr Color kHeartCountColor = ToXRGB(0xFFFBF0);
 constexpr Color kRecoverTimeColor = ToXRGB(0x5A3D0E);
+// Infinite life's time, with hours, is wider than the count's place holds at the count's size: it is drawn at the size
+// at which two figures of hours fit, so that it keeps one size as it passes an hour, or ten.
+constexpr float kInfiniteTimeSize = 22;
 
 std::string Minutes(int64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
-
-std::string HoursOrMinutes(int64_t seconds) {
-  if (seconds < 3600) return Minutes(seconds);
-  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
 
 void PlayFromStart(Animator& animator, AnimatorStateNameEnum state) {
   animator.Play(AnimatorStateNameHelper::GetStateHash(state), AnimatorStateNameHelper::GetStateLayer(state));
@@ -52,10 +50,10 @@ struct CockpitHeader::HeartReading {
   static HeartReading Now() {
     const Data::User::Item& items = *Data::UserData::Instance().mItem;
     const UserDataManager& gains = UserDataManager::Instance();
-    // Infinite life that has only just begun shows once its heart has landed.
+    // Infinite life that has only just begun shows once its heart has landed; time added to a running one shows at
+    // once, so that the header never tells another time than the popups do.
     if (items.IsInfinityLifeEnable() && (gains.mGainInfiniteHeartRemain < 1 || gains.mGainAddInfiniteHeart)) {
-      const int64_t delivered = items.GetInfinityLifeRemineSec() - gains.mGainInfiniteHeartRemain;
-      return {.infinite = true, .seconds = std::max<int64_t>(delivered, 0)};
+      return {.infinite = true, .seconds = items.GetInfinityLifeRemineSec()};
     }
     // Until the heart that fills them lands, the time to the next one still shows beside the count.
     return {.full = gains.DisplayHeartIsFull(), .count = gains.DisplayHeart(), .seconds = items.GetLifeRecoverSec()};
@@ -107,9 +105,11 @@ Task<> CockpitHeader::UpdateHeart() {
 void CockpitHeader::DrawHeart(const HeartReading& hearts) {
   m_HeartIcon->SetActive(!hearts.infinite);
   m_InfinityHeartIcon->SetActive(hearts.infinite);
+  if (mHeartTimeSize == 0) mHeartTimeSize = m_HeartRecoverTime->fontSize();
+  m_HeartRecoverTime->SetFontSize(hearts.infinite ? kInfiniteTimeSize : mHeartTimeSize);
   if (hearts.infinite) {
     m_HeartNum->SetText("");
-    m_HeartRecoverTime->SetText(HoursOrMinutes(hearts.seconds));
+    m_HeartRecoverTime->SetText(DateTimeUtil::ClockText(hearts.seconds));
     if (mInfinityHeartTween.isActive()) return;
     Transform& icon = m_InfinityHeartIcon->transform();
     icon.SetLocalScale(1);

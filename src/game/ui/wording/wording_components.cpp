@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/extensions.h"
-#include "game/native/qtx_native.h"
+#include "game/flow/web/web_view.h"
 
 namespace jorvel {
 namespace {
@@ -74,7 +74,7 @@ void RichTextLinkClickHandler::OnPointerClick(const PointerEventData& event) {
   const std::optional<std::string> link = GetComponent<Text>()->LinkAt(event.position);
   if (!link) return;
   if (OnLinkClick.boundCount() > 0) return OnLinkClick.Emit(*link);
-  QTXNative::OpenURL(*link);
+  OpenInBrowser(*link);
 }
 
 }  // namespace jorvel

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "engine/text/format.h"
+#include "engine/text/unicode.h"
 #include "game/assets/wording_data.h"
 #include "tools/bake/convert/converters.h"
 #include "tools/bake/convert/stories.h"
@@ -85,9 +87,32 @@ bool EndsASentenceWithoutAStop(std::string_view english, std::string_view japane
   return byte(0) == 0xE3 && byte(1) >= 0x81 && byte(1) <= 0x83 && !(byte(1) == 0x81 && byte(2) < 0x81);
 }
 
+// Kana, kanji, the long vowel mark and the Japanese brackets, commas and stops.
+bool IsJapanese(char32_t c) {
+  return (c >= 0x3001 && c <= 0x3011) || (c >= 0x3041 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+// A space between two Japanese words: Japanese runs its words together, and a space left in a sentence reads as a
+// gap. Only "！" and "？" are followed by one, the full-width "　", before the next sentence.
+std::optional<std::string> SpaceInJapanese(std::string_view text) {
+  const std::u32string letters = Unicode::Decode(text);
+  for (size_t i = 1; i + 1 < letters.size(); ++i) {
+    const char32_t before = letters[i - 1];
+    if ((letters[i] != U' ' && letters[i] != U'　') || !IsJapanese(letters[i + 1])) continue;
+    const bool afterStop = before == U'！' || before == U'？';
+    if (afterStop && letters[i] == U' ') return "a half-width space after ！ or ？: write 　";
+    if (!afterStop && IsJapanese(before)) return "a space between two words: run them together, or part them with 、";
+  }
+  return std::nullopt;
+}
+
 // Words that the Japanese once used beside the game's own name for the same thing, each with that name.
-constexpr std::pair<std::string_view, std::string_view> kSecondNames[] = {
-    {"パソコン", "コンピューター"}, {"都市", "街"}, {"ToDo", "ミッション"}};
+constexpr std::pair<std::string_view, std::string_view> kSecondNames[] = {{"パソコン", "コンピューター"},
+                                                                          {"都市", "街"},
+                                                                          {"ToDo", "ミッション"},
+                                                                          {"送", "おくる"},
+                                                                          {"贈", "おくる"},
+                                                                          {"撮", "とる"}};
 
 // From "ShopEnAtlas/Sale".
 Value ReadSprite(const Value& name) {
@@ -130,6 +155,9 @@ class GroupTables {
     }
     if (!isSprite && EndsASentenceWithoutAStop(entry["en"].AsString(), entry["ja"].AsString())) {
       entry["ja"].Fail(fmt::format("the Japanese text of '{}' ends a sentence without 。", key));
+    }
+    if (const auto space = isSprite ? std::nullopt : SpaceInJapanese(entry["ja"].AsString())) {
+      entry["ja"].Fail(fmt::format("the Japanese text of '{}' has {}", key, *space));
     }
     for (const auto& [second, name] : kSecondNames) {
       if (!isSprite && entry["ja"].AsString().find(second) != std::string::npos) {

@@ -44,8 +44,7 @@ TEST_F(CitySceneForcedHeartsTest, HeartMailsAreTakenAndTheirMinutesAddUpInOneExt
   // Its time left turns in the frame of the count's turn, and the popup asks for no frame of its own.
   for (int frame = 0; frame < 70; ++frame) {
     StepFrames();
-    const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(UnlimitedSeconds());
-    ASSERT_EQ(TextAt("Window/Content/Time"), fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds)) << frame;
+    ASSERT_EQ(TextAt("Window/Content/Time"), DateTimeUtil::ClockText(UnlimitedSeconds())) << frame;
   }
   EXPECT_FALSE(IsAwake("BeginInfinityHeartPopup")) << AwakeWork();
   // The gift and the pose take a few seconds of the running time.

@@ -231,6 +231,21 @@ TEST_F(CitySceneStatesTest, TheReviewAndShareRequestsEndWhicheverButtonIsTakenAn
   }
 }
 
+// A share leaves its message over the city, and the news that the player has yet to see waits until it is read.
+TEST_F(CitySceneStatesTest, TheNewsWaitsForTheSharesMessage) {
+  mScene->m_ShareOfferRequest = true;
+  player().HasShowNoticePopup = true;
+  mScene->ChangeMode(StateMode::City);
+  UntilPopup(Key::ShareOfferPopup);
+  Tap("BtnShare");
+  UntilPopup(Key::CommonPopup);
+  StepSeconds(2);
+  EXPECT_THAT(OpenPopups(), testing::ElementsAre("CommonPopup"));
+  EXPECT_TRUE(player().HasShowNoticePopup);
+  Tap("Single/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return !player().HasShowNoticePopup; }));
+}
+
 // The player idles in the city after answering, and nothing else saves the player: the answer is saved as it is given.
 TEST_F(CitySceneStatesTest, TheReviewRequestsAnswerOutlastsARelaunch) {
   using Id = Define::OtherFlag::Id;

@@ -64,9 +64,9 @@ void PuzzleHudView::OnClickPause() {
                             };
                             const GameMain::StaticData& current = GameMain::Statics();
                             dynamic_cast<PausePopup&>(popup).InitPopup(
-                                current.mPuzzleStageParData, StageEvents::StageNumber(), current.mPuzzleTimeZone,
-                                GameMain::Instance().PuzzleJorvelMode(), ask(WayOut::Retry), ask(WayOut::Map),
-                                Bind(this, [this] { mPG->OnPause(false); }));
+                                current.mPuzzleStageParData, mOldPOConditionKindNums, StageEvents::StageNumber(),
+                                current.mPuzzleTimeZone, GameMain::Instance().PuzzleJorvelMode(), ask(WayOut::Retry),
+                                ask(WayOut::Map), Bind(this, [this] { mPG->OnPause(false); }));
                           })));
 }
 

@@ -48,15 +48,22 @@ std::shared_ptr<Sprite> PictureOf(PO_CONDITION_KIND condition, const SpriteAtlas
   return piece->IconSprite ? piece->IconSprite : piece->baseSprites.front();
 }
 
-Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage) {
+Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage, GoalsLeft left) {
   Util::DestroyAllChildren(grid);
   const auto prefab = co_await ResManager::Instance().Load<Prefab>(Key::ConditionIconL);
   const auto atlas = co_await ResManager::Instance().Load<SpriteAtlas>(Key::PuzzleBoardAtlas);
   if (!prefab || !stage) co_return;
   for (const auto& condition : stage->mClearConditions) {
-    const auto icon = ResManager::InstantiateGameObject(prefab, grid)->GetComponent<ConditionIcon>();
+    const auto icon = ResManager::InstantiateGameObject(prefab, grid)->GetComponent<PuzzleConditionIcon>();
     icon->SetSprite(PictureOf(condition.ConditionKind, atlas.get()));
-    condition.NeedNum != 0 ? icon->SetValue(condition.NeedNum) : icon->SetAllStr();
+    const auto open = left.find(condition.ConditionKind);
+    if (open != left.end()) {
+      icon->SetValue(open->second);
+      icon->mNumText->sceneObject().SetActive(open->second > 0);
+      icon->ShowCheckMark(open->second == 0);
+    } else {
+      condition.NeedNum != 0 ? icon->SetValue(condition.NeedNum) : icon->SetAllStr();
+    }
   }
 }
 

@@ -17,8 +17,12 @@ namespace ClearConditions {
 
 // Null when the goal has no picture, or needs the board's atlas and that is null.
 std::shared_ptr<Sprite> PictureOf(Define::Puzzle::PO_CONDITION_KIND condition, const SpriteAtlas* atlas);
-// Replaces the grid's children.
-Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage);
+// How many of each goal are still to be reached, as the board counts them.
+using GoalsLeft = std::map<Define::Puzzle::PO_CONDITION_KIND, int>;
+
+// Replaces the grid's children. Each goal shows its count from `left` where that names it, with a tick once none is
+// left, and otherwise the stage's whole count.
+Task<> ShowIcons(Ref<Transform> grid, std::shared_ptr<const PuzzleStageData> stage, GoalsLeft left = {});
 
 // Colours, then gravity and warps, then each other kind of piece once. There is always a page.
 std::vector<Define::Puzzle::TutorialData::TutorialPageData> HelpPages(const PuzzleStageData& stage,

@@ -140,6 +140,8 @@ void LoseHeartPopup::ShowBargain() {
   if (const std::string url = offer.mSaleSetting.LocalizeBannerUrl(); !url.empty()) StartRoutine(ShowBanner(url));
   mOfferHeartBuyButton->SetInteractable(true);
   SafeSetActive(mOfferHeartRemainText, offer.HaveEndTime());
+  // The line under the offer holds only these two, and leaves no empty band without them.
+  if (mLimitText) SafeSetActive(mLimitText->transform().parent(), offer.HaveLimit() || offer.HaveEndTime());
   if (offer.HaveEndTime()) StartRoutine(UpdateTimer());
 }
 

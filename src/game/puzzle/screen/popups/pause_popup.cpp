@@ -4,7 +4,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/extensions.h"
-#include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/puzzle/screen/time_zone_mark.h"
 #include "game/save/player/option.h"
 #include "game/save/user_data.h"
@@ -40,8 +39,9 @@ void PausePopup::Describe(ComponentFields<PausePopup>& f) {
   f.Handler("OnClick_Conditions", &PausePopup::OnClick_Conditions);
 }
 
-void PausePopup::InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumber, Define::City::TimeZone timeZone,
-                           bool jorvelMode, Callback<> retry, Callback<> map, Callback<> resume) {
+void PausePopup::InitPopup(std::shared_ptr<PuzzleStageData> stage, ClearConditions::GoalsLeft left, int stageNumber,
+                           Define::City::TimeZone timeZone, bool jorvelMode, Callback<> retry, Callback<> map,
+                           Callback<> resume) {
   mPuzzleStageData = std::move(stage);
   mRetryCallBack = std::move(retry);
   mMapCallBack = std::move(map);
@@ -52,7 +52,7 @@ void PausePopup::InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumb
       stageNumber >= 1 ? fmt::format("{} {}", LocalizeManager::GetWording("COMMON_TARGET_STAGE"), stageNumber) : "");
   ShowTimeZoneMark(mTZIconDay, mTZIconNight, mTZIconJorvel, timeZone, jorvelMode);
   ShowSoundSwitches();
-  StartRoutine(ClearConditions::ShowIcons(mConditionIconGrid, mPuzzleStageData));
+  StartRoutine(ClearConditions::ShowIcons(mConditionIconGrid, mPuzzleStageData, std::move(left)));
 }
 
 void PausePopup::ShowSoundSwitches() {

@@ -3,6 +3,7 @@
 
 #include "game/city/time_zone.h"
 #include "game/core/define/flags.h"
+#include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace jorvel {
@@ -13,9 +14,10 @@ struct PuzzleStageData;
 
 class PausePopup : public PopupBase {
  public:
-  // `retry` and `map` leave the popup open; `resume` runs just before it closes.
-  void InitPopup(std::shared_ptr<PuzzleStageData> stage, int stageNumber, Define::City::TimeZone timeZone,
-                 bool jorvelMode, Callback<> retry, Callback<> map, Callback<> resume);
+  // The goals show what is left of each, as the board's counter does. `retry` and `map` leave the popup open;
+  // `resume` runs just before it closes.
+  void InitPopup(std::shared_ptr<PuzzleStageData> stage, ClearConditions::GoalsLeft left, int stageNumber,
+                 Define::City::TimeZone timeZone, bool jorvelMode, Callback<> retry, Callback<> map, Callback<> resume);
 
   void OnClick_Retry() { mRetryCallBack(); }
   void OnClick_Map() { mMapCallBack(); }

@@ -16,6 +16,7 @@
 #include "game/social/mail/box/mail_box_receive_list.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/sound/sound_manager.h"
+#include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
 
 namespace jorvel {
@@ -25,7 +26,6 @@ using Key = AddressableKeyEnum;
 using Port = Define::Jorvel::Port;
 using Mode = MailBoxPopup::Mode;
 
-const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr int kPrev = 0;
 constexpr int kNext = 1;
 
@@ -43,10 +43,6 @@ void ShowArrow(const Ref<CanvasGroup>& arrow, bool shown) {
   Show(arrow, shown);
   if (!arrow) return;
   for (const Ref<Animator>& swing : arrow->GetComponentsInChildren<Animator>()) swing->SetEnabled(shown);
-}
-
-Color Times(Color color, Color factor) {
-  return {color.r * factor.r, color.g * factor.g, color.b * factor.b, color.a * factor.a};
 }
 
 }  // namespace
@@ -79,7 +75,6 @@ void MailBoxPopup::Describe(ComponentFields<MailBoxPopup>& f) {
 // ---- Creation
 
 void MailBoxPopup::Awake() {
-  RememberTogetherColors();
   mPageChange = m_ScrollHorizontal->SetOnChangeIndexCB(Bind(this, [this](int h, int /*v*/) { OnSwipe(h); }));
   for (const Ref<MailBoxPopupVerticalScrollBase>& list : m_ScrollVertical) {
     if (!list) continue;
@@ -119,19 +114,6 @@ Ref<MailBoxPopupItemBase> MailBoxPopup::CloneCell(MailDataManager::PrefabType ki
   const auto found = m_ContentsItem.find(kind);
   if (found == m_ContentsItem.end()) return nullptr;
   return found->second->Instantiate<MailBoxPopupItemBase>(parent);
-}
-
-void MailBoxPopup::RememberTogetherColors() {
-  for (const Ref<Graphic>& graphic : m_ButtonTogether->GetComponentsInChildren<Graphic>(true)) {
-    if (const Ref<Text> text = graphic.As<Text>()) {
-      m_TogetherTextDefaultColor.emplace_back(text, text->faceColor(), text->outlineColor());
-      text->SetFaceColor(Times(text->faceColor(), kGrey));
-      text->SetOutlineColor(Times(text->outlineColor(), kGrey));
-    } else {
-      m_TogetherButtonDefaultColor.emplace_back(graphic, graphic->color());
-      graphic->SetColor(Times(graphic->color(), kGrey));
-    }
-  }
 }
 
 // ---- Opening
@@ -207,9 +189,9 @@ void MailBoxPopup::ActivateTab(Mode mode, std::optional<AddressableKeyEnum> se, 
   if (const Ref<MailBoxPopupVerticalScrollBase> list = m_ScrollVertical[Index(m_CurrentMode)]) {
     m_TogetherButtonDisposable = list->OnEmptyContent.Add(this, [this] {
       if (m_TogetherButtonCanvasGroup) m_TogetherButtonCanvasGroup->SetBlocksRaycasts(false);
-      SetTogetherButtonColor();
+      ShowTogetherButtonPressable();
     });
-    SetTogetherButtonColor();
+    ShowTogetherButtonPressable();
   }
   SetTogetherButton(m_CurrentMode);
   OnDisableFilterSwitcher(m_CurrentMode);
@@ -246,16 +228,11 @@ void MailBoxPopup::OnDisableFilterSwitcher(Mode mode) {
   }
 }
 
-void MailBoxPopup::SetTogetherButtonColor() {
+// On an empty list it has the look of every button that can't be pressed.
+void MailBoxPopup::ShowTogetherButtonPressable() {
   const Ref<MailBoxPopupVerticalScrollBase> list = m_ScrollVertical[Index(m_CurrentMode)];
-  const Color factor = list && list->IsEmpty() ? kGrey : Color{1, 1, 1, 1};
-  for (const auto& [graphic, color] : m_TogetherButtonDefaultColor) {
-    if (graphic) graphic->SetColor(Times(color, factor));
-  }
-  for (const auto& [text, face, outline] : m_TogetherTextDefaultColor) {
-    if (!text) continue;
-    text->SetFaceColor(Times(face, factor));
-    text->SetOutlineColor(Times(outline, factor));
+  if (const auto button = m_ButtonTogether ? m_ButtonTogether->GetComponent<JORVEL::Button>() : nullptr) {
+    button->SetInteractable(!(list && list->IsEmpty()));
   }
 }
 

@@ -11,7 +11,6 @@
 namespace jorvel {
 
 class CanvasGroup;
-class Graphic;
 class Prefab;
 class MailBoxPopupItemBase;
 class MailBoxPopupVerticalScrollBase;
@@ -66,8 +65,7 @@ class MailBoxPopup : public PopupBase {
 
   void SetTogetherButton(Mode mode);
   void OnDisableFilterSwitcher(Mode mode);
-  void SetTogetherButtonColor();
-  void RememberTogetherColors();
+  void ShowTogetherButtonPressable();
 
   Ref<SnapScrollRect> m_ScrollHorizontal;
   std::array<Ref<MailBoxPopupVerticalScrollBase>, kModeNum> m_ScrollVertical;
@@ -86,9 +84,6 @@ class MailBoxPopup : public PopupBase {
   Mode m_CurrentMode = Mode::RECEIVE;
   State m_CurrentState = State::NONE;
   std::map<MailDataManager::PrefabType, std::shared_ptr<Prefab>> m_ContentsItem;
-  // The together button's own colours, remembered once so that greying never darkens them further.
-  std::vector<std::pair<Ref<Graphic>, Color>> m_TogetherButtonDefaultColor;
-  std::vector<std::tuple<Ref<Text>, Color, Color>> m_TogetherTextDefaultColor;
   Subscription m_TogetherButtonDisposable;
   Subscription mPageChange;
   Routine mInit;

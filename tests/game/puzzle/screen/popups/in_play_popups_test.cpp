@@ -1,3 +1,4 @@
+#include "engine/ui/text.h"
 #include "game/master/stages/puzzle_object_exchange_datas.h"
 #include "game/puzzle/board_parameter_data.h"
 #include "game/puzzle/puzzle_game.h"
@@ -25,10 +26,24 @@ TEST_F(StagePopupsTest, PauseWorksWhileTimeStandsAndKeepsTheSoundSwitches) {
   Time::SetTimeScale(0);
   Open<PausePopup>(Key::PausePopup, [&](PausePopup& popup) {
     popup.InitPopup(
-        mRules, 12, TimeZone::Night, false, [&] { heard.push_back("retry"); }, [&] { heard.push_back("map"); },
-        [&] { heard.push_back("resume"); });
+        mRules, {{Goal::COLOR_R, 7}, {Goal::COLOR_B, 0}}, 12, TimeZone::Night, false, [&] { heard.push_back("retry"); },
+        [&] { heard.push_back("map"); }, [&] { heard.push_back("resume"); });
   });
   EXPECT_EQ(TextAt("Ribbon/Title"), "Stage 12");
+  // Each goal counts what is left of it, as the board does, and a tick stands for one reached; a goal that the board
+  // was not given shows the stage's own count.
+  const Ref<Transform> icons = Find("Goals/Icons")->transform();
+  ASSERT_EQ(icons->childCount(), 3);
+  const auto shown = [&](int goal, std::string_view part) {
+    const Ref<Transform> found = icons->GetChild(goal)->Find(part);
+    return found && found->sceneObject().activeInHierarchy();
+  };
+  EXPECT_EQ(icons->GetChild(0)->Find("Num")->sceneObject().GetComponent<Text>()->text(), "7");
+  EXPECT_TRUE(shown(0, "Num"));
+  EXPECT_FALSE(shown(0, "Check"));
+  EXPECT_FALSE(shown(1, "Num"));
+  EXPECT_TRUE(shown(1, "Check"));
+  EXPECT_EQ(icons->GetChild(2)->Find("Num")->sceneObject().GetComponent<Text>()->text(), "ALL");
   Tap("BtnMusic");
   Shot("pause_en");
   EXPECT_EQ(SoundManager::Instance().GetMixerGroupVolume(Define::Jorvel::MixerGroups::BGM), -80);
@@ -189,7 +204,7 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   Shot("hearts_en");
   EXPECT_EQ(TextAt("Off/Rate"), "25% off");
   StepSeconds(3);
-  EXPECT_EQ(TextAt("Offer/Left"), "Ended");
+  EXPECT_EQ(TextAt("Offer/Footnote/Left"), "Ended");
   EXPECT_FALSE(Find<JORVEL::Button>("Offer/Button")->interactable());
 
   // The popup's frames count what has landed.
@@ -204,6 +219,23 @@ TEST_F(HeartPopupTest, AnEndedOfferCannotBeBoughtButThePackStillCan) {
   EXPECT_THAT(mAnswers, ElementsAre(true));
   EXPECT_EQ(items().Coin(), 400);
   EXPECT_EQ(items().LifeCount(), 5);
+}
+
+// The line under an offer holds its time and its purchases left: an offer with neither leaves no empty band there.
+TEST_F(HeartPopupTest, AnOfferIsAsHighAsWhatItShows) {
+  const auto height = [] { return Find("Window/Content/Offer")->transform().rect().height; };
+  const auto limited = OfferOf(1061);
+  limited->mSaleSetting.limit = 2;
+  OpenHearts(Key::HeartOfferPopup, limited);
+  EXPECT_TRUE(IsShown("Offer/Footnote/Limit"));
+  const float withLine = height();
+  PressBack();
+  UntilClosed();
+
+  OpenHearts(Key::HeartOfferPopup, OfferOf(1061));
+  EXPECT_FALSE(IsShown("Offer/Footnote"));
+  EXPECT_LT(height(), withLine - 40);
+  ExpectEveryPartWithin(Find("Window/Content/Offer")->transform(), {"Off", "Tip"});
 }
 
 TEST_F(HeartPopupTest, ItsCountersStandOverTheHeadersOwn) {

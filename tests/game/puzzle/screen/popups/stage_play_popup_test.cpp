@@ -147,11 +147,11 @@ TEST_F(StagePlayPopupTest, CountsInfiniteLifeDownAndAnnouncesItsEndOnce) {
   items().AddInfinityLifeTime(4);
   items().mIsInfinityLifeState = true;
   OpenStage();
-  EXPECT_THAT(TextAt("BtnPlay/Balloon/Time"), testing::StartsWith("00:00:0"));
+  EXPECT_THAT(TextAt("BtnPlay/Balloon/Time"), testing::StartsWith("0:0"));
   const std::string shown = TextAt("BtnPlay/Balloon/Time");
   for (int frame = 0; frame < 60; ++frame) {
     StepFrames();
-    ASSERT_EQ(TextAt("BtnPlay/Balloon/Time"), fmt::format("00:00:{:02}", items().GetInfinityLifeRemineSec()));
+    ASSERT_EQ(TextAt("BtnPlay/Balloon/Time"), fmt::format("0:{:02}", items().GetInfinityLifeRemineSec()));
   }
   EXPECT_NE(TextAt("BtnPlay/Balloon/Time"), shown);
   EXPECT_FALSE(IsAwake("StagePlayPopup"));

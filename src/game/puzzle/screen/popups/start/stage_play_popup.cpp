@@ -225,10 +225,9 @@ void StagePlayPopup::ShowInfiniteLife() {
   if (!items.mIsInfinityLifeState) return;
   const int64_t remaining = items.GetInfinityLifeRemineSec();
   if (std::exchange(mShownInfiniteSeconds, remaining) == remaining) return;
-  const auto [hours, minutes, seconds] = DateTimeUtil::SecondToHMS(remaining);
   for (HeartMarks* marks : {&mPlayHearts, &mMoviePlayHearts}) {
     marks->ShowInfinite(true);
-    marks->time->SetText(Format(LocalizeManager::GetWording("COMMON_REMAINTIME_FORMAT"), hours, minutes, seconds));
+    marks->time->SetText(DateTimeUtil::ClockText(remaining));
   }
 }
 
