@@ -11,6 +11,7 @@
 #include "engine/http/http.h"
 #include "server/accounts.h"
 #include "server/http_front.h"
+#include "server/identifiers.h"
 #include "server/schema.h"
 
 namespace jorvel::server {
@@ -22,6 +23,7 @@ struct Server::State {
   Service service;
   HttpFront front;
   std::filesystem::path damagedCopy;
+  std::map<std::string, int64_t> carriedOver;
   std::filesystem::path newerDatabase;
   bool madeBesideNewer = false;
   std::mutex mutex;
@@ -163,6 +165,26 @@ fs::path ClearFolder(const fs::path& folder) {
   return kept;
 }
 
+// A new database in the place of one set aside for its tables, with what can still be read of that copy: the player's
+// account, friends, requests, mail and backup among it.
+std::map<std::string, int64_t> MakeAnewWithWhatCanBeRead(const fs::path& file, const fs::path& damagedCopy) {
+  {
+    const Database made(file);
+  }
+  try {
+    std::map<std::string, int64_t> carried = Database::CarryOver(damagedCopy, file);
+    std::string tally;
+    for (const auto& [table, rows] : carried) tally += fmt::format(" {} {},", table, rows);
+    if (!tally.empty()) tally.pop_back();
+    Log::Info("The new database took over what could be read of {}:{}", damagedCopy.string(),
+              tally.empty() ? " nothing" : tally);
+    return carried;
+  } catch (const DatabaseError& error) {
+    Log::Warning("Nothing of {} could be taken over: {}", damagedCopy.string(), error.what());
+    return {};
+  }
+}
+
 }  // namespace
 
 Server::Server(Options options) : mState(Start(options)) {}
@@ -190,11 +212,16 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
   fs::path file = folder / kDatabaseFile;
   fs::path newer;
   bool madeBesideNewer = false;
+  // A copy set aside for its tables alone, whose rows the new file takes over.
+  fs::path readable;
+  std::map<std::string, int64_t> carriedOver;
   // A file made anew is neither damaged nor blocked; should one be all the same, the start gives up.
   for (int setAside = 0;; ++setAside) {
     try {
+      if (!readable.empty()) carriedOver = MakeAnewWithWhatCanBeRead(file, std::exchange(readable, {}));
       auto state = std::make_unique<State>(options, file);
       state->damagedCopy = damagedCopy;
+      state->carriedOver = std::move(carriedOver);
       state->newerDatabase = newer;
       state->madeBesideNewer = madeBesideNewer;
       return state;
@@ -210,6 +237,8 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
     } catch (const DamagedDatabaseError& damage) {
       if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(damage));
       damagedCopy = SetAsideOrGiveUp(file);
+      if (dynamic_cast<const ReshapedDatabaseError*>(&damage)) readable = damagedCopy;
+      carriedOver.clear();
       Log::Warning("The server's database was damaged and is kept as {}, and a new one is made: {}",
                    damagedCopy.string(), damage.what());
     } catch (const HeldDatabaseError& held) {
@@ -231,6 +260,18 @@ Server::~Server() = default;
 const std::string& Server::url() const { return mState->front.url(); }
 
 const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
+
+const std::map<std::string, int64_t>& Server::carriedOver() const { return mState->carriedOver; }
+
+bool Server::HoldsBackupOf(const std::string& installationId) const {
+  bool holds = false;
+  mState->service.Read([&](Context& context) {
+    holds = context.db.Exists(
+        "SELECT 1 FROM blocks JOIN accounts ON id = account WHERE installation_hash = ?1 AND staged = 0",
+        {HashOf(installationId)});
+  });
+  return holds;
+}
 
 const std::filesystem::path& Server::newerDatabase() const { return mState->newerDatabase; }
 
