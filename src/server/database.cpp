@@ -416,6 +416,17 @@ std::map<std::string, int64_t> Database::CarryOver(const fs::path& from, const f
   return carried;
 }
 
+void Database::Move(const fs::path& from, const fs::path& to) {
+  try {
+    fs::rename(from, to);
+    NoteCompletedWrite(to);
+  } catch (const fs::filesystem_error& error) {
+    throw DatabaseError(fmt::format("cannot move {} to {}: {}", from.string(), to.string(), error.code().message()),
+                        error.code());
+  }
+  Flush(to.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
 void Database::Open(const fs::path& file, int flags) {
   sqlite3* connection = nullptr;
   const int result = sqlite3_open_v2(file.c_str(), &connection, flags, nullptr);

@@ -354,9 +354,16 @@ TEST_F(DatabasePlaceTest, WhatCanBeReadOfAFileSetAsideForItsTablesIsCarriedOver)
     EXPECT_THAT(player.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
     EXPECT_THAT(player.Get("/friend-requests/to-me").Each("Users", "FriendID"), ElementsAre(asking.friendId));
     EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(5));
-    // The new file is whole: the next start keeps it.
+    // The new file is whole: the next start keeps it. So does a start after one cut short between setting the file
+    // aside and putting the new one in its place.
+    mServer.reset();
+    fs::rename(DatabaseFile(), fs::path(DatabaseFile()) += ".staged");
     StartAgain(true);
     EXPECT_TRUE(mServer->damagedCopy().empty());
+    EXPECT_FALSE(mServer->recreatedFormerAccount());
+    Caller again{mServer->url(), mPlayer.installation};
+    again.Login();
+    EXPECT_THAT(again.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
   }
 }
 
