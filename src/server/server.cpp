@@ -240,10 +240,14 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
   // A file made anew is neither damaged nor blocked; should one be all the same, the start gives up.
   for (int setAside = 0;; ++setAside) {
     try {
-      // A start cut short between setting a file aside and putting in its place the one that took over its rows.
+      // A start cut short between setting a file aside and putting in its place the one that took over its rows; or
+      // before the new one was whole, which the next damage makes again.
       if (std::error_code unknown; !fs::exists(file, unknown) && fs::exists(Staged(file), unknown)) {
         Database::Move(Staged(file), file);
+      } else {
+        RemoveWithLogs(Staged(file));
       }
+      RemoveWithLogs(ReadCopy(file));
       auto state = std::make_unique<State>(options, file);
       state->damagedCopy = damagedCopy;
       state->carriedOver = std::move(carriedOver);
