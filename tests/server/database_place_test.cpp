@@ -175,7 +175,7 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
        },
        "is held by another program (database is locked); end that program", "", file,
        std::errc::device_or_resource_busy},
-      {"a database that another program reads, with SQLite's rollback journal, which keeps it from being switched over",
+      {"a database that another program reads, with SQLite's rollback journal, which keeps others from writing it",
        [&] {
          holder = Hold(file, "PRAGMA journal_mode = DELETE; BEGIN; SELECT count(*) FROM accounts");
          return true;

@@ -131,7 +131,7 @@ void HoldWith(const std::filesystem::path& file, const char* script) {
 void Hold(const std::filesystem::path& file) { HoldWith(file, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"); }
 
 // As a program that only reads the file, with the rollback journal that SQLite's own tools use: it keeps nobody from
-// reading, but the file from being switched over to a log written ahead.
+// reading it, but every other connection from writing it.
 void HoldForReading(const std::filesystem::path& file) {
   HoldWith(file, "PRAGMA journal_mode = DELETE; BEGIN; SELECT count(*) FROM sqlite_schema");
 }
