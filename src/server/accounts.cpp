@@ -58,6 +58,13 @@ bool RecreateAccount(Context& context, const FormerAccount& former) {
   return true;
 }
 
+void GiveProfilesToAccountsWithout(Context& context) {
+  context.db.Run(
+      "INSERT INTO profiles(account, Name, IconID, PartnerID, LastLogin)"
+      " SELECT id, 'PL' || friend_id, ?1, ?2, ?3 FROM accounts WHERE id NOT IN (SELECT account FROM profiles)",
+      {kFirstIcon, kFirstPartner, context.now});
+}
+
 AccountId AccountOfInstallation(Database& db, std::string_view installationId) {
   return IdOrZero(db.Scalar("SELECT id FROM accounts WHERE installation_hash = ?1", {HashOf(installationId)}));
 }

@@ -10,6 +10,9 @@ AccountId CreateAccount(Context& context, FormerAccount known = {});
 // Makes the account, acknowledged, unless any of its ids is known, with what the save remembers of its last login and
 // its login bonuses. True when it did.
 bool RecreateAccount(Context& context, const FormerAccount& former);
+// An account without a profile, as one taken over from a database whose profiles could not be read, gets the one that
+// a new account has, until the game sends its own.
+void GiveProfilesToAccountsWithout(Context& context);
 
 // Each is 0 when there is none.
 AccountId AccountOfInstallation(Database& db, std::string_view installationId);

@@ -82,6 +82,28 @@ void RemoveLogsBegunSince(const fs::path& file, const std::vector<fs::path>& log
   }
 }
 
+// Runs a statement whose text is the server's own, with no name in it that a file gave, binding its one parameter, if
+// any; each row goes to `row`. False when SQLite refuses it, while the connection still says why.
+bool Step(sqlite3* connection, const std::string& sql, const std::string& parameter = {},
+          const std::function<void(sqlite3_stmt*)>& row = {}) {
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK) return false;
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, sqlite3_finalize);
+  if (sqlite3_bind_parameter_count(prepared) > 0) {
+    sqlite3_bind_text(prepared, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+  }
+  int result = 0;
+  while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+    if (row) row(prepared);
+  }
+  return result == SQLITE_DONE;
+}
+
+std::string TextOf(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? text : "";
+}
+
 // What the server's statements rely on of one of its tables or views: its columns in order, each with its declared
 // type, whether it may be null, its default and its place in the key; and then the sets of columns that are unique, on
 // which its REPLACE, ON CONFLICT and INSERT OR IGNORE turn, what its columns refer to, whether its ids are never used
@@ -156,28 +178,20 @@ class ShapeReader {
 
   // Each row of the query with its parameter, as the texts of its columns; "null" for a null.
   std::vector<std::vector<std::string>> Rows(const char* sql, const std::string& parameter) {
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(mConnection, sql, -1, &prepared, nullptr) != SQLITE_OK) Fail(parameter);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, sqlite3_finalize);
-    if (sqlite3_bind_parameter_count(prepared) > 0) {
-      sqlite3_bind_text(prepared, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
-    }
     std::vector<std::vector<std::string>> rows;
-    int result = 0;
-    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+    const bool done = Step(mConnection, sql, parameter, [&](sqlite3_stmt* statement) {
       std::vector<std::string>& row = rows.emplace_back();
-      for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
-        row.emplace_back(text ? text : "null");
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        row.emplace_back(sqlite3_column_type(statement, column) == SQLITE_NULL ? "null" : TextOf(statement, column));
       }
-    }
-    if (result != SQLITE_DONE) Fail(parameter);
+    });
+    if (!done) Fail(parameter);
     return rows;
   }
 
   [[noreturn]] void Fail(const std::string& name) {
     if ((sqlite3_extended_errcode(mConnection) & kPrimaryCode) == SQLITE_ERROR) {
-      throw DamagedDatabaseError(
+      throw ReshapedDatabaseError(
           fmt::format("its tables are not this server's: {} cannot be read ({})", name, sqlite3_errmsg(mConnection)));
     }
     mFail();
@@ -229,6 +243,9 @@ std::string DepartureFromSchema(ShapeReader& reader) {
   const std::string name = file.string();
   const std::string what = error.what();
   if (!existed) throw DatabaseError(fmt::format("cannot make the database {}: {}", name, what), error.cause());
+  if (dynamic_cast<const ReshapedDatabaseError*>(&error)) {
+    throw ReshapedDatabaseError(fmt::format("the database {} is damaged or unreadable ({})", name, what));
+  }
   if (dynamic_cast<const DamagedDatabaseError*>(&error)) {
     throw DamagedDatabaseError(fmt::format("the database {} is damaged or unreadable ({})", name, what));
   }
@@ -310,6 +327,106 @@ fs::path Database::SetAside(const fs::path& file) {
   return kept;
 }
 
+namespace {
+
+// A name of this server's own, as a statement's text; never one that a file gave.
+std::string Quoted(const std::string& name) { return fmt::format("\"{}\"", name); }
+
+// The statement that copies the rows of one of the server's tables from the old file: the columns that both have, a
+// row without a value where the new table needs one left out, the later of two rows with one key kept. Empty when the
+// old file has no column of it.
+std::string CopyingStatement(sqlite3* connection, const std::string& table) {
+  std::vector<std::string> old;
+  Step(connection, "SELECT name FROM pragma_table_info(?1, 'old')", table,
+       [&](sqlite3_stmt* row) { old.push_back(TextOf(row, 0)); });
+  std::string columns;
+  std::string needed;
+  Step(connection, "SELECT name, \"notnull\", dflt_value IS NULL FROM pragma_table_info(?1, 'main')", table,
+       [&](sqlite3_stmt* row) {
+         const std::string column = TextOf(row, 0);
+         if (!std::ranges::count(old, column)) return;
+         columns += fmt::format("{}{}", columns.empty() ? "" : ", ", Quoted(column));
+         if (sqlite3_column_int(row, 1) != 0 && sqlite3_column_int(row, 2) != 0) {
+           needed += fmt::format(" AND {} IS NOT NULL", Quoted(column));
+         }
+       });
+  if (columns.empty()) return {};
+  return fmt::format("INSERT OR REPLACE INTO main.{0}({1}) SELECT {1} FROM old.{0} WHERE 1{2}", Quoted(table), columns,
+                     needed);
+}
+
+}  // namespace
+
+std::map<std::string, int64_t> Database::CarryOver(const fs::path& from, const fs::path& to) {
+  sqlite3* opened = nullptr;
+  const int result = sqlite3_open_v2(to.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&Close)> owner(opened, Close);
+  sqlite3* connection = opened;
+  const auto fail = [&] {
+    throw DatabaseError(fmt::format("cannot carry over the rows of {}: {}", from.string(), sqlite3_errmsg(connection)));
+  };
+  if (result != SQLITE_OK) fail();
+  sqlite3_busy_timeout(connection, kBusyMilliseconds);
+  // The references are checked once all is copied, since a table may refer to one that comes after it.
+  if (!Step(connection, "PRAGMA foreign_keys = OFF") || !Step(connection, "PRAGMA synchronous = FULL") ||
+      !Step(connection, "ATTACH DATABASE ?1 AS old", from.string()) || !Step(connection, "BEGIN IMMEDIATE")) {
+    fail();
+  }
+  std::map<std::string, int64_t> carried;
+  try {
+    for (const auto& [table, shape] : SchemaShapes()) {
+      if (shape.kind != "table") continue;
+      const std::string copying = CopyingStatement(connection, table);
+      if (copying.empty()) continue;
+      // In the order in which they were written, where the old table keeps one; a table that cannot be read is left
+      // behind, and the others are carried all the same.
+      if (!Step(connection, "SAVEPOINT carrying")) fail();
+      const bool copied = Step(connection, copying + " ORDER BY rowid") || Step(connection, copying);
+      if (!Step(connection, copied ? "RELEASE carrying" : "ROLLBACK TO carrying") ||
+          (!copied && !Step(connection, "RELEASE carrying"))) {
+        fail();
+      }
+    }
+    // What refers to a row that was not carried, as a friendship with an account of a table that could not be read.
+    std::vector<std::pair<std::string, int64_t>> dangling;
+    if (!Step(connection, "PRAGMA main.foreign_key_check", {},
+              [&](sqlite3_stmt* row) { dangling.emplace_back(TextOf(row, 0), sqlite3_column_int64(row, 1)); })) {
+      fail();
+    }
+    for (const auto& [table, shape] : SchemaShapes()) {
+      for (const auto& [referring, rowid] : dangling) {
+        if (referring == table &&
+            !Step(connection, fmt::format("DELETE FROM main.{} WHERE rowid = CAST(?1 AS INTEGER)", Quoted(table)),
+                  std::to_string(rowid))) {
+          fail();
+        }
+      }
+      if (shape.kind != "table") continue;
+      Step(connection, fmt::format("SELECT count(*) FROM main.{}", Quoted(table)), {},
+           [&](sqlite3_stmt* row) { carried[table] = sqlite3_column_int64(row, 0); });
+      if (carried[table] == 0) carried.erase(table);
+    }
+    if (!Step(connection, "COMMIT")) fail();
+  } catch (...) {
+    sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  NoteCompletedWrite(to);
+  sqlite3_exec(connection, "DETACH DATABASE old", nullptr, nullptr, nullptr);
+  return carried;
+}
+
+void Database::Move(const fs::path& from, const fs::path& to) {
+  try {
+    fs::rename(from, to);
+    NoteCompletedWrite(to);
+  } catch (const fs::filesystem_error& error) {
+    throw DatabaseError(fmt::format("cannot move {} to {}: {}", from.string(), to.string(), error.code().message()),
+                        error.code());
+  }
+  Flush(to.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
 void Database::Open(const fs::path& file, int flags) {
   sqlite3* connection = nullptr;
   const int result = sqlite3_open_v2(file.c_str(), &connection, flags, nullptr);
@@ -352,7 +469,9 @@ void Database::UpgradeAndCheckTables() {
   RunScript("BEGIN IMMEDIATE");
   try {
     const int64_t version = Scalar("PRAGMA user_version").AsInt64();
-    for (int64_t from = version; from < kSchemaVersion; ++from) {
+    // A file without a version, as one rebuilt from the statements that a dump of it gave, is this version's when it
+    // has this version's tables, and damage otherwise: no upgrade is known for it.
+    for (int64_t from = version < 1 ? kSchemaVersion : version; from < kSchemaVersion; ++from) {
       RunOnTheTables(kUpgrades[from - 1], fmt::format("the upgrade from version {}", from));
     }
     if (version != kSchemaVersion) RunScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
@@ -369,13 +488,13 @@ void Database::UpgradeAndCheckTables() {
 void Database::CheckTables() {
   ShapeReader reader(mConnection.get(), [this] { Fail(); });
   const std::string departure = DepartureFromSchema(reader);
-  if (!departure.empty()) throw DamagedDatabaseError(fmt::format("its tables are not this server's: {}", departure));
+  if (!departure.empty()) throw ReshapedDatabaseError(fmt::format("its tables are not this server's: {}", departure));
 }
 
 void Database::RunOnTheTables(const char* script, std::string_view what) {
   if (sqlite3_exec(mConnection.get(), script, nullptr, nullptr, nullptr) == SQLITE_OK) return;
   if ((sqlite3_extended_errcode(mConnection.get()) & kPrimaryCode) != SQLITE_ERROR) Fail();
-  throw DamagedDatabaseError(
+  throw ReshapedDatabaseError(
       fmt::format("its tables are not this server's: {} fails ({})", what, sqlite3_errmsg(mConnection.get())));
 }
 
@@ -392,7 +511,6 @@ void Database::CheckVersion() {
     throw NewerDatabaseError(
         fmt::format("its tables are of version {}, and this server knows those up to {}", version, kSchemaVersion));
   }
-  if (version < 1) throw DamagedDatabaseError("it lacks this server's tables");
 }
 
 // SQLite opens a file that it may not write for reading alone, and says so only at the first change; the system says

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 #include "engine/codec/record.h"
@@ -37,6 +38,13 @@ class DiskFullError : public DatabaseError {
 class DamagedDatabaseError : public DatabaseError {
  public:
   using DatabaseError::DatabaseError;
+};
+
+// Damage of the tables alone: the file is whole and passes its integrity check, but its tables, keys or views are not
+// this server's (one was dropped or changed by hand, or the file is another program's). Its rows can still be read.
+class ReshapedDatabaseError : public DamagedDatabaseError {
+ public:
+  using DamagedDatabaseError::DamagedDatabaseError;
 };
 
 // The file is a sound database of a newer version of the server, whose tables this one does not know. It was left as
@@ -93,6 +101,16 @@ class Database {
   // crash half-way leaves none of them behind to be dropped as a new file is made.
   static std::filesystem::path SetAside(const std::filesystem::path& file);
 
+  // Copies into `to`, a file just made, what can still be read in `from`, a file whose tables are not this version's
+  // (ReshapedDatabaseError): of each of this version's tables that `from` has too, the columns that both have, all in
+  // one transaction. A row that the new tables refuse (a null where none may be, one that refers to a row that was not
+  // carried) is left behind, and of two rows with one unique key the later is kept, as the server's REPLACE would have
+  // kept it. `from` is read as SQLite reads it, which may change it (fold its log into it, or give an empty file its
+  // first page): a copy, then. Returns how many rows each table holds then, for the tables that got any.
+  static std::map<std::string, int64_t> CarryOver(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Moves a file that no connection holds, and that has no logs, to `to` in one step, and waits for the folder.
+  static void Move(const std::filesystem::path& from, const std::filesystem::path& to);
+
   // Returns the number of rows changed.
   int Run(Sql sql, Parameters parameters = {});
   // Each row is a map by column name.
@@ -121,8 +139,8 @@ class Database {
  private:
   void Open(const std::filesystem::path& file, int flags);
   void Create(const std::filesystem::path& file);
-  // All read only: the first looks at every page, the others that the file is of a version of this server's and that
-  // it can be written.
+  // All read only: the first looks at every page, the others that the file is of no newer version than this server's
+  // and that it can be written.
   void CheckIntegrity();
   void CheckVersion();
   void CheckWritable(const std::filesystem::path& file);

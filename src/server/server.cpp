@@ -11,6 +11,7 @@
 #include "engine/http/http.h"
 #include "server/accounts.h"
 #include "server/http_front.h"
+#include "server/identifiers.h"
 #include "server/schema.h"
 
 namespace jorvel::server {
@@ -22,6 +23,7 @@ struct Server::State {
   Service service;
   HttpFront front;
   std::filesystem::path damagedCopy;
+  std::map<std::string, int64_t> carriedOver;
   std::filesystem::path newerDatabase;
   bool madeBesideNewer = false;
   std::mutex mutex;
@@ -163,6 +165,50 @@ fs::path ClearFolder(const fs::path& folder) {
   return kept;
 }
 
+// Where a new database is made, with what can still be read of one whose tables are not the server's, before it takes
+// that one's place; and the copy of that one that it is read from, which reading may change.
+fs::path Staged(const fs::path& file) { return fs::path(file) += ".staged"; }
+fs::path ReadCopy(const fs::path& file) { return fs::path(file) += ".reading"; }
+
+void RemoveWithLogs(const fs::path& file) {
+  for (const std::string_view end : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code unremoved;
+    fs::remove(fs::path(file) += end, unremoved);
+  }
+}
+
+// A new database made beside one whose tables are not the server's, with what can still be read of it: the player's
+// account, friends, requests, mail and backup among it. Empty when none could be made; the file is left as it was.
+fs::path StageWhatCanBeRead(const fs::path& file, std::map<std::string, int64_t>& carried) {
+  const fs::path staged = Staged(file);
+  const fs::path copy = ReadCopy(file);
+  RemoveWithLogs(staged);
+  RemoveWithLogs(copy);
+  try {
+    for (const std::string_view end : {"", "-wal", "-journal"}) {
+      const fs::path from = fs::path(file) += end;
+      if (fs::exists(from)) fs::copy_file(from, fs::path(copy) += end);
+    }
+    {
+      const Database made(staged);
+    }
+    carried = Database::CarryOver(copy, staged);
+  } catch (const std::exception& error) {
+    Log::Warning("Nothing of the server's database {} could be taken over: {}", file.string(), error.what());
+    RemoveWithLogs(copy);
+    RemoveWithLogs(staged);
+    carried.clear();
+    return {};
+  }
+  RemoveWithLogs(copy);
+  std::string tally;
+  for (const auto& [table, rows] : carried) tally += fmt::format(" {} {},", table, rows);
+  if (!tally.empty()) tally.pop_back();
+  Log::Info("The new database takes over what could be read of {}:{}", file.string(),
+            tally.empty() ? " nothing" : tally);
+  return staged;
+}
+
 }  // namespace
 
 Server::Server(Options options) : mState(Start(options)) {}
@@ -190,11 +236,21 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
   fs::path file = folder / kDatabaseFile;
   fs::path newer;
   bool madeBesideNewer = false;
+  std::map<std::string, int64_t> carriedOver;
   // A file made anew is neither damaged nor blocked; should one be all the same, the start gives up.
   for (int setAside = 0;; ++setAside) {
     try {
+      // A start cut short between setting a file aside and putting in its place the one that took over its rows; or
+      // before the new one was whole, which the next damage makes again.
+      if (std::error_code unknown; !fs::exists(file, unknown) && fs::exists(Staged(file), unknown)) {
+        Database::Move(Staged(file), file);
+      } else {
+        RemoveWithLogs(Staged(file));
+      }
+      RemoveWithLogs(ReadCopy(file));
       auto state = std::make_unique<State>(options, file);
       state->damagedCopy = damagedCopy;
+      state->carriedOver = std::move(carriedOver);
       state->newerDatabase = newer;
       state->madeBesideNewer = madeBesideNewer;
       return state;
@@ -209,9 +265,14 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
           file.string(), found.what());
     } catch (const DamagedDatabaseError& damage) {
       if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(damage));
+      // Made whole before the file is set aside, so that a start cut short anywhere loses none of it.
+      carriedOver.clear();
+      const fs::path staged =
+          dynamic_cast<const ReshapedDatabaseError*>(&damage) ? StageWhatCanBeRead(file, carriedOver) : fs::path();
       damagedCopy = SetAsideOrGiveUp(file);
       Log::Warning("The server's database was damaged and is kept as {}, and a new one is made: {}",
                    damagedCopy.string(), damage.what());
+      if (!staged.empty()) Database::Move(staged, file);
     } catch (const HeldDatabaseError& held) {
       // The file is another program's to let go of, and may well be sound: neither damaged nor this server's to move.
       throw UnusableDatabaseError(file, held.cause());
@@ -231,6 +292,18 @@ Server::~Server() = default;
 const std::string& Server::url() const { return mState->front.url(); }
 
 const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
+
+const std::map<std::string, int64_t>& Server::carriedOver() const { return mState->carriedOver; }
+
+bool Server::HoldsBackupOf(const std::string& installationId) const {
+  bool holds = false;
+  mState->service.Read([&](Context& context) {
+    holds = context.db.Exists(
+        "SELECT 1 FROM blocks JOIN accounts ON id = account WHERE installation_hash = ?1 AND staged = 0",
+        {HashOf(installationId)});
+  });
+  return holds;
+}
 
 const std::filesystem::path& Server::newerDatabase() const { return mState->newerDatabase; }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -161,6 +162,11 @@ class Server {
   const std::string& url() const;
   // Where the start set a damaged database aside; empty when it found none.
   const std::filesystem::path& damagedCopy() const;
+  // What the new database took over of the damaged copy, whose rows could still be read though its tables were not
+  // this server's: how many rows each table holds, for the tables that got any. Empty when nothing could be read.
+  const std::map<std::string, int64_t>& carriedOver() const;
+  // Whether the account of that installation has a backup, which a damaged save is offered.
+  bool HoldsBackupOf(const std::string& installationId) const;
   // The database of a newer version that the start left as it is; empty when it found none. The server then keeps its
   // own beside it, which this start made when `madeBesideNewer`.
   const std::filesystem::path& newerDatabase() const;

@@ -101,6 +101,7 @@ Service::Service(const Options& options, std::filesystem::path file)
   try {
     bool recreated = false;
     Transact([&](Context& context) {
+      GiveProfilesToAccountsWithout(context);
       // First, so that no computer player draws its ids.
       recreated = options.formerAccount && RecreateAccount(context, *options.formerAccount);
       if (options.computerPlayers) ComputerPlayer::EnrolAll(context);

@@ -175,13 +175,21 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
        },
        "is held by another program (database is locked); end that program", "", file,
        std::errc::device_or_resource_busy},
+      {"a database that another program reads, with SQLite's rollback journal, which keeps others from writing it",
+       [&] {
+         holder = Hold(file, "PRAGMA journal_mode = DELETE; BEGIN; SELECT count(*) FROM accounts");
+         return true;
+       },
+       "is held by another program (database is locked); end that program", "", file,
+       std::errc::device_or_resource_busy},
   };
   MakePlayers();
   for (const bool playersOwn : {false, true}) {
     for (const auto& form : cases) {
       SCOPED_TRACE(fmt::format("{}, {}", form.name, playersOwn ? "the player's own" : "an operator's"));
+      // The save's player, as the file to be damaged holds it.
       fs::remove_all(Folder());
-      StartAgain(false);
+      StartAgain(true);
       Join("player");
       mServer.reset();
       const auto unblock = OnExit([&] {
@@ -221,6 +229,141 @@ TEST_F(DatabasePlaceTest, WhatStandsInTheWayIsSetAsideWhereItCanBeAndTheRestSays
       mServer.reset();
       fs::remove_all(form.keptAs);
     }
+  }
+}
+
+// Each row of the query, as the texts of its first two columns.
+std::vector<std::pair<std::string, std::string>> Pairs(sqlite3* connection, const std::string& sql) {
+  std::vector<std::pair<std::string, std::string>> found;
+  const auto take = [](void* into, int, char** values, char**) {
+    static_cast<std::vector<std::pair<std::string, std::string>>*>(into)->emplace_back(values[0], values[1]);
+    return 0;
+  };
+  EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), take, &found, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+  return found;
+}
+
+// As `sqlite3 FILE .dump | sqlite3 REBUILT` does: the tables in their order with their rows, then the indexes and
+// views, and no `user_version`.
+void RebuildFromItsDump(const fs::path& file) {
+  const fs::path rebuilt = fs::path(file) += ".rebuilt";
+  std::string script = fmt::format("ATTACH DATABASE '{}' AS dumped; BEGIN;", file.string());
+  {
+    sqlite3* dumped = nullptr;
+    sqlite3_open(file.c_str(), &dumped);
+    for (const auto& [name, sql] : Pairs(dumped,
+                                         "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name "
+                                         "NOT LIKE 'sqlite%' ORDER BY rowid")) {
+      script += fmt::format("{}; INSERT INTO \"{}\" SELECT * FROM dumped.\"{}\";", sql, name, name);
+    }
+    for (const auto& [name, sql] :
+         Pairs(dumped,
+               "SELECT name, sql FROM sqlite_schema WHERE type IN ('index', 'view') AND sql IS NOT NULL "
+               "ORDER BY rowid")) {
+      script += sql + ";";
+    }
+    sqlite3_close(dumped);
+  }
+  ASSERT_TRUE(Execute(rebuilt, script + "COMMIT; DETACH DATABASE dumped"));
+  fs::rename(rebuilt, file);
+}
+
+int VersionOf(const fs::path& file) {
+  sqlite3* connection = nullptr;
+  sqlite3_open(file.c_str(), &connection);
+  const auto found = Pairs(connection, "SELECT user_version, 0 FROM pragma_user_version");
+  sqlite3_close(connection);
+  return found.empty() ? -1 : std::stoi(found[0].first);
+}
+
+// A file whose tables are this version's, though it has no version, as one rebuilt from its own dump, is this version:
+// the player finds friends there, and the file is kept. Without those tables it is damage, as before.
+TEST_F(DatabasePlaceTest, AFileRebuiltFromItsDumpIsThisVersion) {
+  MakePlayers();
+  const fs::path file = DatabaseFile();
+  RebuildFromItsDump(file);
+  ASSERT_EQ(VersionOf(file), 0);
+  const std::string rebuilt(AsText(*ReadFile(file)));
+
+  for (const bool playersOwn : {false, true}) {
+    SCOPED_TRACE(playersOwn ? "the player's own" : "an operator's");
+    WriteFile(file, rebuilt);
+    StartAgain(playersOwn);
+    EXPECT_TRUE(mServer->damagedCopy().empty());
+    EXPECT_FALSE(mServer->recreatedFormerAccount());
+    Caller player{mServer->url(), mPlayer.installation};
+    EXPECT_EQ(player.Login()["IsNew"], false);
+    EXPECT_THAT(player.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
+    mServer.reset();
+    EXPECT_FALSE(fs::exists(Folder() / "server.damaged.sqlite3"));
+    EXPECT_EQ(VersionOf(file), kSchemaVersion);
+  }
+
+  // Another program's file without a version is no file of this server's.
+  fs::remove(file);
+  ASSERT_TRUE(Execute(file, "CREATE TABLE notes(body TEXT)"));
+  EXPECT_THAT([&] { StartAgain(false); },
+              testing::ThrowsMessage<DamagedDatabaseError>(HasSubstr("it lacks the table accounts")));
+}
+
+// A file set aside for its tables, whose rows can still be read, gives the new one what it holds of the player: the
+// account, the backup, a friend, a friend request and mail not yet received; of two blocks of one tag, the later one.
+TEST_F(DatabasePlaceTest, WhatCanBeReadOfAFileSetAsideForItsTablesIsCarriedOver) {
+  const struct {
+    std::string name;
+    std::string sql;
+    std::string backup = "1";
+  } cases[] = {
+      {"a view dropped", "DROP VIEW players"},
+      {"a column dropped that has a default", "ALTER TABLE mails DROP COLUMN fetched"},
+      {"the blocks' unique key gone, and a later backup stored beside the first",
+       "CREATE TABLE b(account INTEGER NOT NULL REFERENCES accounts, staged INTEGER NOT NULL, DataTag TEXT NOT NULL, "
+       "DataBody TEXT NOT NULL); INSERT INTO b SELECT * FROM blocks; "
+       "INSERT INTO b SELECT account, staged, DataTag, DataTag || '2' FROM blocks; "
+       "DROP TABLE blocks; ALTER TABLE b RENAME TO blocks",
+       "2"},
+      {"a table dropped that the rest does not need", "DROP TABLE best_shots"},
+      // The accounts come over without them, and get a new account's until the game sends its own.
+      {"the profiles dropped", "DROP TABLE profiles"},
+  };
+  for (const auto& form : cases) {
+    SCOPED_TRACE(form.name);
+    fs::remove_all(Folder());
+    StartAgain(false);
+    mPlayer = Join("player");
+    mFriend = Join("friend");
+    const Caller asking = Join("asking");
+    Befriend(mPlayer, mFriend);
+    ASSERT_EQ(asking.Post("/friend-requests/from-me/" + mPlayer.friendId + "/send").status, 201);
+    ASSERT_EQ(mPlayer.Backup({"MAIN", "STAGES000"}, "1").code(), 0);
+    ASSERT_TRUE(mServer->SendItemMail(mPlayer.friendId, 5, 101, 2));
+    mServer.reset();
+    ASSERT_TRUE(Execute(DatabaseFile(), form.sql));
+
+    ExpectLoggedWarning("is kept as");
+    StartAgain(true);
+    EXPECT_EQ(mServer->damagedCopy(), Folder() / "server.damaged.sqlite3");
+    EXPECT_FALSE(mServer->recreatedFormerAccount());
+    EXPECT_THAT(mServer->carriedOver(), testing::Contains(testing::Pair("blocks", 2)));
+    EXPECT_TRUE(mServer->HoldsBackupOf(mPlayer.installation));
+    Caller player{mServer->url(), mPlayer.installation};
+    EXPECT_EQ(player.LogInAfresh()["IsNew"], false);
+    EXPECT_EQ(player.friendId, mPlayer.friendId);
+    EXPECT_THAT(player.RecoveredBodies(),
+                testing::UnorderedElementsAre("MAIN" + form.backup, "STAGES000" + form.backup));
+    EXPECT_THAT(player.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
+    EXPECT_THAT(player.Get("/friend-requests/to-me").Each("Users", "FriendID"), ElementsAre(asking.friendId));
+    EXPECT_THAT(player.Get("/mails").Each("Mails", "MailType"), ElementsAre(5));
+    // The new file is whole: the next start keeps it. So does a start after one cut short between setting the file
+    // aside and putting the new one in its place.
+    mServer.reset();
+    fs::rename(DatabaseFile(), fs::path(DatabaseFile()) += ".staged");
+    StartAgain(true);
+    EXPECT_TRUE(mServer->damagedCopy().empty());
+    EXPECT_FALSE(mServer->recreatedFormerAccount());
+    Caller again{mServer->url(), mPlayer.installation};
+    again.Login();
+    EXPECT_THAT(again.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
   }
 }
 

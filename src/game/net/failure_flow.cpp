@@ -5,6 +5,7 @@
 #include "game/core/define/flags.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/title/server_database_notices.h"
 #include "game/master/master_tables.h"
 #include "game/master/network_error_datas.h"
 #include "game/net/login_steps.h"
@@ -115,6 +116,12 @@ Task<Kind> ShowNetworkError(AppServer::Handle handle, Verdict verdict) {
   const bool shown =
       co_await ShowInFront<NetworkErrorPopup>(NetworkErrorDialog(handle->RetryCount), [=](NetworkErrorPopup& popup) {
         popup.InitPopup(handle->RetryCount, [retry] { *retry = true; }, nullptr);
+        // The request went nowhere because the built-in server did not start, whose notice has said why.
+        if (ServerDatabaseNotices::IsUnusable()) {
+          popup.SetWords(LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_TITLE"),
+                         LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_NO_SERVER"));
+          return;
+        }
         popup.SetWarning(verdict.explanation);
       });
   if (!shown) co_return Kind::None;

@@ -9,6 +9,7 @@
 #include "game/events/schedules/schedule_manager.h"
 #include "game/flow/game_main.h"
 #include "game/flow/title/server_account_notice.h"
+#include "game/flow/title/server_data_notice.h"
 #include "game/net/api_request.h"
 #include "game/net/return_to_title.h"
 #include "game/save/files/save_writer.h"
@@ -76,7 +77,8 @@ void OweTheServerWhatItLost() {
   connection.mFriendsSeenProgress.clear();
   save.SaveConnection();
   save.mPlayer->OtherFlag.On(CollectionScreen::kChangeAll);
-  save.mPlayer->MigratePassCode.clear();
+  // One that came over with what could be read of the built-in server's damaged database still opens the account.
+  if (!ServerDataNotice::IsCarriedOver()) save.mPlayer->MigratePassCode.clear();
   save.SavePlayerData();
 }
 

@@ -17,7 +17,8 @@ void StartAsNewPlayer(const LoginDevicesResponse& answer);
 // the save and the mark are on the disk, so that the login may then be acknowledged.
 Task<bool> KeepSaveForNewAccount(const LoginDevicesResponse& answer, bool hasLoggedInBefore);
 // The server holds none of what the save took for sent, the backup and the profile, which are owed again until they
-// have gone, whatever the span; nor the transfer code that the save was given.
+// have gone, whatever the span; nor the transfer code that the save was given, unless it came over with the rows that
+// could be read of the built-in server's damaged database.
 void OweTheServerWhatItLost();
 // Owes the backup and the profile again when the server shows other players less than the save last sent it, as a
 // server restored from an older copy does.

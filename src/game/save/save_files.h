@@ -9,7 +9,8 @@ namespace jorvel::Data {
 struct SaveFile {
   enum class Worth {
     Progress,
-    // Settings and bookkeeping, which may start afresh without troubling the player.
+    // Settings and bookkeeping, which may start afresh without troubling the player, and are made again when they
+    // cannot be read.
     Replaceable,
   };
 

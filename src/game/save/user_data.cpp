@@ -108,7 +108,8 @@ bool UserData::LoadFiles(bool newUser) {
   return !IsCrush();
 }
 
-// Leaves a fresh record in place of one that cannot be read. False when that counts as damage.
+// Leaves a fresh record in place of one that cannot be read. False when that counts as damage: a file that the game
+// makes again, as it saves its fresh record, is none, whether it is missing, cannot be decrypted or does not decode.
 bool UserData::LoadFile(const SaveFile& file) {
   const std::optional<Bytes> body = ReadBody(file);
   try {
@@ -121,7 +122,7 @@ bool UserData::LoadFile(const SaveFile& file) {
   }
   KeptCopy::OfDamagedFile(file.Path());
   file.makeFresh(*this);
-  return body && file.worth == SaveFile::Worth::Replaceable;
+  return file.worth == SaveFile::Worth::Replaceable;
 }
 
 bool UserData::IsCrush() const { return std::ranges::count(mCrushFlags, true) > 0; }

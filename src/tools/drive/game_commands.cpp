@@ -122,31 +122,41 @@ Holder& HeldDatabase() {
   return holder;
 }
 
-void Hold(const std::filesystem::path& file) {
+void HoldWith(const std::filesystem::path& file, const char* script) {
   sqlite3* connection = nullptr;
   const int opened = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
   Holder holder(connection, sqlite3_close);
-  if (opened != SQLITE_OK || sqlite3_exec(connection, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
-                                          nullptr, nullptr) != SQLITE_OK) {
+  if (opened != SQLITE_OK || sqlite3_exec(connection, script, nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw DriveError(fmt::format("{} cannot be held: {}", file.string(), sqlite3_errmsg(connection)));
   }
   HeldDatabase() = std::move(holder);
+}
+
+void Hold(const std::filesystem::path& file) { HoldWith(file, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"); }
+
+// As a program that only reads the file, with the rollback journal that SQLite's own tools use: it keeps nobody from
+// reading it, but every other connection from writing it.
+void HoldForReading(const std::filesystem::path& file) {
+  HoldWith(file, "PRAGMA journal_mode = DELETE; BEGIN; SELECT count(*) FROM sqlite_schema");
 }
 
 // Each file named, within the data folder, is left unreadable while the game is closed, as a cut write or a failing
 // disk would leave it. A file named after `blank` is left holding an empty map instead, in the save's cipher and
 // compression, as a value that decodes but is no record of the game's; one named after `version` holds `[1]`, an
 // array of a version alone; one named after `foreign` holds a well-formed device id of another installation's; a
-// database named after `newer` is marked as a newer version's, one named after `tables` loses its mails table, and one
-// named after `held` is held by another program until the next relaunch. Each folder named after `lose` loses the
+// database named after `newer` is marked as a newer version's, one named after `tables` loses its mails table, one
+// named after `held` is held by another program until the next relaunch, and one named after `reading` is read by
+// another program, which holds it for reading as long. Each folder named after `lose` loses the
 // files directly in it, as a player who cleans up by hand would leave it.
 void Relaunch(Driver& driver, const std::string& names, Value& answer) {
-  static constexpr std::string_view kForms[] = {"lose", "blank", "version", "foreign", "newer", "tables", "held"};
+  static constexpr std::string_view kForms[] = {"lose",  "blank",  "version", "foreign",
+                                                "newer", "tables", "held",    "reading"};
   std::vector<std::pair<std::filesystem::path, Bytes>> damaged;
   std::vector<std::filesystem::path> emptied;
   std::vector<std::filesystem::path> newer;
   std::vector<std::filesystem::path> lessTables;
   std::vector<std::filesystem::path> held;
+  std::vector<std::filesystem::path> read;
   std::istringstream words(names);
   for (std::string name; words >> name;) {
     const std::string form = std::ranges::count(kForms, name) ? name : "";
@@ -168,6 +178,8 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
       lessTables.push_back(path);
     } else if (form == "held") {
       held.push_back(path);
+    } else if (form == "reading") {
+      read.push_back(path);
     } else if (form == "foreign") {
       damaged.emplace_back(path, ToBytes(kForeignId));
     } else if (form == "blank" || form == "version") {
@@ -188,6 +200,7 @@ void Relaunch(Driver& driver, const std::string& names, Value& answer) {
     std::ranges::for_each(newer, MakeNewer);
     std::ranges::for_each(lessTables, DropTable);
     std::ranges::for_each(held, Hold);
+    std::ranges::for_each(read, HoldForReading);
     for (const std::filesystem::path& folder : emptied) {
       for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && std::filesystem::remove(entry.path())) ++deleted;
@@ -344,7 +357,8 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
 constexpr DriveCommand kCommands[] = {
     {"until state", "NAME[|NAME...]", UntilState},
     {"goto", "STATE", GoToState},
-    {"relaunch", "[DAMAGED_FILE...] [blank|version|foreign|newer|tables|held FILE...] [lose FOLDER...]", Relaunch},
+    {"relaunch", "[DAMAGED_FILE...] [blank|version|foreign|newer|tables|held|reading FILE...] [lose FOLDER...]",
+     Relaunch},
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},

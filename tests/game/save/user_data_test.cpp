@@ -332,14 +332,29 @@ TEST_F(UserDataTest, NoDamageToAFileEscapesItsReaderAsAnythingButDamage) {
   }
 }
 
-TEST_F(UserDataTest, OnlyFilesWithoutProgressStartFreshWhenTheyDoNotDecode) {
-  for (const SaveFile& file : SaveFile::All()) {
-    SCOPED_TRACE(file.name);
-    SaveAPlayer();
-    RestartWith(file.id, CryptUtils::EncryptRJ128(AsBytes("rubbish")));
-    const bool harmless = file.id >= ACTIONLOG;
-    EXPECT_EQ(save().IsCrush(), !harmless);
-    EXPECT_EQ(player().UserName, harmless ? "Mika" : "");
+// A file that the game makes again starts fresh however it cannot be read, and is written again with the next save;
+// one that holds progress is damage.
+TEST_F(UserDataTest, OnlyFilesWithoutProgressStartFreshWhenTheyCannotBeRead) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
+      {"missing", [](const fs::path& path) { fs::remove(path); }},
+      {"not to be decrypted", [](const fs::path& path) { ASSERT_FALSE(ReplaceFile(path, AsBytes("rubbish"))); }},
+      {"not to be decoded",
+       [](const fs::path& path) { ASSERT_FALSE(ReplaceFile(path, CryptUtils::EncryptRJ128(AsBytes("rubbish")))); }},
+  };
+  for (const auto& [damage, spoil] : damages) {
+    for (const SaveFile& file : SaveFile::All()) {
+      SCOPED_TRACE(fmt::format("{}, {}", file.name, damage));
+      SaveAPlayer();
+      RestartGame([&] { spoil(file.Path()); });
+      const bool harmless = file.id >= ACTIONLOG;
+      EXPECT_EQ(save().IsCrush(), !harmless);
+      EXPECT_EQ(player().UserName, harmless ? "Mika" : "");
+      if (!harmless) continue;
+      ASSERT_TRUE(save().SaveAll());
+      RestartGame();
+      EXPECT_FALSE(save().IsCrush());
+      EXPECT_TRUE(fs::exists(file.Path()));
+    }
   }
 }
 

@@ -275,8 +275,10 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
       co_await CatchUpOnline(true);
       break;
     case Login::Offline:
-      co_await ShowNotice<OfflineWarningPopup>(
-          Key::OfflineWarningPopup, [](auto& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::TITLE); });
+      co_await ShowNotice<OfflineWarningPopup>(Key::OfflineWarningPopup, [](auto& popup) {
+        popup.InitPopup({}, ServerDatabaseNotices::IsUnusable() ? OfflineWarningPopup::MODE::TITLE_SERVER_DATA
+                                                                : OfflineWarningPopup::MODE::TITLE);
+      });
       ShopManager::ClearServerSaleSetting();
       break;
     case Login::OfflineForDisk: ShopManager::ClearServerSaleSetting(); break;

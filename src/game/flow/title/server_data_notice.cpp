@@ -20,16 +20,38 @@ void Mark(Cause cause) {
 
 bool IsMarked() { return Preferences::GetInt(kMarkKey) > 0; }
 
+bool IsCarriedOver() {
+  const auto cause = static_cast<Cause>(Preferences::GetInt(kMarkKey));
+  return cause == Cause::CarriedOver || cause == Cause::CarriedOverWithoutBackup;
+}
+
+namespace {
+
+// The title and the body that tell of it.
+std::pair<const char*, const char*> Wording(Cause cause) {
+  // A damaged save has only the server's backup to come back from; when the server made anew holds none, the title
+  // goes on to start a new player.
+  const bool saveLost = UserDataManager::Instance().IsCrush();
+  switch (cause) {
+    case Cause::AccountMissing:
+      return {"SYSTEM_SERVER_DATA_LOST_TITLE",
+              saveLost ? "SYSTEM_SERVER_ACCOUNT_MISSING_BODY_SAVE_LOST" : "SYSTEM_SERVER_ACCOUNT_MISSING_BODY"};
+    case Cause::CarriedOver: return {"SYSTEM_SERVER_DATA_CARRIED_TITLE", "SYSTEM_SERVER_DATA_CARRIED_BODY"};
+    case Cause::CarriedOverWithoutBackup:
+      return {"SYSTEM_SERVER_DATA_CARRIED_TITLE",
+              saveLost ? "SYSTEM_SERVER_DATA_CARRIED_BODY_SAVE_LOST" : "SYSTEM_SERVER_DATA_CARRIED_BODY"};
+    case Cause::Damaged: break;
+  }
+  return {"SYSTEM_SERVER_DATA_LOST_TITLE",
+          saveLost ? "SYSTEM_SERVER_DATA_LOST_BODY_SAVE_LOST" : "SYSTEM_SERVER_DATA_LOST_BODY"};
+}
+
+}  // namespace
+
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
-  const bool damaged = Preferences::GetInt(kMarkKey) != static_cast<int>(Cause::AccountMissing);
-  // A damaged save has only the server's backup to come back from, and the server made anew holds none: the title goes
-  // on to start a new player.
-  const bool saveLost = UserDataManager::Instance().IsCrush();
-  const char* body =
-      damaged ? (saveLost ? "SYSTEM_SERVER_DATA_LOST_BODY_SAVE_LOST" : "SYSTEM_SERVER_DATA_LOST_BODY")
-              : (saveLost ? "SYSTEM_SERVER_ACCOUNT_MISSING_BODY_SAVE_LOST" : "SYSTEM_SERVER_ACCOUNT_MISSING_BODY");
-  co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_DATA_LOST_TITLE", body);
+  const auto [title, body] = Wording(static_cast<Cause>(Preferences::GetInt(kMarkKey)));
+  co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, title, body);
   Log::Info("The player was told that the built-in server's data was made anew");
   Preferences::DeleteKey(kMarkKey);
   Preferences::Flush();

@@ -23,6 +23,11 @@ std::optional<Unusable>& MarkedUnusable() {
   return marked;
 }
 
+bool& UnusableThisRun() {
+  static bool unusable = false;
+  return unusable;
+}
+
 std::string_view BodyKey(std::error_code reason) {
   // Another program's lock, which is no refusal of the disk's.
   if (reason == std::errc::device_or_resource_busy) return "SYSTEM_SERVER_DATA_UNUSABLE_BODY_HELD";
@@ -58,9 +63,15 @@ Task<> TellUnusable(Unusable unusable) {
 
 void MarkUnusable(std::filesystem::path place, std::error_code reason) {
   MarkedUnusable() = Unusable{std::move(place), reason};
+  UnusableThisRun() = true;
 }
 
-void ClearUnusable() { MarkedUnusable().reset(); }
+void ClearUnusable() {
+  MarkedUnusable().reset();
+  UnusableThisRun() = false;
+}
+
+bool IsUnusable() { return UnusableThisRun(); }
 
 void MarkNewer() {
   Preferences::SetInt(kNewerKey, 1);

@@ -19,6 +19,9 @@ void MarkNewer();
 void ClearUnusable();
 // Start-up goes to the title while either is marked.
 bool AnyMarked();
+// Whether the built-in server could not start in this run, told of or not: what then fails to reach it is no fault of
+// the network's.
+bool IsUnusable();
 // Whether the title has yet to tell of a newer version's database, beside which the account was made anew.
 bool IsNewerMarked();
 // Shows what is marked, and clears each mark once the player has closed its popup.

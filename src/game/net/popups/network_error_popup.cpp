@@ -23,6 +23,11 @@ void NetworkErrorPopup::SetWarning(const std::string& warning) {
   mWarning->sceneObject().SetActive(!warning.empty());
 }
 
+void NetworkErrorPopup::SetWords(const std::string& title, const std::string& body) {
+  mTitle->SetText(title);
+  mBody->SetText(body);
+}
+
 void NetworkErrorPopup::OnClick_Retry() {
   mRetryCb();
   Close();
@@ -37,6 +42,8 @@ void NetworkErrorPopup::Describe(ComponentFields<NetworkErrorPopup>& f) {
   f.Base<PopupBase>();
   f("mRetryBtn", &NetworkErrorPopup::mRetryBtn).Optional();
   f("mRebootBtn", &NetworkErrorPopup::mRebootBtn).Optional();
+  f("mTitle", &NetworkErrorPopup::mTitle);
+  f("mBody", &NetworkErrorPopup::mBody);
   f("mWarning", &NetworkErrorPopup::mWarning);
   f("mRetryCount", &NetworkErrorPopup::mRetryCount).Optional();
   f.Handler("OnClick_Retry", &NetworkErrorPopup::OnClick_Retry);

@@ -13,6 +13,8 @@ class NetworkErrorPopup : public PopupBase {
   void InitPopup(int retryCount, Callback<> retry, Callback<> reboot);
   // What is known of the cause. An empty text takes no room.
   void SetWarning(const std::string& warning);
+  // In place of the prefab's own words.
+  void SetWords(const std::string& title, const std::string& body);
 
   void OnClick_Retry();
   void OnClick_Reboot();
@@ -22,6 +24,8 @@ class NetworkErrorPopup : public PopupBase {
  private:
   Ref<Button> mRetryBtn;
   Ref<Button> mRebootBtn;
+  Ref<Text> mTitle;
+  Ref<Text> mBody;
   Ref<Text> mWarning;
   Ref<Text> mRetryCount;
 

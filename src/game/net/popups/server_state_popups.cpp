@@ -25,6 +25,9 @@ std::pair<std::string_view, std::string_view> TitleAndBodyKeys(OfflineWarningPop
   using enum OfflineWarningPopup::MODE;
   if (mode == TITLE) return {"COMMON_OfflineWarningPopup_Title2", "COMMON_OfflineWarningPopup_Desc2"};
   if (mode == RESOURCE_DL) return {"RESOURCEDL_OFFLINE_TITLE", "RESOURCEDL_OFFLINE_BODY"};
+  if (mode == TITLE_SERVER_DATA) {
+    return {"SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE_TITLE", "SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE_BODY"};
+  }
   return {"COMMON_OfflineWarningPopup_Title", "COMMON_OfflineWarningPopup_Desc"};
 }
 

@@ -46,7 +46,8 @@ class MaintenancePopup : public PopupBase {
 class OfflineWarningPopup : public PopupBase {
  public:
   // RESOURCE_DL cannot be closed: it leads only to the title.
-  enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL };
+  // TITLE_SERVER_DATA: at the title, since the built-in server's data cannot be used.
+  enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL, TITLE_SERVER_DATA };
 
   // For a button that needs the server. False, with nothing shown, while the game is online.
   static bool ShowIfOffline(MODE mode = MODE::NORMAL);
