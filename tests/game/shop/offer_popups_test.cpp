@@ -66,6 +66,16 @@ class OfferPopupsTest : public ShopTest {
     return values;
   }
 
+  // The records of items gained, of whichever kind the present's item is logged under.
+  static size_t ItemGains() {
+    using Define::ActionLog::KIND;
+    size_t gains = 0;
+    for (const KIND kind : {KIND::item_get_boosters, KIND::item_get_hearts, KIND::item_get_others}) {
+      gains += QueuedLogs(kind).size();
+    }
+    return gains;
+  }
+
   std::vector<std::string> mHeard;
 };
 
@@ -91,6 +101,39 @@ TEST_F(OfferPopupsTest, AFilmWatchedThroughGrantsOnePresentBeforeItIsShownAndCou
   StepSeconds(1);
   EXPECT_THAT(mHeard, ElementsAre("granted", "closed"));
   EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
+// The film thanks the player before its close, and the game may end there: the present and its records are theirs by
+// then, on the disk, and the close adds nothing.
+TEST_F(OfferPopupsTest, AFilmWatchedThroughGrantsAndLogsThePresentOnceBeforeItsClose) {
+  using Define::ActionLog::KIND;
+  const auto closeFilm = [this] {
+    Tap("HouseAd/BtnClose");
+    StepSeconds(0.3);
+    EXPECT_THAT(OpenPopups(), ElementsAre("AdWatchResultGetItemPopup"));
+  };
+  const std::pair<std::string, std::function<void()>> endings[] = {
+      {"the film closed", closeFilm},
+      {"the game ended on its thanks", [this] { RestartGame(); }},
+  };
+  for (const auto& [ending, end] : endings) {
+    Data::UserData::Instance().mActionLogSaves->mActionLogList.clear();
+    Data::UserData::Instance().mActionLogSaves->mActionLogCertaintySendList.clear();
+    OpenPresent();
+    const int before = Presents();
+    Tap("BtnWatch");
+    StepSeconds(6.5);
+    ASSERT_THAT(Texts(), testing::Contains("Thanks for watching!"));
+    end();
+    EXPECT_EQ(Presents(), before + 1) << ending;
+    EXPECT_EQ(Logged(KIND::advert_watches, "watch"), std::vector{1}) << ending;
+    EXPECT_EQ(ItemGains(), 1u) << ending;
+    if (OpenPopups().empty()) continue;
+    Find<AdWatchResultGetItemPopup>("AdWatchResultGetItemPopup")->OnClick_Close();
+    StepSeconds(1.5);
+    Tap("BtnOK");
+    StepSeconds(1);
+  }
 }
 
 TEST_F(OfferPopupsTest, NoPresentWithoutAFilmWatchedThrough) {

@@ -94,8 +94,8 @@ void AdWatchPresentPopup::OnClick_Apply() {
   mGranted.reset();
   ads.Play(UseType::Present,
            Bind(this,
-                [this](bool rewarded) {
-                  if (rewarded) GrantPresent();
+                [this, media](bool rewarded) {
+                  if (rewarded) GrantPresent(media);
                 }),
            Bind(this, [this, media] { OnVideoClosed(media); }), false);
 }
@@ -104,16 +104,29 @@ AdWatchPresentPopup::PresentData AdWatchPresentPopup::DrawPresent() {
   return presentTbl[EngineRandom::Range(0, static_cast<int>(presentTbl.size()))];
 }
 
-// Granted and on the disk as the film earns it, before its close, so that quitting on its last screen loses nothing.
-void AdWatchPresentPopup::GrantPresent() {
+// Granted, logged and on the disk as the film earns it, before its close: quitting on its last screen loses neither the
+// present nor the records of it.
+void AdWatchPresentPopup::GrantPresent(int media) {
   const PresentData present = DrawPresent();
   Data::User::Item& items = *TheSave().mItem;
-  mGranted = {.present = present, .before = items.GetItemNum(present.itemid), .at = DateTimeUtil::NowSeconds()};
-  items.AddItem(present.itemid, present.num, mGranted->at);
-  mGranted->after = items.GetItemNum(present.itemid);
+  const int64_t now = DateTimeUtil::NowSeconds();
+  const int before = items.GetItemNum(present.itemid);
+  items.AddItem(present.itemid, present.num, now);
   TheSave().mAd->UpdateViewCountDay();
   TheSave().mAd->GotPresent();
+  LogWatch(kWatchRewarded, media, present, false);
+  AppsFlyerManager::SendEvent_AD_VIEW(media);
+  ActionLogManager::Send_item_gets({.item_id = present.itemid,
+                                    .item_num = present.num,
+                                    .num_before = before,
+                                    .num_after = items.GetItemNum(present.itemid),
+                                    .source = ActionLog::GainSource::AdPresent,
+                                    .source_id1 = OfferIdText(),
+                                    .source_id2 = 0,
+                                    .get_id = now},
+                                   true);
   UserDataManager::Instance().Save(false);
+  mGranted = present;
 }
 
 void AdWatchPresentPopup::OnVideoClosed(int media) {
@@ -125,20 +138,8 @@ void AdWatchPresentPopup::OnVideoClosed(int media) {
     return TellFailure("AD_PLAY_FAILED");
   }
 
-  const Granted granted = *std::exchange(mGranted, std::nullopt);
-  const PresentData present = granted.present;
+  const PresentData present = *std::exchange(mGranted, std::nullopt);
   if (mPlayCallBack) mPlayCallBack();
-  LogWatch(kWatchRewarded, media, present, false);
-  AppsFlyerManager::SendEvent_AD_VIEW(media);
-  ActionLogManager::Send_item_gets({.item_id = present.itemid,
-                                    .item_num = present.num,
-                                    .num_before = granted.before,
-                                    .num_after = granted.after,
-                                    .source = ActionLog::GainSource::AdPresent,
-                                    .source_id1 = OfferIdText(),
-                                    .source_id2 = 0,
-                                    .get_id = granted.at},
-                                   true);
   PopupManager::Instance().Show<AdWatchResultGetItemPopup>(
       Key::AdWatchResultGetItemPopup, PopupManager::CloseType::Close,
       Bind(this, [this, present](AdWatchResultGetItemPopup& popup) {

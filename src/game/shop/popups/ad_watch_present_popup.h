@@ -1,7 +1,8 @@
 // The city's present for watching a video: the popup that offers it, and the one that shows what was drawn.
 //
 // The offer's first condition is the day's limit of such presents. A video that earns its reward draws one of eight
-// single presents at random, which is granted, counted and saved at once, before the film is closed and anything shown.
+// single presents at random, which is granted, counted, logged and saved at once, before the film is closed and
+// anything shown.
 #pragma once
 
 #include <array>
@@ -35,7 +36,7 @@ class AdWatchPresentPopup : public PopupBase {
  private:
   void OnClick_CloseButton() { OnClick_Close(false); }
   static PresentData DrawPresent();
-  void GrantPresent();
+  void GrantPresent(int media);
   void OnVideoClosed(int media);
   void LogWatch(int watch, int media, const PresentData& present, bool sendRequest) const;
   void TellFailure(const char* bodyKey);
@@ -46,14 +47,8 @@ class AdWatchPresentPopup : public PopupBase {
   Callback<> mCloseCallBack;
   Callback<> mPlayCallBack;
   std::shared_ptr<SaleItem> mSaleItem;
-  // The present of the film under way, once it has earned it: what the player held before and after, and when.
-  struct Granted {
-    PresentData present;
-    int before = 0;
-    int after = 0;
-    int64_t at = 0;
-  };
-  std::optional<Granted> mGranted;
+  // The present of the film under way, once it has earned it.
+  std::optional<PresentData> mGranted;
   // From the tap until the film has closed: it covers the screen, and the back key is its own.
   bool mWatching = false;
 };

@@ -191,11 +191,16 @@ Task<> LoseHeartPopup::WatchForHeart() {
   const int place = VideoPlace();
   ActionLogManager::Send_advert_offers(
       {.media = VideoMedia(), .ad_play = 1, .place = place, .type = kAdTypeOutOfHearts}, true);
-  // Saved with the heart, and kept though the popup is gone by then.
-  const auto grant = [offer = mFreeHeartSaleItem] {
+  // Saved with the heart, and kept though the popup is gone by then; the watch is logged with it.
+  const auto logWatched = Bind(this, [this, place] {
+    LogWatch(kWatchRewarded, place, false);
+    AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
+  });
+  const auto grant = [offer = mFreeHeartSaleItem, logWatched] {
     TheSave().mAd->UpdateViewCountDay();
     TheSave().mAd->GotFreeHeart(DailyLimitOf(*offer));
     ShopManager::BuyShopItem(offer->mShopData, Define::ShopItem::kSpendOnLives, true);
+    logWatched();
   };
   const Video video = co_await WatchVideo(VideoAdsManager::UseType::FreeHeart, grant);
   if (video != Video::NoStock) mIsAdvertWatched = true;
@@ -208,8 +213,6 @@ Task<> LoseHeartPopup::WatchForHeart() {
     co_return;
   }
 
-  LogWatch(kWatchRewarded, place, false);
-  AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
   co_await CoinHeartEffectCoroutine(false);
 }
 

@@ -6,6 +6,7 @@
 #include "game/puzzle/screen/popups/continue_popup.h"
 #include "game/puzzle/screen/popups/lose_heart_popup.h"
 #include "game/puzzle/screen/popups/pause_popup.h"
+#include "game/puzzle/screen/popups/stage_offers.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/sound/sound_manager.h"
 #include "game/ui/widgets/button.h"
@@ -289,6 +290,10 @@ TEST_F(HeartPopupTest, AHeartThatAVideoEarnedIsKeptThoughTheGameClosesOnItsLastS
   RestartGame();
   EXPECT_EQ(items().LifeCount(), 1);
   EXPECT_EQ(save().mAd->GetViewCountDay_FreeHeart(), 1);
+  // Logged with it, as watched through.
+  const std::vector<Value> watches = QueuedLogs(KIND::advert_watches);
+  ASSERT_THAT(watches, SizeIs(1));
+  EXPECT_EQ(watches[0]["watch"].AsInt(), StageOffers::kWatchRewarded);
 }
 
 }  // namespace

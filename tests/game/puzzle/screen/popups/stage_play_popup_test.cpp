@@ -7,6 +7,7 @@
 #include "game/puzzle/screen/popups/boost_rush_popups.h"
 #include "game/puzzle/screen/popups/clear_conditions.h"
 #include "game/puzzle/screen/popups/score_ranking_list.h"
+#include "game/puzzle/screen/popups/stage_offers.h"
 #include "stage_popups_test.h"
 #include "support/awake.h"
 #include "wire/ranking_records.h"
@@ -205,6 +206,10 @@ TEST_F(StagePlayPopupTest, AVideosBonusIsOwedThoughTheGameClosesOnItsLastScreen)
   RestartGame();
   EXPECT_TRUE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::PuzzlePreMovieBonusOwed));
   EXPECT_EQ(save().mAd->GetViewCountDay_PreMovie(), 1);
+  // Logged with it, as watched through.
+  const std::vector<Value> watches = QueuedLogs(KIND::advert_watches);
+  ASSERT_THAT(watches, SizeIs(1));
+  EXPECT_EQ(watches[0]["watch"].AsInt(), StageOffers::kWatchRewarded);
 }
 
 TEST_F(StagePlayPopupTest, EventsShowWhileTheyRunAndLeaveTheChoiceWhenTheyEnd) {

@@ -109,17 +109,21 @@ void StagePlayPopup::OnClick_MoviePlay() {
 Task<> StagePlayPopup::PlayAfterMovie() {
   const bool infinityHeart = TheSave().mItem->mIsInfinityLifeState;
   LogOffer(true);
-  const Video video = co_await WatchVideo(kUse, [] {
+  // Saved and logged as the video earns its bonus, and kept for the next stage should the game close first.
+  const auto logWatched = Bind(this, [this] {
+    LogWatch(kWatchRewarded);
+    AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
+  });
+  const Video video = co_await WatchVideo(kUse, [logWatched] {
     Data::User::Ad& ad = *TheSave().mAd;
     ad.UpdateViewCountDay();
     ad.GotPreMovie();
     ad.mFlags.On(AdFlag::PuzzlePreMovieBonusOwed);
     UserDataManager::Instance().Save();
+    logWatched();
   });
   if (video != Video::NoStock) isAdvertWatched = true;
   if (video == Video::Watched) {
-    LogWatch(kWatchRewarded);
-    AppsFlyerManager::SendEvent_AD_VIEW(VideoMedia());
     // The popup stays busy, so that the stage cannot be started twice.
     co_return Play(true, infinityHeart);
   }
