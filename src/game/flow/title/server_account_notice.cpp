@@ -1,8 +1,8 @@
 #include "game/flow/title/server_account_notice.h"
 
 #include "engine/base/log.h"
-#include "engine/scene/preferences.h"
 #include "engine/text/format.h"
+#include "game/flow/title/notice_mark.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/ui/popups/common_popup.h"
@@ -12,21 +12,15 @@
 namespace jorvel::ServerAccountNotice {
 namespace {
 
-constexpr std::string_view kMarkKey = "SERVER_ACCOUNT_LOST";
-
-Cause Marked() { return static_cast<Cause>(Preferences::GetInt(kMarkKey)); }
+constexpr NoticeMark<Cause> kMark("SERVER_ACCOUNT_LOST");
 
 }  // namespace
 
-void Mark(Cause cause) {
-  if (IsMarked()) return;
-  Preferences::SetInt(kMarkKey, static_cast<int>(cause));
-  Preferences::Flush();
-}
+void Mark(Cause cause) { kMark.Mark(cause); }
 
-bool IsMarked() { return Preferences::GetInt(kMarkKey) > 0; }
+bool IsMarked() { return kMark.IsMarked(); }
 
-bool IsLostMarked() { return Marked() == Cause::Lost; }
+bool IsLostMarked() { return kMark.Marked() == Cause::Lost; }
 
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
@@ -43,8 +37,7 @@ Task<> TellIfMarked() {
                                "SYSTEM_SERVER_ACCOUNT_MOVED_BODY");
     Log::Info("The player was told that the account went to another device with a transfer code");
   }
-  Preferences::DeleteKey(kMarkKey);
-  Preferences::Flush();
+  kMark.Clear();
 }
 
 }  // namespace jorvel::ServerAccountNotice

@@ -1,27 +1,23 @@
 #include "game/flow/title/server_data_notice.h"
 
 #include "engine/base/log.h"
-#include "engine/scene/preferences.h"
+#include "game/flow/title/notice_mark.h"
 #include "game/save/user_data_manager.h"
 #include "game/ui/popups/common_popup.h"
 
 namespace jorvel::ServerDataNotice {
 namespace {
 
-constexpr std::string_view kMarkKey = "SERVER_DATA_LOST";
+constexpr NoticeMark<Cause> kMark("SERVER_DATA_LOST");
 
 }  // namespace
 
-void Mark(Cause cause) {
-  if (IsMarked()) return;
-  Preferences::SetInt(kMarkKey, static_cast<int>(cause));
-  Preferences::Flush();
-}
+void Mark(Cause cause) { kMark.Mark(cause); }
 
-bool IsMarked() { return Preferences::GetInt(kMarkKey) > 0; }
+bool IsMarked() { return kMark.IsMarked(); }
 
 bool IsCarriedOver() {
-  const auto cause = static_cast<Cause>(Preferences::GetInt(kMarkKey));
+  const Cause cause = kMark.Marked();
   return cause == Cause::CarriedOver || cause == Cause::CarriedOverWithoutBackup;
 }
 
@@ -50,11 +46,10 @@ std::pair<const char*, const char*> Wording(Cause cause) {
 
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
-  const auto [title, body] = Wording(static_cast<Cause>(Preferences::GetInt(kMarkKey)));
+  const auto [title, body] = Wording(kMark.Marked());
   co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, title, body);
   Log::Info("The player was told that the built-in server's data was made anew");
-  Preferences::DeleteKey(kMarkKey);
-  Preferences::Flush();
+  kMark.Clear();
 }
 
 }  // namespace jorvel::ServerDataNotice
