@@ -369,14 +369,19 @@ class Sweep:
         return 1 if self.failures or self.stopped else 0
 
 
+def add_sweep_arguments(parser, kept_under):
+    """The options that every sweep shares: its lanes, the build it plays, and where its failing folders go."""
+    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
+    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
+    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', kept_under), help='where failing folders go')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('flows', nargs='*', help='names in tests/cuts/ (default: all)')
-    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
     parser.add_argument('--write-step', type=int, default=1, help='cut after every so many writes')
     parser.add_argument('--close-step', type=int, default=1, help='close at every so many tenths of a second')
-    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
-    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'cuts'), help='where failing folders go')
+    add_sweep_arguments(parser, 'cuts')
     args = parser.parse_args()
     everything = sorted(name[:-len('.drive')] for name in os.listdir(FLOWS)
                         if name.endswith('.drive') and name.count('.') == 1 and name != 'after.drive')

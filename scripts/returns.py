@@ -227,9 +227,7 @@ def main():
     parser.add_argument('--gaps', type=int, nargs='+', default=list(GAPS), help='seconds away (default: 1 h to 15 days)')
     parser.add_argument('--runs', type=int, default=10, help='returns at most for each state and gap')
     parser.add_argument('--answers', type=int, default=40, help='popups at most in one return')
-    parser.add_argument('--jobs', type=int, default=3, help='lanes at once')
-    parser.add_argument('--build', default=os.path.join(ROOT, 'build', 'release'))
-    parser.add_argument('--keep', default=os.path.join(ROOT, 'build', 'returns'), help='where failing folders go')
+    cuts.add_sweep_arguments(parser, 'returns')
     args = parser.parse_args()
     everything = sorted(name[:-len('.drive')] for name in os.listdir(STATES) if name.endswith('.drive'))
     states = args.states or everything
