@@ -1,13 +1,15 @@
-"""Brings players in several states back after an hour, twelve hours, a day, three days and fifteen days, answers the
-popups of each return in every way that they can be answered, and checks that the city then comes to rest and that a
-stage opens.
+"""Brings players in several states back after an hour, twelve hours, a day, three days and fifteen days, and after a
+launch with the clock far ahead and the next with it set right, answers the popups of each return in every way that
+they can be answered, and checks that the city then comes to rest and that a stage opens.
 
     python3 scripts/returns.py                                      # every state of tests/returns/, every gap
     python3 scripts/returns.py day_city --gaps 86400 --runs 2 --jobs 1  # the short run of the tests
+    python3 scripts/returns.py --gaps far                           # the clock far ahead, then set right, alone
 
 A state is tests/returns/NAME.drive, played once on a new folder whose clock starts on the day of the sweep of cuts. For
 each gap a copy of that folder is launched, the clock moves on by the gap, and the game is launched again; the sweep
-then plays it through the driver's standard input, one command at a time. It looks at the popup on top and answers it in
+then plays it through the driver's standard input, one command at a time. The gap `far` is a launch with the clock
+400 days ahead, played until the city rests, and then one with the clock set right, a day after the player left. It looks at the popup on top and answers it in
 one way: one of its buttons, the back key, or a tap beside it, taking first a way that no earlier run of that state and
 gap took on that popup, and then the ways out. A screen that an answer led to is left by the back key. When no popup has
 shown for a few seconds, `settle` must bring the city to rest, and `clear 1` must open a stage and win it. A tap that
@@ -26,7 +28,10 @@ from drive_answers import answers
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATES = os.path.join(ROOT, 'tests', 'returns')
-GAPS = (3600, 43200, 86400, 259200, 1296000)
+FAR = 'far'
+GAPS = (3600, 43200, 86400, 259200, 1296000, FAR)
+# How far ahead the clock is for the launch before it is set right.
+FAR_AHEAD = 400 * 86400
 BACK, BESIDE = 'back', 'beside'
 FILTER = 'DefaultCanvas/PopupManager/BlackFilter'
 # Words in the names of the buttons that leave a popup.
@@ -86,6 +91,20 @@ class Game:
             self.process.wait()
 
 
+def describe(state, gap):
+    return f'{state} after a launch {FAR_AHEAD // 86400} days ahead' if gap == FAR else f'{state} after {gap} s'
+
+
+def gap_of(text):
+    """Seconds away, or `far`."""
+    if text == FAR:
+        return FAR
+    seconds = int(text)
+    if seconds < 1:
+        raise argparse.ArgumentTypeError('a gap is a positive number of seconds, or far')
+    return seconds
+
+
 def ways_of(look):
     """The top popup and the ways to answer it, as the player has them: its buttons, the back key, a tap beside."""
     shown = look.get('popups') or []
@@ -119,10 +138,15 @@ class Sweep(cuts.Sweep):
         """One return: True when it took a way that no earlier run of the state and gap had taken."""
         folder = self.copy(start, f'{state}-{gap}')
         game = Game(self.drive, folder)
-        where = f'{state} after {gap} s'
+        where = describe(state, gap)
         new, answered, why, tried = False, 0, None, defaultdict(set)
+        if gap == FAR:
+            away = ('until state City', f'skip {FAR_AHEAD + 86400}', 'relaunch', 'until state City|Title', 'settle',
+                    f'clock back {FAR_AHEAD}', 'relaunch')
+        else:
+            away = ('until state City', f'skip {gap}', 'relaunch')
         try:
-            for command in ('until state City', f'skip {gap}', 'relaunch', 'until state City|Title', 'wait 2'):
+            for command in away + ('until state City|Title', 'wait 2'):
                 answer = game.send(command)
                 if not answer.get('ok'):
                     why = f'{where}: "{command}" failed: {answer.get("error")}'
@@ -193,11 +217,11 @@ class Sweep(cuts.Sweep):
                     break
         except Exception as error:  # The tool's own fault: said, and the sweep goes on.
             with self.lock:
-                self.failures.append(f'{state} after {gap} s: {error!r}')
+                self.failures.append(f'{describe(state, gap)}: {error!r}')
                 print('FAIL', self.failures[-1], flush=True)
         with self.lock:
             self.figures[state]['ways'] += len(taken)
-            print(f'{state} after {gap} s: {len(taken)} ways taken', flush=True)
+            print(f'{describe(state, gap)}: {len(taken)} ways taken', flush=True)
 
     def run(self, states, gaps):
         began = time.monotonic()
@@ -224,15 +248,16 @@ class Sweep(cuts.Sweep):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('states', nargs='*', help='names in tests/returns/ (default: all)')
-    parser.add_argument('--gaps', type=int, nargs='+', default=list(GAPS), help='seconds away (default: 1 h to 15 days)')
+    parser.add_argument('--gaps', type=gap_of, nargs='+', default=list(GAPS),
+                        help='seconds away, or far (default: 1 h to 15 days, and far)')
     parser.add_argument('--runs', type=int, default=10, help='returns at most for each state and gap')
     parser.add_argument('--answers', type=int, default=40, help='popups at most in one return')
     cuts.add_sweep_arguments(parser, 'returns')
     args = parser.parse_args()
     everything = sorted(name[:-len('.drive')] for name in os.listdir(STATES) if name.endswith('.drive'))
     states = args.states or everything
-    if min(args.jobs, args.runs, args.answers, *args.gaps) < 1 or not set(states) <= set(everything):
-        parser.error(f'--jobs, --runs, --answers and --gaps take positive numbers; the states are {", ".join(everything)}')
+    if min(args.jobs, args.runs, args.answers) < 1 or not set(states) <= set(everything):
+        parser.error(f'--jobs, --runs and --answers take positive numbers; the states are {", ".join(everything)}')
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     sys.exit(Sweep(args).run(states, args.gaps))
 

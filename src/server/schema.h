@@ -6,7 +6,7 @@
 
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -21,7 +21,8 @@ CREATE TABLE accounts(
   computer INTEGER UNIQUE,        -- its place in the content's list; null for a person
   country INTEGER NOT NULL DEFAULT -1,
   refuses_data INTEGER NOT NULL DEFAULT 0,
-  transfer_codes INTEGER NOT NULL DEFAULT 0);  -- how many it has been given
+  transfer_codes INTEGER NOT NULL DEFAULT 0,   -- how many it has been given
+  welcomed_day INTEGER);  -- the game day of the last login from which the latest welcome back counted the absence
 
 CREATE TABLE profiles(
   account INTEGER PRIMARY KEY REFERENCES accounts,
@@ -72,17 +73,18 @@ CREATE TABLE friend_requests(
   UNIQUE(sender, receiver));
 CREATE INDEX friend_requests_by_receiver ON friend_requests(receiver);
 
+-- Of a gift and a login bonus: `day` is the latest game day done as the present sees it, and `done` the days done
+-- that are kept (server/clock_marks.h), null where only the latest is known.
 CREATE TABLE gifts(
   sender INTEGER NOT NULL REFERENCES accounts, receiver INTEGER NOT NULL REFERENCES accounts, day INTEGER NOT NULL,
-  PRIMARY KEY(sender, receiver));
+  done TEXT, PRIMARY KEY(sender, receiver));
 CREATE TABLE mails(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL REFERENCES accounts, mail TEXT NOT NULL,
   expires INTEGER NOT NULL, fetched INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX mails_by_account ON mails(account);
--- A login bonus's latest game day paid, and the latest one before it; null where that is not known.
 CREATE TABLE login_bonuses(
   account INTEGER NOT NULL REFERENCES accounts, group_id INTEGER NOT NULL, valid_at INTEGER NOT NULL,
-  granted INTEGER NOT NULL, day INTEGER NOT NULL, day_before INTEGER, PRIMARY KEY(account, group_id));
+  granted INTEGER NOT NULL, day INTEGER NOT NULL, done TEXT, PRIMARY KEY(account, group_id));
 
 CREATE TABLE scores(
   account INTEGER NOT NULL REFERENCES accounts, stage INTEGER NOT NULL, mode INTEGER NOT NULL, score INTEGER NOT NULL,
@@ -118,6 +120,12 @@ inline constexpr const char* kUpgrades[] = {
     "ALTER TABLE accounts ADD COLUMN transfer_codes INTEGER NOT NULL DEFAULT 0;",
     // A clock once ahead and then set right again loses no day of a login bonus.
     "ALTER TABLE login_bonuses ADD COLUMN day_before INTEGER;",
+    // A clock once far ahead and then set right again does nothing twice, and holds back no day after.
+    "ALTER TABLE login_bonuses ADD COLUMN done TEXT;"
+    "UPDATE login_bonuses SET done = iif(day_before < day, day || ',' || day_before, day);"
+    "ALTER TABLE login_bonuses DROP COLUMN day_before;"
+    "ALTER TABLE gifts ADD COLUMN done TEXT;"
+    "ALTER TABLE accounts ADD COLUMN welcomed_day INTEGER;",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -369,7 +369,9 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
     database.Run("ALTER TABLE action_logs DROP COLUMN log_id");
     database.Run("DROP TABLE handed_over");
     database.Run("ALTER TABLE accounts DROP COLUMN transfer_codes");
-    database.Run("ALTER TABLE login_bonuses DROP COLUMN day_before");
+    database.Run("ALTER TABLE accounts DROP COLUMN welcomed_day");
+    database.Run("ALTER TABLE login_bonuses DROP COLUMN done");
+    database.Run("ALTER TABLE gifts DROP COLUMN done");
     database.Run("INSERT INTO login_bonuses VALUES(1, 1, 0, 3, 20000)");
     database.Run("PRAGMA user_version = 1");
   }
@@ -379,7 +381,7 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
   logOnce(database);
   logOnce(database);
   EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");
-  EXPECT_EQ(database.Scalar("SELECT coalesce(day_before, day) FROM login_bonuses"), 20000);
+  EXPECT_EQ(database.Scalar("SELECT done FROM login_bonuses"), "20000");
 }
 
 // Tables and views of another program's beside the server's are no damage, even a view that reads nothing: no statement

@@ -1,6 +1,7 @@
 // Schedules and login bonuses, from the content and the clock.
 
 #include "server/accounts.h"
+#include "server/clock_marks.h"
 #include "server/identifiers.h"
 
 namespace jorvel::server {
@@ -61,20 +62,13 @@ LoginBonusTables TableOf(const Call& call, const LoginBonusSource& source, const
   return table;
 }
 
-// The game days paid of a campaign's run: the latest, and the latest before it. A clock once ahead and then set right
-// comes back to days between the two, which were never paid.
-struct PaidDays {
-  int64_t latest = 0;
-  int64_t before = 0;
-};
-
-void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, int32_t day, PaidDays paid) {
+void Grant(Call& call, const LoginBonusSource& source, LoginBonusTables& table, int32_t day, DaysDone& paid) {
   table.GrantedIdx = day;
   table.NowGranted = true;
+  paid.Do(call.GameDay());
   call.db.Run(
-      "REPLACE INTO login_bonuses(account, group_id, valid_at, granted, day, day_before)"
-      " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-      {call.account, table.GroupID, table.ValidAt, day, paid.latest, paid.before});
+      "REPLACE INTO login_bonuses(account, group_id, valid_at, granted, day, done) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+      {call.account, table.GroupID, table.ValidAt, day, *paid.Latest(), paid.Text()});
   if (call.bonusSessions) {
     (*call.bonusSessions)[{call.account, table.GroupID}] = {{HashOf(call.request.session)}, call.GameDay()};
   }
@@ -93,25 +87,23 @@ bool IsSentAgain(const Call& call, const LoginBonusTables& table) {
          granted->second.first.contains(HashOf(call.request.session));
 }
 
-// Grants the next day on a game day that has not had one: one later than every day paid, or one between the latest
-// two, to which a clock once ahead comes back when it is set right. No day is paid twice, and a clock set back pays
-// nothing. False once the player has completed the campaign.
+// Grants the next day on a game day that is due one (server/clock_marks.h): no day is paid twice, a clock set back
+// pays nothing, and one once far ahead holds back no day after it is set right. False once the player has completed
+// the campaign.
 bool Advance(Call& call, const LoginBonusSource& source, LoginBonusTables& table) {
-  const Value last = call.db.Row(
-      "SELECT granted, day, coalesce(day_before, day) AS day_before FROM login_bonuses"
-      " WHERE account = ?1 AND group_id = ?2 AND valid_at = ?3",
-      {call.account, table.GroupID, table.ValidAt});
-  const int64_t today = call.GameDay();
-  // The first day paid has none before it: a clock set back from it pays nothing.
-  PaidDays paid{today, today};
+  const Value last =
+      call.db.Row("SELECT granted, day, done FROM login_bonuses WHERE account = ?1 AND group_id = ?2 AND valid_at = ?3",
+                  {call.account, table.GroupID, table.ValidAt});
+  DaysDone paid;
   if (!last.IsNull()) {
     table.GrantedIdx = last["granted"].AsInt();
-    paid = {last["day"].AsInt64(), last["day_before"].AsInt64()};
-    if (today > paid.latest) {
-      paid = {today, paid.latest};
-    } else if (paid.before < today && today < paid.latest) {
-      paid.before = today;
-    } else {
+    paid = DaysDone(last["day"].AsInt64(), last["done"].IsNull() ? "" : last["done"].AsString());
+    const int64_t latest = *paid.Latest();
+    if (!paid.IsDue(call.GameDay())) {
+      if (*paid.Latest() != latest) {
+        call.db.Run("UPDATE login_bonuses SET day = ?3 WHERE account = ?1 AND group_id = ?2",
+                    {call.account, table.GroupID, *paid.Latest()});
+      }
       table.NowGranted = IsSentAgain(call, table);
       return true;
     }

@@ -1,6 +1,7 @@
 // Friend requests and friendships. The other player is the friend code in the path.
 
 #include "server/accounts.h"
+#include "server/clock_marks.h"
 
 namespace jorvel::server {
 namespace {
@@ -9,6 +10,7 @@ constexpr int64_t kRequestLifetime = 3 * kSecondsPerDay;
 constexpr int kMaxRequestsReceived = 50;
 
 void DropExpiredRequests(Call& call) {
+  TakeBackFarTimes(call);
   call.db.Run("DELETE FROM friend_requests WHERE time <= ?1", {call.now - kRequestLifetime});
 }
 

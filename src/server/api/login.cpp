@@ -1,6 +1,8 @@
 // The version check, the login and its acknowledgement.
 
+#include "engine/base/log.h"
 #include "server/accounts.h"
+#include "server/clock_marks.h"
 #include "server/identifiers.h"
 #include "wire/account_records.h"
 
@@ -28,6 +30,25 @@ std::string OpenSession(Database& db, AccountId account) {
       "?2)",
       {account, kSessionsKept});
   return session;
+}
+
+// Two weeks since the last login, as the present sees it (server/clock_marks.h): a clock set back moves it nowhere,
+// and one set right after a launch far ahead takes it back to now, so that an absence counts from the login that set
+// it right. A welcome back is paid once for the absences counted from any one game day: a clock moved back and forth
+// between the same two times pays it once, and one moved back and forth across days once a day at most, which a
+// clock moved ahead on its own gives as well. Moves the last login on to now; a new player returns from nowhere.
+bool IsReturn(Call& call, const Value& row, bool isNew) {
+  const int64_t seen = row["LastLogin"].AsInt64();
+  const int64_t last = seen > call.now + kFarAhead ? call.now : seen;
+  if (last != seen)
+    Log::Info("The last login, {} days ahead of now, is taken back to now", (seen - call.now) / kSecondsPerDay);
+  call.db.Run("UPDATE profiles SET LastLogin = ?2 WHERE account = ?1", {row["id"], std::max(last, call.now)});
+  const Value welcomed = row["welcomed_day"];
+  if (isNew || call.now - last < kAbsenceForWelcome || (!welcomed.IsNull() && GameDayOf(last) <= welcomed.AsInt64())) {
+    return false;
+  }
+  call.db.Run("UPDATE accounts SET welcomed_day = ?2 WHERE id = ?1", {row["id"], GameDayOf(last)});
+  return true;
 }
 
 void WelcomeBack(Call& call, AccountId account) {
@@ -62,7 +83,7 @@ void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<Hear
     call.db.Run(
         "INSERT INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)"
         " ON CONFLICT(account, group_id) DO UPDATE SET"
-        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day, day_before = NULL"
+        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day, done = NULL"
         " WHERE excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day)",
         {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now))});
   }
@@ -94,10 +115,10 @@ LoginDevicesResponse PostLogin(Call& call) {
   response.SessionID = OpenSession(call.db, account);
   CarryOverBonusGrants(call, account, response.SessionID);
   response.IsPrivacyDelete = row["refuses_data"].AsInt();
-  response.IsComeback = !response.IsNew && call.now - row["LastLogin"].AsInt64() >= kAbsenceForWelcome;
+  response.IsComeback = IsReturn(call, row, response.IsNew);
   if (response.IsComeback) WelcomeBack(call, account);
-  // A clock set back moves nothing that the server has seen, or setting it right again would be a return.
-  call.db.Run("UPDATE profiles SET LastLogin = max(LastLogin, ?2) WHERE account = ?1", {account, call.now});
+  TakeBackFarTimes(call);
+  TakeBackFarMails(call, account);
   return response;
 }
 

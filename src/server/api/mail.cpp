@@ -1,6 +1,7 @@
 // The mail box, and gifts between friends.
 
 #include "server/accounts.h"
+#include "server/clock_marks.h"
 #include "server/computer_players.h"
 
 namespace jorvel::server {
@@ -22,13 +23,22 @@ ResponseBase PostMailsACK(Call& call) {
   return {};
 }
 
+// Whether the sender may give the receiver a gift today (server/clock_marks.h), which it then has.
+bool TakeGiftDay(Call& call, AccountId sender, AccountId receiver) {
+  const Value last = call.db.Row("SELECT day, done FROM gifts WHERE sender = ?1 AND receiver = ?2", {sender, receiver});
+  DaysDone given;
+  if (!last.IsNull()) given = DaysDone(last["day"].AsInt64(), last["done"].IsNull() ? "" : last["done"].AsString());
+  const bool due = given.IsDue(call.GameDay());
+  if (due) given.Do(call.GameDay());
+  if (due || *given.Latest() != last["day"].AsInt64()) {
+    call.db.Run("REPLACE INTO gifts VALUES(?1, ?2, ?3, ?4)", {sender, receiver, *given.Latest(), given.Text()});
+  }
+  return due;
+}
+
 // One a game day, and only to a friend.
 bool SendGift(Call& call, AccountId sender, AccountId receiver) {
-  if (!AreFriends(call.db, sender, receiver)) return false;
-  if (!call.db.Run("INSERT INTO gifts VALUES(?1, ?2, ?3) ON CONFLICT DO UPDATE SET day = ?3 WHERE day < ?3",
-                   {sender, receiver, call.GameDay()})) {
-    return false;
-  }
+  if (!AreFriends(call.db, sender, receiver) || !TakeGiftDay(call, sender, receiver)) return false;
   if (ComputerPlayer::Find(call, receiver)) {
     SendGift(call, receiver, sender);
   } else {

@@ -48,7 +48,7 @@ FILES = {
     "d1090.dat": ("PhotographSave", 9, False),
     "d1100.dat": ("Shop", [
         "version", "mSaveTimeStamp", "age", "ageselectmonth", "currentmonth", "monthpurchase", "mSaleInfoDict",
-        "mPoppedTime", "mDailyInfo", "mPartnerBadgeList", "mCampaignDict", "mVipInfo"], False),
+        "mPoppedTime", "mDailyInfo", "mPartnerBadgeList", "mCampaignDict", "mVipInfo", "aheadmonths"], False),
     "d1110.dat": ("JorvelModeSaves", [
         "IsOpen", "EnterTime", "mRankingStarted", "mRankingEndTime", "mRankingRewardEndTime", "version",
         "mSaveTimeStamp", "mClearCount", "mPrevPlayCount", "mStatsPlayCnt_R", "mLosePlayCnt_R", "mTotalGetStarCount",

@@ -1,6 +1,7 @@
 #include "game/save/commerce/shop.h"
 
 #include "game/core/containers/collection_extensions.h"
+#include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/record_helpers.h"
 
@@ -10,10 +11,20 @@ namespace {
 constexpr int kMonthlyLimitUnder15 = 5000;
 constexpr int kMonthlyLimitUnder19 = 20000;
 
-int ThisMonth() {
-  const DateTime now = DateTimeUtil::Now(true);
-  return now.year() * 100 + now.month();
+// Year × 100 + month of the game's day, which turns at midnight in Japan as every other turn of the game's day does,
+// wherever the player is.
+int MonthOf(int64_t seconds) {
+  const DateTime inJapan = DateTimeUtil::ShownTime(seconds, true);
+  return inJapan.year() * 100 + inJapan.month();
 }
+
+// When the month begins.
+int64_t StartOf(int month) {
+  return DateTime(month / 100, month % 100, 1).AddHours(Define::Jorvel::DayChangeHour - 24).ToUnixSeconds();
+}
+
+// Months begun while the clock was ahead that are remembered.
+constexpr size_t kAheadMonthsKept = 12;
 
 }  // namespace
 
@@ -75,6 +86,7 @@ void Shop::Describe(MapFields<Shop>& f) {
   f("mCampaignDict", &Shop::mCampaignDict);
   f.OldestFormEnds();
   f("mVipInfo", &Shop::mVipInfo);
+  f("aheadmonths", &Shop::aheadmonths);
   f.AfterRead(&Shop::InitWork);
 }
 
@@ -89,13 +101,26 @@ void Shop::SetAge(AGE selected) {
   ageselectmonth = currentmonth;
 }
 
-// The month follows the latest one seen: a clock set back, or set right after a launch with it ahead, starts no month
-// afresh, so that no month's limit can be spent twice.
+// A month that begins more than a day beyond now was begun by a clock ahead: it is taken back to the present's, and
+// what was spent in it counts on there, as it was spent in the present month; the age chosen in it holds. The month
+// taken back from is remembered, so that a clock moved back and forth begins no month's limit twice: when the present
+// reaches it, the spending counts on into it too, which is the least that a clock set right can cost a minor.
 void Shop::CheckNewMonth() {
-  const int month = ThisMonth();
+  const int64_t now = DateTimeUtil::NowSeconds();
+  const int month = MonthOf(now);
+  if (month < currentmonth && StartOf(currentmonth) - now > Define::Jorvel::DAY_TO_SECOND) {
+    Log::Info("The shop's month {} is ahead of the present's, {}, and is taken back to it", currentmonth, month);
+    aheadmonths.insert(aheadmonths.begin(), currentmonth);
+    if (aheadmonths.size() > kAheadMonthsKept) aheadmonths.resize(kAheadMonthsKept);
+    if (ageselectmonth == currentmonth) ageselectmonth = month;
+    currentmonth = month;
+    return;
+  }
   if (month <= currentmonth) return;
   currentmonth = month;
-  monthpurchase = 0;
+  const bool begun = std::erase(aheadmonths, month) > 0;
+  std::erase_if(aheadmonths, [month](int32_t ahead) { return ahead < month; });
+  if (!begun) monthpurchase = 0;
 }
 
 void Shop::AddPurchase(int price) { monthpurchase = SaturatedSum(GetMonthPurchase(), price); }

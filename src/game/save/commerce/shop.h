@@ -1,5 +1,5 @@
 // The player's state in the shop: age and monthly spending, sale offers, badges and campaigns.
-// Times held as integers are Unix seconds; a month is the local year * 100 + month; prices are in yen.
+// Times held as integers are Unix seconds; a month is the year * 100 + month of the game's day; prices are in yen.
 #pragma once
 
 #include "engine/codec/record.h"
@@ -119,7 +119,8 @@ class Shop {
   DateTime mSaveTimeStamp;
   AGE age = AGE::AGE_UNDER15;
   int32_t ageselectmonth = 0;
-  // The month that `monthpurchase` belongs to: the latest seen.
+  // The month that `monthpurchase` belongs to, as the present sees it: the latest seen, unless a clock far ahead
+  // began it. The months of the game's day.
   int32_t currentmonth = -1;
   int32_t monthpurchase = 0;
   OrderedMap<int32_t, std::shared_ptr<SaleInfo>> mSaleInfoDict;
@@ -129,6 +130,8 @@ class Shop {
   std::vector<int16_t> mPartnerBadgeList;
   OrderedMap<int32_t, std::shared_ptr<CampaignInfo>> mCampaignDict;
   VipInfo mVipInfo;
+  // The months begun while the clock was ahead and taken back since, latest taken back first.
+  std::vector<int32_t> aheadmonths;
 };
 
 }  // namespace jorvel::Data::User

@@ -92,6 +92,28 @@ TEST_F(TimedRecordsTest, AMinorsSpendingIsLimitedByTheMonth) {
   EXPECT_EQ(shop.CheckPurchaseLimit(1000), Shop::kAllowed);
 }
 
+// A launch with the clock a year ahead and a purchase in it, then one with the clock set right: what was spent counts
+// in the present month, the far month begins no limit again when the clock goes back to it, and the present's next
+// month, which turns on the game's day (at 15:00 UTC, midnight in Japan), begins one.
+TEST_F(TimedRecordsTest, AMinorsMonthTurnsOnTheGameDayAfterAClockFarAheadIsSetRight) {
+  Shop shop;
+  SetClock({2030, 4, 10});
+  shop.SetAge(Shop::AGE::AGE_UNDER15);
+  SetClock({2031, 4, 10});
+  shop.AddPurchase(4000);
+  for (const DateTime clock : {DateTime(2030, 4, 11), DateTime(2031, 4, 12), DateTime(2030, 4, 12)}) {
+    RestartEngine();
+    SetClock(clock);
+    EXPECT_EQ(shop.CheckPurchaseLimit(1000), 5000) << clock.ToUnixSeconds();
+  }
+  EXPECT_FALSE(shop.NeedSelectAge());
+  SetClock({2030, 4, 30, 14, 59});
+  EXPECT_EQ(shop.CheckPurchaseLimit(1000), 5000);
+  SetClock({2030, 4, 30, 15, 30});
+  EXPECT_EQ(shop.CheckPurchaseLimit(1000), Shop::kAllowed);
+  EXPECT_TRUE(shop.NeedSelectAge());
+}
+
 TEST_F(TimedRecordsTest, VideosAreCountedByTheGameDay) {
   Ad ad;
   SetClock({2030, 3, 4, 14, 59});
