@@ -357,7 +357,7 @@ TEST_F(ShopPopupTest, AnItemAloneInACellMadeForSetsGivesUpTheRowOfSlots) {
   EXPECT_EQ(unlimited->transform().rect().height, hearts->transform().rect().height);
   EXPECT_FALSE(unlimited->transform().Find("Slots")->sceneObject().activeSelf());
   EXPECT_FALSE(unlimited->transform().Find("Item/Coins")->sceneObject().activeSelf());
-  EXPECT_EQ(unlimited->transform().Find("Name")->sceneObject().GetComponent<Text>()->text(),
+  EXPECT_EQ(unlimited->transform().Find("Info/Name")->sceneObject().GetComponent<Text>()->text(),
             "Unlimited Hearts \n(30 minutes)");
 }
 

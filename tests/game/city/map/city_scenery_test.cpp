@@ -3,6 +3,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/assets/catalog/baked_content.h"
 #include "support/content_test.h"
+#include "support/test_files.h"
+#include "tools/bake/convert/svg.h"
 
 namespace jorvel {
 namespace {
@@ -70,6 +72,41 @@ TEST_F(CitySceneryTest, TheGroundsPiecesMeetEdgeToEdgeRoundEveryMap) {
       }
     }
   }
+}
+
+// How far apart two pixels' channels may be and still read as the same paint.
+constexpr int kSamePaint = 10;
+// A cut runs down a shape's whole height; a row or two apart are the soft edge of a shape that crosses a side.
+constexpr int kCutRows = 3;
+
+int Apart(Color32 a, Color32 b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+// Each piece of a ground band is the same picture, so the pattern runs on across a join only where the picture's last
+// column is paint for paint its first: a cobble, a tile or a tuft that the right edge cuts goes on at the left edge,
+// and a band meets itself at the same height.
+TEST(CityGroundArt, EveryGroundPictureRunsOnIntoItselfAtItsSides) {
+  const TempDir cache;
+  const Baking baking(SourceDir() / "content", cache.path());
+  const SharedShapes shapes(baking);
+  int pictures = 0;
+  for (const SourceFile& file : baking.List("art", ".svg")) {
+    if (file.baseName() != "Ground" && file.baseName() != "GroundBack") continue;
+    if (!file.name.starts_with("City")) continue;
+    SCOPED_TRACE(file.name);
+    ++pictures;
+    const Bitmap picture = DrawSvg(shapes.Embed(file)).picture;
+    const int last = picture.width() - 1;
+    std::vector<int> cut;
+    int run = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      run = Apart(picture.Pixel(0, y), picture.Pixel(last, y)) > kSamePaint ? run + 1 : 0;
+      if (run == kCutRows) cut.push_back(y - kCutRows + 1);
+    }
+    EXPECT_THAT(cut, testing::IsEmpty()) << "rows where a cut begins, of " << picture.height();
+  }
+  EXPECT_GE(pictures, 36);
 }
 
 }  // namespace
