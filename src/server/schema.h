@@ -6,7 +6,7 @@
 
 namespace jorvel::server {
 
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 inline constexpr char kSchema[] = R"sql(
 CREATE TABLE accounts(
@@ -61,7 +61,8 @@ CREATE TABLE backup_counts(account INTEGER PRIMARY KEY REFERENCES accounts, coun
 CREATE TABLE restores(
   receiver INTEGER PRIMARY KEY REFERENCES accounts, source INTEGER NOT NULL REFERENCES accounts,
   transaction_id TEXT NOT NULL, code_hash TEXT NOT NULL, started INTEGER NOT NULL);
-CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target INTEGER, time INTEGER NOT NULL);
+-- Aimed at a support ID as issued, whether or not an account has it, so that an unknown one is refused as a known one.
+CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target TEXT NOT NULL, time INTEGER NOT NULL);
 -- The devices whose account a transfer has moved to another, until the new account that each is given is acknowledged.
 CREATE TABLE handed_over(installation_hash TEXT PRIMARY KEY, time INTEGER NOT NULL);
 
@@ -126,6 +127,13 @@ inline constexpr const char* kUpgrades[] = {
     "ALTER TABLE login_bonuses DROP COLUMN day_before;"
     "ALTER TABLE gifts ADD COLUMN done TEXT;"
     "ALTER TABLE accounts ADD COLUMN welcomed_day INTEGER;",
+    // Wrong transfer codes are counted against the support ID that they were aimed at, known or not.
+    "CREATE TABLE wrong_codes_by_id(account INTEGER NOT NULL REFERENCES accounts, target TEXT NOT NULL,"
+    " time INTEGER NOT NULL);"
+    "INSERT INTO wrong_codes_by_id SELECT w.account, coalesce(a.support_id, ''), w.time"
+    " FROM wrong_codes w LEFT JOIN accounts a ON a.id = w.target;"
+    "DROP TABLE wrong_codes;"
+    "ALTER TABLE wrong_codes_by_id RENAME TO wrong_codes;",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

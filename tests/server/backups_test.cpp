@@ -1,3 +1,5 @@
+#include "engine/base/files.h"
+#include "engine/base/on_exit.h"
 #include "support/stand_in_test.h"
 
 namespace jorvel::server {
@@ -99,7 +101,9 @@ TEST_F(ServerBackupsTest, ATransferMovesTheAccountAndSpendsTheCode) {
 }
 
 // A server put back to an older copy of its database does not hold a code issued since, and says so rather than that
-// the code is wrong. The code that the copy holds works; one that it had superseded, or one made up, is wrong as ever.
+// the code is wrong. The code that the copy holds works until then; one that it had superseded, or one made up, is
+// wrong as ever. Once the later code has been met, the one that it replaced opens the account no more, nor finishes a
+// restore that it began.
 TEST_F(ServerBackupsTest, ACodeIssuedAfterTheServersCopySaysSo) {
   const std::string superseded = IssueCode();
   const std::string held = IssueCode();
@@ -122,9 +126,16 @@ TEST_F(ServerBackupsTest, ACodeIssuedAfterTheServersCopySaysSo) {
   const struct {
     std::string code;
     int refusal;
-  } cases[] = {
-      {later, kCodeAfterServersCopy}, {madeUp, kWrongTransferCode}, {superseded, kWrongTransferCode}, {held, 0}};
+  } cases[] = {{held, 0},
+               {madeUp, kWrongTransferCode},
+               {superseded, kWrongTransferCode},
+               {later, kCodeAfterServersCopy},
+               {later, kCodeAfterServersCopy},
+               {held, kWrongTransferCode}};
+  const Caller begun = Join("begun");
+  const Value id = Restore(begun, "start", held)["TransactionID"];
   for (const auto& [code, refusal] : cases) EXPECT_EQ(Restore(mOther, "start", code).code(), refusal) << code;
+  EXPECT_EQ(Restore(begun, "finish", held, id).code(), kWrongTransferCode);
 }
 
 TEST_F(ServerBackupsTest, ANewCodeEndsTheRestoresOfTheOldOne) {
@@ -148,6 +159,35 @@ TEST_F(ServerBackupsTest, GuessingIsLimitedByCallerAndByTarget) {
   EXPECT_EQ(Restore(honest, "start", code).code(), kWrongTransferCode);
   mNow += kSecondsPerHour;
   EXPECT_EQ(Restore(mOther, "start", code).code(), 0);
+}
+
+// A support ID that no account has is counted and refused as one that an account has, so that the refusal's work, and
+// its time, tells a guesser nothing: both write a wrong code until twenty are aimed at it, and then neither writes.
+TEST_F(ServerBackupsTest, AnUnknownSupportIdIsRefusedAsAKnownOne) {
+  std::atomic<int> writes = 0;
+  WatchCompletedWrites([&](const std::filesystem::path&) { ++writes; });
+  const OnExit unwatched([] { WatchCompletedWrites({}); });
+  // Five at a time from each of five guessers.
+  const auto writesOfEachGuess = [&](const std::string& supportId) {
+    std::vector<Caller> guessers;
+    for (const char* name : {"a", "b", "c", "d", "e"}) guessers.push_back(Join(supportId + name));
+    std::vector<int> written;
+    for (int guess = 0; guess < 22; ++guess) {
+      const Caller& guesser = guessers[guess / 5];
+      writes = 0;
+      const Answer answer = guesser.Post(
+          "/terminal/restore/start",
+          WriteJson(Value::Map{{"TransactionID", ""}, {"SupportID", supportId}, {"BackupCode", "GUESSWORKXYZ"}}));
+      EXPECT_EQ(answer.code(), kWrongTransferCode);
+      written.push_back(writes);
+    }
+    return written;
+  };
+  std::string unknown = mSource.supportId;
+  unknown.back() = unknown.back() == '1' ? '2' : '1';
+  const std::vector<int> known = writesOfEachGuess(mSource.supportId);
+  EXPECT_EQ(known, writesOfEachGuess(unknown));
+  EXPECT_EQ(std::ranges::count(known, 0), 2);
 }
 
 }  // namespace

@@ -373,6 +373,10 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
     database.Run("ALTER TABLE login_bonuses DROP COLUMN done");
     database.Run("ALTER TABLE gifts DROP COLUMN done");
     database.Run("INSERT INTO login_bonuses VALUES(1, 1, 0, 3, 20000)");
+    database.Run("DROP TABLE wrong_codes");
+    database.Run(
+        "CREATE TABLE wrong_codes(account INTEGER NOT NULL REFERENCES accounts, target INTEGER, time INTEGER)");
+    database.Run("INSERT INTO wrong_codes VALUES(1, 1, 0), (1, NULL, 0)");
     database.Run("PRAGMA user_version = 1");
   }
   Database database(file);
@@ -382,6 +386,7 @@ TEST(DatabaseTest, AnOlderDatabaseIsBroughtUpToDate) {
   logOnce(database);
   EXPECT_EQ(database.Scalar("SELECT group_concat(name) FROM action_logs"), "installs,enter");
   EXPECT_EQ(database.Scalar("SELECT done FROM login_bonuses"), "20000");
+  EXPECT_EQ(database.Scalar("SELECT group_concat(quote(target)) FROM wrong_codes"), "'s',''");
 }
 
 // Tables and views of another program's beside the server's are no damage, even a view that reads nothing: no statement

@@ -16,7 +16,7 @@ constexpr int64_t kRestoreLifetime = kSecondsPerDay;
 // The same for an unknown support id, a wrong code and too many attempts, so that it tells a guesser nothing.
 Refusal WrongCode() { return {ErrorCode::kWrongTransferCode, "wrong support id or code, or too many attempts"}; }
 
-Refusal CountedWrongCode(const Call& call, const Value& target) {
+Refusal CountedWrongCode(const Call& call, const std::string& target) {
   Refusal refusal = WrongCode();
   refusal.note = [account = call.account, target, now = call.now](Database& db) {
     db.Run("DELETE FROM wrong_codes WHERE time <= ?1", {now - kAttemptWindow});
@@ -25,7 +25,8 @@ Refusal CountedWrongCode(const Call& call, const Value& target) {
   return refusal;
 }
 
-void LimitAttempts(Call& call, const Value& target) {
+// Before anything is looked up of the account aimed at, so that the refusal takes as long whether or not it exists.
+void LimitAttempts(Call& call, const std::string& target) {
   const Value wrong = call.db.Row(
       "SELECT count(*) FILTER (WHERE account = ?1) AS own, count(*) FILTER (WHERE target = ?2) AS aimed"
       " FROM wrong_codes WHERE time > ?3",
@@ -65,18 +66,30 @@ std::string SealOf(const Value& installationHash, std::string_view supportId, st
 
 // The account's own code, sealed, and issued after the count that the server holds: the server's copy of the account
 // is older than the code.
+// An unknown support ID is looked up and its seal made all the same, with no key, so that the answer takes as long.
 bool CameAfterTheCopy(Database& db, const Value& source, std::string_view supportId, std::string_view typed) {
   const std::string code = AsIssued(typed);
-  if (source.IsNull() || code.size() != kDrawnLetters + kCountLetters + kSealLetters) return false;
+  if (code.size() != kDrawnLetters + kCountLetters + kSealLetters) return false;
   const Value account =
       db.Row("SELECT installation_hash, transfer_codes FROM accounts WHERE id = ?1 AND NOT banned", {source});
-  if (account.IsNull() || account["installation_hash"].IsNull()) return false;
+  const bool hasDevice = !account.IsNull() && !account["installation_hash"].IsNull();
   const std::string_view unsealed = std::string_view(code).substr(0, kDrawnLetters + kCountLetters);
   const std::optional<uint64_t> count = NumberSpelt(unsealed.substr(kDrawnLetters));
-  if (!count || SealOf(account["installation_hash"], supportId, unsealed) != code.substr(unsealed.size())) return false;
+  const std::string seal = SealOf(hasDevice ? account["installation_hash"] : Value(""), supportId, unsealed);
+  if (!hasDevice || !count || seal != code.substr(unsealed.size())) return false;
   const int64_t ahead =
       (static_cast<int64_t>(*count) - account["transfer_codes"].AsInt64() % kCountSpan + kCountSpan) % kCountSpan;
   return ahead > 0 && ahead < kCountSpan / 2;
+}
+
+// The code that the copy holds was replaced by the one met, which only the account's own server can have sealed: it
+// opens the account no more, nor a restore that it began.
+Refusal CodeAfterTheCopy(const Value& source) {
+  Refusal refusal{ErrorCode::kCodeAfterServersCopy, "the server holds the account as it was before this code"};
+  refusal.note = [source](Database& db) {
+    db.Run("UPDATE accounts SET transfer_code_hash = NULL WHERE id = ?1", {source});
+  };
+  return refusal;
 }
 
 BackupCodeResponse PostTerminalBackupCode(Call& call) {
@@ -94,15 +107,14 @@ BackupCodeResponse PostTerminalBackupCode(Call& call) {
 
 RestoreStartResponse PostTerminalRestoreStart(Call& call) {
   const auto request = call.Body<RestoreStartRequest>();
-  const Value source = call.db.Scalar("SELECT id FROM accounts WHERE support_id = ?1", {AsIssued(request.SupportID)});
+  const std::string supportId = AsIssued(request.SupportID);
+  const Value source = call.db.Scalar("SELECT id FROM accounts WHERE support_id = ?1", {supportId});
   if (source == call.account) throw Refusal{ErrorCode::kTransferToSelf, "this device already has that account"};
-  LimitAttempts(call, source);
+  LimitAttempts(call, supportId);
   const std::string codeHash = CodeHash(request.SupportID, request.BackupCode);
   if (!CodeHolds(call.db, source, codeHash)) {
-    if (CameAfterTheCopy(call.db, source, request.SupportID, request.BackupCode)) {
-      throw Refusal{ErrorCode::kCodeAfterServersCopy, "the server holds the account as it was before this code"};
-    }
-    throw CountedWrongCode(call, source);
+    if (CameAfterTheCopy(call.db, source, request.SupportID, request.BackupCode)) throw CodeAfterTheCopy(source);
+    throw CountedWrongCode(call, supportId);
   }
 
   RestoreStartResponse response;
