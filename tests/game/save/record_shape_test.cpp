@@ -169,7 +169,8 @@ Bytes WithEntries(const Members& record, size_t index, const std::function<void(
 size_t LaterMembers(const SaveFile& file) {
   using enum Data::UserData::IMPORTANTSAVES;
   if (file.id == CONNECTION) return 4;
-  return file.id == SHOP || file.id == EVENT ? 1 : 0;
+  if (file.id == SHOP) return 2;
+  return file.id == EVENT ? 1 : 0;
 }
 
 class RecordShapeTest : public GameTest {
