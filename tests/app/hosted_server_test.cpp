@@ -116,5 +116,36 @@ TEST_F(HostedServerTest, AServerRestoredFromAnOlderCopyIsSentTheNewerBackup) {
            "until state City\nsettle\ntally cleared=3\n"));
 }
 
+// A server that lost its data, and is then put back from its copy: the save, kept for the new account meanwhile, is
+// still the same player's, and the next login's old account takes it back with its own IDs, which the title tells
+// once. The save's progress goes to that account, whose backup a damaged save is then offered.
+TEST_F(HostedServerTest, AServerPutBackFromItsCopyGivesThePlayerItsFormerIdsAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Play(Steps("into_city.drive") + "clear 1\nsettle\ntally cleared=2\ncode save first\n"));
+  StopServer();
+  fs::copy(ServerFolder(), mScratch / "copy", fs::copy_options::recursive);
+  fs::remove_all(ServerFolder());
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  const std::string intoCity = "tap BtnOK\nuntil state Title\ntap BtnPlay\nuntil state City\nsettle\n";
+  ASSERT_NO_FATAL_FAILURE(Play("until popup CommonPopup\nuntil text Your progress is kept\n" + intoCity +
+                               "clear 1\nsettle\ntally cleared=3\ncode save second\n"));
+  StopServer();
+  fs::remove_all(ServerFolder());
+  fs::rename(mScratch / "copy", ServerFolder());
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+
+  ASSERT_NO_FATAL_FAILURE(
+      Play("until popup CommonPopup\nuntil text Your former IDs are back\nwait 2\n"
+           "shot former_ids.png\n" +
+           intoCity +
+           "tally cleared=3\ncode save third\nrelaunch\nuntil state City\nsettle\n"
+           "relaunch Save/d1050.dat\nuntil popup BackupSelectPopup\ntap BtnBackup\n"
+           "until state City\nsettle\ntally cleared=3\ncode save fourth\n"));
+  EXPECT_NE(Code("second"), Code("first"));
+  EXPECT_EQ(Code("third"), Code("first"));
+  EXPECT_EQ(Code("fourth"), Code("first"));
+  EXPECT_TRUE(fs::exists(mScratch / "former_ids.png"));
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -8,6 +8,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
 #include "game/net/api_request.h"
+#include "game/net/login_steps.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
@@ -78,7 +79,8 @@ void CollectionScreen::Network_PutMeProfile(int64_t _changeKind, bool _mute, Cal
   const auto finish = [finishCallback](bool result) {
     if (finishCallback) finishCallback(result);
   };
-  if (GameMain::Instance().OfflineMode) {
+  // Nor to an account that is not the save's as it last sent it, until the title has settled it.
+  if (GameMain::Instance().OfflineMode || Jorvel_App_API::StandingOfTheSave() != Jorvel_App_API::AccountStanding::Own) {
     KeepPending(_changeKind);
     return finish(false);
   }

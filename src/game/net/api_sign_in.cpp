@@ -72,6 +72,7 @@ void OnLoggedIn(const AppServer::RequestHandle& handle) {
   // A suspension that has been lifted is over, and the title must not stop the player for it.
   player.OtherFlag.Off(Flag::BAN);
   if (answer.IsPrivacyDelete) player.OtherFlag.Off(Flag::GDPR_Advertisement);
+  HearWhoseAccount(answer);
   CompareWithWhatTheServerShows(answer);
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/define/flags.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_state_manager.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/flow/title/server_database_notices.h"
 #include "game/master/master_tables.h"
 #include "game/master/network_error_datas.h"
@@ -218,7 +219,9 @@ Task<Kind> LogInSilently() {
     // The title tells of a save kept for the new account, and of an account that went to another device.
     if (answer->IsNew) co_await KeepSaveForNewAccount(*answer.record, hasLoggedInBefore);
     ForgetSchedules();
-    co_return answer->IsNew ? Kind::Reboot : Kind::Retry;
+    // So does the title settle an account that is not the save's, and tell of ids that the save took.
+    const bool forTitle = StandingOfTheSave() != AccountStanding::Own || ServerAccountNotice::IsMarked();
+    co_return answer->IsNew || forTitle ? Kind::Reboot : Kind::Retry;
   }
   co_return Kind::ReLogin;
 }

@@ -6,6 +6,35 @@
 
 namespace jorvel::Jorvel_App_API {
 
+// Whose account the last login of this run gave the installation, beside the save's player. The server says which
+// account an installation has; the save only remembers which it had.
+enum class AccountStanding {
+  // The save's player's, or no login has been answered yet.
+  Own,
+  // Another player's: a copy of this data folder received a transfer, a transfer was cut after the server handed the
+  // account over, or the server was put back to a copy from before a transfer. Neither is played under the other's
+  // ids, and the save is never sent over that account's backup.
+  AnotherPlayers,
+  // The save's own, but the server shows more of the player than the save holds or last sent: another installation,
+  // as a copy of this folder, has played it further, and the save's older backup must not go over the newer one.
+  ServerAhead,
+};
+
+// Runs first on every login's answer. A known player's account that the save's player had before, as a server put
+// back to its copy of the database answers, becomes the save's again: the save takes its ids, owes it the backup and
+// the profile, and the title tells the player the ids once.
+void HearWhoseAccount(const LoginDevicesResponse& answer);
+// As the last login of this run left it, and the save stands now.
+AccountStanding StandingOfTheSave();
+// The save's player had an account of that support ID before the present one.
+void RememberFormerAccount(const std::string& supportId);
+// For a backup of the account that the last login gave, just installed in place of the save: the save takes that
+// account's ids, which a backup of another player's save may not hold, and what the server shows of the player, which
+// that backup set, as what it last sent.
+void TakeTheServersAccount();
+// The server has moved this run's session to the account that the save now holds, as a transfer's finish does.
+void SessionHandedOverToTheSave();
+
 // Notes it when the player has come back after an absence. `previousLogin` is `LatestLoginTime` from before the call.
 void NoteComeback(const LoginDevicesResponse& answer, int64_t previousLogin);
 // For an answer with `IsNew`: puts the save aside, and starts a fresh one under the new account's ids.
@@ -21,7 +50,8 @@ Task<bool> KeepSaveForNewAccount(const LoginDevicesResponse& answer, bool hasLog
 // could be read of the built-in server's damaged database.
 void OweTheServerWhatItLost();
 // Owes the backup and the profile again when the server shows other players less than the save last sent it, as a
-// server restored from an older copy does.
+// server restored from an older copy does. Not for another player's account, nor one that the server shows further on
+// than the save: their backups stay.
 void CompareWithWhatTheServerShows(const LoginDevicesResponse& answer);
 // Has the schedules fetched again.
 void ForgetSchedules();

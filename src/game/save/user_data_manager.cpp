@@ -12,6 +12,7 @@
 #include "game/core/time/clock_second.h"
 #include "game/core/time/date_time_util.h"
 #include "game/flow/game_main.h"
+#include "game/net/login_steps.h"
 #include "game/save/backup/backup_upload.h"
 #include "game/save/challenge_stage.h"
 #include "game/save/commerce/act_record.h"
@@ -110,13 +111,6 @@ Task<> UpdateBackupTimerCoroutine() {
   }
 }
 
-// What another player's card shows of the player.
-std::vector<int32_t> FriendsSeenProgress() {
-  const Jorvel_App_API::ProgressParam progress = CurrentProgress();
-  return {progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID, progress.StarNum,
-          progress.PartnerNum,         progress.PhotoNum};
-}
-
 Data::User::BackedUpChoices CurrentChoices() {
   const UserData& save = UserData::Instance();
   return {.purchases = save.mActRecord->mPurchaseCount,
@@ -193,6 +187,11 @@ void UserDataManager::UploadSave(Callback<> succeeded, Callback<> failed, bool m
     return failed();
   }
   if (!force && !IsBackupDue()) return failed();
+  // Until the title has settled it, forced or not.
+  if (Jorvel_App_API::StandingOfTheSave() != Jorvel_App_API::AccountStanding::Own) {
+    Log::Warning("No backup goes to another player's account, nor over one that the server holds further on");
+    return failed();
+  }
   mUploadSaveCoroutine =
       StartRoutine(UploadSaveCoroutine(std::move(succeeded), std::move(failed), {mute, showConnect}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/http/http.h"
 #include "game/net/api_request.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/backup/backup_upload.h"
@@ -15,6 +16,7 @@ namespace jorvel {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ErrorCode = Jorvel_App_API::ErrorCode;
 
 // A transfer onto this device that a cut stopped, and the launch after it.
 class PendingTransferTest : public LaunchTest {
@@ -118,6 +120,94 @@ TEST_F(PendingTransferTest, ATransferThatTheServerNoLongerTakesIsUndone) {
   EXPECT_TRUE(HasPhotograph("own"));
   EXPECT_FALSE(HasPhotograph("theirs"));
   EXPECT_FALSE(HasPendingTransfer());
+  LaunchIdle();
+  EXPECT_EQ(AccountOfThisDevice(), own);
+}
+
+// A finish that the server refuses for another cause than a wrong code, here one that it says came after its copy of
+// the account (the transfer was begun again meanwhile): the login says that the account is still this device's, and
+// the transfer is undone rather than tried again for ever.
+TEST_F(PendingTransferTest, AFinishRefusedForAnyCauseIsUndoneWhileTheAccountStaysHere) {
+  const Source source = FromAnotherDevice();
+  const std::string own = player().SupportID;
+  Begin(source);
+  Finish(ApiRequest::PostTerminalRestoreStart({source.supportId, source.code}));
+  Launch();
+  Http::SetFaultInjector([](const HttpRequest& request) {
+    if (!request.url.ends_with("/terminal/restore/finish")) return HttpFault{};
+    return HttpFault{.spoil = [](HttpResponse& response) {
+      response.status = 400;
+      response.body = ToBytes(fmt::format(R"({{"Code":{},"Message":""}})", ErrorCode::kCodeAfterServersCopy));
+    }};
+  });
+
+  Play(
+      "tap StorySkip\nuntil popup CommonPopupS\nuntil text no longer works\ntap BtnOK\nuntil gone CommonPopupS\n"
+      "until state Title");
+  EXPECT_EQ(player().UserName, "Local");
+  EXPECT_TRUE(HasPhotograph("own"));
+  EXPECT_FALSE(HasPendingTransfer());
+  LaunchIdle();
+  EXPECT_EQ(AccountOfThisDevice(), own);
+}
+
+// Cut after the server handed the account over, and then what the device kept of the transfer is lost: the file cut
+// short, one that holds no blocks, one that cannot be read at all, or a backup that no longer installs. The login says
+// that the account is this device's now, and the transfer is finished from the server's backup of it: never the
+// device's own player played on as the transferred account, whose next backup would replace that player's.
+TEST_F(PendingTransferTest, ATransferWhoseKeptFileIsLostAfterTheHandOverIsFinishedFromTheServersBackup) {
+  const fs::path file = InDataFolder("Save/transfer.pending");
+  const std::pair<const char*, std::function<void(PendingTransfer&)>> losses[] = {
+      {"cut short", [&](PendingTransfer&) { fs::resize_file(file, 100); }},
+      {"without blocks",
+       [&](PendingTransfer& transfer) {
+         transfer.blocks.clear();
+         ASSERT_TRUE(KeepPendingTransfer(transfer));
+       }},
+      {"not a file",
+       [&](PendingTransfer&) {
+         fs::remove(file);
+         fs::create_directory(file);
+       }},
+      {"a backup that no longer installs",
+       [&](PendingTransfer& transfer) {
+         transfer.blocks.front().DataBody = "00";
+         ASSERT_TRUE(KeepPendingTransfer(transfer));
+       }},
+  };
+  for (const auto& [loss, lose] : losses) {
+    SCOPED_TRACE(loss);
+    const Source source = FromAnotherDevice();
+    PendingTransfer transfer = Begin(source);
+    ASSERT_TRUE(Finish(ApiRequest::PostTerminalRestoreFinish(transfer.finish)));
+    Launch([&] { lose(transfer); });
+    Play(
+        "tap StorySkip\nuntil popup CommonPopupSS\nuntil text has arrived\ntap BtnOK\nuntil gone CommonPopupSS\n"
+        "until state Title");
+
+    EXPECT_EQ(player().UserName, "Traveller");
+    EXPECT_EQ(player().SupportID, source.supportId);
+    EXPECT_TRUE(HasPhotograph("theirs"));
+    EXPECT_FALSE(HasPhotograph("own"));
+    EXPECT_FALSE(HasPendingTransfer());
+    LaunchIdle();
+    EXPECT_EQ(AccountOfThisDevice(), source.supportId);
+    EXPECT_EQ(player().UserName, "Traveller");
+  }
+}
+
+// A kept file that says that the transfer was installed, but holds no blocks, while the device still has its own
+// player and account: nothing is installed, the album keeps its photographs, and nobody is told that a game arrived.
+TEST_F(PendingTransferTest, AnInstalledTransferWithoutBlocksChangesNothing) {
+  FromAnotherDevice();
+  const std::string own = player().SupportID;
+  ASSERT_TRUE(KeepPendingTransfer({.ownSupportId = own, .installed = true}));
+  Launch();
+  Play("tap StorySkip\nuntil state Title");
+  Until([] { return !HasPendingTransfer(); });
+  Play("wait 3");
+  EXPECT_EQ(player().UserName, "Local");
+  EXPECT_TRUE(HasPhotograph("own"));
   LaunchIdle();
   EXPECT_EQ(AccountOfThisDevice(), own);
 }

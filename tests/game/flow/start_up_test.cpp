@@ -105,7 +105,7 @@ TEST_F(StartUpTest, AKnownPlayerGoesStraightOnUnlessSomethingStandsInTheWay) {
   EXPECT_NE(player().FriendCode, oldCode);
   EXPECT_EQ(player().UserName, name);
   EXPECT_TRUE(player().OtherFlag.IsOn(OtherFlag::PlayedFirstPuzzle));
-  EXPECT_TRUE(ServerAccountNotice::IsLostMarked());
+  EXPECT_TRUE(ServerAccountNotice::OwesTheServer());
 }
 
 TEST_F(StartUpTest, TheDownloadScreenTriesAgainAndClearingTheCacheKeepsTheSave) {

@@ -138,7 +138,7 @@ TEST_F(EndpointsTest, ASaveIsBackedUpAndMovesToAnotherDevice) {
   EXPECT_FALSE(mails.Ready());
   EXPECT_NE(player().SupportID, supportId);
   EXPECT_EQ(player().UserName, "PL" + player().FriendCode);
-  EXPECT_TRUE(ServerAccountNotice::IsMarked() && !ServerAccountNotice::IsLostMarked());
+  EXPECT_TRUE(ServerAccountNotice::IsMarked() && !ServerAccountNotice::OwesTheServer());
 }
 
 // A device's new id is written behind the frame, and the calls that carry one wait for it: were the server told first,

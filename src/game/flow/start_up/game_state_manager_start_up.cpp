@@ -40,7 +40,9 @@ using Define::Jorvel::DownloadResourceMode;
 using GameStateType = GameStateManager::GameStateType;
 using OtherFlag = Define::OtherFlag::Id;
 
-enum class Login { Failed, NewPlayer, KnownPlayer };
+// `ToTitle`: the login gave an account that is not the save's as it last sent it, or changed the save's ids, which the
+// title settles or tells of, logging in again.
+enum class Login { Failed, NewPlayer, KnownPlayer, ToTitle };
 
 Task<> AskForCountry() {
   PopupManager& popups = PopupManager::Instance();
@@ -80,6 +82,9 @@ Task<Login> LogIn() {
   }
   ThePlayer().OtherFlag.On(OtherFlag::NormalNoticeMode);
   UserDataManager::Instance().Save();
+  if (Jorvel_App_API::StandingOfTheSave() != Jorvel_App_API::AccountStanding::Own || ServerAccountNotice::IsMarked()) {
+    co_return Login::ToTitle;
+  }
   co_return Login::KnownPlayer;
 }
 
@@ -129,7 +134,7 @@ Task<> GameStateManager::InitialCoroutine(Callback<bool> finished) {
   // The save has been replaced by a fresh one.
   if (login == Login::NewPlayer) co_return StartInitialCoroutine(finished);
 
-  GameMain::Instance().OfflineMode = login == Login::Failed;
+  GameMain::Instance().OfflineMode = login == Login::Failed || login == Login::ToTitle;
   GameStateType firstState = GameStateType::Title;
   if (login == Login::KnownPlayer) firstState = co_await ChooseFirstStateOnline();
   HandOver(firstState);

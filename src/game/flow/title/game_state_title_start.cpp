@@ -24,6 +24,7 @@
 #include "game/net/return_to_title.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/connection_saves.h"
@@ -86,6 +87,47 @@ void TakeIdentity(const LoginDevicesResponse& answer) {
   ThePlayer().UserName = "PL" + answer.FriendID;
 }
 
+// The server gives this installation another player's account: both players are kept, the save going to a new account
+// of a new installation id. The id is in the save before the login, so that a cut leaves no way back to the other.
+Task<Login> KeepSaveApartFromAnotherPlayer() {
+  Log::Warning("The installation's account is another player's, and the save goes to a new account of its own");
+  ServerAccountNotice::Mark(ServerAccountNotice::Cause::KeptApart);
+  QTXNative::deleteInstallationUUID();
+  ThePlayer().Uuid = QTXNative::getInstallationUUID();
+  UserDataManager::Instance().Save(true);
+  const Completion<bool> written;
+  SaveWriter::Get().WhenWritten(written);
+  co_await written;
+  const auto answer = co_await LogInUntilAnswered();
+  if (!answer) co_return IsSuspended() ? Login::Suspended : Login::Offline;
+  if (answer->IsNew) {
+    co_await Jorvel_App_API::KeepSaveForNewAccount(*answer, /*hasLoggedInBefore=*/true);
+    co_await AcknowledgeLogin();
+  }
+  co_return Login::NewAccount;
+}
+
+// Another installation of the account, as a copy of this data folder, has played it further than the save: the
+// server's game comes in its place, the save being kept aside, and never the other way round.
+Task<Login> TakeTheServersFurtherGame() {
+  Log::Warning("The server holds the player further on than the save, whose backup it keeps");
+  const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
+  if (InstallBackup(backup->Data) == BackupInstall::Unusable) {
+    // No backup goes over it meanwhile.
+    Log::Warning("The server's backup of the player cannot be installed, and the save plays on without backups");
+    co_return Login::Online;
+  }
+  Jorvel_App_API::TakeTheServersAccount();
+  GameMain::Statics().mLastLoginBonusConnectionTime = {};
+  FriendManager::Instance().Reset();
+  ServerAccountNotice::Mark(ServerAccountNotice::Cause::FurtherElsewhere);
+  UserDataManager::Instance().Save(true);
+  const Completion<bool> written;
+  SaveWriter::Get().WhenWritten(written);
+  co_await written;
+  co_return Login::NewAccount;
+}
+
 Task<Login> LogInAgain() {
   const bool hasLoggedInBefore = ThePlayer().OtherFlag.IsOn(OtherFlag::FirstLogined);
   const int64_t previousLogin = ThePlayer().LatestLoginTime;
@@ -105,6 +147,11 @@ Task<Login> LogInAgain() {
     const bool kept = co_await Jorvel_App_API::KeepSaveForNewAccount(*answer, hasLoggedInBefore);
     co_await AcknowledgeLogin();
     co_return kept ? Login::KeptForNewAccount : Login::NewAccount;
+  }
+  switch (Jorvel_App_API::StandingOfTheSave()) {
+    case Jorvel_App_API::AccountStanding::AnotherPlayers: co_return co_await KeepSaveApartFromAnotherPlayer();
+    case Jorvel_App_API::AccountStanding::ServerAhead: co_return co_await TakeTheServersFurtherGame();
+    case Jorvel_App_API::AccountStanding::Own: break;
   }
   if (!hasLoggedInBefore) {
     TakeIdentity(*answer);
@@ -201,6 +248,8 @@ Task<bool> RecoverDamagedSave() {
 
   const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
   if (InstallBackup(backup->Data) != BackupInstall::Unusable) {
+    // The backup's player record may hold the ids of another account than the one that the login gave.
+    Jorvel_App_API::TakeTheServersAccount();
     co_await OfferInstalledBackup(reason);
     co_return true;
   }
@@ -244,7 +293,7 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
   // and which shows friends the player's progress, and the profile. A transfer code that the old one issued opens
   // nothing now.
   const bool serverMadeAnew =
-      ServerDataNotice::IsMarked() || ServerDatabaseNotices::IsNewerMarked() || ServerAccountNotice::IsLostMarked();
+      ServerDataNotice::IsMarked() || ServerDatabaseNotices::IsNewerMarked() || ServerAccountNotice::OwesTheServer();
   if (serverMadeAnew) Jorvel_App_API::OweTheServerWhatItLost();
   co_await ServerDataNotice::TellIfMarked();
   co_await ServerAccountNotice::TellIfMarked();

@@ -14,28 +14,49 @@ namespace {
 
 constexpr NoticeMark<Cause> kMark("SERVER_ACCOUNT_LOST");
 
+struct Notice {
+  Cause cause;
+  std::string_view title;
+  // Of the friend ID and the support ID, which a body that names them takes in that order.
+  std::string_view body;
+  std::string_view told;
+};
+
+constexpr std::array kNotices{
+    Notice{Cause::Lost, "SYSTEM_SERVER_ACCOUNT_LOST_TITLE", "SYSTEM_SERVER_ACCOUNT_LOST_BODY",
+           "The player was told that the server no longer knew the account, and that the save was kept"},
+    Notice{Cause::TransferredAway, "SYSTEM_SERVER_ACCOUNT_MOVED_TITLE", "SYSTEM_SERVER_ACCOUNT_MOVED_BODY",
+           "The player was told that the account went to another device with a transfer code"},
+    Notice{Cause::Restored, "SYSTEM_SERVER_ACCOUNT_BACK_TITLE", "SYSTEM_SERVER_ACCOUNT_BACK_BODY",
+           "The player was told that the server gave back the account that the player had before"},
+    Notice{Cause::KeptApart, "SYSTEM_SERVER_ACCOUNT_APART_TITLE", "SYSTEM_SERVER_ACCOUNT_APART_BODY",
+           "The player was told that the installation's account was another player's, and the save went to a new one"},
+    Notice{Cause::FurtherElsewhere, "SYSTEM_SERVER_ACCOUNT_FURTHER_TITLE", "SYSTEM_SERVER_ACCOUNT_FURTHER_BODY",
+           "The player was told that the server's game, played further elsewhere, came in place of the save"},
+};
+
 }  // namespace
 
 void Mark(Cause cause) { kMark.Mark(cause); }
 
 bool IsMarked() { return kMark.IsMarked(); }
 
-bool IsLostMarked() { return kMark.Marked() == Cause::Lost; }
+bool OwesTheServer() {
+  const Cause cause = kMark.Marked();
+  return IsMarked() && (cause == Cause::Lost || cause == Cause::Restored || cause == Cause::KeptApart);
+}
 
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
-  if (IsLostMarked()) {
-    const std::string title = LocalizeManager::GetWording("SYSTEM_SERVER_ACCOUNT_LOST_TITLE");
-    const std::string body = Format(LocalizeManager::GetWording("SYSTEM_SERVER_ACCOUNT_LOST_BODY"),
-                                    ThePlayer().FriendCode, ThePlayer().SupportID);
+  const auto notice = std::ranges::find(kNotices, kMark.Marked(), &Notice::cause);
+  if (notice != kNotices.end()) {
+    const std::string title = LocalizeManager::GetWording(notice->title);
+    const std::string body =
+        Format(LocalizeManager::GetWording(notice->body), ThePlayer().FriendCode, ThePlayer().SupportID);
     co_await PopupManager::Instance().ShowAndWait<CommonPopup>(
         AddressableKeyEnum::CommonPopup, PopupManager::CloseType::Close,
         [title, body](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, title, body); });
-    Log::Info("The player was told that the server no longer knew the account, and that the save was kept");
-  } else {
-    co_await CommonPopup::Tell(AddressableKeyEnum::CommonPopup, "SYSTEM_SERVER_ACCOUNT_MOVED_TITLE",
-                               "SYSTEM_SERVER_ACCOUNT_MOVED_BODY");
-    Log::Info("The player was told that the account went to another device with a transfer code");
+    Log::Info("{}", notice->told);
   }
   kMark.Clear();
 }

@@ -77,14 +77,19 @@ void TitleScreen::Localise(const std::string& titleWording, bool force) {
   ShowSupportIDOnceKnown();
 }
 
-// The login gives the id; the line waits for it without looking in each frame.
+// The login gives the id, and may give another later: the line waits for each without looking in each frame.
 void TitleScreen::ShowSupportIDOnceKnown() {
   SetSupportID();
-  if (supportIDDisplay) return;
   mSupportIDWait.Stop();
   mSupportIDWait = StartRoutine([this]() -> Task<> {
-    co_await WaitUntilTimeless([] { return !Data::UserData::IsDisposed() && !ThePlayer().SupportID.empty(); });
-    SetSupportID();
+    for (;;) {
+      co_await WaitUntilTimeless([this] {
+        return !Data::UserData::IsDisposed() && !ThePlayer().SupportID.empty() &&
+               ThePlayer().SupportID != mShownSupportID;
+      });
+      supportIDDisplay = false;
+      SetSupportID();
+    }
   });
 }
 
@@ -97,6 +102,7 @@ void TitleScreen::SetSupportID() {
                          (GameMain::Statics().IsReview ? " - " : "：") + ThePlayer().SupportID +
                          (Unicode::Trim(country).empty() ? "" : " : " + country));
   supportIDDisplay = true;
+  mShownSupportID = ThePlayer().SupportID;
 }
 
 void TitleScreen::AfterConsent(Callback<> action) {

@@ -20,6 +20,7 @@ class TitleScreen : public Component {
  private:
   void Start() override;
   void SetSupportID();
+  // The line follows the id, which a login may change while the title is up.
   void ShowSupportIDOnceKnown();
 
   void OnClick_Play();
@@ -39,6 +40,8 @@ class TitleScreen : public Component {
   Ref<SceneObject> ARButton;
   Routine mSupportIDWait;
   bool supportIDDisplay = false;
+  // As the line shows it.
+  std::string mShownSupportID;
 };
 
 }  // namespace jorvel

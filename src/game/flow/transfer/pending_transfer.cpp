@@ -1,5 +1,6 @@
 #include "game/flow/transfer/pending_transfer.h"
 
+#include "engine/async/completion.h"
 #include "engine/async/wait.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -8,10 +9,12 @@
 #include "game/flow/game_main.h"
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
+#include "game/net/login_steps.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
+#include "game/save/files/save_writer.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
@@ -34,7 +37,7 @@ std::filesystem::path PendingPath() { return InDataFolder(kPendingFile); }
 
 Bytes Encrypted(const PendingTransfer& transfer) { return CryptUtils::EncryptRJ128(ToMessagePack(transfer)); }
 
-// Null when there is none. One that cannot be read is dropped: nothing is left to finish it with.
+// Null when there is none, or it cannot be read.
 std::optional<PendingTransfer> ReadPendingTransfer() {
   std::error_code error;
   const std::optional<Bytes> cipher = ReadFile(PendingPath(), kMaxPendingSize, &error);
@@ -45,12 +48,14 @@ std::optional<PendingTransfer> ReadPendingTransfer() {
   }
   try {
     if (const std::optional<Bytes> plain = CryptUtils::TryDecryptRJ128(*cipher)) {
-      return FromMessagePack<PendingTransfer>(*plain);
+      PendingTransfer transfer = FromMessagePack<PendingTransfer>(*plain);
+      // Every backup has its MAIN block: one without blocks would empty the album and install nothing.
+      if (!transfer.blocks.empty()) return transfer;
     }
   } catch (const ValueError&) {
   }
-  Log::Warning("The transfer under way is damaged, and is given up");
-  std::filesystem::remove(PendingPath(), error);
+  // Kept until the login has said whether the server handed the account over.
+  Log::Warning("The transfer under way is damaged");
   return std::nullopt;
 }
 
@@ -67,6 +72,13 @@ std::string AsIssued(std::string_view typed) {
     if (!std::isspace(c) && c != '-') text += static_cast<char>(std::toupper(c));
   }
   return text;
+}
+
+// A server that is busy, or failing, or cannot be reached may yet finish it; any other refusal is of the transfer.
+bool MayYetFinish(const Jorvel_App_API::ErrorResponse& error) {
+  constexpr int32_t kFirstRefusalOfARequest = 20;
+  return error.Code <= 0 ||
+         (error.Code != Jorvel_App_API::ErrorCode::kMalformed && error.Code < kFirstRefusalOfARequest);
 }
 
 // An earlier request may have handed the account over, and the server then forgotten the restore: the login says
@@ -93,9 +105,46 @@ bool Install(PendingTransfer& transfer) {
                                    .restore_code = transfer.finish.BackupCode},
                                   true);
   transfer.installed = true;
+  // Needed no longer, and not to be left on the disk.
+  transfer.finish.BackupCode.clear();
   PhotographManager::AlbumFiles files = BackupAlbumFiles(transfer.blocks);
   files.emplace(PendingPath(), Encrypted(transfer));
   return Data::UserData::Instance().SaveAllTogetherWith(std::move(files));
+}
+
+// When the kept file of a transfer cannot be read, or its backup installed, and the login gave this installation
+// another player's account, the server has handed the account over: its backup is installed in place of the save, which
+// takes its ids, and the player is told that the game has arrived. False, with the save as it was, when the login gave
+// no other account or the server's backup cannot be installed. The file goes only then, so that a cut leaves it to
+// the next launch.
+Task<bool> FinishFromTheServersBackup() {
+  if (Jorvel_App_API::StandingOfTheSave() != Jorvel_App_API::AccountStanding::AnotherPlayers) {
+    DropPendingTransfer();
+    co_return false;
+  }
+  Log::Warning("The server has handed the account over, and the transfer is finished from its backup");
+  for (;;) {
+    const auto backup = co_await ApiRequest::GetGamedataRecover();
+    if (backup) {
+      if (InstallBackup(backup->Data) == BackupInstall::Unusable) {
+        Log::Warning("The server's backup of the account that was handed over cannot be installed either");
+        DropPendingTransfer();
+        co_return false;
+      }
+      Jorvel_App_API::TakeTheServersAccount();
+      FriendManager::Instance().Reset();
+      GameMain::Statics().mLastLoginBonusConnectionTime = DateTime();
+      if (Data::UserData::Instance().SaveAll(true)) break;
+    }
+    co_await CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_UNFINISHED");
+    co_await WaitSeconds(kRetrySeconds);
+  }
+  const Completion<bool> written;
+  SaveWriter::Get().WhenWritten(written);
+  co_await written;
+  DropPendingTransfer();
+  co_await CommonPopup::Tell(Key::CommonPopupSS, "", "MIGRATE_COMPLETE");
+  co_return true;
 }
 
 }  // namespace
@@ -126,21 +175,21 @@ Task<TransferEnd> FinishTransfer(PendingTransfer transfer) {
   if (!transfer.installed) {
     const auto finished = co_await ApiRequest::PostTerminalRestoreFinish(transfer.finish);
     if (!finished) {
-      if (finished.error.Code != Jorvel_App_API::ErrorCode::kWrongTransferCode) co_return TransferEnd::Pending;
       const std::optional<bool> handedOver = co_await WasHandedOver(transfer);
       if (!handedOver) co_return TransferEnd::Pending;
       if (!*handedOver) {
+        if (MayYetFinish(finished.error)) co_return TransferEnd::Pending;
         DropPendingTransfer();
         co_return TransferEnd::Undone;
       }
     }
     if (!InstallBackupRecords(transfer.blocks)) {
-      // It was read when the transfer began; a later game may read it otherwise.
-      Log::Warning("The backup of the transfer under way can no longer be read, and is given up");
-      DropPendingTransfer();
-      co_return TransferEnd::Undone;
+      // It was read when the transfer began; a later game may read it otherwise. The account is this device's now.
+      Log::Warning("The backup of the transfer under way can no longer be read");
+      co_return TransferEnd::KeptFileLost;
     }
     if (!Install(transfer)) co_return TransferEnd::Pending;
+    Jorvel_App_API::SessionHandedOverToTheSave();
   }
   PhotographManager::Instance().KeepOnly(BackupAlbumFiles(transfer.blocks));
   DropPendingTransfer();
@@ -151,10 +200,11 @@ Task<TransferEnd> FinishTransfer(PendingTransfer transfer) {
 
 Task<bool> SettlePendingTransfer() {
   const std::optional<PendingTransfer> transfer = ReadPendingTransfer();
-  if (!transfer) co_return false;
+  if (!transfer) co_return co_await FinishFromTheServersBackup();
   for (;;) {
     switch (co_await FinishTransfer(*transfer)) {
       case TransferEnd::Done: co_return true;
+      case TransferEnd::KeptFileLost: co_return co_await FinishFromTheServersBackup();
       case TransferEnd::Undone:
         co_await CommonPopup::Tell(Key::CommonPopupS, "MIGRATE_ERROR_TITLE", "MIGRATE_ERROR_UNDONE");
         co_return false;

@@ -30,6 +30,9 @@ enum class TransferEnd {
   Undone,
   // The server did not answer, or the disk refused the save: it is still pending.
   Pending,
+  // The server handed the account over, but what the device kept of the transfer can no longer be installed: the
+  // title finishes it from the server's backup of the account.
+  KeptFileLost,
 };
 
 bool HasPendingTransfer();
@@ -41,7 +44,8 @@ bool KeepPendingTransfer(const PendingTransfer& transfer);
 Task<TransferEnd> FinishTransfer(PendingTransfer transfer);
 // At a launch, before play, once logged in: finishes or undoes the transfer that a cut left, and tells how it went;
 // while the server does not answer or the disk refuses, the player is told and it is tried again. True once it is
-// done: the live save is the transferred one.
+// done: the live save is the transferred one. When what was kept of it cannot be read, the login says whether the
+// server handed the account over, and then the transfer is finished from the server's backup of it.
 Task<bool> SettlePendingTransfer();
 
 }  // namespace jorvel

@@ -32,6 +32,12 @@ ProgressParam CurrentProgress() {
   };
 }
 
+std::vector<int32_t> FriendsSeenProgress() {
+  const ProgressParam progress = CurrentProgress();
+  return {progress.LatestClearStageID, progress.JorvelClearNum, progress.LatestNightModeStageID, progress.StarNum,
+          progress.PartnerNum,         progress.PhotoNum};
+}
+
 namespace {
 
 std::vector<GameData> MakeBlocks() {

@@ -11,6 +11,8 @@ Task<bool> UploadBackup(SaveServer::Options options);
 
 // What every backup tells the server of the player's progress, and what friends see on the player's card.
 Jorvel_App_API::ProgressParam CurrentProgress();
+// What another player's card shows of the player, as the connection record's `mFriendsSeenProgress` keeps it.
+std::vector<int32_t> FriendsSeenProgress();
 
 // Also sent to ask the server whether the save matches its backup.
 Jorvel_App_API::GameDataVerifyParam CurrentVerifyParam();

@@ -44,6 +44,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f("mFriendsSeenProgress", &CoonectionSaves::mFriendsSeenProgress);
   f("mHeardLoginBonuses", &CoonectionSaves::mHeardLoginBonuses);
   f("mBackedUpChoices", &CoonectionSaves::mBackedUpChoices);
+  f("mFormerSupportIDs", &CoonectionSaves::mFormerSupportIDs);
 }
 
 }  // namespace jorvel::Data::User

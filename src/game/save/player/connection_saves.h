@@ -67,6 +67,10 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   std::vector<HeardLoginBonus> mHeardLoginBonuses;
   // As the last backup held them; empty in a file from before it, so that the first backup after goes at once.
   std::optional<BackedUpChoices> mBackedUpChoices;
+  // The support IDs of the accounts that the player had before the server gave the present one, latest last: a server
+  // put back to its copy of the database answers with one of them, and the player is still the same. Empty in a file
+  // from before it.
+  std::vector<std::string> mFormerSupportIDs;
   // Not saved.
   bool scoreuploading = false;
 
