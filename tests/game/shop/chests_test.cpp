@@ -1,3 +1,4 @@
+#include "engine/ui/widgets/scroll_rect.h"
 #include "game/master/shop/reward_datas.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/shop/popups/souvenir_box_popup.h"
@@ -230,6 +231,42 @@ TEST_F(ChestsTest, ABoxOpensAfterTwelveHoursAndTheNextTakesItsPlace) {
   Tap("Window/Buttons/BtnOK");
   ASSERT_TRUE(StepUntil([&] { return closes == 1; }));
   EXPECT_FALSE(items().HasSouvenirBox());
+}
+
+// With more boxes waiting than the list shows, its right cursor tells of those still off to the right until the list
+// has been scrolled to its end, and the left one of those passed; each swings towards its side.
+TEST_F(ChestsTest, TheListsCursorsShowWhereMoreBoxesWaitAndSwingThatWay) {
+  for (int box = 0; box < 7; ++box) items().AddLockSouvenirBox(11);
+  SouvenirBoxPopup::Show({});
+  UntilPopup(Key::SouvenirBoxPopup);
+  ASSERT_TRUE(StepUntil([] { return IsShown("List/BtnClose") && IsShown("List/CursorR"); }));
+  EXPECT_FALSE(IsShown("List/CursorL"));
+  const Ref<ScrollRect> list = Find<ScrollRect>("List/Scroll");
+  const struct {
+    float scrolled;
+    bool left, right;
+  } cases[] = {{0.5f, true, true}, {0.95f, true, true}, {1, true, false}, {0, false, true}};
+  for (const auto& [scrolled, left, right] : cases) {
+    list->SetHorizontalNormalizedPosition(scrolled);
+    StepFrames();
+    EXPECT_EQ(IsShown("List/CursorL"), left) << scrolled;
+    EXPECT_EQ(IsShown("List/CursorR"), right) << scrolled;
+  }
+  // Each cursor swings by ten units and back, over a second.
+  list->SetHorizontalNormalizedPosition(0.5f);
+  StepFrames();
+  for (const char* cursor : {"List/CursorL", "List/CursorR"}) {
+    SCOPED_TRACE(cursor);
+    const Ref<Transform> arrow = &Find(cursor)->transform();
+    float least = arrow->localPosition().x;
+    float most = least;
+    for (int frame = 0; frame < 60; ++frame) {
+      StepFrames();
+      least = std::min(least, arrow->localPosition().x);
+      most = std::max(most, arrow->localPosition().x);
+    }
+    EXPECT_NEAR(most - least, 10, 1);
+  }
 }
 
 }  // namespace

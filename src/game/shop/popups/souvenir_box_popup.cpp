@@ -38,9 +38,10 @@ constexpr float kScrollBackSeconds = 0.3f;
 constexpr float kRowCloseUpSeconds = 0.3f;
 constexpr float kRowFlySeconds = 0.5f;
 constexpr float kWindowGrowSeconds = 0.3f;
-// Past these shares of the row's scroll the left cursor shows, and the right one goes.
+// Past the first share of the list's scroll the left cursor shows; the right one shows until the second, at its end,
+// so that it tells of every box still off to the right.
 constexpr float kScrolledLeftEnd = 0.01f;
-constexpr float kScrolledRightCursor = 0.09f;
+constexpr float kScrolledRightCursor = 0.99f;
 
 Data::User::Item& Items() { return *Data::UserData::Instance().mItem; }
 
