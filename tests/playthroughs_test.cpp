@@ -4,10 +4,13 @@
 //   # options: --lang ja          more arguments for the program
 //   # after: first_launch.drive   a script to play first, as an earlier launch on the same folder
 //   # build: release               too long to play but in the optimised build
-//   # also: present day, real clock  played again from a present-day date, and from the real clock's time
+//   # also: present day, real clock  played again from a present-day date and one out of its phase, and from the real
+//                                    clock's time
 //
 // The driver's clock starts at one fixed moment, which every script sees. The main scripts are played from a date of
-// today's world as well, and a short one from whatever time it is, so that nothing works on the driver's date alone.
+// today's world as well, and from one on which every event of the server is another, and a short one from whatever
+// time it is, so that nothing works on the driver's date alone. A script that meets an event reads which is on
+// (`event`, `until event`) rather than waiting for one's name.
 #include <fmt/format.h>
 
 #include <ctime>
@@ -48,9 +51,13 @@ std::vector<fs::path> ScriptsAlso(std::string_view how) {
   return scripts;
 }
 
-// Six weeks, a whole turn of every schedule that the server has, a number of times before the driver's own first
-// moment: what a script expects to be on is on, if it is on in today's world.
+// 168 weeks, 28 whole turns of six weeks (every schedule that the server has turns in six weeks), before the driver's
+// own first moment: the same events are on, each as far into its run.
 constexpr char kPresentDay[] = "2026-12-14T03:00:00Z";
+// Out of that phase in every turn: another of the three carnivals, three and a half days into its week; the other of
+// the two events of to-dos, two and a half days into its week; the other boost rush, a day in. Each is partway through,
+// where on the driver's date the carnival has just begun and the to-dos are about to end.
+constexpr char kOutOfPhase[] = "2027-01-14T03:00:00Z";
 
 std::string TimeNow() { return DateTime::FromUnixSeconds(std::time(nullptr)).ToIso(); }
 
@@ -84,6 +91,10 @@ class PresentDay : public Playthrough {};
 
 TEST_P(PresentDay, EndsWell) { PlayFrom(GetParam(), kPresentDay); }
 
+class OutOfPhase : public Playthrough {};
+
+TEST_P(OutOfPhase, EndsWell) { PlayFrom(GetParam(), kOutOfPhase); }
+
 class RealClock : public Playthrough {};
 
 TEST_P(RealClock, EndsWell) { PlayFrom(GetParam(), TimeNow()); }
@@ -91,6 +102,7 @@ TEST_P(RealClock, EndsWell) { PlayFrom(GetParam(), TimeNow()); }
 const auto kStem = [](const auto& info) { return info.param.stem().string(); };
 INSTANTIATE_TEST_SUITE_P(Scripts, Playthrough, testing::ValuesIn(Scripts()), kStem);
 INSTANTIATE_TEST_SUITE_P(Scripts, PresentDay, testing::ValuesIn(ScriptsAlso("present day")), kStem);
+INSTANTIATE_TEST_SUITE_P(Scripts, OutOfPhase, testing::ValuesIn(ScriptsAlso("present day")), kStem);
 INSTANTIATE_TEST_SUITE_P(Scripts, RealClock, testing::ValuesIn(ScriptsAlso("real clock")), kStem);
 
 }  // namespace

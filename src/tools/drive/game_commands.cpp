@@ -29,6 +29,7 @@
 #include "server/schema.h"
 #include "tools/drive/city_commands.h"
 #include "tools/drive/driver.h"
+#include "tools/drive/event_commands.h"
 #include "tools/drive/pair_commands.h"
 #include "tools/drive/photo_commands.h"
 #include "tools/drive/screen_reader.h"
@@ -364,6 +365,8 @@ constexpr DriveCommand kCommands[] = {
     {"retry", "on|off", SwitchRetry},
     {"tally", "[NAME=N...]", Tally},
     {"until popup", "ID", UntilPopup},
+    {"event", "carnival|missions|boostrush [over [SECONDS]]", ReadEvent},
+    {"until event", "carnival|missions|boostrush [partner]", UntilEvent},
     {"until city", "STATE", UntilCityState},
     {"city", "STATE", EnterCityState},
     {"show", "KEY [HALF_HEIGHT]", Show},

@@ -121,6 +121,27 @@ TEST_F(ScheduleTest, AnEndedEventIsSettledOnceAndOnlyWhenItsDataIsThere) {
   EXPECT_EQ(save().mEventSaves->mSaves.size(), 2u);
 }
 
+// An event of a kind that the game does not know ends as a boost rush does: handed over with nothing loaded, though
+// its manifest names a carnival's data, and the log says so.
+TEST_F(ScheduleTest, AnEndedEventOfAnUnknownKindIsSettledAsABoostRushAndLogged) {
+  const Schedule ended = Make("9", "Event", "Festival", R"({"address": "PresentCarnivalData000001"})", -20, -10);
+  save().mEventSaves->mSaves[ended.ScheduleID] = Data::User::EventSaves::MakeEventSave(ended);
+  Publish({ended});
+
+  std::vector<std::shared_ptr<PresentCarnivalData>> handed;
+  const Completion<bool> changed;
+  schedules().StartCheckFinishedEvents(
+      [&](const Schedule&, const auto& eventSave, std::shared_ptr<PresentCarnivalData> data) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<Data::User::BoostRushSave>(eventSave));
+        handed.push_back(std::move(data));
+      },
+      changed);
+  ASSERT_TRUE(Finish(changed));
+  EXPECT_EQ(handed, std::vector<std::shared_ptr<PresentCarnivalData>>{nullptr});
+  EXPECT_TRUE(save().mEventSaves->IsSettled("9"));
+  EXPECT_EQ(CountLogged(Log::Level::Warning, "Event 9 is of a kind unknown here (Festival)"), 1);
+}
+
 // A clock set back into an event whose end was settled (its rewards paid) does not run it again from nothing, which
 // would grant the same rewards twice; an event never settled runs as before. What was settled outlasts the save.
 TEST_F(ScheduleTest, AClockSetBackIntoASettledEventDoesNotRunItAgain) {

@@ -1,6 +1,9 @@
 // The pass that settles the saves of events that have ended.
+#include <algorithm>
+
 #include "game/core/time/date_time_util.h"
 #include "game/events/present_carnival_data.h"
+#include "game/events/schedule_kinds.h"
 #include "game/events/schedules/schedule_manager.h"
 #include "game/events/schedules/schedule_manifests.h"
 #include "game/master/manifests.h"
@@ -22,6 +25,12 @@ std::string DataAddressOf(const Jorvel_App_API::Schedule& schedule) {
     Log::Warning("The end of schedule {} is skipped: {}", schedule.ScheduleID, error.what());
     return "";
   }
+}
+
+// A kind that this game does not know has nothing to pay at its end, and no data of its own to load.
+bool IsKnownKind(const Jorvel_App_API::Schedule& schedule) {
+  return std::ranges::find(Define::Schedule::EventTypeTbl, schedule.ScheduleType) !=
+         std::ranges::end(Define::Schedule::EventTypeTbl);
 }
 
 }  // namespace
@@ -53,6 +62,11 @@ Task<> ScheduleManager::ProcessFinishedEvents(FinishedEventCallback process, Cal
 
     const EVENTTYPE type = ScheduleHelper::GetEventTypeFromScheduleType(schedule->ScheduleType);
     if (type == EVENTTYPE::BOOSTRUSH) {
+      if (!IsKnownKind(*schedule)) {
+        Log::Warning(
+            "Event {} is of a kind unknown here ({}): its end is settled as a boost rush's, with nothing loaded",
+            schedule->ScheduleID, schedule->ScheduleType);
+      }
       settle(nullptr);
     } else if (const std::string address = DataAddressOf(*schedule); address.empty()) {
       continue;

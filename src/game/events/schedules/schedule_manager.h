@@ -56,6 +56,8 @@ class ScheduleManager : public SingletonComponent<ScheduleManager> {
 
   // Null when there is no such schedule.
   SchedulePtr GetSchedule(const std::string& id) const;
+  // Every schedule of the last successful fetch, by id, whether due or not.
+  const std::map<std::string, SchedulePtr>& KnownSchedules() const { return mSchedulesDict; }
   SchedulePtr GetScheduleEventToDo(const std::string& id) const;
   // Null while no such event is current.
   std::shared_ptr<Data::User::BoostRushSave> mCurrentSave_BoostRush() const;
