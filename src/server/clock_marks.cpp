@@ -47,6 +47,7 @@ void TakeBackFarTimes(Context& context) {
   takeBack("SELECT 1 FROM wrong_codes WHERE time > ?2", "UPDATE wrong_codes SET time = ?1 WHERE time > ?2");
   takeBack("SELECT 1 FROM handed_over WHERE time > ?2", "UPDATE handed_over SET time = ?1 WHERE time > ?2");
   takeBack("SELECT 1 FROM accounts WHERE created > ?2", "UPDATE accounts SET created = ?1 WHERE created > ?2");
+  takeBack("SELECT 1 FROM profiles WHERE LastLogin > ?2", "UPDATE profiles SET LastLogin = ?1 WHERE LastLogin > ?2");
 }
 
 void TakeBackFarMails(Context& context, AccountId account) {

@@ -46,8 +46,8 @@ class DaysDone {
 };
 
 // Takes back every time in the server's tables that lies more than a day beyond now and needs no more than that: the
-// times of friend requests, restores, wrong transfer codes and handovers, and when each account was made (from which
-// a computer player's progress counts).
+// times of friend requests, restores, wrong transfer codes and handovers, when each account was made (from which a
+// computer player's progress counts), and the last logins that other players see.
 void TakeBackFarTimes(Context& context);
 // The times at which the account's mails were received and at which they expire, which the game shows.
 void TakeBackFarMails(Context& context, AccountId account);
