@@ -54,10 +54,11 @@ std::vector<fs::path> ScriptsAlso(std::string_view how) {
 // 168 weeks, 28 whole turns of six weeks (every schedule that the server has turns in six weeks), before the driver's
 // own first moment: the same events are on, each as far into its run.
 constexpr char kPresentDay[] = "2026-12-14T03:00:00Z";
-// Out of that phase in every turn: another of the three carnivals, three and a half days into its week; the other of
-// the two events of to-dos, two and a half days into its week; the other boost rush, a day in. Each is partway through,
-// where on the driver's date the carnival has just begun and the to-dos are about to end.
-constexpr char kOutOfPhase[] = "2027-01-14T03:00:00Z";
+// Out of that phase in every turn, with each event near its end: another of the three carnivals, a day and a half
+// before its end; the other of the two events of to-dos, two and a half days before its end, so that it ends owing its
+// rewards while a script waits three days; the other boost rush, half a day before its end. On the driver's date the
+// carnival has just begun.
+constexpr char kOutOfPhase[] = "2027-01-16T03:00:00Z";
 
 std::string TimeNow() { return DateTime::FromUnixSeconds(std::time(nullptr)).ToIso(); }
 
