@@ -76,20 +76,22 @@ server::Options MakeOptions(const SharedClock& now) {
 // A newer version's database kept aside is told of on its own: the account made anew beside it lost nothing that
 // the newer version cannot give back. A damaged one whose rows could still be read is told of apart from one that could
 // not be, and so is whether the player's backup came through with them, which a damaged save is offered.
-void TellWhatTheStartMadeAnew(const server::Server& server) {
-  if (!server.damagedCopy().empty() && !server.carriedOver().empty()) {
+void TellWhatTheStartMadeAnew(server::Server& server) {
+  if (server.madeAnew() && !server.carriedOver().empty()) {
     // Asked without making an id, which would hold no backup.
     const bool backup =
         Device::Current().HasId(Device::Id::Installation) && server.HoldsBackupOf(QTXNative::getInstallationUUID());
     ServerDataNotice::Mark(backup ? ServerDataNotice::Cause::CarriedOver
                                   : ServerDataNotice::Cause::CarriedOverWithoutBackup);
-  } else if (!server.damagedCopy().empty()) {
+  } else if (server.madeAnew()) {
     ServerDataNotice::Mark(ServerDataNotice::Cause::Damaged);
   } else if (server.madeBesideNewer()) {
     ServerDatabaseNotices::MarkNewer();
   } else if (server.recreatedFormerAccount()) {
     ServerDataNotice::Mark(ServerDataNotice::Cause::AccountMissing);
   }
+  // Once the mark is on the disk: a cut before this finds the server's note at the next launch.
+  server.ForgetMadeAnew();
 }
 
 }  // namespace

@@ -78,11 +78,24 @@ AccountId AccountOfFriendId(Database& db, std::string_view friendId) {
 }
 
 UserInfoResponse ProfileOf(Context& context, AccountId account) {
-  auto profile = FromValue<UserInfoResponse>(context.db.Row(
+  const Value row = context.db.Row(
       "SELECT friend_id AS FriendID, Name, IconID, PartnerID, BestShotHash, LastLogin, LatestClearStageID,"
       " JorvelClearNum, LatestNightModeStageID, StarNum, PartnerNum, PhotoNum"
       " FROM accounts JOIN profiles ON account = id WHERE id = ?1",
-      {account}));
+      {account});
+  if (row.IsNull()) return FromValue<UserInfoResponse>(row);
+  std::optional<UserInfoResponse> read = ReadOrLeaveOut(fmt::format("the profile of account {}", account),
+                                                        [&] { return FromValue<UserInfoResponse>(row); });
+  // One that cannot be read is shown as a new account's, until the game sends its own.
+  if (!read) {
+    read.emplace();
+    read->FriendID = row["FriendID"].AsString();
+    read->Name = "PL" + read->FriendID;
+    read->IconID = kFirstIcon;
+    read->PartnerID = kFirstPartner;
+    read->LastLogin = context.now;
+  }
+  UserInfoResponse& profile = *read;
   if (const auto computer = ComputerPlayer::Find(context, account)) profile.LastLogin = computer->LastLogin();
   return profile;
 }

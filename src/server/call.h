@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include "engine/base/log.h"
 #include "server/content.h"
 #include "server/database.h"
 #include "server/server.h"
@@ -25,6 +26,19 @@ struct Refusal {
 
 // Refuses the request as malformed unless the condition holds.
 void Require(bool condition, std::string_view message);
+
+// What `read` makes of a row of the server's own, or nothing when the row holds what the server cannot read (a word
+// where a number stands, a mail that is not JSON, as another program may have left): the row is left out, with a
+// warning that says which, and the request answered with the rest.
+template <class Read>
+auto ReadOrLeaveOut(std::string_view what, Read&& read) -> std::optional<decltype(read())> {
+  try {
+    return read();
+  } catch (const ValueError& error) {
+    Log::Warning("The server leaves out {} that it cannot read: {}", what, error.what());
+    return std::nullopt;
+  }
+}
 
 struct Request {
   wire::Method method = wire::Method::Get;

@@ -51,12 +51,12 @@ void TakeBackFarTimes(Context& context) {
 }
 
 void TakeBackFarMails(Context& context, AccountId account) {
-  // Received now, a mail keeps the time that it had to run.
+  // Received now, a mail keeps the time that it had to run. One that is not JSON is the mail box's to leave out.
   context.db.Run(
       "UPDATE mails SET expires = expires - (json_extract(mail, '$.ReceiveDate') - ?2),"
       " mail = json_set(mail, '$.ReceiveDate', ?2, '$.Expiration',"
       " json_extract(mail, '$.Expiration') - (json_extract(mail, '$.ReceiveDate') - ?2))"
-      " WHERE account = ?1 AND json_extract(mail, '$.ReceiveDate') > ?3",
+      " WHERE account = ?1 AND iif(json_valid(mail), json_extract(mail, '$.ReceiveDate'), 0) > ?3",
       {account, context.now, context.now + kFarAhead});
 }
 

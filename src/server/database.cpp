@@ -332,27 +332,52 @@ namespace {
 // A name of this server's own, as a statement's text; never one that a file gave.
 std::string Quoted(const std::string& name) { return fmt::format("\"{}\"", name); }
 
-// The statement that copies the rows of one of the server's tables from the old file: the columns that both have, a
-// row without a value where the new table needs one left out, the later of two rows with one key kept. Empty when the
-// old file has no column of it.
-std::string CopyingStatement(sqlite3* connection, const std::string& table) {
+// What carries the rows of one of the server's tables over from the old file: the columns that both have, and the
+// conditions on which the server can read a row of them.
+struct Carrying {
+  std::string columns;
+  std::string readable;
+};
+
+// A row is carried only when the server can read it: a value where the new table needs one (a null that it has a
+// default for takes that default), each value of the type that its column declares once the new table's affinity has
+// turned it, as an insert does, and a JSON column's text JSON. Empty when the old file has no column of it.
+Carrying CarryingOf(sqlite3* connection, const std::string& table) {
   std::vector<std::string> old;
   Step(connection, "SELECT name FROM pragma_table_info(?1, 'old')", table,
        [&](sqlite3_stmt* row) { old.push_back(TextOf(row, 0)); });
-  std::string columns;
-  std::string needed;
-  Step(connection, "SELECT name, \"notnull\", dflt_value IS NULL FROM pragma_table_info(?1, 'main')", table,
-       [&](sqlite3_stmt* row) {
+  Carrying carrying;
+  Step(connection, "SELECT name, \"notnull\", dflt_value IS NULL, upper(type) FROM pragma_table_info(?1, 'main')",
+       table, [&](sqlite3_stmt* row) {
          const std::string column = TextOf(row, 0);
          if (!std::ranges::count(old, column)) return;
-         columns += fmt::format("{}{}", columns.empty() ? "" : ", ", Quoted(column));
+         carrying.columns += fmt::format("{}{}", carrying.columns.empty() ? "" : ", ", Quoted(column));
          if (sqlite3_column_int(row, 1) != 0 && sqlite3_column_int(row, 2) != 0) {
-           needed += fmt::format(" AND {} IS NOT NULL", Quoted(column));
+           carrying.readable += fmt::format(" AND {} IS NOT NULL", Quoted(column));
+         }
+         const std::string type = TextOf(row, 3);
+         const char* kind = type == "INTEGER" ? "integer" : type == "TEXT" ? "text" : nullptr;
+         if (kind) carrying.readable += fmt::format(" AND typeof({}) IN ('{}', 'null')", Quoted(column), kind);
+         if (std::ranges::count(kJsonColumns, std::pair<std::string_view, std::string_view>(table, column))) {
+           carrying.readable += fmt::format(" AND json_valid({})", Quoted(column));
          }
        });
-  if (columns.empty()) return {};
-  return fmt::format("INSERT OR REPLACE INTO main.{0}({1}) SELECT {1} FROM old.{0} WHERE 1{2}", Quoted(table), columns,
-                     needed);
+  return carrying;
+}
+
+// Copies the rows, through a table of the new one's affinities that turns their values as the new table would, in the
+// order in which they were written where the old table keeps one. False when the old table cannot be read.
+bool Carry(sqlite3* connection, const std::string& table, const Carrying& carrying) {
+  const std::string turned =
+      fmt::format("INSERT INTO temp.carrying SELECT {} FROM old.{}", carrying.columns, Quoted(table));
+  return Step(connection, "DROP TABLE IF EXISTS temp.carrying") &&
+         Step(connection, fmt::format("CREATE TEMP TABLE carrying AS SELECT {} FROM main.{} WHERE 0", carrying.columns,
+                                      Quoted(table))) &&
+         (Step(connection, turned + " ORDER BY rowid") || Step(connection, turned)) &&
+         Step(connection, fmt::format("INSERT OR REPLACE INTO main.{0}({1}) SELECT {1} FROM temp.carrying WHERE 1{2}"
+                                      " ORDER BY rowid",
+                                      Quoted(table), carrying.columns, carrying.readable)) &&
+         Step(connection, "DROP TABLE temp.carrying");
 }
 
 }  // namespace
@@ -376,12 +401,11 @@ std::map<std::string, int64_t> Database::CarryOver(const fs::path& from, const f
   try {
     for (const auto& [table, shape] : SchemaShapes()) {
       if (shape.kind != "table") continue;
-      const std::string copying = CopyingStatement(connection, table);
-      if (copying.empty()) continue;
-      // In the order in which they were written, where the old table keeps one; a table that cannot be read is left
-      // behind, and the others are carried all the same.
+      const Carrying carrying = CarryingOf(connection, table);
+      if (carrying.columns.empty()) continue;
+      // A table that cannot be read is left behind, and the others are carried all the same.
       if (!Step(connection, "SAVEPOINT carrying")) fail();
-      const bool copied = Step(connection, copying + " ORDER BY rowid") || Step(connection, copying);
+      const bool copied = Carry(connection, table, carrying);
       if (!Step(connection, copied ? "RELEASE carrying" : "ROLLBACK TO carrying") ||
           (!copied && !Step(connection, "RELEASE carrying"))) {
         fail();

@@ -104,9 +104,11 @@ class Database {
   // Copies into `to`, a file just made, what can still be read in `from`, a file whose tables are not this version's
   // (ReshapedDatabaseError): of each of this version's tables that `from` has too, the columns that both have, all in
   // one transaction. A row that the new tables refuse (a null where none may be, one that refers to a row that was not
-  // carried) is left behind, and of two rows with one unique key the later is kept, as the server's REPLACE would have
-  // kept it. `from` is read as SQLite reads it, which may change it (fold its log into it, or give an empty file its
-  // first page): a copy, then. Returns how many rows each table holds then, for the tables that got any.
+  // carried) or that the server could not read (a value of another type than its column's, a word where a number
+  // stands, a mail that is not JSON) is left behind, and of two rows with one unique key the later is kept, as the
+  // server's REPLACE would have kept it. `from` is read as SQLite reads it, which may change it (fold its log into it,
+  // or give an empty file its first page): a copy, then. Returns how many rows each table holds then, for the tables
+  // that got any.
   static std::map<std::string, int64_t> CarryOver(const std::filesystem::path& from, const std::filesystem::path& to);
   // Moves a file that no connection holds, and that has no logs, to `to` in one step, and waits for the folder.
   static void Move(const std::filesystem::path& from, const std::filesystem::path& to);

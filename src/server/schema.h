@@ -3,6 +3,8 @@
 #pragma once
 
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace jorvel::server {
 
@@ -108,6 +110,10 @@ CREATE TABLE action_logs(
 CREATE INDEX action_logs_by_account ON action_logs(account);
 CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);
 )sql";
+
+// The columns whose text the server reads as JSON.
+inline constexpr std::pair<std::string_view, std::string_view> kJsonColumns[] = {{"mails", "mail"},
+                                                                                 {"uploads", "progress"}};
 
 // What turns the tables of each version into those of the next, from version 1 on. A file of an older version is
 // brought up to date when the server opens it.

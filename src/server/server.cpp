@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <random>
+#include <sstream>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -23,6 +24,9 @@ struct Server::State {
   Service service;
   HttpFront front;
   std::filesystem::path damagedCopy;
+  // The folder of the player's own database; empty for an operator's.
+  std::filesystem::path folder;
+  bool madeAnew = false;
   std::map<std::string, int64_t> carriedOver;
   std::filesystem::path newerDatabase;
   bool madeBesideNewer = false;
@@ -177,6 +181,48 @@ void RemoveWithLogs(const fs::path& file) {
   }
 }
 
+// Beside the database while the game has yet to take note that a start set the player's database aside and made a new
+// one: written before the file is set aside, so that a start cut short anywhere after it tells all the same. A line for
+// each table carried over, with its rows.
+fs::path UntoldNote(const fs::path& folder) { return folder / "server.made-anew"; }
+
+// Should the note fail to be written, this start still tells; only a cut before the game has its own note loses it.
+void WriteUntoldNote(const fs::path& folder, const std::map<std::string, int64_t>& carried) {
+  std::string lines;
+  for (const auto& [table, rows] : carried) lines += fmt::format("{} {}\n", table, rows);
+  if (const std::error_code error = ReplaceFile(UntoldNote(folder), AsBytes(lines))) {
+    Log::Warning("The note that the server's database was made anew could not be kept: {}", error.message());
+  }
+}
+
+// What a note holds, if there is one: the tables carried over and their rows.
+std::optional<std::map<std::string, int64_t>> ReadUntoldNote(const fs::path& folder) {
+  constexpr size_t kMostNoteSize = 4096;
+  const std::optional<Bytes> note = ReadFile(UntoldNote(folder), kMostNoteSize);
+  if (!note) return std::nullopt;
+  std::map<std::string, int64_t> carried;
+  std::istringstream lines{std::string(AsText(*note))};
+  std::string table;
+  int64_t rows = 0;
+  while (lines >> table >> rows) carried[table] = rows;
+  return carried;
+}
+
+// Sets the player's database aside, with the note that tells of it written first; a file that cannot be moved leaves no
+// note that this start wrote.
+fs::path SetAsideTelling(const fs::path& file, const std::map<std::string, int64_t>& carried) {
+  const fs::path folder = file.parent_path();
+  const bool untoldBefore = ReadUntoldNote(folder).has_value();
+  WriteUntoldNote(folder, carried);
+  try {
+    return SetAsideOrGiveUp(file);
+  } catch (const UnusableDatabaseError&) {
+    std::error_code unremoved;
+    if (!untoldBefore) fs::remove(UntoldNote(folder), unremoved);
+    throw;
+  }
+}
+
 // A new database made beside one whose tables are not the server's, with what can still be read of it: the player's
 // account, friends, requests, mail and backup among it. Empty when none could be made; the file is left as it was.
 fs::path StageWhatCanBeRead(const fs::path& file, std::map<std::string, int64_t>& carried) {
@@ -250,7 +296,14 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
       RemoveWithLogs(ReadCopy(file));
       auto state = std::make_unique<State>(options, file);
       state->damagedCopy = damagedCopy;
+      state->folder = folder;
+      state->madeAnew = !damagedCopy.empty();
       state->carriedOver = std::move(carriedOver);
+      // A start before this one made it anew, and was cut short before the game took note.
+      if (const auto untold = ReadUntoldNote(folder); untold && !state->madeAnew) {
+        state->madeAnew = true;
+        state->carriedOver = *untold;
+      }
       state->newerDatabase = newer;
       state->madeBesideNewer = madeBesideNewer;
       return state;
@@ -269,7 +322,7 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
       carriedOver.clear();
       const fs::path staged =
           dynamic_cast<const ReshapedDatabaseError*>(&damage) ? StageWhatCanBeRead(file, carriedOver) : fs::path();
-      damagedCopy = SetAsideOrGiveUp(file);
+      damagedCopy = SetAsideTelling(file, carriedOver);
       Log::Warning("The server's database was damaged and is kept as {}, and a new one is made: {}",
                    damagedCopy.string(), damage.what());
       if (!staged.empty()) Database::Move(staged, file);
@@ -278,7 +331,8 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
       throw UnusableDatabaseError(file, held.cause());
     } catch (const BlockedDatabaseError& blocked) {
       if (setAside > 1) throw UnusableDatabaseError(file, CauseOf(blocked));
-      damagedCopy = SetAsideOrGiveUp(file);
+      carriedOver.clear();
+      damagedCopy = SetAsideTelling(file, carriedOver);
       Log::Warning("The server's database could not be opened for writing, and is kept as {}; a new one is made: {}",
                    damagedCopy.string(), blocked.what());
     } catch (const DatabaseError& failure) {
@@ -293,7 +347,19 @@ const std::string& Server::url() const { return mState->front.url(); }
 
 const std::filesystem::path& Server::damagedCopy() const { return mState->damagedCopy; }
 
+bool Server::madeAnew() const { return mState->madeAnew; }
+
 const std::map<std::string, int64_t>& Server::carriedOver() const { return mState->carriedOver; }
+
+void Server::ForgetMadeAnew() {
+  if (!mState->madeAnew) return;
+  // A kill after this finds the note gone; only a power cut before the folder reaches the disk could tell twice.
+  std::error_code unremoved;
+  fs::remove(UntoldNote(mState->folder), unremoved);
+  NoteCompletedWrite(UntoldNote(mState->folder));
+  mState->madeAnew = false;
+  mState->carriedOver.clear();
+}
 
 bool Server::HoldsBackupOf(const std::string& installationId) const {
   bool holds = false;
@@ -448,7 +514,8 @@ std::optional<LoggedCircle> Server::CircleOf(const std::string& friendId) const 
             context.db.Scalar("SELECT count(*) FROM friend_requests WHERE ?1 IN (sender, receiver)", {account})
                 .AsInt64())};
     for (const Value& id : context.db.Column(
-             "SELECT json_extract(mail, '$.MailID') FROM mails WHERE account = ?1 AND expires > ?2 ORDER BY id",
+             "SELECT json_extract(mail, '$.MailID') FROM mails WHERE account = ?1 AND expires > ?2 AND json_valid(mail)"
+             " ORDER BY id",
              {account, context.now})) {
       circle->mailIds.push_back(id.AsString());
     }

@@ -162,9 +162,15 @@ class Server {
   const std::string& url() const;
   // Where the start set a damaged database aside; empty when it found none.
   const std::filesystem::path& damagedCopy() const;
+  // Whether the player's own database was set aside and a new one made, at this start or at one that a cut ended before
+  // the game took note of it (`ForgetMadeAnew`): the next start says so again until then.
+  bool madeAnew() const;
   // What the new database took over of the damaged copy, whose rows could still be read though its tables were not
-  // this server's: how many rows each table holds, for the tables that got any. Empty when nothing could be read.
+  // this server's: how many rows each table holds, for the tables that got any. Empty when nothing could be read. Kept
+  // as long as `madeAnew`.
   const std::map<std::string, int64_t>& carriedOver() const;
+  // The game has kept its own note of what `madeAnew` said, to tell the player; the server says it no more.
+  void ForgetMadeAnew();
   // Whether the account of that installation has a backup, which a damaged save is offered.
   bool HoldsBackupOf(const std::string& installationId) const;
   // The database of a newer version that the start left as it is; empty when it found none. The server then keeps its

@@ -133,6 +133,13 @@ Reply Service::Answer(const Request& request) {
     // The world's doing, not a fault of ours: the database is as it was.
     Log::Warning("The server could not answer a request, its disk being full: {}", error.what());
     return Refuse({ErrorCode::kDiskFull, "the server's disk is full", 500});
+  } catch (const DamagedDatabaseError& error) {
+    Log::Error("The server could not answer a request, its database being damaged: {}", error.what());
+    return Refuse({ErrorCode::kServerDataFault, "the server's data is damaged", 500});
+  } catch (const ValueError& error) {
+    // What a request brings is read by its handler, which refuses it: this is what the server holds.
+    Log::Error("The server could not answer a request, as it could not read its own data: {}", error.what());
+    return Refuse({ErrorCode::kServerDataFault, "the server could not read its data", 500});
   } catch (const std::exception& error) {
     Log::Error("The server could not answer a request: {}", error.what());
     return Refuse({ErrorCode::kServerFault, "the server failed", 500});

@@ -30,6 +30,8 @@ inline constexpr int32_t kServerFault = 3;
 // The server's disk has no room for what the request would change, so nothing was changed. Sent again once there is
 // room, it is carried out.
 inline constexpr int32_t kDiskFull = 4;
+// The server's own data is damaged, or holds what it cannot read: a fault of the server's, not of the connection.
+inline constexpr int32_t kServerDataFault = 5;
 inline constexpr int32_t kMaintenance = 10;
 // This build of the game must be updated before it may log in.
 inline constexpr int32_t kUpdateRequired = 11;

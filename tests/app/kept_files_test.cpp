@@ -175,5 +175,27 @@ TEST_F(KeptFilesTest, AServerDatabaseThatNothingCanWriteIsToldAndTheGamePlaysOff
   ExpectSamePlayer();
 }
 
+// A server that cannot read its own data, as where another program left a word in place of a number in the player's
+// account, fails the login: the title says that the server's data is to blame, not the connection, and the player plays
+// on offline.
+TEST_F(KeptFilesTest, AServerThatCannotReadItsOwnDataIsToldAsSuchAndNotAsTheConnection) {
+  MakePlayer();
+  ExpectLoggedError("could not read its own data");
+  Play("expect-error could not read its own data");
+  Launch([&] {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(InData("Server/server.sqlite3").c_str(), &connection), SQLITE_OK);
+    const std::string spoil = fmt::format("UPDATE accounts SET banned = 'no' WHERE friend_id = '{}'", mFriendCode);
+    EXPECT_EQ(sqlite3_exec(connection, spoil.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(connection);
+  });
+  EXPECT_EQ(FirstState(), StateType::Title);
+  Play(
+      "until popup OfflineWarningPopup\nuntil text could not read its own data\nuntil text your connection is not to "
+      "blame");
+  EXPECT_TRUE(GameMain::Instance().OfflineMode);
+  ExpectSamePlayer();
+}
+
 }  // namespace
 }  // namespace jorvel

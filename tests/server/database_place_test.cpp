@@ -5,6 +5,8 @@
 // file.
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/files.h"
 #include "engine/base/on_exit.h"
@@ -364,6 +366,101 @@ TEST_F(DatabasePlaceTest, WhatCanBeReadOfAFileSetAsideForItsTablesIsCarriedOver)
     Caller again{mServer->url(), mPlayer.installation};
     again.Login();
     EXPECT_THAT(again.Get("/friends").Each("Users", "FriendID"), ElementsAre(mFriend.friendId));
+  }
+}
+
+// Values that the server cannot read, as another program may leave them: a mail that is not JSON, a word where a number
+// stands in the player's profile and in a friend's, a text where an account's number stands. Carried over with a file
+// set aside for its tables, each such row stays behind; in a file of the server's tables, each request leaves it out
+// with a warning. Either way every request is answered: the login, the mail box, the friends.
+TEST_F(DatabasePlaceTest, RowsThatTheServerCannotReadStopNoRequest) {
+  const auto spoil = [&] {
+    return fmt::format(
+        "UPDATE profiles SET LastLogin = 'soon' WHERE account = (SELECT id FROM accounts WHERE friend_id = '{0}');"
+        "UPDATE profiles SET IconID = 'blue' WHERE account = (SELECT id FROM accounts WHERE friend_id = '{1}');"
+        "INSERT INTO mails(account, mail, expires) SELECT id, '{{\"MailID\": 1,', 4102444800 FROM accounts"
+        " WHERE friend_id = '{0}';"
+        "INSERT INTO friend_requests SELECT 'someone', id, 0 FROM accounts WHERE friend_id = '{0}';",
+        mPlayer.friendId, mFriend.friendId);
+  };
+  for (const bool reshaped : {true, false}) {
+    SCOPED_TRACE(reshaped ? "carried over" : "read in place");
+    fs::remove_all(Folder());
+    StartAgain(false);
+    mPlayer = Join("player");
+    mFriend = Join("friend");
+    Befriend(mPlayer, mFriend);
+    ASSERT_TRUE(mServer->SendItemMail(mPlayer.friendId, 5, 101, 2));
+    mServer.reset();
+    ASSERT_TRUE(Execute(DatabaseFile(), spoil() + (reshaped ? "DROP VIEW players;" : "")));
+
+    if (reshaped) ExpectLoggedWarning("is kept as");
+    if (!reshaped) ExpectLoggedWarning("leaves out");
+    StartAgain(true);
+    Caller player{mServer->url(), mPlayer.installation};
+    const Answer login = player.LogInAfresh();
+    ASSERT_EQ(login.code(), 0);
+    EXPECT_EQ(login["IsNew"], false);
+    EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{5});
+    const Answer friends = player.Get("/friends");
+    EXPECT_EQ(friends.Each("Users", "FriendID"), std::vector<Value>{mFriend.friendId});
+    EXPECT_EQ(friends.Each("Users", "IconID"), std::vector<Value>{30001});
+    EXPECT_EQ(player.Get("/friend-requests/to-me").code(), 0);
+    if (reshaped) {
+      EXPECT_THAT(mServer->carriedOver(), testing::Contains(testing::Pair("mails", 1)));
+      EXPECT_THAT(mServer->carriedOver(), Not(testing::Contains(testing::Key("friend_requests"))));
+    }
+  }
+}
+
+// A start that sets the file aside, cut short after each of its writes as a kill would end it: the start after it says
+// all the same that the database was made anew, with what came over, until the game has taken note, and then no more.
+TEST_F(DatabasePlaceTest, AStartCutShortAnywhereStillTellsThatTheDatabaseWasMadeAnew) {
+  constexpr int kCut = 3;
+  for (const bool readable : {true, false}) {
+    for (int cut = 1;; ++cut) {
+      SCOPED_TRACE(fmt::format("{}, cut after write {}", readable ? "tables dropped" : "scribbled over", cut));
+      fs::remove_all(Folder());
+      StartAgain(false);
+      mPlayer = Join("player");
+      ASSERT_EQ(mPlayer.Backup({"MAIN", "STAGES000"}, "1").code(), 0);
+      mServer.reset();
+      if (readable) {
+        ASSERT_TRUE(Execute(DatabaseFile(), "DROP TABLE best_shots; DROP TABLE gifts"));
+      } else {
+        WriteFile(DatabaseFile(), "scribbled over");
+      }
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int writes = 0;
+        WatchCompletedWrites([&](const fs::path&) {
+          if (++writes == cut) _exit(kCut);
+        });
+        try {
+          StartAgain(true);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const bool wasCut = WEXITSTATUS(status) == kCut;
+      ASSERT_TRUE(wasCut || WEXITSTATUS(status) == 0);
+
+      StartAgain(true);
+      EXPECT_TRUE(mServer->madeAnew());
+      if (readable) EXPECT_THAT(mServer->carriedOver(), testing::Contains(testing::Pair("blocks", 2)));
+      if (!readable) EXPECT_THAT(mServer->carriedOver(), IsEmpty());
+      mServer->ForgetMadeAnew();
+      StartAgain(true);
+      EXPECT_FALSE(mServer->madeAnew());
+      EXPECT_THAT(mServer->carriedOver(), IsEmpty());
+      ExpectThePlayerBack();
+      if (!wasCut) break;
+    }
   }
 }
 

@@ -92,7 +92,10 @@ ResponseBase PostGamedataTransactionFinish(Call& call) {
     staged.insert(tag.AsString());
   }
   Require(!staged.empty() && staged == SplitTags(request.DataTags), "the blocks that came are not those named");
-  Publish(call, FromJson<ProgressParam>(upload["progress"].AsString()));
+  // The backup holds without the counts that other players see, should they not be readable.
+  const auto progress =
+      ReadOrLeaveOut("an upload's progress", [&] { return FromJson<ProgressParam>(upload["progress"].AsString()); });
+  if (progress) Publish(call, *progress);
   call.db.Run("UPDATE uploads SET finished = 1 WHERE account = ?1", {call.account});
   return {};
 }

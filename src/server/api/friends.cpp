@@ -35,8 +35,11 @@ void DropRequest(Database& db, AccountId sender, AccountId receiver) {
 ReqUserListResponse ListRequests(Call& call, Sql requests) {
   DropExpiredRequests(call);
   ReqUserListResponse response;
+  using Listed = decltype(response.Users)::value_type;
   for (const Value& row : call.db.Rows(requests, {call.account})) {
-    response.Users.push_back({ProfileOf(call, row["other"].AsInt64()), row["time"].AsInt64()});
+    const auto listed = ReadOrLeaveOut(
+        "a friend request", [&] { return Listed{ProfileOf(call, row["other"].AsInt64()), row["time"].AsInt64()}; });
+    if (listed) response.Users.push_back(*listed);
   }
   return response;
 }

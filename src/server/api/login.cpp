@@ -38,13 +38,14 @@ std::string OpenSession(Database& db, AccountId account) {
 // between the same two times pays it once, and one moved back and forth across days once a day at most, which a
 // clock moved ahead on its own gives as well. Moves the last login on to now; a new player returns from nowhere.
 bool IsReturn(Call& call, const Value& row, bool isNew) {
-  const int64_t seen = row["LastLogin"].AsInt64();
+  // A time that cannot be read, as another program may have left it, is taken for now, and set right.
+  const int64_t seen = row["LastLogin"].IsInt() ? row["LastLogin"].AsInt64() : call.now;
   const int64_t last = seen > call.now + kFarAhead ? call.now : seen;
   if (last != seen)
     Log::Info("The last login, {} days ahead of now, is taken back to now", (seen - call.now) / kSecondsPerDay);
   call.db.Run("UPDATE profiles SET LastLogin = ?2 WHERE account = ?1", {row["id"], std::max(last, call.now)});
   const Value welcomed = row["welcomed_day"];
-  if (isNew || call.now - last < kAbsenceForWelcome || (!welcomed.IsNull() && GameDayOf(last) <= welcomed.AsInt64())) {
+  if (isNew || call.now - last < kAbsenceForWelcome || (welcomed.IsInt() && GameDayOf(last) <= welcomed.AsInt64())) {
     return false;
   }
   call.db.Run("UPDATE accounts SET welcomed_day = ?2 WHERE id = ?1", {row["id"], GameDayOf(last)});

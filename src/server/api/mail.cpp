@@ -1,5 +1,7 @@
 // The mail box, and gifts between friends.
 
+#include <fmt/format.h>
+
 #include "server/accounts.h"
 #include "server/clock_marks.h"
 #include "server/computer_players.h"
@@ -11,8 +13,10 @@ GetMailsResponse GetMails(Call& call) {
   call.db.Run("DELETE FROM mails WHERE account = ?1 AND expires <= ?2", {call.account, call.now});
   call.db.Run("UPDATE mails SET fetched = 1 WHERE account = ?1 AND NOT fetched", {call.account});
   GetMailsResponse response;
-  for (const Value& mail : call.db.Column("SELECT mail FROM mails WHERE account = ?1 ORDER BY id", {call.account})) {
-    response.Mails.push_back(FromJson<Mail>(mail.AsString()));
+  for (const Value& row : call.db.Rows("SELECT id, mail FROM mails WHERE account = ?1 ORDER BY id", {call.account})) {
+    const auto mail = ReadOrLeaveOut(fmt::format("mail {}", row["id"].AsInt64()),
+                                     [&] { return FromJson<Mail>(row["mail"].AsString()); });
+    if (mail) response.Mails.push_back(*mail);
   }
   return response;
 }

@@ -47,7 +47,9 @@ constexpr float kRetrySeconds = 5;
 
 // Offline for a full disk of the player's own, which the save's notice tells of. A save kept for a new account owes
 // it what the server lost.
-enum class Login { Online, Offline, OfflineForDisk, NewAccount, KeptForNewAccount, Suspended };
+// Offline for its server's own data: the server answered that it could not read it, which no connection is to blame
+// for.
+enum class Login { Online, Offline, OfflineForDisk, OfflineForServerData, NewAccount, KeptForNewAccount, Suspended };
 
 template <class Popup>
 Task<PopupResult> ShowNotice(Key key, std::type_identity_t<Callback<Popup&>> init) {
@@ -135,6 +137,9 @@ Task<Login> LogInAgain() {
   if (hasLoggedInBefore) {
     const auto login = co_await ApiRequest::PostLogin({}, {}, /*mute=*/true);
     if (!login && ApiRequest::IsOwnDiskFull(login.error)) co_return Login::OfflineForDisk;
+    if (!login && login.error.Code == Jorvel_App_API::ErrorCode::kServerDataFault) {
+      co_return Login::OfflineForServerData;
+    }
     answer = login.record;
   } else {
     answer = co_await LogInUntilAnswered();
@@ -315,7 +320,7 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
   // A login that found the save kept for a new account has yet to be acknowledged, and what is owed sent.
   if (!GameMain::Instance().OfflineMode && !serverMadeAnew) co_return true;
 
-  switch (co_await LogInAgain()) {
+  switch (const Login login = co_await LogInAgain()) {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
     case Login::Suspended: co_return co_await TellSuspended();
     case Login::Online: co_await CatchUpOnline(serverMadeAnew); break;
@@ -324,12 +329,16 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
       co_await CatchUpOnline(true);
       break;
     case Login::Offline:
-      co_await ShowNotice<OfflineWarningPopup>(Key::OfflineWarningPopup, [](auto& popup) {
-        popup.InitPopup({}, ServerDatabaseNotices::IsUnusable() ? OfflineWarningPopup::MODE::TITLE_SERVER_DATA
-                                                                : OfflineWarningPopup::MODE::TITLE);
-      });
+    case Login::OfflineForServerData: {
+      using enum OfflineWarningPopup::MODE;
+      const OfflineWarningPopup::MODE mode = login == Login::OfflineForServerData  ? TITLE_SERVER_FAULT
+                                             : ServerDatabaseNotices::IsUnusable() ? TITLE_SERVER_DATA
+                                                                                   : TITLE;
+      co_await ShowNotice<OfflineWarningPopup>(Key::OfflineWarningPopup,
+                                               [mode](auto& popup) { popup.InitPopup({}, mode); });
       ShopManager::ClearServerSaleSetting();
       break;
+    }
     case Login::OfflineForDisk: ShopManager::ClearServerSaleSetting(); break;
   }
   co_return true;

@@ -28,6 +28,7 @@ std::pair<std::string_view, std::string_view> TitleAndBodyKeys(OfflineWarningPop
   if (mode == TITLE_SERVER_DATA) {
     return {"SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE_TITLE", "SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE_BODY"};
   }
+  if (mode == TITLE_SERVER_FAULT) return {"SYSTEM_SERVER_DATA_UNUSABLE_OFFLINE_TITLE", "SYSTEM_SERVER_DATA_FAULT_BODY"};
   return {"COMMON_OfflineWarningPopup_Title", "COMMON_OfflineWarningPopup_Desc"};
 }
 

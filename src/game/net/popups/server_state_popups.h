@@ -46,8 +46,9 @@ class MaintenancePopup : public PopupBase {
 class OfflineWarningPopup : public PopupBase {
  public:
   // RESOURCE_DL cannot be closed: it leads only to the title.
-  // TITLE_SERVER_DATA: at the title, since the built-in server's data cannot be used.
-  enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL, TITLE_SERVER_DATA };
+  // TITLE_SERVER_DATA: at the title, since the built-in server's data cannot be used. TITLE_SERVER_FAULT: at the title,
+  // since the server answered that it could not read its own data.
+  enum class MODE : int32_t { NORMAL, TITLE, RESOURCE_DL, TITLE_SERVER_DATA, TITLE_SERVER_FAULT };
 
   // For a button that needs the server. False, with nothing shown, while the game is online.
   static bool ShowIfOffline(MODE mode = MODE::NORMAL);
