@@ -121,6 +121,18 @@ TEST_F(WebViewTest, APageIsNamedOnceByTheRibbonOrByItsHeading) {
   EXPECT_EQ(FirstBlock(), "First");
 }
 
+// The page is asked for as the dialog opens, so that one that comes at once is there by the end of the entrance: the
+// player never finds the dialog empty under the name it was opened with, waiting for the page's own.
+TEST_F(WebViewTest, APageThatComesAtOnceIsThereByTheEndOfTheEntrance) {
+  const LoopbackServer server(
+      [](const ServerRequest&) -> ServerReply { return {.body = "<h1>The carnival</h1><p>Points</p>"}; });
+  WebViewDialog::Show(server.Url("/Web/first.html"), "How to play");
+  UntilPopup(Key::FullScreenWebViewPopup);
+  EXPECT_THAT(Texts(), Contains("Points"));
+  EXPECT_FALSE(IsShown("Page/Loading"));
+  EXPECT_EQ(Ribbon(), "The carnival");
+}
+
 TEST_F(WebViewTest, ALinkIdThatThePageDoesNotHoldIsIgnored) {
   const LoopbackServer server(
       [](const ServerRequest&) -> ServerReply { return {.body = R"(<p><a href="https://example.org/">Away</a>)"}; });

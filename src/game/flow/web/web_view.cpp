@@ -111,11 +111,9 @@ void WebViewDialog::Show(std::string url, std::string title) {
 
 void WebViewDialog::Open(std::string url, const std::string& title, Callback<> opened) {
   SetTitle(title);
+  mWebViewObject->LoadURL(std::move(url));
   OnOpend.Clear();
-  OnOpend.Add(this, [this, url, opened] {
-    mWebViewObject->LoadURL(url);
-    opened();
-  });
+  OnOpend.Add(this, [opened] { opened(); });
 }
 
 void WebViewDialog::SetTitle(const std::string& title) {

@@ -48,7 +48,8 @@ class WebViewDialog : public PopupBase {
   // Opens the dialog over the current popup.
   static void Show(std::string url, std::string title = {});
 
-  // For the loaded callback. The page is asked for when the entrance has ended, and then `opened` runs.
+  // For the loaded callback. The page is asked for at once, so that one that comes quickly is there by the end of the
+  // entrance, when `opened` runs.
   void Open(std::string url, const std::string& title = {}, Callback<> opened = {});
   // An empty title hides the ribbon. Shown, the ribbon names each page that is loaded in it, in place of its heading.
   void SetTitle(const std::string& title);
