@@ -47,9 +47,9 @@ bool EngineTest::StepUntil(const std::function<bool()>& condition, double second
   return true;
 }
 
-void EngineTest::RestartEngine(const std::function<void()>& whileClosed) {
+void EngineTest::RestartEngine(const std::function<void()>& whileClosed, double clockBack) {
   EngineOptions options = mEngine->options();
-  options.wallClock = Time::wallClock();
+  options.wallClock = Time::wallClock() - clockBack;
   mEngine.reset();
   if (whileClosed) whileClosed();
   mEngine.emplace(std::move(options));

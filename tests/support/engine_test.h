@@ -47,9 +47,10 @@ class EngineTest : public testing::Test {
     return *heard;
   }
 
-  // Ends the engine and starts another with the same options, at the wall clock where this one stopped. `whileClosed`
-  // runs between the two, when no engine holds a file.
-  void RestartEngine(const std::function<void()>& whileClosed = {});
+  // Ends the engine and starts another with the same options, at the wall clock where this one stopped, or so many
+  // seconds before it: the computer's clock set back while the game was closed. `whileClosed` runs between the two,
+  // when no engine holds a file.
+  void RestartEngine(const std::function<void()>& whileClosed = {}, double clockBack = 0);
 
   // A component on a new root object.
   template <class T>

@@ -52,8 +52,8 @@ EngineOptions GameTest::GameOptions() {
   return options;
 }
 
-void GameTest::RestartGame(const std::function<void()>& whileClosed) {
-  RestartEngine(whileClosed);
+void GameTest::RestartGame(const std::function<void()>& whileClosed, double clockBack) {
+  RestartEngine(whileClosed, clockBack);
   StartGame();
 }
 

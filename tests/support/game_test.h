@@ -27,8 +27,8 @@ class GameTest : public EngineTest {
   static GameMain& game() { return GameMain::Instance(); }
 
   // Closes the game and starts it again on the same data folder, so that only what was saved remains.
-  // `whileClosed` may tamper with the files.
-  void RestartGame(const std::function<void()>& whileClosed = {});
+  // `whileClosed` may tamper with the files; `clockBack` sets the computer's clock back by so many seconds meanwhile.
+  void RestartGame(const std::function<void()>& whileClosed = {}, double clockBack = 0);
 
  private:
   static EngineOptions GameOptions();

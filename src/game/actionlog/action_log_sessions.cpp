@@ -1,4 +1,5 @@
 // Play sessions, and what the log does when the game is paused and resumed.
+#include "engine/base/far_marks.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/core/time/date_time_util.h"
@@ -34,6 +35,7 @@ void TimeStay(bool isFinish, int64_t& start, int64_t& total) {
 void ReportDevice() {
   const auto saves = UserData::Instance().mActionLogSaves;
   const DateTime now = DateTimeUtil::Now();
+  TakeBackFarMark(saves->mLastTimeSuspendResumeLogSent, now, "The last record of the device");
   const bool due = DateTimeUtil::BetweenHours(saves->mLastTimeSuspendResumeLogSent, now) >= kHoursBetweenDeviceRecords;
   if (!due && !HasFlag(OtherFlag::FirstLogined)) return;
   ActionLogManager::Send_device({.os = QTXNative::getOSName() + " " + QTXNative::getOSVersion()}, true);

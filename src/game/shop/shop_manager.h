@@ -142,6 +142,9 @@ class ShopManager : public SingletonComponent<ShopManager> {
   static Offers Select(const std::function<bool(const SaleItem&)>& wanted);
   // Of a sale that starts now: 0 for no end, and in the past when it would outlast its setting.
   static int64_t NewSaleEnd(const Setting& setting, int64_t now);
+  // Takes back the marks that a clock once far ahead left in the player's record of an offer, `end` being the end that
+  // the offer would get if it began now. True when it took back any.
+  static bool TakeBackFarSaleMarks(SaleInfo& info, int64_t now, int64_t end);
   // Puts a fresh record into the save if it must be kept, and tells whether it did.
   static bool StoreIfNeeded(const SaleItem& offer);
   static bool CheckCondition_Interval(const Condition& condition, int64_t saleStart);

@@ -195,6 +195,19 @@ TEST_F(ActionLogTest, TimeAwayIsNotPlayTimeAndTheDeviceIsReportedDailyUntilItLog
   EXPECT_EQ(Last(KIND::device, {"os"}), "[\"Android " + QTXNative::getOSVersion() + "\"]");
 }
 
+// A clock once far ahead dated the last report of the device: once the clock is set right, it counts as made now.
+TEST_F(ActionLogTest, ADeviceReportDatedByAClockFarAheadCountsAsMadeNow) {
+  saves().mLastTimeSuspendResumeLogSent = DateTimeUtil::Now().AddDays(513);
+  const auto awayFor = [&](int seconds) {
+    mEngine->SetPaused(true);
+    SkipSeconds(seconds);
+    mEngine->SetPaused(false);
+    return QueuedLogs(KIND::device).size();
+  };
+  EXPECT_EQ(awayFor(kHour), 0);
+  EXPECT_EQ(awayFor(24 * kHour), 1);
+}
+
 TEST_F(ActionLogTest, CampaignsAreInForceByTheirScheduleOrForTheStageThatWasStarted) {
   const int64_t now = DateTimeUtil::NowSeconds();
   const CampaignSchedules running{{now, now + 1}, {now, now + 1}};

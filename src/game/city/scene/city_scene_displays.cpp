@@ -69,7 +69,8 @@ void CitySceneController::UpdateSouvenirBoxDisplay() {
   const bool shown = nearest && !(boxToCome && count < 2);
   if (m_CityLayout) {
     if (shown) {
-      const int64_t left = std::max<int64_t>(nearest->mOpenTime - DateTimeUtil::NowSeconds(), 0);
+      const int64_t now = DateTimeUtil::NowSeconds();
+      const int64_t left = std::max<int64_t>(nearest->OpenTime(now) - now, 0);
       m_CityLayout->SetSouvenirBoxRemainTime(TimeSpan::FromSeconds(static_cast<double>(left)));
     } else {
       m_CityLayout->HideSouvenirBox();

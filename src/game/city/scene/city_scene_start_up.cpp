@@ -345,12 +345,7 @@ void CitySceneController::SettleNoticeAutoShow(int clearDispID) {
   Data::User::Player& player = ThePlayer();
   const ScheduleManager& schedules = ScheduleManager::Instance();
   player.HasShowNoticePopup = false;
-  if (player.OtherFlag.IsOn(Id::NormalNoticeMode) &&
-      (player.LastIgnoreReadNoticeTimeStamp == 0 ||
-       DateTimeUtil::IsNextDayJorvel(DateTime::FromUnixSeconds(player.LastIgnoreReadNoticeTimeStamp),
-                                     DateTimeUtil::Now()))) {
-    player.HasShowNoticePopup = true;
-  }
+  if (player.OtherFlag.IsOn(Id::NormalNoticeMode) && !player.IsNoticeIgnoredToday()) player.HasShowNoticePopup = true;
   const auto isForced = [](const auto& notices) {
     return std::ranges::any_of(notices, [](const auto& notice) { return notice && notice->IsForce(); });
   };

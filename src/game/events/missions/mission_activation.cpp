@@ -1,4 +1,5 @@
 // Which missions are active, and what makes each of them progress.
+#include "engine/base/far_marks.h"
 #include "game/city/city_constants.h"
 #include "game/core/time/date_time_util.h"
 #include "game/events/missions/mission_manager.h"
@@ -272,13 +273,18 @@ void MissionManager::UpdateMissionDirectUnitProess(const MissionData& mission) {
 
 void MissionManager::UpdateEventMission_Login(const Callback<int>& countLogin) {
   std::vector<int> due;
+  bool takenBack = false;
+  const int64_t now = DateTimeUtil::NowSeconds();
+  const int64_t nextDay = DateTimeUtil::GetDayChangeTime(1, ToDateTime(now));
   for (auto& [eventId, group] : Data::UserData::Instance().mMissions->mEventMissionGroupSaves) {
-    if (group.mLoginEventMissionExpireTime >= DateTimeUtil::NowSeconds()) continue;
-    group.mLoginEventMissionExpireTime = ToTimeStamp(DateTimeUtil::GetNextDayChangeTime());
+    // A login that a clock once far ahead counted is today's.
+    takenBack |= TakeBackFarMark(group.mLoginEventMissionExpireTime, now, nextDay, "The renewal of an event's logins");
+    if (group.mLoginEventMissionExpireTime >= now) continue;
+    group.mLoginEventMissionExpireTime = nextDay;
     due.push_back(eventId);
   }
   for (const int eventId : due) countLogin(eventId);
-  if (!due.empty()) Data::UserData::Instance().SaveMissionData();
+  if (takenBack || !due.empty()) Data::UserData::Instance().SaveMissionData();
 }
 
 }  // namespace jorvel

@@ -1,5 +1,6 @@
 // The check for clears, in each frame in which the player's progress may have moved, and the notices that follow them.
 #include "engine/async/timeless_wait.h"
+#include "engine/base/far_marks.h"
 #include "engine/scene/agenda.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/time/clock_second.h"
@@ -27,7 +28,18 @@ Data::User::MissionSaves& Saves() { return *Data::UserData::Instance().mMissions
 
 int CountCleared(const MissionManager::SetPtr& set) { return set ? Saves().GetMissionClearCount(*set) : 0; }
 
-int64_t StartOfGameDay() { return ToTimeStamp(Saves().mDailyMissionExpireTime) - kSecondsPerDay; }
+// The end of the day's to-dos, taken back to today's when a clock once far ahead left it there: the to-dos of that far
+// day are today's, claimed or not, and the next day brings new ones.
+DateTime DailyMissionExpireTime() {
+  DateTime& expires = Saves().mDailyMissionExpireTime;
+  const DateTime now = DateTimeUtil::Now();
+  if (TakeBackFarMark(expires, now, DateTimeUtil::GetNextDayChangeTime(now), "The end of the day's to-dos")) {
+    Data::UserData::Instance().SaveMissionData();
+  }
+  return expires;
+}
+
+int64_t StartOfGameDay() { return ToTimeStamp(DailyMissionExpireTime()) - kSecondsPerDay; }
 
 // Only an event has a start.
 int64_t SecondsSinceStart(const MissionData& mission) {
@@ -69,7 +81,7 @@ bool MissionManager::HasWorkToCheck() const {
   };
   if (moves(activeStartdashMissions) || moves(activeDailyMissions) || moves(activeCityMissions)) return true;
   if (std::ranges::any_of(activeEventMissions, [&](const auto& entry) { return moves(entry.second); })) return true;
-  if (dailyMissions && Saves().mDailyMissionExpireTime < DateTimeUtil::Now()) return true;
+  if (dailyMissions && DailyMissionExpireTime() < DateTimeUtil::Now()) return true;
   const bool waiting = mNeedCloseCount_Event + mNeedCloseCount_Daily + mNeedCloseCount_ActiveCity > 0;
   return Data::UserData::Instance().mOption->GetBadgeValue(BadgeType::Mission) !=
          (mAllCityCheckNeedCloseResult || waiting);
@@ -77,7 +89,7 @@ bool MissionManager::HasWorkToCheck() const {
 
 double MissionManager::SecondsToNewDay() const {
   if (!dailyMissions) return Agenda::kNothing;
-  const double expires = DateTimeUtil::DateTimeToUnixTimeStamp(Saves().mDailyMissionExpireTime);
+  const double expires = DateTimeUtil::DateTimeToUnixTimeStamp(DailyMissionExpireTime());
   return DateTimeUtil::SecondsUntilSecond(static_cast<int64_t>(std::floor(expires)) + 1);
 }
 
@@ -151,7 +163,7 @@ void MissionManager::LogProgress(const MissionData& mission, ToDoType type) {
 
 bool MissionManager::StartNewDayIfDue() {
   // Without the set, the day would be used up with nothing reset.
-  if (!dailyMissions || Saves().mDailyMissionExpireTime >= DateTimeUtil::Now()) return false;
+  if (!dailyMissions || DailyMissionExpireTime() >= DateTimeUtil::Now()) return false;
   Saves().mDailyMissionExpireTime = DateTimeUtil::GetNextDayChangeTime();
   ResetDailyMission();
   return true;

@@ -1,6 +1,7 @@
 // Judging a play, and keeping its books: at its start, at a win and at a loss.
 #include <numeric>
 
+#include "engine/base/far_marks.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/core/time/date_time_util.h"
@@ -298,7 +299,10 @@ void PuzzleGame::WinPostProcess() {
 void PuzzleGame::LoseProcess(RESULT result) {
   const OrvoEngineManager& assist = OrvoEngineManager::Instance();
   Data::User::OrvoEngineSaves& memory = *TheSave().mOrvoEngineSaves;
-  const int64_t sinceAssist = DateTimeUtil::BetweenSeconds(memory.mNo1LastExecuteTime, DateTimeUtil::Now());
+  const DateTime now = DateTimeUtil::Now();
+  // The assist that a clock once far ahead dated acted just now; the save below keeps it so.
+  TakeBackFarMark(memory.mNo1LastExecuteTime, now, "The assist's last help");
+  const int64_t sinceAssist = DateTimeUtil::BetweenSeconds(memory.mNo1LastExecuteTime, now);
   if (assist.mNo1Enable && static_cast<double>(sinceAssist) >= assist.mNo1Interval) ++memory.mNo1ConsecutiveLoseCount;
 
   if (InSpecialMode()) {

@@ -1,5 +1,7 @@
 #include "game/save/commerce/act_record.h"
 
+#include "engine/base/far_marks.h"
+#include "engine/base/log.h"
 #include "game/core/time/date_time_util.h"
 #include "game/master/master_tables.h"
 #include "game/master/shop/shop_item_datas.h"
@@ -107,7 +109,36 @@ Bytes ActRecord::Serialize(ActRecord& record) {
   return ToLz4MessagePack(record);
 }
 
-ActRecord ActRecord::Deserialize(ByteSpan bytes) { return FromLz4MessagePack<ActRecord>(bytes); }
+ActRecord ActRecord::Deserialize(ByteSpan bytes) {
+  ActRecord record = FromLz4MessagePack<ActRecord>(bytes);
+  record.TakeBackFarRecords(DateTimeUtil::NowSeconds());
+  return record;
+}
+
+void ActRecord::TakeBackFarRecords(int64_t now) {
+  int takenBack = 0;
+  const auto takeBack = [&](int64_t& time, int64_t present) {
+    if (!IsFarAhead(time, now)) return;
+    time = present;
+    ++takenBack;
+  };
+  const auto takeBackAll = [&](auto& log) {
+    for (auto& entry : log) takeBack(entry.mTime, now);
+  };
+  takeBackAll(mPurchaseLog);
+  takeBackAll(mCoinConsumeLog);
+  takeBackAll(mItemConsumeLog);
+  takeBackAll(mStagePlayLog);
+  takeBackAll(mGetPartnerLog);
+  const int64_t today = ToTimeStamp(DateTimeUtil::GetDate(ToDateTime(now)));
+  for (ProgressRec& day : mProgressLog) takeBack(day.mDay, today);
+  if (takenBack > 0) {
+    Log::Info(
+        "{} records of the shop's were dated more than a day ahead of the clock, which must once have been far "
+        "ahead: dated now instead",
+        takenBack);
+  }
+}
 
 void ActRecord::Describe(MapFields<ActRecord>& f) {
   f.NeverBlank();

@@ -80,6 +80,7 @@ class ActRecord {
   static constexpr size_t mGetPartnerLogMax = 20;
 
   static Bytes Serialize(ActRecord& record);
+  // Takes back the times that a clock once far ahead gave records, as `TakeBackFarRecords` does.
   static ActRecord Deserialize(ByteSpan bytes);
   static void Describe(MapFields<ActRecord>& f);
 
@@ -116,6 +117,10 @@ class ActRecord {
   int16_t GetProgressStage(int days) const { return SumProgress(&ProgressRec::mStageNum, days); }
   int16_t GetProgressStar(int days) const { return SumProgress(&ProgressRec::mStarNum, days); }
   bool IsGetPartner(int days, int partnerId) const;
+
+  // A record that a clock once far ahead dated would count as today's until the real clock came round to it, and
+  // never age out: it is dated now instead.
+  void TakeBackFarRecords(int64_t now);
 
   int32_t version = 0;
   DateTime mSaveTimeStamp;

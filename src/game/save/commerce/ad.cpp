@@ -1,7 +1,9 @@
 #include "game/save/commerce/ad.h"
 
+#include "engine/base/far_marks.h"
 #include "engine/scene/random.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/user_data.h"
 
 namespace jorvel::Data::User {
 
@@ -40,12 +42,24 @@ void Ad::Clear(int32_t& count, DateTime& lastTime) {
   lastTime = {};
 }
 
+// A view that a clock once far ahead dated is today's, as `UpdateViewCountDay` takes it back.
 int Ad::Today(int32_t count, DateTime lastTime) {
-  return DateTimeUtil::GetNextDayChangeTime(lastTime) == DateTimeUtil::GetNextDayChangeTime() ? count : 0;
+  const DateTime now = DateTimeUtil::Now();
+  if (IsFarAhead(lastTime, now)) return count;
+  return DateTimeUtil::GetNextDayChangeTime(lastTime) == DateTimeUtil::GetNextDayChangeTime(now) ? count : 0;
 }
 
 void Ad::UpdateViewCountDay() {
-  const auto isPast = [now = DateTimeUtil::Now()](DateTime time) { return DateTimeUtil::IsNextDayJorvel(time, now); };
+  const DateTime now = DateTimeUtil::Now();
+  bool takenBack = false;
+  for (DateTime* lastTime :
+       {&mPresentLastTime, &mPuzzleForceLastTime, &mPreMovieLastTime, &mCoinDoubleUpLastTime, &mFreeHeartLastTime}) {
+    takenBack |= TakeBackFarMark(*lastTime, now, "The last video of a kind");
+  }
+  if (takenBack && !UserData::IsDisposed() && UserData::Instance().mAd.get() == this) {
+    UserData::Instance().SaveViewedAdCount();
+  }
+  const auto isPast = [now](DateTime time) { return DateTimeUtil::IsNextDayJorvel(time, now); };
   if (isPast(mPresentLastTime)) mPresentCountDay = 0;
   if (isPast(mPuzzleForceLastTime)) mPuzzleForceCountDay = 0;
   if (isPast(mPreMovieLastTime)) mPreMovieCountDay = 0;

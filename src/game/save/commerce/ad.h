@@ -13,7 +13,8 @@ class Ad {
   static Ad Deserialize(ByteSpan bytes);
   static void Describe(ArrayFields<Ad>& f);
 
-  // Zeroes the counts of earlier game days. Call it before counting a view.
+  // Zeroes the counts of earlier game days; a last time that a clock once far ahead left is taken back to now, its
+  // count today's. Call it before counting a view.
   void UpdateViewCountDay();
 
   void GotPresent() { Count(mPresentCountDay, mPresentLastTime); }

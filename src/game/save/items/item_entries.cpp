@@ -1,6 +1,8 @@
 #include "game/save/items/item_entries.h"
 
+#include "engine/base/far_marks.h"
 #include "game/core/time/date_time_util.h"
+#include "game/save/user_data.h"
 
 namespace jorvel::Data::User {
 
@@ -9,7 +11,14 @@ int DeadlineItemRecord::CompareTo(const DeadlineItemRecord& other) const {
   return (order > 0) - (order < 0);
 }
 
-bool LockSourvenirBox::CanOpen() const { return CanOpen(DateTimeUtil::NowSeconds()); }
+int64_t LockSourvenirBox::OpenTime(int64_t now) {
+  if (TakeBackFarMark(mOpenTime, now, now + kLockSeconds, "A souvenir box's opening") && !UserData::IsDisposed()) {
+    UserData::Instance().SaveItemData();
+  }
+  return mOpenTime;
+}
+
+bool LockSourvenirBox::CanOpen() { return CanOpen(DateTimeUtil::NowSeconds()); }
 
 void PaidCoinInfo::Describe(MapFields<PaidCoinInfo>& f) {
   f("mNum", &PaidCoinInfo::mNum);

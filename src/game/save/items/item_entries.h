@@ -46,8 +46,11 @@ struct LockSourvenirBox {
   // A row of RootBoxDatas.
   int32_t mId = 0;
 
-  bool CanOpen() const;
-  bool CanOpen(int64_t now) const { return now >= mOpenTime; }
+  // From when it opens. A box that a clock once far ahead left locked for more than a day beyond one given now is
+  // locked as one given now.
+  int64_t OpenTime(int64_t now);
+  bool CanOpen();
+  bool CanOpen(int64_t now) { return now >= OpenTime(now); }
 
   static void Describe(MapFields<LockSourvenirBox>& f);
 };

@@ -32,7 +32,8 @@ int Item::GetCanOpenSouvenirBoxCount() const {
 
 OrderedSet<int64_t> Item::GetSouvenirBoxNotificationTimes() const {
   OrderedSet<int64_t> times;
-  for (const auto& box : mLockSouvenirBoxList) times.insert(box->mOpenTime);
+  const int64_t now = DateTimeUtil::NowSeconds();
+  for (const auto& box : mLockSouvenirBoxList) times.insert(box->OpenTime(now));
   return times;
 }
 

@@ -1,5 +1,6 @@
 #include "game/save/player/player.h"
 
+#include "engine/base/far_marks.h"
 #include "engine/scene/random.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/core/define/jorvel.h"
@@ -9,6 +10,7 @@
 #include "game/master/collection/country_datas.h"
 #include "game/master/master_tables.h"
 #include "game/save/progress/stage_saves.h"
+#include "game/save/user_data.h"
 
 namespace jorvel::Data::User {
 namespace {
@@ -70,6 +72,16 @@ std::string Player::CountryCode() const {
 }
 
 bool Player::CountryIsJapanese() const { return Country == PlayerCountryDatas::INDEX_JAPANESE; }
+
+bool Player::IsNoticeIgnoredToday() {
+  const DateTime now = DateTimeUtil::Now();
+  if (TakeBackFarMark(LastIgnoreReadNoticeTimeStamp, ToTimeStamp(now), "The news' \"not today\"") &&
+      !UserData::IsDisposed() && UserData::Instance().mPlayer.get() == this) {
+    UserData::Instance().SavePlayerData();
+  }
+  const int64_t ignored = LastIgnoreReadNoticeTimeStamp;
+  return ignored != 0 && !DateTimeUtil::IsNextDayJorvel(DateTime::FromUnixSeconds(ignored), now);
+}
 
 void Player::SetCurrentCityID(int cityId) { ChangeAndAnnounce(mCurrentCityID, cityId, OnChangedCity); }
 void Player::SetCurrentStageID(int stageId) { ChangeAndAnnounce(mCurrentStageID, stageId, OnChangedStage); }

@@ -133,6 +133,8 @@ class Player {
   int64_t LastBeforeWelcomeBackLoginTime = 0;
   // When the player last chose not to see the notices again that day.
   int64_t LastIgnoreReadNoticeTimeStamp = 0;
+  // Whether that was on this game day. A "not today" that a clock once far ahead dated was said today.
+  bool IsNoticeIgnoredToday();
 
   // Nothing from here on is saved.
   bool AutoTitleResCheck = false;

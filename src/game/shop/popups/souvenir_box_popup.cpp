@@ -45,8 +45,9 @@ constexpr float kScrolledRightCursor = 0.99f;
 
 Data::User::Item& Items() { return *Data::UserData::Instance().mItem; }
 
-int64_t SecondsLeft(const Data::User::LockSourvenirBox& box) {
-  return std::max<int64_t>(box.mOpenTime - DateTimeUtil::NowSeconds(), 0);
+int64_t SecondsLeft(Data::User::LockSourvenirBox& box) {
+  const int64_t now = DateTimeUtil::NowSeconds();
+  return std::max<int64_t>(box.OpenTime(now) - now, 0);
 }
 
 void PlaySe(Key key, Port port) { SoundManager::Instance().Play(key, {.port = port}); }

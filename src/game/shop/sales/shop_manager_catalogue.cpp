@@ -1,3 +1,4 @@
+#include "engine/base/far_marks.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/time/date_time_util.h"
@@ -130,6 +131,14 @@ void ShopManager::CreateOnSaleDict() {
   UserData::Instance().mOption->SetBadgeValue(Define::Jorvel::BadgeType::Shop_Partner, IsNeedPartnerBadge() ? 1 : 0);
 }
 
+// As though the offer began now: what was bought and dismissed under the far marks stays so.
+bool ShopManager::TakeBackFarSaleMarks(SaleInfo& info, int64_t now, int64_t end) {
+  bool takenBack = TakeBackFarMark(info.starttime, now, "An offer's start");
+  if (info.endtime != 0) takenBack |= TakeBackFarMark(info.endtime, now, end, "An offer's end");
+  takenBack |= TakeBackFarMark(info.poptime, now, "An offer's last showing");
+  return takenBack;
+}
+
 int64_t ShopManager::NewSaleEnd(const Setting& setting, int64_t now) {
   if (setting.duration == SaleItem::kUnlimited) return setting.endtime;
   const int64_t end = now + int64_t{setting.duration} * 3600;
@@ -138,6 +147,7 @@ int64_t ShopManager::NewSaleEnd(const Setting& setting, int64_t now) {
 
 std::shared_ptr<ShopManager::SaleInfo> ShopManager::GetSaleInfo(const Setting& setting, int64_t now) {
   std::shared_ptr<SaleInfo> info = SavedShop().GetSaleInfo(setting.offerid);
+  if (info && TakeBackFarSaleMarks(*info, now, NewSaleEnd(setting, now))) UserData::Instance().SaveShopData();
 
   const Condition* interval = HaveConditionType(setting, ConditionType::Interval);
   const bool over = info && (SaleItem::IsSoldOut(setting, *info) || !SaleItem::IsInSaleTime(setting, *info));

@@ -1,3 +1,4 @@
+#include "engine/base/far_marks.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/random.h"
 #include "game/core/values/stage_id_helper.h"
@@ -81,6 +82,12 @@ bool MembershipLapsedWithin(Params p) {
          Within(WholeDaysSince(purchase.expiretime), p);
 }
 
+bool MembershipOfferedDaysAgo(Params p) {
+  int64_t& shown = TheSave().mShop->mVipInfo.showoffertime;
+  if (TakeBackFarMark(shown, DateTimeUtil::NowSeconds(), "The membership's last offer")) TheSave().SaveShopData();
+  return DatesSince(shown) >= p[0];
+}
+
 bool HasHadNoOffer(Params p) {
   if (p[0] == kAny || p[1] == kAny) return true;
   return std::ranges::none_of(TheSave().mShop->mSaleInfoDict,
@@ -127,7 +134,7 @@ constexpr Rule kRules[] = {
     {Type::StayCity, 1, [](Params p) { return p[0] == kAny || ThePlayer().mCurrentCityID == p[0]; }},
     {Type::VipBuyCount, 2, [](Params p) { return Within(TheSave().mShop->mVipInfo.Purchasecount(), p); }},
     {Type::VipExpiredDays, 2, MembershipLapsedWithin},
-    {Type::VipOfferPassedDays, 1, [](Params p) { return DatesSince(TheSave().mShop->mVipInfo.showoffertime) >= p[0]; }},
+    {Type::VipOfferPassedDays, 1, MembershipOfferedDaysAgo},
     {Type::DayPeriod, 2, IsInDaysOfMonth},
     {Type::ExceptDayPeriod, 2, [](Params p) { return (p[0] == kAny && p[1] == kAny) || !IsInDaysOfMonth(p); }},
     {Type::ExceptSelectCountry, 1, [](Params p) { return ThePlayer().Country != p[0]; }},
@@ -163,7 +170,11 @@ bool CheckCondition_ExcludeMultiCanceler(int offerId, int group, int threshold, 
   if (group < 0 || hours < 1 || !info) return true;
   info->excludeid = group;
   info->HasDoubtRestrictHour = 0;
-  if (DateTimeUtil::NowSeconds() < info->restricttime) return false;
+  const int64_t now = DateTimeUtil::NowSeconds();
+  if (TakeBackFarMark(info->restricttime, now, now + int64_t{hours} * 3600, "An offer's hold")) {
+    TheSave().SaveShopData();
+  }
+  if (now < info->restricttime) return false;
   if (info->cancelnum + 1 >= threshold) info->HasDoubtRestrictHour = hours;
   return true;
 }

@@ -1,3 +1,4 @@
+#include "engine/base/far_marks.h"
 #include "game/core/define/flags.h"
 #include "game/core/time/date_time_util.h"
 #include "game/core/values/stage_id_helper.h"
@@ -121,6 +122,7 @@ Offer ShopManager::GetSpecialOfferItemSub(const Setting& setting, int64_t now) {
 // Once a game day.
 bool ShopManager::SpecialOfferItemProc_SellHeartSingle(const Setting& setting, int64_t now) {
   const auto last = SavedShop().GetSaleInfo(setting.offerid);
+  if (last && TakeBackFarSaleMarks(*last, now, NewSaleEnd(setting, now))) UserData::Instance().SaveShopData();
   if (last && last->starttime >= StartOfGameDay(now)) return false;
   SavedShop().RemoveSaleInfo(setting.offerid);
   return true;
@@ -152,7 +154,9 @@ Offer ShopManager::GetOfferPopupItem() {
   Offers offers = GetOfferList(OfferType::NORMAL);
   if (offers.empty()) return nullptr;
   if (const auto groups = GetOfferOrderSetting(); !groups.empty()) offers = SortOfferOrder(groups, std::move(offers));
-  const bool poppedToday = SavedShop().mPoppedTime >= StartOfGameDay(DateTimeUtil::NowSeconds());
+  const int64_t now = DateTimeUtil::NowSeconds();
+  if (TakeBackFarMark(SavedShop().mPoppedTime, now, "The last offer's showing")) UserData::Instance().SaveShopData();
+  const bool poppedToday = SavedShop().mPoppedTime >= StartOfGameDay(now);
   return offers.front()->mPlayerSaleInfo->popcount == 0 || !poppedToday ? offers.front() : nullptr;
 }
 
@@ -175,6 +179,11 @@ Offer ShopManager::GetDailySaleItem(bool checkTutorial) {
   const int64_t now = DateTimeUtil::NowSeconds();
   Rotation& rotation = SavedShop().mDailyInfo;
   const auto record = SavedShop().ExistDailyInfo() ? SavedShop().GetSaleInfo(rotation.offerid) : nullptr;
+  // A sale that a clock once far ahead began is today's, bought or not.
+  if (record && Follows(rotation, list) &&
+      TakeBackFarSaleMarks(*record, now, DateTimeUtil::GetDayChangeTime(DaysAt(list, rotation), ToDateTime(now)))) {
+    UserData::Instance().SaveShopData();
+  }
 
   Offer offer;
   if (record && now < record->endtime) {

@@ -397,6 +397,30 @@ TEST_F(OutcomeTest, PlaysLossesAndTheAssistsTurnAreSavedAtOnce) {
   EXPECT_EQ(save().mStages->GetPuzzleStageSave(player().mCurrentStageID, TimeZone::Day)->PlayNum(), 3);
 }
 
+// A clock once far ahead dated the assist's last help: once the clock is set right, that help counts as given just now,
+// and the losses count again after its interval rather than from that far date on.
+TEST_F(OutcomeTest, AnAssistDatedByAClockFarAheadCountsLossesAgainAfterItsInterval) {
+  OrvoEngineManager& assist = OrvoEngineManager::Instance();
+  assist.mNo1Enable = true;
+  assist.mNo1LoseCountThr = 5;
+  assist.mNo1Interval = 3600;
+  save().mOrvoEngineSaves->mNo1LastExecuteTime = DateTimeUtil::Now().AddDays(513);
+  Enter(kBoard);
+  const auto lose = [&] {
+    mGame->ClickPuzzleObject({2, 0});
+    ASSERT_TRUE(StepUntil([&] { return bool(mShown->offer.decline); }));
+    mShown->offer.decline();
+    mShown->offer = {};
+    AwaitTurn();
+  };
+  lose();
+  EXPECT_EQ(save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount, 0);
+  EXPECT_LE(save().mOrvoEngineSaves->mNo1LastExecuteTime, DateTimeUtil::Now());
+  SkipSeconds(3600);
+  lose();
+  EXPECT_EQ(save().mOrvoEngineSaves->mNo1ConsecutiveLoseCount, 1);
+}
+
 TEST_F(OutcomeTest, PraiseNeedsALargeChainFromAStrongCombination) {
   struct Praising : TestPresenter {
     void PlayComplimentEffect(Compliment given, Done done) override {

@@ -150,5 +150,22 @@ TEST_F(TimedRecordsTest, ActivityWindowsGoByUtcDatesAndCalendarMonths) {
   EXPECT_EQ(record.GetBuyCount(1), 5);
 }
 
+// A clock once far ahead, then set right before the next load: what it dated counts as today's, and ages as today's.
+TEST_F(TimedRecordsTest, RecordsDatedByAClockFarAheadAreTakenBackAtTheirLoad) {
+  SetClock({2031, 3, 10, 12});
+  const int64_t farDay = DateTime(2032, 8, 1).ToUnixSeconds();
+  ActRecord record;
+  record.mPurchaseLog.push_back({farDay + 3600, 1, 2});
+  record.mProgressLog.push_back({.mDay = farDay, .mPlayCnt = 3});
+  record = ActRecord::Deserialize(ActRecord::Serialize(record));
+  EXPECT_EQ(record.GetPurchaseAmount(0), 2);
+  EXPECT_EQ(record.GetProgressPlayCnt(0), 3);
+
+  SetClock({2031, 3, 12});
+  EXPECT_EQ(record.GetPurchaseAmount(7), 2);
+  EXPECT_EQ(record.GetPurchaseAmount(0), 0);
+  EXPECT_EQ(record.GetProgressPlayCnt(0), 0);
+}
+
 }  // namespace
 }  // namespace jorvel::Data::User
