@@ -168,5 +168,15 @@ TEST_F(FarClockTest, EveryMarkLeftByAClockFarAheadHoldsForTodayAndLetsTheNextDay
   for (const auto& mark : marks) EXPECT_FALSE(mark.held()) << mark.what << ", a day later";
 }
 
+// The days since the player began, which offers follow, count from the launch that set the clock right.
+TEST_F(FarClockTest, APlayerWhoBeganWithTheClockFarAheadBeganAtTheLaunchThatSetItRight) {
+  SkipSeconds(kFarAhead);
+  player().StartTime = Now();
+  save().SavePlayerData();
+  RestartGame({}, kFarAhead);
+  EXPECT_EQ(player().StartTime, Now());
+  EXPECT_TRUE(ShopManager::CheckCondition(0, {Type::ElapsedDays, {0, 1}}));
+}
+
 }  // namespace
 }  // namespace jorvel

@@ -52,6 +52,8 @@ Bytes Player::Serialize(Player& player) {
 
 Player Player::Deserialize(ByteSpan bytes) {
   Player player = FromLz4MessagePack<Player>(bytes);
+  // A player who began with the clock far ahead began now.
+  TakeBackFarMark(player.StartTime, DateTimeUtil::NowSeconds(), "The player's start");
   player.DeserializeInitWork(true);
   return player;
 }
