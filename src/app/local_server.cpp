@@ -3,6 +3,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/http/http.h"
+#include "engine/scene/preferences.h"
 #include "engine/scene/time.h"
 #include "game/core/define/flags.h"
 #include "game/flow/title/server_data_notice.h"
@@ -76,7 +77,7 @@ server::Options MakeOptions(const SharedClock& now) {
 // A newer version's database kept aside is told of on its own: the account made anew beside it lost nothing that
 // the newer version cannot give back. A damaged one whose rows could still be read is told of apart from one that could
 // not be, and so is whether the player's backup came through with them, which a damaged save is offered.
-void TellWhatTheStartMadeAnew(server::Server& server) {
+void TellWhatTheStartMadeAnew(const server::Server& server) {
   if (server.madeAnew() && !server.carriedOver().empty()) {
     // Asked without making an id, which would hold no backup.
     const bool backup =
@@ -90,8 +91,6 @@ void TellWhatTheStartMadeAnew(server::Server& server) {
   } else if (server.recreatedFormerAccount()) {
     ServerDataNotice::Mark(ServerDataNotice::Cause::AccountMissing);
   }
-  // Once the mark is on the disk: a cut before this finds the server's note at the next launch.
-  server.ForgetMadeAnew();
 }
 
 }  // namespace
@@ -117,7 +116,10 @@ LocalServer::LocalServer() {
     ServerDatabaseNotices::MarkUnusable(error.place(), error.reason());
   }
   Settings::Current().serverUrl = mServer ? mServer->url() : std::string(kNowhere);
-  if (mServer) TellWhatTheStartMadeAnew(*mServer);
+  if (mServer) {
+    TellWhatTheStartMadeAnew(*mServer);
+    mMarksWritten = Preferences::FlushAndWait();
+  }
   Http::SetFaultInjector([](const HttpRequest& request) {
     LocalServer* self = Engine::Find<LocalServer>();
     if (!self) return HttpFault();
@@ -134,7 +136,21 @@ LocalServer::LocalServer() {
 LocalServer::~LocalServer() { Settings::Current().serverUrl.clear(); }
 
 void LocalServer::Run(Phase phase) {
-  if (phase == Phase::Completions) ShareClock();
+  if (phase != Phase::Completions) return;
+  ShareClock();
+  ForgetWhatIsMarked();
+}
+
+// The server keeps its note of what its start made anew until the title's marks of it are on the disk, so that a cut
+// before then finds the note at the next launch, which marks again.
+void LocalServer::ForgetWhatIsMarked() {
+  if (!mMarksWritten || !mMarksWritten->Ready()) return;
+  if (mMarksWritten->Result()) {
+    mServer->ForgetMadeAnew();
+    mMarksWritten.reset();
+  } else {
+    mMarksWritten = Preferences::FlushAndWait();
+  }
 }
 
 void LocalServer::ShareClock() { *mNow = WallClockSeconds(); }

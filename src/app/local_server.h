@@ -5,7 +5,9 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 
+#include "engine/async/completion.h"
 #include "engine/scene/engine.h"
 #include "server/server.h"
 
@@ -40,10 +42,14 @@ class LocalServer : public System {
 
  private:
   void ShareClock();
+  void ForgetWhatIsMarked();
 
   // The engine's wall clock, for the server's threads.
   std::shared_ptr<std::atomic<int64_t>> mNow;
   std::unique_ptr<server::Server> mServer;
+  // The write of the preferences that hold the title's marks of what the server's start made anew; none once the
+  // server has forgotten it.
+  std::optional<Completion<bool>> mMarksWritten;
 };
 
 }  // namespace jorvel

@@ -39,11 +39,12 @@ AccountId CreateAccount(Context& context, FormerAccount known) {
   return account.AsInt64();
 }
 
-bool RecreateAccount(Context& context, const FormerAccount& former) {
+bool RecreateAccount(Context& context, const FormerAccount& former, const std::function<void()>& beforeMaking) {
   if (context.db.Exists("SELECT 1 FROM accounts WHERE installation_hash = ?1 OR friend_id = ?2 OR support_id = ?3",
                         {HashOf(former.installationId), former.friendId, former.supportId})) {
     return false;
   }
+  if (beforeMaking) beforeMaking();
   const AccountId account = CreateAccount(context, former);
   context.db.Run("UPDATE accounts SET acknowledged = 1 WHERE id = ?1", {account});
   // A welcome back is due as it was before, and friends to come see when the player last played.

@@ -8,8 +8,8 @@ namespace jorvel::server {
 // The ids that `known` leaves empty are drawn.
 AccountId CreateAccount(Context& context, FormerAccount known = {});
 // Makes the account, acknowledged, unless any of its ids is known, with what the save remembers of its last login and
-// its login bonuses. True when it did.
-bool RecreateAccount(Context& context, const FormerAccount& former);
+// its login bonuses, calling `beforeMaking` first, if any. True when it did.
+bool RecreateAccount(Context& context, const FormerAccount& former, const std::function<void()>& beforeMaking = {});
 // An account without a profile, as one taken over from a database whose profiles could not be read, gets the one that
 // a new account has, until the game sends its own.
 void GiveProfilesToAccountsWithout(Context& context);

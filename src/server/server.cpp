@@ -27,6 +27,8 @@ struct Server::State {
   // The folder of the player's own database; empty for an operator's.
   std::filesystem::path folder;
   bool madeAnew = false;
+  // Made anew from the save by a start before this one, which was cut short before the game took note.
+  bool untoldAccount = false;
   std::map<std::string, int64_t> carriedOver;
   std::filesystem::path newerDatabase;
   bool madeBesideNewer = false;
@@ -147,6 +149,58 @@ std::error_code CauseOf(const DatabaseError& error) {
   return error.cause() ? error.cause() : std::make_error_code(std::errc::io_error);
 }
 
+// Beside the database while the game has yet to take note of what a start made anew: the player's database, set aside
+// for a new one (with a line for each table carried over and its rows), the account that the save brought back, or the
+// database kept beside a newer version's. Each is written before the step that it tells of, so that a start cut short
+// anywhere after it tells all the same, and joins what the note held, which no later start has told either.
+struct Untold {
+  bool madeAnew = false;
+  std::map<std::string, int64_t> carried;
+  bool account = false;
+  bool besideNewer = false;
+};
+
+fs::path UntoldNote(const fs::path& folder) { return folder / "server.made-anew"; }
+
+constexpr std::string_view kMadeAnewLine = "made-anew";
+constexpr std::string_view kAccountLine = "account";
+constexpr std::string_view kBesideNewerLine = "beside-newer";
+
+// None when there is no note.
+std::optional<Untold> ReadUntoldNote(const fs::path& folder) {
+  constexpr size_t kMostNoteSize = 4096;
+  const std::optional<Bytes> note = ReadFile(UntoldNote(folder), kMostNoteSize);
+  if (!note) return std::nullopt;
+  Untold untold;
+  std::istringstream lines{std::string(AsText(*note))};
+  for (std::string word; lines >> word;) {
+    if (word == kMadeAnewLine) {
+      untold.madeAnew = true;
+    } else if (word == kAccountLine) {
+      untold.account = true;
+    } else if (word == kBesideNewerLine) {
+      untold.besideNewer = true;
+    } else if (int64_t rows = 0; lines >> rows) {
+      untold.carried[word] = rows;
+    }
+  }
+  return untold;
+}
+
+// Should the note fail to be written, this start still tells; only a cut before the game has its own mark loses it.
+void AddToUntoldNote(const fs::path& folder, const std::function<void(Untold&)>& add) {
+  Untold untold = ReadUntoldNote(folder).value_or(Untold());
+  add(untold);
+  std::string lines;
+  if (untold.madeAnew) lines += fmt::format("{}\n", kMadeAnewLine);
+  for (const auto& [table, rows] : untold.carried) lines += fmt::format("{} {}\n", table, rows);
+  if (untold.account) lines += fmt::format("{}\n", kAccountLine);
+  if (untold.besideNewer) lines += fmt::format("{}\n", kBesideNewerLine);
+  if (const std::error_code error = ReplaceFile(UntoldNote(folder), AsBytes(lines))) {
+    Log::Warning("The note of what the server made anew could not be kept: {}", error.message());
+  }
+}
+
 // Sets aside what stands in the way of the player's own database, or says that nothing there can be written.
 fs::path SetAsideOrGiveUp(const fs::path& file) {
   try {
@@ -166,6 +220,8 @@ fs::path ClearFolder(const fs::path& folder) {
                  kept.string());
   }
   if (const std::error_code refusal = WriteRefusal(folder)) throw UnusableDatabaseError(folder, refusal);
+  // Only once the folder is there: a cut before this is told as a lost account, when the save has logged in.
+  if (!kept.empty()) AddToUntoldNote(folder, [](Untold& untold) { untold.madeAnew = true; });
   return kept;
 }
 
@@ -181,44 +237,21 @@ void RemoveWithLogs(const fs::path& file) {
   }
 }
 
-// Beside the database while the game has yet to take note that a start set the player's database aside and made a new
-// one: written before the file is set aside, so that a start cut short anywhere after it tells all the same. A line for
-// each table carried over, with its rows.
-fs::path UntoldNote(const fs::path& folder) { return folder / "server.made-anew"; }
-
-// Should the note fail to be written, this start still tells; only a cut before the game has its own note loses it.
-void WriteUntoldNote(const fs::path& folder, const std::map<std::string, int64_t>& carried) {
-  std::string lines;
-  for (const auto& [table, rows] : carried) lines += fmt::format("{} {}\n", table, rows);
-  if (const std::error_code error = ReplaceFile(UntoldNote(folder), AsBytes(lines))) {
-    Log::Warning("The note that the server's database was made anew could not be kept: {}", error.message());
-  }
-}
-
-// What a note holds, if there is one: the tables carried over and their rows.
-std::optional<std::map<std::string, int64_t>> ReadUntoldNote(const fs::path& folder) {
-  constexpr size_t kMostNoteSize = 4096;
-  const std::optional<Bytes> note = ReadFile(UntoldNote(folder), kMostNoteSize);
-  if (!note) return std::nullopt;
-  std::map<std::string, int64_t> carried;
-  std::istringstream lines{std::string(AsText(*note))};
-  std::string table;
-  int64_t rows = 0;
-  while (lines >> table >> rows) carried[table] = rows;
-  return carried;
-}
-
-// Sets the player's database aside, with the note that tells of it written first; a file that cannot be moved leaves no
-// note that this start wrote.
+// Sets the player's database aside, with the note that tells of it written first; a file that cannot be moved leaves
+// the note as it was.
 fs::path SetAsideTelling(const fs::path& file, const std::map<std::string, int64_t>& carried) {
   const fs::path folder = file.parent_path();
-  const bool untoldBefore = ReadUntoldNote(folder).has_value();
-  WriteUntoldNote(folder, carried);
+  const std::optional<Untold> before = ReadUntoldNote(folder);
+  AddToUntoldNote(folder, [&](Untold& untold) {
+    untold.madeAnew = true;
+    untold.carried = carried;
+  });
   try {
     return SetAsideOrGiveUp(file);
   } catch (const UnusableDatabaseError&) {
     std::error_code unremoved;
-    if (!untoldBefore) fs::remove(UntoldNote(folder), unremoved);
+    if (!before) fs::remove(UntoldNote(folder), unremoved);
+    if (before) AddToUntoldNote(folder, [&](Untold& untold) { untold = *before; });
     throw;
   }
 }
@@ -294,18 +327,21 @@ std::unique_ptr<Server::State> Server::StartOnThePlayersOwn(const Options& optio
         RemoveWithLogs(Staged(file));
       }
       RemoveWithLogs(ReadCopy(file));
-      auto state = std::make_unique<State>(options, file);
+      if (madeBesideNewer) AddToUntoldNote(folder, [](Untold& untold) { untold.besideNewer = true; });
+      Options noting = options;
+      noting.beforeRecreatingFormerAccount = [folder] {
+        AddToUntoldNote(folder, [](Untold& untold) { untold.account = true; });
+      };
+      auto state = std::make_unique<State>(noting, file);
       state->damagedCopy = damagedCopy;
       state->folder = folder;
-      state->madeAnew = !damagedCopy.empty();
-      state->carriedOver = std::move(carriedOver);
-      // A start before this one made it anew, and was cut short before the game took note.
-      if (const auto untold = ReadUntoldNote(folder); untold && !state->madeAnew) {
-        state->madeAnew = true;
-        state->carriedOver = *untold;
-      }
       state->newerDatabase = newer;
-      state->madeBesideNewer = madeBesideNewer;
+      // What this start made anew, and what one before it made and was cut short before the game took note of.
+      const Untold untold = ReadUntoldNote(folder).value_or(Untold());
+      state->madeAnew = !damagedCopy.empty() || untold.madeAnew;
+      state->carriedOver = damagedCopy.empty() ? untold.carried : std::move(carriedOver);
+      state->untoldAccount = untold.account;
+      state->madeBesideNewer = madeBesideNewer || untold.besideNewer;
       return state;
     } catch (const NewerDatabaseError& found) {
       if (!newer.empty()) throw UnusableDatabaseError(file, std::make_error_code(std::errc::file_exists));
@@ -352,13 +388,14 @@ bool Server::madeAnew() const { return mState->madeAnew; }
 const std::map<std::string, int64_t>& Server::carriedOver() const { return mState->carriedOver; }
 
 void Server::ForgetMadeAnew() {
-  if (!mState->madeAnew) return;
+  if (mState->folder.empty()) return;
   // A kill after this finds the note gone; only a power cut before the folder reaches the disk could tell twice.
   std::error_code unremoved;
-  fs::remove(UntoldNote(mState->folder), unremoved);
-  NoteCompletedWrite(UntoldNote(mState->folder));
+  if (fs::remove(UntoldNote(mState->folder), unremoved)) NoteCompletedWrite(UntoldNote(mState->folder));
   mState->madeAnew = false;
   mState->carriedOver.clear();
+  mState->untoldAccount = false;
+  mState->madeBesideNewer = false;
 }
 
 bool Server::HoldsBackupOf(const std::string& installationId) const {
@@ -375,7 +412,9 @@ const std::filesystem::path& Server::newerDatabase() const { return mState->newe
 
 bool Server::madeBesideNewer() const { return mState->madeBesideNewer; }
 
-bool Server::recreatedFormerAccount() const { return mState->service.recreatedFormerAccount(); }
+bool Server::recreatedFormerAccount() const {
+  return mState->service.recreatedFormerAccount() || mState->untoldAccount;
+}
 
 Switches Server::switches() const { return mState->service.switches(); }
 

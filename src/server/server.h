@@ -64,6 +64,9 @@ struct Options {
   // version, and the server keeps one of its own beside it; one that another program holds is left to it, and the
   // start gives up. Otherwise the start refuses each of them.
   bool setsDamagedDatabaseAside = false;
+  // Called as the start makes `formerAccount` anew, inside the transaction that does and before its commit, so that the
+  // player's own server keeps a note of it that outlives a cut before the game has taken note.
+  std::function<void()> beforeRecreatingFormerAccount;
 
   // Any address but loopback needs the certificate and its key (PEM), and is then served over TLS only.
   std::string address = "127.0.0.1";
@@ -169,15 +172,18 @@ class Server {
   // this server's: how many rows each table holds, for the tables that got any. Empty when nothing could be read. Kept
   // as long as `madeAnew`.
   const std::map<std::string, int64_t>& carriedOver() const;
-  // The game has kept its own note of what `madeAnew` said, to tell the player; the server says it no more.
+  // The game has kept its own mark of what `madeAnew`, `madeBesideNewer` and `recreatedFormerAccount` said, to tell the
+  // player; the server says no more of what a start before this one made.
   void ForgetMadeAnew();
   // Whether the account of that installation has a backup, which a damaged save is offered.
   bool HoldsBackupOf(const std::string& installationId) const;
   // The database of a newer version that the start left as it is; empty when it found none. The server then keeps its
-  // own beside it, which this start made when `madeBesideNewer`.
+  // own beside it, which this start made when `madeBesideNewer` (or one before it that a cut ended before the game took
+  // note, until `ForgetMadeAnew`).
   const std::filesystem::path& newerDatabase() const;
   bool madeBesideNewer() const;
-  // Whether the start made `Options::formerAccount` anew, the database having lost it (or being new).
+  // Whether the start made `Options::formerAccount` anew, the database having lost it (or being new); or one before it
+  // that a cut ended before the game took note, until `ForgetMadeAnew`.
   bool recreatedFormerAccount() const;
 
   Switches switches() const;

@@ -103,7 +103,8 @@ Service::Service(const Options& options, std::filesystem::path file)
     Transact([&](Context& context) {
       GiveProfilesToAccountsWithout(context);
       // First, so that no computer player draws its ids.
-      recreated = options.formerAccount && RecreateAccount(context, *options.formerAccount);
+      recreated = options.formerAccount &&
+                  RecreateAccount(context, *options.formerAccount, options.beforeRecreatingFormerAccount);
       if (options.computerPlayers) ComputerPlayer::EnrolAll(context);
     });
     mRecreatedFormerAccount = recreated;

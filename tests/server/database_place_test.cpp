@@ -413,23 +413,41 @@ TEST_F(DatabasePlaceTest, RowsThatTheServerCannotReadStopNoRequest) {
   }
 }
 
-// A start that sets the file aside, cut short after each of its writes as a kill would end it: the start after it says
-// all the same that the database was made anew, with what came over, until the game has taken note, and then no more.
-TEST_F(DatabasePlaceTest, AStartCutShortAnywhereStillTellsThatTheDatabaseWasMadeAnew) {
+// A start that makes something of the player's anew, cut short after each of its writes as a kill would end it: the
+// start after it says all the same what was made anew (the database, with what came over of it; the account that the
+// save brought back; a database of its own beside a newer version's), until the game has taken note, and then no more.
+TEST_F(DatabasePlaceTest, AStartCutShortAnywhereStillTellsWhatItMadeAnew) {
   constexpr int kCut = 3;
-  for (const bool readable : {true, false}) {
+  const struct {
+    std::string name;
+    std::function<void()> spoil;
+    // What the start tells; all of them are false once the game has taken note.
+    std::function<bool(const Server&)> told;
+  } cases[] = {
+      {"tables dropped", [&] { ASSERT_TRUE(Execute(DatabaseFile(), "DROP TABLE best_shots; DROP TABLE gifts")); },
+       [](const Server& server) {
+         return server.madeAnew() && server.carriedOver().contains("blocks") && server.carriedOver().at("blocks") == 2;
+       }},
+      {"scribbled over", [&] { WriteFile(DatabaseFile(), "scribbled over"); },
+       [](const Server& server) { return server.madeAnew() && server.carriedOver().empty(); }},
+      {"lost", [&] { fs::remove(DatabaseFile()); },
+       [](const Server& server) { return !server.madeAnew() && server.recreatedFormerAccount(); }},
+      {"of a newer version", [&] { SetVersion(DatabaseFile(), kSchemaVersion + 1); },
+       [](const Server& server) { return !server.madeAnew() && server.madeBesideNewer(); }},
+  };
+  const auto toldNothing = [](const Server& server) {
+    return !server.madeAnew() && server.carriedOver().empty() && !server.recreatedFormerAccount() &&
+           !server.madeBesideNewer();
+  };
+  for (const auto& form : cases) {
     for (int cut = 1;; ++cut) {
-      SCOPED_TRACE(fmt::format("{}, cut after write {}", readable ? "tables dropped" : "scribbled over", cut));
+      SCOPED_TRACE(fmt::format("{}, cut after write {}", form.name, cut));
       fs::remove_all(Folder());
       StartAgain(false);
       mPlayer = Join("player");
       ASSERT_EQ(mPlayer.Backup({"MAIN", "STAGES000"}, "1").code(), 0);
       mServer.reset();
-      if (readable) {
-        ASSERT_TRUE(Execute(DatabaseFile(), "DROP TABLE best_shots; DROP TABLE gifts"));
-      } else {
-        WriteFile(DatabaseFile(), "scribbled over");
-      }
+      form.spoil();
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
@@ -451,13 +469,10 @@ TEST_F(DatabasePlaceTest, AStartCutShortAnywhereStillTellsThatTheDatabaseWasMade
       ASSERT_TRUE(wasCut || WEXITSTATUS(status) == 0);
 
       StartAgain(true);
-      EXPECT_TRUE(mServer->madeAnew());
-      if (readable) EXPECT_THAT(mServer->carriedOver(), testing::Contains(testing::Pair("blocks", 2)));
-      if (!readable) EXPECT_THAT(mServer->carriedOver(), IsEmpty());
+      EXPECT_TRUE(form.told(*mServer));
       mServer->ForgetMadeAnew();
       StartAgain(true);
-      EXPECT_FALSE(mServer->madeAnew());
-      EXPECT_THAT(mServer->carriedOver(), IsEmpty());
+      EXPECT_TRUE(toldNothing(*mServer));
       ExpectThePlayerBack();
       if (!wasCut) break;
     }
@@ -507,6 +522,8 @@ TEST_F(DatabasePlaceTest, ANewerVersionsDatabaseIsLeftForItAndAnotherKeptBeside)
     EXPECT_EQ(mServer->madeBesideNewer(), first);
     EXPECT_TRUE(mServer->damagedCopy().empty());
     ExpectThePlayerBack();
+    // As the game does once it has its own mark of the notice.
+    mServer->ForgetMadeAnew();
     mServer.reset();
     for (const auto& [path, bytes] : newer) EXPECT_EQ(AsText(*ReadFile(path)), bytes) << path;
     EXPECT_TRUE(fs::exists(Folder() / fmt::format("server.v{}.sqlite3", kSchemaVersion)));

@@ -312,6 +312,8 @@ TEST_F(DamagedDatabaseTest, IsSetAsideWhenThePlayersOwnAndThePlayerComesBack) {
     EXPECT_EQ(login["IsNew"], false);
     EXPECT_EQ(login["FriendID"], mPlayer.friendId);
     EXPECT_EQ(login["SupportID"], mPlayer.supportId);
+    // As the game does once it has its own mark of the notice.
+    mServer->ForgetMadeAnew();
     mServer.reset();
   }
   EXPECT_THAT(kept, Contains(mFolder / "data" / "server.damaged.sqlite3"));
