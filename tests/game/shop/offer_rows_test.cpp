@@ -1,5 +1,5 @@
 // Every kind of offer row sets a name of two lines above its time and its purchases left, in either language: no line
-// of a text in the row reaches into a line of another, and the name comes before the time.
+// of a text in the row reaches into a line of another, none is set smaller to fit, and the name comes before the time.
 #include <fmt/format.h>
 
 #include "engine/text/format.h"
@@ -84,7 +84,10 @@ TEST_F(OfferRowsTest, ANameOfTwoLinesLeavesTheTimeAndThePurchasesLeftTheirRoom) 
           }
         }
       }
-      // The ribbon alone reaches over the card's edge.
+      // The ribbon alone reaches over the card's edge, and the column has room for every line at its full size.
+      for (const Ref<Text>& text : card.Find("Info")->sceneObject().GetComponentsInChildren<Text>()) {
+        EXPECT_EQ(text->layout().fontSize, text->fontSize()) << text->sceneObject().Path() << " is squeezed";
+      }
       for (const Lines& text : texts) {
         if (text.path.find("/Info/") == std::string::npos) continue;
         for (const Rect& line : text.rects) {
