@@ -1,19 +1,20 @@
 // The marks that the server's clock leaves in its tables, and what becomes of those that it left while it was far
-// ahead. This is the server's form of the game's rule for its own save: a mark more than a day beyond the present is
-// taken back to the present's. The server keeps game days where the game keeps times, and remembers what it did on
-// the days ahead, so that a clock moved back and forth does nothing twice.
+// ahead. This is the server's form of the game's rule for its own save (engine/base/far_marks.h): a mark more than a
+// day beyond the present is taken back to the present's. The server keeps game days where the game keeps times, and
+// remembers what it did on the days ahead, so that a clock moved back and forth does nothing twice.
 //
 // The built-in server reads the same clock as the game: it cannot tell a clock set right from time gone by, nor a
 // clock set back from one set right. Where the two differ it loses the player least: the login on which a far mark is
 // taken back has nothing of its own that day, and each day after has its own once.
 #pragma once
 
+#include "engine/base/far_marks.h"
 #include "server/call.h"
 
 namespace jorvel::server {
 
 // How far beyond the present a mark may lie before it is taken as left by a clock once ahead: the game's own limit.
-inline constexpr int64_t kFarAhead = kSecondsPerDay;
+inline constexpr int64_t kFarAhead = kFarAheadSeconds;
 
 // The game days on which something once a day was done, such as a login bonus paid or a gift sent.
 class DaysDone {

@@ -36,8 +36,8 @@ void OnlineTest::LogIn() {
   StepSeconds(0.15);
 }
 
-void OnlineTest::RestartGameAndServer() {
-  RestartGame();
+void OnlineTest::RestartGameAndServer(double clockBack) {
+  RestartGame({}, clockBack);
   OpenMainScene();
   StartServer();
 }

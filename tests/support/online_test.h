@@ -29,8 +29,9 @@ class OnlineTest : public ScreenTest {
 
   // Logs in and acknowledges that, as start-up does.
   void LogIn();
-  // `RestartGame`, with the server on the same database. The player has not logged in again.
-  void RestartGameAndServer();
+  // `RestartGame`, with the server on the same database and its clock set back by `clockBack` seconds as the
+  // game's is. The player has not logged in again.
+  void RestartGameAndServer(double clockBack = 0);
 
   // A player on another device, who has logged in.
   OtherPlayer AddPlayer(const std::string& name);

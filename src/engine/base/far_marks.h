@@ -3,7 +3,8 @@
 // future, where it would hold back what it guards until the real clock caught up with it. A mark kept right lies
 // at most a day beyond the present, or beyond what setting it now would store (a sale of three days ends three days
 // on), so one that lies further is taken back to the present's: to what setting it now would store. What was done
-// under the far mark stays done under the present's, so nothing is paid twice.
+// under the far mark stays done under the present's, so nothing is paid twice. The server keeps its own form of the
+// rule, on game days and with the days done kept: server/clock_marks.h.
 #pragma once
 
 #include <algorithm>

@@ -217,6 +217,21 @@ TEST_F(MailBoxTest, ABefriendedCharacterSendsOneGiftEachGameDay) {
   SkipSeconds(601);
   ASSERT_EQ(Listed().size(), 1) << "it replaces the one that was not received";
   EXPECT_NE(Listed(), today);
+
+  // The day's gift listed with the clock far ahead is today's once the clock is set right; the next comes the next
+  // game day, not when the far one comes.
+  constexpr double kAhead = 400 * 24 * 3600;
+  SkipSeconds(kAhead);
+  StepFrames(2);
+  const std::vector<std::string> far = Listed();
+  ASSERT_NE(far, today);
+  RestartGame({}, kAhead);
+  OpenMainScene();
+  openTheCity();
+  SkipSeconds(DateTimeUtil::GetDayChangeTime(1) - DateTimeUtil::NowSeconds() - 5);
+  EXPECT_EQ(Listed(), far);
+  SkipSeconds(601);
+  EXPECT_NE(Listed(), far);
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ class MailDeliveryTest : public OnlineTest {
   void Fetch() { Finish(box().ConnectRequestReceiveMailDataAsync()); }
   size_t MailsOnTheServer() { return Answer(ApiRequest::GetMails()).Mails.size(); }
 
-  void Restart() {
-    RestartGameAndServer();
+  // `clockBack` sets the computer's clock back by so many seconds while the game is closed.
+  void Restart(double clockBack = 0) {
+    RestartGameAndServer(clockBack);
     LogIn();
   }
 
@@ -317,6 +318,24 @@ TEST_F(MailDeliveryTest, AFriendGetsOneGiftEachGameDay) {
   EXPECT_THAT(box().GetSendListData(), IsEmpty());
   SkipSeconds(10);
   EXPECT_EQ(box().GetSendListData().size(), 1);
+}
+
+// A gift sent with the clock far ahead is today's once the clock is set right: the friend has had one today, and
+// has the next on the next game day, not when the far one comes.
+TEST_F(MailDeliveryTest, AGiftSentWithTheClockFarAheadIsTodays) {
+  constexpr double kAhead = 400 * 24 * 3600;
+  Restart();
+  SkipSeconds(kAhead);
+  Finish(FriendManager::Instance().ConnectFriendUserAsync());
+  ASSERT_EQ(box().GetSendListData().size(), 1);
+  EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), ElementsAre("row"));
+
+  Restart(kAhead);
+  Finish(FriendManager::Instance().ConnectFriendUserAsync());
+  EXPECT_THAT(box().GetSendListData(), IsEmpty());
+  SkipSeconds(DateTimeUtil::GetDayChangeTime(1) - DateTimeUtil::NowSeconds() + 5);
+  ASSERT_EQ(box().GetSendListData().size(), 1);
+  EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), ElementsAre("row"));
 }
 
 TEST_F(MailDeliveryTest, AGiftThatFailedIsNotCountedAsSent) {

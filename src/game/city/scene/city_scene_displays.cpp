@@ -197,6 +197,7 @@ void CitySceneController::UpdateJRRankingBanner(int city_id, CancellationToken c
     m_JorvelRankingBannerID = -1;
   }
   CancelAsync(std::string(JORVEL_RANKING_BANNER_CT_KEY));
+  if (TheSave().mJorvelModeSaves->TakeBackFarRanking()) TheSave().SaveJorvelModeData();
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   if (!m_CityLayout || city_id != Define::City::CITY_ID_JORVEL || GameMain::Instance().OfflineMode ||
       !special.mRankingStarted || special.mRankingRewardEndTime < DateTimeUtil::Now()) {

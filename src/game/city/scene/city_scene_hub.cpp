@@ -278,6 +278,7 @@ std::optional<StateMode> CitySceneController::DueForTheGame() {
 Task<std::optional<StateMode>> CitySceneController::DueNews(CancellationToken ct) {
   Data::User::Player& player = ThePlayer();
   GameMain& main = GameMain::Instance();
+  if (TheSave().mJorvelModeSaves->TakeBackFarRanking()) TheSave().SaveJorvelModeData();
   const Data::User::JorvelModeSaves& special = *TheSave().mJorvelModeSaves;
   const bool inSpecialCity = player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
   const bool ranking = IsOnline() && special.mRankingStarted;

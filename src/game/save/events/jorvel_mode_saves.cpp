@@ -1,5 +1,6 @@
 #include "game/save/events/jorvel_mode_saves.h"
 
+#include "engine/base/far_marks.h"
 #include "game/core/define/jorvel.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/player/player.h"
@@ -67,6 +68,16 @@ void JorvelModeSaves::Describe(MapFields<JorvelModeSaves>& f) {
 void JorvelModeSaves::EnqueLastStages(int stageId) {
   mLastStages.push_back(stageId);
   while (mLastStages.size() > MAX_LASTSTAGE_NUM) mLastStages.pop_front();
+}
+
+bool JorvelModeSaves::TakeBackFarRanking() {
+  const DateTime now = DateTimeUtil::Now();
+  if (!mRankingStarted || !TakeBackFarMark(mRankingEndTime, now, now.AddSeconds(Define::Jorvel::JorvelModeRankingTime),
+                                           "The ranking's end")) {
+    return false;
+  }
+  mRankingRewardEndTime = mRankingEndTime.AddSeconds(Define::Jorvel::JorvelModeRankingRewardTime);
+  return true;
 }
 
 void JorvelModeSaves::StartNewRanking(int rankingVersion, int rewardId,

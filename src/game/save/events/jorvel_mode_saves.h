@@ -45,6 +45,9 @@ class JorvelModeSaves {
   void EnqueLastStages(int stageId);
 
   DateTime CloseTime() const { return mRankingStarted ? mRankingEndTime : DateTime(); }
+  // A ranking begun while the clock was far ahead ends, and gives its rewards, as one begun now would: no later. True
+  // when its ends were taken back, which the caller saves.
+  bool TakeBackFarRanking();
   void StartNewRanking(int rankingVersion, int rewardId, const Jorvel_App_API::JorvelRankingMatchingResponse& matching);
   void UpdateOpponentPoints(const Jorvel_App_API::GetJorvelRankingPointsResponse& response);
   // First place first. The player wins a tie.

@@ -3,6 +3,7 @@
 #include "game/social/mail/mail_data_manager.h"
 
 #include "engine/async/timeless_wait.h"
+#include "engine/base/far_marks.h"
 #include "engine/prefab/fields.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/player/option.h"
@@ -92,7 +93,11 @@ Task<> MailDataManager::KeepBadge(MailType tab, float intervalSeconds) {
   }
 }
 
+// A gift day that a clock far ahead began is today's: who had a gift then has had today's.
 void MailDataManager::BeginGiftDayIfDue() {
+  if (TakeBackFarMark(player().MailSendedTimeStamp, DateTimeUtil::NowSeconds(), "The day of gifts to friends")) {
+    Data::UserData::Instance().SavePlayerData();
+  }
   const int64_t began = player().MailSendedTimeStamp;
   if (began != 0 && !DateTimeUtil::IsNextDayJorvel(ToDateTime(began), DateTimeUtil::Now())) return;
   player().MailSendedTimeStamp = DateTimeUtil::NowSeconds();

@@ -1,5 +1,6 @@
 // What a gift holds, and the story characters' daily gifts, which are made on this device alone.
 
+#include "engine/base/far_marks.h"
 #include "engine/text/format.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/player/player.h"
@@ -38,7 +39,12 @@ MailDataManager::ItemData MailDataManager::GenerateGiftId() {
 }
 
 Task<> MailDataManager::BeginReceiveHollinFriendGiftAsync() {
+  // The day's gifts listed by a clock far ahead are today's.
   const auto isDue = [] {
+    if (TakeBackFarMark(player().MailReceiveHollinFriendTimeStamp, DateTimeUtil::NowSeconds(),
+                        "The characters' gifts")) {
+      Data::UserData::Instance().SavePlayerData();
+    }
     const int64_t last = player().MailReceiveHollinFriendTimeStamp;
     return last == 0 || DateTimeUtil::IsNextDayJorvel(ToDateTime(last), DateTimeUtil::Now());
   };

@@ -70,6 +70,22 @@ TEST_F(TimedRecordsTest, TheRankingCountsStarsSinceItsStartAndThePlayerWinsTies)
   EXPECT_EQ(JorvelModeSaves::Deserialize(JorvelModeSaves::Serialize(mode)).CalRanking().front().friendid, "B");
 }
 
+// A ranking begun with the clock far ahead ends three days after the launch that sets the clock right, and gives its
+// rewards as long after that as any ranking, not when the far clock would have ended it. One begun now is left be.
+TEST_F(TimedRecordsTest, ARankingBegunWithTheClockFarAheadEndsAsOneBegunNow) {
+  JorvelModeSaves mode;
+  SetClock({2031, 4, 10});
+  mode.StartNewRanking(1, 2, {});
+  const TimeSpan rewards = mode.mRankingRewardEndTime - mode.mRankingEndTime;
+  EXPECT_FALSE(mode.TakeBackFarRanking());
+  RestartEngine();
+  SetClock({2030, 4, 10});
+  EXPECT_TRUE(mode.TakeBackFarRanking());
+  EXPECT_EQ(mode.CloseTime(), DateTimeUtil::Now().AddDays(3));
+  EXPECT_EQ(mode.mRankingRewardEndTime - mode.mRankingEndTime, rewards);
+  EXPECT_FALSE(mode.TakeBackFarRanking());
+}
+
 TEST_F(TimedRecordsTest, AMinorsSpendingIsLimitedByTheMonth) {
   Shop shop;
   shop.SetAge(Shop::AGE::AGE_UNDER15);
