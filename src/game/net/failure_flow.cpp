@@ -95,6 +95,12 @@ Key NetworkErrorDialog(int retries) {
   return retries < ApiRequest::ShowRebootRetryCount ? Key::NetworkErrorPopup : Key::NetworkErrorRebootPopup;
 }
 
+// The words of that dialog when the server's own data failed the call, which say nothing of the connection.
+const char* ServerDataFaultBody(Key dialog) {
+  if (dialog == Key::NetworkErrorFirstPopup) return "NETWORK_SERVER_DATA_FIRST_BODY";
+  return dialog == Key::NetworkErrorRebootPopup ? "NETWORK_SERVER_DATA_REBOOT_BODY" : "NETWORK_SERVER_DATA_BODY";
+}
+
 // Shows it above every screen and the fade. False when it could not be shown, or was destroyed.
 template <class Popup>
 Task<bool> ShowInFront(Key key, std::function<void(Popup&)> init) {
@@ -114,17 +120,22 @@ Task<bool> ShowInFront(Key key, std::function<void(Popup&)> init) {
 
 Task<Kind> ShowNetworkError(AppServer::Handle handle, Verdict verdict) {
   const auto retry = std::make_shared<bool>(false);
-  const bool shown =
-      co_await ShowInFront<NetworkErrorPopup>(NetworkErrorDialog(handle->RetryCount), [=](NetworkErrorPopup& popup) {
-        popup.InitPopup(handle->RetryCount, [retry] { *retry = true; }, nullptr);
-        // The request went nowhere because the built-in server did not start, whose notice has said why.
-        if (ServerDatabaseNotices::IsUnusable()) {
-          popup.SetWords(LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_TITLE"),
-                         LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_NO_SERVER"));
-          return;
-        }
-        popup.SetWarning(verdict.explanation);
-      });
+  const Key key = NetworkErrorDialog(handle->RetryCount);
+  const bool shown = co_await ShowInFront<NetworkErrorPopup>(key, [=](NetworkErrorPopup& popup) {
+    popup.InitPopup(handle->RetryCount, [retry] { *retry = true; }, nullptr);
+    // The request went nowhere because the built-in server did not start, whose notice has said why.
+    if (ServerDatabaseNotices::IsUnusable()) {
+      popup.SetWords(LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_TITLE"),
+                     LocalizeManager::GetWording("SYSTEM_SERVER_DATA_UNUSABLE_NO_SERVER"));
+      return;
+    }
+    // The server's own data failed it, which no connection is to blame for.
+    if (verdict.error.Code == Jorvel_App_API::ErrorCode::kServerDataFault) {
+      popup.SetWords(LocalizeManager::GetWording("NETWORK_SERVER_DATA_ERROR"),
+                     LocalizeManager::GetWording(ServerDataFaultBody(key)));
+    }
+    popup.SetWarning(verdict.explanation);
+  });
   if (!shown) co_return Kind::None;
   if (!*retry) co_return Kind::Reboot;
   ++handle->RetryCount;

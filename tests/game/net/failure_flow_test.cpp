@@ -84,6 +84,18 @@ TEST_F(FailureFlowTest, EveryCallHasOneOutcomeWhateverTheTrouble) {
   }
 }
 
+// A server that cannot read its own data says so, and the dialog blames that, not the connection.
+TEST_F(FailureFlowTest, AServerThatCannotReadItsOwnDataIsNoConnectionTrouble) {
+  AnswerAll(true, {.status = 500, .body = fmt::format(R"({{"Code":{}}})", ErrorCode::kServerDataFault)});
+  ApiRequest::GetMails(Succeeds("mails"), Fails("mails"));
+  UntilPopup(Key::NetworkErrorPopup);
+  EXPECT_EQ(TextAt("Ribbon/Title"), "Server trouble");
+  EXPECT_THAT(TextAt("Content/Warning"), HasSubstr("The server could not read its own data."));
+  AnswerAll(false, {});
+  Tap("BtnRetry");
+  EXPECT_THAT(Outcomes(), ElementsAre("mails ok"));
+}
+
 // Nor does its spinner say "Connecting..." beside the dialog that says the connection failed: while the dialog waits
 // for the player, the panel only blocks taps.
 TEST_F(FailureFlowTest, ALaterCallsPanelDoesNotCoverTheDialog) {
