@@ -22,4 +22,16 @@ bool TakeBackFarMark(DateTime& mark, DateTime now, DateTime present, std::string
   return true;
 }
 
+void RememberDayBegunAhead(std::vector<int64_t>& dayEnds, int64_t dayEnd) {
+  if (std::ranges::count(dayEnds, dayEnd) > 0) return;
+  dayEnds.insert(dayEnds.begin(), dayEnd);
+  std::ranges::sort(dayEnds, std::greater{});
+  if (dayEnds.size() > kDaysBegunAheadKept) dayEnds.resize(kDaysBegunAheadKept);
+}
+
+bool WasDayBegunAhead(std::vector<int64_t>& dayEnds, int64_t dayEnd, int64_t nowSeconds) {
+  std::erase_if(dayEnds, [nowSeconds](int64_t end) { return end <= nowSeconds; });
+  return std::ranges::count(dayEnds, dayEnd) > 0;
+}
+
 }  // namespace jorvel

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/date_time.h"
 
@@ -35,5 +36,13 @@ inline bool TakeBackFarMark(int64_t& markSeconds, int64_t nowSeconds, std::strin
 inline bool TakeBackFarMark(DateTime& mark, DateTime now, std::string_view what) {
   return TakeBackFarMark(mark, now, now, what);
 }
+
+// A mark of when a game day ends, taken back, leaves that far day begun, and perhaps paid, while the present's day is
+// begun afresh. So the ends of the latest days that a clock once far ahead began are kept, and a clock moved forth
+// to one of them again begins it no second time: what was done meanwhile holds there. The rest are forgotten, as
+// are days that have ended.
+inline constexpr size_t kDaysBegunAheadKept = 2;
+void RememberDayBegunAhead(std::vector<int64_t>& dayEnds, int64_t dayEnd);
+bool WasDayBegunAhead(std::vector<int64_t>& dayEnds, int64_t dayEnd, int64_t nowSeconds);
 
 }  // namespace jorvel

@@ -43,5 +43,18 @@ TEST(FarMarksTest, OnlyAMarkMoreThanADayBeyondThePresentAndItsOwnIsTakenBack) {
   EXPECT_TRUE(IsFarAhead(DateTime::Max(), DateTime()));
 }
 
+TEST(FarMarksTest, TheLatestDaysBegunAheadAreKeptUntilTheyEnd) {
+  constexpr int64_t now = 1'900'000'000;
+  std::vector<int64_t> ends;
+  for (const int64_t end : {now + 10 * kDay, now + 30 * kDay, now + 30 * kDay, now + 20 * kDay}) {
+    RememberDayBegunAhead(ends, end);
+  }
+  EXPECT_EQ(ends, (std::vector<int64_t>{now + 30 * kDay, now + 20 * kDay}));
+  EXPECT_FALSE(WasDayBegunAhead(ends, now + 10 * kDay, now));
+  EXPECT_TRUE(WasDayBegunAhead(ends, now + 20 * kDay, now));
+  EXPECT_TRUE(WasDayBegunAhead(ends, now + 30 * kDay, now + 20 * kDay));
+  EXPECT_EQ(ends, (std::vector<int64_t>{now + 30 * kDay}));
+}
+
 }  // namespace
 }  // namespace jorvel

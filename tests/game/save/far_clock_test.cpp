@@ -168,6 +168,52 @@ TEST_F(FarClockTest, EveryMarkLeftByAClockFarAheadHoldsForTodayAndLetsTheNextDay
   for (const auto& mark : marks) EXPECT_FALSE(mark.held()) << mark.what << ", a day later";
 }
 
+// Forth to the far day again after the clock was set right: that day's to-dos, event login and videos were had then,
+// and none of them comes again on it. The day after it begins as any other.
+TEST_F(FarClockTest, AClockMovedBackAndForthBeginsNoFarDayTwice) {
+  const int64_t realNow = Now();
+  const auto launch = [&] { LoadEvent(realNow - kDay, realNow + static_cast<int64_t>(kFarAhead) + 3 * kDay); };
+  const auto logIn = [this] {
+    missions().UpdateEventMission_Login([](int id) { missions().LoginWhileEventValid(id); });
+    StepFrames();
+  };
+  SkipSeconds(kFarAhead);
+  launch();
+  StepFrames();
+  missions().GrantAllClear_Daily();
+  progress(kDailyPlays).SetStatus(Status::CLOSE);
+  logIn();
+  ad().UpdateViewCountDay();
+  ad().GotPresent();
+  save().SaveAll(true);
+
+  RestartGame({}, kFarAhead);
+  AwaitMissions();
+  launch();
+  logIn();
+  ad().UpdateViewCountDay();
+  save().SaveAll(true);
+
+  RestartGame({}, -kFarAhead);
+  AwaitMissions();
+  launch();
+  StepFrames();
+  logIn();
+  ad().UpdateViewCountDay();
+  EXPECT_EQ(progress(kDailyPlays).Status(), Status::CLOSE);
+  EXPECT_EQ(progress(kEventLogins).Value0(), 1);
+  EXPECT_EQ(ad().mPresentCountDay, 1);
+  EXPECT_EQ(ad().GetViewCountDay_Present(), 1);
+
+  SkipSeconds(kDay);
+  StepFrames();
+  logIn();
+  ad().UpdateViewCountDay();
+  EXPECT_EQ(progress(kDailyPlays).Status(), Status::NOTCLEAR);
+  EXPECT_EQ(progress(kEventLogins).Value0(), 2);
+  EXPECT_EQ(ad().mPresentCountDay, 0);
+}
+
 // The days since the player began, which offers follow, count from the launch that set the clock right.
 TEST_F(FarClockTest, APlayerWhoBeganWithTheClockFarAheadBeganAtTheLaunchThatSetItRight) {
   SkipSeconds(kFarAhead);

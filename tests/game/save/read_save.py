@@ -37,13 +37,13 @@ FILES = {
         "NormalLifeCount", "ExtendLifeCount", "OldestLifeUseTime", "mItemInventry", "mInfilintyLifeExpireDate",
         "mInfilintyLifeReminingPlayTime", "mPaidCoinList", "mItemDeadlineDict", "mDeadlineItemRecList",
         "mLockSouvenirBoxList", "mItemGetTimeDict"], False),
-    "d1020.dat": ("MissionSaves", 8, False),
+    "d1020.dat": ("MissionSaves", 9, False),
     "d1030.dat": ("CitySaves", 5, False),
     "d1040.dat": ("StageSaves", 3, False),
     "d1060.dat": ("Option", [
         "Gpgsid", "version", "mSaveTimeStamp", "mGpgsName", "mReviewCheckVersion", "mReviewCheckCount",
         "SettingFlag"], False),
-    "d1070.dat": ("Ad", 14, True),
+    "d1070.dat": ("Ad", 15, True),
     "d1080.dat": ("StoryDemoSaves", 7, False),
     "d1090.dat": ("PhotographSave", 9, False),
     "d1100.dat": ("Shop", [

@@ -170,7 +170,7 @@ size_t LaterMembers(const SaveFile& file) {
   using enum Data::UserData::IMPORTANTSAVES;
   if (file.id == CONNECTION) return 4;
   if (file.id == SHOP) return 2;
-  return file.id == EVENT ? 1 : 0;
+  return file.id == EVENT || file.id == MISSION || file.id == AD ? 1 : 0;
 }
 
 class RecordShapeTest : public GameTest {
@@ -303,13 +303,15 @@ TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
 // next day as well, a group is no group.
 TEST_F(RecordShapeTest, AMissionFileFromBeforeAGroupKeptItsRunReads) {
   constexpr size_t kMembers = 3;
+  // The eighth member of the file, before the days begun ahead.
+  constexpr size_t kGroups = 7;
   save().mMissions->SetEventMissionGroupSave(
       7, {.mLoginEventMissionExpireTime = 86400, .ValidAt = 3600, .ScheduleID = "2000003"});
   SaveAPlayer();
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::MISSION);
   const Members real = Members::Of(RealBody(file));
   const auto withGroup = [&](size_t members) {
-    return WithEntries(real, real.values.size() - 1,
+    return WithEntries(real, kGroups,
                        [&](std::vector<Bytes>& groups) { groups.front() = Older(groups.front(), kMembers - members); });
   };
   for (const auto& [members, start] : {std::pair<size_t, int64_t>{2, 3600}, {1, 0}}) {

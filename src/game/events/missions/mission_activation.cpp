@@ -273,18 +273,24 @@ void MissionManager::UpdateMissionDirectUnitProess(const MissionData& mission) {
 
 void MissionManager::UpdateEventMission_Login(const Callback<int>& countLogin) {
   std::vector<int> due;
-  bool takenBack = false;
+  bool changed = false;
   const int64_t now = DateTimeUtil::NowSeconds();
   const int64_t nextDay = DateTimeUtil::GetDayChangeTime(1, ToDateTime(now));
-  for (auto& [eventId, group] : Data::UserData::Instance().mMissions->mEventMissionGroupSaves) {
-    // A login that a clock once far ahead counted is today's.
-    takenBack |= TakeBackFarMark(group.mLoginEventMissionExpireTime, now, nextDay, "The renewal of an event's logins");
+  Data::User::MissionSaves& saves = *Data::UserData::Instance().mMissions;
+  for (auto& [eventId, group] : saves.mEventMissionGroupSaves) {
+    // A login that a clock once far ahead counted is today's, and its far day counts none again.
+    const int64_t far = group.mLoginEventMissionExpireTime;
+    if (TakeBackFarMark(group.mLoginEventMissionExpireTime, now, nextDay, "The renewal of an event's logins")) {
+      RememberDayBegunAhead(saves.mDaysBegunAhead, far);
+      changed = true;
+    }
     if (group.mLoginEventMissionExpireTime >= now) continue;
     group.mLoginEventMissionExpireTime = nextDay;
-    due.push_back(eventId);
+    changed = true;
+    if (!WasDayBegunAhead(saves.mDaysBegunAhead, nextDay, now)) due.push_back(eventId);
   }
   for (const int eventId : due) countLogin(eventId);
-  if (takenBack || !due.empty()) Data::UserData::Instance().SaveMissionData();
+  if (changed) Data::UserData::Instance().SaveMissionData();
 }
 
 }  // namespace jorvel

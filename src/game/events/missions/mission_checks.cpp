@@ -29,11 +29,13 @@ Data::User::MissionSaves& Saves() { return *Data::UserData::Instance().mMissions
 int CountCleared(const MissionManager::SetPtr& set) { return set ? Saves().GetMissionClearCount(*set) : 0; }
 
 // The end of the day's to-dos, taken back to today's when a clock once far ahead left it there: the to-dos of that far
-// day are today's, claimed or not, and the next day brings new ones.
+// day are today's, claimed or not, and the next day brings new ones. The far day is not begun again.
 DateTime DailyMissionExpireTime() {
   DateTime& expires = Saves().mDailyMissionExpireTime;
+  const DateTime far = expires;
   const DateTime now = DateTimeUtil::Now();
   if (TakeBackFarMark(expires, now, DateTimeUtil::GetNextDayChangeTime(now), "The end of the day's to-dos")) {
+    RememberDayBegunAhead(Saves().mDaysBegunAhead, ToTimeStamp(far));
     Data::UserData::Instance().SaveMissionData();
   }
   return expires;
@@ -164,7 +166,10 @@ void MissionManager::LogProgress(const MissionData& mission, ToDoType type) {
 bool MissionManager::StartNewDayIfDue() {
   // Without the set, the day would be used up with nothing reset.
   if (!dailyMissions || DailyMissionExpireTime() >= DateTimeUtil::Now()) return false;
-  Saves().mDailyMissionExpireTime = DateTimeUtil::GetNextDayChangeTime();
+  const DateTime next = DateTimeUtil::GetNextDayChangeTime();
+  Saves().mDailyMissionExpireTime = next;
+  // Its to-dos were begun, and perhaps claimed, while the clock was far ahead: they go on as they are.
+  if (WasDayBegunAhead(Saves().mDaysBegunAhead, ToTimeStamp(next), DateTimeUtil::NowSeconds())) return true;
   ResetDailyMission();
   return true;
 }

@@ -30,6 +30,8 @@ void Ad::Describe(ArrayFields<Ad>& f) {
   f("mPreMovieLastTime", &Ad::mPreMovieLastTime);
   f("mCoinDoubleUpCountDay", &Ad::mCoinDoubleUpCountDay);
   f("mCoinDoubleUpLastTime", &Ad::mCoinDoubleUpLastTime);
+  f.OldestFormEnds();
+  f("mDaysBegunAhead", &Ad::mDaysBegunAhead);
 }
 
 void Ad::Count(int32_t& count, DateTime& lastTime) {
@@ -52,12 +54,22 @@ int Ad::Today(int32_t count, DateTime lastTime) {
 void Ad::UpdateViewCountDay() {
   const DateTime now = DateTimeUtil::Now();
   bool takenBack = false;
-  for (DateTime* lastTime :
-       {&mPresentLastTime, &mPuzzleForceLastTime, &mPreMovieLastTime, &mCoinDoubleUpLastTime, &mFreeHeartLastTime}) {
-    takenBack |= TakeBackFarMark(*lastTime, now, "The last video of a kind");
+  const std::initializer_list<DateTime*> lastTimes = {&mPresentLastTime, &mPuzzleForceLastTime, &mPreMovieLastTime,
+                                                      &mCoinDoubleUpLastTime, &mFreeHeartLastTime};
+  for (DateTime* lastTime : lastTimes) {
+    const DateTime far = *lastTime;
+    if (!TakeBackFarMark(*lastTime, now, "The last video of a kind")) continue;
+    RememberDayBegunAhead(mDaysBegunAhead, ToTimeStamp(DateTimeUtil::GetNextDayChangeTime(far)));
+    takenBack = true;
   }
   if (takenBack && !UserData::IsDisposed() && UserData::Instance().mAd.get() == this) {
     UserData::Instance().SaveViewedAdCount();
+  }
+  // On a day that was counted while the clock was far ahead, the counts go on as today's.
+  if (WasDayBegunAhead(mDaysBegunAhead, ToTimeStamp(DateTimeUtil::GetNextDayChangeTime(now)), ToTimeStamp(now))) {
+    for (DateTime* lastTime : lastTimes) {
+      if (DateTimeUtil::IsNextDayJorvel(*lastTime, now)) *lastTime = now;
+    }
   }
   const auto isPast = [now](DateTime time) { return DateTimeUtil::IsNextDayJorvel(time, now); };
   if (isPast(mPresentLastTime)) mPresentCountDay = 0;

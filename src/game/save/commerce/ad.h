@@ -1,6 +1,8 @@
 // How many videos the player has watched: in all, and of each kind on this game day.
 #pragma once
 
+#include <vector>
+
 #include "game/ads/ad_kinds.h"
 #include "game/core/values/bit_flag.h"
 
@@ -13,8 +15,8 @@ class Ad {
   static Ad Deserialize(ByteSpan bytes);
   static void Describe(ArrayFields<Ad>& f);
 
-  // Zeroes the counts of earlier game days; a last time that a clock once far ahead left is taken back to now, its
-  // count today's. Call it before counting a view.
+  // Zeroes the counts of earlier game days. A last time that a clock once far ahead left is taken back to now, its
+  // count today's, and on that far day the counts go on from the day before. Call it before counting a view.
   void UpdateViewCountDay();
 
   void GotPresent() { Count(mPresentCountDay, mPresentLastTime); }
@@ -57,6 +59,9 @@ class Ad {
   DateTime mCoinDoubleUpLastTime;
   int32_t mFreeHeartCountDay = 0;
   DateTime mFreeHeartLastTime;
+  // The ends of the game days that a clock once far ahead counted videos on, newest first: on none of them do the
+  // counts begin again (engine/base/far_marks.h).
+  std::vector<int64_t> mDaysBegunAhead;
 
  private:
   static void Count(int32_t& count, DateTime& lastTime);

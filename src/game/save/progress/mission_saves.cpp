@@ -87,6 +87,8 @@ void MissionSaves::Describe(ArrayFields<MissionSaves>& f) {
   f("mTotalClosedNum_City", &MissionSaves::mTotalClosedNum_City);
   f("mEventMissionSaveDict", &MissionSaves::mEventMissionSaveDict);
   f("mEventMissionGroupSaves", &MissionSaves::mEventMissionGroupSaves);
+  f.OldestFormEnds();
+  f("mDaysBegunAhead", &MissionSaves::mDaysBegunAhead);
   f.AfterRead(&MissionSaves::DeserializeInitWork);
 }
 

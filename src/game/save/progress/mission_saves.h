@@ -130,6 +130,9 @@ class MissionSaves {
   // Both by event id.
   OrderedMap<int32_t, MissionSaveDict> mEventMissionSaveDict;
   OrderedMap<int32_t, EventMissionGroupSave> mEventMissionGroupSaves;
+  // The ends of the game days that a clock once far ahead began for the to-dos and the events' logins, newest first:
+  // none of them begins again (engine/base/far_marks.h).
+  std::vector<int64_t> mDaysBegunAhead;
 
  private:
   MissionSaveDict& DictOf(int missionId);
