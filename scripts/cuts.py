@@ -32,13 +32,22 @@ flow:
   `tally` is what the flow's first one counted or what its last one did, never a mix of the two;
 - when the relaunch kept the whole flow's result and there is tests/cuts/NAME.kept.drive, that plays to its end too,
   on a launch after the check;
+- once the check has played on, the account that the server gives the installation is the save's player's, neither
+  another player's nor one that the server holds further on;
 - the check plays to its end with no error logged, and each stage that it wins moves the player on: the stages cleared
   rise by as many, after every cut, as they do after the whole flow (a replay of a cleared stage, or a player left
   where nothing goes on, wins a stage that counts for nothing); when the relaunch kept the whole flow's clears, it ends
   with as many as the check does on the folder of the whole flow.
+Two marks among a flow's first comments change what happens around it:
+- `# After the cut, cut short: FILE`: after each cut that left that file of the data folder, it is cut to 100 bytes
+  before the next launch, as a disk that lost its end would leave it (the kept file of a transfer under way);
+- `# On a hosted server, which loses its data after the preparation and is put back from its copy after the cut.`:
+  every run of the flow talks to a `jorvel-server` of the folder's own (its database in `hosted/` there), in place of
+  the built-in server. After the preparation the server's folder is copied aside and emptied, as an operator's server
+  that lost its database; after each cut, and before the next launch, the copy is put back.
 A failing folder is kept under --keep with the answers. Exit 1 on any failure.
 """
-import argparse, calendar, json, os, shutil, signal, subprocess, sys, tempfile, threading, time
+import argparse, calendar, json, os, re, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 from collections import Counter, defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
@@ -54,6 +63,11 @@ FIRST_DAY = '2030-03-04T03:00:00Z'
 STOPPED = 3  # The driver's exit when it was cut or closed as asked.
 STOPS = ('(cut)', '(closed)')  # Its answer then, which names the line under way.
 PATIENCE = 900
+# What a file named by `# After the cut, cut short:` keeps of itself.
+CUT_SHORT_TO = 100
+# In a folder of a flow on a hosted server: that server's data folder, the copy put aside, and the port that the game
+# knows it by.
+HOSTED, HOSTED_COPY, HOSTED_PORT = 'hosted', 'hosted.copy', 'hosted.port'
 
 
 def marks(flow):
@@ -76,9 +90,18 @@ def marks(flow):
             elif command.strip() and words[:1] in (['said'], ['spends'], ['keeps']):
                 counts = {name: int(n) for name, n in (word.split('=') for word in words[1:])}
                 {'said': said, 'spends': spent, 'keeps': kept}[words[0]].append((command.strip(), counts))
+    cut_short, hosted = None, False
     with open(os.path.join(FLOWS, flow + '.drive')) as file:
         one_step = file.readline().startswith('# One step')
-    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together, 'one_step': one_step}
+        file.seek(0)
+        for line in file:
+            if not line.startswith('#'):
+                break
+            if line.startswith('# After the cut, cut short:'):
+                cut_short = line.split(':', 1)[1].strip()
+            hosted = hosted or line.startswith('# On a hosted server')
+    return {'said': said, 'spent': spent, 'keeps': kept, 'together': together, 'one_step': one_step,
+            'cut_short': cut_short, 'hosted': hosted}
 
 
 def answered(played, lines, begun=False):
@@ -125,6 +148,9 @@ def holds(kept, tally):
 
 # Chosen by the player, as a whole: kept as the flow last said, or as it later chose.
 CHOICES = ('name', 'icon', 'partner')
+# Whose the account of the last login is, beside the save's player: once the check has played on, the player's own.
+ACCOUNT = 'account'
+
 
 
 def value(tally, name):
@@ -145,7 +171,7 @@ def judge(reference, played, checked, first_launch=False):
         spent.update(counts_spent)
     for counts_kept in answered(played, reference.get('keeps', []), begun=True):
         kept_more.update(counts_kept)
-    names = set(kept) | {name for tally in flowed for name in tally}
+    names = (set(kept) | {name for tally in flowed for name in tally}) - {ACCOUNT}
     for name in sorted(names):
         held = value(kept, name)
         if held is None or not flowed:
@@ -177,6 +203,8 @@ def judge(reference, played, checked, first_launch=False):
     if reference.get('one_step') and flowed and not (holds(kept, flowed[0]) or holds(kept, flowed[-1])):
         return (f'the next launch holds {kept}, neither what the flow began with, {flowed[0]}, nor what it ended '
                 f'with, {flowed[-1]}')
+    if counts[-1].get(ACCOUNT, 'own') != 'own':
+        return f'the player plays on under an account that is not the save\'s: {counts[-1][ACCOUNT]}'
     if first_launch:
         return None
     # After the whole flow a win moves the player on, unless the flow ends where nothing more is to be cleared by
@@ -209,16 +237,85 @@ class Sweep:
         shutil.copy2(os.path.join(args.build, 'bin', 'jorvel-drive'), self.drive)
         self.scratch = tempfile.mkdtemp(prefix='jorvel-cuts-')
         self.lock = threading.Lock()
+        self.hosted_lock = threading.Lock()
         self.failures, self.cuts, self.unstopped = [], Counter(), Counter()
         self.to_title = defaultdict(Counter)
         self.stopped = False
         os.makedirs(args.keep, exist_ok=True)
 
     def run_drive(self, script, folder, *options):
+        if os.path.exists(os.path.join(folder, HOSTED_PORT)):
+            return self.run_hosted(script, folder, *options)
         command = [self.drive, '--data-dir', folder, '--seed', '1', *options, script]
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=PATIENCE, cwd=folder)
         text = done.stdout.decode(errors='replace')
         return done.returncode, answers(text), text
+
+    def run_hosted(self, script, folder, *options):
+        """A run against the folder's own `jorvel-server`, on the port that the game's folder knows it by. One at a
+        time, since every copy of a flow's folder knows the same port; the server's clock is the real one, and so is
+        the game's."""
+        with open(os.path.join(folder, HOSTED_PORT)) as file:
+            port = file.read().strip()
+        options = [option for option in options]
+        if '--now' in options:
+            del options[options.index('--now'):options.index('--now') + 2]
+        with self.hosted_lock:
+            server = subprocess.Popen(
+                [os.path.join(self.args.build, 'bin', 'jorvel-server'), '--data-dir', os.path.join(folder, HOSTED),
+                 '--content', os.path.join(self.args.build, 'content'), '--port', port],
+                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            try:
+                heard, url = '', None
+                while not url:
+                    line = server.stdout.readline().decode(errors='replace')
+                    if not line:
+                        return 1, [], f'the hosted server did not start:\n{heard}'
+                    heard += line
+                    url = re.search(r'listening on (\S+)', line)
+                # What it says from then on is read and dropped, so that it never waits on a full pipe.
+                threading.Thread(target=server.stdout.read, daemon=True).start()
+                command = [self.drive, '--data-dir', folder, '--seed', '1', '--server', url.group(1), *options, script]
+                done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=PATIENCE,
+                                      cwd=folder)
+            finally:
+                server.kill()
+                server.wait()
+        text = done.stdout.decode(errors='replace')
+        return done.returncode, answers(text), text
+
+    @staticmethod
+    def host(folder):
+        """Gives the folder a hosted server of its own, on a port that is free now."""
+        with socket.socket() as probe:
+            probe.bind(('127.0.0.1', 0))
+            port = probe.getsockname()[1]
+        os.makedirs(os.path.join(folder, HOSTED), exist_ok=True)
+        with open(os.path.join(folder, HOSTED_PORT), 'w') as file:
+            file.write(f'{port}\n')
+
+    @staticmethod
+    def lose_hosted_data(folder):
+        """The operator's server loses its database, of which a copy is kept aside."""
+        shutil.rmtree(os.path.join(folder, HOSTED_COPY), ignore_errors=True)
+        shutil.copytree(os.path.join(folder, HOSTED), os.path.join(folder, HOSTED_COPY))
+        shutil.rmtree(os.path.join(folder, HOSTED))
+        os.makedirs(os.path.join(folder, HOSTED))
+
+    @staticmethod
+    def put_hosted_data_back(folder):
+        shutil.rmtree(os.path.join(folder, HOSTED), ignore_errors=True)
+        shutil.copytree(os.path.join(folder, HOSTED_COPY), os.path.join(folder, HOSTED))
+
+    @staticmethod
+    def after_the_cut(reference, folder):
+        """What befalls the folder between the cut and the next launch."""
+        if reference.get('cut_short'):
+            damaged = os.path.join(folder, reference['cut_short'])
+            if os.path.isfile(damaged) and os.path.getsize(damaged) > CUT_SHORT_TO:
+                os.truncate(damaged, CUT_SHORT_TO)
+        if reference.get('hosted'):
+            Sweep.put_hosted_data_back(folder)
 
     def copy(self, template, name):
         folder = tempfile.mkdtemp(prefix=name + '-', dir=self.scratch)
@@ -244,6 +341,9 @@ class Sweep:
             return None
 
     def play_whole(self, flow, start):
+        hosted = marks(flow)['hosted']
+        if hosted:
+            self.host(start)
         before = self.script(flow, 'before')
         if not before:
             # A new folder, whose clock starts on the same day as the others.
@@ -253,11 +353,14 @@ class Sweep:
             code, _, text = self.run_drive(before, start, '--now', FIRST_DAY)
             if code != 0:
                 raise Unplayable('its preparation fails', start, text)
+        if hosted:
+            self.lose_hosted_data(start)
         whole = self.copy(start, flow)
         code, played, text = self.run_drive(os.path.join(FLOWS, flow + '.drive'), whole, '--list-writes')
         end = played[-1] if played else {}
         if code != 0 or end.get('command') != '(end)':
             raise Unplayable('the whole flow fails', whole, text)
+        self.after_the_cut(marks(flow), whole)
         code, checked, text = self.run_drive(self.script(flow, 'after'), whole)
         if code != 0 or not tallies(checked):
             raise Unplayable('the check fails after the whole flow', whole, text)
@@ -278,6 +381,7 @@ class Sweep:
         # The line under way, or else the last that answered.
         last = (stop or {}).get('during') or next(
             (a['command'] for a in reversed(played) if a.get('command') not in STOPS), '(launch)')
+        self.after_the_cut(reference, folder)
         after, state, looked, seen = self.script(flow, 'after'), None, '', []
         if self.script(flow, 'after.title'):
             # Whether the step was kept, the launch shows: the city, or the title that offers the step again.

@@ -34,13 +34,28 @@ class HostedServerTest : public testing::Test {
   fs::path ServerFolder() const { return mScratch / "server"; }
 
   // The script in the game's own folder, whose files it meets there.
-  std::string Command(const std::string& script, std::string_view options = "") {
+  std::string Command(const std::string& script, std::string_view options = "", std::string_view data = "data") {
     std::ofstream(mScratch / "script.drive") << script;
-    return fmt::format("cd '{}' && '{}/bin/jorvel-drive' --data-dir data --server {} {} script.drive > output 2>&1",
-                       mScratch.path().string(), BuildDir().string(), mUrl, options);
+    return fmt::format("cd '{}' && '{}/bin/jorvel-drive' --data-dir {} --server {} {} script.drive > output 2>&1",
+                       mScratch.path().string(), BuildDir().string(), data, mUrl, options);
   }
   void Play(const std::string& script, std::string_view options = "") {
     ASSERT_EQ(std::system(Command(script, options).c_str()), 0) << Output();
+  }
+  // On another device, which has a data folder of its own.
+  void PlayOn(std::string_view device, const std::string& script) {
+    ASSERT_EQ(std::system(Command(script, "", device).c_str()), 0) << device << ":\n" << Output();
+  }
+  void PutServerAside(const std::string& copy) {
+    StopServer();
+    fs::copy(ServerFolder(), mScratch / copy, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+  }
+  void PutServerBack(const std::string& copy) {
+    StopServer();
+    fs::remove_all(ServerFolder());
+    fs::rename(mScratch / copy, ServerFolder());
+    ASSERT_NO_FATAL_FAILURE(StartServer());
   }
   std::string Output() const { return std::string(AsText(ReadFile(mScratch / "output").value_or(Bytes()))); }
   std::string Code(const char* file) const { return std::string(AsText(ReadFile(mScratch / file).value_or(Bytes()))); }
@@ -145,6 +160,47 @@ TEST_F(HostedServerTest, AServerPutBackFromItsCopyGivesThePlayerItsFormerIdsAgai
   EXPECT_EQ(Code("third"), Code("first"));
   EXPECT_EQ(Code("fourth"), Code("first"));
   EXPECT_TRUE(fs::exists(mScratch / "former_ids.png"));
+}
+
+// A server put back to a copy taken before a transfer: it gives the device that received the player its own former
+// account, and the device that gave the player away the account that went. Neither plays under the other's IDs, nor
+// sends its save over the other's backup: each keeps its player, who goes to a new account and is told so.
+TEST_F(HostedServerTest, AServerPutBackToBeforeATransferLeavesEachDeviceItsOwnPlayer) {
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  const std::string issue =
+      "city Menu\nuntil popup MenuPopup\ntap BtnTransfer\nuntil popup MigratePopup\ntap BtnIssue\n"
+      "until popup MigrateIssueDonePopup\ntap BtnOK\nuntil popup MigratePopup\ntransfer save transfer_id "
+      "transfer_code\nback\nuntil gone MigratePopup\n";
+  ASSERT_NO_FATAL_FAILURE(PlayOn("giver", Steps("into_city.drive") +
+                                              "clear 1\nsettle\ntally cleared=2\n"
+                                              "code save given\n" +
+                                              issue));
+  ASSERT_NO_FATAL_FAILURE(PlayOn("receiver", Steps("into_city.drive") + "code save receivers_own\n"));
+  ASSERT_NO_FATAL_FAILURE(PutServerAside("before the transfer"));
+
+  ASSERT_NO_FATAL_FAILURE(PlayOn("receiver",
+                                 "until state City\nsettle\ncity Menu\nuntil popup MenuPopup\n"
+                                 "tap BtnTransfer\ninclude " +
+                                     (SourceDir() / "tests/kills/transfer.drive").string() +
+                                     "\ntally cleared=2\ncode save received\n"));
+  ASSERT_NO_FATAL_FAILURE(PlayOn("giver",
+                                 "tap StorySkip\nuntil popup CommonPopup\nuntil text Moved to another device\n"
+                                 "tap BtnOK\nuntil gone CommonPopup\nuntil state Title\ncode save new\n"));
+  EXPECT_EQ(Code("received"), Code("given"));
+  ASSERT_NO_FATAL_FAILURE(PutServerBack("before the transfer"));
+
+  const std::string told =
+      "until popup CommonPopup\nuntil text Your progress is kept\ntap BtnOK\nuntil gone CommonPopup\n";
+  ASSERT_NO_FATAL_FAILURE(PlayOn("receiver", told + "until state Title\ntap BtnPlay\nuntil state City\nsettle\n"
+                                                    "tally cleared=2\ncode save receiver_apart\n"));
+  ASSERT_NO_FATAL_FAILURE(PlayOn("giver", told + "until state Title\ncode save giver_apart\n"));
+  for (const char* before : {"given", "receivers_own", "new"}) {
+    EXPECT_NE(Code("receiver_apart"), Code(before)) << before;
+    EXPECT_NE(Code("giver_apart"), Code(before)) << before;
+  }
+  EXPECT_NE(Code("receiver_apart"), Code("giver_apart"));
+  // Each is its own player's account now: the receiver's save, further on, went to its new account alone.
+  ASSERT_NO_FATAL_FAILURE(PlayOn("receiver", "until state City\nsettle\ntally cleared=2\n"));
 }
 
 }  // namespace

@@ -122,6 +122,20 @@ class JudgeTest(unittest.TestCase):
                                      tally(cleared=1080)], None),
         ])
 
+    def test_the_player_plays_on_under_its_own_account(self):
+        # A transfer whose kept file was lost after the hand-over: the device's own player must not play on as the
+        # account that the transfer brought, whose next backup would replace that player's.
+        moved = reference(tally(cleared=3, name='Local'), tally(cleared=4, name='Traveller'), checked={'cleared': 5})
+        begun = [tally(cleared=3, name='Local')]
+        self.assertJudged([
+            ('the own player on the transferred account', moved, begun,
+             check({'cleared': 3, 'name': 'Local', 'account': "another player's"}), 'account'),
+            ('the own player on its own account', moved, begun,
+             check({'cleared': 3, 'name': 'Local', 'account': 'own'}), None),
+            ('the transferred player', moved, begun, check({'cleared': 4, 'name': 'Traveller', 'account': 'own'}),
+             None),
+        ])
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
+#include "game/net/login_steps.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/commerce/act_record.h"
 #include "game/save/events/event_saves.h"
@@ -307,11 +308,23 @@ void TallyEvents(const Data::User::EventSaves& events, Value& answer) {
   answer.Set("boost_rush", streak);
 }
 
+// Whose account the last login of the run gave, beside the save's player.
+std::string_view AccountName(Jorvel_App_API::AccountStanding standing) {
+  using enum Jorvel_App_API::AccountStanding;
+  switch (standing) {
+    case Own: return "own";
+    case AnotherPlayers: return "another player's";
+    case ServerAhead: return "further on the server";
+  }
+  return "";
+}
+
 // `tally [NAME=N...]`: once all that waits to be saved has been written, answers what the save holds that a player
 // would miss: stages cleared, stars, coins, photographs once the album is loaded, hearts and the minutes of unlimited
 // hearts, every other item held as `item.ID` (boosters, films, partners, icons and frames owned), the souvenir boxes,
-// the purchases paid for, the points of the events under way, the mails held, friends and requests, and the name, icon
-// and partner chosen. Fails when the disk refuses the save, or when a value named differs.
+// the purchases paid for, the points of the events under way, the mails held, friends and requests, the name, icon
+// and partner chosen, and whose the account of the run's last login is (`own` before any). Fails when the disk refuses
+// the save, or when a value named differs.
 void Tally(Driver&, const std::string& expected, Value& answer) {
   if (Data::UserData::IsDisposed() || !Data::UserData::Instance().mStages) throw DriveError("no save is loaded");
   if (!SaveWriter::Get().Flush()) throw DriveError("the save cannot be written");
@@ -341,6 +354,7 @@ void Tally(Driver&, const std::string& expected, Value& answer) {
   answer.Set("name", player.UserName);
   answer.Set("icon", player.mUsePlayerIconID);
   answer.Set("partner", player.mUsePartnerID);
+  answer.Set("account", std::string(AccountName(Jorvel_App_API::StandingOfTheSave())));
   std::istringstream words(expected);
   for (std::string word; words >> word;) {
     const size_t equals = word.find('=');

@@ -55,7 +55,7 @@ FILES = {
         "mChallengeStage", "mLastStages", "mJorvelModeRankingVersion", "mNoneIconPlayNum", "mRankingRewardID",
         "mRankingCount", "mRankingStartPoint", "mRankingMyRank", "mRankingLastMyRank", "mRankingPlayNum", "mFlag",
         "mOpponents"], False),
-    "d1120.dat": ("CoonectionSaves", 8, False),
+    "d1120.dat": ("CoonectionSaves", 9, False),
     "d1130.dat": ("EventSaves", 6, False),
     "d1140.dat": ("ActRecord", [
         "version", "mSaveTimeStamp", "mBuyDict", "mPurchaseLog", "mPurchaseAmount", "mPurchaseCount",

@@ -168,7 +168,7 @@ Bytes WithEntries(const Members& record, size_t index, const std::function<void(
 // version lacks them and still reads. Every other file has had all its members from the first.
 size_t LaterMembers(const SaveFile& file) {
   using enum Data::UserData::IMPORTANTSAVES;
-  if (file.id == CONNECTION) return 4;
+  if (file.id == CONNECTION) return 5;
   if (file.id == SHOP) return 2;
   return file.id == EVENT || file.id == MISSION || file.id == AD ? 1 : 0;
 }
@@ -268,9 +268,9 @@ TEST_F(RecordShapeTest, ABlankFileIsDamageKeptAsideAndNeverSavedOver) {
   }
 }
 
-// A launch on the connection file of a version that did not keep the player's former accounts, nor what the last
-// backup held of the player's choices, nor the login bonuses heard of, or what it showed friends either: the file is no
-// damage, and the span of that backup runs on. The choices are taken as unsent.
+// A launch on the connection file of a version that did not keep the album that a transfer brought, nor the player's
+// former accounts, nor what the last backup held of the player's choices, nor the login bonuses heard of, or what it
+// showed friends either: the file is no damage, and the span of that backup runs on. The choices are taken as unsent.
 TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
   const SaveFile& file = SaveFile::Of(Data::UserData::IMPORTANTSAVES::CONNECTION);
   const std::vector<int32_t> seen = {1001001, 0, 0, 3, 1, 0};
@@ -279,13 +279,19 @@ TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
     std::vector<int32_t> seenKept;
     bool bonusesKept;
     bool choicesKept;
-  } versions[] = {{1, seen, true, true}, {2, seen, true, false}, {3, seen, false, false}, {4, {}, false, false}};
-  for (const auto& [lacking, seenKept, bonusesKept, choicesKept] : versions) {
+    bool formerKept;
+  } versions[] = {{1, seen, true, true, true},
+                  {2, seen, true, true, false},
+                  {3, seen, true, false, false},
+                  {4, seen, false, false, false},
+                  {5, {}, false, false, false}};
+  for (const auto& [lacking, seenKept, bonusesKept, choicesKept, formerKept] : versions) {
     SCOPED_TRACE(lacking);
     save().mConnectionSaves->mUploadBackupTimer = 600;
     save().mConnectionSaves->mFriendsSeenProgress = seen;
     save().mConnectionSaves->mBackedUpChoices = Data::User::BackedUpChoices{.purchases = 1, .name = "Mika"};
     save().mConnectionSaves->mFormerSupportIDs = {"FORMER1"};
+    save().mConnectionSaves->mTransferredAlbum = {"photo.bytes"};
     SaveAPlayer();
     const Bytes older = CryptUtils::EncryptRJ128(Wrapped(Older(RealBody(file), lacking)));
     RestartGame([&] { ASSERT_FALSE(ReplaceFile(file.Path(), older)); });
@@ -294,7 +300,8 @@ TEST_F(RecordShapeTest, AConnectionFileFromBeforeWhatFriendsSawKeepsItsSpan) {
     EXPECT_EQ(save().mConnectionSaves->mFriendsSeenProgress, seenKept);
     EXPECT_EQ(save().mConnectionSaves->mHeardLoginBonuses.size(), bonusesKept ? 1 : 0);
     EXPECT_EQ(save().mConnectionSaves->mBackedUpChoices.has_value(), choicesKept);
-    EXPECT_THAT(save().mConnectionSaves->mFormerSupportIDs, IsEmpty());
+    EXPECT_EQ(save().mConnectionSaves->mFormerSupportIDs.size(), formerKept ? 1 : 0);
+    EXPECT_THAT(save().mConnectionSaves->mTransferredAlbum, IsEmpty());
   }
 }
 

@@ -37,7 +37,11 @@ constexpr std::array kNotices{
 
 }  // namespace
 
-void Mark(Cause cause) { kMark.Mark(cause); }
+void Mark(Cause cause) {
+  // The account that the server had lost is back before the player heard of the new one: only that is told.
+  if (cause == Cause::Restored && kMark.Marked() == Cause::Lost) kMark.Clear();
+  kMark.Mark(cause);
+}
 
 bool IsMarked() { return kMark.IsMarked(); }
 

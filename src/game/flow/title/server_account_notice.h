@@ -14,7 +14,7 @@ namespace jorvel::ServerAccountNotice {
 
 enum class Cause { Lost = 1, TransferredAway = 2, Restored = 3, KeptApart = 4, FurtherElsewhere = 5 };
 
-// A mark that has yet to be told keeps its cause.
+// A mark that has yet to be told keeps its cause, but for a new account's, which the former one coming back replaces.
 void Mark(Cause cause);
 // Start-up goes to the title while any is marked.
 bool IsMarked();

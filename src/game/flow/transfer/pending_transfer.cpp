@@ -10,11 +10,13 @@
 #include "game/native/qtx_native.h"
 #include "game/net/api_request.h"
 #include "game/net/login_steps.h"
+#include "game/photo/photograph_data.h"
 #include "game/photo/photograph_manager.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/files/crypt_utils.h"
 #include "game/save/files/encrypted_files.h"
 #include "game/save/files/save_writer.h"
+#include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
@@ -108,8 +110,38 @@ bool Install(PendingTransfer& transfer) {
   // Needed no longer, and not to be left on the disk.
   transfer.finish.BackupCode.clear();
   PhotographManager::AlbumFiles files = BackupAlbumFiles(transfer.blocks);
+  std::vector<std::string>& album = TheSave().mConnectionSaves->mTransferredAlbum;
+  album.clear();
+  for (const auto& [path, bytes] : files) album.push_back(path.filename().string());
   files.emplace(PendingPath(), Encrypted(transfer));
   return Data::UserData::Instance().SaveAllTogetherWith(std::move(files));
+}
+
+// The photographs of the album that the installed transfer replaced go, then what the save and the kept file say of
+// the transfer: a cut before the end leaves the same to do again.
+Task<> KeepOnlyTheTransferredAlbum(const PhotographManager::AlbumFiles& album) {
+  PhotographManager::Instance().KeepOnly(album);
+  Data::UserData& save = Data::UserData::Instance();
+  if (!save.mConnectionSaves->mTransferredAlbum.empty()) {
+    save.mConnectionSaves->mTransferredAlbum.clear();
+    save.SaveConnection();
+    const Completion<bool> written;
+    SaveWriter::Get().WhenWritten(written);
+    co_await written;
+  }
+  DropPendingTransfer();
+}
+
+// The kept file of a transfer that was installed cannot be read: the save says which photographs came with it.
+Task<bool> FinishTheInstalledAlbum() {
+  const std::vector<std::string>& names = TheSave().mConnectionSaves->mTransferredAlbum;
+  if (names.empty()) co_return false;
+  Log::Warning("The kept file of the transfer that was installed is lost, and the save finishes its album");
+  PhotographManager::AlbumFiles album;
+  for (const std::string& name : names) album.emplace(InDataFolder(PhotographData::kRecordFolder) / name, Bytes());
+  co_await KeepOnlyTheTransferredAlbum(album);
+  co_await CommonPopup::Tell(Key::CommonPopupSS, "", "MIGRATE_COMPLETE");
+  co_return true;
 }
 
 // When the kept file of a transfer cannot be read, or its backup installed, and the login gave this installation
@@ -191,8 +223,7 @@ Task<TransferEnd> FinishTransfer(PendingTransfer transfer) {
     if (!Install(transfer)) co_return TransferEnd::Pending;
     Jorvel_App_API::SessionHandedOverToTheSave();
   }
-  PhotographManager::Instance().KeepOnly(BackupAlbumFiles(transfer.blocks));
-  DropPendingTransfer();
+  co_await KeepOnlyTheTransferredAlbum(BackupAlbumFiles(transfer.blocks));
   co_await CommonPopup::Tell(Key::CommonPopupSS, "", "MIGRATE_COMPLETE");
   if (transfer.fromAnotherSystem) co_await CommonPopup::Tell(Key::CommonPopupS, "", "MIGRATE_CAUTION");
   co_return TransferEnd::Done;
@@ -200,7 +231,10 @@ Task<TransferEnd> FinishTransfer(PendingTransfer transfer) {
 
 Task<bool> SettlePendingTransfer() {
   const std::optional<PendingTransfer> transfer = ReadPendingTransfer();
-  if (!transfer) co_return co_await FinishFromTheServersBackup();
+  if (!transfer) {
+    if (co_await FinishTheInstalledAlbum()) co_return true;
+    co_return co_await FinishFromTheServersBackup();
+  }
   for (;;) {
     switch (co_await FinishTransfer(*transfer)) {
       case TransferEnd::Done: co_return true;

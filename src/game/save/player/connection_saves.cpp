@@ -45,6 +45,7 @@ void CoonectionSaves::Describe(ArrayFields<CoonectionSaves>& f) {
   f("mHeardLoginBonuses", &CoonectionSaves::mHeardLoginBonuses);
   f("mBackedUpChoices", &CoonectionSaves::mBackedUpChoices);
   f("mFormerSupportIDs", &CoonectionSaves::mFormerSupportIDs);
+  f("mTransferredAlbum", &CoonectionSaves::mTransferredAlbum);
 }
 
 }  // namespace jorvel::Data::User

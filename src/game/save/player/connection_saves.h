@@ -71,6 +71,10 @@ class CoonectionSaves : public std::enable_shared_from_this<CoonectionSaves> {
   // put back to its copy of the database answers with one of them, and the player is still the same. Empty in a file
   // from before it.
   std::vector<std::string> mFormerSupportIDs;
+  // The names of the album's files that a transfer brought with the save that it installed, until the photographs of
+  // the album that it replaced have gone: installed in one batch with them, so that a kept file of the transfer lost
+  // meanwhile leaves the album to be finished from here. Empty in a file from before it.
+  std::vector<std::string> mTransferredAlbum;
   // Not saved.
   bool scoreuploading = false;
 
