@@ -171,6 +171,31 @@ TEST_F(AccountStandingTest, ACopyOfTheFolderThatLagsBehindTakesTheServersGame) {
   EXPECT_EQ(Shown().StarNum, ahead);
 }
 
+// In play, the same is found by the silent login that a refused session brings: the game goes to the title, which
+// takes the server's game, rather than playing on and sending the older backup over it.
+TEST_F(AccountStandingTest, InPlayALoginThatFindsTheServerFurtherOnGoesToTheTitle) {
+  Register();
+  Clear(1001001, 1);
+  ASSERT_TRUE(SendBackup());
+  LaunchIdle();
+  // Another copy of the folder plays on and sends its backup: here this one's records, made further and sent, and then
+  // read again from the disk, which never had them.
+  Data::UserData::Instance().mStages->SetPuzzleStageClear(1001002, Define::City::TimeZone::Day, 1200, 3);
+  const int32_t ahead = Stars();
+  ASSERT_TRUE(Finish(UploadBackup({})));
+  Data::UserData::Instance().Load(false);
+  ASSERT_LT(Stars(), ahead);
+
+  GameStateManager::Statics().hookState.reset();
+  Play("server expire");
+  ApiRequest::GetMails();
+  Play(
+      "until popup CommonPopup\nuntil text A later game was found\ntap BtnOK\nuntil gone CommonPopup\n"
+      "until state Title");
+  EXPECT_EQ(Stars(), ahead);
+  EXPECT_EQ(Shown().StarNum, ahead);
+}
+
 // A damaged save's "Backup found" takes the ids of the account that the login gave, whatever the backup's player record
 // holds: here another account's, as a backup that another player's save once sent over this one holds.
 TEST_F(AccountStandingTest, ADamagedSavesBackupTakesTheIdsOfTheLoginsAccount) {

@@ -164,7 +164,7 @@ TEST_F(TitleTest, TheConnectingSpinnerCoversNeitherTheLogoNorTheTopLines) {
 }
 
 // The line at the top names the support id once the login gives it, with the country after it; until then it is empty,
-// never the country alone.
+// never the country alone. It follows the id from then on, as a login that gives the save other ids changes it.
 TEST_F(TitleTest, TheSupportLineWaitsForTheIdAndNeverShowsTheCountryAlone) {
   Launch();
   Play("server delay 6\ntap StorySkip\nwait 2");
@@ -174,6 +174,9 @@ TEST_F(TitleTest, TheSupportLineWaitsForTheIdAndNeverShowsTheCountryAlone) {
   Until([] { return !player().SupportID.empty(); });
   Play("wait 0.1");
   EXPECT_EQ(line->plainText(), "Support ID：" + player().SupportID + " : " + player().CountryCode());
+  player().SupportID = "K7Q2M9X4TP";
+  Play("wait 0.1");
+  EXPECT_EQ(line->plainText(), "Support ID：K7Q2M9X4TP : " + player().CountryCode());
 }
 
 // After the first win the city shows its name on a ribbon while its first requests are made: the spinner that says so
