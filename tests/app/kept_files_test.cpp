@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/base/files.h"
+#include "engine/base/on_exit.h"
 #include "game/core/define/flags.h"
 #include "game/save/user_data_manager.h"
 #include "platform/device/local_device.h"
@@ -195,6 +196,27 @@ TEST_F(KeptFilesTest, AServerThatCannotReadItsOwnDataIsToldAsSuchAndNotAsTheConn
       "blame");
   EXPECT_TRUE(GameMain::Instance().OfflineMode);
   ExpectSamePlayer();
+}
+
+// The built-in server keeps its note of a database that it set aside until the title's mark of the notice is on the
+// disk, so that a kill at any moment between leaves one of the two to tell the player.
+TEST_F(KeptFilesTest, TheServersNoteOfADatabaseMadeAnewGoesOnlyOnceTheTitlesMarkIsOnTheDisk) {
+  MakePlayer();
+  ExpectLoggedWarning("is kept as");
+  std::optional<std::string> marksAtRemoval;
+  WatchCompletedWrites([&](const fs::path& file) {
+    if (file.filename() == "server.made-anew" && !fs::exists(file)) marksAtRemoval = TextOf(InData("preferences.json"));
+  });
+  const OnExit unwatched([] { WatchCompletedWrites({}); });
+  Launch([&] {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(InData("Server/server.sqlite3").c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, "DROP TABLE best_shots", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(connection);
+  });
+  Until([&] { return marksAtRemoval.has_value(); });
+  EXPECT_THAT(*marksAtRemoval, testing::HasSubstr("SERVER_DATA_LOST"));
+  Play("until text Server data rebuilt\ntap BtnOK");
 }
 
 }  // namespace
