@@ -29,7 +29,7 @@ constexpr std::string_view kPlayerFile =
     "r3zJdDGcEgg5Jq6YYpAgIM9xGWtqEqqY3QvxN8+uFTP+2ZXlLeBPMm1IKDyhQrqOg57zCHSku+DXPG/g2o+Whcoq4ePSE9cY5V/ZjE5pNuIiJ6J+"
     "EVJyI8CxrYRZdeoPTDNPCi7ndgoGaMBVY6R9thN+zm7VAyLW+M3xALARY3EEbcQQPRy1y18/ia+BS2TREusR3kg+Qz25eUGoAoJaWvBLo9v9JZ1B"
     "QnGEEPieDSWxk34+u1y/x7rAR9EK36JPNAgrmkP9/MxXDh6g4OPFXxnAUIQ=";
-constexpr std::string_view kConnectionFile = "qiThDqY1Xt0CSOj47po/Mg0dqVtJa4OWtY+Wudzf5Wg=";
+constexpr std::string_view kConnectionFile = "wFiKswp2idttWW58HnisDKJFrQGDfXMkCo3xq77yKPA=";
 
 Bytes MessagePackOf(ByteSpan file) { return UnwrapLz4(CryptUtils::DecryptRJ128(file)); }
 
