@@ -1,5 +1,6 @@
 #include "game/events/link_banner_manager.h"
 
+#include "engine/async/workers.h"
 #include "engine/base/log.h"
 #include "engine/http/http.h"
 #include "engine/prefab/fields.h"
@@ -92,9 +93,18 @@ Observable<std::shared_ptr<Picture>> LinkBannerManager::Get(const std::string& u
 
 template <class Picture>
 Task<> LinkBannerManager::Download(std::string url, Downloads<Picture>* downloads, Form<Picture> form) {
-  const HttpResponse response = co_await Http::Fetch({.url = url});
-  if (std::optional<Bitmap> bitmap = response.IsSuccess() ? Bitmap::Decode(response.body) : std::nullopt) {
-    m_Cache.try_emplace(url, TextureInfo::Create(std::make_shared<Texture>(std::move(*bitmap))));
+  HttpResponse response = co_await Http::Fetch({.url = url});
+  // Decoded on a worker, and kept packed as a baked picture is: it stays for the whole run, and is unpacked only on its
+  // way to the GPU, a band at a time.
+  std::optional<Value> baked;
+  if (response.IsSuccess()) {
+    baked = co_await RunOnWorker([body = std::move(response.body)]() -> std::optional<Value> {
+      const std::optional<Bitmap> bitmap = Bitmap::Decode(body);
+      return bitmap ? std::optional(Texture::Bake(*bitmap, {})) : std::nullopt;
+    });
+  }
+  if (baked) {
+    m_Cache.try_emplace(url, TextureInfo::Create(std::make_shared<Texture>(*baked)));
   } else {
     Log::Warning("No picture came from {}: status {} {}", url, response.status, response.error);
   }

@@ -759,6 +759,36 @@ TEST_F(Drawing, PerspectivePicturesConversionsAndRaysAgree) {
   EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, post)), post), 0.01f);
 }
 
+// A baked picture is unpacked for the GPU a band of rows at a time: its first draw makes no block of a quarter of its
+// pixels, where they and their mipmaps once lay unpacked whole beside the GPU's copy. It looks as the same picture sent
+// whole, at its size and shrunk to its mipmaps.
+TEST_F(Drawing, ABakedPictureGoesToTheGpuABandAtATime) {
+  if (!AllocationCount::kCounted) GTEST_SKIP() << "the heap is a sanitizer's";
+  Bitmap quarters(1024, 1024, kBlue);
+  quarters.Paste(Bitmap(512, 512, kRed), 0, 0);
+  quarters.Paste(Bitmap(512, 512, kGreen), 512, 512);
+  const Texture baked(Texture::Bake(quarters, {.mipmaps = true}));
+  const Texture whole(quarters, {.mipmaps = true});
+  const Texture* shown = &whole;
+  bool shrunk = false;
+  const Mesh screen = Box(Screen::rect());
+  const Mesh tenth = Box(Rect::FromCorners({-5, -5}, {5, 5}));
+  Sketch sketch([&](DrawList& list) { list.Add(shrunk ? tenth : screen, mFlat, {shown}); });
+  const auto seen = [&] {
+    std::vector<Bitmap> views;
+    for (const bool each : {false, true}) {
+      shrunk = each;
+      views.push_back(RenderSystem::Get().ReadScreen(Screen::rect()));
+    }
+    return views;
+  };
+  const std::vector<Bitmap> expected = seen();
+  shown = &baked;
+  const AllocationCount count;
+  EXPECT_EQ(seen(), expected);
+  EXPECT_LT(count.largest(), quarters.bytes().size() / 4) << "bytes in one block";
+}
+
 // A baked picture readied ahead goes to the GPU whole from a worker's context, or a part a frame where the workers send
 // nothing, and looks as one sent whole by its first draw, at its size and shrunk to its mipmaps, whether it is drawn
 // before its pixels are prepared, half-way, or once it is ready.

@@ -96,6 +96,20 @@ TEST_F(NoticeTest, AFailedBannerAnswersAndIsTriedAgainThenCached) {
   EXPECT_EQ(requests, 2);
 }
 
+// A banner stays for the whole run, and so is kept packed as a baked picture is, unpacked only on its way to the GPU.
+// It reads back as it came.
+TEST_F(NoticeTest, ABannerIsKeptPackedAndReadsBackAsItCame) {
+  Bitmap picture(64, 24, Color32{10, 20, 30, 255});
+  picture.Paste(Bitmap(16, 8, Color32{200, 0, 0, 128}), 4, 4);
+  const std::string body(AsText(picture.EncodePng()));
+  const LoopbackServer server([&](const ServerRequest&) { return ServerReply{.body = body}; });
+  const std::shared_ptr<Texture> banner =
+      Finish(LinkBannerManager::Instance().GetTexture(server.Url("/banner.png")).Next());
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->packed());
+  EXPECT_EQ(banner->ReadPixels(), picture);
+}
+
 TEST_F(NoticeTest, TheQueueFallsIntoPagesAndAShortLastPageJoinsTheOneBefore) {
   const struct {
     int items;

@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/render/gl/gl_calls.h"
 #include "engine/render/gl/gpu.h"
+#include "engine/render/prepared_pixels.h"
 
 namespace jorvel {
 namespace {
@@ -28,39 +29,7 @@ void SetSampling(const Sampling& sampling) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-// Half the picture each way, each pixel the mean of the four that it covers (the last row or column counting twice
-// where the size is odd), as GL makes a mipmap.
-Bitmap Halved(const Bitmap& pixels) {
-  Bitmap half(std::max(pixels.width() / 2, 1), std::max(pixels.height() / 2, 1), pixels.format());
-  const int channels = pixels.channels();
-  for (int y = 0; y < half.height(); ++y) {
-    const uint8_t* top = pixels.Row(std::min(2 * y, pixels.height() - 1));
-    const uint8_t* bottom = pixels.Row(std::min(2 * y + 1, pixels.height() - 1));
-    uint8_t* out = half.Row(y);
-    for (int x = 0; x < half.width(); ++x) {
-      const int left = std::min(2 * x, pixels.width() - 1) * channels;
-      const int right = std::min(2 * x + 1, pixels.width() - 1) * channels;
-      for (int c = 0; c < channels; ++c) {
-        *out++ = static_cast<uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
-      }
-    }
-  }
-  return half;
-}
-
 GLenum FormatOf(const Bitmap& pixels) { return pixels.format() == PixelFormat::Rgba ? GL_RGBA : GL_RED; }
-
-// What the GPU is given of a whole picture: premultiplied, turned over, and with its mipmaps, each pixel of a level the
-// mean of the four below it. Mesa's software renderer makes mipmaps by drawing, and waits for all that was drawn
-// before, 10 to 100 ms for a large atlas. Needs no GL, so that a worker can do it.
-std::vector<Bitmap> PreparedLevels(Bitmap pixels, bool mipmaps) {
-  pixels.Premultiply();
-  pixels.FlipVertically();
-  std::vector<Bitmap> levels;
-  levels.push_back(std::move(pixels));
-  for (int level = 1; mipmaps && level <= kLastMipLevel; ++level) levels.push_back(Halved(levels.back()));
-  return levels;
-}
 
 // Writes those rows of a prepared level into the bound texture, whose storage holds that level.
 void SendRows(const Bitmap& level, int index, int firstRow, int rows) {
@@ -75,6 +44,16 @@ void SendWhole(Bitmap pixels, bool mipmaps) {
     SendRows(levels[level], static_cast<int>(level), 0, levels[level].height());
   }
   if (levels.front().bytes().size() >= kLargeBlockBytes) LetGoOnWorker(std::move(levels));
+}
+
+// Unpacks a baked picture into the bound texture, whose storage holds its levels, a band at a time, and gives its
+// opaque squares: only a band of it lies unpacked beside the GPU's copy.
+std::vector<bool> SendPacked(std::shared_ptr<const Bytes> packed, Vector2Int size, bool mipmaps) {
+  return PrepareInBands(std::move(packed), size, mipmaps, [](const PreparedBand& band) {
+    const Bitmap& pixels = band.pixels;
+    glTexSubImage2D(GL_TEXTURE_2D, band.level, 0, band.firstRow, pixels.width(), pixels.height(), FormatOf(pixels),
+                    GL_UNSIGNED_BYTE, pixels.Row(0));
+  });
 }
 
 // Writes `part` of the picture, from its top left, into the bound texture, which holds the rest of it, and makes again
@@ -256,7 +235,9 @@ GpuTexture::~GpuTexture() {
 void Gpu::CreateTexture(const Texture& texture) {
   TakeEarlierErrors();
   texture.TakeGpuObjects(NewGpuTexture(mContext, texture, texture.format(), !texture.hasPixels()));
-  if (texture.hasPixels()) {
+  if (const std::shared_ptr<const Bytes>& packed = texture.packed()) {
+    texture.LearnSquares(SendPacked(packed, {texture.width(), texture.height()}, texture.sampling().mipmaps));
+  } else if (texture.hasPixels()) {
     Bitmap pixels = texture.Texture::ReadPixels();
     texture.LearnSquares(pixels);
     SendWhole(std::move(pixels), texture.sampling().mipmaps);
@@ -307,29 +288,29 @@ void Gpu::SendReadied() {
                                  sampling = texture.sampling(), sender = std::move(sender),
                                  context = std::weak_ptr<const void>(gpu->mContext)] {
         auto prepared = std::make_shared<Prepared>();
-        Bitmap pixels = Texture::Unpacked(*packed, size.x, size.y);
-        prepared->opaque = PixelFacts::OpaqueSquares(pixels);
-        prepared->levels = PreparedLevels(std::move(pixels), sampling.mipmaps);
-        if (!sender) return prepared;
         unsigned name = 0;
-        sender->Send([&] {
-          name = NewTextureStorage(size, sampling, prepared->levels.front().format());
-          for (size_t level = 0; level < prepared->levels.size(); ++level) {
-            const Bitmap& pixels = prepared->levels[level];
-            SendRows(pixels, static_cast<int>(level), 0, pixels.height());
-          }
-          // What the worker's context could not take, the main thread sends in parts, and says so if it cannot either.
-          if (!TakeErrors().empty()) {
-            glDeleteTextures(1, &name);
-            name = 0;
-          }
-        });
+        // Sent a band at a time by the worker's own context, else prepared whole for the main thread to send in parts.
+        if (sender) {
+          sender->Send([&] {
+            name = NewTextureStorage(size, sampling, PixelFormat::Rgba);
+            prepared->opaque = SendPacked(packed, size, sampling.mipmaps);
+            // What the worker's context could not take, the main thread sends in parts, and says so if it cannot
+            // either.
+            if (!TakeErrors().empty()) {
+              glDeleteTextures(1, &name);
+              name = 0;
+            }
+          });
+        }
         if (name != 0) {
           prepared->sent = GpuTextureHandle(new GpuTexture);
           prepared->sent->context = context;
           prepared->sent->texture = name;
-          prepared->levels.clear();
+          return prepared;
         }
+        Bitmap pixels = Texture::Unpacked(*packed, size.x, size.y);
+        prepared->opaque = PixelFacts::OpaqueSquares(pixels);
+        prepared->levels = PreparedLevels(std::move(pixels), sampling.mipmaps);
         return prepared;
       });
     }

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/gpu.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/texture_readying.h"
 #include "game/master/collection/collection_datas.h"
 #include "game/master/master_tables.h"
@@ -11,6 +12,7 @@
 #include "game/story/partner/partner_controller.h"
 #include "game/story/partner/partner_viewer.h"
 #include "support/content_test.h"
+#include "support/test_files.h"
 
 namespace jorvel {
 namespace {
@@ -95,12 +97,40 @@ TEST_F(PartnerPlacingTest, TheFigureStandsOnlyOnceItsPicturesAreOnTheGpu) {
     const SceneObject& figure = each.holder->GetPartner()->sceneObject();
     EXPECT_TRUE(figure.activeInHierarchy()) << each.name;
     const std::vector<std::shared_ptr<const Texture>> pictures = TexturesUnder(figure);
-    EXPECT_GE(pictures.size(), 2) << each.name << ": the partner's page and the interface's";
+    EXPECT_FALSE(pictures.empty()) << each.name;
     for (const std::shared_ptr<const Texture>& picture : pictures) {
       EXPECT_TRUE(Gpu::Get().Ready(picture).Ready())
           << each.name << ": " << picture->width() << " x " << picture->height();
     }
   }
+}
+
+// Every picture of a figure, its shadow's too, lies on the partners' own pages: showing one in a viewer sends no page
+// of the interface's kit to the GPU, which a game that draws nothing else beside would pay for whole.
+TEST_F(PartnerPlacingTest, EveryFigureDrawsFromThePartnersOwnPages) {
+  std::set<const Texture*> kitPages;
+  for (const std::shared_ptr<Sprite>& sprite : Load<SpriteAtlas>("kit")->sprites())
+    kitPages.insert(sprite->texture().get());
+  std::set<const Texture*> rigPages;
+  for (const std::shared_ptr<Sprite>& sprite : Load<SpriteAtlas>("rig")->sprites())
+    rigPages.insert(sprite->texture().get());
+  int figures = 0;
+  for (const auto& file : std::filesystem::directory_iterator(SourceDir() / "content/prefabs/cast")) {
+    const std::string name = file.path().stem().string();
+    if (!name.starts_with("Cha_")) continue;
+    SCOPED_TRACE(name);
+    ++figures;
+    const Ref<SceneObject> figure = Instantiate(name);
+    bool onRig = false;
+    for (const std::shared_ptr<const Texture>& picture : TexturesUnder(*figure)) {
+      EXPECT_FALSE(kitPages.contains(picture.get()))
+          << "a page of the kit, of " << picture->width() << " x " << picture->height();
+      onRig |= rigPages.contains(picture.get());
+    }
+    EXPECT_TRUE(onRig);
+    figure->Destroy();
+  }
+  EXPECT_GT(figures, 30);
 }
 
 TEST_F(PartnerPlacingTest, ASecondInitReplacesTheTextureAndKeepsTheScaleFix) {
