@@ -15,8 +15,9 @@ enum class AccountStanding {
   // account over, or the server was put back to a copy from before a transfer. Neither is played under the other's
   // ids, and the save is never sent over that account's backup.
   AnotherPlayers,
-  // The save's own, but the server shows more of the player than the save holds or last sent: another installation,
-  // as a copy of this folder, has played it further, and the save's older backup must not go over the newer one.
+  // The save's own, but the server shows more of the player than the save holds and last sent: another installation,
+  // as a copy of this folder, has played it further, or a backup reached the server before a close let the files
+  // follow. The save's older backup must not go over the newer one.
   ServerAhead,
 };
 

@@ -109,8 +109,9 @@ Task<Login> KeepSaveApartFromAnotherPlayer() {
   co_return Login::NewAccount;
 }
 
-// Another installation of the account, as a copy of this data folder, has played it further than the save: the
-// server's game comes in its place, the save being kept aside, and never the other way round.
+// The server holds the player further on than the save: another installation of the account, as a copy of this data
+// folder, played it further, or a backup taken from memory reached the server before the game's close let the files
+// follow. The server's game comes in the save's place, the save being kept aside, and never the other way round.
 Task<Login> TakeTheServersFurtherGame() {
   Log::Warning("The server holds the player further on than the save, whose backup it keeps");
   const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });

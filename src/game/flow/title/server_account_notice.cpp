@@ -32,7 +32,7 @@ constexpr std::array kNotices{
     Notice{Cause::KeptApart, "SYSTEM_SERVER_ACCOUNT_APART_TITLE", "SYSTEM_SERVER_ACCOUNT_APART_BODY",
            "The player was told that the installation's account was another player's, and the save went to a new one"},
     Notice{Cause::FurtherElsewhere, "SYSTEM_SERVER_ACCOUNT_FURTHER_TITLE", "SYSTEM_SERVER_ACCOUNT_FURTHER_BODY",
-           "The player was told that the server's game, played further elsewhere, came in place of the save"},
+           "The player was told that the server's game, further on than the save, came in its place"},
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 // before the account. The save that could be read was kept and became the new account's. Or the account went to
 // another device with a transfer code, and this device starts over. Or the server, put back to its copy, gave the
 // account that the player had before, whose ids the save took again. Or it gave this installation another player's
-// account, and the save went to a new account beside it. Or another copy of the game had played the account further,
-// and its game came from the server. The mark is a preference, so that a game closed before the title showed it tells
-// at the next launch.
+// account, and the save went to a new account beside it. Or the server held the account further on than the save
+// (another copy of the game played it, or the game closed before its files followed a backup), and its game came from
+// the server. The mark is a preference, so that a game closed before the title showed it tells at the next launch.
 #pragma once
 
 #include "engine/async/task.h"
