@@ -1,5 +1,8 @@
 #include "game/ui/popups/popup_manager.h"
 
+#include <set>
+
+#include "engine/async/completion.h"
 #include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -25,6 +28,12 @@ bool IsConnectionError(std::string_view id) {
   const AddressableKeyEnum key = AddressableKeyHelper::ConvertFromAddress(id);
   return key == AppUpdatePopup || key == GotoTitleMaintenancePopup || key == NetworkErrorPopup ||
          key == NetworkErrorRebootPopup;
+}
+
+// The ids that `FailLoads` named.
+std::set<std::string, std::less<>>& FailingIds() {
+  static std::set<std::string, std::less<>> ids;
+  return ids;
 }
 
 }  // namespace
@@ -55,7 +64,9 @@ PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType cl
     if (closeType == CloseType::Hide && !current->mIsClosing) current->Hide(nullptr);
   }
 
-  if (const Ref<PopupBase> popup = FindReusable(id)) {
+  if (FailsToLoad(id)) {
+    StartTask(FailLoad(request, loaded));
+  } else if (const Ref<PopupBase> popup = FindReusable(id)) {
     std::erase(popupLoadList, request);
     request->SetAsset(popup);
     popup->EventInitialize();
@@ -75,25 +86,50 @@ PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType cl
   return request;
 }
 
+void PopupManager::FailLoads(const std::string& id) {
+  if (id.empty()) return FailingIds().clear();
+  FailingIds().insert(id);
+}
+
+bool PopupManager::FailsToLoad(const std::string& id) {
+  return FailingIds().contains(id) || FailingIds().contains(kEveryPopup);
+}
+
+// As the load of a missing prefab ends: told as that is, a frame later, with nothing built.
+Task<> PopupManager::FailLoad(Handle request, Loaded loaded) {
+  Log::Warning("The asset '{}' could not be loaded", request->option);
+  co_await NextFrame();
+  OnPopupBuilt(request, nullptr, loaded);
+}
+
 Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded) {
   struct Outcome {
     PopupResult choice = PopupResult::Closed;
     bool closed = false;
   };
   const auto outcome = std::make_shared<Outcome>();
-  const Handle request = ShowPopup(id, closeType, [outcome, loaded](PopupBase& popup) {
+  const Completion<> gone;
+  const Handle request = ShowPopup(id, closeType, [outcome, gone, loaded](PopupBase& popup) {
     popup.OnOK.Add(popup, [outcome] { outcome->choice = PopupResult::OK; });
     popup.OnCancel.Add(popup, [outcome] { outcome->choice = PopupResult::Cancel; });
     popup.OnClose.Add(popup, [outcome] { outcome->closed = true; });
+    // Hidden once it has closed: the layer has taken it off the stack, and the popup below has the input.
+    popup.OnHide.Add(popup, [outcome, gone] {
+      if (outcome->closed) gone.Set();
+    });
     loaded(popup);
   });
-  // Only the game's own work closes the popup, so the wait looks after each frame that runs and keeps none busy
-  // while the player thinks.
-  co_await WaitUntilTimeless([outcome, request, self = Ref(*this)] {
-    if (outcome->closed || !self) return true;
-    // Without a popup and no longer loading: it failed to load, or has been destroyed.
-    return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;
-  });
+  // One closed while hidden under others, one that never loaded and one destroyed are looked for after each frame
+  // that runs, which keeps none busy while the player thinks.
+  Detach([](std::shared_ptr<Outcome> outcome, Handle request, Completion<> gone, Ref<PopupManager> self) -> Task<> {
+    co_await WaitUntilTimeless([outcome, request, gone, self] {
+      if (gone.Ready() || outcome->closed || !self) return true;
+      // Without a popup and no longer loading: it failed to load, or has been destroyed.
+      return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;
+    });
+    gone.Set();
+  }(outcome, request, gone, Ref(*this)));
+  co_await gone;
   co_return outcome->closed ? outcome->choice : PopupResult::Failed;
 }
 
@@ -112,7 +148,7 @@ Ref<PopupBase> PopupManager::FindReusable(const std::string& id) const {
 }
 
 void PopupManager::Ready(const AssetAddress& id) {
-  if (FindReusable(id.text) || mReadied.contains(id.text)) return;
+  if (FailsToLoad(id.text) || FindReusable(id.text) || mReadied.contains(id.text)) return;
   mReadied[id.text] = {};
   const auto arrived = [this, id = id.text](const std::shared_ptr<Prefab>& prefab) {
     const auto waiting = mReadied.find(id);
