@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/async/completion.h"
 #include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -108,28 +107,19 @@ Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeT
     bool closed = false;
   };
   const auto outcome = std::make_shared<Outcome>();
-  const Completion<> gone;
-  const Handle request = ShowPopup(id, closeType, [outcome, gone, loaded](PopupBase& popup) {
+  const Handle request = ShowPopup(id, closeType, [outcome, loaded](PopupBase& popup) {
     popup.OnOK.Add(popup, [outcome] { outcome->choice = PopupResult::OK; });
     popup.OnCancel.Add(popup, [outcome] { outcome->choice = PopupResult::Cancel; });
     popup.OnClose.Add(popup, [outcome] { outcome->closed = true; });
-    // Hidden once it has closed: the layer has taken it off the stack, and the popup below has the input.
-    popup.OnHide.Add(popup, [outcome, gone] {
-      if (outcome->closed) gone.Set();
-    });
     loaded(popup);
   });
-  // One closed while hidden under others, one that never loaded and one destroyed are looked for after each frame
-  // that runs, which keeps none busy while the player thinks.
-  Detach([](std::shared_ptr<Outcome> outcome, Handle request, Completion<> gone, Ref<PopupManager> self) -> Task<> {
-    co_await WaitUntilTimeless([outcome, request, gone, self] {
-      if (gone.Ready() || outcome->closed || !self) return true;
-      // Without a popup and no longer loading: it failed to load, or has been destroyed.
-      return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;
-    });
-    gone.Set();
-  }(outcome, request, gone, Ref(*this)));
-  co_await gone;
+  // Only the game's own work closes the popup, so the wait looks after each frame that runs and keeps none busy
+  // while the player thinks.
+  co_await WaitUntilTimeless([outcome, request, self = Ref(*this)] {
+    if (outcome->closed || !self) return true;
+    // Without a popup and no longer loading: it failed to load, or has been destroyed.
+    return !request->IsDone() && std::ranges::count(self->popupLoadList, request) == 0;
+  });
   co_return outcome->closed ? outcome->choice : PopupResult::Failed;
 }
 
