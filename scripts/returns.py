@@ -5,6 +5,8 @@ they can be answered, and checks that the city then comes to rest and that a sta
     python3 scripts/returns.py                                      # every state of tests/returns/, every gap
     python3 scripts/returns.py day_city --gaps 86400 --runs 2 --jobs 1  # the short run of the tests
     python3 scripts/returns.py --gaps far                           # the clock far ahead, then set right, alone
+    python3 scripts/returns.py --fail-popups all                    # every popup of the returns fails to load
+    python3 scripts/returns.py --fail-each                          # and each kind that a return showed, in turn
 
 A state is tests/returns/NAME.drive, played once on a new folder whose clock starts on the day of the sweep of cuts. For
 each gap a copy of that folder is launched, the clock moves on by the gap, and the game is launched again; the sweep
@@ -17,6 +19,11 @@ the driver refuses (a button gone under the finger) ends the run, which is count
 while a run takes a way new to them, up to --runs; a run that answers more than --answers popups is a failure too, as
 the player would be held there. A failing folder is kept under --keep with the commands and answers. Exit 1 on any
 failure.
+
+With --fail-popups the popups named (or all) fail to load from the relaunch on, as missing ones would: once no popup
+has shown for a few seconds, none may still be asked for again and again, and with popups loading again `settle` must
+bring the city to rest, which a wait left by a failed popup would still hold. --fail-each adds, after the runs of each
+state and gap, one return for each kind of popup that they answered, with that kind failing.
 """
 import argparse, json, os, queue, shutil, signal, subprocess, sys, threading, time
 from collections import defaultdict
@@ -40,6 +47,9 @@ CLOSERS = ('Close', 'OK', 'Cancel', 'Later', 'Next', 'Skip', 'Back')
 QUIET_LOOKS = 4
 # How long one command may take before the run counts as hung; an `until` waits at most the driver's own patience.
 COMMAND_PATIENCE = 300
+# What the game logs for a popup that could not be loaded, and how often the quiet looks may hear it.
+FAILED_LOAD = 'could not be loaded'
+LOOPING_LOADS = 8
 
 
 class Game:
@@ -134,36 +144,56 @@ class Sweep(cuts.Sweep):
             sys.exit(f'{state}: its preparation fails:\n{text}')
         return folder
 
-    def run_once(self, state, gap, start, taken):
-        """One return: True when it took a way that no earlier run of the state and gap had taken."""
+    def run_once(self, state, gap, start, taken, failing=(), shown=None):
+        """One return: True when it took a way that no earlier run of the state and gap had taken. The popups named in
+        `failing` fail to load until the stage is opened; those that showed are added to `shown`."""
+        shown = set() if shown is None else shown
         folder = self.copy(start, f'{state}-{gap}')
         game = Game(self.drive, folder)
-        where = describe(state, gap)
+        where = describe(state, gap) + (f' with {" ".join(failing)} failing' if failing else '')
         new, answered, why, tried = False, 0, None, defaultdict(set)
+        fail = tuple(f'fail popup {name}' for name in failing)
         if gap == FAR:
             away = ('until state City', f'skip {FAR_AHEAD + 86400}', 'relaunch', 'until state City|Title', 'settle',
-                    f'clock back {FAR_AHEAD}', 'relaunch')
+                    f'clock back {FAR_AHEAD}', *fail, 'relaunch')
         else:
-            away = ('until state City', f'skip {gap}', 'relaunch')
+            away = ('until state City', f'skip {gap}', *fail, 'relaunch')
         try:
             for command in away + ('until state City|Title', 'wait 2'):
                 answer = game.send(command)
                 if not answer.get('ok'):
                     why = f'{where}: "{command}" failed: {answer.get("error")}'
                     break
-            quiet = 0
+            quiet, quiet_from = 0, 0
             while why is None:
                 # A popup is answered once its entrance has played; one may still be on its way.
                 game.send('wait 1')
                 look = game.send('look')
                 top, ways = ways_of(look)
+                if top is not None:
+                    shown.add(top)
                 if top is None and look.get('state') not in ('City', 'Title', None):
                     # An answer led to another screen, as a notice's link leads to My Room: the player goes back.
                     top, ways = look['state'], [BACK]
                 if top is None:
+                    if quiet == 0:
+                        quiet_from = len(game.said)
                     quiet += 1
                     if quiet < QUIET_LOOKS:
                         continue
+                    if failing:
+                        # Quiet, a popup that cannot be loaded must not be asked for again and again: the player
+                        # would be held there without a word.
+                        asked = sum(FAILED_LOAD in line for line in game.said[quiet_from:])
+                        if asked > LOOPING_LOADS:
+                            why = f'{where}: a popup that cannot be loaded was asked for {asked} times in the quiet'
+                            break
+                        # Popups load again to come to rest, as the title's consent and a day's way through the title
+                        # need them; a wait that a failed popup left would still hold the city.
+                        if not game.send('fail popup off').get('ok'):
+                            why = f'{where}: the popups could not be made to load again'
+                            break
+                        failing = ()
                     settled = game.send('settle')
                     if not settled.get('ok'):
                         why = f'{where}: settle: {settled.get("error")}, waiting at {settled.get("waiting", [])[-3:]}'
@@ -210,11 +240,15 @@ class Sweep(cuts.Sweep):
 
     def sweep(self, work):
         state, gap, start = work
-        taken = set()
+        taken, shown = set(), set()
+        failing = tuple(self.args.fail_popups)
         try:
             for _ in range(self.args.runs):
-                if not self.run_once(state, gap, start, taken):
+                if not self.run_once(state, gap, start, taken, failing, shown):
                     break
+            if self.args.fail_each:
+                for kind in sorted(shown - set(failing)):
+                    self.run_once(state, gap, start, set(), failing + (kind,))
         except Exception as error:  # The tool's own fault: said, and the sweep goes on.
             with self.lock:
                 self.failures.append(f'{describe(state, gap)}: {error!r}')
@@ -252,6 +286,10 @@ def main():
                         help='seconds away, or far (default: 1 h to 15 days, and far)')
     parser.add_argument('--runs', type=int, default=10, help='returns at most for each state and gap')
     parser.add_argument('--answers', type=int, default=40, help='popups at most in one return')
+    parser.add_argument('--fail-popups', nargs='+', default=[], metavar='POPUP',
+                        help='popups that fail to load in every return, or all')
+    parser.add_argument('--fail-each', action='store_true',
+                        help='then one return for each kind of popup answered, with that kind failing')
     cuts.add_sweep_arguments(parser, 'returns')
     args = parser.parse_args()
     everything = sorted(name[:-len('.drive')] for name in os.listdir(STATES) if name.endswith('.drive'))

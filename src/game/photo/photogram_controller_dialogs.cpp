@@ -122,16 +122,15 @@ void PhotogramController::ShowAlbumPopup(bool canExpand) {
 
 void PhotogramController::ReportStoreFailure() {
   SetOnPopupDialog(true);
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_CONFIRM"),
                         LocalizeManager::GetWording("COMMON_PHOTO_STORE_FAILED_BODY"));
-        const auto closed = std::make_shared<bool>(false);
-        popup.OnClose.Add(this, [this, closed] {
-          if (std::exchange(*closed, true)) return;
-          SetOnPopupDialog(false);
-          ChangeMode(StateMode::Focus);
-        });
+      },
+      Bind(this, [this](PopupResult) {
+        SetOnPopupDialog(false);
+        ChangeMode(StateMode::Focus);
       }));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "game/assets/bundles/addressable_pseudo.h"
 #include "game/flow/game_state.h"
 #include "game/flow/game_state_manager.h"
 #include "game/net/login_steps.h"
@@ -228,6 +229,16 @@ void SwitchAds(Driver&, const std::string& argument, Value&) {
   network->fault = argument == "nofill" ? HouseAds::Fault::NoFill : HouseAds::Fault::None;
 }
 
+// `fail popup ID`: from now on that popup fails to load, as one whose prefab is missing does; `all` makes every popup
+// fail, and `off` ends every failure.
+void FailPopups(Driver&, const std::string& argument, Value&) {
+  const bool known = argument == "off" || argument == PopupManager::kEveryPopup ||
+                     AddressableKeyHelper::ConvertFromAddress(argument) != kNoKey ||
+                     AddressablePseudo::Instance().GetCatalogByAddress(argument) != nullptr;
+  if (!known) throw DriveError(fmt::format("no popup '{}'; say an id, all or off", argument));
+  PopupManager::FailLoads(argument == "off" ? "" : argument);
+}
+
 // Taps the first of these buttons that a tap reaches inside one of these popups. False when there is none.
 bool TapInPopup(Driver& driver, std::span<const std::string_view> buttons, std::span<const std::string_view> popups) {
   for (const ScreenReader::TapTarget& button : ScreenReader::Buttons(buttons)) {
@@ -377,6 +388,7 @@ constexpr DriveCommand kCommands[] = {
     {"store", "fail|pay", SwitchStore},
     {"ads", "nofill|fill", SwitchAds},
     {"retry", "on|off", SwitchRetry},
+    {"fail popup", "ID|all|off", FailPopups},
     {"tally", "[NAME=N...]", Tally},
     {"until popup", "ID", UntilPopup},
     {"event", "carnival|missions|boostrush [over [SECONDS]]", ReadEvent},

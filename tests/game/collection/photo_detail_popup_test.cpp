@@ -106,6 +106,7 @@ TEST_F(PhotoDetailPopupTest, TheCursorsTurnOnePageAndTheLoadedWindowFollowsAtThe
   EXPECT_FALSE(swinging("CursorR")) << AwakeWork();
   EXPECT_TRUE(swinging("CursorL"));
   PressBack();
+  StepFrames();
   EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
   EXPECT_EQ(pages->transform().childCount(), 0) << "closing destroys the pages";
   StepFrames(2);
@@ -176,6 +177,7 @@ TEST_F(PhotoDetailPopupTest, DeletingShowsTheNextPhotographAndTheLastOneClosesTh
     Tap("Buttons/BtnDelete");
   }
   EXPECT_TRUE(OpenPopups().empty()) << "the album's last photograph closes the view";
+  StepFrames();
   EXPECT_EQ(mRoom->GetState(), CollectionScreen::State::IDLE);
 }
 

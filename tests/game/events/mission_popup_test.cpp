@@ -87,6 +87,7 @@ TEST_F(MissionPopupTest, ClaimingAllSumsEachItemIntoOneGrantAndRebuildsTheTab) {
   UntilPopup<PopupBase>(AddressableKeyEnum::GetItemListPopup);
   EXPECT_THAT(Texts(), testing::Contains("15"));
   Tap("BtnOK");
+  StepFrames();
   EXPECT_TRUE(StepUntil([popup] { return popup->IsListComplete(Mode::DAILY) && !popup->Items(Mode::DAILY).empty(); }));
   EXPECT_EQ(Ids(*popup, Mode::DAILY).back(), kDailyPlays);
   EXPECT_FALSE(Find<JORVEL::Button>("BtnAllGet")->interactable());

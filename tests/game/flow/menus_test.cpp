@@ -63,6 +63,7 @@ TEST_F(MenusTest, AYoungAgeIsStoredOnlyOnceConfirmedAndCannotBeLowered) {
   Tap("BtnUnder15");
   EXPECT_THAT(OpenPopups(), ElementsAre("AgeVerificationPopup"));
   Tap("BtnClose");
+  StepFrames();
   EXPECT_THAT(answers, ElementsAre(true, false));
 }
 
@@ -83,6 +84,7 @@ TEST_F(MenusTest, TheMenuHandsBackOneChoiceAShowing) {
   EXPECT_THAT(OpenPopups(), ElementsAre("MenuPopup", "OfflineWarningPopup"));
   PressBack();
   PressBack();
+  StepFrames();
   EXPECT_THAT(chosen, ElementsAre(Item::FRIEND, Item::NONE));
 }
 

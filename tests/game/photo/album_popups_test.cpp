@@ -223,6 +223,7 @@ TEST_F(FilmPurchaseTest, TooFewCoinsOfferTheShopAndLeaveThePopupToChooseAgain) {
   Tap("FilmPurchasePopup/Window/Buttons/BtnOK");
   EXPECT_THAT(OpenPopups(), ElementsAre("FilmPurchasePopup", "CoinShortagePopup"));
   Tap("CoinShortagePopup/Window/Buttons/BtnCancel");
+  StepFrames();
   EXPECT_EQ(popup->CurrentState(), FilmPurchasePopup::State::Idle);
   EXPECT_EQ(items().Coin(), 150);
   EXPECT_EQ(items().FilmCount(), film);

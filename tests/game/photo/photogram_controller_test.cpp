@@ -115,6 +115,7 @@ TEST_F(PhotogramControllerTest, AStoreThatCouldNotBeWrittenIsReportedAndLeadsBac
   EXPECT_TRUE(mPhoto->IsBusy()) << "nothing else is taken while the player reads it";
   EXPECT_EQ(mPhoto->Mode(), Mode::SelectFrame);
   Tap("Single/BtnOK");
+  StepFrames();
   EXPECT_TRUE(OpenPopups().empty());
   EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
   EXPECT_TRUE(mExits.empty()) << "the player stays in photo mode";

@@ -73,6 +73,7 @@ TEST_F(ChestsTest, TooFewStarsShowTheLockAndSpendNothing) {
   EXPECT_THAT(Texts(), Contains(LocalizeManager::GetWording("COMMON_STARTRUNK_SHORTAGE_TITLE")));
   Tap("BtnOK");
   Tap("StarTrunkEffectPopup/BtnClose");
+  StepFrames();
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(items().Star(), 19);
   EXPECT_EQ(player().mCurrentStarTrunkIndex, 0);

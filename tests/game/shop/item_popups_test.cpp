@@ -28,6 +28,7 @@ TEST_F(ItemPopupsTest, TheShortageIsAnsweredOnceAShowing) {
   Tap("BtnOK");
   ask();
   PressBack();
+  StepFrames();
   EXPECT_THAT(answers, testing::ElementsAre(Answer::OK, Answer::CANCEL));
 }
 
@@ -51,6 +52,7 @@ TEST_F(ItemPopupsTest, APurchaseCannotBeClosedUntilItsGainsHaveFlown) {
   EXPECT_EQ(UserDataManager::Instance().mGainCoinRemain + UserDataManager::Instance().mGainInfiniteHeartRemain, 0);
   Shot("item_list");
   Tap("BtnOK");
+  StepFrames();
   EXPECT_TRUE(closed);
 }
 

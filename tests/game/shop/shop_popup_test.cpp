@@ -118,10 +118,12 @@ TEST_F(ShopPopupTest, TabsCursorsAndSwipesMoveThePagesAndClosingReportsOnlyThisO
   Buy(*shop, 1000);
   FinishPurchase(*shop);
   Tap("Bottom/BtnClose");
+  StepFrames();
   EXPECT_EQ(mClosed, std::make_pair(true, false));
 
   OpenShop();
   PressBack();
+  StepFrames();
   EXPECT_EQ(mClosed, std::make_pair(false, false));
 }
 

@@ -153,6 +153,34 @@ TEST_F(PopupManagerTest, ShowThenTellsOnceHoweverThePopupGoes) {
   EXPECT_FALSE(popups().BlackFilterActive());
 }
 
+// The switch with which the driver tries the game's waits: a popup of the id named, or of every id, fails as one whose
+// prefab is missing, though an instance of it is at hand, and loads again once the switch is off.
+TEST_F(PopupManagerTest, APopupMadeToFailGoesAsAMissingOneUntilTheSwitchIsOff) {
+  std::vector<PopupResult> told;
+  const auto show = [&](Key key) {
+    popups().ShowThen<CommonPopup>(
+        key, CloseType::Back, [](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, "A", "A"); },
+        [&](PopupResult result) { told.push_back(result); });
+    StepSeconds(1);
+    if (!OpenPopups().empty()) Tap("BtnOK");
+    StepSeconds(1);
+  };
+  show(Key::CommonPopup);
+  PopupManager::FailLoads("CommonPopup");
+  popups().Ready(Key::CommonPopup);
+  show(Key::CommonPopup);
+  EXPECT_FALSE(popups().IsBusy());
+  EXPECT_FALSE(popups().BlackFilterActive());
+  show(Key::CommonPopupS);
+  PopupManager::FailLoads(std::string(PopupManager::kEveryPopup));
+  show(Key::CommonPopupS);
+  PopupManager::FailLoads("");
+  show(Key::CommonPopup);
+  EXPECT_THAT(told,
+              ElementsAre(PopupResult::OK, PopupResult::Failed, PopupResult::OK, PopupResult::Failed, PopupResult::OK));
+  EXPECT_THAT(OpenPopups(), IsEmpty());
+}
+
 TEST_F(PopupManagerTest, DeletingClosesFirstAndWorksFromAPopupsOwnHandler) {
   const Ref<CommonPopup> own = Show("A");
   own->OnClose.Add(own, [] { popups().DeletePopups(Key::CommonPopup); });

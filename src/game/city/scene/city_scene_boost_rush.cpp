@@ -1,7 +1,6 @@
 // The boost rush's states: the pass of the hub that an event's start asks for, the start dialog that the hub shows
 // once per event, and the info popup behind the banner. Both popups offer to play the player's next stage, moving the
 // map there first when the player stands elsewhere.
-#include "engine/async/timeless_wait.h"
 #include "game/city/city_constants.h"
 #include "game/city/map/city_controller.h"
 #include "game/city/scene/city_scene_controller.h"
@@ -24,7 +23,6 @@ using StateMode = CitySceneController::StateMode;
 
 // What the player chose in the info popup.
 struct RushChoice {
-  bool showDialog = true;
   bool pushplay = false;
   bool changestage = false;
   // -1: none outside the special mode.
@@ -63,7 +61,6 @@ Task<> CitySceneController::RunBoostRushInfo(bool fromBanner) {
     const bool special = choice->nextchallengestageid == -1 && player.mCurrentCityID == Define::City::CITY_ID_JORVEL;
     if (here || special) {
       choice->pushplay = true;
-      choice->showDialog = false;
       return popup.Close();
     }
     const Ref<BoostRushInfoPopup> info(&popup);
@@ -74,25 +71,21 @@ Task<> CitySceneController::RunBoostRushInfo(bool fromBanner) {
                                                  ask.OnOK.Add(this, [choice, info] {
                                                    choice->changestage = true;
                                                    choice->pushplay = true;
-                                                   choice->showDialog = false;
                                                    if (info) info->Close();
                                                  });
                                                }));
   };
-  PopupManager::Instance().Show<BoostRushInfoPopup>(
-      AddressableKeyEnum::BoostRushInfoPopup, PopupManager::CloseType::Back,
-      Bind(this, [this, choice, play](BoostRushInfoPopup& popup) {
-        const Ref<BoostRushInfoPopup> info(&popup);
-        popup.InitPopup(Bind(this,
-                             [info, play] {
-                               if (info) play(*info);
-                             }),
-                        [choice] { choice->showDialog = false; });
-        // A popup that goes another way, such as the back key, ends the wait too.
-        m_StateDisp += popup.OnHide.Add(this, [choice] { choice->showDialog = false; });
-      }));
-  // Only the popups' callbacks end it, so it asks for no frame meanwhile.
-  co_await WithCancellation(token, WaitUntilTimeless([choice] { return !choice->showDialog; }));
+  // However the popup goes, the back key or another's close included, the wait ends with it.
+  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<BoostRushInfoPopup>(
+                                       AddressableKeyEnum::BoostRushInfoPopup, PopupManager::CloseType::Back,
+                                       Bind(this, [this, play](BoostRushInfoPopup& popup) {
+                                         const Ref<BoostRushInfoPopup> info(&popup);
+                                         popup.InitPopup(Bind(this,
+                                                              [info, play] {
+                                                                if (info) play(*info);
+                                                              }),
+                                                         [] {});
+                                       })));
   // The start's popup has been answered: a relaunch does not open it again.
   if (!fromBanner) TheSave().SaveEventData();
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -405,6 +406,12 @@ class CitySceneController : public Types::ComponentEx {
   // By time zone: the city that has just come within reach, 0 for none, -1 once its offer was answered.
   std::map<Define::City::TimeZone, int> m_PossibleNewCityId;
   std::shared_ptr<SaleItem> mOfferSaleItem;
+  // The offers whose popup could not be shown, which the hub leaves for the next visit of the city rather than offer
+  // again at once.
+  std::set<int> m_OffersNotShown;
+  // The same for the requests whose popup could not be shown: the review, the campaigns by id.
+  bool m_ReviewOfferNotShown = false;
+  std::set<int> m_CampaignsNotShown;
   std::shared_ptr<CampaignManifest> mCampaignManifest;
   // False only in the first city before its first story has been read.
   bool m_HasPlayBGM = false;
@@ -652,7 +659,7 @@ class CitySceneController : public Types::ComponentEx {
   void OnToDo_Enter();
   void OnMenu_Enter();
   void OnSouvenirBox_Enter();
-  void OnMap_Enter();
+  Task<> OnMap_Enter();
   void OnMail_Enter();
   void SearchFriendsFromMail(Ref<MailBoxPopup> box);
   void OnMyRoom_Enter();
@@ -669,7 +676,13 @@ class CitySceneController : public Types::ComponentEx {
   void OnMenuChosen(MenuPopup::SelectedItem item);
   // The AR menu needs its own download first; the state stays as it is while its size is asked.
   void OpenArMenu();
-  void WatchCityList(CityListPopup& popup);
+  // What the player chose in the city list, which may be carried out after the list has gone.
+  struct CityListChoice {
+    bool clicked = false;
+    int result = -1;
+    bool showLayout = false;
+  };
+  void WatchCityList(CityListPopup& popup, std::shared_ptr<CityListChoice> choice, CancellationToken listToken);
   // True when the city or the zone changed.
   Task<bool> ChangeCityFromList(int city, Define::City::TimeZone zone);
 
@@ -738,7 +751,9 @@ class CitySceneController : public Types::ComponentEx {
   Task<> OnShowAppUpdate_Enter();
   Task<> OnNoticeSomethingPossibleEffect_Enter();
   Task<> OnOfferCheckMode_Enter();
-  Task<> OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token);
+  // `notShown` tells, once the popup has gone, whether it never showed.
+  Task<> OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token,
+                         std::function<bool()> notShown);
   Task<> OnShowRankingChangeEffect_Enter();
   Task<> OnShowDialogGoOvertimeRanking_Enter();
   Task<> OnShowDialogBeginRanking_Enter();

@@ -55,20 +55,19 @@ void CitySceneController::AcceptResourceDownload(const std::string& tokenKey) {
                            GameStateManager::TipsDisplay::PuzzleOther);
 }
 
-// Asks again, until the player accepts.
+// Asks again, until the player accepts; a question that cannot be shown leaves the city as it is, to ask at the next
+// check, as the offline warning does.
 void CitySceneController::DeclineResourceDownload(const std::string& tokenKey) {
-  PopupManager::Instance().Show<CommonPopup>(AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
-                                             Bind(this, [this, tokenKey](CommonPopup& popup) {
-                                               popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "",
-                                                               LocalizeManager::GetWording("RESOURCEDL_ERROR"));
-                                               const auto answered = std::make_shared<bool>(false);
-                                               popup.OnOK.Add(this, [this, tokenKey, answered] {
-                                                 if (!std::exchange(*answered, true)) AcceptResourceDownload(tokenKey);
-                                               });
-                                               popup.OnCancel.Add(this, [this, tokenKey, answered] {
-                                                 if (!std::exchange(*answered, true)) DeclineResourceDownload(tokenKey);
-                                               });
-                                             }));
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      [](CommonPopup& popup) {
+        popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "", LocalizeManager::GetWording("RESOURCEDL_ERROR"));
+      },
+      Bind(this, [this, tokenKey](PopupResult answer) {
+        if (answer == PopupResult::OK) return AcceptResourceDownload(tokenKey);
+        if (answer == PopupResult::Failed) return EndState(tokenKey, StateMode::City);
+        DeclineResourceDownload(tokenKey);
+      }));
 }
 
 Task<> CitySceneController::OnShowDialogAugmentedRealityResource_Enter() {

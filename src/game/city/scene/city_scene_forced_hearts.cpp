@@ -56,19 +56,12 @@ Task<> CitySceneController::OnForceInfinityHeartEffect_Enter() {
     EndState(key, StateMode::GiveCoinHeart);
     co_return;
   }
-  PopupManager::Instance().Show<BeginInfinityHeartPopup>(
-      Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-      Bind(this, [this, alreadyMode, reload](BeginInfinityHeartPopup& popup) {
-        popup.InitPopup(alreadyMode);
-        m_StateDisp += popup.OnClose.Add(this, [this, reload] {
-          if (!*reload) return EndState("", StateMode::GiveCoinHeart);
-          StartRoutine([this, stage = **reload]() -> Task<> {
-            co_await JumpToGrantedStage(stage);
-            EndState("", StateMode::GiveCoinHeart);
-          });
-        });
-      }));
-  CancelAsync(key);
+  co_await WithCancellation(token,
+                            PopupManager::Instance().ShowAndWait<BeginInfinityHeartPopup>(
+                                Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
+                                [alreadyMode](BeginInfinityHeartPopup& popup) { popup.InitPopup(alreadyMode); }));
+  if (*reload) co_await WithCancellation(token, JumpToGrantedStage(**reload));
+  EndState(key, StateMode::GiveCoinHeart);
 }
 
 // The gift bursts over the overlay, and the partner cheers. A tap skips to the gift's end.

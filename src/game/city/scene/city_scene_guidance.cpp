@@ -118,16 +118,13 @@ void CitySceneController::OfferNewCity(Zone zone) {
     const std::shared_ptr<Data::User::CitySave> save = Cities().GetCitySaveDataIfExists(city);
     if (zone == Zone::Day || (save && save->IsCleared(Zone::Day))) return jump(city);
     // A night whose day is still to clear cannot be played: say so, and return.
-    PopupManager::Instance().Show<CommonPopup>(
+    PopupManager::Instance().ShowThen<CommonPopup>(
         AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
-        Bind(this, [this, city, backToCity](CommonPopup& popup) {
+        [city](CommonPopup& popup) {
           popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("CITY_CANT_PLAY_STAGE_TITLE"),
                           Format(LocalizeManager::GetWording("CITY_ENTER_NIGHTMODE2"), CityName(city)));
-          const auto closed = std::make_shared<bool>(false);
-          m_StateDisp += popup.OnClose.Add(this, [closed, backToCity] {
-            if (!std::exchange(*closed, true)) backToCity();
-          });
-        }));
+        },
+        Bind(this, [backToCity](PopupResult) { backToCity(); }));
   };
   // No to a city by day is saved as it is given: a relaunch does not fly the player there against the answer, and the
   // sign or the world map takes them when they choose.

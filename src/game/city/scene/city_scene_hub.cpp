@@ -268,9 +268,12 @@ std::optional<StateMode> CitySceneController::DueForTheGame() {
   }
   if (!MailDataManager::Instance().WelcomeBackItems.empty()) return StateMode::ShowWelcomeBackPopup;
   if (!m_LostItems.empty()) return StateMode::ShowLostItems;
-  mOfferSaleItem = ShopManager::GetOfferPopupItem();
+  const auto showable = [this](std::shared_ptr<SaleItem> offer) {
+    return offer && !m_OffersNotShown.contains(offer->mSaleSetting.offerid) ? offer : nullptr;
+  };
+  mOfferSaleItem = showable(ShopManager::GetOfferPopupItem());
   // The membership is offered when nothing else is; its conditions space the offers out.
-  if (!mOfferSaleItem) mOfferSaleItem = ShopManager::GetSpecialOfferItemByShopId(Define::ShopItem::ID::Vip);
+  if (!mOfferSaleItem) mOfferSaleItem = showable(ShopManager::GetSpecialOfferItemByShopId(Define::ShopItem::ID::Vip));
   if (mOfferSaleItem) return StateMode::OfferCheckMode;
   return std::nullopt;
 }
@@ -300,7 +303,7 @@ Task<std::optional<StateMode>> CitySceneController::DueNews(CancellationToken ct
     co_return StateMode::ShowDialogBeginRanking;
   }
   if (player.OtherFlag.IsOn(Define::OtherFlag::Id::OpenReviewPopup) &&
-      !player.OtherFlag.IsOn(Define::OtherFlag::Id::IsWatchedReviewPopup)) {
+      !player.OtherFlag.IsOn(Define::OtherFlag::Id::IsWatchedReviewPopup) && !m_ReviewOfferNotShown) {
     co_return StateMode::ShowDialogReviewOffer;
   }
   if (inSpecialCity && ranking && special.mRankingLastMyRank != special.mRankingMyRank && m_CityLayout &&
@@ -319,7 +322,9 @@ Task<std::optional<StateMode>> CitySceneController::DueNews(CancellationToken ct
     co_return StateMode::ShowDialogBeginBoostRush;
   }
   mCampaignManifest = Campaigns::CheckCampaign();
-  if (mCampaignManifest) co_return StateMode::ShowCampaignPopup;
+  if (mCampaignManifest && !m_CampaignsNotShown.contains(mCampaignManifest->mId)) {
+    co_return StateMode::ShowCampaignPopup;
+  }
   if (TheSave().mCitys->CanAutoStageSelect && m_CityCtrl) {
     TheSave().mCitys->CanAutoStageSelect = false;
     co_await WaitForStalkPlan(ct);

@@ -16,6 +16,7 @@
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data_manager.h"
+#include "game/social/mail/mail_data_manager.h"
 #include "game/ui/animation/animation_events.h"
 #include "game/ui/sound/sound_manager.h"
 
@@ -138,6 +139,8 @@ Task<> CitySceneController::OnShowWelcomeBackPopup_Enter() {
     UserDataManager::Instance().Save(false);
   });
   co_await WithCancellation(ct, WaitUntilTimeless([open] { return !*open; }));
+  // The gifts came by mail; the list is only what the popup shows, and a popup that could not show it leaves it behind.
+  MailDataManager::Instance().WelcomeBackItems.clear();
   EndState(key, StateMode::City);
 }
 

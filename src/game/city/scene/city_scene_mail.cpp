@@ -39,41 +39,44 @@ void CitySceneController::SearchFriendsFromMail(Ref<MailBoxPopup> box) {
                            GameStateManager::TipsDisplay::PuzzleOther);
 }
 
+// What the box led to is carried out once it has gone, however it went.
 void CitySceneController::OnMail_Enter() {
   mSearchingFriends = false;
-  PopupManager::Instance().Show<MailBoxPopup>(
-      AddressableKeyEnum::MailBoxPopup, PopupManager::CloseType::Back, Bind(this, [this](MailBoxPopup& popup) {
-        // The box is kept between openings, so whatever listens to it lasts only as long as this state.
-        auto goToTitle = std::make_shared<bool>(false);
-        auto reload = std::make_shared<std::optional<GrantedStage>>();
-        popup.InitPopup(static_cast<MailBoxPopup::Mode>(m_OpenMailMode));
-        m_StateDisp += popup.OnClosing.Add(this, [this] {
-          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-        });
-        m_StateDisp += popup.OnOpend.Add(this, [this] {
-          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
-        });
-        popup.SetOpenDelay(kMailOpenDelaySeconds);
-        m_StateDisp += popup.OnPartnerChanged.Add(this, [this] { SwapPartnerOnMap(); });
-        m_StateDisp +=
-            popup.OnSearchFriends.Add(this, [this, box = Ref<MailBoxPopup>(&popup)] { SearchFriendsFromMail(box); });
-        m_StateDisp += ListenForStageGrants(reload);
-        m_StateDisp += MailDataManager::Instance().OnGrantCountry().Subscribe(this, [goToTitle] { *goToTitle = true; });
-        m_StateDisp += popup.OnClose.Add(this, [this, goToTitle, reload] {
-          // The city is being left for the friends screen: its hub must not come back in the meantime.
-          if (mSearchingFriends) return;
-          if (*goToTitle) {
-            m_CanChangeMode = true;
-            ChangeMode(StateMode::NeedUpdateGoToTitle);
-          } else if (*reload) {
-            StartRoutine([this, stage = **reload]() -> Task<> {
-              co_await JumpToGrantedStage(stage);
-              ReturnToCityFromMenu();
-            });
-          } else {
+  const auto goToTitle = std::make_shared<bool>(false);
+  const auto reload = std::make_shared<std::optional<GrantedStage>>();
+  m_StateDisp += ListenForStageGrants(reload);
+  m_StateDisp += MailDataManager::Instance().OnGrantCountry().Subscribe(this, [goToTitle] { *goToTitle = true; });
+  PopupManager::Instance().ShowThen<MailBoxPopup>(
+      AddressableKeyEnum::MailBoxPopup, PopupManager::CloseType::Back,
+      Bind(this,
+           [this](MailBoxPopup& popup) {
+             // The box is kept between openings, so whatever listens to it lasts only as long as this state.
+             popup.InitPopup(static_cast<MailBoxPopup::Mode>(m_OpenMailMode));
+             m_StateDisp += popup.OnClosing.Add(this, [this] {
+               if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+             });
+             m_StateDisp += popup.OnOpend.Add(this, [this] {
+               if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+             });
+             popup.SetOpenDelay(kMailOpenDelaySeconds);
+             m_StateDisp += popup.OnPartnerChanged.Add(this, [this] { SwapPartnerOnMap(); });
+             m_StateDisp += popup.OnSearchFriends.Add(
+                 this, [this, box = Ref<MailBoxPopup>(&popup)] { SearchFriendsFromMail(box); });
+           }),
+      Bind(this, [this, goToTitle, reload](PopupResult) {
+        // The city is being left for the friends screen: its hub must not come back in the meantime.
+        if (mSearchingFriends) return;
+        if (*goToTitle) {
+          m_CanChangeMode = true;
+          ChangeMode(StateMode::NeedUpdateGoToTitle);
+        } else if (*reload) {
+          StartRoutine([this, stage = **reload]() -> Task<> {
+            co_await JumpToGrantedStage(stage);
             ReturnToCityFromMenu();
-          }
-        });
+          });
+        } else {
+          ReturnToCityFromMenu();
+        }
       }));
   SetStability();
 }

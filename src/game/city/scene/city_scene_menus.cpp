@@ -102,19 +102,21 @@ void CitySceneController::OnShopClosed(bool partnerChanged, bool toMyRoom) {
 
 void CitySceneController::OnToDo_Enter() {
   using Mode = MissionPopup::Mode;
-  PopupManager::Instance().Show<MissionPopup>(
-      AddressableKeyEnum::MissionPopup, PopupManager::CloseType::Back, Bind(this, [this](MissionPopup& popup) {
-        const int partner = ThePlayer().mUsePartnerID;
-        popup.InitPopup(static_cast<Mode>(m_OpenTodoMode), Bind(this, [this, partner] {
-                          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-                          if (ThePlayer().mUsePartnerID != partner) SwapPartnerOnMap();
-                          ReturnToCityFromMenu();
-                        }));
-        popup.OnOpend.Add(this, [this] {
-          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
-        });
-        popup.SetOpenDelay(kToDoOpenDelaySeconds);
-      }));
+  const int partner = ThePlayer().mUsePartnerID;
+  PopupManager::Instance().ShowThen<MissionPopup>(AddressableKeyEnum::MissionPopup, PopupManager::CloseType::Back,
+                                                  Bind(this,
+                                                       [this](MissionPopup& popup) {
+                                                         popup.InitPopup(static_cast<Mode>(m_OpenTodoMode), {});
+                                                         popup.OnOpend.Add(this, [this] {
+                                                           if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+                                                         });
+                                                         popup.SetOpenDelay(kToDoOpenDelaySeconds);
+                                                       }),
+                                                  Bind(this, [this, partner](PopupResult) {
+                                                    if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+                                                    if (ThePlayer().mUsePartnerID != partner) SwapPartnerOnMap();
+                                                    ReturnToCityFromMenu();
+                                                  }));
   SetStability();
 }
 
@@ -171,21 +173,25 @@ void CitySceneController::OnSouvenirBox_Enter() {
   SetStability();
 }
 
-void CitySceneController::OnMap_Enter() {
-  PopupManager::Instance().Show<CityListPopup>(AddressableKeyEnum::CityListPopup, PopupManager::CloseType::Back,
-                                               Bind(this, [this](CityListPopup& popup) { WatchCityList(popup); }));
+// The list's choice may run on after the list has gone: the hub waits for it, however the list went.
+Task<> CitySceneController::OnMap_Enter() {
+  const auto [key, token] = GetCancellationToken();
+  const auto [listKey, listToken] = GetCancellationToken();
+  const auto choice = std::make_shared<CityListChoice>();
   SetStability();
+  co_await WithCancellation(
+      token,
+      PopupManager::Instance().ShowAndWait<CityListPopup>(
+          AddressableKeyEnum::CityListPopup, PopupManager::CloseType::Back,
+          Bind(this, [this, choice, listToken](CityListPopup& popup) { WatchCityList(popup, choice, listToken); })));
+  CancelAsync(listKey);
+  co_await WithCancellation(token, WaitUntil([choice] { return choice->clicked == (choice->result != -1); }));
+  m_AutoShowLayoutInCityMode = choice->showLayout;
+  EndState(key, StateMode::City);
 }
 
-void CitySceneController::WatchCityList(CityListPopup& popup) {
-  // Shared by the choice, which may run on after the list has gone, and the wait for it.
-  struct Choice {
-    bool clicked = false;
-    int result = -1;
-    bool showLayout = false;
-  };
-  const auto choice = std::make_shared<Choice>();
-  const auto [listKey, listToken] = GetCancellationToken();
+void CitySceneController::WatchCityList(CityListPopup& popup, std::shared_ptr<CityListChoice> choice,
+                                        CancellationToken listToken) {
   const int begin = ThePlayer().mCurrentCityID == Define::City::CITY_ID_JORVEL ? Define::City::CITY_ID_FIRST
                                                                                : ThePlayer().mCurrentCityID;
   popup.StartTask(popup.InitPopup(
@@ -207,15 +213,6 @@ void CitySceneController::WatchCityList(CityListPopup& popup) {
   });
   m_StateDisp += popup.OnClosing().First().Subscribe(this, [this](PopupBase*) {
     if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-  });
-  popup.OnClose.Add(this, [this, choice, listKey] {
-    CancelAsync(listKey);
-    StartTask([this, choice]() -> Task<> {
-      co_await WaitUntil([choice] { return choice->clicked == (choice->result != -1); });
-      ClearMapAutoMoves();
-      m_AutoShowLayoutInCityMode = choice->showLayout;
-      ChangeMode(StateMode::City);
-    });
   });
 }
 

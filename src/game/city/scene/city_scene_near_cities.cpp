@@ -47,33 +47,39 @@ std::optional<std::pair<Place, Zone>> FirstToClear(Zone first, Zone second, int 
 
 }  // namespace
 
+// The first answer counts; a popup that goes without one, by the back key, another's close or never opening, is
+// declined.
 void CitySceneController::ShowAnotherCityPopup(AnotherCityOffer offer) {
-  PopupManager::Instance().Show<PopupBase>(
-      AddressableKeyEnum::AnotherCityPopup, PopupManager::CloseType::Back, Bind(this, [this, offer](PopupBase& popup) {
-        const Ref<Variables> parts = popup.GetComponent<Variables>();
-        if (!parts) return;
-        if (const Ref<Text> heading = parts->Get<Text>("HopeTargetCityText")) {
-          heading->SetText(Format(LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE_VEC"), CityName(offer.city)));
-        }
-        if (const Ref<Text> body = parts->Get<Text>("Body")) body->SetText(LocalizeManager::GetWording(offer.body));
-        if (const Ref<Text> label = parts->Get<Text>("ButtonText")) {
-          label->SetText(LocalizeManager::GetWording(offer.button));
-        }
-        if (const Ref<SceneObject> day = parts->Get<SceneObject>("IconDay")) day->SetActive(offer.zone == Zone::Day);
-        if (const Ref<SceneObject> night = parts->Get<SceneObject>("IconNight")) {
-          night->SetActive(offer.zone == Zone::Night);
-        }
-        // The first answer counts; a close by the back key is an answer too.
-        const auto answered = std::make_shared<bool>(false);
-        if (const Ref<JORVEL::Button> ok = parts->Get<JORVEL::Button>("ButtonOK")) {
-          m_StateDisp += ok->onClick.Add(this, [answered, accepted = offer.accepted] {
-            if (!std::exchange(*answered, true) && accepted) accepted();
-          });
-        }
-        m_StateDisp += popup.OnClose.Add(this, [answered, declined = offer.declined] {
-          if (!std::exchange(*answered, true) && declined) declined();
-        });
-      }));
+  const auto answered = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<PopupBase>(
+      AddressableKeyEnum::AnotherCityPopup, PopupManager::CloseType::Back,
+      Bind(this,
+           [this, offer, answered](PopupBase& popup) {
+             const Ref<Variables> parts = popup.GetComponent<Variables>();
+             if (!parts) return;
+             if (const Ref<Text> heading = parts->Get<Text>("HopeTargetCityText")) {
+               heading->SetText(Format(LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE_VEC"), CityName(offer.city)));
+             }
+             if (const Ref<Text> body = parts->Get<Text>("Body"))
+               body->SetText(LocalizeManager::GetWording(offer.body));
+             if (const Ref<Text> label = parts->Get<Text>("ButtonText")) {
+               label->SetText(LocalizeManager::GetWording(offer.button));
+             }
+             if (const Ref<SceneObject> day = parts->Get<SceneObject>("IconDay")) {
+               day->SetActive(offer.zone == Zone::Day);
+             }
+             if (const Ref<SceneObject> night = parts->Get<SceneObject>("IconNight")) {
+               night->SetActive(offer.zone == Zone::Night);
+             }
+             if (const Ref<JORVEL::Button> ok = parts->Get<JORVEL::Button>("ButtonOK")) {
+               m_StateDisp += ok->onClick.Add(this, [answered, accepted = offer.accepted] {
+                 if (!std::exchange(*answered, true) && accepted) accepted();
+               });
+             }
+           }),
+      [answered, declined = offer.declined](PopupResult) {
+        if (!std::exchange(*answered, true) && declined) declined();
+      });
 }
 
 void CitySceneController::OfferNightOfAnotherCity(int city) {
@@ -127,16 +133,13 @@ void CitySceneController::OfferCityToClear(int city, int stage, Zone zone) {
   });
 }
 
+// The city takes no taps while the sign's words show, and takes them again however they went.
 void CitySceneController::ShowSignDialog(std::string body) {
-  PopupManager::Instance().Show<CommonPopup>(AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
-                                             Bind(this, [this, body](CommonPopup& popup) {
-                                               SetRaycast(false);
-                                               popup.InitPopup(CommonPopup::ButtonType::Ok, "", body);
-                                               const auto closed = std::make_shared<bool>(false);
-                                               m_StateDisp += popup.OnClose.Add(this, [this, closed] {
-                                                 if (!std::exchange(*closed, true)) SetRaycast(true);
-                                               });
-                                             }));
+  SetRaycast(false);
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      [body](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, "", body); },
+      Bind(this, [this](PopupResult) { SetRaycast(true); }));
 }
 
 void CitySceneController::OnSelectNearCity(Direction2 direction) {
@@ -198,22 +201,21 @@ void CitySceneController::OnLockedNextCity(Zone zone) {
     }
     return ShowSignDialog(LocalizeManager::GetWording("CITY_ENTER_NIGHTMODE3"));
   }
-  PopupManager::Instance().Show<GuideImagePopup>(
+  PopupManager::Instance().ShowThen<GuideImagePopup>(
       AddressableKeyEnum::TutorialGuideImagePopup, PopupManager::CloseType::Back,
-      Bind(this, [this](GuideImagePopup& popup) {
-        PopupManager::Instance().ChangeCanvas(kFrontCanvas, PopupManager::kFrontmost);
-        popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode4Atlas, "TutorialMapJorvelMode4",
-                        LocalizeManager::GetWording("CITY_NEXT_BODY5"),
-                        LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE"));
-        const auto confirmed = std::make_shared<bool>(false);
-        m_StateDisp += popup.OnOK.Add(this, [confirmed] { *confirmed = true; });
-        m_StateDisp += popup.OnClose.Add(this, [this, confirmed] {
-          PopupManager::Instance().ChangeLastCanvas();
-          SetRaycast(true);
-          if (!std::exchange(*confirmed, false)) return;
-          const Place place = Cities().GetNonClearedFirstCityAndStageOrderID(Zone::Night);
-          if (place.cityId > 0) JumpFromSign(place.cityId, place.stageOrderId, Zone::Night);
-        });
+      Bind(this,
+           [this](GuideImagePopup& popup) {
+             PopupManager::Instance().ChangeCanvas(kFrontCanvas, PopupManager::kFrontmost);
+             popup.InitPopup(AddressableKeyEnum::TutorialMapJorvelMode4Atlas, "TutorialMapJorvelMode4",
+                             LocalizeManager::GetWording("CITY_NEXT_BODY5"),
+                             LocalizeManager::GetWording("CITY_GOTO_NIGHT_MODE"));
+             m_StateDisp += popup.OnClose.Add(this, [] { PopupManager::Instance().ChangeLastCanvas(); });
+           }),
+      Bind(this, [this](PopupResult answer) {
+        SetRaycast(true);
+        if (answer != PopupResult::OK) return;
+        const Place place = Cities().GetNonClearedFirstCityAndStageOrderID(Zone::Night);
+        if (place.cityId > 0) JumpFromSign(place.cityId, place.stageOrderId, Zone::Night);
       }));
 }
 

@@ -65,31 +65,43 @@ StateMode CitySceneController::MenuReturnState() const {
   return menu >= 0 && menu < city ? StateMode::Menu : StateMode::City;
 }
 
+// The board's link is followed as it closes; a board that goes without closing, or never opens, leads back. Offline the
+// warning leads back too, unless it took the player to the title.
 void CitySceneController::OnNotice_Enter() {
   ThePlayer().HasShowNoticePopup = false;
   const StateMode back = MenuReturnState();
+  PopupManager& popups = PopupManager::Instance();
   if (GameMain::Instance().OfflineMode) {
-    PopupManager::Instance().Show<OfflineWarningPopup>(
+    const auto toTitle = std::make_shared<bool>(true);
+    popups.ShowThen<OfflineWarningPopup>(
         AddressableKeyEnum::OfflineWarningPopup, PopupManager::CloseType::Back,
-        Bind(this, [this, back](OfflineWarningPopup& popup) {
-          popup.InitPopup(Bind(this, [this, back] { EndState("", back); }));
+        [toTitle](OfflineWarningPopup& popup) { popup.InitPopup([toTitle] { *toTitle = false; }); },
+        Bind(this, [this, back, toTitle](PopupResult shown) {
+          if (shown == PopupResult::Failed || !*toTitle) EndState("", back);
         }));
     return;
   }
-  PopupManager::Instance().Show<NoticePopup>(
-      AddressableKeyEnum::MenuNoticePopup, PopupManager::CloseType::Back, Bind(this, [this](NoticePopup& board) {
-        board.InitPopup();
-        m_StateDisp += board.OnOpend.Add(this, [this] {
-          m_CanChangeMode = true;
-          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
-        });
-        m_StateDisp += board.OnClosing().First().Subscribe(this, [this](NoticePopup* closed) {
-          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-          ClearMapAutoMoves();
-          m_CanChangeMode = true;
-          FollowNoticeLink(closed->DeepLinkArgs(), MenuReturnState());
-        });
-      }));
+  const auto followed = std::make_shared<bool>(false);
+  popups.ShowThen<NoticePopup>(AddressableKeyEnum::MenuNoticePopup, PopupManager::CloseType::Back,
+                               Bind(this,
+                                    [this, followed](NoticePopup& board) {
+                                      board.InitPopup();
+                                      m_StateDisp += board.OnOpend.Add(this, [this] {
+                                        m_CanChangeMode = true;
+                                        if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+                                      });
+                                      m_StateDisp += board.OnClosing().First().Subscribe(
+                                          this, [this, followed](NoticePopup* closed) {
+                                            *followed = true;
+                                            if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+                                            ClearMapAutoMoves();
+                                            m_CanChangeMode = true;
+                                            FollowNoticeLink(closed->DeepLinkArgs(), MenuReturnState());
+                                          });
+                                    }),
+                               Bind(this, [this, followed, back](PopupResult) {
+                                 if (!*followed) EndState("", back);
+                               }));
 }
 
 void CitySceneController::FollowNoticeLink(const DeepLinks::DeepLinkTarget& link, StateMode back) {

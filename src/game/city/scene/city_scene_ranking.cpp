@@ -87,19 +87,13 @@ void GrantRankingRewards(int rank) {
 
 Task<> CitySceneController::OnShowDialogBeginRanking_Enter() {
   const auto [key, token] = GetCancellationToken();
-  const auto showpop = std::make_shared<bool>(true);
   const auto okclose = std::make_shared<bool>(false);
   const Ref<SceneObject> banner = RankingBannerObject();
-  PopupManager::Instance().Show<JRStartPopup>(Key::JRStartPopup, PopupManager::CloseType::Back,
-                                              [showpop, okclose, banner](JRStartPopup& popup) {
-                                                popup.InitPopup(
-                                                    [showpop, okclose] {
-                                                      *okclose = true;
-                                                      *showpop = false;
-                                                    },
-                                                    [showpop] { *showpop = false; }, banner);
-                                              });
-  co_await WithCancellation(token, WaitWhile([showpop] { return *showpop; }));
+  co_await WithCancellation(
+      token, PopupManager::Instance().ShowAndWait<JRStartPopup>(
+                 Key::JRStartPopup, PopupManager::CloseType::Back, [okclose, banner](JRStartPopup& popup) {
+                   popup.InitPopup([okclose] { *okclose = true; }, {}, banner);
+                 }));
   MarkRankingStartSeen();
   SoundManager::Instance().Play(Key::JV_SE_010, {.port = Define::Jorvel::Port::SE2});
   co_await WithCancellation(token, WaitRealSeconds(kAfterStartSeconds));
@@ -116,15 +110,11 @@ Task<> CitySceneController::OnJorvelRanking_Enter() {
   PassTo(StateMode::City);
 }
 
+// However the standings go, the back key or another's close included, the wait ends with them.
 Task<> CitySceneController::ShowRankingStandings(CancellationToken token) {
-  const auto showpop = std::make_shared<bool>(true);
-  PopupManager::Instance().Show<JRRankingPopup>(
-      Key::JRRankingPopup, PopupManager::CloseType::Back, Bind(this, [this, showpop](JRRankingPopup& popup) {
-        popup.InitPopup([showpop] { *showpop = false; });
-        // The back key closes it without its button.
-        m_StateDisp += popup.OnHide.Add(this, [showpop] { *showpop = false; });
-      }));
-  co_await WithCancellation(token, WaitWhile([showpop] { return *showpop; }));
+  co_await WithCancellation(
+      token, PopupManager::Instance().ShowAndWait<JRRankingPopup>(Key::JRRankingPopup, PopupManager::CloseType::Back,
+                                                                  [](JRRankingPopup& popup) { popup.InitPopup({}); }));
 }
 
 Task<> CitySceneController::OnShowRankingChangeEffect_Enter() {
@@ -208,13 +198,9 @@ Task<> CitySceneController::OnShowDialogEndOfRanking_Enter() {
                                         true);
   UserDataManager::Instance().Save(false);
 
-  const auto showpop = std::make_shared<bool>(true);
-  PopupManager::Instance().Show<JRRewardPopup>(Key::JRRewardPopup, PopupManager::CloseType::Back,
-                                               Bind(this, [this, showpop](JRRewardPopup& popup) {
-                                                 popup.InitPopup([showpop] { *showpop = false; });
-                                                 m_StateDisp += popup.OnHide.Add(this, [showpop] { *showpop = false; });
-                                               }));
-  co_await WithCancellation(token, WaitWhile([showpop] { return *showpop; }));
+  co_await WithCancellation(
+      token, PopupManager::Instance().ShowAndWait<JRRewardPopup>(Key::JRRewardPopup, PopupManager::CloseType::Back,
+                                                                 [](JRRewardPopup& popup) { popup.InitPopup({}); }));
   co_await CoinHeartEffect();
   CheckNoClearCity();
   co_await UpdateJorvelRanking(ThePlayer().mCurrentCityID);

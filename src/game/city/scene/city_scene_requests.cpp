@@ -7,6 +7,7 @@
 #include "game/city/scene/city_scene_controller.h"
 #include "game/events/campaign/campaign_popup.h"
 #include "game/events/review/review_offer_popup.h"
+#include "game/save/commerce/shop.h"
 #include "game/save/player/player.h"
 #include "game/save/user_data.h"
 #include "game/shop/popups/offer_popup.h"
@@ -42,17 +43,27 @@ void LogFirstOfferStep(const SaleItem& offer, Renounce done, int step, int funne
 
 }  // namespace
 
+// Each showing of an offer is counted; one that its popup never showed is not logged as answered, and waits for the
+// next visit of the city.
 Task<> CitySceneController::OnOfferCheckMode_Enter() {
   const auto [key, token] = GetCancellationToken();
-  if (mOfferSaleItem && mOfferSaleItem->mSaleSetting.shopid == static_cast<int>(Define::ShopItem::ID::Vip)) {
-    co_return co_await OfferMembership(mOfferSaleItem, key, token);
+  const std::shared_ptr<SaleItem> offer = mOfferSaleItem;
+  const int shownBefore = offer ? offer->mPlayerSaleInfo->popcount : 0;
+  const auto notShown = [this, offer, shownBefore] {
+    if (offer->mPlayerSaleInfo->popcount != shownBefore) return false;
+    m_OffersNotShown.insert(offer->mSaleSetting.offerid);
+    return true;
+  };
+  if (offer && offer->mSaleSetting.shopid == static_cast<int>(Define::ShopItem::ID::Vip)) {
+    co_return co_await OfferMembership(offer, key, token, notShown);
   }
-  if (const std::shared_ptr<SaleItem> offer = mOfferSaleItem) {
+  if (offer) {
     LogFirstOfferStep(*offer, Renounce::Stage_15_FirstOfferOpen, kFirstOfferOpenStep, kFirstOfferOpenFunnel, true);
     const auto closed = std::make_shared<bool>(false);
-    OfferPopup::Show(offer, m_Header, Bind(this, [this, offer, closed](bool bought, bool partnerChanged) {
-                       if (partnerChanged) SwapPartnerOnMap();
+    OfferPopup::Show(offer, m_Header, Bind(this, [this, offer, closed, notShown](bool bought, bool partnerChanged) {
                        *closed = true;
+                       if (notShown()) return;
+                       if (partnerChanged) SwapPartnerOnMap();
                        LogFirstOfferStep(*offer, Renounce::Stage_15_FirstOfferPassed, kFirstOfferPassedStep,
                                          kFirstOfferPassedFunnel, false);
                        ActionLogManager::Send_offer_dialog(
@@ -64,7 +75,8 @@ Task<> CitySceneController::OnOfferCheckMode_Enter() {
 }
 
 // Buy and Detail go on to the shop's page of the membership, the first with its purchase begun.
-Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token) {
+Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std::string key, CancellationToken token,
+                                            std::function<bool()> notShown) {
   using Answer = OfferVipPopup::SelectedItem;
   const auto answer = std::make_shared<Answer>(Answer::NONE);
   co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<OfferVipPopup>(
@@ -72,13 +84,14 @@ Task<> CitySceneController::OfferMembership(std::shared_ptr<SaleItem> offer, std
                                        [offer, answer](OfferVipPopup& popup) {
                                          popup.InitPopup(offer, [answer](Answer chosen) { *answer = chosen; });
                                        }));
-  if (*answer == Answer::NONE) co_return EndState(key, StateMode::City);
+  if (notShown() || *answer == Answer::NONE) co_return EndState(key, StateMode::City);
   m_OpenShopMode =
       static_cast<int>(*answer == Answer::BUY ? ShopPopup::StartMode::VIP_BUY : ShopPopup::StartMode::VIP_DETAIL);
   EndState(key, StateMode::Shop);
 }
 
-// The answer is saved as it is given, so that a relaunch does not ask again; one that never showed asks again.
+// The answer is saved as it is given, so that a relaunch does not ask again; one that never showed asks again at the
+// next visit of the city.
 Task<> CitySceneController::OnShowReviewOfferPopup_Enter() {
   const auto [key, token] = GetCancellationToken();
   const PopupResult shown =
@@ -88,6 +101,8 @@ Task<> CitySceneController::OnShowReviewOfferPopup_Enter() {
   if (shown != PopupResult::Failed) {
     Data::UserData::Instance().mPlayer->OtherFlag.On(Define::OtherFlag::Id::IsWatchedReviewPopup);
     Data::UserData::Instance().SavePlayerData();
+  } else {
+    m_ReviewOfferNotShown = true;
   }
   EndState(key, StateMode::City);
 }
@@ -113,6 +128,9 @@ Task<> CitySceneController::OnShowCampaignPopup_Enter() {
     CampaignPopup::Show(mCampaignManifest,
                         [closed](CampaignPopup::SelectedItem, CampaignPopup::ActionType) { *closed = true; });
     co_await WithCancellation(token, WaitUntilTimeless([closed] { return *closed; }));
+    // A campaign is marked as it shows.
+    if (!Data::UserData::Instance().mShop->IsCampaignPoped(mCampaignManifest->mId))
+      m_CampaignsNotShown.insert(mCampaignManifest->mId);
   }
   EndState(key, StateMode::City);
 }

@@ -35,17 +35,15 @@ Task<> CitySceneController::OnShowDialogStartJorvelMode_Enter() {
   EndState(key, StateMode::City);
 }
 
+// The way back leaves the special city however the notice went, whether or not it could be shown.
 void CitySceneController::OnShowDialogEndOfJorvelMode_Enter() {
-  const auto closed = std::make_shared<bool>(false);
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this, closed](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_CONFIRM"),
                         LocalizeManager::GetWording("CITY_CLOSE_JORVEL_MODE"));
-        popup.OnClose.Add(this, [this, closed] {
-          if (std::exchange(*closed, true)) return;
-          StartTask(ReturnFromSpecialCity());
-        });
-      }));
+      },
+      Bind(this, [this](PopupResult) { StartTask(ReturnFromSpecialCity()); }));
   ClearMapAutoMoves();
   m_IsStability = true;
 }

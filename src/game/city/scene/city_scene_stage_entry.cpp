@@ -111,33 +111,35 @@ Task<> CitySceneController::OnGotoPuzzle_Enter() {
   OpenStagePlayPopup(stage, puzzleStage);
 }
 
+// A popup that goes without the player's choice to play, in any way or never shown, gives the city back.
 void CitySceneController::OpenStagePlayPopup(std::shared_ptr<Stage> stage, std::shared_ptr<PuzzleStage> puzzleStage) {
-  PopupManager::Instance().Show<StagePlayPopup>(
+  const auto closed = std::make_shared<bool>(false);
+  const auto close = [this, closed] {
+    if (std::exchange(*closed, true)) return;
+    PopupManager::Instance().SetBlackFilterColorDefault();
+    if (m_CityCtrl) m_CityCtrl->DisableBlur();
+    PassTo(StateMode::City);
+  };
+  PopupManager::Instance().ShowThen<StagePlayPopup>(
       AddressableKeyEnum::StagePlayPopup, PopupManager::CloseType::Close,
-      Bind(this, [this, stage, puzzleStage](StagePlayPopup& popup) {
-        PopupManager& popups = PopupManager::Instance();
-        popups.SetBlackFilterColor(kStagePopupFilter);
-        const auto closed = std::make_shared<bool>(false);
-        const auto play = [this, closed, popup = Ref<StagePlayPopup>(&popup)](const StagePlayChoice& choice) {
-          *closed = true;
-          OnStagePlay(choice);
-          if (popup) popup->Close();
-        };
-        const auto close = [this, closed] {
-          if (std::exchange(*closed, true)) return;
-          PopupManager::Instance().SetBlackFilterColorDefault();
-          if (m_CityCtrl) m_CityCtrl->DisableBlur();
-          PassTo(StateMode::City);
-        };
-        popup.InitPopup(stage, puzzleStage, GameMain::Statics().mPuzzleStageParData, ThePlayer().mCurrentTimeZone,
-                        false, Bind(this, play), Bind(this, close));
-        m_StateDisp += popup.PostOpenFullScreenPopup().Subscribe(this, [this] {
-          if (m_CityCtrl) m_CityCtrl->HideStageRoot();
-        });
-        m_StateDisp += popup.PreCloseFullScreenPopup().Subscribe(this, [this] {
-          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-        });
-      }));
+      Bind(this,
+           [this, stage, puzzleStage, closed, close](StagePlayPopup& popup) {
+             PopupManager::Instance().SetBlackFilterColor(kStagePopupFilter);
+             const auto play = [this, closed, popup = Ref<StagePlayPopup>(&popup)](const StagePlayChoice& choice) {
+               *closed = true;
+               OnStagePlay(choice);
+               if (popup) popup->Close();
+             };
+             popup.InitPopup(stage, puzzleStage, GameMain::Statics().mPuzzleStageParData, ThePlayer().mCurrentTimeZone,
+                             false, Bind(this, play), Bind(this, close));
+             m_StateDisp += popup.PostOpenFullScreenPopup().Subscribe(this, [this] {
+               if (m_CityCtrl) m_CityCtrl->HideStageRoot();
+             });
+             m_StateDisp += popup.PreCloseFullScreenPopup().Subscribe(this, [this] {
+               if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+             });
+           }),
+      Bind(this, [close](PopupResult) { close(); }));
 }
 
 void CitySceneController::OnStagePlay(const StagePlayChoice& choice) {

@@ -26,44 +26,48 @@ void CitySceneController::GoToTitle() {
                            GameStateManager::TipsDisplay::PuzzleOther);
 }
 
+// Anything but a yes, a popup that went another way or never opened included, is a no.
 void CitySceneController::OnGotoTitle_Enter() {
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::GotoTitleConfirmPopup, CloseType::Close, Bind(this, [this](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::GotoTitleConfirmPopup, CloseType::Close,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "",
                         LocalizeManager::GetWording("COMMON_GOTO_TITLE_CONFIRM"));
-        popup.OnOK.Add(this, [this] { GoToTitle(); });
-        popup.OnCancel.Add(this, [this] {
-          m_AutoShowLayoutInCityMode = false;
-          EndState("", StateMode::City);
-        });
+      },
+      Bind(this, [this](PopupResult answer) {
+        if (answer == PopupResult::OK) return GoToTitle();
+        m_AutoShowLayoutInCityMode = false;
+        EndState("", StateMode::City);
       }));
 }
 
+// There is no way back into the city: the title follows however the notice went.
 void CitySceneController::OnNeedUpdateGoToTitle_Enter() {
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::CommonPopupSS, CloseType::Close, Bind(this, [this](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, CloseType::Close,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, LocalizeManager::GetWording("COMMON_Update_NeedGotoTitle_Title"),
                         LocalizeManager::GetWording("COMMON_Update_NeedGotoTitle_Desc"));
-        // There is no way back into the city.
-        popup.OnClose.Add(this, [this] { GoToTitle(); });
-      }));
+      },
+      Bind(this, [this](PopupResult) { GoToTitle(); }));
 }
 
 void CitySceneController::OnMaintenanceGoToTitle_Enter() {
-  PopupManager::Instance().Show<MaintenancePopup>(AddressableKeyEnum::GotoTitleMaintenancePopup, CloseType::Close,
-                                                  Bind(this, [this](MaintenancePopup& popup) {
-                                                    popup.InitPopup({});
-                                                    popup.OnClose.Add(this, [this] { GoToTitle(); });
-                                                  }));
+  PopupManager::Instance().ShowThen<MaintenancePopup>(
+      AddressableKeyEnum::GotoTitleMaintenancePopup, CloseType::Close,
+      [](MaintenancePopup& popup) { popup.InitPopup({}); }, Bind(this, [this](PopupResult) { GoToTitle(); }));
 }
 
 Task<> CitySceneController::OnShowAppUpdate_Enter() {
   const auto [key, token] = GetCancellationToken();
-  co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<AppUpdatePopup>(
-                                       AddressableKeyEnum::AppUpdatePopup, CloseType::Close, [](AppUpdatePopup& popup) {
-                                         popup.InitPopup(GameMain::Instance().IsSupportVersion,
-                                                         [] { GameMain::Instance().RequestAppUpdatePopup = false; });
-                                       }));
+  const PopupResult shown = co_await WithCancellation(
+      token, PopupManager::Instance().ShowAndWait<AppUpdatePopup>(
+                 AddressableKeyEnum::AppUpdatePopup, CloseType::Close, [](AppUpdatePopup& popup) {
+                   popup.InitPopup(GameMain::Instance().IsSupportVersion,
+                                   [] { GameMain::Instance().RequestAppUpdatePopup = false; });
+                 }));
+  // One that could not be shown waits for the server's next word on the version, rather than come back at once.
+  if (shown == PopupResult::Failed) GameMain::Instance().RequestAppUpdatePopup = false;
   m_AutoShowLayoutInCityMode = false;
   if (m_CityCtrl) m_CityCtrl->CanAutoStalkStagePlan = false;
   CancelAsync(key);
@@ -93,27 +97,31 @@ Task<> CitySceneController::OnShowDialogGuidanceMigrateID_Enter() {
   EndState(key, StateMode::City);
 }
 
+// A transfer leads to the title; any other end of the popup, never shown included, leads back.
 void CitySceneController::OnShowDialogMigrate_Enter() {
-  PopupManager::Instance().Show<MigrateNotePopup>(
-      AddressableKeyEnum::MigratePopup, CloseType::Back, Bind(this, [this](MigrateNotePopup& popup) {
-        popup.InitPopup(false);
-        const auto migrated = std::make_shared<bool>(false);
-        const Ref<MigrateNotePopup> screen = &popup;
-        m_StateDisp += popup.OnMigrate().First().Subscribe(this, [this, migrated, screen] {
-          // This device now holds another game: the screen goes with the next move of the popup layer.
-          PopupManager::Instance().PreChangeCanvas().First().Subscribe(screen, [screen](const Ref<Transform>&) {
-            if (!screen) return;
-            screen->TweenType = PopupManager::TweenType::Immediate;
-            screen->Close();
-          });
-          *migrated = true;
-          GoToTitle();
-        });
-        popup.OnClosing().First().Subscribe(this, [this, migrated](const Ref<PopupBase>&) {
-          if (*migrated) return;
-          if (m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
-          EndState("", MenuReturnState());
-        });
+  const auto migrated = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<MigrateNotePopup>(
+      AddressableKeyEnum::MigratePopup, CloseType::Back,
+      Bind(this,
+           [this, migrated](MigrateNotePopup& popup) {
+             popup.InitPopup(false);
+             const Ref<MigrateNotePopup> screen = &popup;
+             m_StateDisp += popup.OnMigrate().First().Subscribe(this, [this, migrated, screen] {
+               // This device now holds another game: the screen goes with the next move of the popup layer.
+               PopupManager::Instance().PreChangeCanvas().First().Subscribe(screen, [screen](const Ref<Transform>&) {
+                 if (!screen) return;
+                 screen->TweenType = PopupManager::TweenType::Immediate;
+                 screen->Close();
+               });
+               *migrated = true;
+               GoToTitle();
+             });
+             popup.OnClosing().First().Subscribe(this, [this, migrated](const Ref<PopupBase>&) {
+               if (!*migrated && m_CityCtrl) m_CityCtrl->RestoreShowStageRoot();
+             });
+           }),
+      Bind(this, [this, migrated](PopupResult) {
+        if (!*migrated) EndState("", MenuReturnState());
       }));
 }
 

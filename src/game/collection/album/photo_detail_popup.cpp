@@ -120,9 +120,10 @@ PhotoDetailPopup::ShowRange PhotoDetailPopup::RangeAround(int page, int count) {
 }
 
 void PhotoDetailPopup::Show(Ref<CollectionWindowAlbum> parent, PhotographType type, int index, Callback<> onClose) {
-  PopupManager::Instance().Show<PhotoDetailPopup>(
+  PopupManager::Instance().ShowThen<PhotoDetailPopup>(
       Key::PhotoDetailPopup, PopupManager::CloseType::Back,
-      [parent, type, index, onClose](PhotoDetailPopup& popup) { popup.InitPopup(parent, type, index, onClose); });
+      [parent, type, index](PhotoDetailPopup& popup) { popup.InitPopup(parent, type, index, {}); },
+      [onClose](PopupResult) { onClose(); });
 }
 
 void PhotoDetailPopup::InitPopup(Ref<CollectionWindowAlbum> parent, PhotographType type, int index,

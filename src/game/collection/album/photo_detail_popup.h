@@ -68,7 +68,8 @@ class PhotoDetailPopup : public PopupBase {
   };
   static ShowRange RangeAround(int page, int count);
 
-  // `index` is the place of the tapped photograph in its grid. `onClose` runs as the popup closes.
+  // `index` is the place of the tapped photograph in its grid. `onClose` runs once the popup has gone, however it
+  // went.
   static void Show(Ref<CollectionWindowAlbum> parent, PhotographType type, int index, Callback<> onClose);
   void InitPopup(Ref<CollectionWindowAlbum> parent, PhotographType type, int index, Callback<> onClose);
   bool IsStory() const { return mType == PhotographType::Story; }

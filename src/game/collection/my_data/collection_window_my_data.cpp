@@ -131,11 +131,12 @@ void CollectionWindowMyData::OnChangeUserName() {
 void CollectionWindowMyData::OnCopyUserId() {
   mCollectionScreen->SetState(State::POPUP_WAIT);
   QTXNative::setClipboardText(Data::UserData::Instance().mPlayer->FriendCode);
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, "", LocalizeManager::GetWording("COMMON_ID_COPIED"));
-        popup.OnClose.Add(this, [this] { mCollectionScreen->SetState(State::IDLE); });
-      }));
+      },
+      Bind(this, [this](PopupResult) { mCollectionScreen->SetState(State::IDLE); }));
 }
 
 void CollectionWindowMyData::JumpTo(CollectionScreen::Mode mode) {

@@ -36,9 +36,13 @@ void PartnerPlacePopup::Describe(ComponentFields<PartnerPlacePopup>& f) {
 }
 
 void PartnerPlacePopup::Show(PartnerData aData, Callback<SelectedItem> aCloseCB) {
-  PopupManager::Instance().Show<PartnerPlacePopup>(
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
+  PopupManager::Instance().ShowThen<PartnerPlacePopup>(
       AddressableKeyEnum::PartnerPlacePopup, PopupManager::CloseType::Back,
-      [aData, aCloseCB](PartnerPlacePopup& popup) { popup.InitPopup(aData, aCloseCB); });
+      [aData, chosen](PartnerPlacePopup& popup) {
+        popup.InitPopup(aData, [chosen](SelectedItem item) { *chosen = item; });
+      },
+      [chosen, aCloseCB](PopupResult) { aCloseCB(*chosen); });
 }
 
 void PartnerPlacePopup::InitPopup(PartnerData aData, Callback<SelectedItem> aCloseCB) {

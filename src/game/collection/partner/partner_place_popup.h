@@ -14,6 +14,7 @@ class PartnerPlacePopup : public PopupBase {
   using PartnerData = PartnerDatas::PartnerData;
   enum class SelectedItem : int32_t { GO, CANCEL };
 
+  // `aCloseCB` hears once the popup has gone, however it went; CANCEL unless the player chose to go.
   static void Show(PartnerData aData, Callback<SelectedItem> aCloseCB);
   void InitPopup(PartnerData aData, Callback<SelectedItem> aCloseCB);
 

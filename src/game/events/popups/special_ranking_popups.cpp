@@ -349,8 +349,8 @@ void JRStartPopup::InitPopup(Callback<> ok, Callback<> close, Ref<SceneObject> c
   mCloseKind = CLOSEKIND::CLOSE;
   // Each showing starts from a fresh instance. The answer comes once the popup has spun away.
   OnClose.Add(this, [this] {
-    PopupManager::Instance().DeletePopups(Key::JRStartPopup);
-    const Callback<>& answer = mCloseKind == CLOSEKIND::OK ? mOkCallback : mCloseCallback;
+    const Callback<> answer = mCloseKind == CLOSEKIND::OK ? mOkCallback : mCloseCallback;
+    PopupManager::Instance().DeletePopup(*this);
     if (answer) answer();
   });
 }

@@ -24,13 +24,13 @@ void NeedDLPopup::Describe(ComponentFields<NeedDLPopup>& f) {
 }
 
 void NeedDLPopup::Show(int64_t bytes, Callback<SelectedItem> chosen) {
-  const PopupManager::Handle shown =
-      PopupManager::Instance().Show<NeedDLPopup>(AddressableKeyEnum::NeedDLPopup, PopupManager::CloseType::Back,
-                                                 [=](NeedDLPopup& popup) { popup.InitPopup(bytes, chosen); });
-  PopupManager::Instance().StartRoutine([=]() -> Task<> {
-    co_await WaitUntil([=] { return shown->IsDone(); });
-    if (!shown->Asset()) chosen(SelectedItem::CANCEL);
-  });
+  const auto answer = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
+  PopupManager::Instance().ShowThen<NeedDLPopup>(
+      AddressableKeyEnum::NeedDLPopup, PopupManager::CloseType::Back,
+      [bytes, answer](NeedDLPopup& popup) { popup.InitPopup(bytes, [answer](SelectedItem item) { *answer = item; }); },
+      [answer, chosen](PopupResult) {
+        if (chosen) chosen(*answer);
+      });
 }
 
 void NeedDLPopup::InitPopup(int64_t bytes, Callback<SelectedItem> chosen) {

@@ -11,7 +11,7 @@ class NeedDLPopup : public PopupBase {
  public:
   enum class SelectedItem { OK, CANCEL };
 
-  // `chosen` is called once, with CANCEL when the popup cannot be shown.
+  // `chosen` is called once the popup has gone, however it went; CANCEL when it never opened.
   static void Show(int64_t bytes, Callback<SelectedItem> chosen);
   void InitPopup(int64_t bytes, Callback<SelectedItem> chosen);
 

@@ -33,9 +33,11 @@ void AgeVerificationPopup::Describe(ComponentFields<AgeVerificationPopup>& f) {
 }
 
 void AgeVerificationPopup::Show(Callback<bool> closed) {
-  PopupManager::Instance().Show<AgeVerificationPopup>(
+  const auto chose = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<AgeVerificationPopup>(
       AddressableKeyEnum::AgeVerificationPopup, PopupManager::CloseType::Back,
-      [closed](AgeVerificationPopup& popup) { popup.InitPopup(closed); });
+      [chose](AgeVerificationPopup& popup) { popup.InitPopup([chose](bool chosen) { *chose = chosen; }); },
+      [chose, closed](PopupResult) { closed(*chose); });
 }
 
 void AgeVerificationPopup::InitPopup(Callback<bool> closed) {

@@ -8,7 +8,7 @@ namespace jorvel {
 
 class AgeVerificationPopup : public PopupBase {
  public:
-  // `closed` hears whether a bracket was accepted.
+  // `closed` hears once the popup has gone, however it went, whether a bracket was accepted.
   static void Show(Callback<bool> closed);
   void InitPopup(Callback<bool> closed);
 

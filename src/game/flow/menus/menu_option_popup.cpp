@@ -62,8 +62,11 @@ void MenuOptionPopup::Describe(ComponentFields<MenuOptionPopup>& f) {
 }
 
 void MenuOptionPopup::Show(Callback<SelectedItem> closed) {
-  PopupManager::Instance().Show<MenuOptionPopup>(Key::MenuOptionPopup, PopupManager::CloseType::Back,
-                                                 [closed](MenuOptionPopup& popup) { popup.Init(closed); });
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
+  PopupManager::Instance().ShowThen<MenuOptionPopup>(
+      Key::MenuOptionPopup, PopupManager::CloseType::Back,
+      [chosen](MenuOptionPopup& popup) { popup.Init([chosen](SelectedItem item) { *chosen = item; }); },
+      [chosen, closed](PopupResult) { closed(*chosen); });
 }
 
 void MenuOptionPopup::Init(Callback<SelectedItem> closed) {

@@ -11,6 +11,7 @@ class MenuOptionPopup : public PopupBase {
  public:
   enum class SelectedItem { NONE = -1, ALL_RESOURCE_DL = 1 };
 
+  // `closed` hears once the popup has gone, however it went; NONE when nothing was chosen.
   static void Show(Callback<SelectedItem> closed);
   void Init(Callback<SelectedItem> closed);
 

@@ -26,8 +26,11 @@ void MenuPopup::Describe(ComponentFields<MenuPopup>& f) {
 }
 
 void MenuPopup::Show(Callback<SelectedItem> closed) {
-  PopupManager::Instance().Show<MenuPopup>(AddressableKeyEnum::MenuPopup, PopupManager::CloseType::Back,
-                                           [closed](MenuPopup& popup) { popup.InitPopup(closed); });
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
+  PopupManager::Instance().ShowThen<MenuPopup>(
+      AddressableKeyEnum::MenuPopup, PopupManager::CloseType::Back,
+      [chosen](MenuPopup& popup) { popup.InitPopup([chosen](SelectedItem item) { *chosen = item; }); },
+      [chosen, closed](PopupResult) { closed(*chosen); });
 }
 
 void MenuPopup::InitPopup(Callback<SelectedItem> closed) {

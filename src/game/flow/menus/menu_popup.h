@@ -22,6 +22,7 @@ class MenuPopup : public PopupBase {
     ALL_RESOURCE_DL = 11,
   };
 
+  // `closed` hears once the menu has gone, however it went; NONE when nothing was chosen.
   static void Show(Callback<SelectedItem> closed);
   void InitPopup(Callback<SelectedItem> closed);
 

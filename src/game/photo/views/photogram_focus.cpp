@@ -321,21 +321,19 @@ void PhotogramFocus::RegisterShutterButton() {
   m_FocusDisposable += m_ShutterButton->onClick.Add(this, [this] { m_PrePhotograph.OnNext(); });
 }
 
+// The dialog ends however the popup went, whether or not it could be shown.
 void PhotogramFocus::OpenFilmPurchase() {
   m_OnOpeningDialog.OnNext();
-  PopupManager::Instance().Show<FilmPurchasePopup>(AddressableKeyEnum::FilmPurchasePopup, PopupManager::CloseType::Back,
-                                                   Bind(this, [this](FilmPurchasePopup& popup) {
-                                                     popup.InitPopup();
-                                                     popup.OnClose.Add(this, [this, closed = false]() mutable {
-                                                       if (std::exchange(closed, true)) return;
-                                                       if (Items().FilmCount() > 0) {
-                                                         Tint(true, true);
-                                                         RegisterShutterButton();
-                                                         SafeSetActive(m_PurchaseFilmButton, false);
-                                                       }
-                                                       m_OnClosedDialog.OnNext();
-                                                     });
-                                                   }));
+  PopupManager::Instance().ShowThen<FilmPurchasePopup>(
+      AddressableKeyEnum::FilmPurchasePopup, PopupManager::CloseType::Back,
+      [](FilmPurchasePopup& popup) { popup.InitPopup(); }, Bind(this, [this](PopupResult) {
+        if (Items().FilmCount() > 0) {
+          Tint(true, true);
+          RegisterShutterButton();
+          SafeSetActive(m_PurchaseFilmButton, false);
+        }
+        m_OnClosedDialog.OnNext();
+      }));
 }
 
 // ---- Modes

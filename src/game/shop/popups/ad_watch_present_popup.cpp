@@ -140,11 +140,11 @@ void AdWatchPresentPopup::OnVideoClosed(int media) {
 
   const PresentData present = *std::exchange(mGranted, std::nullopt);
   if (mPlayCallBack) mPlayCallBack();
-  PopupManager::Instance().Show<AdWatchResultGetItemPopup>(
+  // The present is the player's already: the caller hears the end however the result went, shown or not.
+  PopupManager::Instance().ShowThen<AdWatchResultGetItemPopup>(
       Key::AdWatchResultGetItemPopup, PopupManager::CloseType::Close,
-      Bind(this, [this, present](AdWatchResultGetItemPopup& popup) {
-        popup.InitPopup(present.itemid, present.num, Bind(this, [this] { OnClick_Close(true); }));
-      }));
+      [present](AdWatchResultGetItemPopup& popup) { popup.InitPopup(present.itemid, present.num, {}); },
+      Bind(this, [this](PopupResult) { OnClick_Close(true); }));
 }
 
 void AdWatchPresentPopup::TellFailure(const char* bodyKey) {
@@ -209,7 +209,7 @@ void AdWatchResultGetItemPopup::InitPopup(Define::Item::Id itemid, int num, Call
   UserDataManager::Instance().CheckAndAddEffectCoinHeart(static_cast<int>(itemid), num);
   mAnimationEvents->mOnAnimationEvent1 = Bind(this, [](SceneObject&) { PlayCloseSound(Key::JV_SE_009); });
   mAnimationEvents->mOnAnimationFinish = Bind(this, [this](SceneObject&) { mOKButtonSet->SetActive(true); });
-  OnClose.Add(this, [] { PopupManager::Instance().DeletePopups(Key::AdWatchResultGetItemPopup); });
+  OnClose.Add(this, [this] { PopupManager::Instance().DeletePopup(*this); });
 }
 
 void AdWatchResultGetItemPopup::OnClick_Close() {

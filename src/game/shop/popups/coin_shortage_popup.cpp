@@ -16,8 +16,13 @@ void CoinShortagePopup::Describe(ComponentFields<CoinShortagePopup>& f) {
 }
 
 void CoinShortagePopup::Show(Mode mode, Callback<SelectedItem> answered) {
-  PopupManager::Instance().Show<CoinShortagePopup>(AddressableKeyEnum::CoinShortagePopup, PopupManager::CloseType::Back,
-                                                   [=](CoinShortagePopup& popup) { popup.InitPopup(mode, answered); });
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
+  PopupManager::Instance().ShowThen<CoinShortagePopup>(
+      AddressableKeyEnum::CoinShortagePopup, PopupManager::CloseType::Back,
+      [mode, chosen](CoinShortagePopup& popup) {
+        popup.InitPopup(mode, [chosen](SelectedItem item) { *chosen = item; });
+      },
+      [chosen, answered](PopupResult) { answered(*chosen); });
 }
 
 void CoinShortagePopup::InitPopup(Mode mode, Callback<SelectedItem> answered) {

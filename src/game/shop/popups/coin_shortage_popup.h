@@ -12,7 +12,7 @@ class CoinShortagePopup : public PopupBase {
   enum class Mode { NORMAL, IN_SHOP };
   enum class SelectedItem { OK, CANCEL };
 
-  // `answered` runs once, just before the popup closes.
+  // `answered` runs once the popup has gone, however it went; CANCEL when it was not answered.
   static void Show(Mode mode, Callback<SelectedItem> answered);
   void InitPopup(Mode mode, Callback<SelectedItem> answered);
 

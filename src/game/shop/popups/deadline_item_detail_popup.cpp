@@ -103,9 +103,10 @@ void DeadlineItemDetailPopup::Describe(ComponentFields<DeadlineItemDetailPopup>&
 }
 
 void DeadlineItemDetailPopup::Show(int id, Callback<> closeCb, bool detail) {
-  PopupManager::Instance().Show<DeadlineItemDetailPopup>(
+  PopupManager::Instance().ShowThen<DeadlineItemDetailPopup>(
       Key::DeadlineItemDetailPopup, PopupManager::CloseType::Back,
-      [id, closeCb, detail](DeadlineItemDetailPopup& popup) { popup.InitPopup(id, closeCb, detail); });
+      [id, detail](DeadlineItemDetailPopup& popup) { popup.InitPopup(id, {}, detail); },
+      [closeCb](PopupResult) { closeCb(); });
 }
 
 void DeadlineItemDetailPopup::InitPopup(int id, Callback<> closeCb, bool detail) {

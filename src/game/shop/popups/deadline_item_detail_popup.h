@@ -29,7 +29,7 @@ class DeadlineItemDetailPopup : public PopupBase {
   static constexpr float kTwoOrThreeLines = 104;
   static constexpr float kFourLinesOrMore = 208;
 
-  // With `detail`, the deadlines are listed.
+  // With `detail`, the deadlines are listed. `closeCb` runs once the popup has gone, however it went.
   static void Show(int id, Callback<> closeCb, bool detail);
   void InitPopup(int id, Callback<> closeCb, bool detail);
 

@@ -74,9 +74,10 @@ void Fill(GetItemListItem& cell, const GetItemListPopup::ItemLineData& row) {
 
 void Fill(GetItemListItem& cell, const GetItemListPopup::MultiLineData& row) { cell.SetText(row.text); }
 
-void ShowList(Callback<GetItemListPopup&> init) {
-  PopupManager::Instance().Show<GetItemListPopup>(Key::GetItemListPopup, PopupManager::CloseType::Back,
-                                                  std::move(init));
+// `closed` hears once the list has gone, however it went.
+void ShowList(Callback<GetItemListPopup&> init, Callback<> closed) {
+  PopupManager::Instance().ShowThen<GetItemListPopup>(Key::GetItemListPopup, PopupManager::CloseType::Back,
+                                                      std::move(init), [closed](PopupResult) { closed(); });
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ void GetItemListPopup::Describe(ComponentFields<GetItemListPopup>& f) {
 }
 
 void GetItemListPopup::Show(std::vector<DataBase> rows, Callback<> closed) {
-  ShowList([rows, closed](GetItemListPopup& popup) { popup.InitPopup(rows, closed, "COMMON_RECEIVED"); });
+  ShowList([rows](GetItemListPopup& popup) { popup.InitPopup(rows, {}, "COMMON_RECEIVED"); }, closed);
 }
 
 void GetItemListPopup::Show(const ShopItemDatas::ShopItemData& bought, Ref<CockpitHeader> header, Callback<> closed) {
@@ -129,10 +130,12 @@ void GetItemListPopup::Show(const ShopItemDatas::ShopItemData& bought, Ref<Cockp
       rows.push_back(ItemData{item.itemid, item.num});
     }
   }
-  ShowList([rows, header, closed](GetItemListPopup& popup) {
-    popup.InitPopup(rows, closed, "PURCHASE_THANKS2");
-    if (header) popup.SetCoinHeartEffect(header);
-  });
+  ShowList(
+      [rows, header](GetItemListPopup& popup) {
+        popup.InitPopup(rows, {}, "PURCHASE_THANKS2");
+        if (header) popup.SetCoinHeartEffect(header);
+      },
+      closed);
 }
 
 void GetItemListPopup::InitPopup(std::vector<DataBase> rows, Callback<> closed, const std::string& titleKey) {

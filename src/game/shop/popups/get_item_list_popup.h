@@ -51,6 +51,7 @@ class GetItemListPopup : public PopupBase {
   };
   using DataBase = std::variant<ItemData, ItemLineData, ItemDescData, MultiLineData>;
 
+  // `closed` runs once the list has gone, however it went.
   static void Show(std::vector<DataBase> rows, Callback<> closed = {});
   static void Show(const ShopItemDatas::ShopItemData& bought, Ref<CockpitHeader> header, Callback<> closed = {});
 

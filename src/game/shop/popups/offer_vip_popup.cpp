@@ -24,9 +24,13 @@ void OfferVipPopup::Describe(ComponentFields<OfferVipPopup>& f) {
 }
 
 void OfferVipPopup::Show(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB) {
-  PopupManager::Instance().Show<OfferVipPopup>(
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
+  PopupManager::Instance().ShowThen<OfferVipPopup>(
       AddressableKeyEnum::OfferVipPopup, PopupManager::CloseType::Back,
-      [aSaleItem, aCloseCB](OfferVipPopup& popup) { popup.InitPopup(aSaleItem, aCloseCB); });
+      [aSaleItem, chosen](OfferVipPopup& popup) {
+        popup.InitPopup(aSaleItem, [chosen](SelectedItem item) { *chosen = item; });
+      },
+      [chosen, aCloseCB](PopupResult) { aCloseCB(*chosen); });
 }
 
 void OfferVipPopup::InitPopup(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB) {

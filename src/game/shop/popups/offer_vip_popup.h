@@ -14,7 +14,8 @@ class OfferVipPopup : public PopupBase {
  public:
   enum class SelectedItem : int32_t { NONE = -1, BUY = 0, DETAIL = 1 };
 
-  // `aSaleItem` is the special offer of the membership whose showing is counted.
+  // `aSaleItem` is the special offer of the membership whose showing is counted. `aCloseCB` hears once the popup has
+  // gone, however it went; NONE when nothing was chosen.
   static void Show(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB);
   void InitPopup(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB);
 

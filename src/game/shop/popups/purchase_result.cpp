@@ -44,22 +44,16 @@ Task<bool> ShowPurchaseResult(ShopItemDatas::ShopItemData product, Ref<CockpitHe
     GetPartnerPopup::Show(partner, answered, false);
     if (co_await answered == GetPartnerPopup::SelectedItem::OK) partnerChanged = true;
   }
+  PopupManager& popups = PopupManager::Instance();
   for (const int unique : uniques) {
-    const Completion<> accepted;
-    PopupManager::Instance().Show<UniqueItemGetPopup>(
-        Key::UniqueItemGetPopup, PopupManager::CloseType::Back,
-        [unique, accepted](UniqueItemGetPopup& popup) { popup.InitPopup(unique, accepted); });
-    co_await accepted;
+    co_await popups.ShowAndWait<UniqueItemGetPopup>(Key::UniqueItemGetPopup, PopupManager::CloseType::Back,
+                                                    [unique](UniqueItemGetPopup& popup) { popup.InitPopup(unique); });
     co_await NextFrame();
   }
   if (infinite) {
-    const Completion<> closed;
-    PopupManager::Instance().Show<BeginInfinityHeartPopup>(Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
-                                                           [heartsExtended, closed](BeginInfinityHeartPopup& popup) {
-                                                             popup.InitPopup(heartsExtended);
-                                                             popup.OnClose.Add(&popup, [closed] { closed.Set(); });
-                                                           });
-    co_await closed;
+    co_await popups.ShowAndWait<BeginInfinityHeartPopup>(
+        Key::BeginInfinityHeartPopup, PopupManager::CloseType::Back,
+        [heartsExtended](BeginInfinityHeartPopup& popup) { popup.InitPopup(heartsExtended); });
     if (items.size() == 1) co_await FlyInfiniteHeartsIntoHeader(header, from, dim);
   }
   co_return partnerChanged;

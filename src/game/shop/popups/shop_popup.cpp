@@ -97,11 +97,20 @@ void ShopPopup::Describe(ComponentFields<ShopPopup>& f) {
 // ---- Opening
 
 void ShopPopup::Show(StartMode startMode, Callback<> opened, Closed closed, Callback<> headerIcon, Place place) {
-  PopupManager::Instance().Show<ShopPopup>(Key::ShopPopup, PopupManager::CloseType::Back, [=](ShopPopup& popup) {
-    popup.mClickHeaderIcon = headerIcon;
-    popup.InitPopup(startMode, closed, place);
-    if (opened) popup.OnOpend.Add(&popup, [opened] { opened(); });
-  });
+  struct Answer {
+    bool bought = false;
+    bool partnerChanged = false;
+  };
+  const auto answer = std::make_shared<Answer>();
+  PopupManager::Instance().ShowThen<ShopPopup>(
+      Key::ShopPopup, PopupManager::CloseType::Back,
+      [=](ShopPopup& popup) {
+        popup.mClickHeaderIcon = headerIcon;
+        popup.InitPopup(
+            startMode, [answer](bool bought, bool partnerChanged) { *answer = {bought, partnerChanged}; }, place);
+        if (opened) popup.OnOpend.Add(&popup, [opened] { opened(); });
+      },
+      [answer, closed](PopupResult) { closed(answer->bought, answer->partnerChanged); });
 }
 
 void ShopPopup::InitPopup(StartMode startMode, Closed closed, Place place) {

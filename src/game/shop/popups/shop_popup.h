@@ -49,7 +49,8 @@ class ShopPopup : public PopupBase, public IShopItemParent {
   // The panels of the membership page.
   enum VipPanel { kMember, kNeverBought, kBoughtBefore, kNoOffer, kVipPanelCount };
 
-  // `headerIcon` runs when the player's icon in the shop's header is tapped, just before the shop closes.
+  // `headerIcon` runs when the player's icon in the shop's header is tapped, just before the shop closes. `closed`
+  // hears once the shop has gone, however it went, whether something was bought and the partner changed.
   static void Show(StartMode startMode, Callback<> opened = {}, Closed closed = {}, Callback<> headerIcon = {},
                    Place place = Place::NONE);
   void InitPopup(StartMode startMode, Closed closed, Place place);

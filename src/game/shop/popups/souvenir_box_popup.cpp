@@ -126,20 +126,20 @@ std::string SouvenirBoxPopup::RemainText(int64_t seconds) {
   return Format(TIME_FORMAT, seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
+// Each showing builds a fresh popup.
 void SouvenirBoxPopup::Show(Callback<> aCloseCB) {
-  const PopupManager::Handle handle = PopupManager::Instance().Show<SouvenirBoxPopup>(
-      Key::SouvenirBoxPopup, PopupManager::CloseType::Back, [aCloseCB](SouvenirBoxPopup& popup) {
+  PopupManager::Instance().ShowThen<SouvenirBoxPopup>(
+      Key::SouvenirBoxPopup, PopupManager::CloseType::Back,
+      [](SouvenirBoxPopup& popup) {
         PopupManager::Instance().SetBlackFilterColor(kFilterColor);
-        popup.InitPopup(aCloseCB);
-        popup.OnClose.Add(&popup, [] {
+        popup.InitPopup({});
+        popup.OnClose.Add(&popup, [](PopupBase& closed) {
           PopupManager& popups = PopupManager::Instance();
           popups.SetBlackFilterColorDefault();
-          popups.DeletePopups(Key::SouvenirBoxPopup);
+          popups.DeletePopup(closed);
         });
-      });
-  handle->SetOnLoadFinish([aCloseCB](const Ref<PopupBase>& popup) {
-    if (!popup) aCloseCB();
-  });
+      },
+      [aCloseCB](PopupResult) { aCloseCB(); });
 }
 
 void SouvenirBoxPopup::InitPopup(Callback<> closecb) {

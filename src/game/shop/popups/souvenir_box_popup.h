@@ -56,7 +56,8 @@ class SouvenirBoxPopup : public PopupBase {
   static constexpr std::string_view ANIMTRG_WAIT = "wait";
   static constexpr std::string_view ANIMTRG_LOCKWAIT = "lockwait";
 
-  // `aCloseCB` runs when a close button, or the opening of the last box, closes the popup.
+  // `aCloseCB` runs once the popup has gone, however it went: by a close button, the opening of the last box, or
+  // another close.
   static void Show(Callback<> aCloseCB);
   void InitPopup(Callback<> closecb);
   // "11:59:59": the hours, minutes and seconds until the box opens.

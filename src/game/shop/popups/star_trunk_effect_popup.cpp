@@ -100,19 +100,14 @@ void FinishGrant(int32_t& index, size_t rows) {
   UserDataManager::Instance().Save(false);
 }
 
-// Each showing builds a fresh popup; the caller hears of a popup that could not be loaded at all.
-void WatchPopup(const PopupManager::Handle& handle, Callback<> notOpened) {
-  handle->SetOnLoadFinish([notOpened](const Ref<PopupBase>& popup) {
-    if (!popup) notOpened();
-  });
-}
-
-void ForgetPopupOnClose(PopupBase& popup, Key key) {
+// Each showing builds a fresh popup: this one goes as it closes, and the next of its kind, which may be open already,
+// stays.
+void ForgetPopupOnClose(PopupBase& popup) {
   PopupManager::Instance().SetBlackFilterColor(kFilterColor);
-  popup.OnClose.Add(&popup, [key] {
+  popup.OnClose.Add(&popup, [](PopupBase& closed) {
     PopupManager& popups = PopupManager::Instance();
     popups.SetBlackFilterColorDefault();
-    popups.DeletePopups(key);
+    popups.DeletePopup(closed);
   });
 }
 
@@ -230,18 +225,20 @@ void StarTrunkEffectPopup::Show(Callback<> aCloseCB) {
     Log::Warning("The star chest has no rows to open");
     return aCloseCB();
   }
-  const auto closed = [aCloseCB, data = *step](bool opened) {
-    if (!opened) return aCloseCB();
-    const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
-    PopupManager::Instance().StartShowUniqueItems(
-        Grant(data), [aCloseCB](bool) { aCloseCB(); }, false, true, heartsRanBefore);
-  };
-  const PopupManager::Handle handle = PopupManager::Instance().Show<StarTrunkEffectPopup>(
-      Key::StarTrunkEffectPopup, PopupManager::CloseType::Back, [data = *step, closed](StarTrunkEffectPopup& popup) {
-        ForgetPopupOnClose(popup, Key::StarTrunkEffectPopup);
-        popup.InitPopup(data, closed);
+  // The grant follows once the popup has gone, however it went, and only when the chest was opened.
+  const auto opened = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<StarTrunkEffectPopup>(
+      Key::StarTrunkEffectPopup, PopupManager::CloseType::Back,
+      [data = *step, opened](StarTrunkEffectPopup& popup) {
+        ForgetPopupOnClose(popup);
+        popup.InitPopup(data, [opened](bool chestOpened) { *opened = chestOpened; });
+      },
+      [aCloseCB, data = *step, opened](PopupResult) {
+        if (!*opened) return aCloseCB();
+        const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
+        PopupManager::Instance().StartShowUniqueItems(
+            Grant(data), [aCloseCB](bool) { aCloseCB(); }, false, true, heartsRanBefore);
       });
-  WatchPopup(handle, aCloseCB);
 }
 
 void StarTrunkEffectPopup::InitPopup(const StarTrunkData& data, Callback<bool> closecb) {
@@ -325,21 +322,24 @@ void JorvelStarTrunkEffectPopup::Show(Callback<bool> aCloseCB) {
     Log::Warning("The special mode's star chest has no rows to open");
     return aCloseCB(false);
   }
-  const PopupManager::Handle handle = PopupManager::Instance().Show<JorvelStarTrunkEffectPopup>(
+  // What was drawn, once the chest has been opened; granted once the popup has gone, however it went.
+  const auto drawn = std::make_shared<std::optional<Display>>();
+  PopupManager::Instance().ShowThen<JorvelStarTrunkEffectPopup>(
       Key::JorvelStarTrunkEffectPopup, PopupManager::CloseType::Back,
-      [data = *step, aCloseCB](JorvelStarTrunkEffectPopup& popup) {
-        ForgetPopupOnClose(popup, Key::JorvelStarTrunkEffectPopup);
+      [data = *step, drawn](JorvelStarTrunkEffectPopup& popup) {
+        ForgetPopupOnClose(popup);
         // Drawn at each showing: a chest closed unopened forgets its draw.
-        Display rewards = Resolve(data);
-        const auto closed = [aCloseCB, rewards](bool opened) {
-          if (!opened) return aCloseCB(false);
-          const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
-          PopupManager::Instance().StartShowUniqueItems(
-              Grant(rewards), [aCloseCB](bool) { aCloseCB(true); }, false, true, heartsRanBefore);
-        };
-        popup.InitPopup(data, rewards.itemIds, rewards.counts, closed);
+        const Display rewards = Resolve(data);
+        popup.InitPopup(data, rewards.itemIds, rewards.counts, [drawn, rewards](bool opened) {
+          if (opened) *drawn = rewards;
+        });
+      },
+      [aCloseCB, drawn](PopupResult) {
+        if (!*drawn) return aCloseCB(false);
+        const bool heartsRanBefore = TheSave().mItem->IsInfinityLifeEnable();
+        PopupManager::Instance().StartShowUniqueItems(
+            Grant(**drawn), [aCloseCB](bool) { aCloseCB(true); }, false, true, heartsRanBefore);
       });
-  WatchPopup(handle, [aCloseCB] { aCloseCB(false); });
 }
 
 void JorvelStarTrunkEffectPopup::InitPopup(const StarTrunkData& data, std::vector<int> itemids, std::vector<int> values,

@@ -38,8 +38,11 @@ void NickNamePopup::Describe(ComponentFields<NickNamePopup>& f) {
 }
 
 void NickNamePopup::Show(Callback<bool> closed) {
-  PopupManager::Instance().Show<NickNamePopup>(Key::NickNamePopup, PopupManager::CloseType::Back,
-                                               [closed](NickNamePopup& popup) { popup.InitPopup(closed); });
+  const auto changed = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<NickNamePopup>(
+      Key::NickNamePopup, PopupManager::CloseType::Back,
+      [changed](NickNamePopup& popup) { popup.InitPopup([changed](bool named) { *changed = named; }); },
+      [changed, closed](PopupResult) { closed(*changed); });
 }
 
 void NickNamePopup::InitPopup(Callback<bool> closed) {

@@ -12,7 +12,7 @@ class InputField;
 // Stores and saves a new name once the server has let it pass.
 class NickNamePopup : public PopupBase {
  public:
-  // `closed` hears whether the name has changed.
+  // `closed` hears once the popup has gone, however it went, whether the name has changed.
   static void Show(Callback<bool> closed);
   void InitPopup(Callback<bool> closed);
 

@@ -96,9 +96,13 @@ void GetPartnerPopup::Describe(ComponentFields<GetPartnerPopup>& f) {
 }
 
 void GetPartnerPopup::Show(int partnerId, Callback<SelectedItem> closed, bool showDeco) {
-  PopupManager::Instance().Show<GetPartnerPopup>(
+  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
+  PopupManager::Instance().ShowThen<GetPartnerPopup>(
       AddressableKeyEnum::GetPartnerPopup, PopupManager::CloseType::Back,
-      [=](GetPartnerPopup& popup) { popup.InitPopup(partnerId, closed, showDeco); });
+      [partnerId, showDeco, chosen](GetPartnerPopup& popup) {
+        popup.InitPopup(partnerId, [chosen](SelectedItem item) { *chosen = item; }, showDeco);
+      },
+      [chosen, closed](PopupResult) { closed(*chosen); });
 }
 
 bool GetPartnerPopup::ChangeablePartner() {
@@ -269,8 +273,9 @@ void ShowPartnerPopup::Describe(ComponentFields<ShowPartnerPopup>& f) {
 }
 
 void ShowPartnerPopup::Show(int partnerId, Callback<> closed) {
-  PopupManager::Instance().Show<ShowPartnerPopup>(AddressableKeyEnum::ShowPartnerPopup, PopupManager::CloseType::Back,
-                                                  [=](ShowPartnerPopup& popup) { popup.InitPopup(partnerId, closed); });
+  PopupManager::Instance().ShowThen<ShowPartnerPopup>(
+      AddressableKeyEnum::ShowPartnerPopup, PopupManager::CloseType::Back,
+      [partnerId](ShowPartnerPopup& popup) { popup.InitPopup(partnerId, {}); }, [closed](PopupResult) { closed(); });
 }
 
 void ShowPartnerPopup::InitPopup(int partnerId, Callback<> closed) {

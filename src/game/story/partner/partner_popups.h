@@ -25,7 +25,7 @@ class GetPartnerPopup : public PopupBase {
   enum class SelectedItem : int32_t { CANCEL, OK };
   enum class State : int32_t { INIT, DECO, WALK, TUTORIAL, TUTORIAL_END, IDLE, SET, CLOSE, SHARE, WAIT };
 
-  // `closed` hears OK only when the player made the partner the one in use.
+  // `closed` hears once the popup has gone, however it went: OK only when the player made the partner the one in use.
   static void Show(int partnerId, Callback<SelectedItem> closed, bool showDeco);
   // Outside a puzzle.
   static bool ChangeablePartner();
@@ -74,6 +74,7 @@ class ShowPartnerPopup : public PopupBase {
  public:
   using Anime = Define::Anime::PATNER_ANIMIDX;
 
+  // `closed` runs once the popup has gone, however it went.
   static void Show(int partnerId, Callback<> closed);
 
   void InitPopup(int partnerId, Callback<> closed);

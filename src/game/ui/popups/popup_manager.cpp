@@ -1,5 +1,7 @@
 #include "game/ui/popups/popup_manager.h"
 
+#include <set>
+
 #include "engine/async/timeless_wait.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -25,6 +27,12 @@ bool IsConnectionError(std::string_view id) {
   const AddressableKeyEnum key = AddressableKeyHelper::ConvertFromAddress(id);
   return key == AppUpdatePopup || key == GotoTitleMaintenancePopup || key == NetworkErrorPopup ||
          key == NetworkErrorRebootPopup;
+}
+
+// The ids that `FailLoads` named.
+std::set<std::string, std::less<>>& FailingIds() {
+  static std::set<std::string, std::less<>> ids;
+  return ids;
 }
 
 }  // namespace
@@ -55,7 +63,9 @@ PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType cl
     if (closeType == CloseType::Hide && !current->mIsClosing) current->Hide(nullptr);
   }
 
-  if (const Ref<PopupBase> popup = FindReusable(id)) {
+  if (FailsToLoad(id)) {
+    StartTask(FailLoad(request, loaded));
+  } else if (const Ref<PopupBase> popup = FindReusable(id)) {
     std::erase(popupLoadList, request);
     request->SetAsset(popup);
     popup->EventInitialize();
@@ -73,6 +83,22 @@ PopupManager::Handle PopupManager::ShowPopup(const std::string& id, CloseType cl
     ResManager::Instance().AddressableLoadAsset<Prefab>(id, Bind(this, arrived), ResManager::CachePriority::Scene);
   }
   return request;
+}
+
+void PopupManager::FailLoads(const std::string& id) {
+  if (id.empty()) return FailingIds().clear();
+  FailingIds().insert(id);
+}
+
+bool PopupManager::FailsToLoad(const std::string& id) {
+  return FailingIds().contains(id) || FailingIds().contains(kEveryPopup);
+}
+
+// As the load of a missing prefab ends: told as that is, a frame later, with nothing built.
+Task<> PopupManager::FailLoad(Handle request, Loaded loaded) {
+  Log::Warning("The asset '{}' could not be loaded", request->option);
+  co_await NextFrame();
+  OnPopupBuilt(request, nullptr, loaded);
 }
 
 Task<PopupResult> PopupManager::ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded) {
@@ -112,7 +138,7 @@ Ref<PopupBase> PopupManager::FindReusable(const std::string& id) const {
 }
 
 void PopupManager::Ready(const AssetAddress& id) {
-  if (FindReusable(id.text) || mReadied.contains(id.text)) return;
+  if (FailsToLoad(id.text) || FindReusable(id.text) || mReadied.contains(id.text)) return;
   mReadied[id.text] = {};
   const auto arrived = [this, id = id.text](const std::shared_ptr<Prefab>& prefab) {
     const auto waiting = mReadied.find(id);

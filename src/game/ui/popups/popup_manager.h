@@ -91,6 +91,11 @@ class PopupManager : public SingletonComponent<PopupManager> {
   void DeletePopup(PopupBase& popup);
   void DeleteAll();
 
+  // From now on every popup of the id fails to load, as one whose prefab is missing does, and `kEveryPopup` makes
+  // every popup fail; an empty id ends every failure. For the driver, which tries the game's waits with it.
+  static constexpr std::string_view kEveryPopup = "all";
+  static void FailLoads(const std::string& id);
+
   bool IsReady() const { return mIsReady; }
   // A prefab is loading.
   bool IsBusy() const { return !popupLoadList.empty(); }
@@ -138,6 +143,8 @@ class PopupManager : public SingletonComponent<PopupManager> {
   };
 
   Handle ShowPopup(const std::string& id, CloseType closeType, Loaded loaded);
+  static bool FailsToLoad(const std::string& id);
+  Task<> FailLoad(Handle request, Loaded loaded);
   Task<PopupResult> ShowUntilClosed(std::string id, CloseType closeType, Loaded loaded);
   static Task<> Tell(Task<PopupResult> shown, Callback<PopupResult> ended);
   Ref<PopupBase> FindReusable(const std::string& id) const;

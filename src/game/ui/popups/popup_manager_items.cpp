@@ -1,4 +1,6 @@
 // The popups that many screens share: more hearts, and the items that a player has just received.
+#include <optional>
+
 #include "game/puzzle/screen/popups/lose_heart_popup.h"
 #include "game/save/items/item.h"
 #include "game/save/user_data.h"
@@ -17,18 +19,16 @@ using CloseType = PopupManager::CloseType;
 
 constexpr int kFramesBetweenPopups = 2;
 
+// `closed` hears once, as the popup has gone however it went; a popup that never opened, or went unanswered, bought
+// nothing.
 Task<> OfferHearts(HeartOffer offer, Callback<bool> closed) {
-  const auto answered = [offer, closed](bool bought) {
-    closed(bought);
-    offer.LogAnswer(bought);
-  };
-  bool opened = false;
+  const auto answer = std::make_shared<std::optional<bool>>();
   co_await PopupManager::Instance().ShowAndWait<LoseHeartPopup>(
-      offer.popup, CloseType::Back, [&](LoseHeartPopup& popup) {
-        opened = true;
-        popup.InitPopup(offer.sale, offer.freeHeart, answered, offer.lose);
+      offer.popup, CloseType::Back, [offer, answer](LoseHeartPopup& popup) {
+        popup.InitPopup(offer.sale, offer.freeHeart, [answer](bool bought) { *answer = bought; }, offer.lose);
       });
-  if (!opened) closed(false);
+  if (closed) closed(answer->value_or(false));
+  if (*answer) offer.LogAnswer(**answer);
 }
 
 // True when the player takes the new partner along at once.

@@ -206,6 +206,7 @@ TEST_F(CitySceneStatesTest, TheGoToTitleConfirmationLeavesOnlyOnOk) {
   mScene->ChangeMode(StateMode::GotoTitle);
   UntilPopup(Key::GotoTitleConfirmPopup);
   Tap("BtnOK");
+  StepFrames();
   EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateManager::GameStateType::Title);
 }
 

@@ -151,6 +151,7 @@ TEST_F(ResultPopupsTest, NextDuringAMaintenanceLeadsToTheTitle) {
   UntilPopup(Key::GotoTitleMaintenancePopup);
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"GotoTitleMaintenancePopup"});
   Tap("BtnReboot");
+  StepFrames();
   EXPECT_EQ(mCalls, "");
   EXPECT_EQ(GameStateManager::Instance().NextGameState, GameStateManager::GameStateType::Title);
 }

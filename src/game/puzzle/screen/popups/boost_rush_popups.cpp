@@ -81,8 +81,9 @@ void BRStartPopup::InitPopup(Callback<> ok, Callback<> close, Ref<SceneObject> c
   mCloseAnimeTarget = closeTarget;
   mCloseKind = CLOSEKIND::CLOSE;
   OnClose.Add(this, [this, ok, close] {
-    PopupManager::Instance().DeletePopups(AddressableKeyEnum::BRStartPopup);
-    mCloseKind == CLOSEKIND::OK ? ok() : close();
+    const Callback<> answer = mCloseKind == CLOSEKIND::OK ? ok : close;
+    PopupManager::Instance().DeletePopup(*this);
+    if (answer) answer();
   });
 }
 

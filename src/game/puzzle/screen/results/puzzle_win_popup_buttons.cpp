@@ -85,17 +85,17 @@ void LogFirstDepartures() {
   }
 }
 
+// Its To title button and the back key close it. The win popup has gone with it: the title is the way on, however the
+// notice went.
 void AnnounceMaintenance() {
-  PopupManager::Instance().Show<MaintenancePopup>(
-      Key::GotoTitleMaintenancePopup, PopupManager::CloseType::Close, [](MaintenancePopup& popup) {
-        popup.InitPopup(nullptr);
-        // Its To title button and the back key close it. The win popup has gone with it: the title is the way on.
-        popup.OnClose.Add(&popup, [] {
-          using States = GameStateManager;
-          States::Instance().SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, States::kFadeSeconds, States::Mask::NONE,
-                                          States::FadeType::TIPS, States::TipsDisplay::PuzzleOther);
-          States::Instance().SetNextGameState(States::GameStateType::Title);
-        });
+  PopupManager::Instance().ShowThen<MaintenancePopup>(
+      Key::GotoTitleMaintenancePopup, PopupManager::CloseType::Close,
+      [](MaintenancePopup& popup) { popup.InitPopup(nullptr); },
+      [](PopupResult) {
+        using States = GameStateManager;
+        States::Instance().SetFadeParam(Define::Jorvel::FADE_COLOR_TIPS00, States::kFadeSeconds, States::Mask::NONE,
+                                        States::FadeType::TIPS, States::TipsDisplay::PuzzleOther);
+        States::Instance().SetNextGameState(States::GameStateType::Title);
       });
 }
 

@@ -195,19 +195,15 @@ Task<> MailBoxPopupReceiveScroll::ReceiveOneAsync(std::string mailId) {
     StoryDemoManager::Instance().Play(cell->StoryDemoID, [done](bool) { done(); }, done);
   } else if (cell && (cell->PrefabID == PrefabType::Gift || cell->HasInfiniteHeart()) && cell->Item.size() == 1) {
     const ItemData item = cell->Item.front();
-    PopupManager::Instance().Show<MailBoxReceiveAnimPopup>(
+    PopupManager::Instance().ShowThen<MailBoxReceiveAnimPopup>(
         Key::MailBoxReceiveAnim, CloseType::Back,
-        Bind(this, [this, item, addInfiniteTime, done](MailBoxReceiveAnimPopup& popup) {
-          popup.InitPopup(static_cast<int>(item.ID), item.Count);
-          popup.OnClose.Add(this, [this, item, addInfiniteTime, done] {
-            if (!ItemHelper::IsInfinityHeart(item.ID)) return done();
-            PopupManager::Instance().Show<BeginInfinityHeartPopup>(
-                Key::BeginInfinityHeartPopup, CloseType::Back,
-                Bind(this, [this, addInfiniteTime, done](BeginInfinityHeartPopup& hearts) {
-                  hearts.InitPopup(addInfiniteTime);
-                  hearts.OnClose.Add(this, done);
-                }));
-          });
+        [item](MailBoxReceiveAnimPopup& popup) { popup.InitPopup(static_cast<int>(item.ID), item.Count); },
+        Bind(this, [item, addInfiniteTime, done](PopupResult) {
+          if (!ItemHelper::IsInfinityHeart(item.ID)) return done();
+          PopupManager::Instance().ShowThen<BeginInfinityHeartPopup>(
+              Key::BeginInfinityHeartPopup, CloseType::Back,
+              [addInfiniteTime](BeginInfinityHeartPopup& hearts) { hearts.InitPopup(addInfiniteTime); },
+              [done](PopupResult) { done(); });
         }));
   } else {
     ShowReceivedItems(received);
@@ -221,11 +217,12 @@ bool MailBoxPopupReceiveScroll::IsStillListed(const std::string& mailId) {
 }
 
 void MailBoxPopupReceiveScroll::ShowReceiveFailed() {
-  PopupManager::Instance().Show<CommonPopup>(
-      Key::CommonPopupSS, CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      Key::CommonPopupSS, CloseType::Back,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::Ok, "", GetWording("COMMON_MAIL_RECEIVE_FAILED"));
-        popup.OnClose.Add(this, [this] { m_HasChildEvent = false; });
-      }));
+      },
+      Bind(this, [this](PopupResult) { m_HasChildEvent = false; }));
 }
 
 void MailBoxPopupReceiveScroll::ShowReceivedItems(const MailDataManager::ItemCounts& received) {

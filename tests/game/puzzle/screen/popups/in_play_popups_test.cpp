@@ -279,6 +279,30 @@ TEST_F(HeartPopupTest, AVideoGivesOneHeartAndOneAnswerHoweverThePlayerTaps) {
   EXPECT_TRUE(save().mAd->mFlags.IsOn(Define::AdFlag::Id::FreeHeartLimitOver));
 }
 
+// The manager's offer of hearts answers once, nothing bought, however its popup goes: closed by the player, deleted
+// while open by another, or never loaded.
+TEST_F(HeartPopupTest, TheOfferOfHeartsAnswersOnceHoweverItsPopupGoes) {
+  std::vector<bool> told;
+  const auto offer = [&] { popups().ShowHeartPopup(true, [&](bool bought) { told.push_back(bought); }); };
+  const auto untilShown = [this] {
+    EXPECT_TRUE(StepUntil([] { return popups().CurrentPopup() && popups().CurrentPopup()->IsPlayable(); }));
+    return popups().CurrentPopup()->Id();
+  };
+  offer();
+  const std::string id = untilShown();
+  PressBack();
+  UntilClosed();
+  offer();
+  untilShown();
+  popups().DeletePopups(id);
+  UntilClosed();
+  PopupManager::FailLoads(id);
+  offer();
+  StepSeconds(1);
+  PopupManager::FailLoads("");
+  EXPECT_THAT(told, ElementsAre(false, false, false));
+}
+
 // The film's last screen thanks the player for watching: the heart is earned, though the game is closed before the
 // film is.
 TEST_F(HeartPopupTest, AHeartThatAVideoEarnedIsKeptThoughTheGameClosesOnItsLastScreen) {
