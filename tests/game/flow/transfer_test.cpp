@@ -1,4 +1,5 @@
 #include "engine/scene/preferences.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets/input_field.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/flow/transfer/backup_select_popup.h"
@@ -11,6 +12,7 @@
 #include "game/save/player/player.h"
 #include "game/save/progress/stage_saves.h"
 #include "game/save/user_data.h"
+#include "game/ui/wording/localize_manager.h"
 #include "platform/device/local_device.h"
 #include "support/online_test.h"
 #include "support/queued_logs.h"
@@ -137,6 +139,17 @@ TEST_F(TransferTest, ATransferredQueueAddsNoRecordTwiceOnTheServer) {
   // The account left behind keeps its records: none goes to the server as the arriving player's.
   EXPECT_FALSE(std::ranges::any_of(
       logged, [](const auto& action) { return action.body.find(R"("step":4242)") != std::string::npos; }));
+}
+
+// The code entry opens over the transfer screen, whose ribbon still shows above its own: each names its own step.
+TEST_F(TransferTest, TheCodeEntryIsNamedApartFromTheScreenUnderIt) {
+  OpenScreen();
+  Tap("BtnMigrate");
+  Tap("BtnSkip");
+  UntilPopup(Key::MigrateInputPopup);
+  const std::string below = Find<Text>("MigratePopup/Window/Ribbon/Title")->text();
+  EXPECT_EQ(below, LocalizeManager::GetWording("COMMON_TRANSFER"));
+  EXPECT_NE(Find<Text>("MigrateInputPopup/Window/Ribbon/Title")->text(), below);
 }
 
 TEST_F(TransferTest, NoCodeIsIssuedWhenTheUploadFails) {
