@@ -169,7 +169,7 @@ Task<bool> KeepSaveForNewAccount(const LoginDevicesResponse& answer, bool hasLog
     GameMain::Statics().mLastLoginBonusConnectionTime = {};
     FriendManager::Instance().Reset();
     OweTheServerWhatItLost();
-    ServerAccountNotice::Mark(ServerAccountNotice::Cause::Lost);
+    ServerAccountNotice::Mark(ServerAccountNotice::Cause::Lost, answer.SupportID);
   }
   if (kept) {
     UserDataManager::Instance().Save(true);

@@ -5,6 +5,8 @@
 #include "app/local_server.h"
 #include "engine/base/files.h"
 #include "game/core/define/flags.h"
+#include "game/flow/title/game_state_title.h"
+#include "game/flow/title/server_account_notice.h"
 #include "game/flow/transfer/pending_transfer.h"
 #include "game/net/api_request.h"
 #include "game/net/login_steps.h"
@@ -194,6 +196,23 @@ TEST_F(AccountStandingTest, InPlayALoginThatFindsTheServerFurtherOnGoesToTheTitl
       "until state Title");
   EXPECT_EQ(Stars(), ahead);
   EXPECT_EQ(Shown().StarNum, ahead);
+}
+
+// A cut after the new account's notice was marked and before the save took its ids, and then the server gave the
+// former account back: the save's ids are the account's, and nobody is told of a new account that never was the save's.
+TEST_F(AccountStandingTest, ANewAccountThatTheSaveNeverTookIsNotToldOf) {
+  Register();
+  const std::string own = player().SupportID;
+  ServerAccountNotice::Mark(ServerAccountNotice::Cause::Lost, "NEVERTAKEN");
+  Launch();
+  Until([] {
+    const Ref<GameStateTitle> title = states().GameState.As<GameStateTitle>();
+    return title && title->IsWaitingForTap();
+  });
+  EXPECT_FALSE(ServerAccountNotice::IsMarked());
+  EXPECT_EQ(player().SupportID, own);
+  // Any notice would be open now, and stay.
+  Play("until gone CommonPopup");
 }
 
 // A damaged save's "Backup found" takes the ids of the account that the login gave, whatever the backup's player record

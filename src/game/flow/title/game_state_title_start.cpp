@@ -324,7 +324,13 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
   switch (const Login login = co_await LogInAgain()) {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
     case Login::Suspended: co_return co_await TellSuspended();
-    case Login::Online: co_await CatchUpOnline(serverMadeAnew); break;
+    case Login::Online: {
+      // A login that gave the save its former account back tells so at once, and sends that account what it lacks.
+      const bool owed = serverMadeAnew || ServerAccountNotice::OwesTheServer();
+      co_await ServerAccountNotice::TellIfMarked();
+      co_await CatchUpOnline(owed);
+      break;
+    }
     case Login::KeptForNewAccount:
       co_await ServerAccountNotice::TellIfMarked();
       co_await CatchUpOnline(true);

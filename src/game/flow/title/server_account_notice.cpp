@@ -1,6 +1,7 @@
 #include "game/flow/title/server_account_notice.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/preferences.h"
 #include "engine/text/format.h"
 #include "game/flow/title/notice_mark.h"
 #include "game/save/player/player.h"
@@ -13,6 +14,8 @@ namespace jorvel::ServerAccountNotice {
 namespace {
 
 constexpr NoticeMark<Cause> kMark("SERVER_ACCOUNT_LOST");
+// The support ID of the new account that a `Lost` mark tells of.
+constexpr std::string_view kNewAccountKey = "SERVER_ACCOUNT_LOST_FOR";
 
 struct Notice {
   Cause cause;
@@ -37,9 +40,10 @@ constexpr std::array kNotices{
 
 }  // namespace
 
-void Mark(Cause cause) {
+void Mark(Cause cause, std::string_view newSupportId) {
   // The account that the server had lost is back before the player heard of the new one: only that is told.
   if (cause == Cause::Restored && kMark.Marked() == Cause::Lost) kMark.Clear();
+  if (!IsMarked()) Preferences::SetString(kNewAccountKey, cause == Cause::Lost ? newSupportId : "");
   kMark.Mark(cause);
 }
 
@@ -53,7 +57,10 @@ bool OwesTheServer() {
 Task<> TellIfMarked() {
   if (!IsMarked()) co_return;
   const auto notice = std::ranges::find(kNotices, kMark.Marked(), &Notice::cause);
-  if (notice != kNotices.end()) {
+  const std::string newAccount = Preferences::GetString(kNewAccountKey);
+  if (kMark.Marked() == Cause::Lost && !newAccount.empty() && newAccount != ThePlayer().SupportID) {
+    Log::Info("The save never took the new account's ids, and the player is told nothing of it");
+  } else if (notice != kNotices.end()) {
     const std::string title = LocalizeManager::GetWording(notice->title);
     const std::string body =
         Format(LocalizeManager::GetWording(notice->body), ThePlayer().FriendCode, ThePlayer().SupportID);
@@ -62,6 +69,7 @@ Task<> TellIfMarked() {
         [title, body](CommonPopup& popup) { popup.InitPopup(CommonPopup::ButtonType::Ok, title, body); });
     Log::Info("{}", notice->told);
   }
+  Preferences::DeleteKey(kNewAccountKey);
   kMark.Clear();
 }
 

@@ -8,6 +8,8 @@
 // the server. The mark is a preference, so that a game closed before the title showed it tells at the next launch.
 #pragma once
 
+#include <string_view>
+
 #include "engine/async/task.h"
 
 namespace jorvel::ServerAccountNotice {
@@ -15,7 +17,9 @@ namespace jorvel::ServerAccountNotice {
 enum class Cause { Lost = 1, TransferredAway = 2, Restored = 3, KeptApart = 4, FurtherElsewhere = 5 };
 
 // A mark that has yet to be told keeps its cause, but for a new account's, which the former one coming back replaces.
-void Mark(Cause cause);
+// A new account's names its support ID: a save that never took it (a cut came first, and the server then gave the
+// former account back) is told nothing of it.
+void Mark(Cause cause, std::string_view newSupportId = {});
 // Start-up goes to the title while any is marked.
 bool IsMarked();
 // The save is kept for an account that lacks its backup and profile, which it owes them.
