@@ -4,6 +4,7 @@
 #include <limits>
 #include <tuple>
 
+#include "engine/async/completion.h"
 #include "engine/async/timeless_wait.h"
 #include "engine/prefab/fields.h"
 #include "engine/scene/time.h"
@@ -138,7 +139,14 @@ bool IsBackupDue() {
 
 // Whether the server has stored the backup. Only then does the span start. What is taken as sent is what stood as the
 // upload began, so that a change on the way goes with the next.
+// The backup is made of what the disk holds: one of play not yet written would leave the server, after a kill, further
+// on than the save, which is how another installation playing the account looks. The files are written off the main
+// thread first; a save that the disk refuses still has its backup sent, since that is then all that keeps the play.
 Task<bool> SendBackup(SaveServer::Options options) {
+  UserData::Instance().SaveAll(false);
+  const Completion<bool> written;
+  SaveWriter::Get().WhenWritten(written);
+  co_await written;
   std::vector<int32_t> sent = FriendsSeenProgress();
   Data::User::BackedUpChoices choices = CurrentChoices();
   if (!co_await UploadBackup(options)) co_return false;

@@ -173,6 +173,23 @@ TEST_F(AccountStandingTest, ACopyOfTheFolderThatLagsBehindTakesTheServersGame) {
   EXPECT_EQ(Shown().StarNum, ahead);
 }
 
+// A backup holds only what the disk holds: a game killed once the server has stored it, before its own writes of the
+// same play, finds the save its own at the next launch, and the player goes on, not to the title's notice of a game
+// played further elsewhere.
+TEST_F(AccountStandingTest, AGameKilledJustAfterItsBackupFindsTheSaveItsOwn) {
+  Register();
+  Clear(1001001, 1);
+  ASSERT_TRUE(SendBackup());
+  // Won, and not yet written when the backup goes.
+  Data::UserData::Instance().mStages->SetPuzzleStageClear(1001002, Define::City::TimeZone::Day, 1200, 3);
+  const int32_t ahead = Stars();
+  ASSERT_TRUE(SendBackup());
+  // Killed: what the disk holds is read again.
+  Data::UserData::Instance().Load(false);
+  EXPECT_EQ(Stars(), ahead);
+  EXPECT_EQ(Shown().StarNum, ahead);
+}
+
 // In play, the same is found by the silent login that a refused session brings: the game goes to the title, which
 // takes the server's game, rather than playing on and sending the older backup over it.
 TEST_F(AccountStandingTest, InPlayALoginThatFindsTheServerFurtherOnGoesToTheTitle) {

@@ -55,7 +55,24 @@ class BackupTest : public GameTest {
   Callback<> Note(std::string outcome) {
     return [this, outcome] { mOutcomes.push_back(outcome); };
   }
-  void Upload(bool force) { UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, force); }
+  // A backup goes once the save's files that it is made of are on the disk, some frames on.
+  void Upload(bool force) {
+    const size_t outcomes = mOutcomes.size();
+    UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, force);
+    WaitForTheRequest(outcomes);
+  }
+  void UploadChoices() {
+    UserDataManager::Instance().UploadChoicesAtOnce();
+    WaitForTheRequest(mOutcomes.size());
+  }
+  // Answers the open request, and waits for the next backup that it lets go, if one comes.
+  void Answer(bool success) {
+    mServer->Answer(success);
+    WaitForTheRequest(mOutcomes.size());
+  }
+  void WaitForTheRequest(size_t outcomes) {
+    std::ignore = StepUntil([&] { return mServer->open || mOutcomes.size() != outcomes; }, 1);
+  }
   // The next launch of the game, on the same server.
   void Relaunch() {
     RestartGame();
@@ -85,14 +102,14 @@ TEST_F(BackupTest, TenBlocksGoInOneRequestAndStartTheSpan) {
   Upload(false);
   Upload(true);
   EXPECT_THAT(mOutcomes, ElementsAre("failed"));
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_THAT(mServer->requests, ElementsAre("backup 10"));
   EXPECT_EQ(mServer->backup.Progress.StarNum, 23);
   EXPECT_EQ(mServer->backup.VerifyParam.StarNum, 18);
 
   Upload(false);
   Upload(true);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_THAT(mOutcomes, ElementsAre("failed", "ok", "failed", "ok"));
   RestartGame();
   EXPECT_EQ(connection().mUploadBackupTimer, 900);
@@ -104,7 +121,7 @@ TEST_F(BackupTest, ElevenGoInATransactionThatEndsAtTheFirstFailure) {
     EXPECT_EQ(connection().mUploadBackupTimer, 0);
     mServer->requests.clear();
     Upload(false);
-    for (size_t i = 0; mServer->open; ++i) mServer->Answer(i < successes);
+    for (size_t i = 0; mServer->open; ++i) Answer(i < successes);
     EXPECT_EQ(mServer->requests.size(), std::min<size_t>(successes + 1, 4));
   }
   EXPECT_THAT(mOutcomes, ElementsAre("failed", "failed", "failed", "failed", "ok"));
@@ -118,19 +135,19 @@ TEST_F(BackupTest, ElevenGoInATransactionThatEndsAtTheFirstFailure) {
 // backup.
 TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   Upload(false);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed")) << "nothing new to show";
 
   player().mLatestClearStageID = 1001002;
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, 1001002);
   FillStageBlocks(1);
   Upload(false);
-  mServer->Answer(false);
+  Answer(false);
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_EQ(mServer->backup.Progress.StarNum, 2) << "stars that did not get through are sent again";
   Upload(false);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "ok", "failed", "ok", "failed"));
@@ -141,7 +158,7 @@ TEST_F(BackupTest, ProgressThatFriendsSeeGoesUpBeforeTheSpanEnds) {
 // whose backup failed goes at the next launch, though the span still runs.
 TEST_F(BackupTest, WhatFriendsSawIsKeptFromOneLaunchToTheNext) {
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   Relaunch();
   Upload(false);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed")) << "nothing new since the last launch";
@@ -149,10 +166,10 @@ TEST_F(BackupTest, WhatFriendsSawIsKeptFromOneLaunchToTheNext) {
   player().mLatestClearStageID = 1001002;
   save().SaveAll();
   Upload(false);
-  mServer->Answer(false);
+  Answer(false);
   Relaunch();
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, 1001002);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "failed", "ok"));
   EXPECT_EQ(mServer->requests.size(), 3);
@@ -161,7 +178,7 @@ TEST_F(BackupTest, WhatFriendsSawIsKeptFromOneLaunchToTheNext) {
 // However often the game starts meanwhile, a save with nothing new goes again only once the span has run out in play.
 TEST_F(BackupTest, AnUnchangedSaveWaitsOutTheSpanAcrossLaunches) {
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   PlaySeconds(300);
   save().SaveAll();
   Relaunch();
@@ -170,7 +187,7 @@ TEST_F(BackupTest, AnUnchangedSaveWaitsOutTheSpanAcrossLaunches) {
   Upload(false);
   PlaySeconds(10);
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_THAT(mOutcomes, ElementsAre("ok", "failed", "failed", "ok"));
   EXPECT_EQ(mServer->requests.size(), 2);
 }
@@ -180,11 +197,13 @@ TEST_F(BackupTest, AnUnchangedSaveWaitsOutTheSpanAcrossLaunches) {
 TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
   const auto win = [this](int stageId) {
     player().mLatestClearStageID = stageId;
+    const size_t outcomes = mOutcomes.size();
     UserDataManager::Instance().UploadSave(Note("ok"), Note("failed"), true, false, false);
+    WaitForTheRequest(outcomes);
   };
   Upload(false);
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_FALSE(mServer->open) << "nothing new came";
 
   for (const bool firstStored : {true, false}) {
@@ -193,10 +212,10 @@ TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
     mServer->requests.clear();
     win(player().mLatestClearStageID + 1);
     win(player().mLatestClearStageID + 1);
-    mServer->Answer(firstStored);
+    Answer(firstStored);
     ASSERT_TRUE(mServer->open);
     EXPECT_EQ(mServer->backup.Progress.LatestClearStageID, player().mLatestClearStageID);
-    mServer->Answer(true);
+    Answer(true);
     EXPECT_THAT(mOutcomes, ElementsAre("failed", firstStored ? "ok" : "failed")) << "the second found the first busy";
     EXPECT_EQ(mServer->requests.size(), 2);
   }
@@ -208,7 +227,7 @@ TEST_F(BackupTest, AWinDuringAnotherUploadGoesWhenThatEnds) {
   win(player().mLatestClearStageID + 1);
   player().mLatestClearStageID += 1;
   Upload(true);
-  mServer->Answer(true);
+  Answer(true);
   EXPECT_THAT(mServer->requests, ElementsAre("backup 1"));
 }
 
@@ -227,13 +246,13 @@ TEST_F(BackupTest, PurchasesNamesAndIconsGoBeforeTheSpanEnds) {
       {"coins won", [] { save().mItem->AddFreeCoin(5); }, false},
   };
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   for (const auto& [what, change, goesAtOnce] : cases) {
     SCOPED_TRACE(what);
     change();
-    UserDataManager::Instance().UploadChoicesAtOnce();
+    UploadChoices();
     EXPECT_EQ(static_cast<bool>(mServer->open), goesAtOnce);
-    if (mServer->open) mServer->Answer(true);
+    if (mServer->open) Answer(true);
     Upload(false);
     EXPECT_FALSE(mServer->open) << "the span runs, and the backup holds what may not wait";
   }
@@ -244,19 +263,19 @@ TEST_F(BackupTest, PurchasesNamesAndIconsGoBeforeTheSpanEnds) {
 // one, what they gain goes whatever the span, and the mail that the server has handed over goes at once.
 TEST_F(BackupTest, WhileATransferCodeIsHeldNoSpanHoldsTheBackupBack) {
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   save().mItem->AddFreeCoin(5);
   Upload(false);
   EXPECT_FALSE(mServer->open) << "the span runs";
   player().MigratePassCode = "Q7K2M9";
   for (const bool atOnce : {false, true}) {
-    atOnce ? UserDataManager::Instance().UploadChoicesAtOnce() : Upload(false);
+    atOnce ? UploadChoices() : Upload(false);
     ASSERT_TRUE(mServer->open) << atOnce;
-    mServer->Answer(true);
+    Answer(true);
   }
   player().MigratePassCode = " ";
   Upload(false);
-  UserDataManager::Instance().UploadChoicesAtOnce();
+  UploadChoices();
   EXPECT_FALSE(mServer->open) << "without a code, the span runs again";
 }
 
@@ -269,22 +288,22 @@ TEST_F(BackupTest, AChoiceThatABackupMissedGoesWithTheNext) {
                                               : TransferSave::DeserializeFromString(main->DataBody)->mPlayer->UserName;
   };
   Upload(false);
-  mServer->Answer(true);
+  Answer(true);
   player().UserName = "Ayu";
-  UserDataManager::Instance().UploadChoicesAtOnce();
+  UploadChoices();
   player().UserName = "Ayumi";
-  UserDataManager::Instance().UploadChoicesAtOnce();
-  mServer->Answer(true);
+  UploadChoices();
+  Answer(true);
   ASSERT_TRUE(mServer->open) << "the second name came while the first was on its way";
   EXPECT_EQ(backedUpName(), "Ayumi");
-  mServer->Answer(false);
+  Answer(false);
 
   save().SaveAll();
   Relaunch();
   Upload(false);
   ASSERT_TRUE(mServer->open);
   EXPECT_EQ(backedUpName(), "Ayumi");
-  mServer->Answer(true);
+  Answer(true);
   Upload(false);
   EXPECT_FALSE(mServer->open);
 }
@@ -332,11 +351,11 @@ TEST_F(BackupTest, ScoresGoTenAtATimeAndStayMarkedUntilStored) {
   }
   connection().ScoreUpload(Note("ok"), Note("failed"));
   connection().ScoreUpload(Note("ok"), Note("busy"));
-  mServer->Answer(false);
+  Answer(false);
   EXPECT_EQ(connection().mNeedScoreSaves.size(), 7);
 
   connection().ScoreUpload(Note("ok"), Note("failed"));
-  mServer->Answer(true);
+  Answer(true);
   ASSERT_EQ(mServer->scores.size(), 10);
   EXPECT_EQ(ToJson(mServer->scores[2]), R"({"StageID":1001002,"StageMode":2,"Score":70})");
   EXPECT_EQ(connection().mNeedScoreSaves.size(), 2);
@@ -352,7 +371,7 @@ TEST_F(BackupTest, AScoreBeatenDuringItsUploadIsSentAgain) {
   NewBest(1001001, Day, 50);
   connection().ScoreUpload();
   NewBest(1001001, Day, 80);
-  mServer->Answer(true);
+  Answer(true);
   connection().ScoreUpload();
   EXPECT_EQ(mServer->scores.at(0).Score, 80);
 }
