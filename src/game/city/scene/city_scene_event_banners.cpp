@@ -115,10 +115,14 @@ void FollowNoticeURL(NoticeBoard* board, int32_t scheduleId, const std::string& 
   }
   if (!board) return;
   board->SetManualBusy(true);
-  PopupManager::Instance().Show<WebViewDialog>(
-      AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back, [board, address](WebViewDialog& web) {
+  // The board takes taps again however the page went, shown or not.
+  PopupManager::Instance().ShowThen<WebViewDialog>(
+      AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back,
+      [address](WebViewDialog& web) {
         web.Open(Campaigns::SetUrlParameters(address), LocalizeManager::GetWording("COMMON_INFORMATION"));
-        web.OnClose.Add(&web, [board] { board->SetManualBusy(false); });
+      },
+      [board](PopupResult) {
+        if (board) board->SetManualBusy(false);
       });
 }
 

@@ -125,13 +125,13 @@ void CampaignPopup::Choose(SelectedItem item) {
   SendActLog();
 }
 
-// The popup stays underneath, and takes taps again once the page is up.
+// The popup stays underneath, and takes taps again once the page is up, or has gone without coming up.
 void CampaignPopup::OpenWebView(const std::string& address) {
-  PopupManager::Instance().Show<WebViewDialog>(AddressableKeyEnum::FullScreenWebViewPopup,
-                                               PopupManager::CloseType::Back,
-                                               Bind(this, [this, url = SetUrlParameters(address)](WebViewDialog& web) {
-                                                 web.Open(url, {}, Bind(this, [this] { mState = State::IDLE; }));
-                                               }));
+  PopupManager::Instance().ShowThen<WebViewDialog>(
+      AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back,
+      Bind(this, [this, url = SetUrlParameters(address)](
+                     WebViewDialog& web) { web.Open(url, {}, Bind(this, [this] { mState = State::IDLE; })); }),
+      Bind(this, [this](PopupResult) { mState = State::IDLE; }));
 }
 
 // Only the first choice of a showing is logged.

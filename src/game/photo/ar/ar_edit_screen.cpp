@@ -203,14 +203,19 @@ void AREditScreen::LateUpdate() {
 void AREditScreen::OnClickHelp() {
   if (IsBusy()) return;
   m_CurrentState = State::ShowDialog;
-  PopupManager::Instance().Show<WebViewDialog>(
-      AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back, Bind(this, [this](WebViewDialog& web) {
-        const bool japanese = LocalizeManager::Language() == LANGUAGE::JAPANESE;
-        web.Open(japanese ? Define::Jorvel::OFFICIALSITE_URL_JP() : Define::Jorvel::OFFICIALSITE_URL_EN(), "",
-                 Bind(this, [this] {
-                   if (m_CurrentState == State::ShowDialog) m_CurrentState = State::Idle;
-                 }));
-      }));
+  const auto idle = [this] {
+    if (m_CurrentState == State::ShowDialog) m_CurrentState = State::Idle;
+  };
+  // Idle again once the page is up, or has gone without coming up.
+  PopupManager::Instance().ShowThen<WebViewDialog>(
+      AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back,
+      Bind(this,
+           [this, idle](WebViewDialog& web) {
+             const bool japanese = LocalizeManager::Language() == LANGUAGE::JAPANESE;
+             web.Open(japanese ? Define::Jorvel::OFFICIALSITE_URL_JP() : Define::Jorvel::OFFICIALSITE_URL_EN(), "",
+                      Bind(this, idle));
+           }),
+      Bind(this, [idle](PopupResult) { idle(); }));
 }
 
 void AREditScreen::OnClickBack() {

@@ -290,12 +290,16 @@ void ShopPopup::OnClick_VipBuy() {
 
 void ShopPopup::ShowVipAttention() {
   SetState(State::WAIT);
-  PopupManager::Instance().Show<CommonPopup>(
-      Key::CommonPopupS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
+  // Anything but OK, a notice that never showed included, leaves the shop idle.
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      Key::CommonPopupS, PopupManager::CloseType::Back,
+      [](CommonPopup& popup) {
         popup.InitPopup(CommonPopup::ButtonType::OkAndClose, GetWording("PURCHASE_ATTENSTION"),
                         Format(GetWording("PURCHASE_VIP_ATTENSTION_BODY"), Membership::kDays));
-        popup.OnOK.Add(this, [this] { SelectShopItemSub(mVipSaleItem); });
-        popup.OnCancel.Add(this, [this] { SetState(State::IDLE); });
+      },
+      Bind(this, [this](PopupResult answer) {
+        if (answer == PopupResult::OK) return SelectShopItemSub(mVipSaleItem);
+        SetState(State::IDLE);
       }));
 }
 
@@ -304,11 +308,16 @@ void ShopPopup::ShowVipAttention() {
 void ShopPopup::OpenWebPage(State state, std::string address, std::string title) {
   if (IsBusy()) return;
   SetState(state);
-  PopupManager::Instance().Show<WebViewDialog>(Key::FullScreenWebViewPopup, PopupManager::CloseType::Back,
-                                               Bind(this, [this, address, title](WebViewDialog& dialog) {
-                                                 dialog.Open(address, title,
-                                                             Bind(this, [this] { SetState(State::IDLE); }));
-                                               }));
+  // Idle again once the page is up, or has gone without coming up.
+  PopupManager::Instance().ShowThen<WebViewDialog>(Key::FullScreenWebViewPopup, PopupManager::CloseType::Back,
+                                                   Bind(this,
+                                                        [this, address, title](WebViewDialog& dialog) {
+                                                          dialog.Open(address, title,
+                                                                      Bind(this, [this] { SetState(State::IDLE); }));
+                                                        }),
+                                                   Bind(this, [this, state](PopupResult) {
+                                                     if (mState == state) SetState(State::IDLE);
+                                                   }));
 }
 
 void ShopPopup::OnClick_Shotori() { OpenWebPage(State::SHOTORI, Define::Jorvel::SCT_URL_JP(), ""); }

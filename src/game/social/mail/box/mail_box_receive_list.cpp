@@ -306,15 +306,17 @@ Task<> MailBoxPopupReceiveScroll::ReceiveAllAsync(std::vector<std::string> ids, 
     GetItemListPopup::Show(std::move(rows), closed);
     co_return;
   }
-  PopupManager::Instance().Show<GetItemListPopup>(
-      Key::GetMailTogetherListPopup, CloseType::Back, [rows, closed, headerKey](GetItemListPopup& popup) {
-        popup.InitPopup(rows, closed, "COMMON_RECEIVED");
+  PopupManager::Instance().ShowThen<GetItemListPopup>(
+      Key::GetMailTogetherListPopup, CloseType::Back,
+      [rows, headerKey](GetItemListPopup& popup) {
+        popup.InitPopup(rows, {}, "COMMON_RECEIVED");
         const Ref<Variables> variables = popup.GetComponent<Variables>();
         const Ref<Text> header = variables ? variables->Get<Text>("Header") : nullptr;
         if (!header) return;
         header->SetText(GetWording(headerKey));
         if (LocalizeManager::Language() == LANGUAGE::ENGLISH) header->SetFontSize(kEnglishHeaderFontSize);
-      });
+      },
+      [closed](PopupResult) { closed(); });
 }
 
 // ---- A row
