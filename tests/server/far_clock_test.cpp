@@ -124,5 +124,37 @@ TEST_F(ServerFarClockTest, TwoJumpsAheadThenSetRightPayEachRealDayAfterOnce) {
   EXPECT_EQ(days, 28);
 }
 
+// As the game logs in: it tells what it last heard of the login bonus, which after a launch far ahead was heard at
+// that far time. The clock moved ahead and back twice and then set right on the next real day: that day pays, and the
+// far day, paid once, pays no second time when the clock goes forth to it again.
+TEST_F(ServerFarClockTest, WhatTheGameHeardAheadHoldsBackNoRealDayAndForgetsNoDayPaidAhead) {
+  Caller player = Join("player");
+  Value::Array heard;
+  const auto launch = [&](int64_t day) {
+    mNow = kStart + day * kSecondsPerDay + kSecondsPerHour;
+    player.session.clear();
+    player.session =
+        player
+            .Post("/login",
+                  WriteJson(Value::Map{{"Uuid", player.installation}, {"HeardLoginBonuses", heard}}))["SessionID"]
+            .AsString();
+    const Answer answer = player.Get("/login/bonuses");
+    heard.clear();
+    const Value tables = answer["LoginBonus"];
+    for (const Value& table : tables.AsArray()) {
+      heard.push_back(Value::Map{{"GroupID", table["GroupID"]},
+                                 {"ValidAt", table["ValidAt"]},
+                                 {"GrantedIdx", table["GrantedIdx"]},
+                                 {"HeardAt", answer["ServerTime"]}});
+    }
+    return answer.Each("LoginBonus", "NowGranted") == std::vector<Value>{true};
+  };
+  std::vector<int> paid;
+  for (const int day : {0, 400, 0, 400, 1, 400, 2}) {
+    if (launch(day)) paid.push_back(day);
+  }
+  EXPECT_THAT(paid, ElementsAre(0, 400, 1, 2));
+}
+
 }  // namespace
 }  // namespace jorvel::server

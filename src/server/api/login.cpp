@@ -74,7 +74,10 @@ void CarryOverBonusGrants(Call& call, AccountId account, const std::string& newS
 }
 
 // A server restored from an older copy, or one that has made the account anew, may stand days behind what it paid.
-// Only campaigns that the content runs are taken, none heard after now, and none behind what the server holds.
+// Only campaigns that the content runs are taken, none heard after now, and none behind what the server holds. One
+// heard while the clock was far ahead (server/clock_marks.h) tells of no day of the present's: where the server holds
+// the campaign, its day and the days done stay, which hold that far day paid, and only a further day of the same run
+// is taken.
 void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<HeardLoginBonus>& heard) {
   for (const HeardLoginBonus& bonus : heard) {
     const bool known = std::ranges::any_of(call.content.loginBonuses, [&](const LoginBonusSource& source) {
@@ -84,9 +87,12 @@ void TakeHeardLoginBonuses(Call& call, AccountId account, const std::vector<Hear
     call.db.Run(
         "INSERT INTO login_bonuses(account, group_id, valid_at, granted, day) VALUES(?1, ?2, ?3, ?4, ?5)"
         " ON CONFLICT(account, group_id) DO UPDATE SET"
-        " valid_at = excluded.valid_at, granted = excluded.granted, day = excluded.day, done = NULL"
-        " WHERE excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day)",
-        {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now))});
+        " valid_at = excluded.valid_at, granted = excluded.granted, day = iif(?6, day, excluded.day),"
+        " done = iif(?6, done, NULL)"
+        " WHERE iif(?6, excluded.valid_at = valid_at AND excluded.granted > granted,"
+        " excluded.valid_at > valid_at OR (excluded.valid_at = valid_at AND excluded.day > day))",
+        {account, bonus.GroupID, bonus.ValidAt, bonus.GrantedIdx, GameDayOf(std::min(bonus.HeardAt, call.now)),
+         static_cast<int64_t>(IsFarAhead(bonus.HeardAt, call.now))});
   }
 }
 

@@ -338,6 +338,26 @@ TEST_F(MailDeliveryTest, AGiftSentWithTheClockFarAheadIsTodays) {
   EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), ElementsAre("row"));
 }
 
+// Listed while the clock was far ahead, a friend's gift shows the days left that it had there and no more, and goes
+// when they are over.
+TEST_F(MailDeliveryTest, AGiftListedWithTheClockFarAheadStaysAsLongAsOneListedNow) {
+  constexpr double kAhead = 400 * 24 * 3600;
+  Restart();
+  SkipSeconds(kAhead);
+  As(mAnna, [&] { Answer(ApiRequest::PostGifts({{player().FriendCode}})); });
+  Fetch();
+  ASSERT_EQ(box().GetReceiveListData(true).size(), 1);
+
+  Restart(kAhead);
+  const auto listed = box().GetReceiveListData(true);
+  ASSERT_EQ(listed.size(), 1);
+  const TimeSpan left = listed[0]->RemainLimitSpan();
+  EXPECT_LE(left, TimeSpan::FromDays(MailDataManager::LIMIT_GIFT_DAYS));
+  EXPECT_GT(left, TimeSpan::FromDays(MailDataManager::LIMIT_GIFT_DAYS - 1));
+  SkipSeconds(MailDataManager::LIMIT_GIFT_DAYS * 24 * 3600 + 5);
+  EXPECT_THAT(box().GetReceiveListData(true), IsEmpty());
+}
+
 TEST_F(MailDeliveryTest, AGiftThatFailedIsNotCountedAsSent) {
   BreakPosts(false);
   EXPECT_THAT(Finish(box().SendGiftAsync({{mAnna.friendId, "row"}})), IsEmpty());

@@ -121,6 +121,7 @@ class MailDataManager : public SingletonComponent<MailDataManager> {
 
   void BeginGiftDayIfDue();
 
+  bool TakeBackFarLimits(DateTime now);
   bool DropExpiredMails(DateTime now);
   bool DropRepeatedMails();
   bool ListStoredMails(DateTime now);

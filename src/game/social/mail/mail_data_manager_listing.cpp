@@ -1,5 +1,6 @@
 // Storing mails, listing them and letting them expire.
 
+#include "engine/base/far_marks.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/core/time/date_time_util.h"
 #include "game/save/player/player.h"
@@ -95,7 +96,8 @@ void MailDataManager::RemoveReceiveShowUserGiftWithChildren(const Data::User::Us
 
 MailDataManager::ListedMails MailDataManager::GetReceiveListData(bool updateSpecialItems) {
   const DateTime now = DateTimeUtil::Now();
-  bool changed = DropExpiredMails(now);
+  bool changed = TakeBackFarLimits(now);
+  changed |= DropExpiredMails(now);
   changed |= ListStoredMails(now);
   changed |= DropRepeatedMails();
   if (changed) ForceUpdateBadge(MailType::Receive);
@@ -112,6 +114,20 @@ MailDataManager::ListedMails MailDataManager::GetReceiveListData(bool updateSpec
   }
   if (changed) Data::UserData::Instance().SavePlayerData();
   return shown;
+}
+
+// A mail listed while the clock was far ahead would stay, its days left counted from that far day, until the real
+// clock caught up: it stays as long as one listed now.
+bool MailDataManager::TakeBackFarLimits(DateTime now) {
+  bool changed = false;
+  for (const auto& mail : player().MailReceiveShowData) {
+    DateTime limit = mail->LimitShowTimeUTC();
+    if (TakeBackFarMark(limit, now, now + ShowSpan(*mail, now), "A listed mail's end")) {
+      mail->LimitShowTimeStamp = DateTimeUtil::DateTimeToUnixTimeStamp(limit);
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 bool MailDataManager::DropExpiredMails(DateTime now) {
