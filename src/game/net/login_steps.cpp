@@ -107,6 +107,14 @@ AccountStanding StandingOfTheSave() {
   return AccountStanding::Own;
 }
 
+bool TheSaveHoldsTheServersIds() {
+  const SessionAccount& session = Session();
+  const Data::User::Player& player = *Data::UserData::Instance().mPlayer;
+  // An answer without ids says nothing against the save's.
+  return session.answered && (session.supportId.empty() ||
+                              (player.SupportID == session.supportId && player.FriendCode == session.friendId));
+}
+
 void RememberFormerAccount(const std::string& supportId) {
   std::vector<std::string>& former = Data::UserData::Instance().mConnectionSaves->mFormerSupportIDs;
   if (supportId.empty()) return;

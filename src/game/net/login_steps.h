@@ -27,6 +27,9 @@ enum class AccountStanding {
 void HearWhoseAccount(const LoginDevicesResponse& answer);
 // As the last login of this run left it, and the save stands now.
 AccountStanding StandingOfTheSave();
+// A login of this run has answered, and the save holds the ids of the account that it gave: what names them to the
+// player names those that the server holds.
+bool TheSaveHoldsTheServersIds();
 // The save's player had an account of that support ID before the present one.
 void RememberFormerAccount(const std::string& supportId);
 // For a backup of the account that the last login gave, just installed in place of the save: the save takes that

@@ -4,6 +4,7 @@
 
 #include "app/local_server.h"
 #include "engine/base/files.h"
+#include "engine/base/on_exit.h"
 #include "game/core/define/flags.h"
 #include "game/flow/title/game_state_title.h"
 #include "game/flow/title/server_account_notice.h"
@@ -97,6 +98,38 @@ class AccountStandingTest : public LaunchTest {
     Play(fmt::format("until popup {0}\nuntil text {1}\ntap BtnOK\nuntil gone {0}\nuntil state Title", popup, text));
   }
 
+  struct Players {
+    std::string traveller;
+    std::string local;
+  };
+  // The traveller's game, with its backup and a pass code, goes by transfer onto the local player's data folder, a copy
+  // of which, taken before, is left behind in `mScratch / "left behind"`.
+  Players ReceiveTransferLeavingACopy() {
+    Register();
+    player().UserName = "Traveller";
+    Clear(1001001, 3);
+    UserDataManager::Instance().Save();
+    EXPECT_TRUE(SendBackup());
+    const std::string traveller = player().SupportID;
+    const std::string code = Answer(ApiRequest::PostTerminalBackupCode()).BackupCode;
+    Launch([&] { PutPlayerBack(mScratch / "nothing"); });
+    Register();
+    player().UserName = "Local";
+    UserDataManager::Instance().Save();
+    EXPECT_TRUE(SendBackup());
+    const std::string local = player().SupportID;
+    LaunchIdle([&] { CopyPlayerTo(mScratch / "left behind"); });
+
+    const auto start = Answer(ApiRequest::PostTerminalRestoreStart({traveller, code}));
+    const PendingTransfer transfer{.finish = {start.TransactionID, traveller, code},
+                                   .ownSupportId = local,
+                                   .blocks = Answer(ApiRequest::GetGamedataBackup(start.DataTags)).Data};
+    EXPECT_TRUE(KeepPendingTransfer(transfer));
+    LaunchAndAnswer("CommonPopupSS", "has arrived");
+    EXPECT_EQ(player().SupportID, traveller);
+    return {traveller, local};
+  }
+
   TempDir mScratch;
 };
 
@@ -104,28 +137,7 @@ class AccountStandingTest : public LaunchTest {
 // that the transfer brought, since they share an installation id. The copy left behind keeps its own player, who goes
 // to a new account and is told so with the new ids; the transferred player's account, profile and backup stay theirs.
 TEST_F(AccountStandingTest, ACopyOfTheFolderThatMissedATransferKeepsItsPlayerApart) {
-  Register();
-  player().UserName = "Traveller";
-  Clear(1001001, 3);
-  UserDataManager::Instance().Save();
-  ASSERT_TRUE(SendBackup());
-  const std::string traveller = player().SupportID;
-  const std::string code = Answer(ApiRequest::PostTerminalBackupCode()).BackupCode;
-  Launch([&] { PutPlayerBack(mScratch / "nothing"); });
-  Register();
-  player().UserName = "Local";
-  UserDataManager::Instance().Save();
-  ASSERT_TRUE(SendBackup());
-  const std::string local = player().SupportID;
-  LaunchIdle([&] { CopyPlayerTo(mScratch / "left behind"); });
-
-  const auto start = Answer(ApiRequest::PostTerminalRestoreStart({traveller, code}));
-  const PendingTransfer transfer{.finish = {start.TransactionID, traveller, code},
-                                 .ownSupportId = local,
-                                 .blocks = Answer(ApiRequest::GetGamedataBackup(start.DataTags)).Data};
-  ASSERT_TRUE(KeepPendingTransfer(transfer));
-  LaunchAndAnswer("CommonPopupSS", "has arrived");
-  ASSERT_EQ(player().SupportID, traveller);
+  const auto [traveller, local] = ReceiveTransferLeavingACopy();
 
   LaunchAndAnswer("CommonPopup", "Your progress is kept", [&] {
     CopyPlayerTo(mScratch / "transferred");
@@ -144,6 +156,34 @@ TEST_F(AccountStandingTest, ACopyOfTheFolderThatMissedATransferKeepsItsPlayerApa
   EXPECT_EQ(Shown().StarNum, 3);
   EXPECT_EQ(player().SupportID, traveller);
   EXPECT_EQ(player().UserName, "Traveller");
+}
+
+// The same launch of the copy left behind, cut as soon as the mark of its notice is on the disk, before the save has
+// taken a new installation id or the new account's ids. The next launch tells the player no ids until its login has
+// given them: never the save's former ones, which the server no longer gives this installation.
+TEST_F(AccountStandingTest, ACutLaunchOfTheCopyLeftBehindNamesOnlyTheIdsThatTheServerGives) {
+  const auto [traveller, local] = ReceiveTransferLeavingACopy();
+  bool cut = false;
+  WatchCompletedWrites([&](const fs::path& file) {
+    const auto text = file.filename() == "preferences.json" ? ReadFile(file) : std::nullopt;
+    if (cut || !text || AsText(*text).find("SERVER_ACCOUNT_LOST") == std::string_view::npos) return;
+    cut = true;
+    CopyPlayerTo(mScratch / "cut");
+  });
+  const OnExit unwatched([] { WatchCompletedWrites({}); });
+  LaunchAndAnswer("CommonPopup", "Your progress is kept", [&] { PutPlayerBack(mScratch / "left behind"); });
+  ASSERT_TRUE(cut);
+  WatchCompletedWrites({});
+
+  Launch([&] { PutPlayerBack(mScratch / "cut"); });
+  Play("until popup CommonPopup\nuntil text Your progress is kept");
+  EXPECT_NE(player().SupportID, local);
+  EXPECT_NE(player().SupportID, traveller);
+  const std::string apart = player().SupportID;
+  Play("tap BtnOK\nuntil gone CommonPopup\nuntil state Title");
+  EXPECT_EQ(player().UserName, "Local");
+  LaunchIdle();
+  EXPECT_EQ(Answer(ApiRequest::PostLogin()).SupportID, apart);
 }
 
 // Two copies of one folder: the one that lags behind, only launched, finds the server showing more of the player than

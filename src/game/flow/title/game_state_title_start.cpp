@@ -325,7 +325,8 @@ Task<bool> GameStateTitle::StartTitleCoroutine() {
     case Login::NewAccount: AbandonStateForTitle(); co_return false;
     case Login::Suspended: co_return co_await TellSuspended();
     case Login::Online: {
-      // A login that gave the save its former account back tells so at once, and sends that account what it lacks.
+      // A login that gave the save its former account back tells so at once, and sends that account what it lacks;
+      // and a notice that waited for this login's ids is told now.
       const bool owed = serverMadeAnew || ServerAccountNotice::OwesTheServer();
       co_await ServerAccountNotice::TellIfMarked();
       co_await CatchUpOnline(owed);

@@ -4,6 +4,7 @@
 #include "engine/scene/preferences.h"
 #include "engine/text/format.h"
 #include "game/flow/title/notice_mark.h"
+#include "game/net/login_steps.h"
 #include "game/save/player/player.h"
 #include "game/save/the_save.h"
 #include "game/ui/popups/common_popup.h"
@@ -55,7 +56,8 @@ bool OwesTheServer() {
 }
 
 Task<> TellIfMarked() {
-  if (!IsMarked()) co_return;
+  // A cut may have come between the mark and the save of the ids that it names, or before the login that gives them.
+  if (!IsMarked() || !Jorvel_App_API::TheSaveHoldsTheServersIds()) co_return;
   const auto notice = std::ranges::find(kNotices, kMark.Marked(), &Notice::cause);
   const std::string newAccount = Preferences::GetString(kNewAccountKey);
   if (kMark.Marked() == Cause::Lost && !newAccount.empty() && newAccount != ThePlayer().SupportID) {

@@ -24,7 +24,8 @@ void Mark(Cause cause, std::string_view newSupportId = {});
 bool IsMarked();
 // The save is kept for an account that lacks its backup and profile, which it owes them.
 bool OwesTheServer();
-// Shows the notice if it is marked, and clears the mark once the player has closed it.
+// Shows the notice if it is marked, and clears the mark once the player has closed it; not before a login of this run
+// has given the save the ids that it names, the mark staying for the title's own login.
 Task<> TellIfMarked();
 
 }  // namespace jorvel::ServerAccountNotice
