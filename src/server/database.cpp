@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "server/schema.h"
 
 namespace jorvel::server {
@@ -264,7 +265,8 @@ std::string DepartureFromSchema(ShapeReader& reader) {
 
 }  // namespace
 
-Database::Database(const fs::path& file, Access access) : mAccess(access), mFile(file) {
+Database::Database(const fs::path& file, Access access, Unreadable unreadable)
+    : mAccess(access), mUnreadable(unreadable), mFile(file) {
   if (access == Access::Reads) {
     Open(file, SQLITE_OPEN_READWRITE);
     RunScript("PRAGMA query_only = ON");
@@ -332,34 +334,60 @@ namespace {
 // A name of this server's own, as a statement's text; never one that a file gave.
 std::string Quoted(const std::string& name) { return fmt::format("\"{}\"", name); }
 
-// What carries the rows of one of the server's tables over from the old file: the columns that both have, and the
-// conditions on which the server can read a row of them.
+// What carries the rows of one of the server's tables over from another file, or mends them in place: the columns that
+// both have, what each becomes, and the conditions on which the server can read a row of them.
 struct Carrying {
   std::string columns;
+  // A value that the server could not read becomes a null, and so the column's default, where the column can do
+  // without one.
+  std::string carried;
+  // A value wherever one is needed, and of what the server can read where nothing can stand in for it.
   std::string readable;
+  // The columns that can do without their value, or that have a stand-in for it: each with the condition on which the
+  // server can read it, and what it becomes otherwise.
+  struct Mendable {
+    std::string column;
+    std::string fits;
+    std::string otherwise;
+  };
+  std::vector<Mendable> mendable;
 };
 
-// A row is carried only when the server can read it: a value where the new table needs one (a null that it has a
-// default for takes that default), each value of the type that its column declares once the new table's affinity has
-// turned it, as an insert does, and a JSON column's text JSON. Empty when the old file has no column of it.
-Carrying CarryingOf(sqlite3* connection, const std::string& table) {
+// A value can be read when, once the table's affinity has turned it as an insert does, it has the type that its column
+// declares, and a JSON column's text is JSON. `from` is the schema whose columns are carried. Empty when it has no
+// column of the table.
+Carrying CarryingOf(sqlite3* connection, const std::string& table, const std::string& from) {
   std::vector<std::string> old;
-  Step(connection, "SELECT name FROM pragma_table_info(?1, 'old')", table,
+  Step(connection, fmt::format("SELECT name FROM pragma_table_info(?1, '{}')", from), table,
        [&](sqlite3_stmt* row) { old.push_back(TextOf(row, 0)); });
   Carrying carrying;
   Step(connection, "SELECT name, \"notnull\", dflt_value IS NULL, upper(type) FROM pragma_table_info(?1, 'main')",
        table, [&](sqlite3_stmt* row) {
          const std::string column = TextOf(row, 0);
          if (!std::ranges::count(old, column)) return;
-         carrying.columns += fmt::format("{}{}", carrying.columns.empty() ? "" : ", ", Quoted(column));
-         if (sqlite3_column_int(row, 1) != 0 && sqlite3_column_int(row, 2) != 0) {
-           carrying.readable += fmt::format(" AND {} IS NOT NULL", Quoted(column));
-         }
+         const std::string name = Quoted(column);
+         const std::string separator = carrying.columns.empty() ? "" : ", ";
+         carrying.columns += separator + name;
+         const bool needed = sqlite3_column_int(row, 1) != 0 && sqlite3_column_int(row, 2) != 0;
          const std::string type = TextOf(row, 3);
          const char* kind = type == "INTEGER" ? "integer" : type == "TEXT" ? "text" : nullptr;
-         if (kind) carrying.readable += fmt::format(" AND typeof({}) IN ('{}', 'null')", Quoted(column), kind);
+         std::string fits;
+         if (kind) fits = fmt::format("typeof({}) IN ('{}', 'null')", name, kind);
          if (std::ranges::count(kJsonColumns, std::pair<std::string_view, std::string_view>(table, column))) {
-           carrying.readable += fmt::format(" AND json_valid({})", Quoted(column));
+           fits += fmt::format("{}json_valid({})", fits.empty() ? "" : " AND ", name);
+         }
+         const bool standsIn =
+             std::ranges::count(kStandIns, std::pair<std::string_view, std::string_view>(table, column)) != 0;
+         if (needed) carrying.readable += fmt::format(" AND {} IS NOT NULL", name);
+         if (fits.empty()) {
+           carrying.carried += separator + name;
+         } else if (needed && !standsIn) {
+           carrying.carried += separator + name;
+           carrying.readable += fmt::format(" AND {}", fits);
+         } else {
+           const std::string otherwise = standsIn ? kStandInTime : "NULL";
+           carrying.carried += fmt::format("{}CASE WHEN {} THEN {} ELSE {} END", separator, fits, name, otherwise);
+           carrying.mendable.push_back({name, fits, otherwise});
          }
        });
   return carrying;
@@ -374,10 +402,73 @@ bool Carry(sqlite3* connection, const std::string& table, const Carrying& carryi
          Step(connection, fmt::format("CREATE TEMP TABLE carrying AS SELECT {} FROM main.{} WHERE 0", carrying.columns,
                                       Quoted(table))) &&
          (Step(connection, turned + " ORDER BY rowid") || Step(connection, turned)) &&
-         Step(connection, fmt::format("INSERT OR REPLACE INTO main.{0}({1}) SELECT {1} FROM temp.carrying WHERE 1{2}"
+         Step(connection, fmt::format("INSERT OR REPLACE INTO main.{}({}) SELECT {} FROM temp.carrying WHERE 1{}"
                                       " ORDER BY rowid",
-                                      Quoted(table), carrying.columns, carrying.readable)) &&
+                                      Quoted(table), carrying.columns, carrying.carried, carrying.readable)) &&
          Step(connection, "DROP TABLE temp.carrying");
+}
+
+// Removes what refers to a row that is gone, as a friendship with an account that could not be read. False when SQLite
+// refuses.
+bool LeaveOutDangling(sqlite3* connection) {
+  std::vector<std::pair<std::string, int64_t>> dangling;
+  if (!Step(connection, "PRAGMA main.foreign_key_check", {},
+            [&](sqlite3_stmt* row) { dangling.emplace_back(TextOf(row, 0), sqlite3_column_int64(row, 1)); })) {
+    return false;
+  }
+  for (const auto& [table, shape] : SchemaShapes()) {
+    for (const auto& [referring, rowid] : dangling) {
+      if (referring == table &&
+          !Step(connection, fmt::format("DELETE FROM main.{} WHERE rowid = CAST(?1 AS INTEGER)", Quoted(table)),
+                std::to_string(rowid))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// How many rows of each of the file's own tables hold what the server cannot read; the tables with none are left out.
+std::map<std::string, int64_t> UnreadableRows(sqlite3* connection, const std::function<void()>& fail) {
+  std::map<std::string, int64_t> found;
+  for (const auto& [table, shape] : SchemaShapes()) {
+    if (shape.kind != "table") continue;
+    const Carrying carrying = CarryingOf(connection, table, "main");
+    std::string readable = carrying.readable;
+    for (const auto& [column, fits, otherwise] : carrying.mendable) {
+      readable += fmt::format(" AND coalesce({}, 1)", fits);
+    }
+    if (readable.empty()) continue;
+    int64_t count = 0;
+    if (!Step(connection, fmt::format("SELECT count(*) FROM main.{} WHERE NOT (1{})", Quoted(table), readable), {},
+              [&](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); })) {
+      fail();
+    }
+    if (count > 0) found[table] = count;
+  }
+  return found;
+}
+
+// Mends the rows that `UnreadableRows` found, inside the caller's transaction: a value that a column can do without
+// becomes its default, or a null, one that has a stand-in that, and a row that lacks one that it needs is removed,
+// with what refers to it.
+void MendUnreadableRows(sqlite3* connection, const std::map<std::string, int64_t>& found,
+                        const std::function<void()>& fail) {
+  if (!Step(connection, "PRAGMA defer_foreign_keys = ON")) fail();
+  for (const auto& [table, count] : found) {
+    const Carrying carrying = CarryingOf(connection, table, "main");
+    for (const auto& [column, fits, otherwise] : carrying.mendable) {
+      if (!Step(connection, fmt::format("UPDATE OR REPLACE main.{0} SET {1} = {2} WHERE NOT coalesce({3}, 1)",
+                                        Quoted(table), column, otherwise, fits))) {
+        fail();
+      }
+    }
+    if (!carrying.readable.empty() &&
+        !Step(connection, fmt::format("DELETE FROM main.{} WHERE NOT (1{})", Quoted(table), carrying.readable))) {
+      fail();
+    }
+  }
+  if (!LeaveOutDangling(connection)) fail();
 }
 
 }  // namespace
@@ -401,7 +492,7 @@ std::map<std::string, int64_t> Database::CarryOver(const fs::path& from, const f
   try {
     for (const auto& [table, shape] : SchemaShapes()) {
       if (shape.kind != "table") continue;
-      const Carrying carrying = CarryingOf(connection, table);
+      const Carrying carrying = CarryingOf(connection, table, "old");
       if (carrying.columns.empty()) continue;
       // A table that cannot be read is left behind, and the others are carried all the same.
       if (!Step(connection, "SAVEPOINT carrying")) fail();
@@ -412,19 +503,8 @@ std::map<std::string, int64_t> Database::CarryOver(const fs::path& from, const f
       }
     }
     // What refers to a row that was not carried, as a friendship with an account of a table that could not be read.
-    std::vector<std::pair<std::string, int64_t>> dangling;
-    if (!Step(connection, "PRAGMA main.foreign_key_check", {},
-              [&](sqlite3_stmt* row) { dangling.emplace_back(TextOf(row, 0), sqlite3_column_int64(row, 1)); })) {
-      fail();
-    }
+    if (!LeaveOutDangling(connection)) fail();
     for (const auto& [table, shape] : SchemaShapes()) {
-      for (const auto& [referring, rowid] : dangling) {
-        if (referring == table &&
-            !Step(connection, fmt::format("DELETE FROM main.{} WHERE rowid = CAST(?1 AS INTEGER)", Quoted(table)),
-                  std::to_string(rowid))) {
-          fail();
-        }
-      }
       if (shape.kind != "table") continue;
       Step(connection, fmt::format("SELECT count(*) FROM main.{}", Quoted(table)), {},
            [&](sqlite3_stmt* row) { carried[table] = sqlite3_column_int64(row, 0); });
@@ -500,6 +580,7 @@ void Database::UpgradeAndCheckTables() {
     }
     if (version != kSchemaVersion) RunScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
     CheckTables();
+    MendOrRefuseUnreadableRows();
     RunScript("COMMIT");
   } catch (...) {
     sqlite3_exec(mConnection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -513,6 +594,19 @@ void Database::CheckTables() {
   ShapeReader reader(mConnection.get(), [this] { Fail(); });
   const std::string departure = DepartureFromSchema(reader);
   if (!departure.empty()) throw ReshapedDatabaseError(fmt::format("its tables are not this server's: {}", departure));
+}
+
+void Database::MendOrRefuseUnreadableRows() {
+  const auto fail = [this] { Fail(); };
+  const std::map<std::string, int64_t> found = UnreadableRows(mConnection.get(), fail);
+  if (found.empty()) return;
+  std::string tally;
+  for (const auto& [table, rows] : found) tally += fmt::format("{}{} {}", tally.empty() ? "" : ", ", table, rows);
+  if (mUnreadable == Unreadable::Damage) {
+    throw ReshapedDatabaseError(fmt::format("rows of its tables hold what the server cannot read: {}", tally));
+  }
+  MendUnreadableRows(mConnection.get(), found, fail);
+  Log::Warning("The server mends the rows of its database that it could not read, leaving out what it must: {}", tally);
 }
 
 void Database::RunOnTheTables(const char* script, std::string_view what) {

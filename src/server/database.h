@@ -89,12 +89,19 @@ class Database {
 
   enum class Access { Writes, Reads };
 
+  // What a writing connection does with rows of a file that hold what the server cannot read (a word where a number
+  // stands, a mail that is not JSON, as another program may have left): mends them as it opens the file, a value that
+  // a column can do without becoming its default and a row that lacks one that it needs left out, with a warning; or
+  // takes them for damage of the tables (ReshapedDatabaseError), for the caller to carry what can be read elsewhere.
+  enum class Unreadable { Mended, Damage };
+
   // A writing connection makes the file when there is none; one that is there but damaged, newer, blocked or held is
   // never replaced: it throws DamagedDatabaseError, NewerDatabaseError, BlockedDatabaseError or HeldDatabaseError, and
   // the file and its logs are as they were, with no log beside it that it did not have (but for one that the program
   // holding it may have begun meanwhile, which is that program's). A reading connection needs the
   // file that a writing one has opened, and any statement that would change it throws ReadOnlyError.
-  explicit Database(const std::filesystem::path& file, Access access = Access::Writes);
+  explicit Database(const std::filesystem::path& file, Access access = Access::Writes,
+                    Unreadable unreadable = Unreadable::Mended);
 
   // Moves a file that no connection holds aside, with its logs, to a name beside it that no earlier copy has taken
   // (`server.damaged.sqlite3`, then `server.damaged-2.sqlite3`), and returns that name. The logs go first, so that a
@@ -152,6 +159,8 @@ class Database {
   // program is writing is found at once. A file of this version is only checked.
   void UpgradeAndCheckTables();
   void CheckTables();
+  // Inside the transaction of the upgrade, once the tables are this version's.
+  void MendOrRefuseUnreadableRows();
   // As RunScript, for statements that the file's own tables must take: a statement that they do not take is damage.
   void RunOnTheTables(const char* script, std::string_view what);
   // Whether the last connection to close folds the log into the file.
@@ -162,6 +171,7 @@ class Database {
   void Abandon();
 
   Access mAccess = Access::Writes;
+  Unreadable mUnreadable = Unreadable::Mended;
   std::filesystem::path mFile;
   std::shared_ptr<sqlite3> mConnection;
   // Prepared once, by the address of their text, and finalized with the connection.

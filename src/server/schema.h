@@ -115,6 +115,11 @@ CREATE UNIQUE INDEX action_logs_once ON action_logs(account, log_id);
 inline constexpr std::pair<std::string_view, std::string_view> kJsonColumns[] = {{"mails", "mail"},
                                                                                  {"uploads", "progress"}};
 
+// What stands in for a value that the server cannot read, in a column that needs one, where the row is worth more than
+// the value: an account's time of making, which only a computer player's progress is counted from.
+inline constexpr std::pair<std::string_view, std::string_view> kStandIns[] = {{"accounts", "created"}};
+inline constexpr char kStandInTime[] = "CAST(strftime('%s', 'now') AS INTEGER)";
+
 // What turns the tables of each version into those of the next, from version 1 on. A file of an older version is
 // brought up to date when the server opens it.
 inline constexpr const char* kUpgrades[] = {

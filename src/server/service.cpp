@@ -95,7 +95,9 @@ Service::Service(const Options& options, std::filesystem::path file)
       mRoutes(AllRoutes()),
       mFile(file.empty() ? options.dataFolder / Server::kDatabaseFile : std::move(file)),
       mContent(std::make_shared<const Content>(Content::Load(options.contentFolder))),
-      mWriter(mFile) {
+      // The player's own database is set aside and carried over, which the game tells of; an operator's is mended.
+      mWriter(mFile, Database::Access::Writes,
+              options.setsDamagedDatabaseAside ? Database::Unreadable::Damage : Database::Unreadable::Mended) {
   // So that giving one back, as a read ends however it ends, cannot fail.
   mIdleReaders.reserve(kMostReaders);
   try {

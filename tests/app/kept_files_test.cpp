@@ -176,9 +176,9 @@ TEST_F(KeptFilesTest, AServerDatabaseThatNothingCanWriteIsToldAndTheGamePlaysOff
   ExpectSamePlayer();
 }
 
-// A server that cannot read its own data, as where another program left a word in place of a number in the player's
-// account, fails the login: the title says that the server's data is to blame, not the connection, and the player plays
-// on offline.
+// A server that cannot read its own data, as where another program left in the player's account a number too large for
+// what it stands for, fails the login: the title says that the server's data is to blame, not the connection, and the
+// player plays on offline.
 TEST_F(KeptFilesTest, AServerThatCannotReadItsOwnDataIsToldAsSuchAndNotAsTheConnection) {
   MakePlayer();
   ExpectLoggedError("could not read its own data");
@@ -186,7 +186,8 @@ TEST_F(KeptFilesTest, AServerThatCannotReadItsOwnDataIsToldAsSuchAndNotAsTheConn
   Launch([&] {
     sqlite3* connection = nullptr;
     ASSERT_EQ(sqlite3_open(InData("Server/server.sqlite3").c_str(), &connection), SQLITE_OK);
-    const std::string spoil = fmt::format("UPDATE accounts SET banned = 'no' WHERE friend_id = '{}'", mFriendCode);
+    const std::string spoil =
+        fmt::format("UPDATE accounts SET banned = 4294967296 WHERE friend_id = '{}'", mFriendCode);
     EXPECT_EQ(sqlite3_exec(connection, spoil.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(connection);
   });

@@ -369,44 +369,63 @@ TEST_F(DatabasePlaceTest, WhatCanBeReadOfAFileSetAsideForItsTablesIsCarriedOver)
   }
 }
 
-// Values that the server cannot read, as another program may leave them: a mail that is not JSON, a word where a number
-// stands in the player's profile and in a friend's, a text where an account's number stands. Carried over with a file
-// set aside for its tables, each such row stays behind; in a file of the server's tables, each request leaves it out
-// with a warning. Either way every request is answered: the login, the mail box, the friends.
+// Rows that hold what the server cannot read, as another program may leave them: a word where a number stands in the
+// player's account, profile, mail, login bonus and friendship and in a friend's profile, a mail that is not JSON, a
+// text where an account's number stands. Carried over with a file set aside for its tables, read in the player's own
+// file (which is then set aside as well, and told of), or in an operator's (mended in place): a value that a column can
+// do without takes its default, a row that lacks one that it needs is left out, and every request answers as before.
 TEST_F(DatabasePlaceTest, RowsThatTheServerCannotReadStopNoRequest) {
   const auto spoil = [&] {
     return fmt::format(
-        "UPDATE profiles SET LastLogin = 'soon' WHERE account = (SELECT id FROM accounts WHERE friend_id = '{0}');"
+        "UPDATE accounts SET banned = 'no', created = 'then', country = 'here', welcomed_day = 'today'"
+        " WHERE friend_id = '{0}';"
+        "UPDATE profiles SET LastLogin = 'soon', StarNum = 'many'"
+        " WHERE account = (SELECT id FROM accounts WHERE friend_id = '{0}');"
         "UPDATE profiles SET IconID = 'blue' WHERE account = (SELECT id FROM accounts WHERE friend_id = '{1}');"
         "INSERT INTO mails(account, mail, expires) SELECT id, '{{\"MailID\": 1,', 4102444800 FROM accounts"
         " WHERE friend_id = '{0}';"
-        "INSERT INTO friend_requests SELECT 'someone', id, 0 FROM accounts WHERE friend_id = '{0}';",
+        "INSERT INTO mails(account, mail, expires, fetched) SELECT id, '{{}}', 'never', 'no' FROM accounts"
+        " WHERE friend_id = '{0}';"
+        "INSERT INTO login_bonuses SELECT id, 1, 0, 'two', 'today', '1,x' FROM accounts WHERE friend_id = '{0}';"
+        "INSERT INTO friend_requests SELECT 'someone', id, 0 FROM accounts WHERE friend_id = '{0}';"
+        "INSERT INTO friends SELECT id, 'everyone' FROM accounts WHERE friend_id = '{1}';",
         mPlayer.friendId, mFriend.friendId);
   };
-  for (const bool reshaped : {true, false}) {
-    SCOPED_TRACE(reshaped ? "carried over" : "read in place");
+  const std::vector<std::string> requests = {"/mails",         "/friends",         "/friend-requests/to-me",
+                                             "/login/bonuses", "/users/recommend", "/friend-requests/from-me",
+                                             "/schedules",     "/gamedata/verify"};
+  enum class Way { CarriedOver, PlayersOwn, OperatorsOwn };
+  for (const Way way : {Way::CarriedOver, Way::PlayersOwn, Way::OperatorsOwn}) {
+    SCOPED_TRACE(way == Way::CarriedOver ? "carried over" : way == Way::PlayersOwn ? "the player's own" : "hosted");
     fs::remove_all(Folder());
     StartAgain(false);
     mPlayer = Join("player");
     mFriend = Join("friend");
     Befriend(mPlayer, mFriend);
     ASSERT_TRUE(mServer->SendItemMail(mPlayer.friendId, 5, 101, 2));
+    std::vector<int32_t> before;
+    {
+      Caller player{mServer->url(), mPlayer.installation};
+      ASSERT_EQ(player.LogInAfresh().code(), 0);
+      for (const std::string& request : requests) before.push_back(player.Get(request).code());
+    }
     mServer.reset();
-    ASSERT_TRUE(Execute(DatabaseFile(), spoil() + (reshaped ? "DROP VIEW players;" : "")));
+    ASSERT_TRUE(Execute(DatabaseFile(), spoil() + (way == Way::CarriedOver ? "DROP VIEW players;" : "")));
 
-    if (reshaped) ExpectLoggedWarning("is kept as");
-    if (!reshaped) ExpectLoggedWarning("leaves out");
-    StartAgain(true);
+    ExpectLoggedWarning(way == Way::OperatorsOwn ? "mends the rows" : "is kept as");
+    StartAgain(way != Way::OperatorsOwn);
     Caller player{mServer->url(), mPlayer.installation};
     const Answer login = player.LogInAfresh();
     ASSERT_EQ(login.code(), 0);
     EXPECT_EQ(login["IsNew"], false);
+    for (size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(player.Get(requests[i]).code(), before[i]) << requests[i];
     EXPECT_EQ(player.Get("/mails").Each("Mails", "MailType"), std::vector<Value>{5});
     const Answer friends = player.Get("/friends");
     EXPECT_EQ(friends.Each("Users", "FriendID"), std::vector<Value>{mFriend.friendId});
     EXPECT_EQ(friends.Each("Users", "IconID"), std::vector<Value>{30001});
-    EXPECT_EQ(player.Get("/friend-requests/to-me").code(), 0);
-    if (reshaped) {
+    EXPECT_EQ(mServer->madeAnew(), way != Way::OperatorsOwn);
+    EXPECT_FALSE(mServer->recreatedFormerAccount());
+    if (way != Way::OperatorsOwn) {
       EXPECT_THAT(mServer->carriedOver(), testing::Contains(testing::Pair("mails", 1)));
       EXPECT_THAT(mServer->carriedOver(), Not(testing::Contains(testing::Key("friend_requests"))));
     }
@@ -425,6 +444,10 @@ TEST_F(DatabasePlaceTest, AStartCutShortAnywhereStillTellsWhatItMadeAnew) {
     std::function<bool(const Server&)> told;
   } cases[] = {
       {"tables dropped", [&] { ASSERT_TRUE(Execute(DatabaseFile(), "DROP TABLE best_shots; DROP TABLE gifts")); },
+       [](const Server& server) {
+         return server.madeAnew() && server.carriedOver().contains("blocks") && server.carriedOver().at("blocks") == 2;
+       }},
+      {"a word in a number", [&] { ASSERT_TRUE(Execute(DatabaseFile(), "UPDATE accounts SET banned = 'no'")); },
        [](const Server& server) {
          return server.madeAnew() && server.carriedOver().contains("blocks") && server.carriedOver().at("blocks") == 2;
        }},
