@@ -20,6 +20,7 @@
 #include "game/shop/shop_manager.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/awake.h"
 
 namespace jorvel {
@@ -405,6 +406,27 @@ TEST_F(CitySceneStatesTest, ARequestsPopupKeepsNoFrameBusyUntilThePlayerAnswers)
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     EXPECT_EQ(TimesLeft(StateMode::ShowCampaignPopup), before + 1);
   }
+}
+
+// A campaign's page that cannot be loaded leaves its popup taking taps, so that the player can still close it.
+TEST_F(CitySceneStatesTest, ACampaignWhosePageCannotBeLoadedCanStillBeClosed) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  mScene->mCampaignManifest =
+      std::make_shared<CampaignManifest>(CampaignManifest{.mId = 7,
+                                                          .mActionType = CampaignActionType::WEBVIEW,
+                                                          .mWebURL = "https://example.test/campaign",
+                                                          .mWebURLEn = "https://example.test/campaign"});
+  mScene->ChangeMode(StateMode::ShowCampaignPopup);
+  UntilPopup(Key::CampaignPopup);
+  Settle();
+  PopupManager::FailLoads("FullScreenWebViewPopup");
+  Tap("Window/Buttons/BtnMain");
+  StepSeconds(1);
+  PressBack();
+  EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_THAT(OpenPopups(), testing::IsEmpty());
 }
 
 }  // namespace
