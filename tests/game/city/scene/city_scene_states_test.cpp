@@ -112,6 +112,23 @@ TEST_F(CitySceneStatesTest, ANewCityIsOfferedOnlyWhenItLiesBeyondThePlayersCity)
   }
 }
 
+// Tutorials whose popup cannot be shown stay due, unseen, for the next visit of the city: the hub does not ask for
+// them again at once, which would hold the city in a round of failed loads.
+TEST_F(CitySceneStatesTest, DueTutorialsThatCannotBeShownWaitForTheNextVisit) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  PopupManager::FailLoads("TutorialImagePopup");
+  mScene->mTutorialRequests = {Tutorial::MAP_NIGHTMODE1};
+  const int before = TimesLeft(StateMode::Tutorial);
+  mScene->ChangeMode(StateMode::Tutorial);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  StepSeconds(2);
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(TimesLeft(StateMode::Tutorial), before + 1);
+  EXPECT_FALSE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1));
+}
+
 TEST_F(CitySceneStatesTest, TheDueTutorialsAreShownAsOnePopupAndAllMarkedSeen) {
   mScene->mTutorialRequests = {Tutorial::MAP_NIGHTMODE1, Tutorial::MAP_SOUVENIR};
   mScene->ChangeMode(StateMode::Tutorial);
