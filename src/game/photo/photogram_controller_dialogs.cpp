@@ -74,17 +74,15 @@ void PhotogramController::TransitionStoredOrDelete() {
 
 void PhotogramController::ShowAlbumPopup(bool canExpand) {
   using GameStateType = GameStateManager::GameStateType;
-  const auto exitTo = [this](GameStateType to) {
+  // One answer, however the popup goes: one that never showed, or went without a choice, leads back to the city, as
+  // its Cancel does, and the camera button offers the album again from there.
+  const auto answered = std::make_shared<bool>(false);
+  const auto exitTo = [this, answered](GameStateType to) {
+    if (std::exchange(*answered, true)) return;
     if (to == GameStateType::Collection) {
       CollectionScreen::SetStartMode(CollectionScreen::StartMode::ALBUM_MANUAL, true);
     }
     if (m_OnExitPhotogram) m_OnExitPhotogram->OnNext(to);
-  };
-  // Each answer once: the popup is kept for its next use, and its events with it.
-  const auto once = [](auto action) {
-    return [action, done = std::make_shared<bool>(false)] {
-      if (!std::exchange(*done, true)) action();
-    };
   };
   const auto prepare = [this](PopupBase& popup) {
     SetOnPopupDialog(true);
@@ -95,28 +93,35 @@ void PhotogramController::ShowAlbumPopup(bool canExpand) {
   };
   const AddressableKeyEnum key =
       canExpand ? AddressableKeyEnum::ExpansionAlbumPopup : AddressableKeyEnum::ConfirmFullAlbumPopup;
-  PopupManager::Instance().Show<PopupBase>(
-      key, PopupManager::CloseType::Close, Bind(this, [this, canExpand, exitTo, once, prepare](PopupBase& shown) {
-        if (canExpand) {
-          const Ref<ExpansionAlbumPopup> popup = shown.GetComponent<ExpansionAlbumPopup>();
-          if (!popup) return exitTo(GameStateType::City);
-          prepare(*popup);
-          popup->InitPopup();
-          Subscriptions* bag = &StateDisposable();
-          *bag += popup->OnClickGotoAlbum().Subscribe(this, once([exitTo] { exitTo(GameStateType::Collection); }));
-          // The album grew: the next shot.
-          *bag += popup->OnClickExpansionAlbum().Subscribe(this, [this] { ChangeMode(StateMode::Focus); });
-          popup->OnCancel.Add(this, once([exitTo] { exitTo(GameStateType::City); }));
-          popup->OnClose.Add(this, once([this] { SetOnPopupDialog(false); }));
-          return;
-        }
-        const Ref<ConfirmFullAlbumPopup> popup = shown.GetComponent<ConfirmFullAlbumPopup>();
-        if (!popup) return exitTo(GameStateType::City);
-        prepare(*popup);
-        popup->InitPopup();
-        popup->OnOK.Add(this, once([exitTo] { exitTo(GameStateType::Collection); }));
-        popup->OnCancel.Add(this, once([exitTo] { exitTo(GameStateType::City); }));
-        popup->OnClose.Add(this, once([this] { SetOnPopupDialog(false); }));
+  PopupManager::Instance().ShowThen<PopupBase>(
+      key, PopupManager::CloseType::Close,
+      Bind(this,
+           [this, canExpand, exitTo, answered, prepare](PopupBase& shown) {
+             if (canExpand) {
+               const Ref<ExpansionAlbumPopup> popup = shown.GetComponent<ExpansionAlbumPopup>();
+               if (!popup) return exitTo(GameStateType::City);
+               prepare(*popup);
+               popup->InitPopup();
+               // The popup is kept for its next use, and its streams with it: this use's end ends them.
+               Subscriptions* bag = &StateDisposable();
+               *bag += popup->OnClickGotoAlbum().Subscribe(this, [exitTo] { exitTo(GameStateType::Collection); });
+               // The album grew: the next shot.
+               *bag += popup->OnClickExpansionAlbum().Subscribe(this, [this, answered] {
+                 if (!std::exchange(*answered, true)) ChangeMode(StateMode::Focus);
+               });
+               popup->OnCancel.Add(this, [exitTo] { exitTo(GameStateType::City); });
+               return;
+             }
+             const Ref<ConfirmFullAlbumPopup> popup = shown.GetComponent<ConfirmFullAlbumPopup>();
+             if (!popup) return exitTo(GameStateType::City);
+             prepare(*popup);
+             popup->InitPopup();
+             popup->OnOK.Add(this, [exitTo] { exitTo(GameStateType::Collection); });
+             popup->OnCancel.Add(this, [exitTo] { exitTo(GameStateType::City); });
+           }),
+      Bind(this, [this, exitTo](PopupResult) {
+        SetOnPopupDialog(false);
+        exitTo(GameStateType::City);
       }));
 }
 

@@ -16,6 +16,7 @@
 #include "game/save/progress/photograph_save.h"
 #include "game/shop/items/item_screen.h"
 #include "game/social/profile/user_info_item.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/widgets/button.h"
 #include "game/ui/wording/localize_manager.h"
@@ -207,6 +208,24 @@ TEST_F(CollectionScreenTest, TheCardShowsTheLastStageWonAsAFriendSeesIt) {
     EXPECT_EQ(IsShown("User/Progress/Cleared"), cleared != 0) << cleared;
   }
   EXPECT_EQ(TextAt("User/Progress/Cleared"), "Last cleared");
+}
+
+// Offline, a change of name only warns; the room takes taps again once the warning has gone, or if it never showed.
+TEST_F(CollectionScreenTest, TheOfflineWarningOfANewNameLeavesTheRoomTakingTapsHoweverItGoes) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  const Ref<CollectionScreen> room = OpenRoom();
+  Tap("User/Name/Edit");
+  UntilPopup(Key::OfflineWarningPopup);
+  EXPECT_TRUE(room->IsBusy());
+  PressBack();
+  EXPECT_TRUE(StepUntil([&] { return !room->IsBusy(); }));
+
+  PopupManager::FailLoads("OfflineWarningPopup");
+  Tap("User/Name/Edit");
+  EXPECT_TRUE(StepUntil([&] { return !room->IsBusy(); }));
+  EXPECT_THAT(OpenPopups(), testing::IsEmpty());
 }
 
 TEST_F(CollectionScreenTest, AChosenPartnerIsKeptAndSentWhenTheRoomIsLeft) {

@@ -9,6 +9,7 @@
 #include "game/photo/photograph_manager.h"
 #include "game/save/progress/city_saves.h"
 #include "game/save/progress/photograph_save.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/awake.h"
 #include "support/queued_logs.h"
 #include "support/screen_test.h"
@@ -100,6 +101,48 @@ TEST_F(PhotogramControllerTest, AStoredPhotographLeadsToTheNextShotWhileTheAlbum
   mPhoto->TransitionStoredOrDelete();
   EXPECT_EQ(mPhoto->Mode(), Mode::Focus);
   EXPECT_TRUE(mExits.empty());
+}
+
+// A stored photograph that fills the album asks what next, and photo mode ends once, however that popup goes: a
+// popup that cannot be loaded leads back to the city as its Cancel does, rather than leaving the player in the frame.
+TEST_F(PhotogramControllerTest, AFullAlbumsPopupEndsPhotoModeOnceHoweverItGoes) {
+  struct Case {
+    int steps;  // the extensions that the album may still have: with none, it only leads to the album
+    const char* popup;
+    const char* tap;  // nothing: the popup cannot be loaded
+  };
+  const Case cases[] = {
+      {0, "ConfirmFullAlbumPopup", "ConfirmFullAlbumPopup/Window/Buttons/BtnCancel"},
+      {0, "ConfirmFullAlbumPopup", nullptr},
+      {1, "ExpansionAlbumPopup", nullptr},
+  };
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  save().mCitys->OpenedPhotoMode = true;
+  Data::User::PhotographSave& album = *save().mPhotograph;
+  album.DefaultPhotoNum = 0;
+  album.AcquirePhotographStep = 10;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", test.popup, test.tap ? "cancelled" : "not loaded"));
+    album.MaxPhotographStep = test.steps;
+    mExits.clear();
+    EnterFocus();
+    ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
+    ASSERT_TRUE(mPhoto->ChangeMode(Mode::SelectFrame));
+    ASSERT_TRUE(StepUntil([this] { return !mPhoto->IsBusy(); }));
+    if (!test.tap) PopupManager::FailLoads(test.popup);
+    mPhoto->TransitionStoredOrDelete();
+    if (test.tap) {
+      UntilPopup(AssetAddress(test.popup));
+      Tap(test.tap);
+    }
+    StepSeconds(1);
+    PopupManager::FailLoads("");
+    EXPECT_THAT(mExits, ElementsAre(GameStateManager::GameStateType::City));
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_FALSE(mPhoto->IsBusy()) << "the footer takes taps again";
+  }
 }
 
 TEST_F(PhotogramControllerTest, AStoreThatCouldNotBeWrittenIsReportedAndLeadsBackToTheViewfinder) {

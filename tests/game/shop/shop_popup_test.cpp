@@ -13,6 +13,7 @@
 #include "game/shop/frames/currency_frames.h"
 #include "game/shop/popups/deadline_item_detail_popup.h"
 #include "game/shop/shop_test.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/widgets/button.h"
 #include "platform/services/house_ads.h"
@@ -140,6 +141,26 @@ TEST_F(ShopPopupTest, EachOfTheMembershipLinksLooksAliveAndOpensItsPage) {
     UntilPopup(Key::FullScreenWebViewPopup);
     PressBack();
     EXPECT_THAT(OpenPopups(), ElementsAre("ShopPopup"));
+  }
+}
+
+// A page or a question of the membership that cannot be loaded leaves the shop taking taps.
+TEST_F(ShopPopupTest, TheMembershipsPagesAndQuestionLeaveTheShopTakingTapsWhenTheyCannotBeLoaded) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  const Ref<ShopPopup> shop = OpenShop();
+  Tap("Tabs/Vip");
+  const std::string card = "ShopPopup/Pages/Viewport/Content/Vip/NeverBought/Card/";
+  const std::pair<std::string, const char*> cases[] = {{card + "Links/BtnDetail", "FullScreenWebViewPopup"},
+                                                       {card + "BtnBuy", "CommonPopupS"}};
+  for (const auto& [button, popup] : cases) {
+    SCOPED_TRACE(button);
+    PopupManager::FailLoads(popup);
+    Tap(button);
+    EXPECT_TRUE(StepUntil([&] { return !shop->IsBusy(); }));
+    EXPECT_THAT(OpenPopups(), ElementsAre("ShopPopup"));
+    PopupManager::FailLoads("");
   }
 }
 

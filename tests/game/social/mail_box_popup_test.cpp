@@ -9,6 +9,7 @@
 #include "game/save/player/player.h"
 #include "game/social/mail/box/mail_box_receive_list.h"
 #include "game/social/mail/mail_data_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/scroll/snap_scroll_rect.h"
 #include "game/ui/wording/localize_manager.h"
 #include "support/awake.h"
@@ -87,6 +88,24 @@ TEST_F(MailBoxPopupTest, ReceiveAllLeavesSupportMailsAndSaysSo) {
   EXPECT_TRUE(LooksDisabled("BtnTogether"));
 }
 
+// The list of what came together answers however it goes: one that cannot be loaded still takes the received rows
+// away and leaves the box taking taps.
+TEST_F(MailBoxPopupTest, ReceiveAllEndsWhenItsListCannotBeLoaded) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  Store("bonus1", Type::LoginBonus, {{Id::FreeCoin, 30}});
+  Store("support", Type::Support, {{Id::FreeCoin, 500}});
+  const int before = coins();
+  const Ref<MailBoxPopup> popup = OpenBox();
+  PopupManager::FailLoads("GetMailTogetherListPopup");
+  Tap("BtnTogether");
+  ASSERT_TRUE(StepUntil([&] { return Listed() == std::vector<std::string>{"support"}; }));
+  EXPECT_EQ(coins(), before + 30);
+  EXPECT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+  EXPECT_THAT(OpenPopups(), ElementsAre("MailBoxPopup"));
+}
+
 TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
   Store("bonus", Type::LoginBonus, {{Id::FreeCoin, 30}, {Id::Film, 1}});
   const Ref<MailBoxPopup> popup = OpenBox();
@@ -99,6 +118,29 @@ TEST_F(MailBoxPopupTest, TheBoxStaysOpenWhileAReceiptIsShownAndClosesAfter) {
   Tap("Window/BtnClose");
   Settle();
   EXPECT_THAT(OpenPopups(), testing::Not(Contains("MailBoxPopup")));
+}
+
+// Offline, the box warns first and takes taps once the warning has gone: closed, or never loaded.
+TEST_F(MailBoxPopupTest, OfflineTheBoxTakesTapsOnceItsWarningHasGoneHoweverItWent) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  game().OfflineMode = true;
+  for (const bool loads : {true, false}) {
+    SCOPED_TRACE(loads ? "closed" : "not loaded");
+    if (!loads) PopupManager::FailLoads("OfflineWarningPopup");
+    const Ref<MailBoxPopup> popup =
+        Open<MailBoxPopup>(Key::MailBoxPopup, [](MailBoxPopup& box) { box.InitPopup(MailBoxPopup::Mode::RECEIVE); });
+    if (loads) {
+      UntilPopup(Key::OfflineWarningPopup);
+      EXPECT_TRUE(popup->IsBusy());
+      PressBack();
+    }
+    ASSERT_TRUE(StepUntil([&] { return !popup->IsBusy(); }));
+    Tap("Window/BtnClose");
+    Settle();
+    EXPECT_THAT(OpenPopups(), testing::IsEmpty());
+  }
 }
 
 // A grant's row reads its stages after it, on its one line where they fit, and its days left keep off the card's rim,

@@ -412,6 +412,8 @@ class CitySceneController : public Types::ComponentEx {
   // The same for the requests whose popup could not be shown: the review, the campaigns by id.
   bool m_ReviewOfferNotShown = false;
   std::set<int> m_CampaignsNotShown;
+  // And the due tutorials, whose pages stay due for the next visit.
+  bool m_TutorialsNotShown = false;
   std::shared_ptr<CampaignManifest> mCampaignManifest;
   // False only in the first city before its first story has been read.
   bool m_HasPlayBGM = false;

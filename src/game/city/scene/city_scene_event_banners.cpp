@@ -114,15 +114,19 @@ void FollowNoticeURL(NoticeBoard* board, int32_t scheduleId, const std::string& 
     case NoticeLinkType::WebView: break;
   }
   if (!board) return;
+  // The board waits while its page shows, and takes taps again as the page closes, or at once if it never opened.
+  // Only then: a page that was open may go with the scene, and the board with it.
   board->SetManualBusy(true);
-  // The board takes taps again however the page went, shown or not.
+  const auto opened = std::make_shared<bool>(false);
   PopupManager::Instance().ShowThen<WebViewDialog>(
       AddressableKeyEnum::FullScreenWebViewPopup, PopupManager::CloseType::Back,
-      [address](WebViewDialog& web) {
+      [board, address, opened](WebViewDialog& web) {
+        *opened = true;
         web.Open(Campaigns::SetUrlParameters(address), LocalizeManager::GetWording("COMMON_INFORMATION"));
+        web.OnClose.Add(&web, [board] { board->SetManualBusy(false); });
       },
-      [board](PopupResult) {
-        if (board) board->SetManualBusy(false);
+      [board, opened](PopupResult) {
+        if (!*opened) board->SetManualBusy(false);
       });
 }
 

@@ -214,7 +214,7 @@ Task<std::optional<StateMode>> CitySceneController::DueInTheCity(std::shared_ptr
     co_return StateMode::InspectionShowStageButtonStep;
   }
   if (IsTakeOffDue(*citySave)) co_return StateMode::ZephlinOut;
-  if (!mTutorialRequests.empty()) co_return StateMode::Tutorial;
+  if (!mTutorialRequests.empty() && !m_TutorialsNotShown) co_return StateMode::Tutorial;
   co_return std::nullopt;
 }
 

@@ -42,16 +42,19 @@ Task<> CitySceneController::OnTutorial_Enter() {
         pages.push_back(TutorialImagePopup::Page::From(page));
       }
     }
-    // Only OK marks them seen; a popup closed another way leaves them due for the next pass of the hub.
-    co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<TutorialImagePopup>(
-                                         AddressableKeyEnum::TutorialImagePopup, PopupManager::CloseType::Back,
-                                         Bind(this, [this, pages](TutorialImagePopup& popup) {
-                                           popup.InitPopup(pages, false);
-                                           m_StateDisp += popup.OnOK.Add(this, [this] {
-                                             TutorialImagePopup::MarkAsSeen(mTutorialRequests);
-                                             mTutorialRequests.clear();
-                                           });
-                                         })));
+    // Only OK marks them seen; a popup closed another way leaves them due for the next pass of the hub, and one that
+    // could not be shown for the next visit of the city, rather than asked for again at once.
+    const PopupResult shown =
+        co_await WithCancellation(token, PopupManager::Instance().ShowAndWait<TutorialImagePopup>(
+                                             AddressableKeyEnum::TutorialImagePopup, PopupManager::CloseType::Back,
+                                             Bind(this, [this, pages](TutorialImagePopup& popup) {
+                                               popup.InitPopup(pages, false);
+                                               m_StateDisp += popup.OnOK.Add(this, [this] {
+                                                 TutorialImagePopup::MarkAsSeen(mTutorialRequests);
+                                                 mTutorialRequests.clear();
+                                               });
+                                             })));
+    if (shown == PopupResult::Failed) m_TutorialsNotShown = true;
   }
   if (Cities().CanAutoStageSelect && m_CacheStageOrderId > 0) {
     ThePlayer().SetCurrentStageOrderID(m_CacheStageOrderId);

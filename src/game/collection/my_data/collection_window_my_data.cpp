@@ -111,12 +111,11 @@ Task<> CollectionWindowMyData::ShowFriendTutorial() {
 void CollectionWindowMyData::OnChangeUserName() {
   if (GameMain::Instance().OfflineMode) {
     mCollectionScreen->SetState(State::POPUP_WAIT);
-    PopupManager::Instance().Show<OfflineWarningPopup>(
+    // The screen takes taps again once the warning has gone, however it went.
+    PopupManager::Instance().ShowThen<OfflineWarningPopup>(
         AddressableKeyEnum::OfflineWarningPopup, PopupManager::CloseType::Close,
-        Bind(this, [this](OfflineWarningPopup& popup) {
-          popup.InitPopup(Bind(this, [this] { mCollectionScreen->SetState(State::IDLE); }),
-                          OfflineWarningPopup::MODE::NORMAL);
-        }));
+        [](OfflineWarningPopup& popup) { popup.InitPopup({}, OfflineWarningPopup::MODE::NORMAL); },
+        Bind(this, [this](PopupResult) { mCollectionScreen->SetState(State::IDLE); }));
     return;
   }
   mCollectionScreen->SetState(State::NICKNAME);

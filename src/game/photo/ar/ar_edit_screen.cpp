@@ -218,22 +218,28 @@ void AREditScreen::OnClickHelp() {
       Bind(this, [idle](PopupResult) { idle(); }));
 }
 
+// Leaving is asked first; a question that goes unanswered, or never shows, leaves the player decorating.
 void AREditScreen::OnClickBack() {
   if (IsBusy()) return;
   m_CurrentState = State::ShowDialog;
-  PopupManager::Instance().Show<CommonPopup>(
-      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back, Bind(this, [this](CommonPopup& popup) {
-        popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "", LocalizeManager::GetWording("COMMON_AR_DELETE"));
-        const auto answered = std::make_shared<bool>(false);
-        popup.OnOK.Add(this, [this, answered] {
-          if (std::exchange(*answered, true)) return;
-          m_CurrentState = State::Back;
-          Activate(false, nullptr);
-          m_OnBackToMode.OnNext();
-        });
-        popup.OnCancel.Add(this, [this, answered] {
-          if (!std::exchange(*answered, true)) m_CurrentState = State::Idle;
-        });
+  const auto answered = std::make_shared<bool>(false);
+  PopupManager::Instance().ShowThen<CommonPopup>(
+      AddressableKeyEnum::CommonPopupSS, PopupManager::CloseType::Back,
+      Bind(this,
+           [this, answered](CommonPopup& popup) {
+             popup.InitPopup(CommonPopup::ButtonType::OkAndCancel, "", LocalizeManager::GetWording("COMMON_AR_DELETE"));
+             popup.OnOK.Add(this, [this, answered] {
+               if (std::exchange(*answered, true)) return;
+               m_CurrentState = State::Back;
+               Activate(false, nullptr);
+               m_OnBackToMode.OnNext();
+             });
+             popup.OnCancel.Add(this, [this, answered] {
+               if (!std::exchange(*answered, true)) m_CurrentState = State::Idle;
+             });
+           }),
+      Bind(this, [this, answered](PopupResult) {
+        if (!std::exchange(*answered, true)) m_CurrentState = State::Idle;
       }));
 }
 

@@ -20,6 +20,7 @@
 #include "game/shop/shop_manager.h"
 #include "game/story/demo/story_demo_manager.h"
 #include "game/story/tutorial/tutorial_image_popup.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/awake.h"
 
 namespace jorvel {
@@ -109,6 +110,23 @@ TEST_F(CitySceneStatesTest, ANewCityIsOfferedOnlyWhenItLiesBeyondThePlayersCity)
       Tap("BtnClose");
     }
   }
+}
+
+// Tutorials whose popup cannot be shown stay due, unseen, for the next visit of the city: the hub does not ask for
+// them again at once, which would hold the city in a round of failed loads.
+TEST_F(CitySceneStatesTest, DueTutorialsThatCannotBeShownWaitForTheNextVisit) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  PopupManager::FailLoads("TutorialImagePopup");
+  mScene->mTutorialRequests = {Tutorial::MAP_NIGHTMODE1};
+  const int before = TimesLeft(StateMode::Tutorial);
+  mScene->ChangeMode(StateMode::Tutorial);
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  StepSeconds(2);
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(TimesLeft(StateMode::Tutorial), before + 1);
+  EXPECT_FALSE(player().TutorialFlag.IsOn(Tutorial::MAP_NIGHTMODE1));
 }
 
 TEST_F(CitySceneStatesTest, TheDueTutorialsAreShownAsOnePopupAndAllMarkedSeen) {
@@ -405,6 +423,27 @@ TEST_F(CitySceneStatesTest, ARequestsPopupKeepsNoFrameBusyUntilThePlayerAnswers)
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     EXPECT_EQ(TimesLeft(StateMode::ShowCampaignPopup), before + 1);
   }
+}
+
+// A campaign's page that cannot be loaded leaves its popup taking taps, so that the player can still close it.
+TEST_F(CitySceneStatesTest, ACampaignWhosePageCannotBeLoadedCanStillBeClosed) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  mScene->mCampaignManifest =
+      std::make_shared<CampaignManifest>(CampaignManifest{.mId = 7,
+                                                          .mActionType = CampaignActionType::WEBVIEW,
+                                                          .mWebURL = "https://example.test/campaign",
+                                                          .mWebURLEn = "https://example.test/campaign"});
+  mScene->ChangeMode(StateMode::ShowCampaignPopup);
+  UntilPopup(Key::CampaignPopup);
+  Settle();
+  PopupManager::FailLoads("FullScreenWebViewPopup");
+  Tap("Window/Buttons/BtnMain");
+  StepSeconds(1);
+  PressBack();
+  EXPECT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_THAT(OpenPopups(), testing::IsEmpty());
 }
 
 }  // namespace

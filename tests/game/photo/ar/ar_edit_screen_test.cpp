@@ -9,6 +9,7 @@
 #include "game/core/time/date_time_util.h"
 #include "game/master/collection/ar_decoration_datas.h"
 #include "game/master/master_tables.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/screen_test.h"
 
 namespace jorvel {
@@ -192,6 +193,26 @@ TEST_F(AREditScreenTest, HelpOpensTheGamesPageAndTheScreenTakesInputAgainOnceItI
   // Nothing in the way of an undo with nothing to take back.
   Undo();
   EXPECT_EQ(mScreen->CurrentState(), State::Idle);
+}
+
+// A dialog that cannot be loaded leaves the screen taking input, not waiting for ever on an answer.
+TEST_F(AREditScreenTest, HelpAndBackLeaveTheScreenTakingInputWhenTheirDialogCannotBeLoaded) {
+  struct LoadAgain {
+    ~LoadAgain() { PopupManager::FailLoads(""); }
+  } loadAgain;
+  const std::pair<const char*, const char*> cases[] = {{"Top/BtnHelp", "FullScreenWebViewPopup"},
+                                                       {"Top/BtnBack", "CommonPopupSS"}};
+  for (const auto& [button, popup] : cases) {
+    SCOPED_TRACE(button);
+    PopupManager::FailLoads(popup);
+    Tap(button);
+    StepSeconds(1);
+    EXPECT_EQ(mScreen->CurrentState(), State::Idle);
+    EXPECT_EQ(mBacks, 0);
+  }
+  PopupManager::FailLoads("");
+  Tap("Top/BtnBack");
+  EXPECT_EQ(mScreen->CurrentState(), State::ShowDialog) << "the question shows again once it can";
 }
 
 TEST_F(AREditScreenTest, TheArrowRaisesAndLowersThePaletteAndTurnsBackMidway) {

@@ -138,10 +138,11 @@ Task<> MailBoxPopup::ExecInit(Mode mode) {
   co_await WaitUntil([opened] { return *opened; });
   co_await NextFrame();
   if (GameMain::Instance().OfflineMode) {
-    PopupManager::Instance().Show<OfflineWarningPopup>(
-        Key::OfflineWarningPopup, PopupManager::CloseType::Back, Bind(this, [this](OfflineWarningPopup& popup) {
-          popup.InitPopup(Bind(this, [this] { TryChangeState(State::IDLE); }));
-        }));
+    // The box takes taps once the warning has gone, however it went.
+    PopupManager::Instance().ShowThen<OfflineWarningPopup>(
+        Key::OfflineWarningPopup, PopupManager::CloseType::Back,
+        [](OfflineWarningPopup& popup) { popup.InitPopup({}); },
+        Bind(this, [this](PopupResult) { TryChangeState(State::IDLE); }));
   } else {
     TryChangeState(State::IDLE);
   }
