@@ -107,6 +107,13 @@ AccountStanding StandingOfTheSave() {
   return AccountStanding::Own;
 }
 
+bool GaveAnotherPlayersAccount(const std::string& saveSupportId, const std::vector<std::string>& formerSupportIds) {
+  const SessionAccount& session = Session();
+  return session.answered && !session.isNew && !session.supportId.empty() && !saveSupportId.empty() &&
+         saveSupportId != session.supportId &&
+         std::ranges::find(formerSupportIds, session.supportId) == formerSupportIds.end();
+}
+
 bool TheSaveHoldsTheServersIds() {
   const SessionAccount& session = Session();
   const Data::User::Player& player = *Data::UserData::Instance().mPlayer;

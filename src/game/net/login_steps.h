@@ -27,6 +27,9 @@ enum class AccountStanding {
 void HearWhoseAccount(const LoginDevicesResponse& answer);
 // As the last login of this run left it, and the save stands now.
 AccountStanding StandingOfTheSave();
+// For a save whose records could not be loaded whole, as a damaged save's, of that support ID and those its player had
+// before: the last login of this run gave another player's account, whose backup is that player's game.
+bool GaveAnotherPlayersAccount(const std::string& saveSupportId, const std::vector<std::string>& formerSupportIds);
 // A login of this run has answered, and the save holds the ids of the account that it gave: what names them to the
 // player names those that the server holds.
 bool TheSaveHoldsTheServersIds();

@@ -16,6 +16,8 @@
 #include "game/save/progress/stage_saves.h"
 #include "game/save/save_files.h"
 #include "game/save/user_data_manager.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_manager.h"
 #include "platform/device/local_device.h"
 #include "platform/settings.h"
 #include "support/launch_test.h"
@@ -292,6 +294,30 @@ TEST_F(AccountStandingTest, ADamagedSavesBackupTakesTheIdsOfTheLoginsAccount) {
   LaunchIdle();
   EXPECT_EQ(player().SupportID, supportId);
   EXPECT_EQ(Jorvel_App_API::StandingOfTheSave(), Jorvel_App_API::AccountStanding::Own);
+}
+
+// A damaged save, of a player whose installation the server has given another player's account, as a copy of the
+// folder that missed a transfer is: the backup of that account is the other player's game, and is never offered in
+// its place. The save's player starts afresh on an account of its own; the other account is untouched.
+TEST_F(AccountStandingTest, ADamagedSaveIsNeverOfferedAnotherPlayersBackup) {
+  Register();
+  player().UserName = "Traveller";
+  Clear(1001001, 3);
+  ASSERT_TRUE(SendBackup());
+  const std::string traveller = player().SupportID;
+  player().UserName = "Local";
+  player().SupportID = "LOCALSUPPORT";
+  player().FriendCode = "LOCALFRIEND";
+  UserDataManager::Instance().Save();
+  Launch();
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::CITY).Path(), Bytes(64, 7)));
+
+  Play("until state Title\nwait 5");
+  const Ref<PopupBase> popup = PopupManager::Instance().CurrentPopup();
+  EXPECT_FALSE(popup && popup->Id() == "BackupSelectPopup");
+  EXPECT_NE(player().UserName, "Traveller");
+  EXPECT_NE(player().SupportID, traveller);
+  EXPECT_EQ(Shown().StarNum, 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and the login.
 
 #include "engine/async/completion.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/value.h"
 #include "game/actionlog/action_log_manager.h"
 #include "game/ads/apps_flyer_manager.h"
 #include "game/collection/collection_screen.h"
@@ -24,11 +26,13 @@
 #include "game/net/return_to_title.h"
 #include "game/save/backup/backup_install.h"
 #include "game/save/events/jorvel_mode_saves.h"
+#include "game/save/files/crypt_utils.h"
 #include "game/save/files/save_writer.h"
 #include "game/save/items/item.h"
 #include "game/save/player/action_log_saves.h"
 #include "game/save/player/connection_saves.h"
 #include "game/save/player/player.h"
+#include "game/save/save_files.h"
 #include "game/save/the_save.h"
 #include "game/save/user_data.h"
 #include "game/save/user_data_manager.h"
@@ -234,6 +238,29 @@ Task<> OfferInstalledBackup(std::string reason) {
                                        true);
 }
 
+// A record of the damaged save as the disk holds it, which the save loaded afresh; none when it cannot be read.
+template <class Record>
+std::optional<Record> OnTheDisk(Data::UserData::IMPORTANTSAVES id) {
+  const std::optional<Bytes> cipher = ReadFile(Data::SaveFile::Of(id).Path());
+  const std::optional<Bytes> body = cipher ? CryptUtils::TryDecryptRJ128(*cipher) : std::nullopt;
+  if (!body) return std::nullopt;
+  try {
+    return Record::Deserialize(*body);
+  } catch (const ValueError&) {
+    return std::nullopt;
+  }
+}
+
+// The damaged save's player is another than the one whose account the login gave, as when a copy of this folder
+// missed a transfer; not when that account is one the player had before, as a server put back to its copy gives.
+bool DamagedSaveIsAnotherPlayers() {
+  using enum Data::UserData::IMPORTANTSAVES;
+  const auto player = OnTheDisk<Data::User::Player>(PLAYER);
+  const auto connection = OnTheDisk<Data::User::CoonectionSaves>(CONNECTION);
+  return player && Jorvel_App_API::GaveAnotherPlayersAccount(
+                       player->SupportID, connection ? connection->mFormerSupportIDs : std::vector<std::string>{});
+}
+
 // Whichever way it goes, the damaged files are kept as a copy. False, with the save untouched, when the account is
 // suspended.
 Task<bool> RecoverDamagedSave() {
@@ -252,8 +279,14 @@ Task<bool> RecoverDamagedSave() {
     co_return true;
   }
 
-  const auto backup = co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
-  if (InstallBackup(backup->Data) != BackupInstall::Unusable) {
+  // Of another player's account, as a copy of this folder that missed a transfer is given, the backup is that
+  // player's game: the save's player has none to be had, and starts afresh on an installation of its own.
+  const bool anotherPlayers = DamagedSaveIsAnotherPlayers();
+  if (anotherPlayers)
+    Log::Warning("The login gave another player's account than the damaged save's, whose backup stays");
+  const auto backup =
+      anotherPlayers ? nullptr : co_await UntilItSucceeds([] { return ApiRequest::GetGamedataRecover(); });
+  if (backup && InstallBackup(backup->Data) != BackupInstall::Unusable) {
     // The backup's player record may hold the ids of another account than the one that the login gave.
     Jorvel_App_API::TakeTheServersAccount();
     co_await OfferInstalledBackup(reason);
