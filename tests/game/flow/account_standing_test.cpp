@@ -320,5 +320,25 @@ TEST_F(AccountStandingTest, ADamagedSaveIsNeverOfferedAnotherPlayersBackup) {
   EXPECT_EQ(Shown().StarNum, 0);
 }
 
+// The same save, whose player had the login's account before, as a server put back to its copy gives: the backup is
+// the player's own, and is offered.
+TEST_F(AccountStandingTest, ADamagedSaveIsOfferedTheBackupOfAnAccountItsPlayerHadBefore) {
+  Register();
+  player().UserName = "Former";
+  Clear(1001001, 3);
+  ASSERT_TRUE(SendBackup());
+  const std::string former = player().SupportID;
+  Jorvel_App_API::RememberFormerAccount(former);
+  player().SupportID = "LOCALSUPPORT";
+  player().FriendCode = "LOCALFRIEND";
+  UserDataManager::Instance().Save();
+  Launch();
+  ASSERT_FALSE(ReplaceFile(Data::SaveFile::Of(Data::UserData::IMPORTANTSAVES::CITY).Path(), Bytes(64, 7)));
+
+  Play("until popup BackupSelectPopup\nuntil text Former\ntap BtnBackup\nuntil gone TitleScreen\nuntil state Title");
+  EXPECT_EQ(player().SupportID, former);
+  EXPECT_EQ(Stars(), 3);
+}
+
 }  // namespace
 }  // namespace jorvel
