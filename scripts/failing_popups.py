@@ -4,8 +4,9 @@ opens it, as a missing one would; then popups load again, and a game in the city
     python3 scripts/failing_popups.py                     # every playthrough, every popup that it waits for
     python3 scripts/failing_popups.py mail_box shop_coins  # some
 
-A cut is played once to the popup's wait, with `fail popup ID` before the command that opens it, five seconds more and
-`fail popup off`; a game then in the city or at the title is played again with `settle` at the end. Each cut that
+A cut is played once to the popup's wait, with `fail popup ID` before the command that opens it, twenty seconds more
+(a stage's win popup comes some seconds after the last move) and `fail popup off`; a cut whose popup was not asked for
+in that time tried nothing, and is counted as untried; a game then in the city or at the title is played again with `settle` at the end. Each cut that
 stopped short of the wait, or whose game did not come to rest, is printed with its folder, kept under --keep; a game on
 another screen (a stage, the room) is counted apart. A game held at the title's consent, by a server that the
 playthrough makes fail, or offline, is held by the playthrough's own setting, not by the popup: read each one. Exit 1
@@ -21,6 +22,8 @@ PLAYS = os.path.join(ROOT, 'tests', 'playthroughs')
 ACTIONS = ('tap', 'back', 'city', 'relaunch', 'stage', 'show', 'clear', 'solve', 'drag', 'goto', 'settle', 'include',
            'cell', 'type', 'souvenir', 'give')
 PATIENCE = 900
+# Seconds of the game's time in which the popup must be asked for, and fail.
+WINDOW = 20
 
 
 def heading(lines, name):
@@ -69,10 +72,15 @@ def play(drive, folder, script, options):
 def run(args, cut):
     name, popup, lines, opens, at = cut
     script = [absolute(line) for line in lines[:opens]] + [f'fail popup {popup}']
-    script += [absolute(line) for line in lines[opens:at]] + ['wait 5', 'fail popup off', 'look']
+    script += [absolute(line) for line in lines[opens:at]] + [f'wait {WINDOW}', 'fail popup off', 'look']
     options = heading(lines, 'options').split()
     folder = tempfile.mkdtemp(prefix=name[:-len('.drive')] + '-', dir=args.scratch)
     ok, answer = play(args.drive, folder, script, options)
+    with open(os.path.join(folder, 'answers.txt')) as file:
+        tried = f"The asset '{popup}' could not be loaded" in file.read()
+    if ok and not tried:
+        shutil.rmtree(folder, ignore_errors=True)
+        return name, popup, 'untried', None, None
     if ok and answer.get('state') not in ('City', 'Title'):
         shutil.rmtree(folder, ignore_errors=True)
         return name, popup, 'elsewhere', answer.get('state'), None
