@@ -69,6 +69,17 @@ class PendingTransferTest : public LaunchTest {
   }
 
   // Launches, and answers the notice that the title shows before play.
+  // The other device's player and album are this device's, and stay so at the next launch, under their account.
+  void ExpectTheirGameHere(const Source& source) {
+    EXPECT_EQ(player().UserName, "Traveller");
+    EXPECT_TRUE(HasPhotograph("theirs"));
+    EXPECT_FALSE(HasPhotograph("own"));
+    EXPECT_FALSE(HasPendingTransfer());
+    LaunchIdle();
+    EXPECT_EQ(AccountOfThisDevice(), source.supportId);
+    EXPECT_EQ(player().UserName, "Traveller");
+  }
+
   void LaunchAndAnswer(const std::string& popup, const std::string& text) {
     Launch();
     Play(fmt::format("tap StorySkip\nuntil popup {0}\nuntil text {1}\ntap BtnOK\nuntil gone {0}\nuntil state Title",
@@ -97,13 +108,7 @@ TEST_F(PendingTransferTest, ATransferThatACutStoppedIsFinishedBeforePlay) {
     if (handedOver) ASSERT_TRUE(Finish(ApiRequest::PostTerminalRestoreFinish(transfer.finish)));
 
     LaunchAndAnswer("CommonPopupSS", "has arrived");
-    EXPECT_EQ(player().UserName, "Traveller");
-    EXPECT_TRUE(HasPhotograph("theirs"));
-    EXPECT_FALSE(HasPhotograph("own"));
-    EXPECT_FALSE(HasPendingTransfer());
-    LaunchIdle();
-    EXPECT_EQ(AccountOfThisDevice(), source.supportId);
-    EXPECT_EQ(player().UserName, "Traveller");
+    ExpectTheirGameHere(source);
   }
 }
 
@@ -185,14 +190,8 @@ TEST_F(PendingTransferTest, ATransferWhoseKeptFileIsLostAfterTheHandOverIsFinish
         "tap StorySkip\nuntil popup CommonPopupSS\nuntil text has arrived\ntap BtnOK\nuntil gone CommonPopupSS\n"
         "until state Title");
 
-    EXPECT_EQ(player().UserName, "Traveller");
     EXPECT_EQ(player().SupportID, source.supportId);
-    EXPECT_TRUE(HasPhotograph("theirs"));
-    EXPECT_FALSE(HasPhotograph("own"));
-    EXPECT_FALSE(HasPendingTransfer());
-    LaunchIdle();
-    EXPECT_EQ(AccountOfThisDevice(), source.supportId);
-    EXPECT_EQ(player().UserName, "Traveller");
+    ExpectTheirGameHere(source);
   }
 }
 
