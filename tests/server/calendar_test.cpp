@@ -213,14 +213,7 @@ loginBonuses:
   };
   const auto fetch = [&] {
     const Answer answer = player.Get("/login/bonuses");
-    heard.clear();
-    const Value tables = answer["LoginBonus"];
-    for (const Value& table : tables.AsArray()) {
-      heard.push_back(Value::Map{{"GroupID", table["GroupID"]},
-                                 {"ValidAt", table["ValidAt"]},
-                                 {"GrantedIdx", table["GrantedIdx"]},
-                                 {"HeardAt", answer["ServerTime"]}});
-    }
+    heard = HeardLoginBonuses(answer);
     return answer;
   };
   // What the mail box has been given since the last time.

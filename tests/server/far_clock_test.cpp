@@ -139,14 +139,7 @@ TEST_F(ServerFarClockTest, WhatTheGameHeardAheadHoldsBackNoRealDayAndForgetsNoDa
                   WriteJson(Value::Map{{"Uuid", player.installation}, {"HeardLoginBonuses", heard}}))["SessionID"]
             .AsString();
     const Answer answer = player.Get("/login/bonuses");
-    heard.clear();
-    const Value tables = answer["LoginBonus"];
-    for (const Value& table : tables.AsArray()) {
-      heard.push_back(Value::Map{{"GroupID", table["GroupID"]},
-                                 {"ValidAt", table["ValidAt"]},
-                                 {"GrantedIdx", table["GrantedIdx"]},
-                                 {"HeardAt", answer["ServerTime"]}});
-    }
+    heard = HeardLoginBonuses(answer);
     return answer.Each("LoginBonus", "NowGranted") == std::vector<Value>{true};
   };
   std::vector<int> paid;

@@ -9,6 +9,18 @@
 
 namespace jorvel::server {
 
+Value::Array HeardLoginBonuses(const Answer& bonuses) {
+  Value::Array heard;
+  const Value tables = bonuses["LoginBonus"];
+  for (const Value& table : tables.AsArray()) {
+    heard.push_back(Value::Map{{"GroupID", table["GroupID"]},
+                               {"ValidAt", table["ValidAt"]},
+                               {"GrantedIdx", table["GrantedIdx"]},
+                               {"HeardAt", bonuses["ServerTime"]}});
+  }
+  return heard;
+}
+
 std::vector<Value> Answer::Each(std::string_view list, std::string_view member) const {
   const Value reply = ParseJson(text);
   std::vector<Value> members;

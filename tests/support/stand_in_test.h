@@ -24,6 +24,10 @@ struct Answer {
   std::vector<Value> Each(std::string_view list, std::string_view member) const;
 };
 
+// What the game keeps of the login bonuses that an answer of /login/bonuses showed it, as it tells them at its next
+// login: each table's place, heard at the server's time of that answer.
+Value::Array HeardLoginBonuses(const Answer& bonuses);
+
 // The target is sent as it stands.
 Answer Exchange(const std::string& url, const std::string& method, const std::string& target,
                 const std::string& body = "", const std::map<std::string, std::string>& headers = {});
