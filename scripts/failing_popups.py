@@ -106,15 +106,15 @@ def main():
     args.drive = os.path.join(args.build, 'bin', 'jorvel-drive')
     os.makedirs(args.keep, exist_ok=True)
     args.scratch = tempfile.mkdtemp(prefix='failing-popups-')
-    todo = list(cuts(set(args.playthroughs)))
+    planned = list(cuts(set(args.playthroughs)))
     counts = Counter()
     with ThreadPoolExecutor(max(args.jobs, 1)) as lanes:
-        for name, popup, outcome, why, kept in lanes.map(lambda cut: run(args, cut), todo):
+        for name, popup, outcome, why, kept in lanes.map(lambda cut: run(args, cut), planned):
             counts[outcome] += 1
             if outcome == 'held':
                 print(f'HELD {name} with {popup} failing: {why} (kept in {kept})', flush=True)
     shutil.rmtree(args.scratch, ignore_errors=True)
-    print(json.dumps({'cuts': len(todo), **counts}))
+    print(json.dumps({'cuts': len(planned), **counts}))
     sys.exit(1 if counts['held'] else 0)
 
 

@@ -38,7 +38,7 @@ std::string OpenSession(Database& db, AccountId account) {
 // between the same two times pays it once, and one moved back and forth across days once a day at most, which a
 // clock moved ahead on its own gives as well. Moves the last login on to now; a new player returns from nowhere.
 bool IsReturn(Call& call, const Value& row, bool isNew) {
-  // A time that cannot be read, as another program may have left it, is taken for now, and set right.
+  // A time that cannot be read, as another program may have left it, counts as the present, which the row then holds.
   const int64_t seen = row["LastLogin"].IsInt() ? row["LastLogin"].AsInt64() : call.now;
   const int64_t last = seen > call.now + kFarAhead ? call.now : seen;
   if (last != seen)

@@ -82,6 +82,11 @@ class AccountStandingTest : public LaunchTest {
   }
 
   static int32_t Stars() { return player().GetTotalGetStar(); }
+  // A stage won whose records the disk does not hold yet; the stars that the player then has.
+  static int32_t WinNotYetWritten() {
+    Data::UserData::Instance().mStages->SetPuzzleStageClear(1001002, Define::City::TimeZone::Day, 1200, 3);
+    return Stars();
+  }
   static void Clear(int32_t stageId, int32_t stars) {
     Data::UserData::Instance().mStages->SetPuzzleStageClear(stageId, Define::City::TimeZone::Day, 1200, stars);
     UserDataManager::Instance().Save();
@@ -222,9 +227,7 @@ TEST_F(AccountStandingTest, AGameKilledJustAfterItsBackupFindsTheSaveItsOwn) {
   Register();
   Clear(1001001, 1);
   ASSERT_TRUE(SendBackup());
-  // Won, and not yet written when the backup goes.
-  Data::UserData::Instance().mStages->SetPuzzleStageClear(1001002, Define::City::TimeZone::Day, 1200, 3);
-  const int32_t ahead = Stars();
+  const int32_t ahead = WinNotYetWritten();
   ASSERT_TRUE(SendBackup());
   // Killed: what the disk holds is read again.
   Data::UserData::Instance().Load(false);
@@ -241,8 +244,7 @@ TEST_F(AccountStandingTest, InPlayALoginThatFindsTheServerFurtherOnGoesToTheTitl
   LaunchIdle();
   // Another copy of the folder plays on and sends its backup: here this one's records, made further and sent, and then
   // read again from the disk, which never had them.
-  Data::UserData::Instance().mStages->SetPuzzleStageClear(1001002, Define::City::TimeZone::Day, 1200, 3);
-  const int32_t ahead = Stars();
+  const int32_t ahead = WinNotYetWritten();
   ASSERT_TRUE(Finish(UploadBackup({})));
   Data::UserData::Instance().Load(false);
   ASSERT_LT(Stars(), ahead);

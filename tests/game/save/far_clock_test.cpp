@@ -177,6 +177,12 @@ TEST_F(FarClockTest, AClockMovedBackAndForthBeginsNoFarDayTwice) {
     missions().UpdateEventMission_Login([](int id) { missions().LoginWhileEventValid(id); });
     StepFrames();
   };
+  // A new game day in the city: its first frame, the event's login and the videos' day.
+  const auto dayInTheCity = [&] {
+    StepFrames();
+    logIn();
+    ad().UpdateViewCountDay();
+  };
   SkipSeconds(kFarAhead);
   launch();
   StepFrames();
@@ -197,18 +203,14 @@ TEST_F(FarClockTest, AClockMovedBackAndForthBeginsNoFarDayTwice) {
   RestartGame({}, -kFarAhead);
   AwaitMissions();
   launch();
-  StepFrames();
-  logIn();
-  ad().UpdateViewCountDay();
+  dayInTheCity();
   EXPECT_EQ(progress(kDailyPlays).Status(), Status::CLOSE);
   EXPECT_EQ(progress(kEventLogins).Value0(), 1);
   EXPECT_EQ(ad().mPresentCountDay, 1);
   EXPECT_EQ(ad().GetViewCountDay_Present(), 1);
 
   SkipSeconds(kDay);
-  StepFrames();
-  logIn();
-  ad().UpdateViewCountDay();
+  dayInTheCity();
   EXPECT_EQ(progress(kDailyPlays).Status(), Status::NOTCLEAR);
   EXPECT_EQ(progress(kEventLogins).Value0(), 2);
   EXPECT_EQ(ad().mPresentCountDay, 0);

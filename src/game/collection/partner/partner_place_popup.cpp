@@ -36,13 +36,10 @@ void PartnerPlacePopup::Describe(ComponentFields<PartnerPlacePopup>& f) {
 }
 
 void PartnerPlacePopup::Show(PartnerData aData, Callback<SelectedItem> aCloseCB) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
-  PopupManager::Instance().ShowThen<PartnerPlacePopup>(
-      AddressableKeyEnum::PartnerPlacePopup, PopupManager::CloseType::Back,
-      [aData, chosen](PartnerPlacePopup& popup) {
-        popup.InitPopup(aData, [chosen](SelectedItem item) { *chosen = item; });
-      },
-      [chosen, aCloseCB](PopupResult) { aCloseCB(*chosen); });
+  PopupManager::Instance().ShowForAnswer<PartnerPlacePopup>(
+      AddressableKeyEnum::PartnerPlacePopup, PopupManager::CloseType::Back, SelectedItem::CANCEL,
+      [aData](PartnerPlacePopup& popup, Callback<SelectedItem> answer) { popup.InitPopup(aData, std::move(answer)); },
+      std::move(aCloseCB));
 }
 
 void PartnerPlacePopup::InitPopup(PartnerData aData, Callback<SelectedItem> aCloseCB) {

@@ -24,13 +24,10 @@ void NeedDLPopup::Describe(ComponentFields<NeedDLPopup>& f) {
 }
 
 void NeedDLPopup::Show(int64_t bytes, Callback<SelectedItem> chosen) {
-  const auto answer = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
-  PopupManager::Instance().ShowThen<NeedDLPopup>(
-      AddressableKeyEnum::NeedDLPopup, PopupManager::CloseType::Back,
-      [bytes, answer](NeedDLPopup& popup) { popup.InitPopup(bytes, [answer](SelectedItem item) { *answer = item; }); },
-      [answer, chosen](PopupResult) {
-        if (chosen) chosen(*answer);
-      });
+  PopupManager::Instance().ShowForAnswer<NeedDLPopup>(
+      AddressableKeyEnum::NeedDLPopup, PopupManager::CloseType::Back, SelectedItem::CANCEL,
+      [bytes](NeedDLPopup& popup, Callback<SelectedItem> answer) { popup.InitPopup(bytes, std::move(answer)); },
+      std::move(chosen));
 }
 
 void NeedDLPopup::InitPopup(int64_t bytes, Callback<SelectedItem> chosen) {

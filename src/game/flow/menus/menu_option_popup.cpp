@@ -62,11 +62,9 @@ void MenuOptionPopup::Describe(ComponentFields<MenuOptionPopup>& f) {
 }
 
 void MenuOptionPopup::Show(Callback<SelectedItem> closed) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
-  PopupManager::Instance().ShowThen<MenuOptionPopup>(
-      Key::MenuOptionPopup, PopupManager::CloseType::Back,
-      [chosen](MenuOptionPopup& popup) { popup.Init([chosen](SelectedItem item) { *chosen = item; }); },
-      [chosen, closed](PopupResult) { closed(*chosen); });
+  PopupManager::Instance().ShowForAnswer<MenuOptionPopup>(
+      Key::MenuOptionPopup, PopupManager::CloseType::Back, SelectedItem::NONE,
+      [](MenuOptionPopup& popup, Callback<SelectedItem> answer) { popup.Init(std::move(answer)); }, std::move(closed));
 }
 
 void MenuOptionPopup::Init(Callback<SelectedItem> closed) {

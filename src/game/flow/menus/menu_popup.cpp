@@ -26,11 +26,9 @@ void MenuPopup::Describe(ComponentFields<MenuPopup>& f) {
 }
 
 void MenuPopup::Show(Callback<SelectedItem> closed) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
-  PopupManager::Instance().ShowThen<MenuPopup>(
-      AddressableKeyEnum::MenuPopup, PopupManager::CloseType::Back,
-      [chosen](MenuPopup& popup) { popup.InitPopup([chosen](SelectedItem item) { *chosen = item; }); },
-      [chosen, closed](PopupResult) { closed(*chosen); });
+  PopupManager::Instance().ShowForAnswer<MenuPopup>(
+      AddressableKeyEnum::MenuPopup, PopupManager::CloseType::Back, SelectedItem::NONE,
+      [](MenuPopup& popup, Callback<SelectedItem> answer) { popup.InitPopup(std::move(answer)); }, std::move(closed));
 }
 
 void MenuPopup::InitPopup(Callback<SelectedItem> closed) {

@@ -16,13 +16,10 @@ void CoinShortagePopup::Describe(ComponentFields<CoinShortagePopup>& f) {
 }
 
 void CoinShortagePopup::Show(Mode mode, Callback<SelectedItem> answered) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
-  PopupManager::Instance().ShowThen<CoinShortagePopup>(
-      AddressableKeyEnum::CoinShortagePopup, PopupManager::CloseType::Back,
-      [mode, chosen](CoinShortagePopup& popup) {
-        popup.InitPopup(mode, [chosen](SelectedItem item) { *chosen = item; });
-      },
-      [chosen, answered](PopupResult) { answered(*chosen); });
+  PopupManager::Instance().ShowForAnswer<CoinShortagePopup>(
+      AddressableKeyEnum::CoinShortagePopup, PopupManager::CloseType::Back, SelectedItem::CANCEL,
+      [mode](CoinShortagePopup& popup, Callback<SelectedItem> answer) { popup.InitPopup(mode, std::move(answer)); },
+      std::move(answered));
 }
 
 void CoinShortagePopup::InitPopup(Mode mode, Callback<SelectedItem> answered) {

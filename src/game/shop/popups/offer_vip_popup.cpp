@@ -24,13 +24,12 @@ void OfferVipPopup::Describe(ComponentFields<OfferVipPopup>& f) {
 }
 
 void OfferVipPopup::Show(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::NONE);
-  PopupManager::Instance().ShowThen<OfferVipPopup>(
-      AddressableKeyEnum::OfferVipPopup, PopupManager::CloseType::Back,
-      [aSaleItem, chosen](OfferVipPopup& popup) {
-        popup.InitPopup(aSaleItem, [chosen](SelectedItem item) { *chosen = item; });
+  PopupManager::Instance().ShowForAnswer<OfferVipPopup>(
+      AddressableKeyEnum::OfferVipPopup, PopupManager::CloseType::Back, SelectedItem::NONE,
+      [aSaleItem](OfferVipPopup& popup, Callback<SelectedItem> answer) {
+        popup.InitPopup(aSaleItem, std::move(answer));
       },
-      [chosen, aCloseCB](PopupResult) { aCloseCB(*chosen); });
+      std::move(aCloseCB));
 }
 
 void OfferVipPopup::InitPopup(std::shared_ptr<SaleItem> aSaleItem, Callback<SelectedItem> aCloseCB) {

@@ -96,13 +96,12 @@ void GetPartnerPopup::Describe(ComponentFields<GetPartnerPopup>& f) {
 }
 
 void GetPartnerPopup::Show(int partnerId, Callback<SelectedItem> closed, bool showDeco) {
-  const auto chosen = std::make_shared<SelectedItem>(SelectedItem::CANCEL);
-  PopupManager::Instance().ShowThen<GetPartnerPopup>(
-      AddressableKeyEnum::GetPartnerPopup, PopupManager::CloseType::Back,
-      [partnerId, showDeco, chosen](GetPartnerPopup& popup) {
-        popup.InitPopup(partnerId, [chosen](SelectedItem item) { *chosen = item; }, showDeco);
+  PopupManager::Instance().ShowForAnswer<GetPartnerPopup>(
+      AddressableKeyEnum::GetPartnerPopup, PopupManager::CloseType::Back, SelectedItem::CANCEL,
+      [partnerId, showDeco](GetPartnerPopup& popup, Callback<SelectedItem> answer) {
+        popup.InitPopup(partnerId, std::move(answer), showDeco);
       },
-      [chosen, closed](PopupResult) { closed(*chosen); });
+      std::move(closed));
 }
 
 bool GetPartnerPopup::ChangeablePartner() {

@@ -63,6 +63,21 @@ class PopupManager : public SingletonComponent<PopupManager> {
     StartTask(Tell(ShowUntilClosed(id.text, closeType, Downcast(std::move(loaded))), std::move(ended)));
   }
 
+  // For a popup that answers through a callback that it is given as it loads: `answered` is called once, after the
+  // popup has gone however it went, with its last answer, or with `none` when it gave none (it never loaded, say).
+  template <class T, class Answer>
+  void ShowForAnswer(const AssetAddress& id, CloseType closeType, Answer none,
+                     std::type_identity_t<std::function<void(T&, Callback<Answer>)>> loaded,
+                     std::type_identity_t<Callback<Answer>> answered) {
+    const auto kept = std::make_shared<Answer>(std::move(none));
+    ShowThen<T>(
+        id, closeType,
+        [kept, loaded = std::move(loaded)](T& popup) {
+          loaded(popup, [kept](Answer answer) { *kept = std::move(answer); });
+        },
+        [kept, answered = std::move(answered)](PopupResult) { answered(*kept); });
+  }
+
   // Loads the popup's prefab and builds an instance that sleeps until `Show` asks for that id, so that the frame in
   // which it opens only wakes it. Nothing is done when one is at hand or on its way; an instance that is never shown
   // goes with the others of its id.
